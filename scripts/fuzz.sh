@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
+# Usage: scripts/fuzz.sh [seconds per target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not installed: fuzzing skipped"
+  exit 0
+fi
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVEL_SANITIZE=ON -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
+targets=$(cd fuzz && ls *Fuzz.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
+if [ -z "$targets" ]; then
+  echo "no fuzz targets"
+  exit 0
+fi
+cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+status=0
+for t in $targets; do
+  work="$build/corpus/$t"
+  mkdir -p "$work"
+  seeds=""
+  [ -d "fuzz/corpus/$t" ] && seeds="fuzz/corpus/$t"
+  echo "== fuzz_$t for ${seconds}s"
+  if ! "$build/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$build/" "$work" $seeds 2>"$build/$t.log"; then
+    echo "fuzz_$t FAILED (see $build/$t.log)"
+    tail -40 "$build/$t.log"
+    status=1
+  else
+    grep -E 'stat::number_of_executed_units|cov:' "$build/$t.log" | tail -2
+  fi
+done
+exit $status
