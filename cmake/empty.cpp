@@ -1,1 +1,1 @@
-// Keeps the game library non-empty while it has no sources of its own.
+// Keeps a library target valid while its folder has no sources yet.
