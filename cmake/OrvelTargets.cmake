@@ -6,8 +6,12 @@ function(orvel_glob_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Our own code builds with warnings as errors.
+# Our own code builds with warnings as errors (the fuzz build under clang keeps them as warnings,
+# so a clang-only diagnostic cannot stop the fuzzers from running).
+option(ORVEL_WERROR "Treat warnings in our own code as errors" ON)
 function(orvel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-                         -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(ORVEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
