@@ -1,0 +1,213 @@
+#include "platform/PathResolver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+
+namespace Orvel::Platform {
+namespace {
+
+using Testing::TempFolder;
+
+struct SplitCase {
+    const char* input;
+    std::vector<std::string> parts;
+};
+
+TEST(PathResolverSplit, BothSeparatorsDotsAndRuns)
+{
+    const SplitCase cases[] = {
+        {"data\\Images\\a.PNG", {"data", "Images", "a.PNG"}},
+        {"data/images//Logo.png", {"data", "images", "Logo.png"}},
+        {"data\\sub\\..\\x.png", {"data", "x.png"}},
+        {"a\\..\\b", {"b"}},
+        {"a\\b\\..\\..\\c", {"c"}},
+        {"\\..\\x", {"/", "x"}},
+        {"..\\x", {"..", "x"}},
+        {"a\\.\\b", {"a", "b"}},
+        {"/abs/dir/", {"/", "abs", "dir"}},
+        {"", {}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(PathResolver::SplitEnginePath(c.input), c.parts) << c.input;
+}
+
+TEST(PathResolverPattern, WildcardsIgnoreCase)
+{
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.atxt", "walk.ATXT", true},   {"*.atxt", "walk.atxt.bak", false},
+        {"splash?.jpg", "SPLASH5.JPG", true}, {"splash?.jpg", "splash10.jpg", false},
+        {"*", "", true},                 {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},      {"*.*", "noext", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathResolver::MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+class PathResolverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mTemp.Write("Data/Images/Logo.png", "logo");
+        mTemp.Write("Data/maps/task-1-01.ini", "task");
+        mTemp.Write("Data/animations/walk.ATXT");
+        mTemp.Write("Data/animations/Run.atxt");
+        mTemp.Write("Data/animations/notes.txt");
+        mTemp.Write("Data/Dup.txt", "upper");
+        mTemp.Write("Data/dup.txt", "lower");
+    }
+
+    TempFolder mTemp;
+    PathResolver mResolver{mTemp.Path()};
+};
+
+TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators)
+{
+    const struct {
+        const char* enginePath;
+        const char* expected; // relative to the base, empty when missing
+    } cases[] = {
+        {"data\\Images\\Logo.PNG", "Data/Images/Logo.png"},
+        {"DATA/IMAGES//logo.png", "Data/Images/Logo.png"},
+        {"data/images/../MAPS\\Task-1-01.INI", "Data/maps/task-1-01.ini"},
+        {"Data\\Dup.txt", "Data/Dup.txt"},    // exact case wins
+        {"Data\\dup.txt", "Data/dup.txt"},
+        {"Data\\DUP.TXT", "Data/Dup.txt"},    // else the first in listing order
+        {"data\\images", "Data/Images"},
+        {"data\\missing\\Logo.png", ""},
+        {"data\\Images\\Missing.png", ""},
+        {"nothere", ""},
+    };
+    for (const auto& c : cases) {
+        const auto found = mResolver.Resolve(c.enginePath);
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(found) << c.enginePath;
+        } else {
+            ASSERT_TRUE(found) << c.enginePath;
+            EXPECT_EQ(found->lexically_normal(), (mTemp.Path() / c.expected).lexically_normal()) << c.enginePath;
+        }
+    }
+}
+
+TEST_F(PathResolverTest, ResolvesAbsolutePaths)
+{
+    const std::string absolute = (mTemp.Path() / "DATA/images/LOGO.png").string();
+    const auto found = mResolver.Resolve(absolute);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(TempFolder::Read(*found), "logo");
+}
+
+TEST_F(PathResolverTest, ListingsAreSortedIgnoringCase)
+{
+    mTemp.Write("Sorted/b.txt");
+    mTemp.Write("Sorted/A.txt");
+    mTemp.Write("Sorted/a_.txt");
+    mTemp.Write("Sorted/C/inner");
+    mTemp.Write("Sorted/a.txt");
+    const auto listing = mResolver.List("sorted\\");
+    ASSERT_TRUE(listing);
+    std::vector<std::string> names;
+    for (const FolderEntry& e : *listing)
+        names.push_back(e.name);
+    // '.' (0x2E) sorts before '_' (0x5F); "A.txt" and "a.txt" tie and fall back to bytes.
+    EXPECT_EQ(names, (std::vector<std::string>{"A.txt", "a.txt", "a_.txt", "b.txt", "C"}));
+    EXPECT_TRUE(listing->back().isFolder);
+    EXPECT_FALSE(mResolver.List("sorted\\missing"));
+}
+
+TEST_F(PathResolverTest, FindMatchesLastPart)
+{
+    std::vector<std::string> names;
+    for (const FolderEntry& e : mResolver.Find("data\\ANIMATIONS\\*.atxt"))
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Run.atxt", "walk.ATXT"}));
+    EXPECT_TRUE(mResolver.Find("nothere\\*.atxt").empty());
+}
+
+TEST_F(PathResolverTest, WritePathReusesExistingPartsAndKeepsNewNames)
+{
+    const struct {
+        const char* enginePath;
+        const char* expected;
+    } cases[] = {
+        {"data\\images\\New.png", "Data/Images/New.png"},
+        {"DATA\\IMAGES\\logo.PNG", "Data/Images/Logo.png"},
+        {"data\\NewFolder\\Sub\\file.TXT", "Data/NewFolder/Sub/file.TXT"},
+        {"Profile.dat", "Profile.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mResolver.WritePath(c.enginePath).lexically_normal(),
+                  (mTemp.Path() / c.expected).lexically_normal())
+            << c.enginePath;
+}
+
+TEST_F(PathResolverTest, CacheFollowsWritesAndInvalidation)
+{
+    ASSERT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
+    // A file written behind the resolver's back stays unseen until the cache is dropped...
+    mTemp.Write("Data/Images/Fresh.png");
+    EXPECT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
+    mResolver.Invalidate(mTemp.Path() / "Data/Images");
+    EXPECT_TRUE(mResolver.Resolve("data\\images\\fresh.png"));
+    // ...while a write that asked for its path is seen at once.
+    ASSERT_FALSE(mResolver.Resolve("data\\maps\\task-1-02.ini"));
+    const std::filesystem::path target = mResolver.WritePath("data\\maps\\task-1-02.ini");
+    std::ofstream(target) << "t";
+    EXPECT_TRUE(mResolver.Resolve("DATA\\MAPS\\TASK-1-02.INI"));
+}
+
+TEST_F(PathResolverTest, CreateFolderMakesMissingParts)
+{
+    EXPECT_TRUE(mResolver.CreateFolder("data\\images\\Cached\\Deep"));
+    EXPECT_TRUE(std::filesystem::is_directory(mTemp.Path() / "Data/Images/Cached/Deep"));
+    EXPECT_TRUE(mResolver.Resolve("DATA\\IMAGES\\CACHED\\DEEP"));
+    EXPECT_TRUE(mResolver.CreateFolder("data\\images")); // exists already
+    EXPECT_FALSE(mResolver.CreateFolder("data\\images\\logo.png\\sub")); // a file is in the way
+    // A dangling link where a folder would be created is not followed.
+    std::filesystem::create_symlink(mTemp.Path() / "nowhere", mTemp.Path() / "Dangling");
+    EXPECT_FALSE(mResolver.CreateFolder("Dangling\\inner"));
+    EXPECT_FALSE(std::filesystem::exists(mTemp.Path() / "nowhere"));
+}
+
+TEST_F(PathResolverTest, RemoveFolderNeverFollowsLinks)
+{
+    TempFolder outside;
+    const std::filesystem::path keep = outside.Write("keep/precious.txt", "keep");
+    mTemp.Write("Doomed/a/b.txt");
+    std::filesystem::create_symlink(outside.Path() / "keep", mTemp.Path() / "Doomed/a/linkdir");
+    std::filesystem::create_symlink(keep, mTemp.Path() / "Doomed/linkfile");
+    std::filesystem::create_symlink(outside.Path() / "keep", mTemp.Path() / "LinkToOutside");
+
+    EXPECT_FALSE(mResolver.RemoveFolder("linktooutside")); // the path itself is a link
+    EXPECT_TRUE(mResolver.RemoveFolder("doomed"));
+    EXPECT_FALSE(std::filesystem::exists(mTemp.Path() / "Doomed"));
+    EXPECT_EQ(TempFolder::Read(keep), "keep");
+    EXPECT_FALSE(mResolver.Resolve("doomed\\a\\b.txt"));
+    EXPECT_FALSE(mResolver.RemoveFolder("doomed"));
+}
+
+TEST_F(PathResolverTest, RemoveFileAndTimes)
+{
+    const std::filesystem::path logo = mTemp.Path() / "Data/Images/Logo.png";
+    // 1970-01-01 plus 1.5 s, in 100 ns steps since 1601.
+    const timespec times[2] = {{1, 500000000}, {1, 500000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, logo.c_str(), times, 0), 0);
+    const auto t = mResolver.Times("data\\images\\LOGO.PNG");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->lastWrite, 116444736000000000ULL + 15000000ULL);
+    EXPECT_EQ(t->lastAccess, 116444736000000000ULL + 15000000ULL);
+    EXPECT_FALSE(mResolver.Times("data\\images\\none.png"));
+
+    EXPECT_TRUE(mResolver.RemoveFile("data\\images\\logo.png"));
+    EXPECT_FALSE(std::filesystem::exists(logo));
+    EXPECT_FALSE(mResolver.Resolve("data\\images\\logo.png"));
+    EXPECT_FALSE(mResolver.RemoveFile("data\\images")); // folders go through RemoveFolder
+}
+
+} // namespace
+} // namespace Orvel::Platform
