@@ -4,9 +4,8 @@
 
 namespace Orvel {
 
-// One vertex of a textured triangle strip or list: position in destination pixels, texture
-// position from 0 to 1 across the texture, and colour 0xAARRGGBB (0 when the vertex carries
-// no colour of its own).
+// A vertex of the software triangle drawing: destination pixels, texture position from 0
+// to 1 across the texture, and 0xAARRGGBB (0 when the vertex has no colour of its own).
 struct RasterVertex {
     float mX = 0.0f;
     float mY = 0.0f;
@@ -14,5 +13,7 @@ struct RasterVertex {
     float mV = 0.0f;
     uint32_t mColor = 0;
 };
+
+static_assert(sizeof(RasterVertex) == 20);
 
 } // namespace Orvel

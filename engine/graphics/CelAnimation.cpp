@@ -1,0 +1,55 @@
+#include "engine/graphics/CelAnimation.h"
+
+#include <cstddef>
+#include <numeric>
+
+namespace Orvel {
+
+void CelAnimation::SetFrameDelay(int32_t index, int32_t delay) {
+    if (index < 0) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    if (mPerFrameDelays.size() <= slot) {
+        mPerFrameDelays.resize(slot + 1, 0);
+    }
+    mPerFrameDelays[slot] = delay;
+}
+
+void CelAnimation::SetUp(int32_t frameCount, int32_t beginDelay, int32_t endDelay) {
+    mFrameCount = frameCount > 0 ? frameCount : 1;
+    if (mFrameDelay <= 0) {
+        mFrameDelay = 1;
+    }
+    if (mKind == kPingPong && mFrameCount > 1) {
+        mFrameMap.clear();
+        for (int32_t i = 0; i < mFrameCount; ++i) {
+            mFrameMap.push_back(i);
+        }
+        for (int32_t i = mFrameCount - 2; i >= 1; --i) {
+            mFrameMap.push_back(i);
+        }
+    }
+    if (!mFrameMap.empty()) {
+        mFrameCount = static_cast<int32_t>(mFrameMap.size());
+    }
+    if (beginDelay > 0) {
+        SetFrameDelay(0, beginDelay);
+    }
+    if (endDelay > 0) {
+        SetFrameDelay(mFrameCount - 1, endDelay);
+    }
+    if (mPerFrameDelays.empty()) {
+        mTotalTime = mFrameDelay * mFrameCount;
+        return;
+    }
+    mPerFrameDelays.resize(static_cast<std::size_t>(mFrameCount), 0);
+    for (int32_t& delay : mPerFrameDelays) {
+        if (delay < 1) {
+            delay = mFrameDelay;
+        }
+    }
+    mTotalTime = std::accumulate(mPerFrameDelays.begin(), mPerFrameDelays.end(), 0);
+}
+
+} // namespace Orvel

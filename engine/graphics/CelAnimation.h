@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvel {
+
+// How the cels of an animated image follow each other. Delays are in the unit of the
+// manifest attributes; the record does not interpret them.
+class CelAnimation {
+public:
+    enum Kind : int32_t { kNone = 0, kOnce = 1, kPingPong = 2, kLoop = 3 };
+
+    int32_t mKind = kNone;
+    int32_t mFrameDelay = 1;
+    int32_t mFrameCount = 1;
+    std::vector<int32_t> mPerFrameDelays; // empty: every step lasts mFrameDelay
+    std::vector<int32_t> mFrameMap;       // empty: step i shows cel i
+    int32_t mTotalTime = 0;
+
+    // Grows the per-step list with zeros when needed.
+    void SetFrameDelay(int32_t index, int32_t delay);
+    void SetUp(int32_t frameCount, int32_t beginDelay, int32_t endDelay);
+};
+
+} // namespace Orvel

@@ -1,0 +1,157 @@
+#include "engine/graphics/ImageHost.h"
+
+#include "engine/app/CriticalSectionGuard.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include <cctype>
+#include <tuple>
+
+namespace Orvel {
+
+namespace {
+
+std::string UpperCase(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+} // namespace
+
+ImageHost::ImageHost() = default;
+
+const NativeDisplay& ImageHost::GetSoftwareFormat() {
+    static const NativeDisplay format = [] {
+        NativeDisplay f;
+        f.mBitDepth = 32;
+        f.mRedMask = 0x00FF0000;
+        f.mGreenMask = 0x0000FF00;
+        f.mBlueMask = 0x000000FF;
+        f.mRedBits = 8;
+        f.mGreenBits = 8;
+        f.mBlueBits = 8;
+        f.mRedShift = 16;
+        f.mGreenShift = 8;
+        f.mBlueShift = 0;
+        return f;
+    }();
+    return format;
+}
+
+ImageHost::~ImageHost() {
+    // The shared images unregister themselves while they are deleted, so take them out
+    // of the map first.
+    std::map<std::pair<std::string, std::string>, SharedImageEntry> remaining;
+    {
+        CriticalSectionGuard guard(mDisplayLock);
+        remaining.swap(mSharedImages);
+    }
+    remaining.clear();
+}
+
+void ImageHost::RegisterImage(MemoryImage* image) {
+    CriticalSectionGuard guard(mDisplayLock);
+    mImageRegistry.insert(image);
+}
+
+void ImageHost::UnregisterImage(MemoryImage* image) {
+    {
+        CriticalSectionGuard guard(mDisplayLock);
+        mImageRegistry.erase(image);
+    }
+    RemoveImageTextures(image);
+}
+
+bool ImageHost::IsRegistered(const MemoryImage* image) {
+    CriticalSectionGuard guard(mDisplayLock);
+    return mImageRegistry.contains(const_cast<MemoryImage*>(image));
+}
+
+std::size_t ImageHost::CountRegisteredImages() {
+    CriticalSectionGuard guard(mDisplayLock);
+    return mImageRegistry.size();
+}
+
+std::vector<MemoryImage*> ImageHost::SnapshotRegistry() {
+    CriticalSectionGuard guard(mDisplayLock);
+    return std::vector<MemoryImage*>(mImageRegistry.begin(), mImageRegistry.end());
+}
+
+void ImageHost::DropAllImageDerivedData() {
+    CriticalSectionGuard guard(mDisplayLock);
+    for (MemoryImage* image : mImageRegistry) {
+        image->DropAllDerivedData();
+    }
+}
+
+void ImageHost::DropAllDisplayFormatTables() {
+    for (MemoryImage* image : SnapshotRegistry()) {
+        image->DropDisplayFormatTables();
+    }
+}
+
+void ImageHost::ReapplyAllImageModes() {
+    for (MemoryImage* image : SnapshotRegistry()) {
+        image->ReapplyStorageModes();
+    }
+}
+
+bool ImageHost::Is3DModeOn() const { return false; }
+
+const NativeDisplay& ImageHost::GetDisplayFormat() const { return GetSoftwareFormat(); }
+
+void ImageHost::RemoveImageTextures(MemoryImage*) {}
+
+bool ImageHost::ReadPixelsFromTextures(MemoryImage&, uint32_t*) { return false; }
+
+SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name,
+                                                const std::string& variant, bool* created) {
+    SharedImageHandle handle;
+    bool inserted = false;
+    {
+        CriticalSectionGuard guard(mDisplayLock);
+        auto [it, isNew] = mSharedImages.try_emplace(
+            std::make_pair(UpperCase(name), UpperCase(variant)), this);
+        inserted = isNew;
+        handle = &it->second;
+    }
+    if (created != nullptr) {
+        *created = inserted;
+    }
+    if (inserted) {
+        std::unique_ptr<MemoryImage> image = CreateSharedImage(name);
+        CriticalSectionGuard guard(mDisplayLock);
+        handle.mEntry->mImage = std::move(image);
+    }
+    return handle;
+}
+
+void ImageHost::DeleteUnusedSharedImages() {
+    if (!IsSharedCleanupNeeded()) {
+        return;
+    }
+    std::vector<std::unique_ptr<MemoryImage>> doomed;
+    {
+        CriticalSectionGuard guard(mDisplayLock);
+        for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
+            // Counted again here: a handle may have taken the entry since the flag was set.
+            if (it->second.mCount.load(std::memory_order_acquire) == 0) {
+                doomed.push_back(std::move(it->second.mImage));
+                it = mSharedImages.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        mSharedCleanupNeeded.store(false, std::memory_order_release);
+        doomed.clear();
+    }
+}
+
+std::size_t ImageHost::CountSharedImages() {
+    CriticalSectionGuard guard(mDisplayLock);
+    return mSharedImages.size();
+}
+
+} // namespace Orvel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/app/CriticalSectionLock.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/graphics/AddClampTable.h"
+#include "engine/graphics/SharedImageEntry.h"
+#include "engine/graphics/SharedImageHandle.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvel {
+
+class MemoryImage;
+
+// What the images need of the application object that owns them: the add-clamp table,
+// the registry of live images and the shared-image map, both under the display lock,
+// and the display's answers (3D mode, pixel format, textures). The application object
+// derives from it and gives the display's answers; without a display the images draw in
+// software in a 32-bit format and have no textures.
+class ImageHost {
+public:
+    ImageHost();
+    ImageHost(const ImageHost&) = delete;
+    ImageHost& operator=(const ImageHost&) = delete;
+    // Deletes the shared images that remain.
+    virtual ~ImageHost();
+
+    const AddClampTable& GetAddClampTable() const { return mAddClampTable; }
+    CriticalSectionLock& GetDisplayLock() { return mDisplayLock; }
+
+    // Image registry.
+    void RegisterImage(MemoryImage* image);
+    // Also frees the image's textures.
+    void UnregisterImage(MemoryImage* image);
+    bool IsRegistered(const MemoryImage* image);
+    std::size_t CountRegisteredImages();
+    void DropAllImageDerivedData();    // under the display lock
+    void DropAllDisplayFormatTables(); // before the display is set up again
+    void ReapplyAllImageModes();       // after the display was set up again
+
+    // Display answers.
+    virtual bool Is3DModeOn() const;
+    virtual const NativeDisplay& GetDisplayFormat() const;
+    // X8R8G8B8, the format of software drawing without a display.
+    static const NativeDisplay& GetSoftwareFormat();
+    virtual void RemoveImageTextures(MemoryImage* image);
+    // Fills pixels (width x height words) from the image's textures; false when there
+    // are none or they are stale.
+    virtual bool ReadPixelsFromTextures(MemoryImage& image, uint32_t* pixels);
+
+    // Shared images, keyed by upper-case name and variant. A new entry gets its image
+    // from CreateSharedImage, called outside the lock.
+    SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant,
+                                         bool* created);
+    // Deletes entries without users, when a handle said some exist.
+    void DeleteUnusedSharedImages();
+    void MarkSharedCleanupNeeded() { mSharedCleanupNeeded.store(true, std::memory_order_release); }
+    bool IsSharedCleanupNeeded() const { return mSharedCleanupNeeded.load(std::memory_order_acquire); }
+    std::size_t CountSharedImages();
+
+protected:
+    // The image of a new shared entry: an empty placeholder for a name starting with "!",
+    // else the image file of that name; null when it cannot be loaded. Owned by the entry.
+    virtual std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) = 0;
+
+private:
+    std::vector<MemoryImage*> SnapshotRegistry();
+
+    AddClampTable mAddClampTable;
+    CriticalSectionLock mDisplayLock;
+    std::set<MemoryImage*> mImageRegistry;
+    std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
+    std::atomic<bool> mSharedCleanupNeeded{false};
+};
+
+} // namespace Orvel

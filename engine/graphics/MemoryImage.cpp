@@ -1,0 +1,405 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include "engine/display/NativeDisplay.h"
+#include "engine/graphics/ImageHost.h"
+#include "engine/graphics/PaletteBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orvel {
+
+namespace {
+
+constexpr AddClampTable kHostlessAddClampTable;
+
+enum AlphaClass : uint8_t { kTransparent, kOpaque, kPartial };
+
+AlphaClass ClassOf(uint32_t word) {
+    if (word <= 0x00FFFFFFu) {
+        return kTransparent;
+    }
+    return word >= 0xFF000000u ? kOpaque : kPartial;
+}
+
+uint32_t PackNative(uint32_t word, const NativeDisplay& format) {
+    const uint32_t alphaPlusOne = (word >> 24) + 1;
+    auto field = [&](uint32_t channel, int32_t mask, int32_t bits, int32_t shift) {
+        const uint32_t premultiplied = (channel * alphaPlusOne) >> 8;
+        return ((premultiplied >> (8 - bits)) << shift) & static_cast<uint32_t>(mask);
+    };
+    return field((word >> 16) & 0xFF, format.mRedMask, format.mRedBits, format.mRedShift) |
+           field((word >> 8) & 0xFF, format.mGreenMask, format.mGreenBits, format.mGreenShift) |
+           field(word & 0xFF, format.mBlueMask, format.mBlueBits, format.mBlueShift) |
+           (word & 0xFF000000u);
+}
+
+uint32_t UnpackNative(uint32_t word, const NativeDisplay& format) {
+    const uint32_t alphaPlusOne = (word >> 24) + 1;
+    auto channel = [&](int32_t maskValue, int32_t bits, int32_t shift) {
+        const auto mask = static_cast<uint32_t>(maskValue);
+        return ((((word & mask) * 256 / alphaPlusOne) & mask) * 256) >> (shift + bits);
+    };
+    return (channel(format.mRedMask, format.mRedBits, format.mRedShift) << 16) |
+           (channel(format.mGreenMask, format.mGreenBits, format.mGreenShift) << 8) |
+           channel(format.mBlueMask, format.mBlueBits, format.mBlueShift) | (word & 0xFF000000u);
+}
+
+template <typename T>
+std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& source, std::size_t count) {
+    if (source == nullptr) {
+        return nullptr;
+    }
+    auto copy = std::make_unique_for_overwrite<T[]>(count);
+    std::copy_n(source.get(), count, copy.get());
+    return copy;
+}
+
+} // namespace
+
+MemoryImage::MemoryImage() { InitFields(); }
+
+MemoryImage::MemoryImage(ImageHost* owner) : mOwnerApp(owner) { InitFields(); }
+
+void MemoryImage::InitFields() {
+    if (mOwnerApp != nullptr) {
+        mOwnerApp->RegisterImage(this);
+    }
+}
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other),
+      mChangeCount(other.mChangeCount),
+      mTextureFlags(other.mTextureFlags),
+      mForced(other.mForced),
+      mHasTrans(other.mHasTrans),
+      mHasAlpha(other.mHasAlpha),
+      mVolatile(other.mVolatile),
+      mReleaseRequested(other.mReleaseRequested),
+      mPaletteRequested(other.mPaletteRequested),
+      mPixelsChanged(other.mPixelsChanged),
+      mOwnerApp(other.mOwnerApp) {
+    const auto pixels = static_cast<std::size_t>(other.PixelCount());
+    MemoryImage& source = const_cast<MemoryImage&>(other);
+    const bool expandSource = other.mBits == nullptr && other.mPalette == nullptr;
+    if (expandSource) {
+        // Expanded for the copy only; the source keeps its released form.
+        source.GetPixels();
+    }
+    mBits = CopyArray(other.mBits, pixels + 1);
+    mPalette = CopyArray(other.mPalette, 256);
+    mPaletteIndices = CopyArray(other.mPaletteIndices, pixels);
+    mNativeAlpha = CopyArray(other.mNativeAlpha, static_cast<std::size_t>(other.mNativeAlphaCount));
+    mNativeAlphaCount = mNativeAlpha != nullptr ? other.mNativeAlphaCount : 0;
+    mRLAlpha = CopyArray(other.mRLAlpha, pixels);
+    mRLAdditive = CopyArray(other.mRLAdditive, pixels);
+    if (expandSource) {
+        source.mBits.reset();
+    }
+    if (mOwnerApp != nullptr) {
+        mOwnerApp->RegisterImage(this);
+    }
+}
+
+MemoryImage::~MemoryImage() {
+    if (mOwnerApp != nullptr) {
+        mOwnerApp->UnregisterImage(this);
+    }
+}
+
+const AddClampTable& MemoryImage::GetAddClampTable() const {
+    return mOwnerApp != nullptr ? mOwnerApp->GetAddClampTable() : kHostlessAddClampTable;
+}
+
+const NativeDisplay& MemoryImage::DisplayFormat() const {
+    return mOwnerApp != nullptr ? mOwnerApp->GetDisplayFormat() : ImageHost::GetSoftwareFormat();
+}
+
+std::unique_ptr<uint32_t[]> MemoryImage::AllocatePixels() const {
+    const auto count = static_cast<std::size_t>(std::max(PixelCount(), 0));
+    auto pixels = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
+    pixels[count] = kGuardWord;
+    return pixels;
+}
+
+void MemoryImage::BuildNativeAlpha(const NativeDisplay& format) {
+    if (IsPalettized()) {
+        mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(256);
+        mNativeAlphaCount = 256;
+        for (int32_t i = 0; i < 256; ++i) {
+            mNativeAlpha[i] = PackNative(mPalette[i], format);
+        }
+        return;
+    }
+    const uint32_t* const pixels = GetPixels();
+    const int32_t count = PixelCount();
+    mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(static_cast<std::size_t>(count));
+    mNativeAlphaCount = count;
+    for (int32_t i = 0; i < count; ++i) {
+        mNativeAlpha[i] = PackNative(pixels[i], format);
+    }
+}
+
+const uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay& format) {
+    if (mNativeAlpha == nullptr) {
+        UpdateAlphaFlags();
+        BuildNativeAlpha(format);
+    }
+    return mNativeAlpha.get();
+}
+
+void MemoryImage::BuildRunTable(uint8_t* runs, auto classOf) const {
+    for (int32_t y = 0; y < mHeight; ++y) {
+        const int32_t rowStart = y * mWidth;
+        uint32_t run = 0;
+        int32_t previous = -1;
+        for (int32_t x = mWidth - 1; x >= 0; --x) {
+            const int32_t kind = classOf(rowStart + x);
+            run = kind == previous ? std::min<uint32_t>(run + 1, 255) : 1;
+            previous = kind;
+            runs[rowStart + x] = static_cast<uint8_t>(run);
+        }
+    }
+}
+
+const uint8_t* MemoryImage::GetRLAlpha() {
+    UpdateAlphaFlags();
+    if (mRLAlpha == nullptr) {
+        const auto count = static_cast<std::size_t>(PixelCount());
+        auto runs = std::make_unique_for_overwrite<uint8_t[]>(count);
+        if (IsPalettized()) {
+            BuildRunTable(runs.get(),
+                          [&](int32_t i) { return ClassOf(mPalette[mPaletteIndices[i]]); });
+        } else if (mNativeAlpha != nullptr && mNativeAlphaCount == PixelCount()) {
+            BuildRunTable(runs.get(), [&](int32_t i) { return ClassOf(mNativeAlpha[i]); });
+        } else {
+            const uint32_t* const pixels = GetPixels();
+            BuildRunTable(runs.get(), [&](int32_t i) { return ClassOf(pixels[i]); });
+        }
+        mRLAlpha = std::move(runs);
+    }
+    return mRLAlpha.get();
+}
+
+const uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay& format) {
+    if (mRLAdditive == nullptr) {
+        const uint32_t* const native = GetNativeAlpha(format);
+        auto runs = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(PixelCount()));
+        if (mNativeAlphaCount == 256) {
+            BuildRunTable(runs.get(), [&](int32_t i) {
+                return static_cast<int32_t>((native[mPaletteIndices[i]] & 0x00FFFFFFu) != 0);
+            });
+        } else {
+            BuildRunTable(runs.get(), [&](int32_t i) {
+                return static_cast<int32_t>((native[i] & 0x00FFFFFFu) != 0);
+            });
+        }
+        mRLAdditive = std::move(runs);
+    }
+    return mRLAdditive.get();
+}
+
+void MemoryImage::ReleaseSoftwarePixels() {
+    mReleaseRequested = true;
+    if (mOwnerApp != nullptr && mOwnerApp->Is3DModeOn()) {
+        if (mTextureGrid != nullptr) {
+            mBits.reset();
+            mPaletteIndices.reset();
+            mPalette.reset();
+        }
+        return;
+    }
+    if (mBits == nullptr && mPaletteIndices == nullptr) {
+        return;
+    }
+    const NativeDisplay& format = DisplayFormat();
+    if (mTextureGrid != nullptr && IsPalettized()) {
+        // The palette goes too: keep the picture in a per-pixel table.
+        GetPixels();
+    }
+    BuildNativeAlpha(format);
+    mBits.reset();
+    if (mTextureGrid != nullptr) {
+        mPaletteIndices.reset();
+        mPalette.reset();
+    }
+}
+
+void MemoryImage::DropSoftwareTables() {
+    if (mBits == nullptr && mPaletteIndices == nullptr) {
+        GetPixels();
+    }
+    mNativeAlpha.reset();
+    mNativeAlphaCount = 0;
+    mRLAdditive.reset();
+    mRLAlpha.reset();
+}
+
+void MemoryImage::DropTextures() {
+    if (mOwnerApp != nullptr) {
+        mOwnerApp->RemoveImageTextures(this);
+    }
+}
+
+void MemoryImage::DropAllDerivedData() {
+    DropSoftwareTables();
+    DropTextures();
+}
+
+void MemoryImage::ReapplyStorageModes() {
+    if (mPaletteRequested) {
+        ConvertToPalette();
+    }
+    if (mReleaseRequested) {
+        ReleaseSoftwarePixels();
+    }
+}
+
+void MemoryImage::MarkPixelsChanged() {
+    mPixelsChanged = true;
+    ++mChangeCount;
+    mNativeAlpha.reset();
+    mNativeAlphaCount = 0;
+    mRLAlpha.reset();
+    mRLAdditive.reset();
+}
+
+void MemoryImage::UpdateAlphaFlags() {
+    if (!mPixelsChanged || mForced) {
+        return;
+    }
+    mHasTrans = false;
+    mHasAlpha = false;
+    auto scan = [&](const uint32_t* words, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t word = words[i];
+            if (word < 0x01000000u) {
+                mHasTrans = true;
+            } else if (word <= 0xFEFFFFFFu) {
+                mHasAlpha = true;
+            }
+        }
+    };
+    if (mBits != nullptr) {
+        scan(mBits.get(), PixelCount());
+    } else if (mPalette != nullptr) {
+        scan(mPalette.get(), 256);
+    } else {
+        mHasTrans = true;
+    }
+    mPixelsChanged = false;
+}
+
+void MemoryImage::DropDisplayFormatTables() {
+    if (mBits == nullptr && mPaletteIndices == nullptr) {
+        GetPixels();
+    }
+    mNativeAlpha.reset();
+    mNativeAlphaCount = 0;
+    mRLAdditive.reset();
+}
+
+void MemoryImage::ClearPixels() {
+    uint32_t* const pixels = GetPixels();
+    if (pixels == nullptr) {
+        return;
+    }
+    std::fill_n(pixels, PixelCount(), 0u);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::SetPixels(const uint32_t* pixels, int32_t width, int32_t height,
+                            bool updateAlphaFlags) {
+    if (pixels == mBits.get() && pixels != nullptr) {
+        return;
+    }
+    mPaletteIndices.reset();
+    mPalette.reset();
+    if (width != mWidth || height != mHeight || mBits == nullptr) {
+        mBits.reset();
+        mWidth = width;
+        mHeight = height;
+        mBits = AllocatePixels();
+    }
+    std::copy_n(pixels, static_cast<std::size_t>(PixelCount()), mBits.get());
+    mBits[static_cast<std::size_t>(PixelCount())] = kGuardWord;
+    MarkPixelsChanged();
+    if (updateAlphaFlags) {
+        UpdateAlphaFlags();
+    }
+}
+
+void MemoryImage::InitEmpty(int32_t width, int32_t height) {
+    mBits.reset();
+    // The palette form belongs to the old size.
+    mPaletteIndices.reset();
+    mPalette.reset();
+    mWidth = width;
+    mHeight = height;
+    mHasTrans = true;
+    mHasAlpha = true;
+    MarkPixelsChanged();
+}
+
+uint32_t* MemoryImage::GetPixels() {
+    if (mBits != nullptr) {
+        return mBits.get();
+    }
+    auto pixels = AllocatePixels();
+    const int32_t count = PixelCount();
+    if (IsPalettized()) {
+        for (int32_t i = 0; i < count; ++i) {
+            pixels[i] = mPalette[mPaletteIndices[i]];
+        }
+        mPaletteIndices.reset();
+        mPalette.reset();
+        mNativeAlpha.reset();
+        mNativeAlphaCount = 0;
+    } else if (mNativeAlpha != nullptr && mNativeAlphaCount == count) {
+        const NativeDisplay& format = DisplayFormat();
+        for (int32_t i = 0; i < count; ++i) {
+            pixels[i] = UnpackNative(mNativeAlpha[i], format);
+        }
+    } else if (mTextureGrid == nullptr || mOwnerApp == nullptr ||
+               !mOwnerApp->ReadPixelsFromTextures(*this, pixels.get())) {
+        std::fill_n(pixels.get(), count, 0u);
+    }
+    mBits = std::move(pixels);
+    return mBits.get();
+}
+
+void MemoryImage::ForceAlphaFlags(bool hasTrans, bool hasAlpha) {
+    mForced = true;
+    mHasTrans = hasTrans;
+    mHasAlpha = hasAlpha;
+}
+
+void MemoryImage::SetVolatile(bool isVolatile) { mVolatile = isVolatile; }
+
+bool MemoryImage::ConvertToPalette() {
+    UpdateAlphaFlags();
+    if (IsPalettized()) {
+        return true;
+    }
+    const uint32_t* const pixels = GetPixels();
+    if (pixels == nullptr) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(PixelCount());
+    auto indices = std::make_unique_for_overwrite<uint8_t[]>(count);
+    auto table = std::make_unique_for_overwrite<uint32_t[]>(256);
+    if (!PaletteBuilder::Build(std::span(pixels, count), std::span(indices.get(), count),
+                               std::span<uint32_t, 256>(table.get(), 256))) {
+        mPaletteRequested = false;
+        return false;
+    }
+    mPaletteIndices = std::move(indices);
+    mPalette = std::move(table);
+    mBits.reset();
+    mNativeAlpha.reset();
+    mNativeAlphaCount = 0;
+    mPaletteRequested = true;
+    return true;
+}
+
+} // namespace Orvel

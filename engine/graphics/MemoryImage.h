@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/graphics/AddClampTable.h"
+#include "engine/graphics/Image.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Orvel {
+
+class DoubleRect;
+class ImageHost;
+class NativeDisplay;
+class TextureTileGrid;
+
+// The software image: 32-bit pixels (0xAARRGGBB, not premultiplied, rows without
+// padding) or a palette form, the tables the display's blitters read, the alpha flags,
+// and the reference software renderer. Registered with its host for its whole life.
+class MemoryImage : public Image {
+public:
+    // Written after the last pixel, so readers of a right-hand neighbour stay inside.
+    static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+
+    std::unique_ptr<uint32_t[]> mBits; // width x height words, then the guard word
+    int32_t mChangeCount = 0;
+    TextureTileGrid* mTextureGrid = nullptr; // owned by the display
+    uint32_t mTextureFlags = 0;
+    std::unique_ptr<uint32_t[]> mPalette; // 256 words
+    std::unique_ptr<uint8_t[]> mPaletteIndices;
+    bool mForced = false;
+    bool mHasTrans = false; // some pixel has alpha 0
+    bool mHasAlpha = false; // some pixel has an alpha from 1 to 254
+    bool mVolatile = false;
+    bool mReleaseRequested = false;
+    bool mPaletteRequested = false;
+    std::unique_ptr<uint32_t[]> mNativeAlpha; // premultiplied, in the display's format
+    int32_t mNativeAlphaCount = 0;            // 256 for a palette form, else width x height
+    std::unique_ptr<uint8_t[]> mRLAlpha;      // runs of equal alpha class
+    std::unique_ptr<uint8_t[]> mRLAdditive;   // runs of adding or not adding pixels
+    bool mPixelsChanged = false;
+    ImageHost* mOwnerApp = nullptr;
+
+    MemoryImage();
+    explicit MemoryImage(ImageHost* owner);
+    // Deep copy; a released source gives the copy 32-bit pixels and stays released.
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    virtual const uint32_t* GetNativeAlpha(const NativeDisplay& format);
+    virtual const uint8_t* GetRLAlpha();
+    virtual const uint8_t* GetRLAdditive(const NativeDisplay& format);
+    virtual void ReleaseSoftwarePixels();
+    virtual void DropSoftwareTables();
+    virtual void DropTextures();
+    virtual void DropAllDerivedData();
+    virtual void ReapplyStorageModes();
+    virtual void MarkPixelsChanged();
+    virtual void UpdateAlphaFlags();
+    virtual void DropDisplayFormatTables();
+    virtual void ClearPixels();
+    // Nothing when pixels are this image's own buffer.
+    virtual void SetPixels(const uint32_t* pixels, int32_t width, int32_t height,
+                           bool updateAlphaFlags);
+    virtual void InitEmpty(int32_t width, int32_t height);
+    // The 32-bit pixels, made from whatever form holds the picture; never null.
+    virtual uint32_t* GetPixels();
+    virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    // False with nothing changed when more than 256 colours occur.
+    virtual bool ConvertToPalette();
+
+    // Lines and fills. None of them clips: Graphics has clipped the rectangles and spans.
+    void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
+    void EraseRect(const Rect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                  int32_t drawMode) override;
+    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
+                             int32_t drawMode) override;
+    void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, int32_t drawMode,
+                              const uint8_t* mask, int32_t maskX, int32_t maskY,
+                              int32_t maskPitch) override;
+    void PlotLine(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAntialiased(double x1, double y1, double x2, double y2, const Color& color);
+
+    const AddClampTable& GetAddClampTable() const;
+    // The owner's display format, or the software format without an owner.
+    const NativeDisplay& DisplayFormat() const;
+    bool IsPalettized() const { return mPaletteIndices != nullptr && mPalette != nullptr; }
+    int32_t PixelCount() const { return mWidth * mHeight; }
+
+private:
+    void InitFields();
+    void BuildNativeAlpha(const NativeDisplay& format);
+    void BuildRunTable(uint8_t* runs, auto classOf) const;
+    std::unique_ptr<uint32_t[]> AllocatePixels() const;
+};
+
+} // namespace Orvel

@@ -1,0 +1,454 @@
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Orvel::Platform {
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Quoted text with every byte outside printable ASCII, '"' and '\' as \xNN.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\') {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text at pos; pos ends after the closing quote.
+std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return std::nullopt;
+    std::string out;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return out;
+        }
+        if (c == '\\') {
+            if (pos + 3 >= line.size() || line[pos + 1] != 'x')
+                return std::nullopt;
+            const int hi = HexDigit(line[pos + 2]);
+            const int lo = HexDigit(line[pos + 3]);
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            pos += 3;
+        } else {
+            out += c;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadHexBytes(std::string_view text)
+{
+    std::vector<std::uint8_t> bytes;
+    if (text.empty())
+        return bytes;
+    std::size_t pos = 0;
+    while (true) {
+        if (pos + 2 > text.size())
+            return std::nullopt;
+        const int hi = HexDigit(text[pos]);
+        const int lo = HexDigit(text[pos + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+        pos += 2;
+        if (pos == text.size())
+            return bytes;
+        if (text[pos] != ',')
+            return std::nullopt;
+        ++pos;
+    }
+}
+
+std::optional<std::uint32_t> ReadNumber(std::string_view text, int base)
+{
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const int digit = base == 16 ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    if (value > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string TrimSeparators(std::string_view path)
+{
+    while (!path.empty() && path.front() == '\\')
+        path.remove_prefix(1);
+    while (!path.empty() && path.back() == '\\')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : mFile(std::move(file))
+{
+    std::ifstream in(mFile, std::ios::binary);
+    if (!in)
+        return;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto keys = Parse(text))
+        mKeys = std::move(*keys);
+    else
+        mSetAside = true;
+}
+
+std::pair<std::string, std::string> SettingsStore::SplitValuePath(std::string_view valuePath)
+{
+    const std::size_t slash = valuePath.rfind('\\');
+    if (slash == std::string_view::npos)
+        return {std::string(), std::string(valuePath)};
+    return {TrimSeparators(valuePath.substr(0, slash)), std::string(valuePath.substr(slash + 1))};
+}
+
+SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath)
+{
+    const std::string wanted = TrimSeparators(keyPath);
+    for (Key& key : mKeys) {
+        if (EqualNoCase(key.name, wanted))
+            return &key;
+    }
+    return nullptr;
+}
+
+const SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath) const
+{
+    return const_cast<SettingsStore*>(this)->FindKey(keyPath);
+}
+
+bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data)
+{
+    const auto [keyPath, name] = SplitValuePath(valuePath);
+    const std::lock_guard lock(mMutex);
+    const std::vector<Key> before = mKeys;
+    Key* key = FindKey(keyPath);
+    if (key == nullptr) {
+        mKeys.push_back(Key{keyPath, {}});
+        key = &mKeys.back();
+    }
+    SettingValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
+    const auto it = std::find_if(key->values.begin(), key->values.end(),
+                                 [&](const auto& entry) { return EqualNoCase(entry.first, name); });
+    if (it != key->values.end())
+        it->second = std::move(value);
+    else
+        key->values.emplace_back(name, std::move(value));
+    if (!Save()) {
+        mKeys = before;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::WriteString(std::string_view valuePath, std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return WriteValue(valuePath, static_cast<std::uint32_t>(SettingType::String), {bytes, text.size()});
+}
+
+bool SettingsStore::WriteDword(std::string_view valuePath, std::uint32_t value)
+{
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    return WriteValue(valuePath, static_cast<std::uint32_t>(SettingType::Dword), bytes);
+}
+
+std::optional<SettingValue> SettingsStore::Get(std::string_view valuePath) const
+{
+    const auto [keyPath, name] = SplitValuePath(valuePath);
+    const std::lock_guard lock(mMutex);
+    const Key* key = FindKey(keyPath);
+    if (key == nullptr)
+        return std::nullopt;
+    for (const auto& [valueName, value] : key->values) {
+        if (EqualNoCase(valueName, name))
+            return value;
+    }
+    return std::nullopt;
+}
+
+bool SettingsStore::ReadValue(std::string_view valuePath, std::uint32_t& type, std::span<std::uint8_t> buffer,
+                              std::uint32_t& length) const
+{
+    const std::optional<SettingValue> value = Get(valuePath);
+    if (!value)
+        return false;
+    type = value->type;
+    length = static_cast<std::uint32_t>(value->data.size());
+    if (value->data.size() > buffer.size())
+        return false;
+    std::copy(value->data.begin(), value->data.end(), buffer.begin());
+    return true;
+}
+
+std::optional<std::uint32_t> SettingsStore::ReadDword(std::string_view valuePath) const
+{
+    const std::optional<SettingValue> value = Get(valuePath);
+    if (!value || value->type != static_cast<std::uint32_t>(SettingType::Dword) || value->data.size() != 4)
+        return std::nullopt;
+    const auto& d = value->data;
+    return static_cast<std::uint32_t>(d[0]) | (static_cast<std::uint32_t>(d[1]) << 8) |
+           (static_cast<std::uint32_t>(d[2]) << 16) | (static_cast<std::uint32_t>(d[3]) << 24);
+}
+
+std::optional<std::string> SettingsStore::ReadString(std::string_view valuePath) const
+{
+    const std::optional<SettingValue> value = Get(valuePath);
+    if (!value || value->type != static_cast<std::uint32_t>(SettingType::String))
+        return std::nullopt;
+    std::string text(value->data.begin(), value->data.end());
+    // A stored terminator is not part of the text.
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos)
+        text.resize(zero);
+    return text;
+}
+
+bool SettingsStore::DeleteValue(std::string_view valuePath)
+{
+    const auto [keyPath, name] = SplitValuePath(valuePath);
+    const std::lock_guard lock(mMutex);
+    Key* key = FindKey(keyPath);
+    if (key == nullptr)
+        return false;
+    const auto it = std::find_if(key->values.begin(), key->values.end(),
+                                 [&](const auto& entry) { return EqualNoCase(entry.first, name); });
+    if (it == key->values.end())
+        return false;
+    const std::vector<Key> before = mKeys;
+    key->values.erase(it);
+    if (!Save()) {
+        mKeys = before;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::DeleteKey(std::string_view keyPath)
+{
+    const std::string wanted = TrimSeparators(keyPath);
+    if (wanted.empty())
+        return false; // the key itself is never deleted
+    const std::lock_guard lock(mMutex);
+    const std::vector<Key> before = mKeys;
+    const std::size_t count = mKeys.size();
+    std::erase_if(mKeys, [&](const Key& key) {
+        return EqualNoCase(key.name, wanted) ||
+               (key.name.size() > wanted.size() && key.name[wanted.size()] == '\\' &&
+                EqualNoCase(std::string_view(key.name).substr(0, wanted.size()), wanted));
+    });
+    if (mKeys.size() == count)
+        return false;
+    if (!Save()) {
+        mKeys = before;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SettingsStore::ValueNames(std::string_view keyPath) const
+{
+    const std::lock_guard lock(mMutex);
+    std::vector<std::string> names;
+    if (const Key* key = FindKey(keyPath)) {
+        for (const auto& entry : key->values)
+            names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::string SettingsStore::Format(const std::vector<Key>& keys)
+{
+    std::string out = "# settings, written by the program\n";
+    for (const Key& key : keys) {
+        out += '[';
+        AppendQuoted(out, key.name);
+        out += "]\n";
+        for (const auto& [name, value] : key.values) {
+            AppendQuoted(out, name);
+            out += '=';
+            if (value.type == static_cast<std::uint32_t>(SettingType::Dword) && value.data.size() == 4) {
+                char number[16];
+                const std::uint32_t v = static_cast<std::uint32_t>(value.data[0]) |
+                                        (static_cast<std::uint32_t>(value.data[1]) << 8) |
+                                        (static_cast<std::uint32_t>(value.data[2]) << 16) |
+                                        (static_cast<std::uint32_t>(value.data[3]) << 24);
+                std::snprintf(number, sizeof number, "%08x", v);
+                out += "dword:";
+                out += number;
+            } else if (value.type == static_cast<std::uint32_t>(SettingType::String)) {
+                out += "sz:";
+                AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+            } else {
+                out += "hex(" + std::to_string(value.type) + "):";
+                for (std::size_t i = 0; i < value.data.size(); ++i) {
+                    if (i != 0)
+                        out += ',';
+                    out += kHex[value.data[i] >> 4];
+                    out += kHex[value.data[i] & 15];
+                }
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_view text)
+{
+    std::vector<Key> keys;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::size_t at = 0;
+        if (line.front() == '[') {
+            at = 1;
+            const auto name = ReadQuoted(line, at);
+            if (!name || at + 1 != line.size() || line[at] != ']')
+                return std::nullopt;
+            keys.push_back(Key{*name, {}});
+            continue;
+        }
+        if (keys.empty())
+            return std::nullopt; // a value before any key
+        const auto name = ReadQuoted(line, at);
+        if (!name || at >= line.size() || line[at] != '=')
+            return std::nullopt;
+        const std::string_view rest = line.substr(at + 1);
+        SettingValue value;
+        if (rest.starts_with("dword:")) {
+            const auto number = ReadNumber(rest.substr(6), 16);
+            if (!number || rest.size() != 14)
+                return std::nullopt;
+            value.type = static_cast<std::uint32_t>(SettingType::Dword);
+            for (int shift = 0; shift < 32; shift += 8)
+                value.data.push_back(static_cast<std::uint8_t>(*number >> shift));
+        } else if (rest.starts_with("sz:")) {
+            std::size_t q = 3;
+            const auto str = ReadQuoted(rest, q);
+            if (!str || q != rest.size())
+                return std::nullopt;
+            value.type = static_cast<std::uint32_t>(SettingType::String);
+            value.data.assign(str->begin(), str->end());
+        } else if (rest.starts_with("hex(")) {
+            const std::size_t close = rest.find("):");
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            const auto type = ReadNumber(rest.substr(4, close - 4), 10);
+            const auto bytes = ReadHexBytes(rest.substr(close + 2));
+            if (!type || !bytes)
+                return std::nullopt;
+            value.type = *type;
+            value.data = std::move(*bytes);
+        } else {
+            return std::nullopt;
+        }
+        auto& values = keys.back().values;
+        const auto it = std::find_if(values.begin(), values.end(),
+                                     [&](const auto& entry) { return EqualNoCase(entry.first, *name); });
+        if (it != values.end())
+            it->second = std::move(value);
+        else
+            values.emplace_back(*name, std::move(value));
+    }
+    return keys;
+}
+
+bool SettingsStore::Save() const
+{
+    if (mFile.empty())
+        return false;
+    std::error_code ec;
+    if (mFile.has_parent_path())
+        std::filesystem::create_directories(mFile.parent_path(), ec);
+    if (mSetAside) {
+        // Keep what could not be read for the user instead of overwriting it.
+        std::filesystem::path aside = mFile;
+        aside += ".bad";
+        std::filesystem::rename(mFile, aside, ec);
+        if (ec && std::filesystem::exists(mFile))
+            return false;
+        mSetAside = false;
+    }
+    const std::string text = Format(mKeys);
+    std::filesystem::path temp = mFile;
+    temp += ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = fsync(fd) == 0;
+    if (close(fd) != 0 || !synced || rename(temp.c_str(), mFile.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orvel::Platform

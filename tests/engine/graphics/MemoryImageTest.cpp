@@ -1,0 +1,270 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include "support/TestImageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace Orvel {
+namespace {
+
+using Test::TestImageHost;
+
+constexpr uint32_t T = 0x00000000u; // transparent
+constexpr uint32_t O = 0xFF808080u; // opaque
+constexpr uint32_t P = 0x80808080u; // partial
+
+class MemoryImageTest : public ::testing::Test {
+protected:
+    TestImageHost mHost;
+
+    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
+        auto image = std::make_unique<MemoryImage>(&mHost);
+        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
+        return image;
+    }
+
+    static std::vector<uint32_t> Pixels(MemoryImage& image) {
+        const uint32_t* p = image.GetPixels();
+        return std::vector<uint32_t>(p, p + image.PixelCount());
+    }
+
+    // Distinct opaque colours 0xFF000000 + i.
+    static std::vector<uint32_t> DistinctColors(int32_t count) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(count));
+        std::iota(pixels.begin(), pixels.end(), 0xFF000000u);
+        return pixels;
+    }
+};
+
+TEST_F(MemoryImageTest, RunTablesCountToTheEndOfEachRun) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> pixels;
+        int32_t width;
+        std::vector<uint8_t> expected;
+    };
+    std::vector<uint8_t> long300(300);
+    for (int i = 0; i < 300; ++i) {
+        long300[i] = static_cast<uint8_t>(std::min(300 - i, 255));
+    }
+    const Case cases[] = {
+        {"mixed row", {T, T, O, O, O, P}, 6, {2, 1, 3, 2, 1, 1}},
+        {"runs stop at the row end", {O, O, O, O}, 2, {2, 1, 2, 1}},
+        {"one pixel wide", {T, T, O, P}, 1, {1, 1, 1, 1}},
+        {"300 opaque", std::vector<uint32_t>(300, O), 300, long300},
+    };
+    for (const Case& c : cases) {
+        auto image = Make(c.pixels, c.width);
+        const uint8_t* runs = image->GetRLAlpha();
+        EXPECT_EQ(std::vector<uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
+        // The palette form classes its pixels alike.
+        image->mRLAlpha.reset();
+        ASSERT_TRUE(image->ConvertToPalette()) << c.name;
+        runs = image->GetRLAlpha();
+        EXPECT_EQ(std::vector<uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
+    }
+    EXPECT_EQ(long300[45], 255);
+    EXPECT_EQ(long300[46], 254);
+}
+
+TEST_F(MemoryImageTest, AdditiveRunsSplitOnZeroColour) {
+    auto image = Make({0xFF000000u, 0x80000000u, 0xFF010000u, 0x00FFFFFFu, 0x10FFFFFFu}, 5);
+    const uint8_t* runs = image->GetRLAdditive(mHost.GetDisplayFormat());
+    // The transparent white premultiplies to nothing; alpha 16 white keeps a colour.
+    EXPECT_EQ(std::vector<uint8_t>(runs, runs + 5), (std::vector<uint8_t>{2, 1, 1, 1, 1}));
+}
+
+TEST_F(MemoryImageTest, AlphaFlags) {
+    struct Case {
+        std::vector<uint32_t> pixels;
+        bool hasTrans;
+        bool hasAlpha;
+    };
+    const Case cases[] = {
+        {{O, O}, false, false},
+        {{O, T}, true, false},
+        {{0x00FFFFFFu, O}, true, false},
+        {{0x01000000u, O}, false, true},
+        {{0xFEFFFFFFu}, false, true},
+        {{T, P, O}, true, true},
+    };
+    for (const Case& c : cases) {
+        auto image = Make(c.pixels, 1);
+        EXPECT_EQ(image->mHasTrans, c.hasTrans);
+        EXPECT_EQ(image->mHasAlpha, c.hasAlpha);
+        // The palette form scans its table only, and unused entries repeat a used one.
+        ASSERT_TRUE(image->ConvertToPalette());
+        image->MarkPixelsChanged();
+        image->UpdateAlphaFlags();
+        EXPECT_EQ(image->mHasTrans, c.hasTrans);
+        EXPECT_EQ(image->mHasAlpha, c.hasAlpha);
+    }
+}
+
+TEST_F(MemoryImageTest, ForcedFlagsSurviveChanges) {
+    auto image = Make({T, P}, 2);
+    image->ForceAlphaFlags(false, false);
+    image->MarkPixelsChanged();
+    image->UpdateAlphaFlags();
+    EXPECT_FALSE(image->mHasTrans);
+    EXPECT_FALSE(image->mHasAlpha);
+    EXPECT_TRUE(image->mPixelsChanged);
+}
+
+TEST_F(MemoryImageTest, PaletteWith256And257Colours) {
+    struct Case {
+        int32_t colors;
+        bool converts;
+    };
+    for (const Case c : {Case{256, true}, Case{257, false}, Case{1, true}}) {
+        std::vector<uint32_t> pixels = DistinctColors(c.colors);
+        // Repeats and out-of-order values exercise the sorted lookup.
+        pixels.push_back(pixels[c.colors / 2]);
+        std::reverse(pixels.begin(), pixels.end());
+        auto image = Make(pixels, static_cast<int32_t>(pixels.size()));
+        EXPECT_EQ(image->ConvertToPalette(), c.converts) << c.colors;
+        EXPECT_EQ(image->mPaletteRequested, c.converts);
+        if (c.converts) {
+            EXPECT_TRUE(image->IsPalettized());
+            EXPECT_EQ(image->mBits, nullptr);
+            // Table in order of first appearance.
+            EXPECT_EQ(image->mPalette[0], pixels[0]);
+            EXPECT_EQ(image->mPalette[1], c.colors > 1 ? pixels[1] : pixels[0]);
+            EXPECT_EQ(image->mPaletteIndices[0], 0);
+        } else {
+            EXPECT_FALSE(image->IsPalettized());
+            EXPECT_EQ(image->mPalette, nullptr);
+        }
+        EXPECT_EQ(Pixels(*image), pixels) << c.colors;
+        EXPECT_FALSE(image->IsPalettized());
+    }
+}
+
+TEST_F(MemoryImageTest, StorageModesAreReappliedAfterExpansion) {
+    auto image = Make({O, P, T, O}, 2);
+    ASSERT_TRUE(image->ConvertToPalette());
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{O, P, T, O}));
+    EXPECT_FALSE(image->IsPalettized());
+    EXPECT_TRUE(image->mPaletteRequested);
+    mHost.ReapplyAllImageModes();
+    EXPECT_TRUE(image->IsPalettized());
+}
+
+TEST_F(MemoryImageTest, SetPixelsWithOwnBufferChangesNothing) {
+    auto image = Make({O, T}, 2);
+    const int32_t changes = image->mChangeCount;
+    image->SetPixels(image->mBits.get(), 2, 1, true);
+    EXPECT_EQ(image->mChangeCount, changes);
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{O, T}));
+}
+
+TEST_F(MemoryImageTest, BuffersEndWithTheGuardWord) {
+    auto image = Make({O, T, P}, 3);
+    EXPECT_EQ(image->mBits[3], MemoryImage::kGuardWord);
+    MemoryImage empty(&mHost);
+    empty.InitEmpty(3, 2);
+    EXPECT_TRUE(empty.mHasTrans);
+    EXPECT_TRUE(empty.mHasAlpha);
+    EXPECT_EQ(Pixels(empty), std::vector<uint32_t>(6, 0u));
+    EXPECT_EQ(empty.mBits[6], MemoryImage::kGuardWord);
+    ASSERT_TRUE(image->ConvertToPalette());
+    image->GetPixels();
+    EXPECT_EQ(image->mBits[3], MemoryImage::kGuardWord);
+}
+
+TEST_F(MemoryImageTest, ReleasedPixelsComeBackFromTheNativeTable) {
+    struct Case {
+        const char* name;
+        NativeDisplay format;
+        uint32_t pixel;
+        uint32_t native;
+        uint32_t restored;
+    };
+    const Case cases[] = {
+        {"32-bit opaque", ImageHost::GetSoftwareFormat(), 0xFF336699u, 0xFF336699u, 0xFF336699u},
+        {"32-bit half", ImageHost::GetSoftwareFormat(), 0x80FF0000u, 0x80800000u, 0x80FE0000u},
+        {"565 opaque", TestImageHost::Rgb565(), 0xFFFFFFFFu, 0xFF00FFFFu, 0xFFF8FCF8u},
+        {"transparent", ImageHost::GetSoftwareFormat(), 0x00FFFFFFu, 0x00000000u, 0x00000000u},
+    };
+    for (const Case& c : cases) {
+        mHost.mFormat = &c.format;
+        auto image = Make({c.pixel, c.pixel}, 2);
+        image->ReleaseSoftwarePixels();
+        EXPECT_EQ(image->mBits, nullptr) << c.name;
+        ASSERT_NE(image->mNativeAlpha, nullptr) << c.name;
+        EXPECT_EQ(image->mNativeAlpha[0], c.native) << c.name;
+
+        // A copy gets its own 32-bit pixels; the source stays released.
+        MemoryImage copy(*image);
+        EXPECT_NE(copy.mBits, nullptr) << c.name;
+        EXPECT_EQ(copy.mBits[0], c.restored) << c.name;
+        EXPECT_EQ(copy.mBits[2], MemoryImage::kGuardWord);
+        EXPECT_EQ(image->mBits, nullptr) << c.name;
+
+        EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{c.restored, c.restored})) << c.name;
+        EXPECT_NE(image->mNativeAlpha, nullptr) << c.name;
+        EXPECT_TRUE(image->mReleaseRequested);
+    }
+    mHost.mFormat = nullptr;
+}
+
+TEST_F(MemoryImageTest, ReleaseIn3DModeKeepsPixelsWithoutTextures) {
+    mHost.m3DMode = true;
+    auto image = Make({O}, 1);
+    image->ReleaseSoftwarePixels();
+    EXPECT_TRUE(image->mReleaseRequested);
+    EXPECT_NE(image->mBits, nullptr);
+    EXPECT_EQ(image->mNativeAlpha, nullptr);
+}
+
+TEST_F(MemoryImageTest, MarkPixelsChangedDropsDerivedTables) {
+    auto image = Make({O, P}, 2);
+    image->GetRLAlpha();
+    image->GetRLAdditive(mHost.GetDisplayFormat());
+    const int32_t changes = image->mChangeCount;
+    image->MarkPixelsChanged();
+    EXPECT_EQ(image->mChangeCount, changes + 1);
+    EXPECT_EQ(image->mRLAlpha, nullptr);
+    EXPECT_EQ(image->mRLAdditive, nullptr);
+    EXPECT_EQ(image->mNativeAlpha, nullptr);
+
+    image->GetRLAlpha();
+    image->GetRLAdditive(mHost.GetDisplayFormat());
+    image->DropDisplayFormatTables();
+    EXPECT_NE(image->mRLAlpha, nullptr);
+    EXPECT_EQ(image->mRLAdditive, nullptr);
+    EXPECT_EQ(image->mNativeAlpha, nullptr);
+    image->DropAllDerivedData();
+    EXPECT_EQ(image->mRLAlpha, nullptr);
+    EXPECT_EQ(mHost.mTexturesRemoved.back(), image.get());
+}
+
+TEST_F(MemoryImageTest, ClearPixelsZeroesAndMarks) {
+    auto image = Make({O, P}, 2);
+    const int32_t changes = image->mChangeCount;
+    image->ClearPixels();
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0u, 0u}));
+    EXPECT_EQ(image->mChangeCount, changes + 1);
+}
+
+TEST_F(MemoryImageTest, ImagesAreRegisteredForTheirWholeLife) {
+    const std::size_t before = mHost.CountRegisteredImages();
+    auto image = Make({O}, 1);
+    EXPECT_TRUE(mHost.IsRegistered(image.get()));
+    {
+        const MemoryImage copy(*image);
+        EXPECT_TRUE(mHost.IsRegistered(&copy));
+        EXPECT_EQ(mHost.CountRegisteredImages(), before + 2);
+    }
+    const MemoryImage* const address = image.get();
+    image.reset();
+    EXPECT_FALSE(mHost.IsRegistered(address));
+    EXPECT_EQ(mHost.CountRegisteredImages(), before);
+    EXPECT_EQ(mHost.mTexturesRemoved.back(), address);
+}
+
+} // namespace
+} // namespace Orvel

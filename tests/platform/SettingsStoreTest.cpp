@@ -1,0 +1,160 @@
+#include "platform/SettingsStore.h"
+
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+
+namespace Orvel::Platform {
+namespace {
+
+using Testing::TempFolder;
+
+constexpr std::uint32_t kDword = static_cast<std::uint32_t>(SettingType::Dword);
+constexpr std::uint32_t kString = static_cast<std::uint32_t>(SettingType::String);
+constexpr std::uint32_t kBinary = static_cast<std::uint32_t>(SettingType::Binary);
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return mTemp.Path() / "Maker/Cafe/settings.txt"; }
+    TempFolder mTemp;
+};
+
+TEST(SettingsStorePaths, LastBackslashSplitsKeyFromValue)
+{
+    const struct {
+        const char* path;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"MusicVolume", "", "MusicVolume"},
+        {"Test3D\\RuntimeError", "Test3D", "RuntimeError"},
+        {"A\\B\\C", "A\\B", "C"},
+        {"\\Lead\\V", "Lead", "V"},
+    };
+    for (const auto& c : cases) {
+        const auto [key, value] = SettingsStore::SplitValuePath(c.path);
+        EXPECT_EQ(key, c.key) << c.path;
+        EXPECT_EQ(value, c.value) << c.path;
+    }
+}
+
+TEST_F(SettingsStoreTest, TypedValuesSurviveAReload)
+{
+    const std::uint8_t blob[] = {0x00, 0xFF, 0x0A, 0x22};
+    {
+        SettingsStore store(File());
+        ASSERT_TRUE(store.WriteDword("MusicVolume", 85));
+        ASSERT_TRUE(store.WriteDword("PreferredX", static_cast<std::uint32_t>(-12)));
+        ASSERT_TRUE(store.WriteString("DemoJumpTime", "1:23"));
+        ASSERT_TRUE(store.WriteString("Test3D\\RuntimeError", "Blt: \"DDERR\\x\"\n\xE9"));
+        ASSERT_TRUE(store.WriteValue("Test3D\\Blob", kBinary, blob));
+        ASSERT_TRUE(store.WriteDword("A\\B\\C", 7));
+    }
+    const SettingsStore store(File());
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 85u);
+    EXPECT_EQ(static_cast<std::int32_t>(*store.ReadDword("preferredx")), -12); // names ignore case
+    EXPECT_EQ(store.ReadString("DemoJumpTime"), "1:23");
+    EXPECT_EQ(store.ReadString("TEST3D\\RuntimeError"), "Blt: \"DDERR\\x\"\n\xE9");
+    const auto value = store.Get("Test3D\\Blob");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, kBinary);
+    EXPECT_EQ(value->data, std::vector<std::uint8_t>(std::begin(blob), std::end(blob)));
+    EXPECT_EQ(store.ReadDword("A\\B\\C"), 7u);
+    EXPECT_FALSE(store.ReadDword("C")); // C lives in A\B, not in the key itself
+    EXPECT_EQ(store.ValueNames(""), (std::vector<std::string>{"MusicVolume", "PreferredX", "DemoJumpTime"}));
+}
+
+TEST_F(SettingsStoreTest, ReadOfTheWrongTypeFails)
+{
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteString("MusicVolume", "85"));
+    ASSERT_TRUE(store.WriteDword("Muted", 1));
+    EXPECT_FALSE(store.ReadDword("MusicVolume"));
+    EXPECT_FALSE(store.ReadString("Muted"));
+    EXPECT_FALSE(store.ReadDword("Missing"));
+    EXPECT_FALSE(store.ReadDword("Missing\\Muted"));
+}
+
+TEST_F(SettingsStoreTest, ReadValueIntoASmallBufferFails)
+{
+    SettingsStore store(File());
+    const std::uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(store.WriteValue("Big", kBinary, eight));
+    std::uint8_t small[4] = {9, 9, 9, 9};
+    std::uint32_t type = 0;
+    std::uint32_t length = 4;
+    EXPECT_FALSE(store.ReadValue("Big", type, small, length));
+    EXPECT_EQ(length, 8u);
+    EXPECT_EQ(small[0], 9);
+    std::uint8_t large[8] = {};
+    EXPECT_TRUE(store.ReadValue("Big", type, large, length));
+    EXPECT_EQ(type, kBinary);
+    EXPECT_EQ(length, 8u);
+    EXPECT_EQ(large[7], 8);
+}
+
+TEST_F(SettingsStoreTest, OverwriteDeleteValueAndKey)
+{
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteDword("Is3D", 1));
+    ASSERT_TRUE(store.WriteString("is3d", "now text")); // same value, other case
+    EXPECT_EQ(store.ValueNames(""), std::vector<std::string>{"Is3D"});
+    EXPECT_EQ(store.Get("IS3D")->type, kString);
+    EXPECT_TRUE(store.DeleteValue("Is3D"));
+    EXPECT_FALSE(store.DeleteValue("Is3D"));
+    ASSERT_TRUE(store.WriteString("Test3D\\FailureReason", "none"));
+    ASSERT_TRUE(store.WriteDword("Test3D\\Deep\\Count", 2));
+    ASSERT_TRUE(store.WriteDword("Test3DOther\\Keep", 3));
+    EXPECT_TRUE(store.DeleteKey("test3d"));
+    EXPECT_FALSE(store.Get("Test3D\\FailureReason"));
+    EXPECT_FALSE(store.Get("Test3D\\Deep\\Count"));
+    EXPECT_EQ(store.ReadDword("Test3DOther\\Keep"), 3u);
+    EXPECT_EQ(SettingsStore(File()).ReadDword("Test3DOther\\Keep"), 3u);
+}
+
+TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing)
+{
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteDword("SfxVolume", 50));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+    // A folder in place of the temporary file makes the write fail; the value is not kept.
+    std::filesystem::create_directory(File().string() + ".tmp");
+    EXPECT_FALSE(store.WriteDword("SfxVolume", 60));
+    EXPECT_EQ(store.ReadDword("SfxVolume"), 50u);
+    EXPECT_EQ(SettingsStore(File()).ReadDword("SfxVolume"), 50u);
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten)
+{
+    mTemp.Write("Maker/Cafe/settings.txt", "garbage without keys\n");
+    SettingsStore store(File());
+    EXPECT_FALSE(store.Get("MusicVolume"));
+    ASSERT_TRUE(store.WriteDword("MusicVolume", 85));
+    EXPECT_EQ(TempFolder::Read(File().string() + ".bad"), "garbage without keys\n");
+    EXPECT_EQ(SettingsStore(File()).ReadDword("MusicVolume"), 85u);
+}
+
+TEST(SettingsStoreFormat, RejectsDamagedLines)
+{
+    const char* bad[] = {
+        "\"v\"=dword:00000001\n",                 // value before any key
+        "[\"\"]\n\"v\"=dword:1\n",                 // short number
+        "[\"\"]\n\"v\"=dword:0000000g\n",          // not hex
+        "[\"\"]\n\"v\"=sz:\"open\n",               // unterminated text
+        "[\"\"]\n\"v\"=sz:\"bad \\q escape\"\n",   // unknown escape
+        "[\"\"]\n\"v\"=hex(3):0,1\n",              // half a byte
+        "[\"\"]\n\"v\"=hex(99999999999):00\n",     // type out of range
+        "[\"\"]\n\"v\"=qword:1\n",                 // unknown kind
+        "[\"unterminated\n",
+    };
+    for (const char* text : bad)
+        EXPECT_FALSE(SettingsStore::Parse(text)) << text;
+    const auto good = SettingsStore::Parse("# c\r\n[\"\"]\r\n\"v\"=hex(11):01,02\r\n\"e\"=hex(3):\r\n");
+    ASSERT_TRUE(good);
+    ASSERT_EQ(good->at(0).values.size(), 2u);
+    EXPECT_EQ(good->at(0).values[0].second.type, 11u);
+    EXPECT_TRUE(good->at(0).values[1].second.data.empty());
+}
+
+} // namespace
+} // namespace Orvel::Platform
