@@ -70,6 +70,20 @@ public:
     // False with nothing changed when more than 256 colours occur.
     virtual bool ConvertToPalette();
 
+    // Lines and fills. None of them clips: Graphics has clipped the rectangles and spans.
+    void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
+    void EraseRect(const Rect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                  int32_t drawMode) override;
+    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
+                             int32_t drawMode) override;
+    void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, int32_t drawMode,
+                              const uint8_t* mask, int32_t maskX, int32_t maskY,
+                              int32_t maskPitch) override;
+    void PlotLine(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAntialiased(double x1, double y1, double x2, double y2, const Color& color);
+
     const AddClampTable& GetAddClampTable() const;
     // The owner's display format, or the software format without an owner.
     const NativeDisplay& DisplayFormat() const;

@@ -1,0 +1,469 @@
+#include "engine/graphics/DescParser.h"
+
+#include <cwctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace Orvel {
+
+namespace {
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+bool IsSeparator(char16_t ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u',';
+}
+
+bool IsQuote(char16_t ch) {
+    return ch == u'\'' || ch == u'"';
+}
+
+// Reads the file's 16-bit little-endian characters one at a time; an odd last byte is ignored.
+class CharSource {
+public:
+    explicit CharSource(std::span<const uint8_t> bytes) : mBytes(bytes) {}
+
+    std::optional<char16_t> Next() {
+        if (mPushed) {
+            const char16_t ch = *mPushed;
+            mPushed.reset();
+            return ch;
+        }
+        if (mPos + 2 > mBytes.size())
+            return std::nullopt;
+        const auto ch = static_cast<char16_t>(mBytes[mPos] | (mBytes[mPos + 1] << 8));
+        mPos += 2;
+        return ch;
+    }
+    void PushBack(char16_t ch) { mPushed = ch; }
+    bool AtEnd() const { return !mPushed && mPos + 2 > mBytes.size(); }
+
+private:
+    std::span<const uint8_t> mBytes;
+    size_t mPos = 0;
+    std::optional<char16_t> mPushed;
+};
+
+} // namespace
+
+DescParser::~DescParser() {
+    ReleaseDefines();
+}
+
+bool DescParser::ReportError(const std::string& text) {
+    mErrorText = text;
+    return false;
+}
+
+DataElement* DescParser::FindDefine(const std::u16string& name) {
+    const auto it = mDefines.find(UpperCase(name));
+    return it == mDefines.end() ? nullptr : it->second.get();
+}
+
+bool DescParser::LoadDescriptorFile(const std::string& path) {
+    mCommandLineNumber = 0;
+    mErrorText.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    return LoadDescriptorBytes(bytes);
+}
+
+bool DescParser::LoadDescriptorBytes(std::span<const uint8_t> bytes) {
+    mCommandLineNumber = 0;
+    mErrorText.clear();
+    int32_t lineCounter = 0;
+    CharSource source(bytes);
+    bool ok = true;
+
+    while (!source.AtEnd()) {
+        bool atLineStart = true;
+        bool inComment = false;
+        bool inSingle = false;
+        bool inDouble = false;
+        bool escapePending = false;
+        bool indented = false;
+
+        while (const auto next = source.Next()) {
+            const char16_t ch = *next;
+            if (ch == kByteOrderMark || ch == u'\r')
+                continue;
+            if (ch == u'\n')
+                ++lineCounter;
+            if (atLineStart) {
+                if (ch == u' ' || ch == u'\t')
+                    indented = true;
+                if (ch == u' ' || ch == u'\t' || ch == u'\n')
+                    continue;
+                if ((mOptions & kOptionUnindentedLineStarts) && !indented && !mCommandText.empty()) {
+                    source.PushBack(ch);
+                    break;
+                }
+                if (ch == u'#')
+                    inComment = true;
+                atLineStart = false;
+            } else if (ch == u'\n') {
+                indented = false;
+                atLineStart = true;
+                if (inComment) {
+                    inComment = false;
+                    continue;
+                }
+            }
+            if (inComment)
+                continue;
+            if (ch == u'\\' && (inSingle || inDouble) && !escapePending) {
+                escapePending = true;
+                continue;
+            }
+            if (!escapePending) {
+                if (ch == u'\'' && !inDouble)
+                    inSingle = !inSingle;
+                else if (ch == u'"' && !inSingle)
+                    inDouble = !inDouble;
+            }
+            if ((mOptions & kOptionSemicolonEnds) && ch == u';' && !inSingle && !inDouble)
+                break;
+            if (escapePending) {
+                mCommandText.push_back(u'\\');
+                escapePending = false;
+            }
+            if (mCommandText.empty())
+                mCommandLineNumber = lineCounter + 1;
+            mCommandText.push_back(ch);
+        }
+
+        if (!mCommandText.empty()) {
+            if (!ProcessCommandText(mCommandText)) {
+                ok = false;
+                break;
+            }
+            mCommandText.clear();
+        }
+    }
+
+    mCommandText.clear();
+    mCommandLineNumber = 0;
+    return ok;
+}
+
+bool DescParser::ProcessCommandText(const std::u16string& text) {
+    ListDataElement command;
+    if (!ParseToList(text, command, false, nullptr))
+        return false;
+    if (command.mElements.empty())
+        return true;
+    if (command.mElements.front()->mIsList)
+        return ReportError("Missing Command");
+    return HandleCommand(command);
+}
+
+bool DescParser::ParseToList(const std::u16string& text, ListDataElement& list, bool insideList,
+                             size_t* position) {
+    size_t localPosition = 0;
+    size_t& pos = position ? *position : localPosition;
+    bool inSingle = false;
+    bool inDouble = false;
+    bool escapePending = false;
+    SingleDataElement* current = nullptr;
+
+    auto take = [&](char16_t ch) {
+        if (!current) {
+            auto element = std::make_unique<SingleDataElement>();
+            current = element.get();
+            list.mElements.push_back(std::move(element));
+        }
+        current->mString.push_back(ch);
+    };
+
+    for (;;) {
+        if (pos >= text.size()) {
+            if (inSingle)
+                return ReportError("Unterminated Single Quotes");
+            if (inDouble)
+                return ReportError("Unterminated Double Quotes");
+            if (insideList)
+                return ReportError("Unterminated List");
+            return true;
+        }
+        const char16_t ch = text[pos++];
+        if (escapePending) {
+            take(ch);
+            escapePending = false;
+            continue;
+        }
+        if (ch == u'\'' && !inDouble)
+            inSingle = !inSingle;
+        else if (ch == u'"' && !inSingle)
+            inDouble = !inDouble;
+
+        if (ch == u'\\') {
+            escapePending = true;
+        } else if (inSingle || inDouble) {
+            take(ch);
+        } else if (ch == u')') {
+            if (insideList)
+                return true;
+            return ReportError("Unexpected List End");
+        } else if (ch == u'(') {
+            if (current)
+                return ReportError("Unexpected List Start");
+            auto sub = std::make_unique<ListDataElement>();
+            ListDataElement& subRef = *sub;
+            list.mElements.push_back(std::move(sub));
+            if (!ParseToList(text, subRef, true, &pos))
+                return false;
+        } else if (!IsSeparator(ch)) {
+            take(ch);
+        } else {
+            current = nullptr;
+        }
+    }
+}
+
+bool DescParser::IsImmediate(const std::u16string& token) {
+    if (token.empty())
+        return false;
+    const char16_t ch = token.front();
+    return (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'+' || IsQuote(ch);
+}
+
+std::u16string DescParser::Unquote(const std::u16string& token) {
+    if (token.empty() || !IsQuote(token.front()))
+        return token;
+    const char16_t quote = token.front();
+    std::u16string out;
+    out.reserve(token.size());
+    for (size_t i = 0; i < token.size(); ++i) {
+        if (token[i] != quote || (i > 0 && token[i - 1] == quote))
+            out.push_back(token[i]);
+    }
+    return out;
+}
+
+std::u16string DescParser::DataElementToString(const DataElement& element) {
+    if (!element.mIsList)
+        return static_cast<const SingleDataElement&>(element).mString;
+    const auto& list = static_cast<const ListDataElement&>(element);
+    std::u16string out = u"(";
+    for (size_t i = 0; i < list.mElements.size(); ++i) {
+        if (i > 0)
+            out += u", ";
+        out += DataElementToString(*list.mElements[i]);
+    }
+    out += u")";
+    return out;
+}
+
+bool DescParser::ReportUndefined(const std::u16string& name) {
+    return ReportError("Unable to Dereference \"" + Narrow(name) + "\"");
+}
+
+bool DescParser::Dereference(const ListDataElement& list, ListDataElement& out) {
+    out.mElements.clear();
+    for (const auto& item : list.mElements) {
+        if (item->mIsList) {
+            auto sub = std::make_unique<ListDataElement>();
+            if (!Dereference(static_cast<const ListDataElement&>(*item), *sub))
+                return false;
+            out.mElements.push_back(std::move(sub));
+            continue;
+        }
+        const auto& text = static_cast<const SingleDataElement&>(*item).mString;
+        if (text.empty())
+            continue;
+        if (IsQuote(text.front())) {
+            out.mElements.push_back(std::make_unique<SingleDataElement>(Unquote(text)));
+        } else if (IsImmediate(text)) {
+            out.mElements.push_back(item->Clone());
+        } else {
+            const DataElement* define = FindDefine(text);
+            if (!define)
+                return ReportUndefined(text);
+            out.mElements.push_back(define->Clone());
+        }
+    }
+    return true;
+}
+
+bool DescParser::DataToString(const DataElement& element, std::u16string& out) {
+    out.clear();
+    if (element.mIsList)
+        return false;
+    const auto& text = static_cast<const SingleDataElement&>(element).mString;
+    if (const DataElement* define = FindDefine(text)) {
+        if (define->mIsList)
+            return false;
+        out = Unquote(static_cast<const SingleDataElement&>(*define).mString);
+        return true;
+    }
+    out = Unquote(text);
+    return true;
+}
+
+bool DescParser::DataToStringVector(const DataElement& element, std::vector<std::u16string>& out) {
+    out.clear();
+    ListDataElement resolved;
+    const ListDataElement* source = &resolved;
+    if (element.mIsList) {
+        if (!Dereference(static_cast<const ListDataElement&>(element), resolved))
+            return false;
+    } else {
+        const auto& name = static_cast<const SingleDataElement&>(element).mString;
+        const DataElement* define = FindDefine(name);
+        if (!define)
+            return ReportUndefined(name);
+        if (!define->mIsList)
+            return false;
+        source = static_cast<const ListDataElement*>(define);
+    }
+    for (const auto& item : source->mElements) {
+        if (item->mIsList) {
+            out.clear();
+            return false;
+        }
+        out.push_back(static_cast<const SingleDataElement&>(*item).mString);
+    }
+    return true;
+}
+
+bool DescParser::DataToList(const DataElement& element, ListDataElement& out) {
+    if (element.mIsList)
+        return Dereference(static_cast<const ListDataElement&>(element), out);
+    const DataElement* define = FindDefine(static_cast<const SingleDataElement&>(element).mString);
+    if (!define || !define->mIsList)
+        return false;
+    out = static_cast<const ListDataElement&>(*define);
+    return true;
+}
+
+bool DescParser::DataToIntVector(const DataElement& element, std::vector<int32_t>& out) {
+    out.clear();
+    std::vector<std::u16string> texts;
+    if (!DataToStringVector(element, texts))
+        return false;
+    for (const auto& text : texts) {
+        int32_t value = 0;
+        if (!ParseInt(text, value)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(value);
+    }
+    return true;
+}
+
+bool DescParser::DataToDoubleVector(const DataElement& element, std::vector<double>& out) {
+    out.clear();
+    std::vector<std::u16string> texts;
+    if (!DataToStringVector(element, texts))
+        return false;
+    for (const auto& text : texts) {
+        double value = 0.0;
+        if (!ParseDouble(text, value)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(value);
+    }
+    return true;
+}
+
+void DescParser::ReleaseDefines() {
+    for (auto& [name, element] : mDefines)
+        element.reset();
+}
+
+std::u16string DescParser::UpperCase(const std::u16string& text) {
+    std::u16string out = text;
+    for (auto& ch : out)
+        ch = static_cast<char16_t>(std::towupper(static_cast<wint_t>(ch)));
+    return out;
+}
+
+bool DescParser::ParseInt(const std::u16string& text, int32_t& out) {
+    out = 0;
+    if (text.empty())
+        return false;
+    bool negative = false;
+    size_t i = 0;
+    if (text[0] == u'-') {
+        negative = true;
+        i = 1;
+    }
+    uint32_t value = 0;
+    uint32_t base = 10;
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (ch >= u'0' && ch <= u'9') {
+            value = value * base + static_cast<uint32_t>(ch - u'0');
+        } else if (base == 16 && ch >= u'a' && ch <= u'f') {
+            value = value * base + static_cast<uint32_t>(ch - u'a' + 10);
+        } else if (base == 16 && ch >= u'A' && ch <= u'F') {
+            value = value * base + static_cast<uint32_t>(ch - u'A' + 10);
+        } else if ((ch == u'x' || ch == u'X') && i == 1 && value == 0 && base == 10) {
+            base = 16;
+        } else {
+            out = 0;
+            return false;
+        }
+    }
+    out = static_cast<int32_t>(negative ? 0u - value : value);
+    return true;
+}
+
+bool DescParser::ParseDouble(const std::u16string& text, double& out) {
+    out = 0.0;
+    if (text.empty())
+        return false;
+    bool negative = false;
+    size_t i = 0;
+    if (text[0] == u'-') {
+        negative = true;
+        i = 1;
+    }
+    double value = 0.0;
+    bool fraction = false;
+    double scale = 0.1;
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (ch >= u'0' && ch <= u'9') {
+            if (fraction) {
+                value += (ch - u'0') * scale;
+                scale /= 10.0;
+            } else {
+                value = value * 10.0 + (ch - u'0');
+            }
+        } else if (ch == u'.' && !fraction) {
+            fraction = true;
+        } else {
+            out = 0.0;
+            return false;
+        }
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+std::string DescParser::Narrow(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t ch : text) {
+        if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return out;
+}
+
+} // namespace Orvel

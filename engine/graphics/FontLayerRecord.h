@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/graphics/Color.h"
+#include "engine/graphics/GlyphRecord.h"
+#include "engine/graphics/Image.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvel {
+
+class FontData;
+
+// One layer of a font descriptor: an image cut into glyphs, with its metrics, colour
+// arithmetic, tags and drawing order.
+class FontLayerRecord {
+public:
+    FontData* mOwner = nullptr;
+    std::vector<std::u16string> mRequiredTags; // upper case
+    std::vector<std::u16string> mExcludedTags; // upper case
+    std::map<char16_t, GlyphRecord> mGlyphs;
+    Color mColorMult{255, 255, 255, 255};
+    Color mColorAdd{0, 0, 0, 0};
+    std::shared_ptr<Image> mImage; // shared with every layer and font that uses the same file
+    int32_t mDrawMode = -1;        // -1 keeps the drawing API's mode
+    int32_t mOffsetX = 0;
+    int32_t mOffsetY = 0;
+    int32_t mSpacing = 0;
+    int32_t mMinPointSize = -1;
+    int32_t mMaxPointSize = -1; // -1: no maximum
+    int32_t mPointSize = 0;     // 0: made for no particular size
+    int32_t mAscent = 0;
+    int32_t mAscentPadding = 0;
+    int32_t mHeight = 0; // 0: use mDefaultHeight
+    int32_t mDefaultHeight = 0;
+    int32_t mLineSpacingOffset = 0;
+    int32_t mBaseOrder = 0;
+
+    // The glyph of a character; a character the layer lacks gets an empty record.
+    GlyphRecord& GetGlyph(char16_t ch) { return mGlyphs[ch]; }
+};
+
+} // namespace Orvel
