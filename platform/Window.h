@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Orvel::Platform {
+
+struct WindowRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+// A 32-bit ARGB picture (0xAARRGGBB per pixel; alpha is ignored on screen). The pitch is
+// in pixels and may be larger than the width.
+struct FrameView {
+    std::span<const std::uint32_t> pixels;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0;
+};
+
+struct WindowSettings {
+    std::u16string title;
+    std::int32_t width = 640; // the client area in windowed mode, the picture size
+    std::int32_t height = 480;
+    bool windowed = true;
+    std::optional<std::int32_t> x; // outer position in windowed mode; centred when unset
+    std::optional<std::int32_t> y;
+};
+
+// The program's one main window: windowed or full screen; the picture handed to Present
+// is scaled into the client area keeping its aspect, with black bars where it does not
+// fill it.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Creates the window, or creates it again with new settings (a screen-mode change).
+    // Hidden until Show.
+    virtual bool Create(const WindowSettings& settings) = 0;
+    virtual void Destroy() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Show() = 0;
+    // Restores a minimised window and brings it to the front (another instance started).
+    virtual void Raise() = 0;
+
+    virtual void SetTitle(const std::u16string& title) = 0;
+    virtual std::u16string Title() const = 0;
+
+    virtual bool SetWindowed(bool windowed) = 0;
+    virtual bool IsWindowed() const = 0;
+    virtual bool IsMinimized() const = 0;
+
+    // Outer position and client size, in screen pixels.
+    virtual WindowRect Bounds() const = 0;
+    virtual void Move(std::int32_t x, std::int32_t y) = 0;
+    // The usable area of the screen the window is on (without panels).
+    virtual WindowRect WorkArea() const = 0;
+
+    // The mouse in client coordinates, also when it is outside the window.
+    virtual std::pair<std::int32_t, std::int32_t> CursorPosition() const = 0;
+    // Keeps mouse messages coming while a button is held outside the window.
+    virtual void SetCapture(bool capture) = 0;
+
+    virtual void Present(const FrameView& frame) = 0;
+    // Where the last picture went in the client area.
+    virtual WindowRect PictureRect() const = 0;
+    // What the window shows now, as ARGB pixels of the client area (alpha 0xFF).
+    virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) = 0;
+
+    // The picture's place in a client area: as large as fits with its aspect kept, centred.
+    static WindowRect FitPicture(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pictureWidth,
+                                 std::int32_t pictureHeight);
+};
+
+} // namespace Orvel::Platform

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/HeadlessCursors.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/SdlWindow.h"
+
+namespace Orvel::Platform {
+namespace {
+
+TEST(Window, FitPictureKeepsTheAspect)
+{
+    const struct {
+        std::int32_t cw, ch, pw, ph;
+        WindowRect expected;
+    } cases[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480}},
+        {1280, 720, 640, 480, {160, 0, 960, 720}},   // bars left and right
+        {800, 800, 640, 480, {0, 100, 800, 600}},    // bars above and below
+        {1366, 768, 800, 600, {171, 0, 1024, 768}},
+        {0, 480, 640, 480, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Window::FitPicture(c.cw, c.ch, c.pw, c.ph), c.expected) << c.cw << "x" << c.ch;
+}
+
+std::vector<std::uint32_t> Checker(std::int32_t width, std::int32_t height, std::int32_t pitch)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 0x12345678u);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y * pitch + x)] = ((x + y) % 2) != 0 ? 0x00FF0000u : 0x000000FFu;
+    return pixels;
+}
+
+TEST(HeadlessWindow, ShowsThePictureScaledIntoTheClientArea)
+{
+    HeadlessWindow window({0, 0, 8, 4});
+    ASSERT_TRUE(window.Create({u"Caf\u00E9", 4, 2, true, std::nullopt, std::nullopt}));
+    EXPECT_EQ(window.Bounds(), (WindowRect{2, 1, 4, 2})); // centred on the screen
+    const auto pixels = Checker(2, 1, 3);                  // padded pitch
+    window.Present({pixels, 2, 1, 3});
+    std::vector<std::uint32_t> shown;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    ASSERT_TRUE(window.ReadBack(shown, w, h));
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 2);
+    // 2x1 picture in a 4x2 client: the picture rect is 4x2, each source pixel 2x2.
+    const std::vector<std::uint32_t> expected = {0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u,
+                                                 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u};
+    EXPECT_EQ(shown, expected);
+
+    ASSERT_TRUE(window.SetWindowed(false)); // full screen: 8x4 with bars
+    EXPECT_EQ(window.PictureRect(), (WindowRect{0, 0, 8, 4}));
+    ASSERT_TRUE(window.ReadBack(shown, w, h));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(shown[0], 0xFF0000FFu);
+    EXPECT_EQ(shown[7], 0xFFFF0000u);
+    EXPECT_EQ(window.Title(), u"Caf\u00E9");
+}
+
+TEST(HeadlessWindow, RefusesShortPictures)
+{
+    HeadlessWindow window;
+    ASSERT_TRUE(window.Create({u"t", 4, 4, true, 0, 0}));
+    const std::vector<std::uint32_t> tooFew(15, 0xFFFFFFFFu);
+    window.Present({tooFew, 4, 4, 4});
+    EXPECT_EQ(window.PresentCount(), 0);
+}
+
+TEST(HeadlessCursors, SystemColourAndHidden)
+{
+    HeadlessCursors cursors;
+    EXPECT_EQ(cursors.Current(), Cursors::IdOf(SystemCursor::Arrow));
+    std::vector<std::uint32_t> hand(32 * 32, 0);
+    hand[4 * 32 + 11] = 0xFF000000u;
+    const std::uint32_t id = cursors.CreateColorCursor({hand, 32, 32, 32}, 11, 4);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(cursors.Find(id)->hotX, 11);
+    EXPECT_EQ(cursors.Find(id)->pixels[4 * 32 + 11], 0xFF000000u);
+    EXPECT_EQ(cursors.CreateColorCursor({hand, 32, 32, 32}, 32, 0), 0u); // hot spot outside
+    EXPECT_TRUE(cursors.SetCursor(id));
+    EXPECT_EQ(cursors.Current(), id);
+    EXPECT_TRUE(cursors.SetCursor(Cursors::kHidden));
+    EXPECT_TRUE(cursors.SetCursor(Cursors::IdOf(SystemCursor::IBeam)));
+    EXPECT_FALSE(cursors.SetCursor(0x999));
+    EXPECT_EQ(cursors.Current(), Cursors::IdOf(SystemCursor::IBeam));
+    cursors.SetCursor(id);
+    cursors.DestroyCursor(id);
+    EXPECT_EQ(cursors.Current(), Cursors::IdOf(SystemCursor::Arrow));
+}
+
+// The SDL window on whatever video driver the tests run with (the dummy one by default).
+TEST(SdlWindow, PresentsAndReadsBack)
+{
+    SdlWindow window;
+    if (!window.Create({u"test", 64, 48, true, std::nullopt, std::nullopt}))
+        GTEST_SKIP() << "no SDL video here";
+    std::vector<std::uint32_t> pixels(64 * 48, 0xFF204060u);
+    pixels[0] = 0xFFFFFFFFu;
+    window.Present({pixels, 64, 48, 64});
+    std::vector<std::uint32_t> shown;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    ASSERT_TRUE(window.ReadBack(shown, w, h));
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 48);
+    EXPECT_EQ(shown[0], 0xFFFFFFFFu);
+    EXPECT_EQ(shown[1], 0xFF204060u);
+    EXPECT_EQ(shown[64 * 48 - 1], 0xFF204060u);
+}
+
+} // namespace
+} // namespace Orvel::Platform
