@@ -84,6 +84,29 @@ public:
     void PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void PlotLineAntialiased(double x1, double y1, double x2, double y2, const Color& color);
 
+    // Blits at whole pixels, and stretched blits. The source must be a memory image.
+    void DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect, const Color& color,
+                   int32_t drawMode) override;
+    void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                            const Rect& clip, const Color& color, int32_t drawMode,
+                            bool fast) override;
+    // The clipped destination and the fractional source part it shows; false when either
+    // is empty.
+    static bool ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
+                                 DoubleRect& clippedSource, Rect& clippedDest);
+    // The same for a source mirrored left to right.
+    static bool ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip,
+                                         const Rect& destRect, DoubleRect& clippedSource,
+                                         Rect& clippedDest);
+    void BlitBlend(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+                   const Color& color);
+    void BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+                 const Color& color);
+    void StretchBltFast(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
+                        const Color& color, int32_t drawMode);
+    void StretchBltSmooth(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
+                          const Color& color, int32_t drawMode);
+
     const AddClampTable& GetAddClampTable() const;
     // The owner's display format, or the software format without an owner.
     const NativeDisplay& DisplayFormat() const;

@@ -1,0 +1,498 @@
+// The memory image's blits: plain (normal and additive) and stretched (fast and smooth).
+#include "engine/graphics/MemoryImage.h"
+
+#include "engine/graphics/DoubleRect.h"
+#include "engine/graphics/PixelBlend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Orvel {
+
+namespace {
+
+// Source words of a 32-bit image.
+struct DirectSource {
+    const uint32_t* pixels;
+    uint32_t operator[](int32_t index) const { return pixels[index]; }
+    void CopyRun(uint32_t* dest, int32_t index, int32_t count) const {
+        std::memcpy(dest, pixels + index, static_cast<std::size_t>(count) * sizeof(uint32_t));
+    }
+};
+
+// Source words of a palettised image, through its indices.
+struct PaletteSource {
+    const uint32_t* palette;
+    const uint8_t* indices;
+    uint32_t operator[](int32_t index) const { return palette[indices[index]]; }
+    void CopyRun(uint32_t* dest, int32_t index, int32_t count) const {
+        for (int32_t i = 0; i < count; ++i) {
+            dest[i] = palette[indices[index + i]];
+        }
+    }
+};
+
+// Calls body with the source policy that matches the source's storage form.
+template <typename Body>
+void WithSource(MemoryImage& source, Body body) {
+    if (source.IsPalettized()) {
+        body(PaletteSource{source.mPalette.get(), source.mPaletteIndices.get()});
+    } else {
+        body(DirectSource{source.GetPixels()});
+    }
+}
+
+// Tints of the normal blit's composite path: the weight of a source pixel and the colour
+// channels of the result for the colour weight k.
+struct WhiteTint {
+    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha; }
+    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
+        return PixelBlend::SplitChannels(dest, source, k);
+    }
+};
+
+struct GreyTint {
+    uint32_t grey;
+    uint32_t alpha;
+    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
+        const uint32_t inv = 256 - k;
+        const uint32_t tinted = (((source & 0x00FF00FFu) * grey) >> 8) & 0x00FF00FFu;
+        const uint32_t rb = ((((dest & 0x00FF00FFu) * inv) >> 8) + ((tinted * k) >> 8)) & 0x00FF00FFu;
+        const uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * grey * k) >> 16)) &
+            0x0000FF00u;
+        return rb | g;
+    }
+};
+
+struct ColorTint {
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+    uint32_t alpha;
+    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
+        const uint32_t inv = 256 - k;
+        const uint32_t r = ((((dest & 0x00FF0000u) * inv) >> 8) +
+                            (((((source & 0x00FF0000u) * k) >> 8) * red) >> 8)) &
+                           0x00FF0000u;
+        const uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * k * green) >> 16)) &
+            0x0000FF00u;
+        const uint32_t b =
+            ((((dest & 0xFFu) * inv) >> 8) + (((source & 0xFFu) * k * blue) >> 16)) & 0xFFu;
+        return r | g | b;
+    }
+};
+
+// Amounts of the additive blit per channel (s the source channel 0 to 255, index 0 blue,
+// 1 green, 2 red) and source alpha sa.
+struct AddWhiteWithAlpha {
+    uint32_t Amount(uint32_t s, uint32_t sa, int) const { return (s * sa) >> 8; }
+};
+struct AddWhite {
+    uint32_t Amount(uint32_t s, uint32_t, int) const { return s; }
+};
+struct AddTintWithAlpha {
+    uint32_t f[3]; // blue, green, red: colour alpha x channel / 255
+    uint32_t Amount(uint32_t s, uint32_t sa, int channel) const {
+        return channel == 0 ? (sa * ((f[0] * s) >> 8)) >> 8 : (s * f[channel] * sa) >> 16;
+    }
+};
+struct AddTint {
+    uint32_t f[3];
+    uint32_t Amount(uint32_t s, uint32_t, int channel) const { return (s * f[channel]) >> 8; }
+};
+
+template <typename Source>
+void BlendRuns(const Source& source, const uint8_t* runs, int32_t sourceWidth, uint32_t* dest,
+               int32_t destWidth, const Rect& rect) {
+    for (int32_t row = 0; row < rect.mHeight; ++row) {
+        int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        uint32_t* out = dest + row * destWidth;
+        int32_t remaining = rect.mWidth;
+        while (remaining > 0) {
+            const int32_t n = std::min<int32_t>(runs[index], remaining);
+            const uint32_t first = source[index];
+            if (first >= 0xFF000000u) {
+                source.CopyRun(out, index, n);
+            } else if (first > 0x00FFFFFFu) {
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint32_t word = source[index + i];
+                    out[i] = 0xFF000000u | PixelBlend::SplitChannels(out[i], word, word >> 24);
+                }
+            }
+            index += n;
+            out += n;
+            remaining -= n;
+        }
+    }
+}
+
+template <typename Source, typename Tint>
+void BlendComposite(const Source& source, int32_t sourceWidth, const Tint& tint, uint32_t* dest,
+                    int32_t destWidth, const Rect& rect) {
+    for (int32_t row = 0; row < rect.mHeight; ++row) {
+        const int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        uint32_t* const out = dest + row * destWidth;
+        for (int32_t i = 0; i < rect.mWidth; ++i) {
+            const uint32_t word = source[index + i];
+            const uint32_t weight = tint.Weight(word >> 24);
+            if (weight == 0) {
+                continue;
+            }
+            const uint32_t d = out[i];
+            const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
+            out[i] = (static_cast<uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
+        }
+    }
+}
+
+template <typename Source, typename Add>
+void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
+               const AddClampTable& clamp, uint32_t* dest, int32_t destWidth, const Rect& rect) {
+    for (int32_t row = 0; row < rect.mHeight; ++row) {
+        const int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        uint32_t* const out = dest + row * destWidth;
+        for (int32_t i = 0; i < rect.mWidth; ++i) {
+            const uint32_t word = source[index + i];
+            const uint32_t sa = word >> 24;
+            if (sa == 0) {
+                // A fully transparent pixel adds nothing, whatever colour it keeps.
+                continue;
+            }
+            const uint32_t d = out[i];
+            const uint32_t b = clamp[(d & 0xFF) + add.Amount(word & 0xFF, sa, 0)];
+            const uint32_t g = clamp[((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1)];
+            const uint32_t r = clamp[((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2)];
+            out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+// Scratch tables of the smooth stretch, kept between calls so that a stretch allocates
+// only when it needs more room than any before it on this thread.
+std::vector<uint32_t>& RowTableScratch() {
+    thread_local std::vector<uint32_t> table;
+    return table;
+}
+
+std::vector<uint32_t>& ColumnTableScratch() {
+    thread_local std::vector<uint32_t> table;
+    return table;
+}
+
+uint32_t* ZeroedScratch(std::vector<uint32_t>& table, std::size_t size) {
+    if (table.size() < size) {
+        table.resize(size);
+    }
+    std::fill_n(table.begin(), size, 0u);
+    return table.data();
+}
+
+} // namespace
+
+void MemoryImage::DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
+                            const Color& color, int32_t drawMode) {
+    source->mDrawnFlag = true;
+    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    if (memorySource == nullptr) {
+        return;
+    }
+    if (drawMode == 0) {
+        BlitBlend(*memorySource, x, y, sourceRect, color);
+    } else if (drawMode == 1) {
+        BlitAdd(*memorySource, x, y, sourceRect, color);
+    }
+}
+
+void MemoryImage::BlitBlend(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+                            const Color& color) {
+    uint32_t* const dest = GetPixels() + y * mWidth + x;
+    if (!mHasAlpha && !mHasTrans && color == gWhiteColor) {
+        const uint8_t* const runs = source.GetRLAlpha();
+        WithSource(source, [&](const auto& words) {
+            BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect);
+        });
+    } else {
+        const auto alpha = static_cast<uint32_t>(color.mAlpha);
+        WithSource(source, [&](const auto& words) {
+            if (color == gWhiteColor) {
+                BlendComposite(words, source.mWidth, WhiteTint{}, dest, mWidth, sourceRect);
+            } else if (color.mRed == color.mGreen && color.mGreen == color.mBlue) {
+                BlendComposite(words, source.mWidth,
+                               GreyTint{static_cast<uint32_t>(color.mRed), alpha}, dest, mWidth,
+                               sourceRect);
+            } else {
+                BlendComposite(words, source.mWidth,
+                               ColorTint{static_cast<uint32_t>(color.mRed),
+                                         static_cast<uint32_t>(color.mGreen),
+                                         static_cast<uint32_t>(color.mBlue), alpha},
+                               dest, mWidth, sourceRect);
+            }
+        });
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+                          const Color& color) {
+    uint32_t* const dest = GetPixels() + y * mWidth + x;
+    source.UpdateAlphaFlags();
+    const bool sourceHasAlpha = source.mHasAlpha;
+    const AddClampTable& clamp = GetAddClampTable();
+    const auto alpha = static_cast<uint32_t>(color.mAlpha);
+    const uint32_t f[3] = {alpha * static_cast<uint32_t>(color.mBlue) / 255,
+                           alpha * static_cast<uint32_t>(color.mGreen) / 255,
+                           alpha * static_cast<uint32_t>(color.mRed) / 255};
+    WithSource(source, [&](const auto& words) {
+        const int32_t width = source.mWidth;
+        if (color == gWhiteColor) {
+            if (sourceHasAlpha) {
+                AddPixels(words, width, AddWhiteWithAlpha{}, clamp, dest, mWidth, sourceRect);
+            } else {
+                AddPixels(words, width, AddWhite{}, clamp, dest, mWidth, sourceRect);
+            }
+        } else if (sourceHasAlpha) {
+            AddPixels(words, width, AddTintWithAlpha{{f[0], f[1], f[2]}}, clamp, dest, mWidth,
+                      sourceRect);
+        } else {
+            AddPixels(words, width, AddTint{{f[0], f[1], f[2]}}, clamp, dest, mWidth, sourceRect);
+        }
+    });
+    MarkPixelsChanged();
+}
+
+bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
+                                   DoubleRect& clippedSource, Rect& clippedDest) {
+    if (destRect.mWidth <= 0 || destRect.mHeight <= 0) {
+        return false;
+    }
+    clippedDest = destRect.Intersection(clip);
+    const double sx = static_cast<double>(sourceRect.mWidth) / destRect.mWidth;
+    const double sy = static_cast<double>(sourceRect.mHeight) / destRect.mHeight;
+    clippedSource.mX = sourceRect.mX + (clippedDest.mX - destRect.mX) * sx;
+    clippedSource.mY = sourceRect.mY + (clippedDest.mY - destRect.mY) * sy;
+    clippedSource.mWidth = sourceRect.mWidth + (clippedDest.mWidth - destRect.mWidth) * sx;
+    clippedSource.mHeight = sourceRect.mHeight + (clippedDest.mHeight - destRect.mHeight) * sy;
+    return clippedSource.mWidth > 0 && clippedSource.mHeight > 0;
+}
+
+bool MemoryImage::ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip,
+                                           const Rect& destRect, DoubleRect& clippedSource,
+                                           Rect& clippedDest) {
+    if (!ClipStretchRects(sourceRect, clip, destRect, clippedSource, clippedDest)) {
+        return false;
+    }
+    const double sx = static_cast<double>(sourceRect.mWidth) / destRect.mWidth;
+    clippedSource.mX = sourceRect.mX + ((destRect.mX + destRect.mWidth) -
+                                        (clippedDest.mX + clippedDest.mWidth)) * sx;
+    return true;
+}
+
+void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                     const Rect& clip, const Color& color, int32_t drawMode,
+                                     bool fast) {
+    source->mDrawnFlag = true;
+    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    if (memorySource == nullptr) {
+        return;
+    }
+    DoubleRect clippedSource;
+    Rect clippedDest;
+    if (!ClipStretchRects(sourceRect, clip, destRect, clippedSource, clippedDest)) {
+        return;
+    }
+    if (fast) {
+        StretchBltFast(*memorySource, clippedDest, clippedSource, color, drawMode);
+    } else {
+        StretchBltSmooth(*memorySource, clippedDest, clippedSource, color, drawMode);
+    }
+}
+
+void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest,
+                                 const DoubleRect& sourceRect, const Color& color, int32_t) {
+    if (color != gWhiteColor) {
+        return;
+    }
+    const uint32_t* const words = source.GetPixels();
+    uint32_t* const bits = GetPixels();
+    const double sx = sourceRect.mWidth / dest.mWidth;
+    const double sy = sourceRect.mHeight / dest.mHeight;
+    // The column positions are the same on every row; positions are kept inside the
+    // source image.
+    std::vector<int32_t> columns(static_cast<std::size_t>(dest.mWidth));
+    double column = sourceRect.mX;
+    for (int32_t& c : columns) {
+        c = std::clamp(static_cast<int32_t>(column), 0, source.mWidth - 1);
+        column += sx;
+    }
+    double rowPosition = sourceRect.mY;
+    for (int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
+        const int32_t sourceRow = std::clamp(static_cast<int32_t>(rowPosition), 0, source.mHeight - 1);
+        const uint32_t* const in = words + sourceRow * source.mWidth;
+        uint32_t* const out = bits + (dest.mY + row) * mWidth + dest.mX;
+        for (int32_t i = 0; i < dest.mWidth; ++i) {
+            const uint32_t word = in[columns[static_cast<std::size_t>(i)]];
+            const uint32_t alpha = word >> 24;
+            if (alpha != 0) {
+                out[i] = PixelBlend::CompositeSplit(out[i], word, alpha);
+            }
+        }
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
+                                   const DoubleRect& sourceRect, const Color&, int32_t) {
+    const double tx = sourceRect.mX;
+    const double ty = sourceRect.mY;
+    const double tw = sourceRect.mWidth;
+    const double th = sourceRect.mHeight;
+    auto gx = static_cast<int32_t>(std::floor(tx));
+    auto gy = static_cast<int32_t>(std::floor(ty));
+    auto cw = static_cast<int32_t>(std::ceil(tx - gx + tw));
+    auto ch = static_cast<int32_t>(std::ceil(ty - gy + th));
+    gx = std::max(gx, 0);
+    gy = std::max(gy, 0);
+    cw = std::min(cw, source.mWidth - gx);
+    ch = std::min(ch, source.mHeight - gy);
+    if (cw < 1 || ch < 1) {
+        return;
+    }
+    const int32_t width = dest.mWidth;
+    const int32_t height = dest.mHeight;
+    const int32_t cells = width + 4;
+    const std::size_t rowStride = static_cast<std::size_t>(cells) * 4;
+    uint32_t* const rowTable =
+        ZeroedScratch(RowTableScratch(), static_cast<std::size_t>(ch) * rowStride);
+    uint32_t* const columnTable =
+        ZeroedScratch(ColumnTableScratch(), static_cast<std::size_t>(height + 4) * rowStride);
+    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
+
+    WithSource(source, [&](const auto& words) {
+        // Horizontal pass: one table row per source row gy + r.
+        if (width <= tw) {
+            const double l = width / tw;
+            const double k = (gx - tx) * l + 1;
+            for (int32_t i = 0; i < cw; ++i) {
+                const double position = l * i + k;
+                const auto a = static_cast<int32_t>(position);
+                const auto b = static_cast<int32_t>(position + l);
+                uint32_t weightA;
+                uint32_t weightB = 0;
+                if (a == b) {
+                    weightA = static_cast<uint32_t>(l * 257);
+                } else {
+                    weightA = static_cast<uint32_t>((b - position) * 257);
+                    weightB = static_cast<uint32_t>((position + l - b) * 257);
+                }
+                const int32_t cellA = std::clamp(a, 0, cells - 1);
+                const int32_t cellB = std::clamp(a + 1, 0, cells - 1);
+                for (int32_t r = 0; r < ch; ++r) {
+                    const uint32_t word = words[(gy + r) * source.mWidth + gx + i];
+                    uint32_t* const rowCells = rowTable + static_cast<std::size_t>(r) * rowStride;
+                    for (int c = 0; c < 4; ++c) {
+                        rowCells[cellA * 4 + c] += channel(word, c) * weightA;
+                    }
+                    if (weightB != 0) {
+                        for (int c = 0; c < 4; ++c) {
+                            rowCells[cellB * 4 + c] += channel(word, c) * weightB;
+                        }
+                    }
+                }
+            }
+        } else {
+            const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
+            const int32_t lastColumn = source.mWidth - 1;
+            for (int32_t i = 1; i <= width + 2; ++i) {
+                const double j = (i - 1) * step + tx;
+                const auto whole = static_cast<int32_t>(j);
+                const auto u = static_cast<uint32_t>((1 - (j - whole)) * 257);
+                // The right-hand neighbour of the last column is the last column itself.
+                const int32_t left = std::clamp(whole, 0, lastColumn);
+                const int32_t right = std::clamp(whole + 1, 0, lastColumn);
+                for (int32_t r = 0; r < ch; ++r) {
+                    const int32_t rowStart = (gy + r) * source.mWidth;
+                    const uint32_t p = words[rowStart + left];
+                    const uint32_t q = words[rowStart + right];
+                    uint32_t* const cell = rowTable + static_cast<std::size_t>(r) * rowStride +
+                                           static_cast<std::size_t>(i) * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
+                    }
+                }
+            }
+        }
+    });
+
+    // Vertical pass.
+    auto rowOf = [&](int32_t r) { return rowTable + static_cast<std::size_t>(r) * rowStride; };
+    auto columnRow = [&](int32_t r) {
+        return columnTable + static_cast<std::size_t>(r) * rowStride;
+    };
+    const int32_t lastColumnRow = height + 3;
+    if (height <= th) {
+        const double l = height / th;
+        const double k = (gy - ty) * l + 1;
+        for (int32_t r = 0; r < ch; ++r) {
+            const double position = l * r + k;
+            const auto a = static_cast<int32_t>(std::floor(position));
+            const auto b = static_cast<int32_t>(std::floor(position + l));
+            const uint32_t* const in = rowOf(r);
+            auto addRow = [&](int32_t target, uint32_t weight) {
+                uint32_t* const out = columnRow(std::clamp(target, 0, lastColumnRow));
+                for (std::size_t c = 0; c < rowStride; ++c) {
+                    out[c] += in[c] * weight;
+                }
+            };
+            if (a == b) {
+                addRow(a, static_cast<uint32_t>(l * 256));
+            } else {
+                addRow(a, static_cast<uint32_t>((b - position) * 256));
+                addRow(b, static_cast<uint32_t>((position + l - b) * 256));
+            }
+        }
+    } else {
+        const double step = height == 1 ? th / height : (th - 1) / (height - 1);
+        const double start = ty - static_cast<int32_t>(ty);
+        for (int32_t i = 1; i <= height; ++i) {
+            const double t = (i - 1) * step + start;
+            const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
+            const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
+            const uint32_t* const upper = rowOf(r);
+            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1));
+            uint32_t* const out = columnRow(i);
+            for (std::size_t c = 4; c < static_cast<std::size_t>(width + 3) * 4; ++c) {
+                out[c] = upper[c] * u + lower[c] * (256 - u);
+            }
+        }
+    }
+
+    // Compose.
+    uint32_t* const bits = GetPixels();
+    for (int32_t i = 0; i < height; ++i) {
+        const uint32_t* cell = columnRow(i + 1) + 4;
+        uint32_t* const out = bits + (dest.mY + i) * mWidth + dest.mX;
+        for (int32_t j = 0; j < width; ++j, cell += 4) {
+            const uint32_t a = std::min(cell[3] >> 16, 255u);
+            if (a == 0) {
+                continue;
+            }
+            const uint32_t d = out[j];
+            const uint32_t da = d >> 24;
+            const uint32_t inv = 256 - a;
+            const uint32_t na = da + (255 - da) * a / 255;
+            const uint32_t b = ((channel(d, 0) * inv) >> 8) + ((std::min(cell[0] >> 16, 255u) * a) >> 8);
+            const uint32_t g = ((channel(d, 1) * inv) >> 8) + ((std::min(cell[1] >> 16, 255u) * a) >> 8);
+            const uint32_t r = ((channel(d, 2) * inv) >> 8) + ((std::min(cell[2] >> 16, 255u) * a) >> 8);
+            out[j] = (na << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    MarkPixelsChanged();
+}
+
+} // namespace Orvel

@@ -1,0 +1,17 @@
+# The program opens its window, draws its test picture, and saves what the window shows;
+# the check reads the screenshot's pixels. Once on the headless window (always), once on a
+# real X server under xvfb-run (skipped when xvfb-run is missing).
+find_program(XVFB_RUN_PROGRAM xvfb-run)
+foreach(mode headless xvfb)
+  add_test(NAME e2e_window_frame_${mode}
+           COMMAND ${CMAKE_COMMAND}
+                   -DPROGRAM=$<TARGET_FILE:orvel>
+                   -DMODE=${mode}
+                   -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                   -DOUT=${CMAKE_BINARY_DIR}/e2e/window_frame_${mode}.bmp
+                   -DSUPPRESSIONS=${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/system-leaks.supp
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWindowFrame.cmake)
+  set_tests_properties(e2e_window_frame_${mode} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                       TIMEOUT 180)
+endforeach()

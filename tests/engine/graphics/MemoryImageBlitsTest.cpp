@@ -1,0 +1,277 @@
+#include "engine/graphics/DoubleRect.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include "support/RecordingImage.h"
+#include "support/TestImageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Orvel {
+namespace {
+
+using Test::TestImageHost;
+
+class MemoryImageBlitsTest : public ::testing::Test {
+protected:
+    TestImageHost mHost;
+
+    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
+        auto image = std::make_unique<MemoryImage>(&mHost);
+        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
+        return image;
+    }
+    static std::vector<uint32_t> Pixels(MemoryImage& image) {
+        const uint32_t* p = image.GetPixels();
+        return std::vector<uint32_t>(p, p + image.PixelCount());
+    }
+};
+
+struct BlitCase {
+    const char* name;
+    uint32_t source;
+    uint32_t dest;
+    Color color;
+    int32_t mode;
+    uint32_t expected;
+};
+
+TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
+    const BlitCase cases[] = {
+        // Run path: opaque destination, no tint.
+        {"half red over opaque black", 0x80FF0000u, 0xFF000000u, gWhiteColor, 0, 0xFF7F0000u},
+        {"opaque copies", 0xFF123456u, 0xFF000000u, gWhiteColor, 0, 0xFF123456u},
+        {"transparent skips", 0x00FFFFFFu, 0xFF010203u, gWhiteColor, 0, 0xFF010203u},
+        // Composite path: the destination has transparency.
+        {"opaque red over transparent black", 0xFFFF0000u, 0x00000000u, gWhiteColor, 0,
+         0xFFFE0000u},
+        {"grey tint", 0xFFFF8040u, 0xFF102030u, Color(128, 128, 128), 0, 0xFF7E3F1Fu},
+        {"colour tint with alpha", 0x80FF8040u, 0x80102030u, Color(255, 128, 0, 128), 0,
+         0x9F6E2C1Cu},
+        // Additive: the destination alpha byte stays.
+        {"add white with partial alpha", 0x80FF8040u, 0xFF102030u, gWhiteColor, 1, 0xFF8F6050u},
+        {"add tint with partial alpha", 0x80FF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1,
+         0xFF4F3034u},
+        {"add tint, opaque source", 0xFFFF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1,
+         0xFF8F4038u},
+        {"add saturates", 0xFFF0F0F0u, 0x40808080u, gWhiteColor, 1, 0x40FFFFFFu},
+        {"other modes draw nothing", 0xFFFFFFFFu, 0xFF000000u, gWhiteColor, 2, 0xFF000000u},
+    };
+    for (const BlitCase& c : cases) {
+        // The partial-alpha cases need a partial pixel in the source; the others an
+        // opaque neighbour, so the source flags match the case.
+        const uint32_t neighbour = (c.source >> 24) == 0x80 ? 0x80000000u : 0xFF000000u;
+        auto source = Make({c.source, neighbour}, 2);
+        auto dest = Make({c.dest}, 1);
+        dest->DrawImage(source.get(), 0, 0, Rect(0, 0, 1, 1), c.color, c.mode);
+        EXPECT_EQ(Pixels(*dest)[0], c.expected) << c.name;
+        EXPECT_TRUE(source->mDrawnFlag) << c.name;
+    }
+}
+
+TEST_F(MemoryImageBlitsTest, TransparentSourcePixelsNeverChangeTheDestination) {
+    // A mask-only picture: opaque and fully transparent pixels, no partial alpha. The
+    // transparent ones keep a white colour that must not be added.
+    for (const int32_t mode : {0, 1}) {
+        for (const Color& color : {gWhiteColor, Color(200, 100, 50, 255), Color(90, 90, 90)}) {
+            auto source = Make({0x00FFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80000000u}, 2);
+            source->mRLAlpha.reset();
+            auto maskOnly = Make({0x00FFFFFFu, 0xFF000000u}, 2);
+            auto dest = Make({0xFF101010u, 0xFF101010u}, 2);
+            dest->DrawImage(source.get(), 0, 0, Rect(0, 0, 1, 1), color, mode);
+            dest->DrawImage(maskOnly.get(), 1, 0, Rect(0, 0, 1, 1), color, mode);
+            EXPECT_EQ(Pixels(*dest), (std::vector<uint32_t>{0xFF101010u, 0xFF101010u}))
+                << "mode " << mode;
+        }
+    }
+}
+
+TEST_F(MemoryImageBlitsTest, BlitsPlaceTheSourceRectangle) {
+    auto source = Make({1 | 0xFF000000u, 2 | 0xFF000000u, 3 | 0xFF000000u,
+                        4 | 0xFF000000u, 5 | 0xFF000000u, 6 | 0xFF000000u}, 3);
+    auto dest = Make(std::vector<uint32_t>(16, 0xFF000000u), 4);
+    dest->DrawImage(source.get(), 2, 1, Rect(1, 0, 2, 2), gWhiteColor, 0);
+    std::vector<uint32_t> expected(16, 0xFF000000u);
+    expected[1 * 4 + 2] = 0xFF000002u;
+    expected[1 * 4 + 3] = 0xFF000003u;
+    expected[2 * 4 + 2] = 0xFF000005u;
+    expected[2 * 4 + 3] = 0xFF000006u;
+    EXPECT_EQ(Pixels(*dest), expected);
+}
+
+// Every blit path gives the same pixels from a palettised source as from its 32-bit form.
+TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
+    std::vector<uint32_t> sprite;
+    for (int32_t i = 0; i < 8 * 6; ++i) {
+        const uint32_t alphas[] = {0x00, 0xFF, 0xFF, 0x80, 0x10, 0xFF, 0x00, 0xC0};
+        sprite.push_back((alphas[i % 8] << 24) | static_cast<uint32_t>(i * 0x030507));
+    }
+    struct Case {
+        const char* name;
+        uint32_t background;
+        Color color;
+        int32_t mode;
+        int kind; // 0 plain, 1 fast stretch, 2 smooth stretch
+    };
+    const Case cases[] = {
+        {"runs", 0xFF204060u, gWhiteColor, 0, 0},
+        {"composite", 0x80204060u, gWhiteColor, 0, 0},
+        {"grey", 0xFF204060u, Color(100, 100, 100, 200), 0, 0},
+        {"colour", 0xFF204060u, Color(10, 200, 100, 255), 0, 0},
+        {"add", 0xFF204060u, gWhiteColor, 1, 0},
+        {"add tint", 0xFF204060u, Color(10, 200, 100, 128), 1, 0},
+        {"fast stretch", 0x80204060u, gWhiteColor, 0, 1},
+        {"smooth shrink", 0x80204060u, gWhiteColor, 0, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> results[2];
+        for (const bool palettised : {false, true}) {
+            auto source = Make(sprite, 8);
+            if (palettised) {
+                ASSERT_TRUE(source->ConvertToPalette());
+            }
+            auto dest = Make(std::vector<uint32_t>(12 * 10, c.background), 12);
+            if (c.kind == 0) {
+                dest->DrawImage(source.get(), 3, 2, Rect(1, 1, 7, 5), c.color, c.mode);
+            } else {
+                const Rect destRect = c.kind == 1 ? Rect(0, 0, 11, 9) : Rect(1, 1, 5, 4);
+                dest->DrawImageStretched(source.get(), destRect, Rect(0, 0, 8, 6),
+                                         Rect(0, 0, 12, 10), c.color, c.mode, c.kind == 1);
+            }
+            results[palettised ? 1 : 0] = Pixels(*dest);
+        }
+        EXPECT_EQ(results[0], results[1]) << c.name;
+        EXPECT_NE(results[0], std::vector<uint32_t>(12 * 10, c.background)) << c.name;
+    }
+}
+
+TEST_F(MemoryImageBlitsTest, ClipStretchRects) {
+    struct Case {
+        const char* name;
+        Rect source, clip, dest;
+        bool result;
+        DoubleRect expectedSource, expectedSourceMirrored;
+        Rect expectedDest;
+    };
+    const Case cases[] = {
+        {"inside", Rect(0, 0, 10, 10), Rect(0, 0, 100, 100), Rect(5, 5, 20, 20), true,
+         DoubleRect(0, 0, 10, 10), DoubleRect(0, 0, 10, 10), Rect(5, 5, 20, 20)},
+        {"cut on the right", Rect(2, 0, 10, 10), Rect(0, 0, 15, 100), Rect(5, 0, 20, 20), true,
+         DoubleRect(2, 0, 5, 10), DoubleRect(7, 0, 5, 10), Rect(5, 0, 10, 20)},
+        {"cut on the left and top", Rect(0, 0, 8, 8), Rect(6, 4, 100, 100), Rect(2, 0, 16, 16),
+         true, DoubleRect(2, 2, 6, 6), DoubleRect(0, 2, 6, 6), Rect(6, 4, 12, 12)},
+        {"outside the clip", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(20, 20, 8, 8), false,
+         DoubleRect(), DoubleRect(), Rect()},
+        {"negative width", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(5, 0, -4, 8), false,
+         DoubleRect(), DoubleRect(), Rect()},
+    };
+    for (const Case& c : cases) {
+        for (const bool mirrored : {false, true}) {
+            DoubleRect source;
+            Rect dest;
+            const bool result =
+                mirrored ? MemoryImage::ClipStretchRectsMirrored(c.source, c.clip, c.dest, source, dest)
+                         : MemoryImage::ClipStretchRects(c.source, c.clip, c.dest, source, dest);
+            ASSERT_EQ(result, c.result) << c.name;
+            if (!result) {
+                continue;
+            }
+            const DoubleRect& expected = mirrored ? c.expectedSourceMirrored : c.expectedSource;
+            EXPECT_DOUBLE_EQ(source.mX, expected.mX) << c.name;
+            EXPECT_DOUBLE_EQ(source.mY, expected.mY) << c.name;
+            EXPECT_DOUBLE_EQ(source.mWidth, expected.mWidth) << c.name;
+            EXPECT_DOUBLE_EQ(source.mHeight, expected.mHeight) << c.name;
+            EXPECT_EQ(Orvel::Test::RecordingImage::Text(dest), Orvel::Test::RecordingImage::Text(c.expectedDest))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(MemoryImageBlitsTest, FastStretchOfEqualSizeCopiesPixelForPixel) {
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 16; ++i) {
+        pixels.push_back(0xFF000000u | (i * 0x111111u));
+    }
+    auto source = Make(pixels, 4);
+    auto dest = Make(std::vector<uint32_t>(8 * 8, 0xFF000000u), 8);
+    dest->DrawImageStretched(source.get(), Rect(5, 5, 2, 2), Rect(1, 1, 2, 2), Rect(0, 0, 8, 8),
+                             gWhiteColor, 0, true);
+    // Opaque over opaque in split rounding: each channel (s * 255) >> 8.
+    auto expected = [](uint32_t s) {
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            out |= ((((s >> shift) & 0xFF) * 255) >> 8) << shift;
+        }
+        return out;
+    };
+    const std::vector<uint32_t> result = Pixels(*dest);
+    EXPECT_EQ(result[5 * 8 + 5], expected(pixels[1 * 4 + 1]));
+    EXPECT_EQ(result[5 * 8 + 6], expected(pixels[1 * 4 + 2]));
+    EXPECT_EQ(result[6 * 8 + 5], expected(pixels[2 * 4 + 1]));
+    EXPECT_EQ(result[6 * 8 + 6], expected(pixels[2 * 4 + 2]));
+    EXPECT_EQ(expected(0xFFFF8040u), 0xFFFE7F3Fu);
+    // A tint stops the fast stretch.
+    auto untouched = Make(std::vector<uint32_t>(4, 0xFF000000u), 2);
+    untouched->DrawImageStretched(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4),
+                                  Rect(0, 0, 2, 2), Color(255, 255, 255, 254), 0, true);
+    EXPECT_EQ(Pixels(*untouched), std::vector<uint32_t>(4, 0xFF000000u));
+}
+
+TEST_F(MemoryImageBlitsTest, SmoothStretchMapsTheEdgesOntoTheEdges) {
+    auto source = Make({0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}, 2);
+    auto dest = Make(std::vector<uint32_t>(16, 0u), 4);
+    dest->DrawImageStretched(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4),
+                             gWhiteColor, 0, false);
+    const std::vector<uint32_t> result = Pixels(*dest);
+    // A full cell of 255 comes out as 255, then composites as (255 * 255) >> 8 = 254.
+    EXPECT_EQ(result[0], 0xFFFE0000u);
+    EXPECT_EQ(result[3], 0xFF00FE00u);
+    EXPECT_EQ(result[12], 0xFF0000FEu);
+    EXPECT_EQ(result[15], 0xFFFEFEFEu);
+    // In between the colours mix.
+    EXPECT_NE(result[1], result[0]);
+    EXPECT_NE(result[1] & 0xFF00u, 0u);
+}
+
+TEST_F(MemoryImageBlitsTest, SmoothStretchOfTheWholeImageStaysInsideTheSource) {
+    // Enlarging a whole image reads the right-hand neighbour of the last column; it must
+    // be the last column again, not the next row or the words after the buffer.
+    const std::vector<uint32_t> rows = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
+                                        0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                                        0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    auto source = Make(rows, 3);
+    // Small enlargements sample furthest to the right, past the buffer's guard word.
+    for (const int32_t size : {4, 5, 7}) {
+        auto dest = Make(std::vector<uint32_t>(static_cast<std::size_t>(size * size), 0u), size);
+        dest->DrawImageStretched(source.get(), Rect(0, 0, size, size), Rect(0, 0, 3, 3),
+                                 Rect(0, 0, size, size), gWhiteColor, 0, false);
+        const std::vector<uint32_t> result = Pixels(*dest);
+        for (int32_t y = 0; y < size; ++y) {
+            EXPECT_EQ(result[y * size + size - 1], result[y * size]) << size << " row " << y;
+        }
+        EXPECT_EQ(result.back(), 0xFF0000FEu) << size;
+    }
+}
+
+TEST_F(MemoryImageBlitsTest, SmoothShrinkAveragesAndStretchOutsideTheClipDrawsNothing) {
+    auto source = Make({0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu}, 2);
+    auto dest = Make({0xFF000000u, 0xFF000000u}, 2);
+    dest->DrawImageStretched(source.get(), Rect(0, 0, 1, 1), Rect(0, 0, 2, 2), Rect(0, 0, 2, 1),
+                             gWhiteColor, 0, false);
+    const uint32_t mixed = Pixels(*dest)[0];
+    EXPECT_EQ(mixed >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 127, 1);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 1);
+
+    for (const bool fast : {false, true}) {
+        auto untouched = Make({0xFF000000u, 0xFF000000u}, 2);
+        untouched->DrawImageStretched(source.get(), Rect(5, 5, 4, 4), Rect(0, 0, 2, 2),
+                                      Rect(0, 0, 2, 1), gWhiteColor, 0, fast);
+        EXPECT_EQ(Pixels(*untouched), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u}));
+        EXPECT_TRUE(source->mDrawnFlag);
+    }
+}
+
+} // namespace
+} // namespace Orvel
