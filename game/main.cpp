@@ -16,13 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventSource.h"
-#include "platform/HeadlessEventSource.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/ManualClock.h"
-#include "platform/SdlEventSource.h"
-#include "platform/SdlWindow.h"
-#include "platform/SystemClock.h"
+#include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 
 namespace {
@@ -161,30 +155,20 @@ int main(int argc, char** argv)
     if (!options)
         return 2;
 
-    std::unique_ptr<Clock> clock;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<EventSource> events;
-    if (options->headless) {
-        clock = std::make_unique<ManualClock>();
-        window = std::make_unique<HeadlessWindow>();
-        events = std::make_unique<HeadlessEventSource>(*clock);
-    } else {
-        clock = std::make_unique<SystemClock>();
-        window = std::make_unique<SdlWindow>();
-    }
+    const std::unique_ptr<PlatformServices> platform = options->headless ? PlatformServices::CreateHeadless() : PlatformServices::CreateSdl();
+    Window& window = platform->GetWindow();
+    EventSource& events = platform->Events();
 
     WindowSettings settings;
     settings.title = u"Orvel \u2014 frame test";
     settings.width = options->width;
     settings.height = options->height;
     settings.windowed = !options->fullscreen;
-    if (!window->Create(settings)) {
+    if (!window.Create(settings)) {
         std::fprintf(stderr, "orvel: cannot open the window\n");
         return 1;
     }
-    if (!events)
-        events = std::make_unique<SdlEventSource>(*clock);
-    window->Show();
+    window.Show();
 
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(options->width) *
                                       static_cast<std::size_t>(options->height));
@@ -193,7 +177,7 @@ int main(int argc, char** argv)
     long frame = 0;
     while (running) {
         WindowMessage message;
-        while (events->Poll(message)) {
+        while (events.Poll(message)) {
             if (message.message == WM_CLOSE ||
                 (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE))
                 running = false;
@@ -201,22 +185,22 @@ int main(int argc, char** argv)
         if (!running)
             break;
         DrawFrame(pixels, options->width, options->height, frame);
-        window->Present({pixels, options->width, options->height, options->width});
+        window.Present({pixels, options->width, options->height, options->width});
         ++frame;
         if (options->frames && frame >= *options->frames)
             break;
-        events->Wait(kFrameTime);
+        events.Wait(kFrameTime);
     }
 
     if (!options->screenshot.empty()) {
         std::vector<std::uint32_t> shown;
         std::int32_t width = 0;
         std::int32_t height = 0;
-        if (!window->ReadBack(shown, width, height) || !SaveBmp(options->screenshot, shown, width, height)) {
+        if (!window.ReadBack(shown, width, height) || !SaveBmp(options->screenshot, shown, width, height)) {
             std::fprintf(stderr, "orvel: cannot save the screenshot %s\n", options->screenshot.c_str());
             return 1;
         }
     }
-    window->Destroy();
+    window.Destroy();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/EventSource.h"
 #include "platform/SdlEventTranslator.h"
+#include "platform/SdlVideo.h"
 
 namespace Orvel::Platform {
 
@@ -22,6 +23,7 @@ protected:
     void WakeUp() override;
 
 private:
+    SdlVideo mVideo;
     SdlEventTranslator mTranslator;
     std::vector<WindowMessage> mScratch;
     std::deque<WindowMessage> mPending;

@@ -151,12 +151,14 @@ std::u16string FormatWideStringArgs(const char16_t* format, va_list args) {
             break;
         }
         const char16_t conversion = f[i++];
-        std::string spec = "%" + flags;
+        std::string spec(1, '%');
+        spec += flags;
         if (width >= 0) {
             spec += std::to_string(width);
         }
         if (precision >= 0) {
-            spec += "." + std::to_string(precision);
+            spec.push_back('.');
+            spec += std::to_string(precision);
         }
         const bool leftAlign = flags.find('-') != std::string::npos;
         switch (conversion) {

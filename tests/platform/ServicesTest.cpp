@@ -11,6 +11,7 @@
 #include "platform/HeadlessEventSource.h"
 #include "platform/HeadlessMessageBoxes.h"
 #include "platform/ManualClock.h"
+#include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextConversion.h"
 #include "platform/Thread.h"
@@ -183,6 +184,31 @@ TEST(SingleInstance, UnusableFolderIsAFailureNotAnotherInstance)
     SingleInstance instance(temp.Path() / "file", "Cafe");
     EXPECT_FALSE(instance.Acquire());
     EXPECT_TRUE(instance.Failed());
+}
+
+} // namespace
+} // namespace Orvel::Platform
+
+namespace Orvel::Platform {
+namespace {
+
+TEST(PlatformServices, HeadlessPartsWorkTogether)
+{
+    std::ostringstream log;
+    const auto platform = PlatformServices::CreateHeadless(&log);
+    ASSERT_TRUE(platform->IsHeadless());
+    ASSERT_TRUE(platform->GetWindow().Create({u"Cafe", 640, 480, true, std::nullopt, std::nullopt}));
+    platform->Events().SetTimer(100, 10);
+    const std::uint32_t start = platform->GetClock().TickCount();
+    platform->Events().Wait(10); // the headless wait runs the platform's clock
+    EXPECT_EQ(platform->GetClock().TickCount() - start, 10u);
+    WindowMessage m;
+    ASSERT_TRUE(platform->Events().Poll(m));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(platform->GetMessageBoxes().Show(u"Hello", u"Cafe", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(log.str(), "message box [Cafe] Hello -> 1\n");
+    EXPECT_TRUE(platform->GetCursors().SetCursor(Cursors::kHidden));
+    EXPECT_TRUE(platform->GetClipboard().SetText(u"x"));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/HeadlessCursors.h"
@@ -93,6 +95,7 @@ TEST(HeadlessCursors, SystemColourAndHidden)
 // The SDL window on whatever video driver the tests run with (the dummy one by default).
 TEST(SdlWindow, PresentsAndReadsBack)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 0); // never a real display from the unit tests
     SdlWindow window;
     if (!window.Create({u"test", 64, 48, true, std::nullopt, std::nullopt}))
         GTEST_SKIP() << "no SDL video here";
