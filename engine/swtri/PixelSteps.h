@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/swtri/RasterColor.h"
+#include "engine/swtri/RasterTexture.h"
+#include "engine/swtri/TexelSampling.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Orvel {
+
+// Pixel policies for FillTriangle. Each one is a compile-time combination of destination
+// format, flags, sampling and draw mode, so the pixel loop of an instantiation tests none.
+
+enum class RasterTarget { Argb, Rgb };  // format codes 0x8888 and 0x888
+
+// An interpolated 16.16 colour channel held to 0..255.99: rounding at the triangle's edges
+// can push a channel just below 0, which must not wrap round to a full value.
+inline uint32_t ClampChannel(uint32_t value) {
+    const int32_t v = static_cast<int32_t>(value);
+    return static_cast<uint32_t>(std::clamp(v, 0, 0xFFFFFF));
+}
+
+// Untextured fill with the interpolated vertex colours, optionally times the tint (applied
+// once to the vertices), onto ARGB or RGB pixels; alpha up to 8 leaves the pixel, above 240
+// writes it opaque. The additive form adds the colour weighted by its alpha instead.
+template <RasterTarget kTarget, bool kTint, bool kAdditive>
+struct GouraudStep {
+    static constexpr bool kVertexColour = true;
+    static constexpr bool kTextured = false;
+    static constexpr bool kTintVertices = kTint;
+
+    GouraudStep(const RasterTexture*, const RasterColor*) {}
+
+    void Pixel(uint32_t* dst, const uint32_t* k) const {
+        const uint32_t alpha = ClampChannel(k[0]);
+        const uint32_t r = ClampChannel(k[1]);
+        const uint32_t g = ClampChannel(k[2]);
+        const uint32_t b = ClampChannel(k[3]);
+        if constexpr (kAdditive) {
+            const uint32_t color = (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
+            *dst = AddOnto(color, alpha >> 16, *dst, false, kTarget == RasterTarget::Rgb);
+        } else if (alpha > 0xF00000u) {
+            *dst = 0xFF000000u | (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | ((b >> 16) & 0xFFu);
+        } else if (alpha > 0x80000u) {
+            const uint32_t sa = alpha >> 16;
+            const uint32_t d = *dst;
+            if constexpr (kTarget == RasterTarget::Argb) {
+                const uint32_t da = d >> 24;
+                const uint32_t outA = 0x100u - (((0x100u - sa) * (0x100u - da)) >> 8);
+                const uint32_t sR = (r * sa) & 0xFF000000u;
+                const uint32_t sG = ((g >> 8) * sa) & 0xFF0000u;
+                const uint32_t sB = ((b >> 16) * sa) & 0xFF00u;
+                const uint32_t dR = (((d & 0xFF0000u) * da) >> 8) & 0xFF0000u;
+                const uint32_t dG = (((d & 0xFF00u) * da) >> 8) & 0xFF00u;
+                const uint32_t dB = (((d & 0xFFu) * da) >> 8) & 0xFFu;
+                const uint32_t inv = 0x100u - sa;
+                const uint32_t outR = ((inv * dR + sR) / outA) & 0xFF0000u;
+                const uint32_t outG = ((inv * dG + sG) / outA) & 0xFF00u;
+                const uint32_t outB = ((inv * dB + sB) / outA) & 0xFFu;
+                *dst = ((outA - 1u) << 24) | outR | outG | outB;
+            } else {
+                const uint32_t ia = 255u - sa;
+                const uint32_t rb = ((((r & 0xFF0000u) | (b >> 16)) * sa) >> 8) & 0xFF00FFu;
+                const uint32_t gg = (((g & 0xFF0000u) * sa) >> 16) & 0xFF00u;
+                const uint32_t dRB = (((d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+                const uint32_t dG = (((d & 0xFF00u) * ia) >> 8) & 0xFF00u;
+                *dst = ((rb | gg) + (dRB | dG)) | 0xFF000000u;
+            }
+        }
+    }
+};
+
+// Textured fill. kBlend takes the sample's own alpha as source alpha (up to 8 leaves the
+// pixel); without it the source alpha is 255. The modulation colour is the tint, the
+// interpolated vertex colour or their product. A bilinear sample is premultiplied.
+template <RasterTarget kTarget, bool kBlend, bool kVertexColourFlag, bool kTint, bool kBilinear, bool kAdditive>
+struct TexturedStep {
+    static constexpr bool kVertexColour = kVertexColourFlag;
+    static constexpr bool kTextured = true;
+    static constexpr bool kTintVertices = false;
+    static constexpr bool kModulated = kVertexColourFlag || kTint;
+
+    const RasterTexture& texture;
+    Modulation tint;
+
+    TexturedStep(const RasterTexture* textureRecord, const RasterColor* color) : texture(*textureRecord) {
+        if constexpr (kTint) {
+            tint.a = static_cast<uint32_t>(std::clamp(color->a, 0, 255));
+            tint.r = static_cast<uint32_t>(std::clamp(color->r, 0, 255));
+            tint.g = static_cast<uint32_t>(std::clamp(color->g, 0, 255));
+            tint.b = static_cast<uint32_t>(std::clamp(color->b, 0, 255));
+        }
+    }
+
+    Modulation ModulationAt(const uint32_t* k) const {
+        if constexpr (kVertexColourFlag && kTint) {
+            return {(tint.a * ClampChannel(k[0])) >> 24, (tint.r * ClampChannel(k[1])) >> 24,
+                    (tint.g * ClampChannel(k[2])) >> 24, (tint.b * ClampChannel(k[3])) >> 24};
+        } else if constexpr (kVertexColourFlag) {
+            return {ClampChannel(k[0]) >> 16, ClampChannel(k[1]) >> 16, ClampChannel(k[2]) >> 16,
+                    ClampChannel(k[3]) >> 16};
+        } else {
+            return tint;
+        }
+    }
+
+    void Pixel(uint32_t* dst, const uint32_t* k) const {
+        const int32_t u = static_cast<int32_t>(k[4]);
+        const int32_t v = static_cast<int32_t>(k[5]);
+        const uint32_t sample = kBilinear ? SampleBilinear(texture, u, v) : SampleNearest(texture, u, v);
+        uint32_t sourceAlpha = 255u;
+        if constexpr (kBlend) {
+            sourceAlpha = sample >> 24;
+            if (sourceAlpha <= 8u) {
+                return;
+            }
+        }
+        uint32_t alpha = sourceAlpha;
+        uint32_t color = sample & 0xFFFFFFu;
+        if constexpr (kModulated) {
+            const ModulatedSample modulated = ModulateSample(sample, sourceAlpha, ModulationAt(k), kBilinear);
+            alpha = modulated.alpha;
+            color = modulated.color;
+        }
+        if constexpr (kAdditive) {
+            *dst = AddOnto(color, alpha, *dst, kBilinear, kTarget == RasterTarget::Rgb);
+        } else if (alpha >= 240u) {
+            *dst = color | 0xFF000000u;
+        } else if constexpr (kTarget == RasterTarget::Argb) {
+            *dst = CompositeOntoArgb(color, alpha, *dst, kBilinear);
+        } else {
+            *dst = MixOntoRgb(color, alpha, *dst, kBilinear);
+        }
+    }
+};
+
+} // namespace Orvel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/swtri/SpanRoutine.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Orvel {
+
+// Destination format codes: the hexadecimal digits are the channel widths.
+inline constexpr int32_t kFormatArgb8888 = 0x8888;
+inline constexpr int32_t kFormatRgb888 = 0x888;
+inline constexpr int32_t kFormatRgb565 = 0x565;
+inline constexpr int32_t kFormatRgb555 = 0x555;
+
+// Table index: format * 32 + textured * 16 + blend * 8 + vertex colour * 4 + tint * 2 +
+// bilinear, with format 0 for 0x8888 (and any unknown code), 1 for 0x888, 2 for 0x565 and
+// 3 for 0x555. The 32-bit formats own entries 0 to 63. Entries 64 to 127 belong to the
+// 16-bit routines, which are not built yet: until they are, the table ends at entry 63 and
+// a 16-bit destination draws nothing.
+inline constexpr std::size_t kSpanEntriesPerFormat = 32;
+inline constexpr std::size_t kFirst16BitSpanEntry = 64;
+inline constexpr std::size_t kSpanRoutineCount = kFirst16BitSpanEntry;
+
+using SpanRoutineTable = std::array<SpanRoutine, kSpanRoutineCount>;
+
+// Normal drawing (draw mode 0 and every mode but additive). Empty until
+// InitSpanRoutineTable runs; an empty entry draws nothing.
+extern SpanRoutineTable gSpanRoutines;
+// Additive drawing (draw mode 1), same index; it matches the Direct3D road, which adds the
+// source weighted by its alpha.
+extern SpanRoutineTable gAdditiveSpanRoutines;
+
+// Fills both tables; called once before any drawing.
+void InitSpanRoutineTable();
+
+// The routines every entry holds once the table is filled, for inspection.
+const SpanRoutineTable& NormalSpanRoutines();
+const SpanRoutineTable& AdditiveSpanRoutines();
+
+// The table's format number of a destination format code (0 to 3).
+int32_t SpanFormatIndex(int32_t format);
+
+// The entry for a format code and the five flags.
+std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, int32_t format, bool bilinear);
+
+// Calls the entry for the flags and format with the triangle and records. Entries that the
+// table does not hold (16-bit formats) and empty entries draw nothing.
+void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, const FixedVertex* triangle,
+                       void* pixels, uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
+                       int32_t format, bool bilinear, bool additive = false);
+
+// The routine that draws nothing (untextured drawing without vertex colours).
+void SpanEmpty(const FixedVertex* triangle, void* pixels, uint32_t pitch, const RasterTexture* texture,
+               const RasterColor* color);
+
+} // namespace Orvel

@@ -1,0 +1,83 @@
+#include "RasterTestHelpers.h"
+
+#include "engine/swtri/FixedMath.h"
+#include "engine/swtri/TexelSampling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace OrvelTest;
+
+namespace {
+
+TEST(FixedFloor, IsATrueFloorForEverySign) {
+    struct Case { int32_t in, out; };
+    for (const Case& c : {Case{0x18000, 0x10000}, Case{0x10000, 0x10000}, Case{0xFFFF, 0}, Case{0, 0},
+                          Case{-0x8000, -0x10000}, Case{-0x10000, -0x10000}, Case{-0x10001, -0x20000},
+                          Case{-1, -0x10000}}) {
+        EXPECT_EQ(Orvel::FixedFloor(c.in), c.out) << std::hex << c.in;
+    }
+}
+
+TEST(FixedConversion, TruncatesTowardZero) {
+    EXPECT_EQ(Orvel::FloatToFixed(10.99999f), 0xAFFFF);
+    EXPECT_EQ(Orvel::FloatToFixed(-0.5f), -0x8000);
+    EXPECT_EQ(Orvel::FloatToFixed(1e20f), INT32_MAX);
+    EXPECT_EQ(Orvel::FloatToFixed(-1e20f), INT32_MIN);
+}
+
+struct BilinearCase {
+    const char* name;
+    double u, v;
+    uint32_t expected;
+};
+
+// P0 P1 / P2 P3, all opaque.
+const std::vector<uint32_t> kQuad{Argb(255, 10, 20, 30), Argb(255, 68, 85, 102), Argb(255, 17, 34, 51),
+                                  Argb(255, 40, 50, 60)};
+
+class Bilinear : public ::testing::TestWithParam<BilinearCase> {};
+
+TEST_P(Bilinear, Samples) {
+    const Orvel::RasterTexture texture = Texture(kQuad, 2);
+    EXPECT_EQ(Orvel::SampleBilinear(texture, Fx(GetParam().u), Fx(GetParam().v)), GetParam().expected) << std::hex;
+}
+
+// Whole texels come from a true floor, so a sample at an integer position after the
+// half-texel step back takes the texel it sits on, and the edges clamp.
+INSTANTIATE_TEST_SUITE_P(
+    TexelCentres, Bilinear,
+    ::testing::Values(BilinearCase{"FirstTexelCentre", 0.5, 0.5, Argb(254, 9, 19, 29)},
+                      BilinearCase{"SecondColumnFirstRow", 1.5, 0.5, Argb(254, 67, 84, 101)},
+                      BilinearCase{"FirstColumnSecondRow", 0.5, 1.5, Argb(254, 16, 33, 50)},
+                      BilinearCase{"OneUnitRightStaysOnTexel", 0.5 + 1.0 / 65536, 1.5, Argb(254, 16, 33, 50)},
+                      BilinearCase{"LeftOfTheFirstCentreClamps", 0.0, 0.5, Argb(254, 9, 19, 29)},
+                      BilinearCase{"BelowTheLastRowClamps", 1.5, 1.9, Argb(253, 39, 49, 59)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BilinearWeights, WhiteTextureCoverage) {
+    const std::vector<uint32_t> white(4, Argb(255, 255, 255, 255));
+    const Orvel::RasterTexture texture = Texture(white, 2);
+    EXPECT_EQ(Orvel::SampleBilinear(texture, 0x18000, 0x18000), Argb(254, 253, 253, 253));
+    EXPECT_EQ(Orvel::SampleBilinear(texture, 0x10000, 0x10000), Argb(252, 251, 251, 251));
+    const std::vector<uint32_t> oneOpaque{Argb(255, 255, 255, 255), Argb(0, 255, 255, 255), Argb(0, 255, 255, 255),
+                                          Argb(0, 255, 255, 255)};
+    EXPECT_EQ(Orvel::SampleBilinear(Texture(oneOpaque, 2), 0x10000, 0x10000), Argb(63, 62, 62, 62));
+}
+
+TEST(CompositeOntoArgb, ZeroAlphaAndOverflowingQuotient) {
+    struct Case { uint32_t color, alpha, dest; bool premultiplied; uint32_t expected; };
+    for (const Case& c : {
+             // Pixel alpha 0 over alpha 0 would divide by zero; over any alpha it keeps the pixel.
+             Case{0xFFFFFF, 0, Argb(0, 10, 20, 30), false, Argb(0, 10, 20, 30)},
+             Case{0xFFFFFF, 0, Argb(200, 10, 20, 30), true, Argb(200, 10, 20, 30)},
+             // Premultiplied channel equal to the alpha over a transparent pixel: 256 -> 255.
+             Case{0x010101, 1, 0, true, Argb(0, 255, 255, 255)},
+             Case{0x323232, 50, 0, true, Argb(49, 255, 255, 255)},
+             Case{0xFF0000, 128, Argb(128, 0, 0, 255), false, Argb(191, 169, 0, 84)}}) {
+        EXPECT_EQ(Orvel::CompositeOntoArgb(c.color, c.alpha, c.dest, c.premultiplied), c.expected) << std::hex << c.dest;
+    }
+}
+
+} // namespace
