@@ -178,7 +178,7 @@ bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, s
     }
     SettingValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
     const auto it = std::find_if(key->values.begin(), key->values.end(),
-                                 [&](const auto& entry) { return EqualNoCase(entry.first, name); });
+                                 [&wanted = name](const auto& entry) { return EqualNoCase(entry.first, wanted); });
     if (it != key->values.end())
         it->second = std::move(value);
     else
@@ -261,7 +261,7 @@ bool SettingsStore::DeleteValue(std::string_view valuePath)
     if (key == nullptr)
         return false;
     const auto it = std::find_if(key->values.begin(), key->values.end(),
-                                 [&](const auto& entry) { return EqualNoCase(entry.first, name); });
+                                 [&wanted = name](const auto& entry) { return EqualNoCase(entry.first, wanted); });
     if (it == key->values.end())
         return false;
     const std::vector<Key> before = mKeys;

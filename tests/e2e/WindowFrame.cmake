@@ -9,7 +9,6 @@ foreach(mode headless xvfb)
                    -DMODE=${mode}
                    -DXVFB_RUN=${XVFB_RUN_PROGRAM}
                    -DOUT=${CMAKE_BINARY_DIR}/e2e/window_frame_${mode}.bmp
-                   -DSUPPRESSIONS=${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/system-leaks.supp
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWindowFrame.cmake)
   set_tests_properties(e2e_window_frame_${mode} PROPERTIES
                        SKIP_REGULAR_EXPRESSION "SKIPPED:"
