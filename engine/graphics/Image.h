@@ -125,6 +125,9 @@ public:
                                                   const Color& color, int32_t drawMode,
                                                   Image* second, float offsetX, float offsetY,
                                                   bool smooth);
+
+    // True for the display image while it draws through Direct3D.
+    virtual bool UsesHardwarePath() const { return false; }
 };
 
 // The 0 x 0 image that draws nothing: the destination of a graphics object made without

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Rect.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+class Font;
+class Image;
+
+// The drawing state of a Graphics: destination, translation, clip, colour, font, draw
+// mode and flags. Neither the image nor the font is owned.
+class GraphicsState {
+public:
+    Image* mDestImage = nullptr;
+    float mTransX = 0.0f;
+    float mTransY = 0.0f;
+    Rect mClipRect;
+    Color mColor;
+    Font* mFont = nullptr;
+    int32_t mDrawMode = 0;         // 0 normal, 1 additive
+    bool mColorizeImages = false;  // image draws pass mColor instead of gWhiteColor
+    bool mFastStretch = false;     // nearest sampling in the stretched draws
+    bool mWriteColorCodes = true;  // text writers interpret "^" colour codes
+    bool mLinearBlend = false;     // bilinear sampling in the matrix and triangle draws
+};
+
+} // namespace Orvel
