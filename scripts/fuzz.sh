@@ -9,7 +9,9 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 build=build/fuzz
+# The libraries get coverage instrumentation too, so the fuzzers are guided through the readers.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
 targets=$(cd fuzz && ls *Fuzz.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
 if [ -z "$targets" ]; then
@@ -24,7 +26,7 @@ for t in $targets; do
   seeds=""
   [ -d "fuzz/corpus/$t" ] && seeds="fuzz/corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
-  if ! "$build/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build/" "$work" $seeds 2>"$build/$t.log"; then
     echo "fuzz_$t FAILED (see $build/$t.log)"
     tail -40 "$build/$t.log"

@@ -1,5 +1,8 @@
 #include "engine/graphics/FontData.h"
 
+#include "engine/graphics/ImageHost.h"
+#include "engine/graphics/MemoryImage.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -115,12 +118,12 @@ bool FontData::LoadFromMemory(FontHost* host, const std::string& path, std::span
     return true;
 }
 
-bool FontData::LoadLegacyMetrics(Image* image, const std::string& metricsPath) {
+bool FontData::LoadLegacyMetrics(MemoryImage* image, const std::string& metricsPath) {
     if (mLoaded)
         return false;
     auto owned = std::make_unique<FontLayerRecord>();
     owned->mOwner = this;
-    owned->mImage = std::shared_ptr<Image>(image, [](Image*) {});
+    owned->mImage = image; // not owned: the caller keeps the image
     const int32_t imageHeight = image ? image->GetHeight() : 0;
     owned->mDefaultHeight = imageHeight;
     owned->mAscent = imageHeight;
@@ -432,14 +435,17 @@ FontData::Outcome FontData::CmdLayerSetImage(const Args& a) {
     std::u16string name;
     if (!ResolveLayer(*a[1], layer) || !DataToString(*a[2], name))
         return Outcome::TypeError;
-    FontHost::AcquiredImage acquired;
+    bool created = false;
+    SharedImageHandle handle;
     if (mHost)
-        acquired = mHost->AcquireFontImage(ImagePath(name));
-    if (!acquired.image) {
+        handle = mHost->GetImageHost().AcquireSharedImage(ImagePath(name), "", &created);
+    if (!handle.GetImage()) {
         ReportError("Failed to Load Image");
         return Outcome::Failed;
     }
-    layer->mImage = std::move(acquired.image);
+    if (created)
+        handle.GetMemoryImage()->ConvertToPalette();
+    layer->mImage = handle;
     return Outcome::Ok;
 }
 
@@ -526,12 +532,13 @@ FontData::Outcome FontData::CmdLayerSetImageMap(const Args& a) {
         return Outcome::TypeError;
     if (chars.size() != rects.mElements.size())
         return Outcome::SizeMismatch;
-    if (!layer->mImage) {
+    const Image* image = layer->mImage.GetImage();
+    if (!image) {
         ReportError("Layer image not set");
         return Outcome::Failed;
     }
-    const int32_t imageWidth = layer->mImage->GetWidth();
-    const int32_t imageHeight = layer->mImage->GetHeight();
+    const int32_t imageWidth = image->GetWidth();
+    const int32_t imageHeight = image->GetHeight();
     bool typeError = false;
     for (size_t i = 0; i < chars.size(); ++i) {
         std::vector<int32_t> r;

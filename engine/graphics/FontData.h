@@ -14,6 +14,8 @@
 
 namespace Orvel {
 
+class MemoryImage;
+
 // A parsed font descriptor: the font commands of the descriptor language build its layers,
 // glyphs and character map. Image fonts share one and only read it (apart from the empty
 // glyph records their lookups add).
@@ -36,7 +38,7 @@ public:
     // The same over a descriptor already in memory; the path places relative image names.
     bool LoadFromMemory(FontHost* host, const std::string& path, std::span<const uint8_t> bytes);
     // One layer over an image the caller keeps alive, cut by a plain metrics text.
-    bool LoadLegacyMetrics(Image* image, const std::string& metricsPath);
+    bool LoadLegacyMetrics(MemoryImage* image, const std::string& metricsPath);
 
     char16_t MapChar(char16_t ch) const;
     bool ResolveLayer(const DataElement& element, FontLayerRecord*& out);

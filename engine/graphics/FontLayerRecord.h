@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Color.h"
 #include "engine/graphics/GlyphRecord.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/SharedImageHandle.h"
 
 #include <cstdint>
 #include <map>
@@ -24,7 +24,7 @@ public:
     std::map<char16_t, GlyphRecord> mGlyphs;
     Color mColorMult{255, 255, 255, 255};
     Color mColorAdd{0, 0, 0, 0};
-    std::shared_ptr<Image> mImage; // shared with every layer and font that uses the same file
+    SharedImageHandle mImage; // shared with every layer and font that uses the same file
     int32_t mDrawMode = -1;        // -1 keeps the drawing API's mode
     int32_t mOffsetX = 0;
     int32_t mOffsetY = 0;

@@ -107,6 +107,37 @@ public:
     void StretchBltSmooth(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
                           const Color& color, int32_t drawMode);
 
+    // Rotated, fractional-position, matrix and triangle drawing (MemoryImageTransforms.cpp).
+    // They clip against the clip rectangle they are given; the source must be a memory
+    // image with pixels, else nothing is drawn.
+    void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                          const Color& color, int32_t drawMode) override;
+    void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                          const Color& color, int32_t drawMode, double angle, float centerX,
+                          float centerY) override;
+    void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix,
+                              const Rect& clip, const Color& color, int32_t drawMode,
+                              const Rect& sourceRect, bool smooth) override;
+    void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, int32_t triangleCount,
+                               const Rect& clip, const Color& color, int32_t drawMode,
+                               float offsetX, float offsetY, bool smooth) override;
+    // The destination area of the rotated source rectangle, clipped; false when empty.
+    static bool GetRotatedClipRect(float x, float y, const Rect& sourceRect, const Rect& clip,
+                                   double angle, DoubleRect& out, float centerX, float centerY);
+    // The source rectangle, centred on the origin, through the matrix and moved to
+    // (x - 0.5, y - 0.5), as one textured strip into the pixel buffer.
+    static void BltMatrixHelper(Image* source, float x, float y, const Matrix3x3& matrix,
+                                const Rect& clip, const Color& color, int32_t drawMode,
+                                const Rect& sourceRect, void* pixels, int32_t pitch,
+                                int32_t format, bool smooth);
+    // Each triangle moved by (dx, dy), with vertex colours when any of its three is not 0.
+    static void BltTrianglesHelper(Image* source, const RasterVertex* triangles, int32_t count,
+                                   const Rect& clip, const Color& color, int32_t drawMode,
+                                   void* pixels, int32_t pitch, int32_t format, float dx, float dy,
+                                   bool smooth);
+    // The rasterizer's format code for this image: 0x888 when it is known to be opaque.
+    int32_t RasterFormat() const;
+
     const AddClampTable& GetAddClampTable() const;
     // The owner's display format, or the software format without an owner.
     const NativeDisplay& DisplayFormat() const;

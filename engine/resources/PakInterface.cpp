@@ -173,6 +173,13 @@ std::string NormalizePakPath(std::string_view name)
     return out;
 }
 
+const Platform::PathResolver& PakRealFileResolver()
+{
+    if (const auto* pak = dynamic_cast<const PakInterface*>(GetSharedPakInterface()))
+        return pak->Resolver();
+    return DefaultResolver();
+}
+
 std::FILE* OpenRealFile(const Platform::PathResolver& resolver, const std::string& name, const char* mode)
 {
     const bool creates = std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;

@@ -135,6 +135,10 @@ std::string NormalizePakPath(std::string_view name);
 // either separator; writes create it as given with '/' separators.
 std::FILE* OpenRealFile(const Platform::PathResolver& resolver, const std::string& name, const char* mode);
 
+// The resolver real files go through: the published interface's, else one on the current
+// directory. Readers that never look into archives (TGA, the writers) use it.
+const Platform::PathResolver& PakRealFileResolver();
+
 // The published interface (the first PakInterface built in the process), or null.
 PakInterfaceBase* GetSharedPakInterface();
 // Replaces the published interface; returns the previous one.

@@ -1,5 +1,6 @@
 #include "engine/swtri/TriangleStrip.h"
 
+#include "engine/graphics/MemoryImage.h"
 #include "engine/swtri/FixedMath.h"
 #include "engine/swtri/FixedVertex.h"
 #include "engine/swtri/RasterColor.h"
@@ -113,7 +114,7 @@ std::size_t ClipTriangle(ClipPolygon& out, const RasterVertex& a, const RasterVe
     return out.count;
 }
 
-void DrawTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
+void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
                        int32_t drawMode, const Rect& clip, void* pixels, int32_t pitch, int32_t format,
                        bool bilinear, bool vertexColor) {
     if (strip.size() < 3 || pixels == nullptr || clip.mWidth <= 0 || clip.mHeight <= 0) {
@@ -182,6 +183,19 @@ void DrawTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* 
                               format, bilinear, additive);
         }
     }
+}
+
+void DrawTriangleStrip(std::span<const RasterVertex> strip, MemoryImage* texture, const Color& color,
+                       int32_t drawMode, const Rect& clip, void* pixels, int32_t pitch, int32_t format,
+                       bool bilinear, bool vertexColor) {
+    if (texture == nullptr) {
+        RasterizeTriangleStrip(strip, nullptr, color, drawMode, clip, pixels, pitch, format, bilinear, vertexColor);
+        return;
+    }
+    texture->UpdateAlphaFlags();
+    const RasterSource source{texture->GetPixels(), texture->mWidth, texture->mHeight, texture->mHasAlpha,
+                              texture->mHasTrans};
+    RasterizeTriangleStrip(strip, &source, color, drawMode, clip, pixels, pitch, format, bilinear, vertexColor);
 }
 
 } // namespace Orvel

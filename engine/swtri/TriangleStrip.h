@@ -12,6 +12,8 @@
 
 namespace Orvel {
 
+class MemoryImage;
+
 // A clipped polygon: a triangle cut by four planes has at most seven corners.
 inline constexpr std::size_t kMaxClipVertices = 16;
 
@@ -39,7 +41,13 @@ RasterVertex InterpolateClipVertexY(const RasterVertex& inside, const RasterVert
 // draws nothing; a draw colour other than white tints; vertex colours are used when the flag
 // is set; draw mode 1 adds, every other mode blends. Formats 0x565 and 0x555 draw nothing
 // until their routines exist; unknown codes draw as 0x8888.
-void DrawTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
+void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
+                            int32_t drawMode, const Rect& clip, void* pixels, int32_t pitch, int32_t format,
+                            bool bilinear, bool vertexColor);
+
+// The same with a memory image as texture (or null): its alpha flags are brought up to
+// date and its 32-bit pixels taken; an image that cannot give pixels draws nothing.
+void DrawTriangleStrip(std::span<const RasterVertex> strip, MemoryImage* texture, const Color& color,
                        int32_t drawMode, const Rect& clip, void* pixels, int32_t pitch, int32_t format,
                        bool bilinear, bool vertexColor);
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/FontData.h"
+#include "engine/graphics/MemoryImage.h"
 
-#include "support/RecordingImage.h"
+#include "FontTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -23,45 +24,17 @@ std::vector<uint8_t> Utf16Le(const std::u16string& text) {
     return bytes;
 }
 
-// Hands out recording images of fixed sizes by path and keeps every error shown.
-class FakeHost : public FontHost {
+class FakeHost : public Test::FontTestHost {
 public:
-    std::map<std::string, std::pair<int32_t, int32_t>> mSizes{{"fonts/face.png", {64, 16}},
-                                                              {"fonts/narrow.png", {8, 16}}};
-    std::map<std::string, std::shared_ptr<Image>> mLoaded;
-    std::vector<std::string> mErrors;
-    std::vector<std::string> mRequests;
-
-    AcquiredImage AcquireFontImage(const std::string& path) override {
-        mRequests.push_back(path);
-        if (const auto it = mLoaded.find(path); it != mLoaded.end())
-            return {it->second, false};
-        const auto size = mSizes.find(path);
-        if (size == mSizes.end())
-            return {};
-        auto image = std::make_shared<Orvel::Test::RecordingImage>(size->second.first, size->second.second);
-        mLoaded[path] = image;
-        return {image, true};
-    }
-    void ShowFontError(const std::string& text) override { mErrors.push_back(text); }
-
-    // The messages without the file prefix and the line and command suffix.
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (std::string text : mErrors) {
-            const auto start = text.find("\r\n");
-            text = text.substr(start + 2);
-            if (const auto end = text.find(" on Line "); end != std::string::npos)
-                text = text.substr(0, end);
-            out.push_back(text);
-        }
-        return out;
+    FakeHost() {
+        mPictures["fonts/face.png"] = {64, 16, {}};
+        mPictures["fonts/narrow.png"] = {8, 16, {}};
     }
 };
 
 struct Loaded {
+    FakeHost host; // outlives the font data, whose layers hold its images
     std::unique_ptr<FontData> data;
-    FakeHost host;
 };
 
 std::unique_ptr<Loaded> LoadText(const std::u16string& text) {
@@ -182,8 +155,8 @@ CreateLayerFrom Shadow Face;
     EXPECT_EQ(face.mOffsetY, -1);
     EXPECT_EQ(face.mSpacing, 2);
     EXPECT_EQ(face.mBaseOrder, -1);
-    ASSERT_NE(face.mImage, nullptr);
-    EXPECT_EQ(face.mImage->GetWidth(), 64);
+    ASSERT_NE(face.mImage.GetImage(), nullptr);
+    EXPECT_EQ(face.mImage.GetImage()->GetWidth(), 64);
 
     struct GlyphCase {
         char16_t ch;
@@ -215,7 +188,7 @@ CreateLayerFrom Shadow Face;
     EXPECT_EQ(data.MapChar(u'z'), 0);
 
     FontLayerRecord& shadow = Layer(data, u"SHADOW");
-    EXPECT_EQ(shadow.mImage, face.mImage);
+    EXPECT_EQ(shadow.mImage.GetImage(), face.mImage.GetImage());
     EXPECT_EQ(shadow.mGlyphs.size(), face.mGlyphs.size());
     EXPECT_EQ(shadow.mColorMult, face.mColorMult);
     EXPECT_EQ(data.mLayers.size(), 2u);
@@ -347,13 +320,14 @@ TEST(FontDataTest, LegacyMetrics) {
         std::ofstream out(path);
         out << "4 12\na 5\nb 6\n";
     }
-    Orvel::Test::RecordingImage image(11, 14);
+    MemoryImage image;
+    image.InitEmpty(11, 14);
     FontData data;
     ASSERT_TRUE(data.LoadLegacyMetrics(&image, path.string()));
     std::filesystem::remove(path);
     ASSERT_TRUE(data.mLoaded);
     FontLayerRecord& layer = Layer(data, u"");
-    EXPECT_EQ(layer.mImage.get(), &image);
+    EXPECT_EQ(layer.mImage.GetImage(), &image);
     EXPECT_EQ(layer.mAscent, 12);
     EXPECT_EQ(layer.mDefaultHeight, 14);
     EXPECT_EQ(layer.mGlyphs.at(u' ').mWidth, 4);
@@ -369,7 +343,8 @@ TEST(FontDataTest, LegacyMetrics) {
 }
 
 TEST(FontDataTest, LegacyMetricsMissingFile) {
-    Orvel::Test::RecordingImage image(4, 4);
+    MemoryImage image;
+    image.InitEmpty(4, 4);
     FontData data;
     EXPECT_FALSE(data.LoadLegacyMetrics(&image, "/nonexistent/metrics.txt"));
     EXPECT_FALSE(data.mLoaded);

@@ -99,7 +99,7 @@ TEST(GuardBand, ClippedStripsStayInsideTheClip) {
                 const Orvel::Color color = tinted ? Orvel::Color(static_cast<int32_t>(rng() % 256), 90, 200,
                                                                  static_cast<int32_t>(rng() % 256))
                                                   : Orvel::gWhiteColor;
-                Orvel::DrawTriangleStrip(strip, textured ? (i % 2 ? &source : &opaque) : nullptr, color,
+                Orvel::RasterizeTriangleStrip(strip, textured ? (i % 2 ? &source : &opaque) : nullptr, color,
                                          additive ? 1 : 0, kClip, canvas.pixels.data(),
                                          static_cast<int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
             }

@@ -80,7 +80,7 @@ protected:
         Canvas canvas(8, 8);
         const std::vector<Orvel::RasterVertex> strip{{1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF},
                                                      {1, 6, 0, 1, 0xFFFFFFFF}};
-        Orvel::DrawTriangleStrip(strip, texture, color, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
+        Orvel::RasterizeTriangleStrip(strip, texture, color, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
                                  static_cast<int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
         return sCalls;
     }
@@ -120,7 +120,7 @@ TEST_F(SelectedEntry, SixteenBitTargetsDrawNothingUntilTheirRoutinesExist) {
         const std::vector<Orvel::RasterVertex> strip{{1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF},
                                                      {1, 6, 0, 1, 0xFFFFFFFF}};
         Orvel::InitSpanRoutineTable();
-        Orvel::DrawTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8),
+        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8),
                                  canvas.pixels.data(), 32, format, false, true);
         EXPECT_EQ(canvas.pixels, std::vector<uint32_t>(64, 0x12345678)) << std::hex << format;
     }

@@ -24,7 +24,7 @@ protected:
     static std::vector<int> Covers(std::vector<RasterVertex> strip, const Orvel::Rect& clip, int32_t size = 12) {
         for (RasterVertex& v : strip) v.mColor = kCountOne;
         Canvas canvas(size, size, 0);
-        Orvel::DrawTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 1, clip, canvas.pixels.data(),
+        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 1, clip, canvas.pixels.data(),
                                  static_cast<int32_t>(canvas.Pitch()), 0x8888, false, true);
         std::vector<int> counts;
         for (uint32_t p : canvas.pixels) counts.push_back(static_cast<int>(p & 0xFF));
@@ -102,8 +102,8 @@ TEST_F(StripTest, ClippedFanMatchesTheWholeTriangleColours) {
     const std::vector<RasterVertex> strip{{-4, -4, 0, 0, 0xFFFF0000}, {12, -4, 0, 0, 0xFF00FF00}, {-4, 12, 0, 0, 0xFF0000FF}};
     const Orvel::Color tint(200, 180, 160, 250);
     Canvas whole(12, 12, 0), clipped(12, 12, 0);
-    Orvel::DrawTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 12, 12), whole.pixels.data(), 48, 0x8888, false, true);
-    Orvel::DrawTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 6, 6), clipped.pixels.data(), 48, 0x8888, false, true);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 12, 12), whole.pixels.data(), 48, 0x8888, false, true);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 6, 6), clipped.pixels.data(), 48, 0x8888, false, true);
     for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 6; ++x) {
             const uint32_t a = whole.At(x, y), b = clipped.At(x, y);
@@ -117,7 +117,7 @@ TEST_F(StripTest, ClippedFanMatchesTheWholeTriangleColours) {
 TEST_F(StripTest, ColourWordZeroIsTransparentBlack) {
     const std::vector<RasterVertex> strip{{0, 0, 0, 0, 0xFFFFFFFF}, {11, 0, 0, 0, 0xFFFFFFFF}, {0, 11, 0, 0, 0}};
     Canvas canvas(12, 12, Argb(255, 0, 0, 255));
-    Orvel::DrawTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 12, 12), canvas.pixels.data(), 48,
+    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 12, 12), canvas.pixels.data(), 48,
                              0x8888, false, true);
     EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFFFu);
     // Colour and alpha both fade toward the third vertex, so the blend darkens twice.
@@ -149,7 +149,7 @@ TEST_P(DrawModes, TexturedSquare) {
     const Orvel::RasterSource source{texels.data(), 2, 2, (c.texel >> 24) != 255 && (c.texel >> 24) != 0, (c.texel >> 24) == 0};
     const std::vector<RasterVertex> strip{{0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}, {4, 4, 1, 1}};
     Canvas canvas(4, 4, c.dest);
-    Orvel::DrawTriangleStrip(strip, &source, Orvel::gWhiteColor, c.drawMode, Orvel::Rect(0, 0, 4, 4),
+    Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, c.drawMode, Orvel::Rect(0, 0, 4, 4),
                              canvas.pixels.data(), 16, c.format, false, false);
     for (uint32_t pixel : canvas.pixels) EXPECT_EQ(pixel, c.expected) << std::hex << pixel;
 }
@@ -169,7 +169,7 @@ TEST_F(StripTest, TextureWithoutPixelsDrawsNothing) {
     const std::vector<RasterVertex> strip{{0, 0, 0, 0, 0xFFFFFFFF}, {4, 0, 1, 0, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}};
     for (bool vertexColor : {false, true}) {
         Canvas canvas(4, 4, 0x11223344);
-        Orvel::DrawTriangleStrip(strip, &missing, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 4, 4), canvas.pixels.data(),
+        Orvel::RasterizeTriangleStrip(strip, &missing, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 4, 4), canvas.pixels.data(),
                                  16, 0x8888, false, vertexColor);
         EXPECT_EQ(canvas.pixels, std::vector<uint32_t>(16, 0x11223344));
     }

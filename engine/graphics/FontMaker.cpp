@@ -1,0 +1,229 @@
+#include "engine/graphics/FontMaker.h"
+
+#include "platform/FontFace.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvel {
+
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string Number(int64_t value) {
+    return Widen(std::to_string(value));
+}
+
+std::u16string NumberList(const std::vector<int32_t>& values) {
+    std::u16string out = u"(";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += u' ';
+        out += Number(values[i]);
+    }
+    return out + u")";
+}
+
+// Coverage grown by a disc of the radius: the outline under a glyph.
+std::vector<uint8_t> Dilate(const std::vector<uint8_t>& src, int32_t width, int32_t height, int32_t radius) {
+    std::vector<uint8_t> out(src.size(), 0);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t best = 0;
+            for (int32_t dy = -radius; dy <= radius; ++dy)
+                for (int32_t dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > radius * radius + radius)
+                        continue;
+                    const int32_t sx = x + dx;
+                    const int32_t sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                        best = std::max(best, src[static_cast<size_t>(sy) * width + sx]);
+                }
+            out[static_cast<size_t>(y) * width + x] = best;
+        }
+    return out;
+}
+
+} // namespace
+
+std::u16string FontMaker::Quote(const std::u16string& text) {
+    const bool single = text.find(u'\'') != std::u16string::npos;
+    const bool dbl = text.find(u'"') != std::u16string::npos;
+    if (single && dbl)
+        return {};
+    const char16_t quote = single ? u'"' : u'\'';
+    std::u16string out(1, quote);
+    for (const char16_t ch : text) {
+        if (ch == u'\\')
+            out += u'\\'; // a backslash escapes inside quotes
+        out += ch;
+    }
+    return out + quote;
+}
+
+std::vector<uint8_t> FontMaker::DescriptorBytes(const std::u16string& descriptor) {
+    std::vector<uint8_t> bytes{0xFF, 0xFE};
+    bytes.reserve(2 + descriptor.size() * 2);
+    for (const char16_t ch : descriptor) {
+        bytes.push_back(static_cast<uint8_t>(ch & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(ch >> 8));
+    }
+    return bytes;
+}
+
+bool FontMaker::Make(const Options& options, Output& output, std::string& error) {
+    if (options.pointSize <= 0) {
+        error = "the point size must be positive";
+        return false;
+    }
+    if (options.outlineRadius < 1 || options.outlineRadius > 8) {
+        error = "the outline radius must be from 1 to 8";
+        return false;
+    }
+    const int32_t pixels = Platform::FontFace::PointsToPixels(options.pointSize, 96);
+    std::unique_ptr<Platform::FontFace> face =
+        options.fontFile.empty()
+            ? Platform::FontFace::Open(options.family, pixels, options.bold, options.italic, false)
+            : Platform::FontFace::OpenFile(options.fontFile, 0, pixels, options.bold, options.italic, false);
+    if (!face) {
+        error = "cannot open the face " + (options.fontFile.empty() ? options.family : options.fontFile);
+        return false;
+    }
+
+    std::u16string chars = options.characters;
+    if (chars.empty())
+        for (char16_t ch = 32; ch < 127; ++ch)
+            chars += ch;
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    std::erase_if(chars, [](char16_t ch) { return ch < 32; });
+    // A character needing both quote kinds cannot be written as a token.
+    std::erase_if(chars, [](char16_t ch) { return Quote(std::u16string(1, ch)).empty(); });
+    if (chars.empty()) {
+        error = "no characters to render";
+        return false;
+    }
+
+    const bool outline = options.effect == Effect::Outline;
+    const int32_t pad = outline ? options.outlineRadius : 0;
+    const int32_t ascent = face->GetAscent();
+    const int32_t lineHeight = face->GetHeight();
+    const int32_t rowHeight = lineHeight + 2 * pad;
+    const int32_t rows = outline ? 2 : 1;
+
+    // Each glyph gets a cell as wide as its ink plus the padding, a whole line high.
+    std::vector<int32_t> cellWidths;
+    std::vector<int32_t> advances;
+    std::vector<int32_t> offsetX;
+    int32_t stripWidth = 0;
+    for (const char16_t ch : chars) {
+        const Platform::GlyphCoverage& glyph = face->RenderGlyph(ch);
+        const int32_t cell = glyph.width > 0 ? glyph.width + 2 * pad : 0;
+        cellWidths.push_back(cell);
+        advances.push_back(glyph.advance);
+        offsetX.push_back(glyph.left - pad);
+        stripWidth += cell;
+    }
+    stripWidth = std::max(stripWidth, 1);
+
+    output.width = stripWidth;
+    output.height = rowHeight * rows;
+    std::vector<uint8_t> coverage(static_cast<size_t>(output.width) * output.height, 0);
+    int32_t x = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const Platform::GlyphCoverage& glyph = face->RenderGlyph(chars[i]);
+        const int32_t cell = cellWidths[i];
+        if (cell == 0)
+            continue;
+        std::vector<uint8_t> local(static_cast<size_t>(cell) * rowHeight, 0);
+        const int32_t top = pad + ascent - glyph.top;
+        for (int32_t row = 0; row < glyph.height; ++row) {
+            const int32_t y = top + row;
+            if (y < 0 || y >= rowHeight)
+                continue;
+            for (int32_t col = 0; col < glyph.width; ++col)
+                local[static_cast<size_t>(y) * cell + pad + col] =
+                    glyph.coverage[static_cast<size_t>(row) * glyph.width + col];
+        }
+        auto place = [&](const std::vector<uint8_t>& cellCoverage, int32_t rowIndex) {
+            for (int32_t y = 0; y < rowHeight; ++y)
+                std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
+                            coverage.begin() +
+                                static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
+        };
+        place(local, 0);
+        if (outline)
+            place(Dilate(local, cell, rowHeight, options.outlineRadius), 1);
+        x += cell;
+    }
+    output.pixels.resize(coverage.size());
+    std::transform(coverage.begin(), coverage.end(), output.pixels.begin(),
+                   [](uint8_t a) { return a == 0 ? 0u : (uint32_t{a} << 24) | 0xFFFFFFu; });
+
+    std::u16string d;
+    d += u"# Made by fontmaker from " + Widen(face->GetFamilyName()) + u" at " + Number(options.pointSize) +
+         u" points (" + Number(pixels) + u" pixels)\n";
+    d += u"Define CHARS (";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        d += (i % 16 == 0) ? u"\n    " : u" ";
+        d += Quote(std::u16string(1, chars[i]));
+    }
+    d += u");\n";
+    d += u"CreateHorzSpanRectList FACERECTS (0 0 0 " + Number(rowHeight) + u") " + NumberList(cellWidths) + u";\n";
+    d += u"SetDefaultPointSize " + Number(options.pointSize) + u";\n\n";
+
+    auto layerBasics = [&](const std::u16string& name) {
+        d += u"CreateLayer " + name + u";\n";
+        d += u"LayerSetImage " + name + u" " + Quote(Widen(options.imageName)) + u";\n";
+        d += u"LayerSetPointSize " + name + u" " + Number(options.pointSize) + u";\n";
+        d += u"LayerSetAscent " + name + u" " + Number(ascent) + u";\n";
+        d += u"LayerSetHeight " + name + u" " + Number(lineHeight) + u";\n";
+        d += u"LayerSetCharWidths " + name + u" CHARS " + NumberList(advances) + u";\n";
+        d += u"LayerSetOffset " + name + u" (0 " + Number(-pad) + u");\n";
+    };
+    std::u16string offsetList = u"(";
+    for (size_t i = 0; i < chars.size(); ++i)
+        offsetList += (i ? u" (" : u"(") + Number(offsetX[i]) + u" 0)";
+    offsetList += u")";
+
+    if (outline) {
+        d += u"CreateHorzSpanRectList OUTLINERECTS (0 " + Number(rowHeight) + u" 0 " + Number(rowHeight) +
+             u") " + NumberList(cellWidths) + u";\n";
+        layerBasics(u"Outline");
+        d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
+        d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";
+        d += u"LayerSetColorMult Outline (0 0 0 1);\n";
+        d += u"LayerSetBaseOrder Outline -1;\n\n";
+    }
+    layerBasics(u"Face");
+    d += u"LayerSetImageMap Face CHARS FACERECTS;\n";
+    d += u"LayerSetCharOffsets Face CHARS " + offsetList + u";\n";
+
+    std::u16string pairs;
+    std::vector<int32_t> kerns;
+    for (const char16_t left : chars)
+        for (const char16_t right : chars) {
+            const int32_t kern = face->GetKerning(left, right);
+            const std::u16string pair = Quote(std::u16string{left, right});
+            if (kern == 0 || pair.empty())
+                continue;
+            pairs += (kerns.size() % 12 == 0 ? u"\n    " : u" ") + pair;
+            kerns.push_back(kern);
+        }
+    if (!kerns.empty())
+        d += u"LayerSetKerningPairs Face (" + pairs + u")\n    " + NumberList(kerns) + u";\n";
+
+    if (options.effect == Effect::Shadow) {
+        d += u"\nCreateLayerFrom Shadow Face;\n";
+        d += u"LayerSetOffset Shadow (" + Number(options.shadowX) + u" " + Number(options.shadowY) + u");\n";
+        d += u"LayerSetColorMult Shadow (0 0 0 0.5);\n";
+        d += u"LayerSetBaseOrder Shadow -1;\n";
+    }
+    output.descriptor = std::move(d);
+    return true;
+}
+
+} // namespace Orvel

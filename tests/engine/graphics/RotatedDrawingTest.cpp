@@ -1,0 +1,199 @@
+#include "engine/graphics/DoubleRect.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include "support/RecordingImage.h"
+#include "support/TestImageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace Orvel {
+namespace {
+
+using Test::TestImageHost;
+
+constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+constexpr uint32_t Grey(uint32_t v) { return Argb(255, v, v, v); }
+constexpr uint32_t kBackground = Argb(255, 1, 2, 3);
+
+class RotatedDrawing : public ::testing::Test {
+protected:
+    TestImageHost mHost;
+
+    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
+        auto image = std::make_unique<MemoryImage>(&mHost);
+        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
+        return image;
+    }
+    std::unique_ptr<MemoryImage> Canvas(uint32_t fill = kBackground) {
+        return Make(std::vector<uint32_t>(32 * 32, fill), 32);
+    }
+    static uint32_t At(MemoryImage& image, int32_t x, int32_t y) { return image.GetPixels()[y * image.mWidth + x]; }
+
+    // Pixels that differ from the fill, as "x,y=value".
+    static std::vector<std::string> Changed(MemoryImage& image, uint32_t fill = kBackground) {
+        std::vector<std::string> out;
+        for (int32_t y = 0; y < image.mHeight; ++y)
+            for (int32_t x = 0; x < image.mWidth; ++x)
+                if (At(image, x, y) != fill) out.push_back(std::to_string(x) + "," + std::to_string(y));
+        return out;
+    }
+};
+
+// A 4 x 3 source of twelve greys 10, 20, ... 120, row by row.
+std::vector<uint32_t> Greys4x3() {
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 1; i <= 12; ++i) pixels.push_back(Grey(10 * i));
+    return pixels;
+}
+
+// At a whole-pixel position every source pixel is drawn, the first column and the last
+// row and column included; each weight is 254/256 of an opaque texel.
+TEST_F(RotatedDrawing, WholePositionDrawsTheWholeSource) {
+    auto source = Make(Greys4x3(), 4);
+    auto dest = Canvas();
+    dest->DrawImageAtFloat(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(0, 0, 32, 32), gWhiteColor, 0);
+    EXPECT_EQ(Changed(*dest).size(), 12u);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const uint32_t c = 10u * static_cast<uint32_t>(y * 4 + x + 1);
+            EXPECT_EQ(At(*dest, 10 + x, 20 + y), Grey((c * 254) >> 8)) << x << "," << y;
+        }
+    EXPECT_TRUE(source->mDrawnFlag);
+}
+
+TEST_F(RotatedDrawing, OnePixelWideSourceIsDrawn) {
+    auto source = Make({Grey(200), Grey(100), Grey(50)}, 1);
+    auto dest = Canvas();
+    dest->DrawImageAtFloat(source.get(), 5, 6, Rect(0, 0, 1, 3), Rect(0, 0, 32, 32), gWhiteColor, 0);
+    EXPECT_EQ(Changed(*dest), (std::vector<std::string>{"5,6", "5,7", "5,8"}));
+    EXPECT_EQ(At(*dest, 5, 7), Grey(99));
+}
+
+// Half a pixel to the right: columns 10 to 13 sample source x = -0.5, 0.5, 1.5 and 2.5;
+// the first takes the clamped edge texel, the others mix two texels.
+TEST_F(RotatedDrawing, HalfPixelPlacementMixesNeighbours) {
+    auto source = Make({Grey(0), Grey(64), Grey(128), Grey(255)}, 4);
+    auto dest = Canvas();
+    dest->DrawImageAtFloat(source.get(), 10.5f, 20, Rect(0, 0, 4, 1), Rect(0, 0, 32, 32), gWhiteColor, 0);
+    EXPECT_EQ(Changed(*dest), (std::vector<std::string>{"10,20", "11,20", "12,20", "13,20"}));
+    EXPECT_EQ(At(*dest, 10, 20), Grey(0));
+    EXPECT_EQ(At(*dest, 11, 20), Grey(31));
+    EXPECT_EQ(At(*dest, 12, 20), Grey(95));
+    EXPECT_EQ(At(*dest, 13, 20), Grey(190));
+}
+
+// A half turn about the centre shows every source pixel, mirrored both ways.
+TEST_F(RotatedDrawing, HalfTurnAboutTheCentreKeepsEveryPixel) {
+    auto source = Make(Greys4x3(), 4);
+    auto dest = Canvas();
+    dest->DrawImageRotated(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(0, 0, 32, 32), gWhiteColor, 0,
+                           std::numbers::pi, 2.0f, 1.5f);
+    EXPECT_EQ(Changed(*dest).size(), 12u);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const uint32_t c = 10u * static_cast<uint32_t>((2 - y) * 4 + (3 - x) + 1);
+            const uint32_t got = At(*dest, 10 + x, 20 + y) & 0xFF;
+            EXPECT_NEAR(static_cast<double>(got), static_cast<double>((c * 254) >> 8), 1.0) << x << "," << y;
+        }
+}
+
+struct PixelCase {
+    const char* name;
+    uint32_t texel;
+    uint32_t dest;
+    Color color;
+    int32_t mode;
+    uint32_t expected;
+};
+
+class RotatedPixel : public RotatedDrawing, public ::testing::WithParamInterface<PixelCase> {};
+
+TEST_P(RotatedPixel, OneSourcePixelAtAWholePosition) {
+    const PixelCase& c = GetParam();
+    auto source = Make({c.texel}, 1);
+    auto dest = Canvas(c.dest);
+    dest->DrawImageAtFloat(source.get(), 3, 4, Rect(0, 0, 1, 1), Rect(0, 0, 32, 32), c.color, c.mode);
+    EXPECT_EQ(At(*dest, 3, 4), c.expected) << std::hex << At(*dest, 3, 4);
+    EXPECT_EQ(Changed(*dest, c.dest).size(), c.expected == c.dest ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RotatedPixel,
+    ::testing::Values(
+        PixelCase{"OpaqueWhite", Grey(255), Argb(255, 0, 0, 0), gWhiteColor, 0, Grey(253)},
+        PixelCase{"HalfTintAlpha", Grey(255), Argb(255, 0, 0, 0), Color(255, 255, 255, 128), 0, Grey(126)},
+        PixelCase{"HalfAlphaOverTransparent", Argb(128, 255, 255, 255), 0, gWhiteColor, 0, Argb(126, 253, 253, 253)},
+        PixelCase{"TransparentLeavesPixel", Argb(0, 255, 255, 255), Argb(9, 8, 7, 6), gWhiteColor, 0, Argb(9, 8, 7, 6)},
+        PixelCase{"AdditiveOntoBlack", Grey(255), Argb(255, 0, 0, 0), gWhiteColor, 1, Grey(253)},
+        PixelCase{"AdditiveSaturates", Grey(255), Argb(77, 128, 128, 128), gWhiteColor, 1, Argb(77, 255, 255, 255)},
+        PixelCase{"AnyOtherModeAdds", Grey(255), Argb(255, 0, 0, 0), gWhiteColor, 2, Grey(253)},
+        PixelCase{"AdditiveTinted", Grey(255), Argb(255, 0, 0, 0), Color(255, 0, 0, 255), 1, Argb(255, 252, 0, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RotatedDrawing, ClipLimitsTheDrawing) {
+    auto source = Make(Greys4x3(), 4);
+    auto dest = Canvas();
+    dest->DrawImageAtFloat(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(11, 21, 2, 5), gWhiteColor, 0);
+    EXPECT_EQ(Changed(*dest), (std::vector<std::string>{"11,21", "12,21", "11,22", "12,22"}));
+    // A clip wider than the image stays inside its pixels.
+    dest->DrawImageAtFloat(source.get(), 30, 30, Rect(0, 0, 4, 3), Rect(-50, -50, 200, 200), gWhiteColor, 0);
+    EXPECT_EQ(Changed(*dest).size(), 8u);
+}
+
+TEST_F(RotatedDrawing, PaletteSourceDrawsLikeItsPixels) {
+    auto direct = Make(Greys4x3(), 4);
+    auto palettised = Make(Greys4x3(), 4);
+    ASSERT_TRUE(palettised->ConvertToPalette());
+    auto a = Canvas(), b = Canvas();
+    a->DrawImageRotated(direct.get(), 7.25f, 8.5f, Rect(1, 0, 3, 3), Rect(0, 0, 32, 32), gWhiteColor, 0, 0.7, 1, 1);
+    b->DrawImageRotated(palettised.get(), 7.25f, 8.5f, Rect(1, 0, 3, 3), Rect(0, 0, 32, 32), gWhiteColor, 0, 0.7, 1, 1);
+    EXPECT_FALSE(Changed(*a).empty());
+    EXPECT_EQ(std::vector<uint32_t>(a->GetPixels(), a->GetPixels() + 1024),
+              std::vector<uint32_t>(b->GetPixels(), b->GetPixels() + 1024));
+}
+
+TEST_F(RotatedDrawing, SourceThatIsNotAMemoryImageDrawsNothing) {
+    Orvel::Test::RecordingImage source(4, 4);
+    auto dest = Canvas();
+    dest->DrawImageRotated(&source, 1, 1, Rect(0, 0, 4, 4), Rect(0, 0, 32, 32), gWhiteColor, 0, 0.3, 2, 2);
+    EXPECT_TRUE(Changed(*dest).empty());
+    EXPECT_TRUE(source.mDrawnFlag);
+}
+
+TEST_F(RotatedDrawing, QuarterTurnClipRect) {
+    DoubleRect box;
+    ASSERT_TRUE(MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 100, 100),
+                                                std::numbers::pi / 2, box, 2, 1));
+    EXPECT_NEAR(box.mX, 11.0, 1e-4);
+    EXPECT_NEAR(box.mY, 19.0, 1e-4);
+    EXPECT_NEAR(box.mWidth, 2.0, 1e-4);
+    EXPECT_NEAR(box.mHeight, 4.0, 1e-4);
+    ASSERT_TRUE(MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 12, 21),
+                                                std::numbers::pi / 2, box, 2, 1));
+    EXPECT_NEAR(box.mWidth, 1.0, 1e-4);
+    EXPECT_NEAR(box.mHeight, 2.0, 1e-4);
+    EXPECT_FALSE(MemoryImage::GetRotatedClipRect(50, 50, Rect(0, 0, 4, 2), Rect(0, 0, 12, 21), 0.0, box, 0, 0));
+}
+
+// A quarter turn maps source (u, v) about the centre onto the destination: every pixel of
+// the 2 x 4 result shows one source pixel.
+TEST_F(RotatedDrawing, QuarterTurnMovesEveryPixel) {
+    auto source = Make({Grey(10), Grey(20), Grey(30), Grey(40), Grey(50), Grey(60), Grey(70), Grey(80)}, 4);
+    auto dest = Canvas();
+    dest->DrawImageRotated(source.get(), 10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 32, 32), gWhiteColor, 0,
+                           std::numbers::pi / 2, 2, 1);
+    const std::vector<std::string> changed = Changed(*dest);
+    EXPECT_EQ(changed, (std::vector<std::string>{"11,19", "12,19", "11,20", "12,20", "11,21", "12,21", "11,22", "12,22"}));
+    // With y growing downwards a positive angle turns counter-clockwise: the source's top
+    // right corner (40) comes to the top left.
+    EXPECT_NEAR(static_cast<double>(At(*dest, 11, 19) & 0xFF), 40.0 * 254 / 256, 1.0);
+    EXPECT_NEAR(static_cast<double>(At(*dest, 12, 22) & 0xFF), 50.0 * 254 / 256, 1.0);
+}
+
+} // namespace
+} // namespace Orvel
