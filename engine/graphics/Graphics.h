@@ -3,7 +3,9 @@
 #include "engine/graphics/GraphicsState.h"
 #include "engine/graphics/RasterVertex.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvel {
@@ -101,10 +103,56 @@ public:
     // mColor when colourising images, else gWhiteColor.
     const Color& ImageColor() const;
 
+    // Text (GraphicsText.cpp). Colour codes "^RRGGBB^", "^oldclr^" and "^^" are read while
+    // mWriteColorCodes is set; justification -1 left, 0 centred, 1 right.
+    void DrawString(const std::u16string& text, int32_t x, int32_t y);
+    int32_t StringWidth(const std::u16string& text);
+    // Draws (or only measures) length characters from offset; a negative length runs to
+    // the end. An old colour of -1 means the current one. Returns the width written.
+    int32_t WriteString(const std::u16string& text, int32_t x, int32_t y, int32_t width,
+                        int32_t justification = -1, bool draw = true, int32_t offset = 0,
+                        int32_t length = -1, int32_t oldColor = -1);
+    // -1 when the total length leaves nothing to write.
+    int32_t WriteStringPart(const std::u16string& text, int32_t x, int32_t y, int32_t width,
+                            int32_t justification, bool draw, int32_t offset, int32_t length,
+                            int32_t oldColor, int32_t totalLength);
+    // Breaks the text into lines of at most the area's width, top-down from its top; a line
+    // spacing of -1 is the font's, a negative limit the whole text. Returns the height.
+    int32_t WriteWordWrapped(const Rect& area, const std::u16string& text, int32_t lineSpacing = -1,
+                             int32_t justification = -1, int32_t* widest = nullptr,
+                             int32_t limit = -1, int32_t* lineOffset = nullptr);
+    int32_t DrawStringWordWrapped(const std::u16string& text, int32_t x, int32_t y, int32_t wrapWidth,
+                                  int32_t lineSpacing = -1, int32_t justification = -1,
+                                  int32_t* widest = nullptr);
+    int32_t GetWordWrappedHeight(int32_t wrapWidth, const std::u16string& text,
+                                 int32_t lineSpacing = -1, int32_t* widest = nullptr);
+    // Image fonts only: glyph by glyph through the matrix.
+    void DrawStringMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y);
+    int32_t WriteStringMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
+                              int32_t width, int32_t justification = -1, bool draw = true,
+                              int32_t offset = 0, int32_t length = -1, int32_t oldColor = -1);
+    int32_t WriteStringMatrixPart(const std::u16string& text, const Matrix3x3& matrix, float x,
+                                  float y, int32_t width, int32_t justification, bool draw,
+                                  int32_t offset, int32_t length, int32_t oldColor,
+                                  int32_t totalLength);
+    int32_t WriteWordWrappedMatrix(const std::u16string& text, const Matrix3x3& matrix, float x,
+                                   float y, int32_t wrapWidth, int32_t lineSpacing = -1,
+                                   int32_t justification = -1, int32_t* widest = nullptr,
+                                   int32_t limit = -1, int32_t* lineOffset = nullptr);
+
 private:
     int32_t PlaceX(int32_t x) const { return static_cast<int32_t>(static_cast<float>(x) + mTransX); }
     int32_t PlaceY(int32_t y) const { return static_cast<int32_t>(static_cast<float>(y) + mTransY); }
     bool CelInGrid(const Image* image, int32_t column, int32_t row) const;
+
+    template <typename Position, typename DrawSegment>
+    int32_t WriteStringCore(const std::u16string& s, Position x, int32_t width, int32_t justification,
+                            bool draw, int32_t offset, int32_t length, int32_t oldColor,
+                            DrawSegment drawSegment);
+    template <typename Position, typename WriteLine, typename LineVisible>
+    Position WordWrapCore(const std::u16string& s, int32_t areaWidth, int32_t& lineSpacing,
+                          int32_t* widestOut, int32_t& limit, int32_t* lineOffset,
+                          WriteLine writeLine, LineVisible lineVisible);
 };
 
 } // namespace Orvel

@@ -20,6 +20,7 @@ std::unique_ptr<MemoryImage> FontTestHost::CreateSharedImage(const std::string& 
     if (it == mPictures.end())
         return nullptr;
     auto image = std::make_unique<MemoryImage>(this);
+    image->mName = name;
     image->InitEmpty(it->second.width, it->second.height);
     if (!it->second.pixels.empty())
         image->SetPixels(it->second.pixels.data(), it->second.width, it->second.height, true);
