@@ -1,5 +1,6 @@
 #include "engine/resources/PakInterface.h"
 
+#include "engine/app/StringHelpers.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -44,14 +45,6 @@ bool IsReadMode(const char* mode)
     for (const char* p = mode; *p != '\0'; ++p)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
     return lower == "r" || lower == "rb" || lower == "rt";
-}
-
-std::string UpperCopy(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
 }
 
 bool SameIgnoringCaseAndSeparators(char a, char b)
@@ -255,7 +248,7 @@ bool PakInterface::AddPakFile(const std::string& path)
                           : static_cast<std::int32_t>(size);
         // Offsets are relative to the data start until the directory's end is known.
         record.dataOffset = static_cast<std::int32_t>(std::min<std::int64_t>(runningOffset, std::numeric_limits<std::int32_t>::max()));
-        keys.push_back(UpperCopy(record.name));
+        keys.push_back(UpperCaseCopy(record.name));
         entries.push_back(std::move(record));
         runningOffset += size;
     }

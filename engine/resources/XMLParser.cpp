@@ -1,5 +1,6 @@
 #include "engine/resources/XMLParser.h"
 
+#include "engine/app/StringHelpers.h"
 #include "engine/resources/PakInterface.h"
 
 #include <cwctype>
@@ -7,53 +8,6 @@
 namespace Orvel {
 
 namespace {
-
-std::u16string WidenBytes(const std::string& text)
-{
-    std::u16string wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    return wide;
-}
-
-std::u16string DecodeEntities(const std::u16string& text)
-{
-    if (text.find(u'&') == std::u16string::npos)
-        return text;
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            out.push_back(text[i]);
-            continue;
-        }
-        const std::size_t end = text.find(u';', i + 1);
-        if (end == std::u16string::npos) {
-            out.push_back(u'&');
-            continue;
-        }
-        const std::u16string name = text.substr(i + 1, end - i - 1);
-        if (name == u"lt")
-            out.push_back(u'<');
-        else if (name == u"amp")
-            out.push_back(u'&');
-        else if (name == u"gt")
-            out.push_back(u'>');
-        else if (name == u"quot")
-            out.push_back(u'"');
-        else if (name == u"apos")
-            out.push_back(u'\'');
-        else if (name == u"nbsp")
-            out.push_back(u' ');
-        else if (name == u"cr")
-            out.push_back(u'\n');
-        else
-            out.push_back(u'&');
-        i = end;
-    }
-    return out;
-}
 
 bool IsWhitespace(char16_t c)
 {
@@ -91,7 +45,7 @@ bool XMLParser::OpenFile(const std::string& path)
     PakFileHandle* file = PakOpenFile(path, "r");
     if (file == nullptr) {
         mLineNumber = 0;
-        Fail(u"Unable to open file " + WidenBytes(path));
+        Fail(u"Unable to open file " + WidenString(path));
         return false;
     }
     if (mFile != nullptr)
@@ -309,7 +263,7 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element)
         bool complete = false;
 
         const auto storeAttribute = [&] {
-            AddAttribute(element, DecodeEntities(name), DecodeEntities(value));
+            AddAttribute(element, DecodeXmlEntities(name), DecodeXmlEntities(value));
             name.clear();
             value.clear();
         };
@@ -375,12 +329,12 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element)
                         if (name == u"/") {
                             selfClosing = unquotedSlashLast;
                         } else if (!name.empty()) {
-                            std::u16string decodedValue = DecodeEntities(value);
+                            std::u16string decodedValue = DecodeXmlEntities(value);
                             if (unquotedSlashLast && EndsWith(decodedValue, u'/')) {
                                 selfClosing = true;
                                 decodedValue.pop_back();
                             }
-                            AddAttribute(element, DecodeEntities(name), decodedValue);
+                            AddAttribute(element, DecodeXmlEntities(name), decodedValue);
                             name.clear();
                             value.clear();
                             stored = true;
@@ -479,7 +433,7 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element)
 
         if (!name.empty())
             storeAttribute();
-        element.value = DecodeEntities(element.value);
+        element.value = DecodeXmlEntities(element.value);
         if (element.type == XmlElementType::Comment && !mKeepComments)
             continue;
         return true;

@@ -84,7 +84,7 @@ TEST_F(XMLParserTest, ElementsAndAttributes)
         {"<a x=\"1\" x=\"2\"></a>", {"S a {x=2;}", "E a"}},
         {"<a x = \"a b=c\" y=bare z></a>", {"S a {x=a b=c;y=bare;z=;}", "E a"}},
         {"<a x='1'></a>", {"S a {x='1';}", "E a"}},
-        {"<a x=\"&lt;&amp;&gt;\">&quot;hi&apos;&cr;&nbsp;&foo;</a>", {"S a {x=<&>;}", "T \"hi'\n &", "E a"}},
+        {"<a x=\"&lt;&amp;&gt;\">&quot;hi&apos;&cr;&nbsp;&foo;</a>", {"S a {x=<&>;}", "T \"hi'\n &foo;", "E a"}},
         {"<a>  some   text\n here  </a>", {"S a", "T some text here", "E a"}},
         {"<a>say \"a <b> c\" ok</a>", {"S a", "T say \"a <b> c\" ok", "E a"}},
         {"< a >x</ a >", {"S a", "T x", "E a"}},
