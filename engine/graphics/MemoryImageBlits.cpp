@@ -115,9 +115,13 @@ void BlendRuns(const Source& source, const uint8_t* runs, int32_t sourceWidth, u
         uint32_t* out = dest + row * destWidth;
         int32_t remaining = rect.mWidth;
         while (remaining > 0) {
-            const int32_t n = std::min<int32_t>(runs[index], remaining);
+            int32_t n = std::min<int32_t>(runs[index], remaining);
             const uint32_t first = source[index];
             if (first >= 0xFF000000u) {
+                // Runs are capped at 255: copy neighbouring opaque runs in one go.
+                while (n < remaining && source[index + n] >= 0xFF000000u) {
+                    n += std::min<int32_t>(runs[index + n], remaining - n);
+                }
                 source.CopyRun(out, index, n);
             } else if (first > 0x00FFFFFFu) {
                 for (int32_t i = 0; i < n; ++i) {
@@ -173,24 +177,17 @@ void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
     }
 }
 
-// Scratch tables of the smooth stretch, kept between calls so that a stretch allocates
-// only when it needs more room than any before it on this thread.
-std::vector<uint32_t>& RowTableScratch() {
-    thread_local std::vector<uint32_t> table;
-    return table;
-}
+// Scratch rows and column tables of the smooth stretch, kept between calls so that a
+// stretch allocates only when it needs more room than any before it on this thread.
+struct SmoothStretchScratch {
+    std::vector<uint32_t> rows;
+    std::vector<int32_t> columns;
+    std::vector<uint32_t> weights;
+};
 
-std::vector<uint32_t>& ColumnTableScratch() {
-    thread_local std::vector<uint32_t> table;
-    return table;
-}
-
-uint32_t* ZeroedScratch(std::vector<uint32_t>& table, std::size_t size) {
-    if (table.size() < size) {
-        table.resize(size);
-    }
-    std::fill_n(table.begin(), size, 0u);
-    return table.data();
+SmoothStretchScratch& SmoothScratch() {
+    thread_local SmoothStretchScratch scratch;
+    return scratch;
 }
 
 } // namespace
@@ -363,122 +360,69 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     if (cw < 1 || ch < 1) {
         return;
     }
+    // The two separable passes run row by row: a row of the horizontal pass (cells of
+    // blue, green, red and alpha; cell j + 1 feeds destination column j) is made when the
+    // vertical pass first needs it, and each finished row of the vertical pass is
+    // composed at once, so only four rows of cells are kept.
     const int32_t width = dest.mWidth;
     const int32_t height = dest.mHeight;
     const int32_t cells = width + 4;
-    const std::size_t rowStride = static_cast<std::size_t>(cells) * 4;
-    uint32_t* const rowTable =
-        ZeroedScratch(RowTableScratch(), static_cast<std::size_t>(ch) * rowStride);
-    uint32_t* const columnTable =
-        ZeroedScratch(ColumnTableScratch(), static_cast<std::size_t>(height + 4) * rowStride);
-    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
-
-    WithSource(source, [&](const auto& words) {
-        // Horizontal pass: one table row per source row gy + r.
-        if (width <= tw) {
-            const double l = width / tw;
-            const double k = (gx - tx) * l + 1;
-            for (int32_t i = 0; i < cw; ++i) {
-                const double position = l * i + k;
-                const auto a = static_cast<int32_t>(position);
-                const auto b = static_cast<int32_t>(position + l);
-                uint32_t weightA;
-                uint32_t weightB = 0;
-                if (a == b) {
-                    weightA = static_cast<uint32_t>(l * 257);
-                } else {
-                    weightA = static_cast<uint32_t>((b - position) * 257);
-                    weightB = static_cast<uint32_t>((position + l - b) * 257);
-                }
-                const int32_t cellA = std::clamp(a, 0, cells - 1);
-                const int32_t cellB = std::clamp(a + 1, 0, cells - 1);
-                for (int32_t r = 0; r < ch; ++r) {
-                    const uint32_t word = words[(gy + r) * source.mWidth + gx + i];
-                    uint32_t* const rowCells = rowTable + static_cast<std::size_t>(r) * rowStride;
-                    for (int c = 0; c < 4; ++c) {
-                        rowCells[cellA * 4 + c] += channel(word, c) * weightA;
-                    }
-                    if (weightB != 0) {
-                        for (int c = 0; c < 4; ++c) {
-                            rowCells[cellB * 4 + c] += channel(word, c) * weightB;
-                        }
-                    }
-                }
-            }
-        } else {
-            const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
-            const int32_t lastColumn = source.mWidth - 1;
-            for (int32_t i = 1; i <= width + 2; ++i) {
-                const double j = (i - 1) * step + tx;
-                const auto whole = static_cast<int32_t>(j);
-                const auto u = static_cast<uint32_t>((1 - (j - whole)) * 257);
-                // The right-hand neighbour of the last column is the last column itself.
-                const int32_t left = std::clamp(whole, 0, lastColumn);
-                const int32_t right = std::clamp(whole + 1, 0, lastColumn);
-                for (int32_t r = 0; r < ch; ++r) {
-                    const int32_t rowStart = (gy + r) * source.mWidth;
-                    const uint32_t p = words[rowStart + left];
-                    const uint32_t q = words[rowStart + right];
-                    uint32_t* const cell = rowTable + static_cast<std::size_t>(r) * rowStride +
-                                           static_cast<std::size_t>(i) * 4;
-                    for (int c = 0; c < 4; ++c) {
-                        cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
-                    }
-                }
-            }
-        }
-    });
-
-    // Vertical pass.
-    auto rowOf = [&](int32_t r) { return rowTable + static_cast<std::size_t>(r) * rowStride; };
-    auto columnRow = [&](int32_t r) {
-        return columnTable + static_cast<std::size_t>(r) * rowStride;
-    };
-    const int32_t lastColumnRow = height + 3;
-    if (height <= th) {
-        const double l = height / th;
-        const double k = (gy - ty) * l + 1;
-        for (int32_t r = 0; r < ch; ++r) {
-            const double position = l * r + k;
-            const auto a = static_cast<int32_t>(std::floor(position));
-            const auto b = static_cast<int32_t>(std::floor(position + l));
-            const uint32_t* const in = rowOf(r);
-            auto addRow = [&](int32_t target, uint32_t weight) {
-                uint32_t* const out = columnRow(std::clamp(target, 0, lastColumnRow));
-                for (std::size_t c = 0; c < rowStride; ++c) {
-                    out[c] += in[c] * weight;
-                }
-            };
+    const std::size_t stride = static_cast<std::size_t>(cells) * 4;
+    SmoothStretchScratch& scratch = SmoothScratch();
+    scratch.rows.resize(stride * 4);
+    uint32_t* const rowBuffers[2] = {scratch.rows.data(), scratch.rows.data() + stride};
+    uint32_t* columnRows[2] = {scratch.rows.data() + 2 * stride, scratch.rows.data() + 3 * stride};
+    std::vector<int32_t>& columns = scratch.columns;
+    std::vector<uint32_t>& weights = scratch.weights;
+    const bool shrinkX = width <= tw;
+    if (shrinkX) {
+        const double l = width / tw;
+        const double k = (gx - tx) * l + 1;
+        columns.resize(static_cast<std::size_t>(cw));
+        weights.resize(static_cast<std::size_t>(cw) * 2);
+        for (int32_t i = 0; i < cw; ++i) {
+            const double position = l * i + k;
+            const auto a = static_cast<int32_t>(position);
+            const auto b = static_cast<int32_t>(position + l);
+            uint32_t weightA;
+            uint32_t weightB = 0;
             if (a == b) {
-                addRow(a, static_cast<uint32_t>(l * 256));
+                weightA = static_cast<uint32_t>(l * 257);
             } else {
-                addRow(a, static_cast<uint32_t>((b - position) * 256));
-                addRow(b, static_cast<uint32_t>((position + l - b) * 256));
+                weightA = static_cast<uint32_t>((b - position) * 257);
+                weightB = static_cast<uint32_t>((position + l - b) * 257);
             }
+            // Cell a + 1 stays inside the row.
+            columns[static_cast<std::size_t>(i)] = std::clamp(a, 0, cells - 2);
+            weights[static_cast<std::size_t>(i) * 2] = weightA;
+            weights[static_cast<std::size_t>(i) * 2 + 1] = weightB;
         }
     } else {
-        const double step = height == 1 ? th / height : (th - 1) / (height - 1);
-        const double start = ty - static_cast<int32_t>(ty);
-        for (int32_t i = 1; i <= height; ++i) {
-            const double t = (i - 1) * step + start;
-            const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
-            const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
-            const uint32_t* const upper = rowOf(r);
-            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1));
-            uint32_t* const out = columnRow(i);
-            for (std::size_t c = 4; c < static_cast<std::size_t>(width + 3) * 4; ++c) {
-                out[c] = upper[c] * u + lower[c] * (256 - u);
-            }
+        const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
+        const int32_t lastColumn = source.mWidth - 1;
+        columns.resize(static_cast<std::size_t>(width) * 2);
+        weights.resize(static_cast<std::size_t>(width));
+        for (int32_t i = 1; i <= width; ++i) {
+            const double j = (i - 1) * step + tx;
+            const auto whole = static_cast<int32_t>(j);
+            // The right-hand neighbour of the last column is the last column itself.
+            columns[static_cast<std::size_t>(i - 1) * 2] = std::clamp(whole, 0, lastColumn);
+            columns[static_cast<std::size_t>(i - 1) * 2 + 1] = std::clamp(whole + 1, 0, lastColumn);
+            weights[static_cast<std::size_t>(i - 1)] = static_cast<uint32_t>((1 - (j - whole)) * 257);
         }
     }
-
-    // Compose.
+    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
     uint32_t* const bits = GetPixels();
-    for (int32_t i = 0; i < height; ++i) {
-        const uint32_t* cell = columnRow(i + 1) + 4;
-        uint32_t* const out = bits + (dest.mY + i) * mWidth + dest.mX;
-        for (int32_t j = 0; j < width; ++j, cell += 4) {
-            const uint32_t a = std::min(cell[3] >> 16, 255u);
+
+    // Composes row `row` of the vertical pass (cells 1 to width) onto destination row row - 1.
+    auto compose = [&](int32_t row, auto cellValue) {
+        if (row < 1 || row > height) {
+            return;
+        }
+        uint32_t* const out = bits + (dest.mY + row - 1) * mWidth + dest.mX;
+        for (int32_t j = 0; j < width; ++j) {
+            const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+            const uint32_t a = std::min(cellValue(at + 3) >> 16, 255u);
             if (a == 0) {
                 continue;
             }
@@ -486,12 +430,114 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             const uint32_t da = d >> 24;
             const uint32_t inv = 256 - a;
             const uint32_t na = da + (255 - da) * a / 255;
-            const uint32_t b = ((channel(d, 0) * inv) >> 8) + ((std::min(cell[0] >> 16, 255u) * a) >> 8);
-            const uint32_t g = ((channel(d, 1) * inv) >> 8) + ((std::min(cell[1] >> 16, 255u) * a) >> 8);
-            const uint32_t r = ((channel(d, 2) * inv) >> 8) + ((std::min(cell[2] >> 16, 255u) * a) >> 8);
+            const uint32_t b = ((channel(d, 0) * inv) >> 8) + ((std::min(cellValue(at) >> 16, 255u) * a) >> 8);
+            const uint32_t g = ((channel(d, 1) * inv) >> 8) + ((std::min(cellValue(at + 1) >> 16, 255u) * a) >> 8);
+            const uint32_t r = ((channel(d, 2) * inv) >> 8) + ((std::min(cellValue(at + 2) >> 16, 255u) * a) >> 8);
             out[j] = (na << 24) | (r << 16) | (g << 8) | b;
         }
-    }
+    };
+
+    WithSource(source, [&](const auto& words) {
+        // Horizontal pass of source row gy + r.
+        auto horizontal = [&](int32_t r, uint32_t* rowCells) {
+            const int32_t rowStart = (gy + r) * source.mWidth;
+            if (shrinkX) {
+                std::fill_n(rowCells, stride, 0u);
+                for (int32_t i = 0; i < cw; ++i) {
+                    const uint32_t word = words[rowStart + gx + i];
+                    const uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
+                    const uint32_t weightB = weights[static_cast<std::size_t>(i) * 2 + 1];
+                    uint32_t* const cell = rowCells + columns[static_cast<std::size_t>(i)] * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        const uint32_t value = channel(word, c);
+                        cell[c] += value * weightA;
+                        cell[4 + c] += value * weightB;
+                    }
+                }
+                return;
+            }
+            for (int32_t i = 0; i < width; ++i) {
+                const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
+                const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
+                const uint32_t u = weights[static_cast<std::size_t>(i)];
+                uint32_t* const cell = rowCells + static_cast<std::size_t>(i + 1) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
+                }
+            }
+        };
+
+        if (height <= th) {
+            // Each source row adds into vertical rows a and b = a or a + 1, which never go
+            // back: rows below a are finished.
+            const double l = height / th;
+            const double k = (gy - ty) * l + 1;
+            const int32_t lastRow = height + 3;
+            const std::size_t first = 4;
+            const std::size_t last = static_cast<std::size_t>(width + 1) * 4;
+            int32_t base = -1;
+            for (int32_t r = 0; r < ch; ++r) {
+                const double position = l * r + k;
+                const auto a = static_cast<int32_t>(std::floor(position));
+                const auto b = static_cast<int32_t>(std::floor(position + l));
+                const int32_t rowA = std::clamp(a, 0, lastRow);
+                const int32_t rowB = std::clamp(b, 0, lastRow);
+                if (base < 0) {
+                    base = rowA;
+                    std::fill_n(columnRows[0], stride, 0u);
+                    std::fill_n(columnRows[1], stride, 0u);
+                }
+                while (base < rowA) {
+                    compose(base, [&](std::size_t at) { return columnRows[0][at]; });
+                    std::swap(columnRows[0], columnRows[1]);
+                    std::fill_n(columnRows[1], stride, 0u);
+                    ++base;
+                }
+                uint32_t* const in = rowBuffers[0];
+                horizontal(r, in);
+                auto addRow = [&](int32_t target, uint32_t weight) {
+                    uint32_t* const out = columnRows[std::min(target - base, 1)];
+                    for (std::size_t c = first; c < last; ++c) {
+                        out[c] += in[c] * weight;
+                    }
+                };
+                if (a == b) {
+                    addRow(rowA, static_cast<uint32_t>(l * 256));
+                } else {
+                    addRow(rowA, static_cast<uint32_t>((b - position) * 256));
+                    addRow(rowB, static_cast<uint32_t>((position + l - b) * 256));
+                }
+            }
+            compose(base, [&](std::size_t at) { return columnRows[0][at]; });
+            compose(base + 1, [&](std::size_t at) { return columnRows[1][at]; });
+            return;
+        }
+
+        // Enlarging: each vertical row mixes two neighbouring rows of the horizontal pass,
+        // the last one standing in for the row after it.
+        const double step = height == 1 ? th / height : (th - 1) / (height - 1);
+        const double start = ty - static_cast<int32_t>(ty);
+        int32_t cached[2] = {-1, -1};
+        auto rowOf = [&](int32_t r, int32_t keep) -> const uint32_t* {
+            for (int s = 0; s < 2; ++s) {
+                if (cached[s] == r) {
+                    return rowBuffers[s];
+                }
+            }
+            const int s = cached[0] == keep ? 1 : 0;
+            horizontal(r, rowBuffers[s]);
+            cached[s] = r;
+            return rowBuffers[s];
+        };
+        for (int32_t i = 1; i <= height; ++i) {
+            const double t = (i - 1) * step + start;
+            const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
+            const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
+            const uint32_t* const upper = rowOf(r, -1);
+            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1), r);
+            compose(i, [&](std::size_t at) { return upper[at] * u + lower[at] * (256 - u); });
+        }
+    });
     MarkPixelsChanged();
 }
 

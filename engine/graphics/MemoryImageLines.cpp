@@ -85,6 +85,19 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t) {
         if (alpha == 255) {
             std::fill_n(line, rect.mWidth, packed);
         } else if (alpha >= 1 && alpha < 255) {
+            if (std::all_of(line, line + rect.mWidth, [](uint32_t d) { return d >= 0xFF000000u; })) {
+                // Over opaque pixels na is 255 and k the colour's alpha; red and blue fit
+                // side by side in one product without carrying into each other.
+                const uint32_t inv = 256 - alpha;
+                const uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
+                const uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
+                for (int32_t i = 0; i < rect.mWidth; ++i) {
+                    const uint32_t d = line[i];
+                    line[i] = 0xFF000000u | ((((d & 0x00FF00FFu) * inv + sourceRB) >> 8) & 0x00FF00FFu) |
+                              ((((d & 0x0000FF00u) * inv + sourceG) >> 8) & 0x0000FF00u);
+                }
+                continue;
+            }
             // One weight for the whole fill: na and k depend on the destination alpha only.
             uint32_t lastDest = ~line[0];
             uint32_t lastResult = 0;
