@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel {
 
 namespace {
@@ -174,6 +178,102 @@ void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
             const uint32_t r = clamp[((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2)];
             out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
         }
+    }
+}
+
+// One pixel of the smooth stretch's compose step: cell channel values c (blue, green,
+// red, alpha; 0 to 255) over the destination word d.
+uint32_t ComposeStretchPixel(uint32_t d, uint32_t blue, uint32_t green, uint32_t red,
+                             uint32_t alpha) {
+    const uint32_t da = d >> 24;
+    const uint32_t inv = 256 - alpha;
+    const uint32_t na = da + (255 - da) * alpha / 255;
+    const uint32_t b = (((d & 0xFF) * inv) >> 8) + ((blue * alpha) >> 8);
+    const uint32_t g = ((((d >> 8) & 0xFF) * inv) >> 8) + ((green * alpha) >> 8);
+    const uint32_t r = ((((d >> 16) & 0xFF) * inv) >> 8) + ((red * alpha) >> 8);
+    return (na << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Mixes two rows of the horizontal pass with weights u and 256 - u and composes the
+// result onto a destination row: cell j + 1 gives pixel j.
+void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t u,
+                     int32_t width) {
+    auto pixel = [&](int32_t j) {
+        const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+        auto value = [&](std::size_t c) {
+            return std::min((upper[at + c] * u + lower[at + c] * (256 - u)) >> 16, 255u);
+        };
+        const uint32_t alpha = value(3);
+        if (alpha != 0) {
+            out[j] = ComposeStretchPixel(out[j], value(0), value(1), value(2), alpha);
+        }
+    };
+    int32_t j = 0;
+#if defined(__SSE2__)
+    if (u <= 256) {
+        // Cells below 65536 and weights up to 256: 16-bit lanes, the 32-bit products
+        // rebuilt from their high and low halves. Two pixels at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bias32 = _mm_set1_epi32(32768);
+        const __m128i bias16 = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+        const __m128i upperWeight = _mm_set1_epi16(static_cast<int16_t>(u));
+        const __m128i lowerWeight = _mm_set1_epi16(static_cast<int16_t>(256 - u));
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i cap = _mm_set1_epi16(255);
+        const __m128i lanes256 = _mm_set1_epi16(256);
+        const __m128i lanes255 = _mm_set1_epi16(255);
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        auto pack = [&](__m128i a, __m128i b) {
+            return _mm_xor_si128(
+                _mm_packs_epi32(_mm_sub_epi32(a, bias32), _mm_sub_epi32(b, bias32)), bias16);
+        };
+        for (; j + 2 <= width; j += 2) {
+            const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+            const __m128i up0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+            const __m128i up1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at + 4));
+            const __m128i lo0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+            const __m128i lo1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at + 4));
+            const __m128i high = _mm_srli_epi32(
+                _mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) {
+                pixel(j);
+                pixel(j + 1);
+                continue;
+            }
+            const __m128i upperCells = pack(up0, up1);
+            const __m128i lowerCells = pack(lo0, lo1);
+            const __m128i low1 = _mm_mullo_epi16(upperCells, upperWeight);
+            const __m128i high1 = _mm_mulhi_epu16(upperCells, upperWeight);
+            const __m128i low2 = _mm_mullo_epi16(lowerCells, lowerWeight);
+            const __m128i high2 = _mm_mulhi_epu16(lowerCells, lowerWeight);
+            const __m128i lowSum = _mm_add_epi16(low1, low2);
+            const __m128i noCarry = _mm_cmpeq_epi16(_mm_adds_epu16(low1, low2), lowSum);
+            const __m128i carry = _mm_andnot_si128(noCarry, one);
+            const __m128i cells =
+                _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
+            // Both pixels' alphas spread over their four lanes.
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cells, 0xFF), 0xFF);
+            const __m128i skip = _mm_cmpeq_epi16(alpha, zero);
+            const __m128i dest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j));
+            const __m128i d = _mm_unpacklo_epi8(dest, zero);
+            const __m128i destAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
+            const __m128i mixed = _mm_add_epi16(
+                _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(lanes256, alpha)), 8),
+                _mm_srli_epi16(_mm_mullo_epi16(cells, alpha), 8));
+            // na = da + (255 - da) * a / 255, the division exact for x <= 65025 as
+            // (x + 1 + (x >> 8)) >> 8.
+            const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(lanes255, destAlpha), alpha);
+            const __m128i newAlpha = _mm_add_epi16(
+                destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
+            __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
+                                          _mm_and_si128(alphaLanes, newAlpha));
+            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(result, zero));
+        }
+    }
+#endif
+    for (; j < width; ++j) {
+        pixel(j);
     }
 }
 
@@ -375,6 +475,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     std::vector<int32_t>& columns = scratch.columns;
     std::vector<uint32_t>& weights = scratch.weights;
     const bool shrinkX = width <= tw;
+    bool weightsFit = true; // every enlarging weight within 0 to 257
     if (shrinkX) {
         const double l = width / tw;
         const double k = (gx - tx) * l + 1;
@@ -409,6 +510,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             columns[static_cast<std::size_t>(i - 1) * 2] = std::clamp(whole, 0, lastColumn);
             columns[static_cast<std::size_t>(i - 1) * 2 + 1] = std::clamp(whole + 1, 0, lastColumn);
             weights[static_cast<std::size_t>(i - 1)] = static_cast<uint32_t>((1 - (j - whole)) * 257);
+            weightsFit = weightsFit && weights[static_cast<std::size_t>(i - 1)] <= 257;
         }
     }
     auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
@@ -423,17 +525,11 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         for (int32_t j = 0; j < width; ++j) {
             const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
             const uint32_t a = std::min(cellValue(at + 3) >> 16, 255u);
-            if (a == 0) {
-                continue;
+            if (a != 0) {
+                out[j] = ComposeStretchPixel(out[j], std::min(cellValue(at) >> 16, 255u),
+                                             std::min(cellValue(at + 1) >> 16, 255u),
+                                             std::min(cellValue(at + 2) >> 16, 255u), a);
             }
-            const uint32_t d = out[j];
-            const uint32_t da = d >> 24;
-            const uint32_t inv = 256 - a;
-            const uint32_t na = da + (255 - da) * a / 255;
-            const uint32_t b = ((channel(d, 0) * inv) >> 8) + ((std::min(cellValue(at) >> 16, 255u) * a) >> 8);
-            const uint32_t g = ((channel(d, 1) * inv) >> 8) + ((std::min(cellValue(at + 1) >> 16, 255u) * a) >> 8);
-            const uint32_t r = ((channel(d, 2) * inv) >> 8) + ((std::min(cellValue(at + 2) >> 16, 255u) * a) >> 8);
-            out[j] = (na << 24) | (r << 16) | (g << 8) | b;
         }
     };
 
@@ -456,7 +552,35 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                 }
                 return;
             }
-            for (int32_t i = 0; i < width; ++i) {
+            int32_t i = 0;
+#if defined(__SSE2__)
+            if (weightsFit) {
+                // Both products of a channel sum to at most 255 x 257: 16-bit lanes, two
+                // cells at a time.
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i full = _mm_set1_epi16(257);
+                for (; i + 2 <= width; i += 2) {
+                    const std::size_t c = static_cast<std::size_t>(i) * 2;
+                    const __m128i p = _mm_unpacklo_epi8(
+                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 2]]),
+                                      static_cast<int32_t>(words[rowStart + columns[c]])),
+                        zero);
+                    const __m128i q = _mm_unpacklo_epi8(
+                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 3]]),
+                                      static_cast<int32_t>(words[rowStart + columns[c + 1]])),
+                        zero);
+                    const auto u0 = static_cast<int16_t>(weights[static_cast<std::size_t>(i)]);
+                    const auto u1 = static_cast<int16_t>(weights[static_cast<std::size_t>(i) + 1]);
+                    const __m128i u = _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0);
+                    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u),
+                                                        _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
+                    __m128i* const cell = reinterpret_cast<__m128i*>(rowCells + static_cast<std::size_t>(i + 1) * 4);
+                    _mm_storeu_si128(cell, _mm_unpacklo_epi16(mixed, zero));
+                    _mm_storeu_si128(cell + 1, _mm_unpackhi_epi16(mixed, zero));
+                }
+            }
+#endif
+            for (; i < width; ++i) {
                 const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
                 const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
                 const uint32_t u = weights[static_cast<std::size_t>(i)];
@@ -535,7 +659,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
             const uint32_t* const upper = rowOf(r, -1);
             const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1), r);
-            compose(i, [&](std::size_t at) { return upper[at] * u + lower[at] * (256 - u); });
+            ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
         }
     });
     MarkPixelsChanged();
