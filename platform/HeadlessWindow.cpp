@@ -32,6 +32,13 @@ WindowRect HeadlessWindow::Bounds() const
     return {mX, mY, mWidth, mHeight};
 }
 
+bool HeadlessWindow::IsMouseOver() const
+{
+    const WindowRect bounds = Bounds();
+    return mOpen && mCursor.first >= 0 && mCursor.second >= 0 && mCursor.first < bounds.width &&
+           mCursor.second < bounds.height;
+}
+
 void HeadlessWindow::Present(const FrameView& frame)
 {
     if (!mOpen || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||

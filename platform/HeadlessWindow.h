@@ -23,12 +23,15 @@ public:
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
     bool IsMinimized() const override { return mMinimized; }
+    bool HasFocus() const override { return mOpen && mFocus; }
 
     WindowRect Bounds() const override;
     void Move(std::int32_t x, std::int32_t y) override { mX = x, mY = y; }
     WindowRect WorkArea() const override { return mScreen; }
 
     std::pair<std::int32_t, std::int32_t> CursorPosition() const override { return mCursor; }
+    // Over the window when the cursor lies in its client area.
+    bool IsMouseOver() const override;
     void SetCapture(bool capture) override { mCaptured = capture; }
 
     void Present(const FrameView& frame) override;
@@ -38,6 +41,7 @@ public:
     // Test controls and observations.
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
+    void SetFocus(bool focus) { mFocus = focus; }
     bool IsShown() const { return mShown; }
     bool IsCaptured() const { return mCaptured; }
     int RaiseCount() const { return mRaised; }
@@ -50,6 +54,7 @@ private:
     bool mWindowed = true;
     bool mMinimized = false;
     bool mCaptured = false;
+    bool mFocus = true;
     int mRaised = 0;
     int mPresents = 0;
     std::u16string mTitle;

@@ -93,6 +93,16 @@ bool SdlWindow::IsMinimized() const
     return mWindow != nullptr && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool SdlWindow::HasFocus() const
+{
+    return mWindow != nullptr && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlWindow::IsMouseOver() const
+{
+    return mWindow != nullptr && SDL_GetMouseFocus() == mWindow;
+}
+
 WindowRect SdlWindow::Bounds() const
 {
     WindowRect r;

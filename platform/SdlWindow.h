@@ -29,12 +29,14 @@ public:
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
     bool IsMinimized() const override;
+    bool HasFocus() const override;
 
     WindowRect Bounds() const override;
     void Move(std::int32_t x, std::int32_t y) override;
     WindowRect WorkArea() const override;
 
     std::pair<std::int32_t, std::int32_t> CursorPosition() const override;
+    bool IsMouseOver() const override;
     void SetCapture(bool capture) override;
 
     void Present(const FrameView& frame) override;

@@ -57,6 +57,8 @@ public:
     virtual bool SetWindowed(bool windowed) = 0;
     virtual bool IsWindowed() const = 0;
     virtual bool IsMinimized() const = 0;
+    // The window has the keyboard focus (it is the active window).
+    virtual bool HasFocus() const = 0;
 
     // Outer position and client size, in screen pixels.
     virtual WindowRect Bounds() const = 0;
@@ -66,6 +68,8 @@ public:
 
     // The mouse in client coordinates, also when it is outside the window.
     virtual std::pair<std::int32_t, std::int32_t> CursorPosition() const = 0;
+    // The mouse is over this window and no other window covers that point.
+    virtual bool IsMouseOver() const = 0;
     // Keeps mouse messages coming while a button is held outside the window.
     virtual void SetCapture(bool capture) = 0;
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/GraphicsState.h"
 #include "engine/graphics/RasterVertex.h"
+#include "engine/graphics/TexturedVertex3D.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Matrix4x4;
 
 namespace Orvel {
 
@@ -99,6 +104,28 @@ public:
     // Nine-slice box: corners keep their size, edges and centre are tiled.
     void DrawImageBox(const Rect& dest, Image* image);
     void DrawImageBoxRegion(const Rect& source, const Rect& dest, Image* image);
+
+    // Drawing that only shows on the display image's Direct3D road (GraphicsDirect3D.cpp);
+    // on any other destination it draws nothing. The triangle and quad draws pass the
+    // translation on to the image instead of adding it.
+    void DrawTriangles3D(Image* image, const TexturedVertex3D* strip, int32_t triangleCount);
+    void DrawTriangles3DWrapped(Image* image, const TexturedVertex3D* strip, int32_t triangleCount);
+    void DrawTriangles3DTwoTextures(Image* image, const TexturedVertex3D* strip, int32_t triangleCount,
+                                    Image* second);
+    void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view);
+    void Restore3DTransforms();
+    void FillRect3D(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The part of the image from the left edge to the fraction, on the same part of the quad.
+    void DrawImageQuadProgress(Image* image, const FloatQuad& quad, float fraction);
+    // Column and row count from 1.
+    void DrawImageCelQuad(Image* image, const FloatQuad& quad, int32_t column, int32_t row);
+    // The second image's texture window (left, top)-(right, bottom) on the second stage.
+    void DrawImageQuadTwoTextures(Image* image, Image* second, const FloatQuad& quad, float left, float top,
+                                  float right, float bottom);
+    // The texture shifted by (du, dv), wrapping.
+    void DrawImageQuadScrolled(Image* image, const FloatQuad& quad, float du, float dv);
+    // A convex polygon in the current colour, straight onto the Direct3D device; no clip.
+    void FillPolygon(const FloatPoint* points, int32_t count);
 
     // mColor when colourising images, else gWhiteColor.
     const Color& ImageColor() const;

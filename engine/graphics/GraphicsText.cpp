@@ -171,7 +171,7 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
         if (lastBreak == -1) {
             if (p < lineStart + 1)
                 ++p; // every line gets at least one character
-            const int32_t w = writeLine(lineX, cy, lineStart, p - lineStart);
+            const int32_t w = writeLine(lineX, cy, lineStart, p - lineStart, true);
             if (w < 0)
                 break; // the character limit is reached
             if (widestOut)
@@ -180,9 +180,10 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
                 *lineOffset = w;
             recorded = w;
         } else {
-            if (lineVisible(cy, spacing))
-                writeLine(lineX, cy, lineStart, lastBreak - lineStart);
-            recorded = running + lineX;
+            // The line's own width, measured when it is not drawn: the running width
+            // would count the overflowing word and, after a newline, the forced excess.
+            const bool visible = lineVisible(cy, spacing);
+            recorded = std::max(0, writeLine(lineX, cy, lineStart, lastBreak - lineStart, visible));
             p = lastBreak + 1;
             if (c != u'\n')
                 while (p < length && s[static_cast<size_t>(p)] == u' ')
@@ -198,7 +199,7 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
     }
 
     if (lineStart < length) {
-        const int32_t w = writeLine(lineX, cy, lineStart, length - lineStart);
+        const int32_t w = writeLine(lineX, cy, lineStart, length - lineStart, true);
         if (w >= 0) {
             widest = std::max(widest, w);
             if (widestOut)
@@ -227,8 +228,8 @@ int32_t Graphics::WriteWordWrapped(const Rect& area, const std::u16string& text,
     const auto oldColor = static_cast<int32_t>(old);
     const int32_t cy = WordWrapCore<int32_t>(
         text, area.mWidth, lineSpacing, widest, limit, lineOffset,
-        [&](int32_t lineX, int32_t lineY, int32_t start, int32_t count) {
-            return WriteStringPart(text, area.mX + lineX, area.mY + lineY, area.mWidth, justification, true,
+        [&](int32_t lineX, int32_t lineY, int32_t start, int32_t count, bool draw) {
+            return WriteStringPart(text, area.mX + lineX, area.mY + lineY, area.mWidth, justification, draw,
                                    start, count, oldColor, limit);
         },
         [&](int32_t lineY, int32_t spacing) {
@@ -347,9 +348,9 @@ int32_t Graphics::WriteWordWrappedMatrix(const std::u16string& text, const Matri
     // Every line honours the character limit, so revealed text stops where it should.
     const float cy = WordWrapCore<float>(
         text, wrapWidth, lineSpacing, widest, limit, lineOffset,
-        [&](int32_t lineX, float lineY, int32_t start, int32_t count) {
+        [&](int32_t lineX, float lineY, int32_t start, int32_t count, bool draw) {
             return WriteStringMatrixPart(text, matrix, x + static_cast<float>(lineX), y + lineY, wrapWidth,
-                                         justification, true, start, count, oldColor, limit);
+                                         justification, draw, start, count, oldColor, limit);
         },
         [](float, int32_t) { return true; });
     SetColor(saved);

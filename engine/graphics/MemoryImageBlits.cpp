@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel {
 
 namespace {
@@ -115,9 +119,13 @@ void BlendRuns(const Source& source, const uint8_t* runs, int32_t sourceWidth, u
         uint32_t* out = dest + row * destWidth;
         int32_t remaining = rect.mWidth;
         while (remaining > 0) {
-            const int32_t n = std::min<int32_t>(runs[index], remaining);
+            int32_t n = std::min<int32_t>(runs[index], remaining);
             const uint32_t first = source[index];
             if (first >= 0xFF000000u) {
+                // Runs are capped at 255: copy neighbouring opaque runs in one go.
+                while (n < remaining && source[index + n] >= 0xFF000000u) {
+                    n += std::min<int32_t>(runs[index + n], remaining - n);
+                }
                 source.CopyRun(out, index, n);
             } else if (first > 0x00FFFFFFu) {
                 for (int32_t i = 0; i < n; ++i) {
@@ -173,24 +181,113 @@ void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
     }
 }
 
-// Scratch tables of the smooth stretch, kept between calls so that a stretch allocates
-// only when it needs more room than any before it on this thread.
-std::vector<uint32_t>& RowTableScratch() {
-    thread_local std::vector<uint32_t> table;
-    return table;
+// One pixel of the smooth stretch's compose step: cell channel values c (blue, green,
+// red, alpha; 0 to 255) over the destination word d.
+uint32_t ComposeStretchPixel(uint32_t d, uint32_t blue, uint32_t green, uint32_t red,
+                             uint32_t alpha) {
+    const uint32_t da = d >> 24;
+    const uint32_t inv = 256 - alpha;
+    const uint32_t na = da + (255 - da) * alpha / 255;
+    const uint32_t b = (((d & 0xFF) * inv) >> 8) + ((blue * alpha) >> 8);
+    const uint32_t g = ((((d >> 8) & 0xFF) * inv) >> 8) + ((green * alpha) >> 8);
+    const uint32_t r = ((((d >> 16) & 0xFF) * inv) >> 8) + ((red * alpha) >> 8);
+    return (na << 24) | (r << 16) | (g << 8) | b;
 }
 
-std::vector<uint32_t>& ColumnTableScratch() {
-    thread_local std::vector<uint32_t> table;
-    return table;
-}
-
-uint32_t* ZeroedScratch(std::vector<uint32_t>& table, std::size_t size) {
-    if (table.size() < size) {
-        table.resize(size);
+// Mixes two rows of the horizontal pass with weights u and 256 - u and composes the
+// result onto a destination row: cell j + 1 gives pixel j.
+void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t u,
+                     int32_t width) {
+    auto pixel = [&](int32_t j) {
+        const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+        auto value = [&](std::size_t c) {
+            return std::min((upper[at + c] * u + lower[at + c] * (256 - u)) >> 16, 255u);
+        };
+        const uint32_t alpha = value(3);
+        if (alpha != 0) {
+            out[j] = ComposeStretchPixel(out[j], value(0), value(1), value(2), alpha);
+        }
+    };
+    int32_t j = 0;
+#if defined(__SSE2__)
+    if (u <= 256) {
+        // Cells below 65536 and weights up to 256: 16-bit lanes, the 32-bit products
+        // rebuilt from their high and low halves. Two pixels at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bias32 = _mm_set1_epi32(32768);
+        const __m128i bias16 = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+        const __m128i upperWeight = _mm_set1_epi16(static_cast<int16_t>(u));
+        const __m128i lowerWeight = _mm_set1_epi16(static_cast<int16_t>(256 - u));
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i cap = _mm_set1_epi16(255);
+        const __m128i lanes256 = _mm_set1_epi16(256);
+        const __m128i lanes255 = _mm_set1_epi16(255);
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        auto pack = [&](__m128i a, __m128i b) {
+            return _mm_xor_si128(
+                _mm_packs_epi32(_mm_sub_epi32(a, bias32), _mm_sub_epi32(b, bias32)), bias16);
+        };
+        for (; j + 2 <= width; j += 2) {
+            const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+            const __m128i up0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+            const __m128i up1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at + 4));
+            const __m128i lo0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+            const __m128i lo1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at + 4));
+            const __m128i high = _mm_srli_epi32(
+                _mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) {
+                pixel(j);
+                pixel(j + 1);
+                continue;
+            }
+            const __m128i upperCells = pack(up0, up1);
+            const __m128i lowerCells = pack(lo0, lo1);
+            const __m128i low1 = _mm_mullo_epi16(upperCells, upperWeight);
+            const __m128i high1 = _mm_mulhi_epu16(upperCells, upperWeight);
+            const __m128i low2 = _mm_mullo_epi16(lowerCells, lowerWeight);
+            const __m128i high2 = _mm_mulhi_epu16(lowerCells, lowerWeight);
+            const __m128i lowSum = _mm_add_epi16(low1, low2);
+            const __m128i noCarry = _mm_cmpeq_epi16(_mm_adds_epu16(low1, low2), lowSum);
+            const __m128i carry = _mm_andnot_si128(noCarry, one);
+            const __m128i cells =
+                _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
+            // Both pixels' alphas spread over their four lanes.
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cells, 0xFF), 0xFF);
+            const __m128i skip = _mm_cmpeq_epi16(alpha, zero);
+            const __m128i dest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j));
+            const __m128i d = _mm_unpacklo_epi8(dest, zero);
+            const __m128i destAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
+            const __m128i mixed = _mm_add_epi16(
+                _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(lanes256, alpha)), 8),
+                _mm_srli_epi16(_mm_mullo_epi16(cells, alpha), 8));
+            // na = da + (255 - da) * a / 255, the division exact for x <= 65025 as
+            // (x + 1 + (x >> 8)) >> 8.
+            const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(lanes255, destAlpha), alpha);
+            const __m128i newAlpha = _mm_add_epi16(
+                destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
+            __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
+                                          _mm_and_si128(alphaLanes, newAlpha));
+            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(result, zero));
+        }
     }
-    std::fill_n(table.begin(), size, 0u);
-    return table.data();
+#endif
+    for (; j < width; ++j) {
+        pixel(j);
+    }
+}
+
+// Scratch rows and column tables of the smooth stretch, kept between calls so that a
+// stretch allocates only when it needs more room than any before it on this thread.
+struct SmoothStretchScratch {
+    std::vector<uint32_t> rows;
+    std::vector<int32_t> columns;
+    std::vector<uint32_t> weights;
+};
+
+SmoothStretchScratch& SmoothScratch() {
+    thread_local SmoothStretchScratch scratch;
+    return scratch;
 }
 
 } // namespace
@@ -363,135 +460,208 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     if (cw < 1 || ch < 1) {
         return;
     }
+    // The two separable passes run row by row: a row of the horizontal pass (cells of
+    // blue, green, red and alpha; cell j + 1 feeds destination column j) is made when the
+    // vertical pass first needs it, and each finished row of the vertical pass is
+    // composed at once, so only four rows of cells are kept.
     const int32_t width = dest.mWidth;
     const int32_t height = dest.mHeight;
     const int32_t cells = width + 4;
-    const std::size_t rowStride = static_cast<std::size_t>(cells) * 4;
-    uint32_t* const rowTable =
-        ZeroedScratch(RowTableScratch(), static_cast<std::size_t>(ch) * rowStride);
-    uint32_t* const columnTable =
-        ZeroedScratch(ColumnTableScratch(), static_cast<std::size_t>(height + 4) * rowStride);
-    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
-
-    WithSource(source, [&](const auto& words) {
-        // Horizontal pass: one table row per source row gy + r.
-        if (width <= tw) {
-            const double l = width / tw;
-            const double k = (gx - tx) * l + 1;
-            for (int32_t i = 0; i < cw; ++i) {
-                const double position = l * i + k;
-                const auto a = static_cast<int32_t>(position);
-                const auto b = static_cast<int32_t>(position + l);
-                uint32_t weightA;
-                uint32_t weightB = 0;
-                if (a == b) {
-                    weightA = static_cast<uint32_t>(l * 257);
-                } else {
-                    weightA = static_cast<uint32_t>((b - position) * 257);
-                    weightB = static_cast<uint32_t>((position + l - b) * 257);
-                }
-                const int32_t cellA = std::clamp(a, 0, cells - 1);
-                const int32_t cellB = std::clamp(a + 1, 0, cells - 1);
-                for (int32_t r = 0; r < ch; ++r) {
-                    const uint32_t word = words[(gy + r) * source.mWidth + gx + i];
-                    uint32_t* const rowCells = rowTable + static_cast<std::size_t>(r) * rowStride;
-                    for (int c = 0; c < 4; ++c) {
-                        rowCells[cellA * 4 + c] += channel(word, c) * weightA;
-                    }
-                    if (weightB != 0) {
-                        for (int c = 0; c < 4; ++c) {
-                            rowCells[cellB * 4 + c] += channel(word, c) * weightB;
-                        }
-                    }
-                }
-            }
-        } else {
-            const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
-            const int32_t lastColumn = source.mWidth - 1;
-            for (int32_t i = 1; i <= width + 2; ++i) {
-                const double j = (i - 1) * step + tx;
-                const auto whole = static_cast<int32_t>(j);
-                const auto u = static_cast<uint32_t>((1 - (j - whole)) * 257);
-                // The right-hand neighbour of the last column is the last column itself.
-                const int32_t left = std::clamp(whole, 0, lastColumn);
-                const int32_t right = std::clamp(whole + 1, 0, lastColumn);
-                for (int32_t r = 0; r < ch; ++r) {
-                    const int32_t rowStart = (gy + r) * source.mWidth;
-                    const uint32_t p = words[rowStart + left];
-                    const uint32_t q = words[rowStart + right];
-                    uint32_t* const cell = rowTable + static_cast<std::size_t>(r) * rowStride +
-                                           static_cast<std::size_t>(i) * 4;
-                    for (int c = 0; c < 4; ++c) {
-                        cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
-                    }
-                }
-            }
-        }
-    });
-
-    // Vertical pass.
-    auto rowOf = [&](int32_t r) { return rowTable + static_cast<std::size_t>(r) * rowStride; };
-    auto columnRow = [&](int32_t r) {
-        return columnTable + static_cast<std::size_t>(r) * rowStride;
-    };
-    const int32_t lastColumnRow = height + 3;
-    if (height <= th) {
-        const double l = height / th;
-        const double k = (gy - ty) * l + 1;
-        for (int32_t r = 0; r < ch; ++r) {
-            const double position = l * r + k;
-            const auto a = static_cast<int32_t>(std::floor(position));
-            const auto b = static_cast<int32_t>(std::floor(position + l));
-            const uint32_t* const in = rowOf(r);
-            auto addRow = [&](int32_t target, uint32_t weight) {
-                uint32_t* const out = columnRow(std::clamp(target, 0, lastColumnRow));
-                for (std::size_t c = 0; c < rowStride; ++c) {
-                    out[c] += in[c] * weight;
-                }
-            };
+    const std::size_t stride = static_cast<std::size_t>(cells) * 4;
+    SmoothStretchScratch& scratch = SmoothScratch();
+    scratch.rows.resize(stride * 4);
+    uint32_t* const rowBuffers[2] = {scratch.rows.data(), scratch.rows.data() + stride};
+    uint32_t* columnRows[2] = {scratch.rows.data() + 2 * stride, scratch.rows.data() + 3 * stride};
+    std::vector<int32_t>& columns = scratch.columns;
+    std::vector<uint32_t>& weights = scratch.weights;
+    const bool shrinkX = width <= tw;
+    bool weightsFit = true; // every enlarging weight within 0 to 257
+    if (shrinkX) {
+        const double l = width / tw;
+        const double k = (gx - tx) * l + 1;
+        columns.resize(static_cast<std::size_t>(cw));
+        weights.resize(static_cast<std::size_t>(cw) * 2);
+        for (int32_t i = 0; i < cw; ++i) {
+            const double position = l * i + k;
+            const auto a = static_cast<int32_t>(position);
+            const auto b = static_cast<int32_t>(position + l);
+            uint32_t weightA;
+            uint32_t weightB = 0;
             if (a == b) {
-                addRow(a, static_cast<uint32_t>(l * 256));
+                weightA = static_cast<uint32_t>(l * 257);
             } else {
-                addRow(a, static_cast<uint32_t>((b - position) * 256));
-                addRow(b, static_cast<uint32_t>((position + l - b) * 256));
+                weightA = static_cast<uint32_t>((b - position) * 257);
+                weightB = static_cast<uint32_t>((position + l - b) * 257);
             }
+            // Cell a + 1 stays inside the row.
+            columns[static_cast<std::size_t>(i)] = std::clamp(a, 0, cells - 2);
+            weights[static_cast<std::size_t>(i) * 2] = weightA;
+            weights[static_cast<std::size_t>(i) * 2 + 1] = weightB;
         }
     } else {
+        const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
+        const int32_t lastColumn = source.mWidth - 1;
+        columns.resize(static_cast<std::size_t>(width) * 2);
+        weights.resize(static_cast<std::size_t>(width));
+        for (int32_t i = 1; i <= width; ++i) {
+            const double j = (i - 1) * step + tx;
+            const auto whole = static_cast<int32_t>(j);
+            // The right-hand neighbour of the last column is the last column itself.
+            columns[static_cast<std::size_t>(i - 1) * 2] = std::clamp(whole, 0, lastColumn);
+            columns[static_cast<std::size_t>(i - 1) * 2 + 1] = std::clamp(whole + 1, 0, lastColumn);
+            weights[static_cast<std::size_t>(i - 1)] = static_cast<uint32_t>((1 - (j - whole)) * 257);
+            weightsFit = weightsFit && weights[static_cast<std::size_t>(i - 1)] <= 257;
+        }
+    }
+    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
+    uint32_t* const bits = GetPixels();
+
+    // Composes row `row` of the vertical pass (cells 1 to width) onto destination row row - 1.
+    auto compose = [&](int32_t row, auto cellValue) {
+        if (row < 1 || row > height) {
+            return;
+        }
+        uint32_t* const out = bits + (dest.mY + row - 1) * mWidth + dest.mX;
+        for (int32_t j = 0; j < width; ++j) {
+            const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
+            const uint32_t a = std::min(cellValue(at + 3) >> 16, 255u);
+            if (a != 0) {
+                out[j] = ComposeStretchPixel(out[j], std::min(cellValue(at) >> 16, 255u),
+                                             std::min(cellValue(at + 1) >> 16, 255u),
+                                             std::min(cellValue(at + 2) >> 16, 255u), a);
+            }
+        }
+    };
+
+    WithSource(source, [&](const auto& words) {
+        // Horizontal pass of source row gy + r.
+        auto horizontal = [&](int32_t r, uint32_t* rowCells) {
+            const int32_t rowStart = (gy + r) * source.mWidth;
+            if (shrinkX) {
+                std::fill_n(rowCells, stride, 0u);
+                for (int32_t i = 0; i < cw; ++i) {
+                    const uint32_t word = words[rowStart + gx + i];
+                    const uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
+                    const uint32_t weightB = weights[static_cast<std::size_t>(i) * 2 + 1];
+                    uint32_t* const cell = rowCells + columns[static_cast<std::size_t>(i)] * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        const uint32_t value = channel(word, c);
+                        cell[c] += value * weightA;
+                        cell[4 + c] += value * weightB;
+                    }
+                }
+                return;
+            }
+            int32_t i = 0;
+#if defined(__SSE2__)
+            if (weightsFit) {
+                // Both products of a channel sum to at most 255 x 257: 16-bit lanes, two
+                // cells at a time.
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i full = _mm_set1_epi16(257);
+                for (; i + 2 <= width; i += 2) {
+                    const std::size_t c = static_cast<std::size_t>(i) * 2;
+                    const __m128i p = _mm_unpacklo_epi8(
+                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 2]]),
+                                      static_cast<int32_t>(words[rowStart + columns[c]])),
+                        zero);
+                    const __m128i q = _mm_unpacklo_epi8(
+                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 3]]),
+                                      static_cast<int32_t>(words[rowStart + columns[c + 1]])),
+                        zero);
+                    const auto u0 = static_cast<int16_t>(weights[static_cast<std::size_t>(i)]);
+                    const auto u1 = static_cast<int16_t>(weights[static_cast<std::size_t>(i) + 1]);
+                    const __m128i u = _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0);
+                    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u),
+                                                        _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
+                    __m128i* const cell = reinterpret_cast<__m128i*>(rowCells + static_cast<std::size_t>(i + 1) * 4);
+                    _mm_storeu_si128(cell, _mm_unpacklo_epi16(mixed, zero));
+                    _mm_storeu_si128(cell + 1, _mm_unpackhi_epi16(mixed, zero));
+                }
+            }
+#endif
+            for (; i < width; ++i) {
+                const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
+                const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
+                const uint32_t u = weights[static_cast<std::size_t>(i)];
+                uint32_t* const cell = rowCells + static_cast<std::size_t>(i + 1) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
+                }
+            }
+        };
+
+        if (height <= th) {
+            // Each source row adds into vertical rows a and b = a or a + 1, which never go
+            // back: rows below a are finished.
+            const double l = height / th;
+            const double k = (gy - ty) * l + 1;
+            const int32_t lastRow = height + 3;
+            const std::size_t first = 4;
+            const std::size_t last = static_cast<std::size_t>(width + 1) * 4;
+            int32_t base = -1;
+            for (int32_t r = 0; r < ch; ++r) {
+                const double position = l * r + k;
+                const auto a = static_cast<int32_t>(std::floor(position));
+                const auto b = static_cast<int32_t>(std::floor(position + l));
+                const int32_t rowA = std::clamp(a, 0, lastRow);
+                const int32_t rowB = std::clamp(b, 0, lastRow);
+                if (base < 0) {
+                    base = rowA;
+                    std::fill_n(columnRows[0], stride, 0u);
+                    std::fill_n(columnRows[1], stride, 0u);
+                }
+                while (base < rowA) {
+                    compose(base, [&](std::size_t at) { return columnRows[0][at]; });
+                    std::swap(columnRows[0], columnRows[1]);
+                    std::fill_n(columnRows[1], stride, 0u);
+                    ++base;
+                }
+                uint32_t* const in = rowBuffers[0];
+                horizontal(r, in);
+                auto addRow = [&](int32_t target, uint32_t weight) {
+                    uint32_t* const out = columnRows[std::min(target - base, 1)];
+                    for (std::size_t c = first; c < last; ++c) {
+                        out[c] += in[c] * weight;
+                    }
+                };
+                if (a == b) {
+                    addRow(rowA, static_cast<uint32_t>(l * 256));
+                } else {
+                    addRow(rowA, static_cast<uint32_t>((b - position) * 256));
+                    addRow(rowB, static_cast<uint32_t>((position + l - b) * 256));
+                }
+            }
+            compose(base, [&](std::size_t at) { return columnRows[0][at]; });
+            compose(base + 1, [&](std::size_t at) { return columnRows[1][at]; });
+            return;
+        }
+
+        // Enlarging: each vertical row mixes two neighbouring rows of the horizontal pass,
+        // the last one standing in for the row after it.
         const double step = height == 1 ? th / height : (th - 1) / (height - 1);
         const double start = ty - static_cast<int32_t>(ty);
+        int32_t cached[2] = {-1, -1};
+        auto rowOf = [&](int32_t r, int32_t keep) -> const uint32_t* {
+            for (int s = 0; s < 2; ++s) {
+                if (cached[s] == r) {
+                    return rowBuffers[s];
+                }
+            }
+            const int s = cached[0] == keep ? 1 : 0;
+            horizontal(r, rowBuffers[s]);
+            cached[s] = r;
+            return rowBuffers[s];
+        };
         for (int32_t i = 1; i <= height; ++i) {
             const double t = (i - 1) * step + start;
             const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
             const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
-            const uint32_t* const upper = rowOf(r);
-            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1));
-            uint32_t* const out = columnRow(i);
-            for (std::size_t c = 4; c < static_cast<std::size_t>(width + 3) * 4; ++c) {
-                out[c] = upper[c] * u + lower[c] * (256 - u);
-            }
+            const uint32_t* const upper = rowOf(r, -1);
+            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1), r);
+            ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
         }
-    }
-
-    // Compose.
-    uint32_t* const bits = GetPixels();
-    for (int32_t i = 0; i < height; ++i) {
-        const uint32_t* cell = columnRow(i + 1) + 4;
-        uint32_t* const out = bits + (dest.mY + i) * mWidth + dest.mX;
-        for (int32_t j = 0; j < width; ++j, cell += 4) {
-            const uint32_t a = std::min(cell[3] >> 16, 255u);
-            if (a == 0) {
-                continue;
-            }
-            const uint32_t d = out[j];
-            const uint32_t da = d >> 24;
-            const uint32_t inv = 256 - a;
-            const uint32_t na = da + (255 - da) * a / 255;
-            const uint32_t b = ((channel(d, 0) * inv) >> 8) + ((std::min(cell[0] >> 16, 255u) * a) >> 8);
-            const uint32_t g = ((channel(d, 1) * inv) >> 8) + ((std::min(cell[1] >> 16, 255u) * a) >> 8);
-            const uint32_t r = ((channel(d, 2) * inv) >> 8) + ((std::min(cell[2] >> 16, 255u) * a) >> 8);
-            out[j] = (na << 24) | (r << 16) | (g << 8) | b;
-        }
-    }
+    });
     MarkPixelsChanged();
 }
 

@@ -61,6 +61,23 @@ TEST(HeadlessWindow, ShowsThePictureScaledIntoTheClientArea)
     EXPECT_EQ(window.Title(), u"Caf\u00E9");
 }
 
+TEST(HeadlessWindow, MouseOverFollowsTheClientArea)
+{
+    HeadlessWindow window({0, 0, 800, 600});
+    ASSERT_TRUE(window.Create({u"t", 640, 480, true, 10, 20}));
+    const struct {
+        std::int32_t x, y;
+        bool over;
+    } cases[] = {{0, 0, true}, {639, 479, true}, {640, 10, false}, {10, 480, false}, {-1, 5, false}};
+    for (const auto& c : cases) {
+        window.SetCursorPosition(c.x, c.y);
+        EXPECT_EQ(window.IsMouseOver(), c.over) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(window.HasFocus());
+    window.SetFocus(false);
+    EXPECT_FALSE(window.HasFocus());
+}
+
 TEST(HeadlessWindow, RefusesShortPictures)
 {
     HeadlessWindow window;

@@ -1,4 +1,7 @@
 #include "engine/graphics/FontData.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageFont.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/FontMaker.h"
 #include "platform/FontFace.h"
 
@@ -13,6 +16,7 @@ struct Made {
     Test::FontTestHost host; // outlives the font data
     FontData data;
     FontMaker::Output output;
+    std::unique_ptr<Platform::FontFace> reference = Platform::FontFace::Open("DejaVu Sans", 16, false, false, false);
 };
 
 std::unique_ptr<Made> MakeAndLoad(const FontMaker::Options& options) {
@@ -101,6 +105,57 @@ TEST(FontMakerTest, RejectsBadOptions) {
         std::string error;
         EXPECT_FALSE(FontMaker::Make(options, output, error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// A made font drawn through the image font puts down the face's own coverage.
+TEST(FontMakerTest, MadeFontDrawsReadableText) {
+    struct Case {
+        FontMaker::Effect effect;
+        uint32_t background;
+    };
+    for (const Case& c : {Case{FontMaker::Effect::None, 0xFF000000u}, Case{FontMaker::Effect::Outline, 0xFF808080u},
+                          Case{FontMaker::Effect::Shadow, 0xFF808080u}}) {
+        auto made = std::make_unique<Made>();
+        FontMaker::Options options;
+        options.effect = c.effect;
+        std::string error;
+        ASSERT_TRUE(FontMaker::Make(options, made->output, error)) << error;
+        made->host.mPictures["fonts/font.png"] = {made->output.width, made->output.height, made->output.pixels};
+        ImageFont font(&made->host, "fonts/made.txt", FontMaker::DescriptorBytes(made->output.descriptor));
+        ASSERT_TRUE(font.IsLoaded());
+
+        const int32_t width = 120;
+        const int32_t height = 30;
+        MemoryImage canvas;
+        canvas.InitEmpty(width, height);
+        std::vector<uint32_t> fill(static_cast<size_t>(width) * height, c.background);
+        canvas.SetPixels(fill.data(), width, height, true);
+        Graphics g(&canvas);
+        g.SetFont(&font);
+        g.SetColor(Color(255, 255, 255, 255));
+        g.DrawString(u"Hello", 4, 20);
+        EXPECT_EQ(font.GetStringWidth(u"Hello"), made->reference->MeasureString(u"Hello"));
+
+        std::vector<uint8_t> coverage(fill.size(), 0);
+        made->reference->RenderString(u"Hello", coverage, width, height, 4, 20);
+        const uint32_t* pixels = canvas.GetPixels();
+        int32_t ink = 0;
+        int32_t dark = 0;
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            const auto red = static_cast<int32_t>((pixels[i] >> 16) & 0xFF);
+            const int32_t back = static_cast<int32_t>((c.background >> 16) & 0xFF);
+            ink += coverage[i] == 255;
+            dark += red < back && coverage[i] == 0;
+            if (coverage[i] == 255) {
+                EXPECT_GE(red, 253) << "pixel " << i % width << "," << i / width;
+            } else if (c.effect == FontMaker::Effect::None) {
+                EXPECT_NEAR(red, coverage[i], 2) << "pixel " << i % width << "," << i / width;
+            }
+        }
+        EXPECT_GT(ink, 30);
+        // The outline and the shadow darken pixels the face leaves alone.
+        EXPECT_EQ(dark > 0, c.effect != FontMaker::Effect::None);
     }
 }
 

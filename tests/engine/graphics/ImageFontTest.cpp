@@ -1,3 +1,4 @@
+#include "engine/app/Matrix3x3.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageFont.h"
 #include "engine/graphics/MemoryImage.h"
@@ -319,6 +320,59 @@ TEST_F(ImageFontTest, LegacyMetricsFont) {
     EXPECT_EQ(font.GetStringWidth(u"ab B"), 5 + 6 + 4 + 6);
     EXPECT_EQ(font.GetAscent(), 12);
     EXPECT_EQ(font.GetHeight(), 14);
+}
+
+} // namespace
+} // namespace Orvel
+
+namespace Orvel {
+namespace {
+
+// Keeps the translation part of every matrix draw.
+class MatrixRecordingImage : public Orvel::Test::RecordingImage {
+public:
+    using RecordingImage::RecordingImage;
+    std::vector<std::string> mPlaced;
+    void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                              const Color& color, int32_t drawMode, const Rect& sourceRect, bool smooth) override {
+        RecordingImage::DrawImageTransformed(source, x, y, matrix, clip, color, drawMode, sourceRect, smooth);
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%g,%g %s %s", matrix.m[0][2], matrix.m[1][2],
+                      Text(sourceRect).c_str(), Text(color).c_str());
+        mPlaced.push_back(buffer);
+    }
+};
+
+TEST_F(ImageFontTest, MatrixTextPlacesGlyphCentres) {
+    auto font = Make(kFace + u"LayerSetKerningPairs Face ('AV') (-2); LayerSetColorMult Face 0x80FFFFFF;");
+    MatrixRecordingImage target(100, 100);
+    Graphics g(&target);
+    g.SetFont(font.get());
+    g.SetColor(Color(255, 255, 255, 255));
+    Matrix3x3 scale;
+    scale.Scale(2.0f, 2.0f);
+    g.DrawStringMatrix(u"AV", scale, 1.0f, 10.0f);
+    // Centres (1 + 3.5, 0 + 5.5) and (1 + 6 + 3, 5.5), doubled by the matrix; the layer's alpha.
+    EXPECT_EQ(target.mPlaced, (std::vector<std::string>{"9,11 (0,0,8,12) 80ffffff", "20,11 (8,0,7,12) 80ffffff"}));
+    EXPECT_FALSE(g.GetColorizeImages());
+    EXPECT_EQ(g.GetColor(), Color(255, 255, 255, 255));
+
+    target.mPlaced.clear();
+    EXPECT_EQ(g.WriteStringMatrix(u"A^FF0000^V", Matrix3x3(), 0.0f, 10.0f, 0), 15);
+    EXPECT_EQ(target.mPlaced, (std::vector<std::string>{"3.5,5.5 (0,0,8,12) 80ffffff", "11,5.5 (8,0,7,12) 80ff0000"}));
+
+    target.mPlaced.clear();
+    EXPECT_EQ(g.WriteWordWrappedMatrix(u"AV AV", Matrix3x3(), 0.0f, 0.0f, 16), 14 - 2 + 15);
+    EXPECT_EQ(target.mPlaced.size(), 4u);
+}
+
+TEST_F(ImageFontTest, MatrixTextNeedsALoadedImageFont) {
+    auto unloaded = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16Le(u"Bogus;"));
+    MatrixRecordingImage target(100, 100);
+    Graphics g(&target);
+    g.SetFont(unloaded.get());
+    g.DrawStringMatrix(u"AV", Matrix3x3(), 0.0f, 0.0f);
+    EXPECT_TRUE(target.mCalls.empty());
 }
 
 } // namespace

@@ -66,6 +66,35 @@ TEST_F(MemoryImageLinesTest, FillRectComposites) {
     EXPECT_EQ(At(0, 0), 0xFF878787u); // (16 * 128 + 255 * 128) >> 8
 }
 
+TEST_F(MemoryImageLinesTest, WideTranslucentFillMatchesThePixelFormula) {
+    // Rows long enough for the wide paths, over opaque and over translucent pixels.
+    for (const uint32_t alphaMask : {0xFF000000u, 0x7F000000u}) {
+        std::vector<uint32_t> pixels(13 * 3);
+        uint32_t seed = 7;
+        for (uint32_t& p : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            p = (seed >> 4) | alphaMask;
+        }
+        mImage.SetPixels(pixels.data(), 13, 3, true);
+        const Color color(200, 17, 99, 77);
+        mImage.FillRect(Rect(0, 1, 13, 2), color, 0);
+        for (int32_t i = 0; i < 13 * 3; ++i) {
+            const uint32_t d = pixels[static_cast<std::size_t>(i)];
+            uint32_t expected = d;
+            if (i >= 13) {
+                const uint32_t da = d >> 24;
+                const uint32_t na = da + (255 - da) * 77 / 255;
+                const uint32_t k = 77 * 255 / na;
+                auto channel = [&](int shift, uint32_t s) {
+                    return ((((d >> shift) & 0xFF) * (256 - k) + s * k) >> 8) << shift;
+                };
+                expected = (na << 24) | channel(16, 200) | channel(8, 17) | channel(0, 99);
+            }
+            EXPECT_EQ(mImage.GetPixels()[i], expected) << i;
+        }
+    }
+}
+
 TEST_F(MemoryImageLinesTest, EraseRectClearsToTransparentBlack) {
     Fill(3, 3, 0xFFFFFFFFu);
     mImage.EraseRect(Rect(0, 1, 2, 2));

@@ -107,7 +107,7 @@ TEST_F(MemoryImageTest, AlphaFlags) {
 TEST_F(MemoryImageTest, ForcedFlagsSurviveChanges) {
     auto image = Make({T, P}, 2);
     image->ForceAlphaFlags(false, false);
-    image->MarkPixelsChanged();
+    image->EraseRect(Rect(0, 0, 1, 1));
     image->UpdateAlphaFlags();
     EXPECT_FALSE(image->mHasTrans);
     EXPECT_FALSE(image->mHasAlpha);
