@@ -9,7 +9,7 @@
 
 #include "engine/graphics/FontMaker.h"
 
-#include <png.h>
+#include "engine/resources/ImageFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,37 +18,6 @@
 #include <string>
 
 namespace {
-
-bool WritePng(const std::string& path, const Orvel::FontMaker::Output& image) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
-                     8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<size_t>(image.width) * 4);
-        for (int32_t y = 0; y < image.height; ++y) {
-            for (int32_t x = 0; x < image.width; ++x) {
-                const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
-                row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
-                row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
-                row[x * 4 + 2] = static_cast<png_byte>(p);
-                row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
-}
 
 // UTF-8 text to 16-bit characters; characters beyond 0xFFFF are dropped.
 std::u16string FromUtf8(const std::string& text) {
@@ -134,7 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontmaker: %s\n", error.c_str());
         return 1;
     }
-    if (!WritePng(out + ".png", made)) {
+    if (!Orvel::WritePngFile(out + ".png", made.width, made.height, made.pixels)) {
         std::fprintf(stderr, "fontmaker: cannot write %s.png\n", out.c_str());
         return 1;
     }

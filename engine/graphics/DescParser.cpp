@@ -1,8 +1,9 @@
 #include "engine/graphics/DescParser.h"
 
-#include <cwctype>
-#include <fstream>
-#include <iterator>
+#include "engine/app/NumberParsing.h"
+#include "engine/app/StringHelpers.h"
+#include "engine/resources/PakInterface.h"
+
 #include <optional>
 
 namespace Orvel {
@@ -64,11 +65,9 @@ DataElement* DescParser::FindDefine(const std::u16string& name) {
 bool DescParser::LoadDescriptorFile(const std::string& path) {
     mCommandLineNumber = 0;
     mErrorText.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
         return false;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>()};
     return LoadDescriptorBytes(bytes);
 }
 
@@ -378,92 +377,33 @@ void DescParser::ReleaseDefines() {
 }
 
 std::u16string DescParser::UpperCase(const std::u16string& text) {
-    std::u16string out = text;
-    for (auto& ch : out)
-        ch = static_cast<char16_t>(std::towupper(static_cast<wint_t>(ch)));
-    return out;
+    return UpperCaseCopyWide(text);
 }
 
 bool DescParser::ParseInt(const std::u16string& text, int32_t& out) {
-    out = 0;
-    if (text.empty())
-        return false;
-    bool negative = false;
-    size_t i = 0;
-    if (text[0] == u'-') {
-        negative = true;
-        i = 1;
-    }
-    uint32_t value = 0;
-    uint32_t base = 10;
-    for (; i < text.size(); ++i) {
-        const char16_t ch = text[i];
-        if (ch >= u'0' && ch <= u'9') {
-            value = value * base + static_cast<uint32_t>(ch - u'0');
-        } else if (base == 16 && ch >= u'a' && ch <= u'f') {
-            value = value * base + static_cast<uint32_t>(ch - u'a' + 10);
-        } else if (base == 16 && ch >= u'A' && ch <= u'F') {
-            value = value * base + static_cast<uint32_t>(ch - u'A' + 10);
-        } else if ((ch == u'x' || ch == u'X') && i == 1 && value == 0 && base == 10) {
-            base = 16;
-        } else {
-            out = 0;
-            return false;
-        }
-    }
-    out = static_cast<int32_t>(negative ? 0u - value : value);
-    return true;
+    return ParseIntegerWide(text, out);
 }
 
 bool DescParser::ParseDouble(const std::u16string& text, double& out) {
-    out = 0.0;
-    if (text.empty())
-        return false;
-    bool negative = false;
-    size_t i = 0;
-    if (text[0] == u'-') {
-        negative = true;
-        i = 1;
-    }
-    double value = 0.0;
-    bool fraction = false;
-    double scale = 0.1;
-    for (; i < text.size(); ++i) {
-        const char16_t ch = text[i];
-        if (ch >= u'0' && ch <= u'9') {
-            if (fraction) {
-                value += (ch - u'0') * scale;
-                scale /= 10.0;
-            } else {
-                value = value * 10.0 + (ch - u'0');
-            }
-        } else if (ch == u'.' && !fraction) {
-            fraction = true;
-        } else {
-            out = 0.0;
-            return false;
-        }
-    }
-    out = negative ? -value : value;
-    return true;
+    return ParseDecimalWide(text, out);
 }
 
 std::string DescParser::Narrow(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char16_t ch : text) {
-        if (ch < 0x80) {
-            out.push_back(static_cast<char>(ch));
-        } else if (ch < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
+    return WideToNarrow(text);
+}
+
+bool DescParser::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const PakFilePtr file(PakOpenFile(path, "rb"));
+    if (!file)
+        return false;
+    uint8_t chunk[4096];
+    for (;;) {
+        const size_t got = PakRead(chunk, 1, sizeof chunk, file.get());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof chunk)
+            return true;
     }
-    return out;
 }
 
 } // namespace Orvel

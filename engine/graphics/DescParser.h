@@ -64,6 +64,8 @@ protected:
     static bool ParseDouble(const std::u16string& text, double& out);
     static std::string Narrow(const std::u16string& text);
     bool ReportUndefined(const std::u16string& name);
+    // The whole file, archive entry first, loose file second.
+    static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 };
 
 } // namespace Orvel

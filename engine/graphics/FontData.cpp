@@ -1,5 +1,7 @@
 #include "engine/graphics/FontData.h"
 
+#include "engine/app/PathHelpers.h"
+
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -11,16 +13,6 @@
 namespace Orvel {
 
 namespace {
-
-bool IsSeparator(char ch) {
-    return ch == '\\' || ch == '/';
-}
-
-// The folder of a path without its trailing separator; empty without a separator.
-std::string FolderOf(const std::string& path) {
-    const auto pos = path.find_last_of("\\/");
-    return pos == std::string::npos ? std::string() : path.substr(0, pos);
-}
 
 // Scans like "%d": blanks, an optional sign, digits.
 bool ScanInt(const std::string& text, size_t& pos, int32_t& out) {
@@ -100,12 +92,9 @@ bool FontData::BeginLoad(FontHost* host, const std::string& path) {
 bool FontData::Load(FontHost* host, const std::string& path) {
     if (!BeginLoad(host, path))
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                         std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes))
         mLoaded = LoadDescriptorBytes(bytes);
-    }
     ReleaseDefines();
     return true;
 }
@@ -261,12 +250,7 @@ std::optional<char16_t> FontData::OneChar(const std::u16string& text) {
 }
 
 std::string FontData::ImagePath(const std::u16string& name) const {
-    const std::string file = Narrow(name);
-    const bool absolute = (!file.empty() && IsSeparator(file.front())) || (file.size() >= 2 && file[1] == ':');
-    const std::string folder = FolderOf(mPath);
-    if (absolute || folder.empty())
-        return file;
-    return folder + "/" + file;
+    return ResolveRelativePath(Narrow(name), PathFolder(mPath, false));
 }
 
 FontLayerRecord& FontData::AddLayer(const std::u16string& name, std::unique_ptr<FontLayerRecord> layer) {
