@@ -281,6 +281,8 @@ void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower
 // stretch allocates only when it needs more room than any before it on this thread.
 struct SmoothStretchScratch {
     std::vector<uint32_t> rows;
+    std::vector<uint16_t> sums;
+    std::vector<uint16_t> weightLanes;
     std::vector<int32_t> columns;
     std::vector<uint32_t> weights;
 };
@@ -475,7 +477,8 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     std::vector<int32_t>& columns = scratch.columns;
     std::vector<uint32_t>& weights = scratch.weights;
     const bool shrinkX = width <= tw;
-    bool weightsFit = true; // every enlarging weight within 0 to 257
+    bool weightsFit = true;  // every enlarging weight within 0 to 257
+    bool shrinkFits = false; // the shrinking cells stay inside the row
     if (shrinkX) {
         const double l = width / tw;
         const double k = (gx - tx) * l + 1;
@@ -498,6 +501,16 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             weights[static_cast<std::size_t>(i) * 2] = weightA;
             weights[static_cast<std::size_t>(i) * 2 + 1] = weightB;
         }
+        // The lanes of the wide path: weight a for cell a, weight b for cell a + 1.
+        scratch.weightLanes.resize(static_cast<std::size_t>(cw) * 8);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(cw); ++i) {
+            std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8), 4,
+                        static_cast<uint16_t>(weights[i * 2]));
+            std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8 + 4), 4,
+                        static_cast<uint16_t>(weights[i * 2 + 1]));
+        }
+        scratch.sums.resize(static_cast<std::size_t>(cells) * 4 + 8);
+        shrinkFits = columns.back() <= width + 1;
     } else {
         const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
         const int32_t lastColumn = source.mWidth - 1;
@@ -539,6 +552,57 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             const int32_t rowStart = (gy + r) * source.mWidth;
             if (shrinkX) {
                 std::fill_n(rowCells, stride, 0u);
+#if defined(__SSE2__)
+                if (shrinkFits) {
+                    // A cell collects at most 257 times a channel of 255, so 16-bit lanes
+                    // hold its sum. The column's cells a and a + 1 sit in one register
+                    // that moves along as a grows (a never goes back).
+                    const __m128i zero = _mm_setzero_si128();
+                    uint16_t* const sums = scratch.sums.data();
+                    std::fill_n(sums, static_cast<std::size_t>(cells) * 4, uint16_t{0});
+                    __m128i sum = zero;
+                    int32_t current = columns[0];
+                    auto flush = [&](int32_t cell, __m128i value) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + static_cast<std::size_t>(cell) * 4),
+                                         _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                           sums + static_cast<std::size_t>(cell) * 4)),
+                                                       value));
+                    };
+                    for (int32_t i = 0; i < cw; ++i) {
+                        const int32_t a = columns[static_cast<std::size_t>(i)];
+                        if (a != current) {
+                            if (a == current + 1) {
+                                flush(current, _mm_move_epi64(sum));
+                                sum = _mm_srli_si128(sum, 8);
+                            } else {
+                                flush(current, sum);
+                                sum = zero;
+                            }
+                            current = a;
+                        }
+                        const __m128i pixel = _mm_unpacklo_epi8(
+                            _mm_cvtsi32_si128(static_cast<int32_t>(words[rowStart + gx + i])), zero);
+                        const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                            scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
+                        sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi64(pixel, pixel), weight));
+                    }
+                    flush(current, sum);
+                    int32_t j = 0;
+                    for (; j + 2 <= cells; j += 2) {
+                        const __m128i two = _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(sums + static_cast<std::size_t>(j) * 4));
+                        __m128i* const cell = reinterpret_cast<__m128i*>(rowCells + static_cast<std::size_t>(j) * 4);
+                        _mm_storeu_si128(cell, _mm_unpacklo_epi16(two, zero));
+                        _mm_storeu_si128(cell + 1, _mm_unpackhi_epi16(two, zero));
+                    }
+                    for (; j < cells; ++j) {
+                        for (std::size_t c = 0; c < 4; ++c) {
+                            rowCells[static_cast<std::size_t>(j) * 4 + c] = sums[static_cast<std::size_t>(j) * 4 + c];
+                        }
+                    }
+                    return;
+                }
+#endif
                 for (int32_t i = 0; i < cw; ++i) {
                     const uint32_t word = words[rowStart + gx + i];
                     const uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
