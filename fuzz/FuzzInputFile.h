@@ -13,7 +13,12 @@ class InputFile {
 public:
     explicit InputFile(const char* name)
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-fuzz-XXXXXX").string();
+        // A memory-backed folder when there is one: the input is rewritten on every run.
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string templ = (base / "orvel-fuzz-XXXXXX").string();
         if (mkdtemp(templ.data()) != nullptr)
             mFolder = templ;
         mPath = (mFolder / name).string();

@@ -105,10 +105,48 @@ struct TexturedStep {
         }
     }
 
+    // A whole span: where the texel coordinates of both ends lie inside the texture, every
+    // pixel between does too, and the span samples without clamping.
+    void Span(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
+        const int64_t u0 = static_cast<int32_t>(k[4]);
+        const int64_t v0 = static_cast<int32_t>(k[5]);
+        const int64_t u1 = u0 + (count - 1) * static_cast<int32_t>(dk[4]);
+        const int64_t v1 = v0 + (count - 1) * static_cast<int32_t>(dk[5]);
+        const int64_t margin = kBilinear ? 0x8000 : 0;
+        const int64_t uHi = (static_cast<int64_t>(texture.width) << 16) - margin;
+        const int64_t vHi = (static_cast<int64_t>(texture.height) << 16) - margin;
+        const bool inside = std::min(u0, u1) >= margin && std::max(u0, u1) < uHi && std::min(v0, v1) >= margin &&
+                            std::max(v0, v1) < vHi;
+        if (inside) {
+            Run<false>(dst, count, k, dk);
+        } else {
+            Run<true>(dst, count, k, dk);
+        }
+    }
+
+    template <bool kClamp>
+    void Run(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
+        constexpr int kFirst = kVertexColourFlag ? 0 : 4;
+        for (int64_t n = 0; n < count; ++n) {
+            Pixel<kClamp>(dst + n, k);
+            for (int s = kFirst; s < 6; ++s) {
+                k[s] += dk[s];
+            }
+        }
+    }
+
+    template <bool kClamp = true>
     void Pixel(uint32_t* dst, const uint32_t* k) const {
         const int32_t u = static_cast<int32_t>(k[4]);
         const int32_t v = static_cast<int32_t>(k[5]);
-        const uint32_t sample = kBilinear ? SampleBilinear(texture, u, v) : SampleNearest(texture, u, v);
+        uint32_t sample;
+        if constexpr (kBilinear) {
+            sample = SampleBilinear<kClamp>(texture, u, v);
+        } else if constexpr (kClamp) {
+            sample = SampleNearest(texture, u, v);
+        } else {
+            sample = SampleNearestInside(texture, u, v);
+        }
         uint32_t sourceAlpha = 255u;
         if constexpr (kBlend) {
             sourceAlpha = sample >> 24;

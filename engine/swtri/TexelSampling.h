@@ -4,6 +4,7 @@
 #include "engine/swtri/RasterTexture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace Orvel {
@@ -27,8 +28,16 @@ inline uint32_t SampleNearest(const RasterTexture& texture, int32_t u, int32_t v
     return texture.pixels[row * texture.width + column];
 }
 
+// SampleNearest for a point known to lie inside the texture.
+inline uint32_t SampleNearestInside(const RasterTexture& texture, int32_t u, int32_t v) {
+    return texture.pixels[(v >> 16) * texture.width + (u >> 16)];
+}
+
 // The alpha-weighted 2 x 2 sample around (u, v), texel centres at c + 0.5: the filtered
 // alpha (0..255) in the top byte and the colour premultiplied by it over 256.
+// kClamp false: the caller knows every tap lies inside the texture (u and v from 0.5 up to
+// but not including the last texel's centre).
+template <bool kClamp = true>
 inline uint32_t SampleBilinear(const RasterTexture& texture, int32_t u, int32_t v) {
     // Half a texel back, in 64 bits so that coordinates near the int32 limits cannot wrap.
     const int64_t us = static_cast<int64_t>(u) - 0x8000;
@@ -37,16 +46,26 @@ inline uint32_t SampleBilinear(const RasterTexture& texture, int32_t u, int32_t 
     const int64_t fv = vs & ~int64_t{0xFFFF};
     const int64_t x0 = fu >> 16;
     const int64_t y0 = fv >> 16;
-    const int32_t maxColumn = texture.width - 1;
-    const int32_t maxRow = texture.height - 1;
-    const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(x0, 0, maxColumn));
-    const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(x0 + 1, 0, maxColumn));
-    const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(y0, 0, maxRow)) * texture.width;
-    const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(y0 + 1, 0, maxRow)) * texture.width;
-    const uint32_t t00 = texture.pixels[r0 + c0];
-    const uint32_t t10 = texture.pixels[r0 + c1];
-    const uint32_t t01 = texture.pixels[r1 + c0];
-    const uint32_t t11 = texture.pixels[r1 + c1];
+    const uint32_t* t0;
+    const uint32_t* t1;
+    int32_t c0, c1;
+    if constexpr (kClamp) {
+        const int32_t maxColumn = texture.width - 1;
+        const int32_t maxRow = texture.height - 1;
+        c0 = static_cast<int32_t>(std::clamp<int64_t>(x0, 0, maxColumn));
+        c1 = static_cast<int32_t>(std::clamp<int64_t>(x0 + 1, 0, maxColumn));
+        t0 = texture.pixels + static_cast<int32_t>(std::clamp<int64_t>(y0, 0, maxRow)) * texture.width;
+        t1 = texture.pixels + static_cast<int32_t>(std::clamp<int64_t>(y0 + 1, 0, maxRow)) * texture.width;
+    } else {
+        c0 = static_cast<int32_t>(x0);
+        c1 = c0 + 1;
+        t0 = texture.pixels + static_cast<int32_t>(y0) * texture.width;
+        t1 = t0 + texture.width;
+    }
+    const uint32_t t00 = t0[c0];
+    const uint32_t t10 = t0[c1];
+    const uint32_t t01 = t1[c0];
+    const uint32_t t11 = t1[c1];
 
     // Odd fractions keep each factor and its complement below 0x10000.
     const uint32_t fx = (static_cast<uint32_t>(us - fu) & 0xFFFEu) + 1u;
@@ -101,6 +120,36 @@ inline ModulatedSample ModulateSample(uint32_t sample, uint32_t sourceAlpha, con
     return out;
 }
 
+// Exact division of numerators below 2^17 by 1..256 through a multiply: m = ceil(2^32 / d)
+// leaves an error below 2^-15, under the 1/d that could change the quotient.
+struct CoverageReciprocals {
+    std::array<uint64_t, 257> m{};
+    constexpr CoverageReciprocals() {
+        for (uint64_t d = 1; d <= 256; ++d) {
+            m[d] = ((uint64_t{1} << 32) + d - 1) / d;
+        }
+    }
+    constexpr uint32_t Divide(uint32_t n, uint32_t d) const { return static_cast<uint32_t>((n * m[d]) >> 32); }
+};
+inline constexpr CoverageReciprocals kCoverageReciprocals{};
+
+// The composite over a pixel that is not opaque: per channel, with the division.
+inline uint32_t CompositeOntoTranslucent(uint32_t color, uint32_t a, uint32_t dest, bool premultiplied) {
+    const uint32_t da = dest >> 24;
+    const uint32_t inv = 256u - a;
+    const uint32_t den = 256u - ((inv * (256u - da)) >> 8);
+    uint32_t out = (den - 1u) << 24;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const uint32_t x = (color >> shift) & 0xFFu;
+        const uint32_t d = (dest >> shift) & 0xFFu;
+        const uint32_t destTerm = (d * da) >> 8;
+        const uint32_t sourceTerm = premultiplied ? x : (x * a) >> 8;
+        const uint32_t q = kCoverageReciprocals.Divide(inv * destTerm + 256u * sourceTerm, den);
+        out |= std::min(q, 255u) << shift;
+    }
+    return out;
+}
+
 // Composite of a colour of pixel alpha a (below 240) over an ARGB pixel that keeps its own
 // alpha. A pixel alpha of 0 leaves the destination as it is (it would otherwise lose one
 // step of alpha, or divide by zero over a transparent pixel), and a quotient that the
@@ -109,19 +158,23 @@ inline uint32_t CompositeOntoArgb(uint32_t color, uint32_t a, uint32_t dest, boo
     if (a == 0) {
         return dest;
     }
-    const uint32_t da = dest >> 24;
-    const uint32_t den = 256u - (((256u - a) * (256u - da)) >> 8);
-    const uint32_t inv = 256u - a;
-    uint32_t out = (den - 1u) << 24;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const uint32_t x = (color >> shift) & 0xFFu;
-        const uint32_t d = (dest >> shift) & 0xFFu;
-        const uint32_t destTerm = (d * da) >> 8;
-        const uint32_t sourceTerm = premultiplied ? x : (x * a) >> 8;
-        const uint32_t q = (inv * destTerm + 256u * sourceTerm) / den;
-        out |= std::min(q, 255u) << shift;
+    if ((dest >> 24) != 255u) [[unlikely]] {
+        return CompositeOntoTranslucent(color, a, dest, premultiplied);
     }
-    return out;
+    // Over an opaque pixel the coverage is 256: each channel is the source term plus
+    // (256 - a) / 256 of the destination term, two channels per product with no carry.
+    const uint32_t inv = 256u - a;
+    const uint32_t dRB = (((dest & 0xFF00FFu) * 255u) >> 8) & 0xFF00FFu;
+    const uint32_t dG = (((dest & 0xFF00u) * 255u) >> 8) & 0xFF00u;
+    const uint32_t tRB = ((dRB * inv) >> 8) & 0xFF00FFu;
+    const uint32_t tG = ((dG * inv) >> 8) & 0xFF00u;
+    uint32_t sRB = color & 0xFF00FFu;
+    uint32_t sG = color & 0xFF00u;
+    if (!premultiplied) {
+        sRB = ((sRB * a) >> 8) & 0xFF00FFu;
+        sG = ((sG * a) >> 8) & 0xFF00u;
+    }
+    return 0xFF000000u | (sRB + tRB) | (sG + tG);
 }
 
 // Mix of a colour of pixel alpha a (below 240) into an RGB pixel whose top byte carries

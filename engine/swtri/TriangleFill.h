@@ -48,7 +48,8 @@ inline uint32_t Low32(Wide value) {
 //
 // Step is the pixel policy: kVertexColour and kTextured say which interpolants it reads,
 // kTintVertices asks for the vertex colours to be multiplied by the tint once per triangle,
-// and Pixel(destination, interpolants) does the work on one covered pixel.
+// and Pixel(destination, interpolants) does the work on one covered pixel; a policy that
+// has Span(destination, count, interpolants, steps) takes whole spans instead.
 template <class Step>
 void FillTriangle(const FixedVertex* triangle, void* pixels, uint32_t pitch, const RasterTexture* texture,
                   const RasterColor* color) {
@@ -126,10 +127,14 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, uint32_t pitch, con
                     k[s] = kLong[s] + Low32((Wide{static_cast<int32_t>(dkdx[s])} * (xl - xLong)) >> 16);
                 }
                 uint32_t* dst = row + (xl >> 16);
-                for (int64_t n = 0; n < count; ++n) {
-                    step.Pixel(dst + n, k);
-                    for (int s = kFirst; s < kLast; ++s) {
-                        k[s] += dkdx[s];
+                if constexpr (requires { step.Span(dst, count, k, dkdx); }) {
+                    step.Span(dst, count, k, dkdx);
+                } else {
+                    for (int64_t n = 0; n < count; ++n) {
+                        step.Pixel(dst + n, k);
+                        for (int s = kFirst; s < kLast; ++s) {
+                            k[s] += dkdx[s];
+                        }
                     }
                 }
             }

@@ -81,3 +81,46 @@ TEST(CompositeOntoArgb, ZeroAlphaAndOverflowingQuotient) {
 }
 
 } // namespace
+
+namespace {
+
+// The composite divides through a reciprocal table; it must agree with true division for
+// every numerator the composite can form and every coverage.
+TEST(CoverageReciprocals, MatchTrueDivision) {
+    for (uint32_t d = 1; d <= 256; ++d)
+        for (uint32_t n = 0; n < (1u << 17); n += (d < 16 ? 1u : 7u)) {
+            ASSERT_EQ(Orvel::kCoverageReciprocals.Divide(n, d), n / d) << n << " / " << d;
+        }
+}
+
+} // namespace
+
+namespace {
+
+// Over an opaque pixel the composite takes a packed road; it must give what the channel by
+// channel formula gives for every alpha and both source forms.
+TEST(CompositeOntoArgb, OpaqueDestinationRoadMatchesTheFormula) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (uint32_t a = 1; a < 240; ++a) {
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t dest = 0xFF000000u | (next() & 0xFFFFFFu);
+            for (bool premultiplied : {false, true}) {
+                uint32_t color = next() & 0xFFFFFFu;
+                if (premultiplied) {  // a premultiplied colour never exceeds its alpha
+                    color = ((((color & 0xFF00FFu) * a) >> 8) & 0xFF00FFu) | ((((color & 0xFF00u) * a) >> 8) & 0xFF00u);
+                }
+                uint32_t expected = 0xFF000000u;
+                for (int shift = 16; shift >= 0; shift -= 8) {
+                    const uint32_t x = (color >> shift) & 0xFF, d = (dest >> shift) & 0xFF;
+                    const uint32_t sourceTerm = premultiplied ? x : (x * a) >> 8;
+                    expected |= std::min(((256 - a) * ((d * 255) >> 8) + 256 * sourceTerm) / 256, 255u) << shift;
+                }
+                ASSERT_EQ(Orvel::CompositeOntoArgb(color, a, dest, premultiplied), expected)
+                    << std::hex << color << " a " << std::dec << a << " over " << std::hex << dest;
+            }
+        }
+    }
+}
+
+} // namespace
