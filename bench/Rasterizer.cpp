@@ -223,8 +223,10 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // The median of repeated runs when there are repetitions (the machine may be shared).
     double Time(const std::string& name) const {
-        const auto it = mTimes.find(name);
+        auto it = mTimes.find(name + "_median");
+        if (it == mTimes.end()) it = mTimes.find(name);
         return it == mTimes.end() ? 0.0 : it->second;
     }
 
@@ -235,7 +237,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pixels = static_cast<double>(kWidth) * kHeight;

@@ -2,8 +2,9 @@
 // font maker from DejaVu Sans (with an outline layer) and system fonts, plain, colour-coded,
 // word-wrapped, justified, scaled and through a matrix.
 //
-//   fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png]
+//   fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]
 //
+// --verify fails unless the window shows exactly the picture drawn.
 // Without a descriptor the font is made on the spot in the temporary folder.
 
 #include "engine/app/Matrix3x3.h"
@@ -107,16 +108,19 @@ int main(int argc, char** argv) {
     std::string descriptor;
     std::string screenshot;
     long frames = 0;
+    bool verify = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--descriptor" && i + 1 < argc) {
             descriptor = argv[++i];
         } else if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (arg == "--verify") {
+            verify = true;
         } else if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png]\n");
+            std::fprintf(stderr, "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]\n");
             return 2;
         }
     }
@@ -162,12 +166,27 @@ int main(int argc, char** argv) {
             window.Present({pixels, kWidth, kHeight, kWidth});
             events.Wait(10);
         }
-        if (!screenshot.empty()) {
-            std::vector<uint32_t> shown;
-            int32_t width = 0;
-            int32_t height = 0;
-            if (!window.ReadBack(shown, width, height) || !Orvel::WritePngFile(screenshot, width, height, shown)) {
-                std::fprintf(stderr, "fontshow: cannot save %s\n", screenshot.c_str());
+        std::vector<uint32_t> shown;
+        int32_t width = 0;
+        int32_t height = 0;
+        if ((!screenshot.empty() || verify) && !window.ReadBack(shown, width, height)) {
+            std::fprintf(stderr, "fontshow: cannot read the window back\n");
+            return 1;
+        }
+        if (!screenshot.empty() && !Orvel::WritePngFile(screenshot, width, height, shown)) {
+            std::fprintf(stderr, "fontshow: cannot save %s\n", screenshot.c_str());
+            return 1;
+        }
+        if (verify) {
+            size_t differ = 0;
+            if (width != kWidth || height != kHeight)
+                differ = pixels.size();
+            else
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    differ += (shown[i] & 0xFFFFFFu) != (pixels[i] & 0xFFFFFFu);
+            if (differ != 0) {
+                std::fprintf(stderr, "fontshow: the window shows %zu pixels other than drawn (%dx%d)\n", differ,
+                             width, height);
                 return 1;
             }
         }

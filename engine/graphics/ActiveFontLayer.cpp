@@ -1,5 +1,6 @@
 #include "engine/graphics/ActiveFontLayer.h"
 
+#include "engine/graphics/FontLayerRecord.h"
 #include "engine/graphics/MemoryImage.h"
 
 namespace Orvel {
@@ -7,7 +8,11 @@ namespace Orvel {
 ActiveFontLayer::ActiveFontLayer() = default;
 
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
-    : mLayer(other.mLayer), mImage(other.mImage), mGlyphRects(other.mGlyphRects) {
+    : mLayer(other.mLayer),
+      mImage(other.mImage),
+      mGlyphRects(other.mGlyphRects),
+      mLowGlyphs(other.mLowGlyphs),
+      mLowRects(other.mLowRects) {
     if (other.mOwnedImage) {
         mOwnedImage = std::make_unique<MemoryImage>(*other.mOwnedImage);
         mImage = mOwnedImage.get();
@@ -19,8 +24,26 @@ ActiveFontLayer& ActiveFontLayer::operator=(ActiveFontLayer&&) noexcept = defaul
 ActiveFontLayer::~ActiveFontLayer() = default;
 
 Rect ActiveFontLayer::GetGlyphRect(char16_t ch) const {
+    if (ch < mLowRects.size())
+        return mLowRects[ch];
     const auto it = mGlyphRects.find(ch);
     return it == mGlyphRects.end() ? Rect() : it->second;
+}
+
+GlyphRecord& ActiveFontLayer::Glyph(char16_t ch) {
+    if (ch >= mLowGlyphs.size())
+        return mLayer->GetGlyph(ch);
+    GlyphRecord*& slot = mLowGlyphs[ch];
+    if (!slot)
+        slot = &mLayer->GetGlyph(ch); // map nodes stay where they are
+    return *slot;
+}
+
+void ActiveFontLayer::IndexGlyphRects() {
+    mLowRects.fill(Rect());
+    for (const auto& [ch, rect] : mGlyphRects)
+        if (ch < mLowRects.size())
+            mLowRects[ch] = rect;
 }
 
 } // namespace Orvel

@@ -2,12 +2,14 @@
 
 #include "engine/graphics/Rect.h"
 
+#include <array>
 #include <map>
 #include <memory>
 
 namespace Orvel {
 
 class FontLayerRecord;
+class GlyphRecord;
 class Image;
 class MemoryImage;
 
@@ -31,6 +33,15 @@ public:
     bool OwnsImage() const { return mOwnedImage != nullptr; }
     // (0, 0, 0, 0) for a character without a rectangle.
     Rect GetGlyphRect(char16_t ch) const;
+    // The layer's glyph of a character (an empty record is added for one it lacks); the
+    // first 256 characters are remembered so text drawn every frame skips the map.
+    GlyphRecord& Glyph(char16_t ch);
+    // Copies the rectangles of the first 256 characters into the quick table.
+    void IndexGlyphRects();
+
+private:
+    std::array<GlyphRecord*, 256> mLowGlyphs{};
+    std::array<Rect, 256> mLowRects{};
 };
 
 } // namespace Orvel

@@ -4,7 +4,6 @@
 #include "engine/app/StringHelpers.h"
 #include "engine/resources/PakInterface.h"
 
-#include <optional>
 
 namespace Orvel {
 
@@ -25,25 +24,30 @@ class CharSource {
 public:
     explicit CharSource(std::span<const uint8_t> bytes) : mBytes(bytes) {}
 
-    std::optional<char16_t> Next() {
-        if (mPushed) {
-            const char16_t ch = *mPushed;
-            mPushed.reset();
-            return ch;
+    // False at the end of the file.
+    bool Next(char16_t& ch) {
+        if (mHasPushed) {
+            ch = mPushed;
+            mHasPushed = false;
+            return true;
         }
         if (mPos + 2 > mBytes.size())
-            return std::nullopt;
-        const auto ch = static_cast<char16_t>(mBytes[mPos] | (mBytes[mPos + 1] << 8));
+            return false;
+        ch = static_cast<char16_t>(mBytes[mPos] | (mBytes[mPos + 1] << 8));
         mPos += 2;
-        return ch;
+        return true;
     }
-    void PushBack(char16_t ch) { mPushed = ch; }
-    bool AtEnd() const { return !mPushed && mPos + 2 > mBytes.size(); }
+    void PushBack(char16_t ch) {
+        mPushed = ch;
+        mHasPushed = true;
+    }
+    bool AtEnd() const { return !mHasPushed && mPos + 2 > mBytes.size(); }
 
 private:
     std::span<const uint8_t> mBytes;
     size_t mPos = 0;
-    std::optional<char16_t> mPushed;
+    char16_t mPushed = 0;
+    bool mHasPushed = false;
 };
 
 } // namespace
@@ -86,8 +90,8 @@ bool DescParser::LoadDescriptorBytes(std::span<const uint8_t> bytes) {
         bool escapePending = false;
         bool indented = false;
 
-        while (const auto next = source.Next()) {
-            const char16_t ch = *next;
+        char16_t ch = 0;
+        while (source.Next(ch)) {
             if (ch == kByteOrderMark || ch == u'\r')
                 continue;
             if (ch == u'\n')

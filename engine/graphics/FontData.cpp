@@ -96,6 +96,7 @@ bool FontData::Load(FontHost* host, const std::string& path) {
     if (ReadWholeFile(path, bytes))
         mLoaded = LoadDescriptorBytes(bytes);
     ReleaseDefines();
+    IndexCharMap();
     return true;
 }
 
@@ -104,6 +105,7 @@ bool FontData::LoadFromMemory(FontHost* host, const std::string& path, std::span
         return false;
     mLoaded = LoadDescriptorBytes(bytes);
     ReleaseDefines();
+    IndexCharMap();
     return true;
 }
 
@@ -158,10 +160,21 @@ bool FontData::LoadLegacyMetrics(MemoryImage* image, const std::string& metricsP
             mCharMap[lower] = upper;
     }
     mLoaded = true;
+    IndexCharMap();
     return true;
 }
 
+void FontData::IndexCharMap() {
+    for (size_t ch = 0; ch < mLowCharMap.size(); ++ch) {
+        const auto it = mCharMap.find(static_cast<char16_t>(ch));
+        mLowCharMap[ch] = it == mCharMap.end() ? char16_t{0} : it->second;
+    }
+    mLowCharMapValid = true;
+}
+
 char16_t FontData::MapChar(char16_t ch) const {
+    if (mLowCharMapValid && ch < mLowCharMap.size())
+        return mLowCharMap[ch];
     const auto it = mCharMap.find(ch);
     return it == mCharMap.end() ? char16_t{0} : it->second;
 }

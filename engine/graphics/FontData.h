@@ -4,6 +4,7 @@
 #include "engine/graphics/FontHost.h"
 #include "engine/graphics/FontLayerRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,6 +59,11 @@ private:
     static const Command kCommands[];
 
     bool BeginLoad(FontHost* host, const std::string& path);
+    // After loading the map no longer changes: the first 256 entries go into a table.
+    void IndexCharMap();
+
+    std::array<char16_t, 256> mLowCharMap{};
+    bool mLowCharMapValid = false;
     static bool ArgName(const DataElement& element, std::u16string& out);
     static bool ArgInt(const DataElement& element, int32_t& out);
     static std::optional<char16_t> OneChar(const std::u16string& text);

@@ -27,6 +27,19 @@ std::u16string NumberList(const std::vector<int32_t>& values) {
     return out + u")";
 }
 
+// Appends "(a b c)".
+void AppendTuple(std::u16string& out, std::initializer_list<int32_t> values) {
+    out += u'(';
+    bool first = true;
+    for (const int32_t value : values) {
+        if (!first)
+            out += u' ';
+        out += Number(value);
+        first = false;
+    }
+    out += u')';
+}
+
 // Coverage grown by a disc of the radius: the outline under a glyph.
 std::vector<uint8_t> Dilate(const std::vector<uint8_t>& src, int32_t width, int32_t height, int32_t radius) {
     std::vector<uint8_t> out(src.size(), 0);
@@ -111,57 +124,69 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
     const int32_t pad = outline ? options.outlineRadius : 0;
     const int32_t ascent = face->GetAscent();
     const int32_t lineHeight = face->GetHeight();
-    const int32_t rowHeight = lineHeight + 2 * pad;
-    const int32_t rows = outline ? 2 : 1;
 
-    // Each glyph gets a cell as wide as its ink plus the padding, a whole line high.
+    // Each glyph gets a cell as large as its ink plus the padding, so that drawing blends
+    // no empty rows; its offset puts the ink back where the face had it.
     std::vector<int32_t> cellWidths;
+    std::vector<int32_t> cellHeights;
     std::vector<int32_t> advances;
     std::vector<int32_t> offsetX;
+    std::vector<int32_t> offsetY;
     int32_t stripWidth = 0;
+    int32_t rowHeight = 1;
     for (const char16_t ch : chars) {
         const Platform::GlyphCoverage& glyph = face->RenderGlyph(ch);
-        const int32_t cell = glyph.width > 0 ? glyph.width + 2 * pad : 0;
-        cellWidths.push_back(cell);
+        const bool ink = glyph.width > 0 && glyph.height > 0;
+        cellWidths.push_back(ink ? glyph.width + 2 * pad : 0);
+        cellHeights.push_back(ink ? glyph.height + 2 * pad : 0);
         advances.push_back(glyph.advance);
         offsetX.push_back(glyph.left - pad);
-        stripWidth += cell;
+        offsetY.push_back(ascent - glyph.top - pad);
+        stripWidth += cellWidths.back();
+        rowHeight = std::max(rowHeight, cellHeights.back());
     }
     stripWidth = std::max(stripWidth, 1);
+    const int32_t rows = outline ? 2 : 1;
 
     output.width = stripWidth;
     output.height = rowHeight * rows;
     std::vector<uint8_t> coverage(static_cast<size_t>(output.width) * output.height, 0);
     int32_t x = 0;
+    std::vector<int32_t> cellX;
     for (size_t i = 0; i < chars.size(); ++i) {
+        cellX.push_back(x);
         const Platform::GlyphCoverage& glyph = face->RenderGlyph(chars[i]);
         const int32_t cell = cellWidths[i];
+        const int32_t cellHeight = cellHeights[i];
         if (cell == 0)
             continue;
-        std::vector<uint8_t> local(static_cast<size_t>(cell) * rowHeight, 0);
-        const int32_t top = pad + ascent - glyph.top;
-        for (int32_t row = 0; row < glyph.height; ++row) {
-            const int32_t y = top + row;
-            if (y < 0 || y >= rowHeight)
-                continue;
-            for (int32_t col = 0; col < glyph.width; ++col)
-                local[static_cast<size_t>(y) * cell + pad + col] =
-                    glyph.coverage[static_cast<size_t>(row) * glyph.width + col];
-        }
+        std::vector<uint8_t> local(static_cast<size_t>(cell) * cellHeight, 0);
+        for (int32_t row = 0; row < glyph.height; ++row)
+            std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width, glyph.width,
+                        local.begin() + static_cast<ptrdiff_t>(row + pad) * cell + pad);
         auto place = [&](const std::vector<uint8_t>& cellCoverage, int32_t rowIndex) {
-            for (int32_t y = 0; y < rowHeight; ++y)
+            for (int32_t y = 0; y < cellHeight; ++y)
                 std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
                             coverage.begin() +
                                 static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
         };
         place(local, 0);
         if (outline)
-            place(Dilate(local, cell, rowHeight, options.outlineRadius), 1);
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1);
         x += cell;
     }
     output.pixels.resize(coverage.size());
     std::transform(coverage.begin(), coverage.end(), output.pixels.begin(),
                    [](uint8_t a) { return a == 0 ? 0u : (uint32_t{a} << 24) | 0xFFFFFFu; });
+
+    auto rectList = [&](int32_t top) {
+        std::u16string list = u"(";
+        for (size_t i = 0; i < chars.size(); ++i) {
+            list += (i % 8 == 0) ? u"\n    " : u" ";
+            AppendTuple(list, {cellX[i], top, cellWidths[i], cellHeights[i]});
+        }
+        return list + u")";
+    };
 
     std::u16string d;
     d += u"# Made by fontmaker from " + Widen(face->GetFamilyName()) + u" at " + Number(options.pointSize) +
@@ -172,7 +197,7 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         d += Quote(std::u16string(1, chars[i]));
     }
     d += u");\n";
-    d += u"CreateHorzSpanRectList FACERECTS (0 0 0 " + Number(rowHeight) + u") " + NumberList(cellWidths) + u";\n";
+    d += u"Define FACERECTS " + rectList(0) + u";\n";
     d += u"SetDefaultPointSize " + Number(options.pointSize) + u";\n\n";
 
     auto layerBasics = [&](const std::u16string& name) {
@@ -182,16 +207,16 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         d += u"LayerSetAscent " + name + u" " + Number(ascent) + u";\n";
         d += u"LayerSetHeight " + name + u" " + Number(lineHeight) + u";\n";
         d += u"LayerSetCharWidths " + name + u" CHARS " + NumberList(advances) + u";\n";
-        d += u"LayerSetOffset " + name + u" (0 " + Number(-pad) + u");\n";
     };
     std::u16string offsetList = u"(";
-    for (size_t i = 0; i < chars.size(); ++i)
-        offsetList += (i ? u" (" : u"(") + Number(offsetX[i]) + u" 0)";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        offsetList += (i % 12 == 0) ? u"\n    " : u" ";
+        AppendTuple(offsetList, {offsetX[i], offsetY[i]});
+    }
     offsetList += u")";
 
     if (outline) {
-        d += u"CreateHorzSpanRectList OUTLINERECTS (0 " + Number(rowHeight) + u" 0 " + Number(rowHeight) +
-             u") " + NumberList(cellWidths) + u";\n";
+        d += u"Define OUTLINERECTS " + rectList(rowHeight) + u";\n";
         layerBasics(u"Outline");
         d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
         d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";

@@ -130,6 +130,7 @@ void ImageFont::RebuildActiveLayers() {
                 active.mGlyphRects[ch] = glyph.mImageRect;
         }
 
+        active.IndexGlyphRects();
         const int32_t baseHeight = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
         mAscent = std::max(mAscent, static_cast<int32_t>(layer.mAscent * n / m));
         mHeight = std::max(mHeight, static_cast<int32_t>(n * baseHeight / m));
@@ -211,9 +212,9 @@ int32_t ImageFont::GetCharWidthAfter(char16_t ch, char16_t previous) {
     const char16_t c = mFontData->MapChar(ch);
     const char16_t p = previous != 0 ? mFontData->MapChar(previous) : char16_t{0};
     int32_t result = 0;
-    for (const ActiveFontLayer& active : mActiveLayers) {
+    for (ActiveFontLayer& active : mActiveLayers) {
         FontLayerRecord& layer = *active.mLayer;
-        const GlyphRecord& glyph = layer.GetGlyph(c);
+        const GlyphRecord& glyph = active.Glyph(c);
         int32_t width = 0;
         double factor = mScale;
         if (layer.mPointSize != 0) {
@@ -223,7 +224,7 @@ int32_t ImageFont::GetCharWidthAfter(char16_t ch, char16_t previous) {
             width = static_cast<int32_t>(glyph.mWidth * mScale);
         }
         const int32_t kern =
-            p == 0 ? 0 : static_cast<int32_t>((layer.GetGlyph(p).GetKerning(c) + layer.mSpacing) * factor);
+            p == 0 ? 0 : static_cast<int32_t>((active.Glyph(p).GetKerning(c) + layer.mSpacing) * factor);
         result = std::max(result, width + kern);
     }
     return result;
@@ -257,9 +258,9 @@ void ImageFont::DrawStringWithRects(Graphics& g, int32_t x, int32_t y, const std
         const char16_t c = mFontData->MapChar(text[i]);
         const char16_t next = i + 1 < text.size() ? mFontData->MapChar(text[i + 1]) : char16_t{0};
         int32_t end = cursor;
-        for (const ActiveFontLayer& active : mActiveLayers) {
+        for (ActiveFontLayer& active : mActiveLayers) {
             FontLayerRecord& layer = *active.mLayer;
-            const GlyphRecord& glyph = layer.GetGlyph(c);
+            const GlyphRecord& glyph = active.Glyph(c);
             const Rect source = active.GetGlyphRect(c);
             const double f = LayerFactor(layer);
             int32_t dx = 0;

@@ -196,12 +196,16 @@ uint32_t ComposeStretchPixel(uint32_t d, uint32_t blue, uint32_t green, uint32_t
 
 // Mixes two rows of the horizontal pass with weights u and 256 - u and composes the
 // result onto a destination row: cell j + 1 gives pixel j.
-void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t u,
+// Cells are 32-bit, or 16-bit when the caller knows they fit.
+template <typename Cell>
+void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32_t u,
                      int32_t width) {
     auto pixel = [&](int32_t j) {
         const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
         auto value = [&](std::size_t c) {
-            return std::min((upper[at + c] * u + lower[at + c] * (256 - u)) >> 16, 255u);
+            const uint32_t mixed = static_cast<uint32_t>(upper[at + c]) * u +
+                                   static_cast<uint32_t>(lower[at + c]) * (256 - u);
+            return std::min(mixed >> 16, 255u);
         };
         const uint32_t alpha = value(3);
         if (alpha != 0) {
@@ -229,19 +233,26 @@ void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower
         };
         for (; j + 2 <= width; j += 2) {
             const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
-            const __m128i up0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
-            const __m128i up1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at + 4));
-            const __m128i lo0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
-            const __m128i lo1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at + 4));
-            const __m128i high = _mm_srli_epi32(
-                _mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) {
-                pixel(j);
-                pixel(j + 1);
-                continue;
+            __m128i upperCells;
+            __m128i lowerCells;
+            if constexpr (sizeof(Cell) == 2) {
+                upperCells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+                lowerCells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+            } else {
+                const __m128i up0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+                const __m128i up1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at + 4));
+                const __m128i lo0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+                const __m128i lo1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at + 4));
+                const __m128i high = _mm_srli_epi32(
+                    _mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) {
+                    pixel(j);
+                    pixel(j + 1);
+                    continue;
+                }
+                upperCells = pack(up0, up1);
+                lowerCells = pack(lo0, lo1);
             }
-            const __m128i upperCells = pack(up0, up1);
-            const __m128i lowerCells = pack(lo0, lo1);
             const __m128i low1 = _mm_mullo_epi16(upperCells, upperWeight);
             const __m128i high1 = _mm_mulhi_epu16(upperCells, upperWeight);
             const __m128i low2 = _mm_mullo_epi16(lowerCells, lowerWeight);
@@ -282,6 +293,7 @@ void ComposeMixedRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower
 struct SmoothStretchScratch {
     std::vector<uint32_t> rows;
     std::vector<uint16_t> sums;
+    std::vector<uint16_t> rows16;
     std::vector<uint16_t> weightLanes;
     std::vector<int32_t> columns;
     std::vector<uint32_t> weights;
@@ -472,6 +484,8 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     const std::size_t stride = static_cast<std::size_t>(cells) * 4;
     SmoothStretchScratch& scratch = SmoothScratch();
     scratch.rows.resize(stride * 4);
+    scratch.rows16.resize(stride * 2 + 8);
+    scratch.sums.resize(stride + 8);
     uint32_t* const rowBuffers[2] = {scratch.rows.data(), scratch.rows.data() + stride};
     uint32_t* columnRows[2] = {scratch.rows.data() + 2 * stride, scratch.rows.data() + 3 * stride};
     std::vector<int32_t>& columns = scratch.columns;
@@ -509,7 +523,6 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8 + 4), 4,
                         static_cast<uint16_t>(weights[i * 2 + 1]));
         }
-        scratch.sums.resize(static_cast<std::size_t>(cells) * 4 + 8);
         shrinkFits = columns.back() <= width + 1;
     } else {
         const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
@@ -547,62 +560,97 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     };
 
     WithSource(source, [&](const auto& words) {
-        // Horizontal pass of source row gy + r.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        // Shrinking row into 16-bit cells: a cell collects at most 257 times a channel of
+        // 255. The column's cells a and a + 1 sit in one register that moves along as a
+        // grows (a never goes back).
+        auto shrinkInto16 = [&](int32_t rowStart, uint16_t* sums) {
+            std::fill_n(sums, static_cast<std::size_t>(cells) * 4, uint16_t{0});
+            __m128i sum = zero;
+            int32_t current = columns[0];
+            auto flush = [&](int32_t cell, __m128i value) {
+                auto* const at = reinterpret_cast<__m128i*>(sums + static_cast<std::size_t>(cell) * 4);
+                _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), value));
+            };
+            for (int32_t i = 0; i < cw; ++i) {
+                const int32_t a = columns[static_cast<std::size_t>(i)];
+                if (a != current) {
+                    if (a == current + 1) {
+                        flush(current, _mm_move_epi64(sum));
+                        sum = _mm_srli_si128(sum, 8);
+                    } else {
+                        flush(current, sum);
+                        sum = zero;
+                    }
+                    current = a;
+                }
+                const __m128i pixel = _mm_unpacklo_epi8(
+                    _mm_cvtsi32_si128(static_cast<int32_t>(words[rowStart + gx + i])), zero);
+                const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                    scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
+                sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi64(pixel, pixel), weight));
+            }
+            flush(current, sum);
+        };
+        // Enlarging row into 16-bit cells 1 to width: both products of a channel sum to at
+        // most 255 x 257. Two cells at a time.
+        auto enlargeInto16 = [&](int32_t rowStart, uint16_t* row) {
+            const __m128i full = _mm_set1_epi16(257);
+            int32_t i = 0;
+            for (; i + 2 <= width; i += 2) {
+                const std::size_t c = static_cast<std::size_t>(i) * 2;
+                const __m128i p = _mm_unpacklo_epi8(
+                    _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 2]]),
+                                  static_cast<int32_t>(words[rowStart + columns[c]])),
+                    zero);
+                const __m128i q = _mm_unpacklo_epi8(
+                    _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 3]]),
+                                  static_cast<int32_t>(words[rowStart + columns[c + 1]])),
+                    zero);
+                const auto u0 = static_cast<int16_t>(weights[static_cast<std::size_t>(i)]);
+                const auto u1 = static_cast<int16_t>(weights[static_cast<std::size_t>(i) + 1]);
+                const __m128i u = _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0);
+                const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u),
+                                                    _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i + 1) * 4), mixed);
+            }
+            for (; i < width; ++i) {
+                const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
+                const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
+                const uint32_t u = weights[static_cast<std::size_t>(i)];
+                for (int c = 0; c < 4; ++c) {
+                    row[static_cast<std::size_t>(i + 1) * 4 + static_cast<std::size_t>(c)] =
+                        static_cast<uint16_t>(channel(p, c) * u + channel(q, c) * (257 - u));
+                }
+            }
+        };
+        const bool rowsFit16 = shrinkX ? shrinkFits : weightsFit;
+#else
+        const bool rowsFit16 = false;
+#endif
+        // Horizontal pass of source row gy + r into 32-bit cells.
         auto horizontal = [&](int32_t r, uint32_t* rowCells) {
             const int32_t rowStart = (gy + r) * source.mWidth;
+#if defined(__SSE2__)
+            if (rowsFit16) {
+                uint16_t* const narrow = scratch.sums.data();
+                if (shrinkX) {
+                    shrinkInto16(rowStart, narrow);
+                } else {
+                    enlargeInto16(rowStart, narrow);
+                }
+                const std::size_t first = shrinkX ? 0 : 1;
+                const std::size_t end = shrinkX ? static_cast<std::size_t>(cells)
+                                                : static_cast<std::size_t>(width) + 1;
+                for (std::size_t j = first * 4; j < end * 4; ++j) {
+                    rowCells[j] = narrow[j];
+                }
+                return;
+            }
+#endif
             if (shrinkX) {
                 std::fill_n(rowCells, stride, 0u);
-#if defined(__SSE2__)
-                if (shrinkFits) {
-                    // A cell collects at most 257 times a channel of 255, so 16-bit lanes
-                    // hold its sum. The column's cells a and a + 1 sit in one register
-                    // that moves along as a grows (a never goes back).
-                    const __m128i zero = _mm_setzero_si128();
-                    uint16_t* const sums = scratch.sums.data();
-                    std::fill_n(sums, static_cast<std::size_t>(cells) * 4, uint16_t{0});
-                    __m128i sum = zero;
-                    int32_t current = columns[0];
-                    auto flush = [&](int32_t cell, __m128i value) {
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + static_cast<std::size_t>(cell) * 4),
-                                         _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                           sums + static_cast<std::size_t>(cell) * 4)),
-                                                       value));
-                    };
-                    for (int32_t i = 0; i < cw; ++i) {
-                        const int32_t a = columns[static_cast<std::size_t>(i)];
-                        if (a != current) {
-                            if (a == current + 1) {
-                                flush(current, _mm_move_epi64(sum));
-                                sum = _mm_srli_si128(sum, 8);
-                            } else {
-                                flush(current, sum);
-                                sum = zero;
-                            }
-                            current = a;
-                        }
-                        const __m128i pixel = _mm_unpacklo_epi8(
-                            _mm_cvtsi32_si128(static_cast<int32_t>(words[rowStart + gx + i])), zero);
-                        const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                            scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
-                        sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi64(pixel, pixel), weight));
-                    }
-                    flush(current, sum);
-                    int32_t j = 0;
-                    for (; j + 2 <= cells; j += 2) {
-                        const __m128i two = _mm_loadu_si128(
-                            reinterpret_cast<const __m128i*>(sums + static_cast<std::size_t>(j) * 4));
-                        __m128i* const cell = reinterpret_cast<__m128i*>(rowCells + static_cast<std::size_t>(j) * 4);
-                        _mm_storeu_si128(cell, _mm_unpacklo_epi16(two, zero));
-                        _mm_storeu_si128(cell + 1, _mm_unpackhi_epi16(two, zero));
-                    }
-                    for (; j < cells; ++j) {
-                        for (std::size_t c = 0; c < 4; ++c) {
-                            rowCells[static_cast<std::size_t>(j) * 4 + c] = sums[static_cast<std::size_t>(j) * 4 + c];
-                        }
-                    }
-                    return;
-                }
-#endif
                 for (int32_t i = 0; i < cw; ++i) {
                     const uint32_t word = words[rowStart + gx + i];
                     const uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
@@ -616,35 +664,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                 }
                 return;
             }
-            int32_t i = 0;
-#if defined(__SSE2__)
-            if (weightsFit) {
-                // Both products of a channel sum to at most 255 x 257: 16-bit lanes, two
-                // cells at a time.
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i full = _mm_set1_epi16(257);
-                for (; i + 2 <= width; i += 2) {
-                    const std::size_t c = static_cast<std::size_t>(i) * 2;
-                    const __m128i p = _mm_unpacklo_epi8(
-                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 2]]),
-                                      static_cast<int32_t>(words[rowStart + columns[c]])),
-                        zero);
-                    const __m128i q = _mm_unpacklo_epi8(
-                        _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 3]]),
-                                      static_cast<int32_t>(words[rowStart + columns[c + 1]])),
-                        zero);
-                    const auto u0 = static_cast<int16_t>(weights[static_cast<std::size_t>(i)]);
-                    const auto u1 = static_cast<int16_t>(weights[static_cast<std::size_t>(i) + 1]);
-                    const __m128i u = _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0);
-                    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u),
-                                                        _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
-                    __m128i* const cell = reinterpret_cast<__m128i*>(rowCells + static_cast<std::size_t>(i + 1) * 4);
-                    _mm_storeu_si128(cell, _mm_unpacklo_epi16(mixed, zero));
-                    _mm_storeu_si128(cell + 1, _mm_unpackhi_epi16(mixed, zero));
-                }
-            }
-#endif
-            for (; i < width; ++i) {
+            for (int32_t i = 0; i < width; ++i) {
                 const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
                 const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
                 const uint32_t u = weights[static_cast<std::size_t>(i)];
@@ -706,23 +726,46 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         const double step = height == 1 ? th / height : (th - 1) / (height - 1);
         const double start = ty - static_cast<int32_t>(ty);
         int32_t cached[2] = {-1, -1};
-        auto rowOf = [&](int32_t r, int32_t keep) -> const uint32_t* {
-            for (int s = 0; s < 2; ++s) {
-                if (cached[s] == r) {
-                    return rowBuffers[s];
+        auto slotOf = [&](int32_t r, int32_t keep, auto make) {
+            for (int slot = 0; slot < 2; ++slot) {
+                if (cached[slot] == r) {
+                    return slot;
                 }
             }
-            const int s = cached[0] == keep ? 1 : 0;
-            horizontal(r, rowBuffers[s]);
-            cached[s] = r;
-            return rowBuffers[s];
+            const int slot = cached[0] == keep ? 1 : 0;
+            make(r, slot);
+            cached[slot] = r;
+            return slot;
         };
+#if defined(__SSE2__)
+        if (rowsFit16) {
+            uint16_t* const narrowRows[2] = {scratch.rows16.data(), scratch.rows16.data() + stride};
+            auto make = [&](int32_t r, int slot) {
+                const int32_t rowStart = (gy + r) * source.mWidth;
+                if (shrinkX) {
+                    shrinkInto16(rowStart, narrowRows[slot]);
+                } else {
+                    enlargeInto16(rowStart, narrowRows[slot]);
+                }
+            };
+            for (int32_t i = 1; i <= height; ++i) {
+                const double t = (i - 1) * step + start;
+                const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
+                const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
+                const uint16_t* const upper = narrowRows[slotOf(r, -1, make)];
+                const uint16_t* const lower = narrowRows[slotOf(std::min(r + 1, ch - 1), r, make)];
+                ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
+            }
+            return;
+        }
+#endif
+        auto make = [&](int32_t r, int slot) { horizontal(r, rowBuffers[slot]); };
         for (int32_t i = 1; i <= height; ++i) {
             const double t = (i - 1) * step + start;
             const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
             const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
-            const uint32_t* const upper = rowOf(r, -1);
-            const uint32_t* const lower = rowOf(std::min(r + 1, ch - 1), r);
+            const uint32_t* const upper = rowBuffers[slotOf(r, -1, make)];
+            const uint32_t* const lower = rowBuffers[slotOf(std::min(r + 1, ch - 1), r, make)];
             ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
         }
     });

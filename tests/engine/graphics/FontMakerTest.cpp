@@ -63,7 +63,12 @@ TEST(FontMakerTest, DescriptorLoadsWithEveryCharacter) {
         EXPECT_EQ(face.mGlyphs.at(ch).mWidth, reference->GetAdvance(ch)) << static_cast<char>(ch);
         const Rect r = face.mGlyphs.at(ch).mImageRect;
         EXPECT_LE(r.mX + r.mWidth, made->output.width);
-        EXPECT_EQ(outline.mGlyphs.at(ch).mImageRect.mY, r.mY + r.mHeight);
+        // The outline row lies under the face row, glyph for glyph.
+        const Rect o = outline.mGlyphs.at(ch).mImageRect;
+        EXPECT_EQ(o.mY, made->output.height / 2);
+        EXPECT_EQ(o.mX, r.mX);
+        EXPECT_EQ(o.mWidth, r.mWidth);
+        EXPECT_EQ(o.mHeight, r.mHeight);
     }
     EXPECT_EQ(face.mGlyphs.at(u'A').GetKerning(u'V'), reference->GetKerning(u'A', u'V'));
     EXPECT_LT(face.mGlyphs.at(u'A').GetKerning(u'V'), 0);
