@@ -264,7 +264,6 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
                 _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
             // Both pixels' alphas spread over their four lanes.
             const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cells, 0xFF), 0xFF);
-            const __m128i skip = _mm_cmpeq_epi16(alpha, zero);
             const __m128i dest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j));
             const __m128i d = _mm_unpacklo_epi8(dest, zero);
             const __m128i destAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
@@ -276,9 +275,9 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
             const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(lanes255, destAlpha), alpha);
             const __m128i newAlpha = _mm_add_epi16(
                 destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
-            __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
-                                          _mm_and_si128(alphaLanes, newAlpha));
-            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            // A cell of alpha 0 gives back d exactly, as skipping the pixel would.
+            const __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
+                                                _mm_and_si128(alphaLanes, newAlpha));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(result, zero));
         }
     }
