@@ -377,6 +377,50 @@ void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect&
     MarkPixelsChanged();
 }
 
+void MemoryImage::ReverseRows(const Rect& rect) {
+    uint32_t* const bits = GetPixels();
+    for (int32_t row = 0; row < rect.mHeight; ++row) {
+        uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
+        std::reverse(line, line + rect.mWidth);
+    }
+}
+
+// A mirrored draw is the plain draw onto the destination area reversed row by row: every
+// result depends only on its own destination pixel and the source sample it gets.
+void MemoryImage::DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
+                                    const Color& color, int32_t drawMode) {
+    source->mDrawnFlag = true;
+    if (dynamic_cast<MemoryImage*>(source) == nullptr || (drawMode != 0 && drawMode != 1)) {
+        return;
+    }
+    const Rect area(x, y, sourceRect.mWidth, sourceRect.mHeight);
+    ReverseRows(area);
+    DrawImage(source, x, y, sourceRect, color, drawMode);
+    ReverseRows(area);
+}
+
+void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect,
+                                             const Rect& sourceRect, const Rect& clip,
+                                             const Color& color, int32_t drawMode, bool fast) {
+    source->mDrawnFlag = true;
+    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    if (memorySource == nullptr) {
+        return;
+    }
+    DoubleRect clippedSource;
+    Rect clippedDest;
+    if (!ClipStretchRectsMirrored(sourceRect, clip, destRect, clippedSource, clippedDest)) {
+        return;
+    }
+    ReverseRows(clippedDest);
+    if (fast) {
+        StretchBltFast(*memorySource, clippedDest, clippedSource, color, drawMode);
+    } else {
+        StretchBltSmooth(*memorySource, clippedDest, clippedSource, color, drawMode);
+    }
+    ReverseRows(clippedDest);
+}
+
 bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
                                    DoubleRect& clippedSource, Rect& clippedDest) {
     if (destRect.mWidth <= 0 || destRect.mHeight <= 0) {

@@ -31,9 +31,10 @@ private:
 };
 
 // The largest picture any reader decodes: each side at most 32767 pixels and at most
-// 2^26 pixels in all (256 MiB of pixel data), so size arithmetic can never overflow.
+// 2^24 pixels in all (64 MiB of pixel data, a 4096 x 4096 picture), so size arithmetic
+// never overflows and a forged header cannot make a reader claim gigabytes.
 constexpr std::int64_t kMaxImageSide = 32767;
-constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
+constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 24;
 
 // True when a reader may allocate a picture of this size.
 constexpr bool ImageSizeAllowed(std::int64_t width, std::int64_t height)

@@ -72,7 +72,10 @@ inline void ClipSteps(int64_t start, int64_t step, int64_t lo, int64_t hi, int64
 template <class Source, class PixelOp>
 void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& pixelOp) {
     using namespace RotationCoreDetail;
-    if (g.width <= 0 || g.height <= 0 || !(g.box.mWidth > 0.0) || !(g.box.mHeight > 0.0)) {
+    // Sample positions step in 32-bit 16.16, which holds sources up to 16384 pixels a side.
+    constexpr int32_t kMaxSide = 16384;
+    if (g.width <= 0 || g.height <= 0 || g.width > kMaxSide || g.height > kMaxSide || !(g.box.mWidth > 0.0) ||
+        !(g.box.mHeight > 0.0)) {
         return;
     }
     const double c = std::cos(g.angle);

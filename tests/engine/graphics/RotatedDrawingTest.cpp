@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,34 @@ TEST_F(RotatedDrawing, QuarterTurnMovesEveryPixel) {
     // right corner (40) comes to the top left.
     EXPECT_NEAR(static_cast<double>(At(*dest, 11, 19) & 0xFF), 40.0 * 254 / 256, 1.0);
     EXPECT_NEAR(static_cast<double>(At(*dest, 12, 22) & 0xFF), 50.0 * 254 / 256, 1.0);
+}
+
+// Random angles, placements, centres, source rectangles and clips: nothing outside the clip
+// changes, and (under the sanitizers) nothing outside the source rectangle's image is read.
+TEST_F(RotatedDrawing, RandomDrawsStayInsideTheClip) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> place(-20.0f, 40.0f);
+    std::uniform_real_distribution<double> angle(-7.0, 7.0);
+    std::vector<uint32_t> texels(7 * 5);
+    for (uint32_t& t : texels) t = rng();
+    auto source = Make(texels, 7);
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t fill = 0x5A5A5A5Au;
+        auto dest = Canvas(fill);
+        const int32_t sx = static_cast<int32_t>(rng() % 7), sy = static_cast<int32_t>(rng() % 5);
+        const Rect sourceRect(sx, sy, 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(7 - sx)),
+                              1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(5 - sy)));
+        const Rect clip(static_cast<int32_t>(rng() % 20), static_cast<int32_t>(rng() % 20), static_cast<int32_t>(rng() % 16),
+                        static_cast<int32_t>(rng() % 16));
+        const Color color = (i % 3 == 0) ? gWhiteColor : Color(200, 100, 50, static_cast<int32_t>(rng() % 256));
+        dest->DrawImageRotated(source.get(), place(rng), place(rng), sourceRect, clip, color, i % 2, angle(rng),
+                               place(rng) / 4, place(rng) / 4);
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x)
+                if (x < clip.mX || x >= clip.mX + clip.mWidth || y < clip.mY || y >= clip.mY + clip.mHeight) {
+                    ASSERT_EQ(At(*dest, x, y), fill) << "draw " << i << " wrote " << x << "," << y;
+                }
+    }
 }
 
 } // namespace

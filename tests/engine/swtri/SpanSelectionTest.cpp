@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -56,37 +57,47 @@ TEST(SpanRoutineTable, IndexFromFormatAndFlags) {
 class SelectedEntry : public ::testing::Test {
 protected:
     static inline std::vector<std::size_t> sCalls;
+    static inline std::vector<std::array<Orvel::FixedVertex, 3>> sTriangles;
 
     template <std::size_t kIndex>
-    static void Record(const Orvel::FixedVertex*, void*, uint32_t, const Orvel::RasterTexture*,
+    static void Record(const Orvel::FixedVertex* triangle, void*, uint32_t, const Orvel::RasterTexture*,
                        const Orvel::RasterColor*) {
         sCalls.push_back(kIndex);
+        sTriangles.push_back({triangle[0], triangle[1], triangle[2]});
     }
 
-    template <std::size_t... kIndices>
+    // Additive entries record as 1000 + index.
+    template <std::size_t kOffset, std::size_t... kIndices>
     static Orvel::SpanRoutineTable Recorders(std::index_sequence<kIndices...>) {
-        return Orvel::SpanRoutineTable{&Record<kIndices>...};
+        return Orvel::SpanRoutineTable{&Record<kOffset + kIndices>...};
     }
 
     void SetUp() override {
         mSaved = Orvel::gSpanRoutines;
-        Orvel::gSpanRoutines = Recorders(std::make_index_sequence<Orvel::kSpanRoutineCount>{});
+        mSavedAdditive = Orvel::gAdditiveSpanRoutines;
+        Orvel::gSpanRoutines = Recorders<0>(std::make_index_sequence<Orvel::kSpanRoutineCount>{});
+        Orvel::gAdditiveSpanRoutines = Recorders<1000>(std::make_index_sequence<Orvel::kSpanRoutineCount>{});
         sCalls.clear();
+        sTriangles.clear();
     }
-    void TearDown() override { Orvel::gSpanRoutines = mSaved; }
+    void TearDown() override {
+        Orvel::gSpanRoutines = mSaved;
+        Orvel::gAdditiveSpanRoutines = mSavedAdditive;
+    }
 
     std::vector<std::size_t> Draw(const Orvel::RasterSource* texture, const Orvel::Color& color, int32_t format,
-                                  bool bilinear, bool vertexColor) {
+                                  bool bilinear, bool vertexColor, int32_t drawMode = 0) {
         Canvas canvas(8, 8);
         const std::vector<Orvel::RasterVertex> strip{{1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF},
                                                      {1, 6, 0, 1, 0xFFFFFFFF}};
-        Orvel::RasterizeTriangleStrip(strip, texture, color, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
+        Orvel::RasterizeTriangleStrip(strip, texture, color, drawMode, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
                                  static_cast<int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
         return sCalls;
     }
 
 private:
     Orvel::SpanRoutineTable mSaved{};
+    Orvel::SpanRoutineTable mSavedAdditive{};
 };
 
 TEST_F(SelectedEntry, FlagsAndFormatPickTheEntry) {
@@ -111,6 +122,83 @@ TEST_F(SelectedEntry, FlagsAndFormatPickTheEntry) {
         EXPECT_EQ(Draw(c.texture, c.color, c.format, c.bilinear, c.vertexColor), std::vector<std::size_t>{c.entry})
             << "expected entry " << c.entry;
     }
+}
+
+// Every combination of format, texture alpha flags, sampling, vertex colour, tint and mode:
+// blend is set for a textured draw whose texture has alpha or transparent pixels or that is
+// bilinear, never without a texture; mode 1 goes to the additive table.
+TEST_F(SelectedEntry, EveryFlagSetPicksItsEntry) {
+    const std::vector<uint32_t> texels(4, 0xFF102030);
+    for (int32_t format : {0x8888, 0x888, 0x4444}) {
+        for (int textureKind = 0; textureKind < 4; ++textureKind) {  // none, opaque, alpha, transparent
+            const Orvel::RasterSource source{texels.data(), 2, 2, textureKind == 2, textureKind == 3};
+            const bool textured = textureKind != 0;
+            for (int mask = 0; mask < 16; ++mask) {
+                const bool bilinear = mask & 1, vertexColor = mask & 2, tinted = mask & 4, additive = mask & 8;
+                const bool blend = textured && (textureKind >= 2 || bilinear);
+                const std::size_t expected = (additive ? 1000u : 0u) + (format == 0x888 ? 32u : 0u) +
+                                             (textured ? 16u : 0u) + (blend ? 8u : 0u) + (vertexColor ? 4u : 0u) +
+                                             (tinted ? 2u : 0u) + (bilinear ? 1u : 0u);
+                sCalls.clear();
+                EXPECT_EQ(Draw(textured ? &source : nullptr, tinted ? Orvel::Color(255, 255, 255, 254) : Orvel::gWhiteColor,
+                               format, bilinear, vertexColor, additive ? 1 : 0),
+                          std::vector<std::size_t>{expected})
+                    << "format " << format << " texture " << textureKind << " flags " << mask;
+            }
+        }
+    }
+}
+
+// A triangle inside the clip reaches the routine as one fan triangle, only converted:
+// coordinates truncated to 16.16, texel coordinates scaled by the texture size, colour
+// channels in the integer part.
+TEST_F(SelectedEntry, TriangleInsideTheClipIsOnlyConverted) {
+    const std::vector<uint32_t> texels(8, 0xFF000000);
+    const Orvel::RasterSource source{texels.data(), 4, 2, false, false};
+    const std::vector<Orvel::RasterVertex> strip{{1.5f, 1.25f, 0.25f, 0.5f, 0x80FF4010}, {6.75f, 1.0f, 1.0f, 0.0f, 0},
+                                                 {1.0f, 6.99999f, 0.0f, 1.0f, 0xFFFFFFFF}};
+    Canvas canvas(8, 8);
+    Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
+                                  32, 0x8888, false, true);
+    ASSERT_EQ(sTriangles.size(), 1u);
+    const auto& t = sTriangles[0];
+    EXPECT_EQ(t[0].x, 0x18000);
+    EXPECT_EQ(t[0].y, 0x14000);
+    EXPECT_EQ(t[0].u, 0x10000);  // 0.25 of 4 texels
+    EXPECT_EQ(t[0].v, 0x10000);  // 0.5 of 2 texels
+    EXPECT_EQ(t[0].a, 0x800000);
+    EXPECT_EQ(t[0].r, 0xFF0000);
+    EXPECT_EQ(t[0].g, 0x400000);
+    EXPECT_EQ(t[0].b, 0x100000);
+    EXPECT_EQ(t[1].x, 0x6C000);
+    EXPECT_EQ(t[1].u, 0x40000);
+    EXPECT_EQ(t[1].a, 0);
+    EXPECT_EQ(t[2].y, static_cast<int32_t>(6.99999f * 65536.0f));
+    EXPECT_EQ(t[2].v, 0x20000);
+}
+
+// A triangle over one corner of the clip becomes a five-corner polygon: three fan
+// triangles, all around its first corner.
+TEST_F(SelectedEntry, CornerCutDrawsAFanOfThree) {
+    const std::vector<Orvel::RasterVertex> strip{{-4, -4, 0, 0, 0xFFFFFFFF}, {12, -4, 0, 0, 0xFFFFFFFF},
+                                                 {-4, 12, 0, 0, 0xFFFFFFFF}};
+    Canvas canvas(8, 8);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 6, 6), canvas.pixels.data(),
+                                  32, 0x8888, false, true);
+    ASSERT_EQ(sTriangles.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(sTriangles[i][0].x, sTriangles[0][0].x);
+        EXPECT_EQ(sTriangles[i][0].y, sTriangles[0][0].y);
+        EXPECT_EQ(sTriangles[i][1].x, sTriangles[i - 1][2].x);
+        EXPECT_EQ(sTriangles[i][1].y, sTriangles[i - 1][2].y);
+    }
+    for (const auto& triangle : sTriangles)
+        for (const Orvel::FixedVertex& v : triangle) {
+            EXPECT_GE(v.x, 0);
+            EXPECT_LE(v.x, 6 << 16);
+            EXPECT_GE(v.y, 0);
+            EXPECT_LE(v.y, 6 << 16);
+        }
 }
 
 TEST_F(SelectedEntry, SixteenBitTargetsDrawNothingUntilTheirRoutinesExist) {
