@@ -128,6 +128,7 @@ struct TexturedStep {
     template <bool kClamp>
     void Run(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
+#pragma GCC unroll 4
         for (int64_t n = 0; n < count; ++n) {
             Pixel<kClamp>(dst + n, k);
             for (int s = kFirst; s < 6; ++s) {
