@@ -90,6 +90,13 @@ public:
     void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
                             const Rect& clip, const Color& color, int32_t drawMode,
                             bool fast) override;
+    // Mirrored left to right; the source rectangle and position as DrawImage and
+    // DrawImageStretched take them.
+    void DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
+                           const Color& color, int32_t drawMode) override;
+    void DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                    const Rect& clip, const Color& color, int32_t drawMode,
+                                    bool fast) override;
     // The clipped destination and the fractional source part it shows; false when either
     // is empty.
     static bool ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
@@ -148,6 +155,8 @@ private:
     void InitFields();
     void BuildNativeAlpha(const NativeDisplay& format);
     void BuildRunTable(uint8_t* runs, auto classOf) const;
+    // Reverses each row of the rectangle in place.
+    void ReverseRows(const Rect& rect);
     std::unique_ptr<uint32_t[]> AllocatePixels() const;
 };
 

@@ -264,7 +264,6 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
                 _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
             // Both pixels' alphas spread over their four lanes.
             const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cells, 0xFF), 0xFF);
-            const __m128i skip = _mm_cmpeq_epi16(alpha, zero);
             const __m128i dest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j));
             const __m128i d = _mm_unpacklo_epi8(dest, zero);
             const __m128i destAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
@@ -276,9 +275,9 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
             const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(lanes255, destAlpha), alpha);
             const __m128i newAlpha = _mm_add_epi16(
                 destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
-            __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
-                                          _mm_and_si128(alphaLanes, newAlpha));
-            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            // A cell of alpha 0 gives back d exactly, as skipping the pixel would.
+            const __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
+                                                _mm_and_si128(alphaLanes, newAlpha));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(result, zero));
         }
     }
@@ -295,6 +294,7 @@ struct SmoothStretchScratch {
     std::vector<uint16_t> sums;
     std::vector<uint16_t> rows16;
     std::vector<uint16_t> weightLanes;
+    std::vector<uint8_t> wholeColumns;
     std::vector<int32_t> columns;
     std::vector<uint32_t> weights;
 };
@@ -375,6 +375,50 @@ void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect&
         }
     });
     MarkPixelsChanged();
+}
+
+void MemoryImage::ReverseRows(const Rect& rect) {
+    uint32_t* const bits = GetPixels();
+    for (int32_t row = 0; row < rect.mHeight; ++row) {
+        uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
+        std::reverse(line, line + rect.mWidth);
+    }
+}
+
+// A mirrored draw is the plain draw onto the destination area reversed row by row: every
+// result depends only on its own destination pixel and the source sample it gets.
+void MemoryImage::DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
+                                    const Color& color, int32_t drawMode) {
+    source->mDrawnFlag = true;
+    if (dynamic_cast<MemoryImage*>(source) == nullptr || (drawMode != 0 && drawMode != 1)) {
+        return;
+    }
+    const Rect area(x, y, sourceRect.mWidth, sourceRect.mHeight);
+    ReverseRows(area);
+    DrawImage(source, x, y, sourceRect, color, drawMode);
+    ReverseRows(area);
+}
+
+void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect,
+                                             const Rect& sourceRect, const Rect& clip,
+                                             const Color& color, int32_t drawMode, bool fast) {
+    source->mDrawnFlag = true;
+    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    if (memorySource == nullptr) {
+        return;
+    }
+    DoubleRect clippedSource;
+    Rect clippedDest;
+    if (!ClipStretchRectsMirrored(sourceRect, clip, destRect, clippedSource, clippedDest)) {
+        return;
+    }
+    ReverseRows(clippedDest);
+    if (fast) {
+        StretchBltFast(*memorySource, clippedDest, clippedSource, color, drawMode);
+    } else {
+        StretchBltSmooth(*memorySource, clippedDest, clippedSource, color, drawMode);
+    }
+    ReverseRows(clippedDest);
 }
 
 bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
@@ -493,6 +537,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     const bool shrinkX = width <= tw;
     bool weightsFit = true;  // every enlarging weight within 0 to 257
     bool shrinkFits = false; // the shrinking cells stay inside the row
+    uint32_t wholeColumnWeight = 0; // weight of a column that falls into one cell
     if (shrinkX) {
         const double l = width / tw;
         const double k = (gx - tx) * l + 1;
@@ -516,6 +561,11 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             weights[static_cast<std::size_t>(i) * 2 + 1] = weightB;
         }
         // The lanes of the wide path: weight a for cell a, weight b for cell a + 1.
+        wholeColumnWeight = static_cast<uint32_t>(l * 257);
+        scratch.wholeColumns.resize(static_cast<std::size_t>(cw));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(cw); ++i) {
+            scratch.wholeColumns[i] = weights[i * 2 + 1] == 0 && weights[i * 2] == wholeColumnWeight;
+        }
         scratch.weightLanes.resize(static_cast<std::size_t>(cw) * 8);
         for (std::size_t i = 0; i < static_cast<std::size_t>(cw); ++i) {
             std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8), 4,
@@ -573,9 +623,20 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                 auto* const at = reinterpret_cast<__m128i*>(sums + static_cast<std::size_t>(cell) * 4);
                 _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), value));
             };
+            // Columns that fall wholly into one cell all carry the same weight: their
+            // channels are summed plain and weighted once per cell (the products stay
+            // below 65536 because the weighted total does).
+            __m128i plain = zero;
+            const __m128i wholeWeight = _mm_set_epi16(0, 0, 0, 0, static_cast<int16_t>(wholeColumnWeight),
+                                                      static_cast<int16_t>(wholeColumnWeight),
+                                                      static_cast<int16_t>(wholeColumnWeight),
+                                                      static_cast<int16_t>(wholeColumnWeight));
+            const uint8_t* const whole = scratch.wholeColumns.data();
             for (int32_t i = 0; i < cw; ++i) {
                 const int32_t a = columns[static_cast<std::size_t>(i)];
                 if (a != current) {
+                    sum = _mm_add_epi16(sum, _mm_mullo_epi16(plain, wholeWeight));
+                    plain = zero;
                     if (a == current + 1) {
                         flush(current, _mm_move_epi64(sum));
                         sum = _mm_srli_si128(sum, 8);
@@ -587,10 +648,15 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                 }
                 const __m128i pixel = _mm_unpacklo_epi8(
                     _mm_cvtsi32_si128(static_cast<int32_t>(words[rowStart + gx + i])), zero);
+                if (whole[i] != 0) {
+                    plain = _mm_add_epi16(plain, pixel);
+                    continue;
+                }
                 const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                     scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
                 sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi64(pixel, pixel), weight));
             }
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(plain, wholeWeight));
             flush(current, sum);
         };
         // Enlarging row into 16-bit cells 1 to width: both products of a channel sum to at

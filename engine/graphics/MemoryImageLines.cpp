@@ -84,61 +84,59 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t) {
     uint32_t* const bits = GetPixels();
     const uint32_t packed = color.ToInt();
     const auto alpha = static_cast<uint32_t>(color.mAlpha);
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-        uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
-        if (alpha == 255) {
-            std::fill_n(line, rect.mWidth, packed);
-        } else if (alpha >= 1 && alpha < 255) {
-            if (std::all_of(line, line + rect.mWidth, [](uint32_t d) { return d >= 0xFF000000u; })) {
-                // Over opaque pixels na is 255 and k the colour's alpha; red and blue fit
-                // side by side in one product without carrying into each other.
-                const uint32_t inv = 256 - alpha;
-                const uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
-                const uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
-                int32_t i = 0;
-#if defined(__SSE2__)
-                // d * (256 - k) + s * k stays below 65536, so 16-bit lanes hold each
-                // channel's sum exactly: four pixels at a time.
-                const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
-                const __m128i invLanes = _mm_set1_epi16(static_cast<int16_t>(inv));
-                const __m128i sourceRBLanes = _mm_set1_epi32(static_cast<int32_t>(sourceRB));
-                const __m128i sourceGLanes = _mm_set1_epi32(static_cast<int32_t>(sourceG >> 8));
-                const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-                const __m128i greenByte = _mm_set1_epi32(0x0000FF00);
-                for (; i + 4 <= rect.mWidth; i += 4) {
-                    __m128i* const at = reinterpret_cast<__m128i*>(line + i);
-                    const __m128i d = _mm_loadu_si128(at);
-                    const __m128i rb = _mm_srli_epi16(
-                        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), invLanes),
-                                      sourceRBLanes),
-                        8);
-                    const __m128i g = _mm_srli_epi16(
-                        _mm_add_epi16(
-                            _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), invLanes),
-                            sourceGLanes),
-                        8);
-                    const __m128i result = _mm_or_si128(
-                        _mm_or_si128(alphaByte, rb), _mm_and_si128(_mm_slli_epi32(g, 8), greenByte));
-                    _mm_storeu_si128(at, result);
-                }
-#endif
-                for (; i < rect.mWidth; ++i) {
-                    const uint32_t d = line[i];
-                    line[i] = 0xFF000000u | ((((d & 0x00FF00FFu) * inv + sourceRB) >> 8) & 0x00FF00FFu) |
-                              ((((d & 0x0000FF00u) * inv + sourceG) >> 8) & 0x0000FF00u);
-                }
-                continue;
+    if (alpha == 255) {
+        for (int32_t row = 0; row < rect.mHeight; ++row) {
+            std::fill_n(bits + (rect.mY + row) * mWidth + rect.mX, rect.mWidth, packed);
+        }
+    } else if (alpha >= 1 && alpha < 255) {
+        // Over an opaque pixel na is 255 and k the colour's alpha; red and blue fit side by
+        // side in one product without carrying into each other.
+        const uint32_t inv = 256 - alpha;
+        const uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
+        const uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
+        auto blend = [&](uint32_t d) {
+            if (d < 0xFF000000u) {
+                return PixelBlend::CompositeSummed(d, packed, alpha);
             }
-            // One weight for the whole fill: na and k depend on the destination alpha only.
-            uint32_t lastDest = ~line[0];
-            uint32_t lastResult = 0;
-            for (int32_t i = 0; i < rect.mWidth; ++i) {
-                const uint32_t dest = line[i];
-                if (dest != lastDest) {
-                    lastDest = dest;
-                    lastResult = PixelBlend::CompositeSummed(dest, packed, alpha);
+            return 0xFF000000u | ((((d & 0x00FF00FFu) * inv + sourceRB) >> 8) & 0x00FF00FFu) |
+                   ((((d & 0x0000FF00u) * inv + sourceG) >> 8) & 0x0000FF00u);
+        };
+#if defined(__SSE2__)
+        // d * (256 - k) + s * k stays below 65536, so 16-bit lanes hold each channel's sum
+        // exactly: four opaque pixels at a time.
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        const __m128i invLanes = _mm_set1_epi16(static_cast<int16_t>(inv));
+        const __m128i sourceRBLanes = _mm_set1_epi32(static_cast<int32_t>(sourceRB));
+        const __m128i sourceGLanes = _mm_set1_epi32(static_cast<int32_t>(sourceG >> 8));
+        const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        const __m128i greenByte = _mm_set1_epi32(0x0000FF00);
+#endif
+        for (int32_t row = 0; row < rect.mHeight; ++row) {
+            uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
+            int32_t i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= rect.mWidth; i += 4) {
+                __m128i* const at = reinterpret_cast<__m128i*>(line + i);
+                const __m128i d = _mm_loadu_si128(at);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaByte), alphaByte)) != 0xFFFF) {
+                    for (int32_t k = 0; k < 4; ++k) {
+                        line[i + k] = blend(line[i + k]);
+                    }
+                    continue;
                 }
-                line[i] = lastResult;
+                const __m128i rb = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), invLanes), sourceRBLanes),
+                    8);
+                const __m128i g = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), invLanes),
+                                  sourceGLanes),
+                    8);
+                _mm_storeu_si128(at, _mm_or_si128(_mm_or_si128(alphaByte, rb),
+                                                  _mm_and_si128(_mm_slli_epi32(g, 8), greenByte)));
+            }
+#endif
+            for (; i < rect.mWidth; ++i) {
+                line[i] = blend(line[i]);
             }
         }
     }

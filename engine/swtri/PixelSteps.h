@@ -81,7 +81,8 @@ struct TexturedStep {
     static constexpr bool kTintVertices = false;
     static constexpr bool kModulated = kVertexColourFlag || kTint;
 
-    const RasterTexture& texture;
+    // Copied, so that stores to the destination cannot make the loop reload the fields.
+    const RasterTexture texture;
     Modulation tint;
 
     TexturedStep(const RasterTexture* textureRecord, const RasterColor* color) : texture(*textureRecord) {
@@ -127,6 +128,7 @@ struct TexturedStep {
     template <bool kClamp>
     void Run(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
+#pragma GCC unroll 4
         for (int64_t n = 0; n < count; ++n) {
             Pixel<kClamp>(dst + n, k);
             for (int s = kFirst; s < 6; ++s) {
@@ -148,11 +150,13 @@ struct TexturedStep {
             sample = SampleNearestInside(texture, u, v);
         }
         uint32_t sourceAlpha = 255u;
-        if constexpr (kBlend) {
+        if constexpr (kBlend && kAdditive) {
             sourceAlpha = sample >> 24;
             if (sourceAlpha <= 8u) {
                 return;
             }
+        } else if constexpr (kBlend) {
+            sourceAlpha = sample >> 24;
         }
         uint32_t alpha = sourceAlpha;
         uint32_t color = sample & 0xFFFFFFu;
@@ -161,7 +165,25 @@ struct TexturedStep {
             alpha = modulated.alpha;
             color = modulated.color;
         }
-        if constexpr (kAdditive) {
+        if constexpr (kBlend && !kAdditive) {
+            // Texel alphas vary from pixel to pixel, so the three outcomes (leave, copy, mix)
+            // are all computed and one is selected, rather than branched to.
+            const uint32_t d = *dst;
+            uint32_t mixed;
+            if constexpr (kTarget == RasterTarget::Argb) {
+                if ((d >> 24) != 255u) [[unlikely]] {
+                    if (sourceAlpha > 8u && alpha != 0u) {
+                        *dst = alpha >= 240u ? (color | 0xFF000000u) : CompositeOntoTranslucent(color, alpha, d, kBilinear);
+                    }
+                    return;
+                }
+                mixed = alpha == 0u ? d : CompositeOverOpaque(color, alpha, d, kBilinear);
+            } else {
+                mixed = MixOntoRgb(color, alpha, d, kBilinear);
+            }
+            const uint32_t drawn = alpha >= 240u ? (color | 0xFF000000u) : mixed;
+            *dst = sourceAlpha <= 8u ? d : drawn;
+        } else if constexpr (kAdditive) {
             *dst = AddOnto(color, alpha, *dst, kBilinear, kTarget == RasterTarget::Rgb);
         } else if (alpha >= 240u) {
             *dst = color | 0xFF000000u;

@@ -150,19 +150,9 @@ inline uint32_t CompositeOntoTranslucent(uint32_t color, uint32_t a, uint32_t de
     return out;
 }
 
-// Composite of a colour of pixel alpha a (below 240) over an ARGB pixel that keeps its own
-// alpha. A pixel alpha of 0 leaves the destination as it is (it would otherwise lose one
-// step of alpha, or divide by zero over a transparent pixel), and a quotient that the
-// truncations push to 256 is stored as 255.
-inline uint32_t CompositeOntoArgb(uint32_t color, uint32_t a, uint32_t dest, bool premultiplied) {
-    if (a == 0) {
-        return dest;
-    }
-    if ((dest >> 24) != 255u) [[unlikely]] {
-        return CompositeOntoTranslucent(color, a, dest, premultiplied);
-    }
-    // Over an opaque pixel the coverage is 256: each channel is the source term plus
-    // (256 - a) / 256 of the destination term, two channels per product with no carry.
+// The composite over an opaque pixel (coverage 256): each channel is the source term plus
+// (256 - a) / 256 of the destination term, two channels per product with no carry.
+inline uint32_t CompositeOverOpaque(uint32_t color, uint32_t a, uint32_t dest, bool premultiplied) {
     const uint32_t inv = 256u - a;
     const uint32_t dRB = (((dest & 0xFF00FFu) * 255u) >> 8) & 0xFF00FFu;
     const uint32_t dG = (((dest & 0xFF00u) * 255u) >> 8) & 0xFF00u;
@@ -175,6 +165,20 @@ inline uint32_t CompositeOntoArgb(uint32_t color, uint32_t a, uint32_t dest, boo
         sG = ((sG * a) >> 8) & 0xFF00u;
     }
     return 0xFF000000u | (sRB + tRB) | (sG + tG);
+}
+
+// Composite of a colour of pixel alpha a (below 240) over an ARGB pixel that keeps its own
+// alpha. A pixel alpha of 0 leaves the destination as it is (it would otherwise lose one
+// step of alpha, or divide by zero over a transparent pixel), and a quotient that the
+// truncations push to 256 is stored as 255.
+inline uint32_t CompositeOntoArgb(uint32_t color, uint32_t a, uint32_t dest, bool premultiplied) {
+    if (a == 0) {
+        return dest;
+    }
+    if ((dest >> 24) != 255u) [[unlikely]] {
+        return CompositeOntoTranslucent(color, a, dest, premultiplied);
+    }
+    return CompositeOverOpaque(color, a, dest, premultiplied);
 }
 
 // Mix of a colour of pixel alpha a (below 240) into an RGB pixel whose top byte carries

@@ -2,12 +2,17 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageFont.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/StandaloneFontHost.h"
+#include "engine/resources/ImageFiles.h"
 #include "engine/graphics/FontMaker.h"
 #include "platform/FontFace.h"
 
 #include "FontTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace Orvel {
 namespace {
@@ -111,6 +116,38 @@ TEST(FontMakerTest, RejectsBadOptions) {
         EXPECT_FALSE(FontMaker::Make(options, output, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The files the tool writes load from disk: the descriptor through the file functions, its
+// image through the image loaders, named relative to the descriptor's folder.
+TEST(FontMakerTest, MadeFilesLoadFromDisk) {
+    const auto folder = std::filesystem::temp_directory_path() / "orvel_fontmaker_test" / "fonts";
+    std::filesystem::create_directories(folder);
+    FontMaker::Options options;
+    options.effect = FontMaker::Effect::Outline;
+    options.imageName = "general.png";
+    FontMaker::Output output;
+    std::string error;
+    ASSERT_TRUE(FontMaker::Make(options, output, error)) << error;
+    ASSERT_TRUE(WritePngFile((folder / "general.png").string(), output.width, output.height, output.pixels));
+    const std::vector<uint8_t> bytes = FontMaker::DescriptorBytes(output.descriptor);
+    std::ofstream((folder / "general.txt").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    {
+        StandaloneFontHost host;
+        ImageFont font(&host, (folder / "general.txt").string());
+        EXPECT_TRUE(host.mErrors.empty());
+        ASSERT_TRUE(font.IsLoaded());
+        ASSERT_EQ(font.GetActiveLayers().size(), 2u);
+        ASSERT_NE(font.GetActiveLayers()[0].mImage, nullptr);
+        EXPECT_EQ(font.GetActiveLayers()[0].mImage->GetWidth(), output.width);
+        auto reference = Platform::FontFace::Open("DejaVu Sans", 16, false, false, false);
+        EXPECT_EQ(font.GetStringWidth(u"Hello"), reference->MeasureString(u"Hello"));
+        EXPECT_EQ(font.GetAscent(), reference->GetAscent());
+        EXPECT_EQ(font.GetHeight(), reference->GetHeight());
+    }
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 // A made font drawn through the image font puts down the face's own coverage.

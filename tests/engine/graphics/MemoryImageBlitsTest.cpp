@@ -146,6 +146,49 @@ TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
     }
 }
 
+TEST_F(MemoryImageBlitsTest, MirroredDrawsShowTheSourceFlipped) {
+    const std::vector<uint32_t> row = {0xFF110000u, 0x80002200u, 0x00FFFFFFu, 0xC0000033u,
+                                       0xFF445566u, 0x40778899u};
+    std::vector<uint32_t> flipped(row.rbegin(), row.rend());
+    struct Case {
+        const char* name;
+        Color color;
+        int32_t mode;
+        uint32_t background;
+    };
+    const Case cases[] = {
+        {"runs", gWhiteColor, 0, 0xFF204060u},
+        {"composite", Color(200, 100, 50, 180), 0, 0x80204060u},
+        {"additive", gWhiteColor, 1, 0xFF204060u},
+    };
+    for (const Case& c : cases) {
+        // Whole-pixel: the mirrored draw of (1, 0, 4, 1) equals the plain draw of the
+        // same columns flipped.
+        auto source = Make(row, 6);
+        auto mirror = Make(flipped, 6);
+        auto a = Make(std::vector<uint32_t>(8, c.background), 8);
+        auto b = Make(std::vector<uint32_t>(8, c.background), 8);
+        a->DrawImageMirrored(source.get(), 2, 0, Rect(1, 0, 4, 1), c.color, c.mode);
+        b->DrawImage(mirror.get(), 2, 0, Rect(1, 0, 4, 1), c.color, c.mode);
+        EXPECT_EQ(Pixels(*a), Pixels(*b)) << c.name;
+        EXPECT_NE(Pixels(*a), std::vector<uint32_t>(8, c.background)) << c.name;
+    }
+    // Stretched at equal size and cut on the right by the clip: the visible left part
+    // shows the source's right end flipped.
+    for (const bool fast : {true, false}) {
+        auto source = Make({0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u}, 4);
+        auto dest = Make(std::vector<uint32_t>(10, 0xFF000000u), 10);
+        dest->DrawImageStretchedMirrored(source.get(), Rect(5, 0, 4, 1), Rect(0, 0, 4, 1),
+                                         Rect(0, 0, 7, 1), gWhiteColor, 0, fast);
+        const std::vector<uint32_t> result = Pixels(*dest);
+        // Opaque over opaque: (s * 255) >> 8 in either rounding.
+        EXPECT_EQ(result[5], 0xFF000003u) << fast;
+        EXPECT_EQ(result[6], 0xFF000002u) << fast;
+        EXPECT_EQ(result[7], 0xFF000000u) << fast;
+        EXPECT_TRUE(source->mDrawnFlag);
+    }
+}
+
 TEST_F(MemoryImageBlitsTest, ClipStretchRects) {
     struct Case {
         const char* name;

@@ -68,12 +68,14 @@ TEST_F(MemoryImageLinesTest, FillRectComposites) {
 
 TEST_F(MemoryImageLinesTest, WideTranslucentFillMatchesThePixelFormula) {
     // Rows long enough for the wide paths, over opaque and over translucent pixels.
-    for (const uint32_t alphaMask : {0xFF000000u, 0x7F000000u}) {
+    // Opaque rows, translucent rows, and rows that mix both.
+    for (const int kind : {0, 1, 2}) {
         std::vector<uint32_t> pixels(13 * 3);
         uint32_t seed = 7;
         for (uint32_t& p : pixels) {
             seed = seed * 1103515245u + 12345u;
-            p = (seed >> 4) | alphaMask;
+            const bool opaque = kind == 0 || (kind == 2 && (seed >> 20) % 3 != 0);
+            p = ((seed >> 4) & 0x00FFFFFFu) | (opaque ? 0xFF000000u : 0x7F000000u);
         }
         mImage.SetPixels(pixels.data(), 13, 3, true);
         const Color color(200, 17, 99, 77);
