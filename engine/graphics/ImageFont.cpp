@@ -108,8 +108,10 @@ void ImageFont::RebuildActiveLayers() {
             int32_t x = 0;
             int32_t maxHeight = 0;
             for (const auto& [ch, glyph] : layer.mGlyphs) {
-                const auto w = static_cast<int32_t>(n * glyph.mImageRect.mWidth / m);
-                const auto h = static_cast<int32_t>(glyph.mImageRect.mHeight * n / m);
+                // A rectangle of negative size (the descriptor's bounds test lets one
+                // through) gets no room, so the image cannot come out of negative size.
+                const auto w = std::max(0, static_cast<int32_t>(n * glyph.mImageRect.mWidth / m));
+                const auto h = std::max(0, static_cast<int32_t>(glyph.mImageRect.mHeight * n / m));
                 active.mGlyphRects[ch] = Rect(x, 0, w, h);
                 maxHeight = std::max(maxHeight, h);
                 x += w;

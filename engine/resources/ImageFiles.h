@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Orvel {
 
@@ -30,6 +31,9 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path);
 // its first unusable use. While it is not loaded, JPEG 2000 files do not load.
 bool LoadJpeg2000Codec();
 int FreeJpeg2000Codec();
+// Whether a codec of this version ("major.minor.patch") can serve; one that cannot is freed
+// on its first use.
+bool Jpeg2000CodecVersionUsable(std::string_view version);
 
 // Writers of real files; pixels 0xAARRGGBB, width x height, top row first.
 bool WritePngFile(const std::string& path, std::int32_t width, std::int32_t height,

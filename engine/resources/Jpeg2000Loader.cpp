@@ -19,15 +19,6 @@ namespace {
 std::atomic<bool> gCodecLoaded{false};
 std::once_flag gCodecChecked;
 
-// The oldest OpenJPEG major version whose decoder the loader relies on.
-constexpr int kMinimumCodecMajor = 2;
-
-int CodecMajorVersion()
-{
-    const char* version = opj_version();
-    return version != nullptr ? std::atoi(version) : 0;
-}
-
 void Quiet(const char*, void*) {}
 
 OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* user)
@@ -87,6 +78,17 @@ std::uint8_t Clamp8(double v)
 
 } // namespace
 
+bool Jpeg2000CodecVersionUsable(std::string_view version)
+{
+    // The oldest OpenJPEG major version whose decoder the loader relies on.
+    constexpr int kMinimumMajor = 2;
+    int major = 0;
+    std::size_t digits = 0;
+    for (; digits < version.size() && digits < 4 && version[digits] >= '0' && version[digits] <= '9'; ++digits)
+        major = major * 10 + (version[digits] - '0');
+    return digits > 0 && major >= kMinimumMajor;
+}
+
 bool LoadJpeg2000Codec()
 {
     gCodecLoaded.store(true);
@@ -106,7 +108,8 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path)
     if (file == nullptr)
         return nullptr;
     std::call_once(gCodecChecked, [] {
-        if (CodecMajorVersion() < kMinimumCodecMajor)
+        const char* version = opj_version();
+        if (version == nullptr || !Jpeg2000CodecVersionUsable(version))
             FreeJpeg2000Codec();
     });
     if (!gCodecLoaded.load())

@@ -377,3 +377,22 @@ TEST_F(ImageFontTest, MatrixTextNeedsALoadedImageFont) {
 
 } // namespace
 } // namespace Orvel
+
+namespace Orvel {
+namespace {
+
+// A rectangle of negative width passes the descriptor's bounds test; scaled layers give it
+// no room in their image and draw nothing for it.
+TEST_F(ImageFontTest, NegativeGlyphRectanglesScaleToNothing) {
+    auto font = Make(kFace + u"LayerSetImageMap Face ('V') ((12 0 -3 4));");
+    font->SetScale(2.0);
+    EXPECT_EQ(font->GetStringWidth(u"AV"), 16 + 14);
+    const ActiveFontLayer& active = font->GetActiveLayers()[0];
+    EXPECT_EQ(active.GetGlyphRect(u'V').mWidth, 0);
+    EXPECT_EQ(active.mImage->GetWidth(), 16 + 12);
+    const auto calls = Draw(*font, u"AV", 0, 30, Color(255, 255, 255, 255));
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+} // namespace
+} // namespace Orvel

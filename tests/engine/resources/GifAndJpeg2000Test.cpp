@@ -197,5 +197,16 @@ TEST_F(Jpeg2000Test, DecodesThroughTheCodecOnlyWhileItIsLoaded)
     EXPECT_EQ(ReadJpeg2000File("pic.jp2"), nullptr);
 }
 
+TEST(Jpeg2000CodecTest, OnlyCodecsFromVersionTwoServe)
+{
+    const struct {
+        const char* version;
+        bool usable;
+    } cases[] = {{"2.5.0", true}, {"2.0.0", true}, {"10.1", true}, {"1.5.2", false}, {"1", false}, {"", false},
+                 {"v2", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Jpeg2000CodecVersionUsable(c.version), c.usable) << c.version;
+}
+
 } // namespace
 } // namespace Orvel::Testing
