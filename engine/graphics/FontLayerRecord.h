@@ -41,6 +41,20 @@ public:
 
     // The glyph of a character; a character the layer lacks gets an empty record.
     GlyphRecord& GetGlyph(char16_t ch) { return mGlyphs[ch]; }
+
+    // The layer's colour for a text colour: multiplied, then added, clamped above only
+    // (a negative add darkens below 0 on purpose).
+    Color MixColor(const Color& color) const
+    {
+        const auto mix = [](int32_t channel, int32_t mult, int32_t add) {
+            const int32_t value = channel * mult / 255 + add;
+            return value >= 255 ? 255 : value;
+        };
+        return Color(mix(color.mRed, mColorMult.mRed, mColorAdd.mRed),
+                     mix(color.mGreen, mColorMult.mGreen, mColorAdd.mGreen),
+                     mix(color.mBlue, mColorMult.mBlue, mColorAdd.mBlue),
+                     mix(color.mAlpha, mColorMult.mAlpha, mColorAdd.mAlpha));
+    }
 };
 
 } // namespace Orvel

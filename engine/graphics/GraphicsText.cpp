@@ -289,14 +289,7 @@ void Graphics::DrawStringMatrix(const std::u16string& text, const Matrix3x3& mat
                 a = static_cast<int32_t>(f * glyph.mWidth);
                 k = next != 0 ? static_cast<int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
             }
-            const auto mix = [](int32_t channel, int32_t mult, int32_t add) {
-                const int32_t value = channel * mult / 255 + add;
-                return value >= 255 ? 255 : value;
-            };
-            const Color layerColor(mix(mColor.mRed, layer.mColorMult.mRed, layer.mColorAdd.mRed),
-                                   mix(mColor.mGreen, layer.mColorMult.mGreen, layer.mColorAdd.mGreen),
-                                   mix(mColor.mBlue, layer.mColorMult.mBlue, layer.mColorAdd.mBlue),
-                                   mix(mColor.mAlpha, layer.mColorMult.mAlpha, layer.mColorAdd.mAlpha));
+            const Color layerColor = layer.MixColor(mColor);
             gx += static_cast<float>(r.mWidth - 1) * 0.5f;
             gy += static_cast<float>(r.mHeight - 1) * 0.5f;
 

@@ -280,14 +280,7 @@ void ImageFont::DrawStringWithRects(Graphics& g, int32_t x, int32_t y, const std
                 a = static_cast<int32_t>(f * glyph.mWidth);
                 k = next != 0 ? static_cast<int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
             }
-            const auto mix = [](int32_t channel, int32_t mult, int32_t add) {
-                const int32_t value = channel * mult / 255 + add;
-                return value >= 255 ? 255 : value;
-            };
-            const Color mixed(mix(color.mRed, layer.mColorMult.mRed, layer.mColorAdd.mRed),
-                              mix(color.mGreen, layer.mColorMult.mGreen, layer.mColorAdd.mGreen),
-                              mix(color.mBlue, layer.mColorMult.mBlue, layer.mColorAdd.mBlue),
-                              mix(color.mAlpha, layer.mColorMult.mAlpha, layer.mColorAdd.mAlpha));
+            const Color mixed = layer.MixColor(color);
             const int32_t order = layer.mBaseOrder + glyph.mOrder;
             // A full table drops the rest of the string, advances included.
             if (used == gGlyphDrawTable.size())

@@ -83,6 +83,9 @@ public:
     void PlotLine(double x1, double y1, double x2, double y2, const Color& color);
     void PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void PlotLineAntialiased(double x1, double y1, double x2, double y2, const Color& color);
+    // Horizontal and vertical lines are filled rectangles; false for any other line.
+    bool FillAxisAlignedLine(double x1, double y1, double x2, double y2, const Color& color,
+                             int32_t drawMode);
 
     // Blits at whole pixels, and stretched blits. The source must be a memory image.
     void DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect, const Color& color,

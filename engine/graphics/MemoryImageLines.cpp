@@ -151,16 +151,24 @@ void MemoryImage::EraseRect(const Rect& rect) {
     MarkPixelsChanged();
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                           int32_t drawMode) {
+bool MemoryImage::FillAxisAlignedLine(double x1, double y1, double x2, double y2,
+                                      const Color& color, int32_t drawMode) {
     if (y1 == y2) {
         const int32_t left = Trunc(std::min(x1, x2));
         FillRect(Rect(left, Trunc(y1), Trunc(std::max(x1, x2)) - left + 1, 1), color, drawMode);
-        return;
+        return true;
     }
     if (x1 == x2) {
         const int32_t top = Trunc(std::min(y1, y2));
         FillRect(Rect(Trunc(x1), top, 1, Trunc(std::max(y1, y2)) - top + 1), color, drawMode);
+        return true;
+    }
+    return false;
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                           int32_t drawMode) {
+    if (FillAxisAlignedLine(x1, y1, x2, y2, color, drawMode)) {
         return;
     }
     if (drawMode == 0) {
@@ -173,14 +181,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 
 void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2,
                                       const Color& color, int32_t drawMode) {
-    if (y1 == y2) {
-        const int32_t left = Trunc(std::min(x1, x2));
-        FillRect(Rect(left, Trunc(y1), Trunc(std::max(x1, x2)) - left + 1, 1), color, drawMode);
-        return;
-    }
-    if (x1 == x2) {
-        const int32_t top = Trunc(std::min(y1, y2));
-        FillRect(Rect(Trunc(x1), top, 1, Trunc(std::max(y1, y2)) - top + 1), color, drawMode);
+    if (FillAxisAlignedLine(x1, y1, x2, y2, color, drawMode)) {
         return;
     }
     if (drawMode == 0) {
