@@ -128,12 +128,23 @@ struct TexturedStep {
     template <bool kClamp>
     void Run(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
+        // A private copy whose address never escapes: destination stores cannot alias it.
+        const TexturedStep local = *this;
+        uint32_t at[6];
+        uint32_t step[6];
+        for (int s = 0; s < 6; ++s) {
+            at[s] = k[s];
+            step[s] = dk[s];
+        }
 #pragma GCC unroll 4
         for (int64_t n = 0; n < count; ++n) {
-            Pixel<kClamp>(dst + n, k);
+            local.Pixel<kClamp>(dst + n, at);
             for (int s = kFirst; s < 6; ++s) {
-                k[s] += dk[s];
+                at[s] += step[s];
             }
+        }
+        for (int s = 0; s < 6; ++s) {
+            k[s] = at[s];
         }
     }
 
