@@ -1,4 +1,5 @@
 #include "engine/app/Matrix3x3.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/swtri/SpanRoutineTable.h"
 
@@ -163,6 +164,30 @@ TEST_F(TransformedDrawing, UntexturedTrianglesUseTheirColours) {
     dest->DrawTexturedTriangles(nullptr, triangles.data(), 2, Rect(0, 0, 24, 24), gWhiteColor, 0, 0, 0, false);
     EXPECT_EQ(Changed(*dest).size(), 10u);
     EXPECT_EQ(At(*dest, 1, 1), 0xFF00FF00u);
+}
+
+// Through the drawing API: the translation reaches the matrix and triangle draws, and
+// the clip rectangle limits them.
+TEST_F(TransformedDrawing, GraphicsDrawsThroughTheRasterizer) {
+    auto source = Make(Texels4x4(), 4);
+    auto dest = Canvas();
+    Graphics g(dest.get());
+    g.Translate(3, 2);
+    g.SetClipRect(0, 0, 13, 24);
+    g.DrawImageMatrix(source.get(), Matrix3x3(), 7.5f, 8.5f);
+    // Corners at (8, 8) and (12, 12) after the translation; the clip, translated to
+    // (3, 2, 13, 22), holds all four columns.
+    EXPECT_EQ(Changed(*dest).size(), 16u);
+    EXPECT_EQ(At(*dest, 8, 8), Texels4x4()[0]);
+    EXPECT_EQ(At(*dest, 11, 11), Texels4x4()[15]);
+
+    auto other = Canvas();
+    Graphics h(other.get());
+    h.Translate(5, 6);
+    h.SetClipRect(0, 0, 2, 24);
+    const std::vector<RasterVertex> triangle{{0, 0, 0, 0, 0}, {4, 0, 1, 0, 0}, {0, 4, 0, 1, 0}};
+    h.DrawTrianglesTex(source.get(), triangle.data(), 1);
+    EXPECT_EQ(Changed(*other), (std::vector<std::string>{"5,6", "6,6", "5,7", "6,7", "5,8", "6,8", "5,9"}));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(GifTest, TablesTransparencyAndAnimation)
     const auto indices = Indices(9 * 7, 16, 1);
     const struct {
         const char* name;
-        GifSpec spec;
+        GifLayout layout;
         std::vector<std::uint32_t> expected;
     } cases[] = {
         {"global table", {4}, Colors(indices, GifGlobalColor)},
@@ -56,7 +56,7 @@ TEST_F(GifTest, TablesTransparencyAndAnimation)
         {"first frame of an animation", {4, false, false, -1, true}, Colors(indices, GifGlobalColor)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PixelsOf(Decode(MakeGif(c.spec, 9, 7, indices))), c.expected) << c.name;
+        EXPECT_EQ(PixelsOf(Decode(MakeGif(c.layout, 9, 7, indices))), c.expected) << c.name;
 }
 
 TEST_F(GifTest, InterlacedRowsLandWhereTheirPlainCopyHasThem)

@@ -54,7 +54,7 @@ TEST_F(ImageFilesTest, TgaDepthsAndOrientations)
     const std::vector<std::uint32_t> white16(static_cast<std::size_t>(w * h), 0x7FFF);
     const struct {
         const char* name;
-        TgaSpec spec;
+        TgaLayout layout;
         const std::vector<std::uint32_t>& source;
         std::vector<std::uint32_t> expected;
     } cases[] = {
@@ -68,7 +68,7 @@ TEST_F(ImageFilesTest, TgaDepthsAndOrientations)
         {"id field is skipped", {2, 24, false, "made by hand"}, picture, Opaque(picture)},
     };
     for (const auto& c : cases) {
-        WriteFile("pic.tga", MakeTga(c.spec, w, h, c.source));
+        WriteFile("pic.tga", MakeTga(c.layout, w, h, c.source));
         EXPECT_EQ(PixelsOf(ReadTgaFile("pic.tga")), c.expected) << c.name;
     }
 }
@@ -257,7 +257,7 @@ TEST_F(ImageFilesTest, PngLayoutsDecodeToEightBitArgb)
         grey.push_back((p & 0xFF000000u) | (p >> 8 & 0xFF) * 0x010101u);
     const struct {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         std::vector<std::uint32_t> expected;
     } cases[] = {
         {"rgba 8", {8, PNG_COLOR_TYPE_RGB_ALPHA, false}, picture},
@@ -269,7 +269,7 @@ TEST_F(ImageFilesTest, PngLayoutsDecodeToEightBitArgb)
         {"grey alpha 16 interlaced", {16, PNG_COLOR_TYPE_GRAY_ALPHA, true}, grey},
     };
     for (const auto& c : cases) {
-        WriteFile("layout.png", MakePng(c.spec, w, h, picture));
+        WriteFile("layout.png", MakePng(c.layout, w, h, picture));
         EXPECT_EQ(PixelsOf(ReadPngFile("layout.png")), c.expected) << c.name;
     }
 }

@@ -43,23 +43,23 @@ std::string ScratchPath(const char* suffix)
 
 } // namespace
 
-std::vector<std::uint8_t> MakeTga(const TgaSpec& spec, int width, int height, const std::vector<std::uint32_t>& pixels)
+std::vector<std::uint8_t> MakeTga(const TgaLayout& layout, int width, int height, const std::vector<std::uint32_t>& pixels)
 {
     std::vector<std::uint8_t> out;
-    out.push_back(static_cast<std::uint8_t>(spec.id.size()));
-    out.push_back(spec.colorMap ? 1 : 0);
-    out.push_back(spec.type);
+    out.push_back(static_cast<std::uint8_t>(layout.id.size()));
+    out.push_back(layout.colorMap ? 1 : 0);
+    out.push_back(layout.type);
     Put16(out, 0);                       // first map entry
-    Put16(out, spec.colorMap ? 256 : 0); // map length
-    out.push_back(spec.colorMap ? 24 : 0);
+    Put16(out, layout.colorMap ? 256 : 0); // map length
+    out.push_back(layout.colorMap ? 24 : 0);
     Put16(out, 0);
     Put16(out, 0);
     Put16(out, width);
     Put16(out, height);
-    out.push_back(static_cast<std::uint8_t>(spec.bits));
-    out.push_back(static_cast<std::uint8_t>((spec.topFirst ? 0x20 : 0) | (spec.bits == 32 ? 8 : 0)));
-    out.insert(out.end(), spec.id.begin(), spec.id.end());
-    if (spec.colorMap) {
+    out.push_back(static_cast<std::uint8_t>(layout.bits));
+    out.push_back(static_cast<std::uint8_t>((layout.topFirst ? 0x20 : 0) | (layout.bits == 32 ? 8 : 0)));
+    out.insert(out.end(), layout.id.begin(), layout.id.end());
+    if (layout.colorMap) {
         // Entry i is (blue, green, red) = (i, 255 - i, i / 2).
         for (int i = 0; i < 256; ++i) {
             out.push_back(static_cast<std::uint8_t>(i));
@@ -68,10 +68,10 @@ std::vector<std::uint8_t> MakeTga(const TgaSpec& spec, int width, int height, co
         }
     }
     for (int row = 0; row < height; ++row) {
-        const int y = spec.topFirst ? row : height - 1 - row;
+        const int y = layout.topFirst ? row : height - 1 - row;
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
-            switch (spec.bits) {
+            switch (layout.bits) {
             case 8:
                 out.push_back(static_cast<std::uint8_t>(p)); // the index is the low byte
                 break;
@@ -93,22 +93,22 @@ std::vector<std::uint8_t> MakeTga(const TgaSpec& spec, int width, int height, co
     return out;
 }
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec, int width, int height, const std::vector<std::uint32_t>& pixels)
+std::vector<std::uint8_t> MakePng(const PngLayout& layout, int width, int height, const std::vector<std::uint32_t>& pixels)
 {
     const std::string path = ScratchPath(".png");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), layout.bitDepth,
+                 layout.colorType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const int channels = spec.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                         : spec.colorType == PNG_COLOR_TYPE_RGB     ? 3
-                         : spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+    const int channels = layout.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : layout.colorType == PNG_COLOR_TYPE_RGB     ? 3
+                         : layout.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                         : 1;
-    const int bytesPerSample = spec.bitDepth / 8;
+    const int bytesPerSample = layout.bitDepth / 8;
     std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(height));
     std::vector<png_bytep> pointers;
     for (int y = 0; y < height; ++y) {
@@ -147,12 +147,12 @@ std::uint32_t GifLocalColor(int i)
     return 0xFF000000u | static_cast<std::uint32_t>(255 - (i & 0xFF)) << 16 | static_cast<std::uint32_t>(i & 0xFF) << 8;
 }
 
-std::vector<std::uint8_t> MakeGif(const GifSpec& spec, int width, int height, const std::vector<std::uint8_t>& indices)
+std::vector<std::uint8_t> MakeGif(const GifLayout& layout, int width, int height, const std::vector<std::uint8_t>& indices)
 {
     const std::string path = ScratchPath(".gif");
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    const int entries = 1 << spec.colorBits;
+    const int entries = 1 << layout.colorBits;
     const auto makeMap = [&](auto color) {
         ColorMapObject* map = GifMakeMapObject(entries, nullptr);
         for (int i = 0; i < entries; ++i) {
@@ -162,11 +162,11 @@ std::vector<std::uint8_t> MakeGif(const GifSpec& spec, int width, int height, co
         }
         return map;
     };
-    ColorMapObject* global = spec.noTable ? nullptr : makeMap(GifGlobalColor);
-    ColorMapObject* local = spec.localTable ? makeMap(GifLocalColor) : nullptr;
+    ColorMapObject* global = layout.noTable ? nullptr : makeMap(GifGlobalColor);
+    ColorMapObject* local = layout.localTable ? makeMap(GifLocalColor) : nullptr;
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, width, height, spec.colorBits, 0, global);
-    if (spec.animated) {
+    EGifPutScreenDesc(gif, width, height, layout.colorBits, 0, global);
+    if (layout.animated) {
         const char netscape[] = "NETSCAPE2.0";
         const GifByteType loop[3] = {1, 0, 0};
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
@@ -174,17 +174,17 @@ std::vector<std::uint8_t> MakeGif(const GifSpec& spec, int width, int height, co
         EGifPutExtensionBlock(gif, 3, loop);
         EGifPutExtensionTrailer(gif);
     }
-    if (spec.transparent >= 0 || spec.animated) {
+    if (layout.transparent >= 0 || layout.animated) {
         GraphicsControlBlock gcb{};
-        gcb.TransparentColor = spec.transparent >= 0 ? spec.transparent : NO_TRANSPARENT_COLOR;
+        gcb.TransparentColor = layout.transparent >= 0 ? layout.transparent : NO_TRANSPARENT_COLOR;
         gcb.DelayTime = 10;
         GifByteType extension[4];
         const std::size_t length = EGifGCBToExtension(&gcb, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
     }
-    const int frames = spec.animated ? 2 : 1;
+    const int frames = layout.animated ? 2 : 1;
     for (int frame = 0; frame < frames; ++frame) {
-        EGifPutImageDesc(gif, 0, 0, width, height, spec.interlaced, local);
+        EGifPutImageDesc(gif, 0, 0, width, height, layout.interlaced, local);
         std::vector<GifPixelType> line(static_cast<std::size_t>(width));
         const auto putRow = [&](int y) {
             for (int x = 0; x < width; ++x)
@@ -192,7 +192,7 @@ std::vector<std::uint8_t> MakeGif(const GifSpec& spec, int width, int height, co
                     static_cast<GifPixelType>(frame == 0 ? indices[static_cast<std::size_t>(y * width + x)] : 1);
             EGifPutLine(gif, line.data(), width);
         };
-        if (spec.interlaced) {
+        if (layout.interlaced) {
             static const int start[] = {0, 4, 2, 1};
             static const int step[] = {8, 8, 4, 2};
             for (int pass = 0; pass < 4; ++pass)

@@ -8,7 +8,7 @@
 
 namespace Orvel::Testing {
 
-struct TgaSpec {
+struct TgaLayout {
     std::uint8_t type = 2;
     int bits = 24;
     bool topFirst = false;
@@ -17,18 +17,18 @@ struct TgaSpec {
 };
 
 // A TGA of the picture (0xAARRGGBB, top row first) in the given layout.
-std::vector<std::uint8_t> MakeTga(const TgaSpec& spec, int width, int height, const std::vector<std::uint32_t>& pixels);
+std::vector<std::uint8_t> MakeTga(const TgaLayout& layout, int width, int height, const std::vector<std::uint32_t>& pixels);
 
-struct PngSpec {
+struct PngLayout {
     int bitDepth = 8;
     int colorType = 6; // PNG_COLOR_TYPE_RGB_ALPHA
     bool interlaced = false;
 };
 
 // A PNG of the picture written with libpng; 16-bit samples repeat the 8-bit value (v * 257).
-std::vector<std::uint8_t> MakePng(const PngSpec& spec, int width, int height, const std::vector<std::uint32_t>& pixels);
+std::vector<std::uint8_t> MakePng(const PngLayout& layout, int width, int height, const std::vector<std::uint32_t>& pixels);
 
-struct GifSpec {
+struct GifLayout {
     int colorBits = 8;           // global table of 2^bits entries, entry i = (i, 255 - i, i * 7)
     bool localTable = false;     // the image carries its own table, entry i = (255 - i, i, 0)
     bool interlaced = false;
@@ -38,7 +38,7 @@ struct GifSpec {
 };
 
 // A GIF of the index picture written with giflib.
-std::vector<std::uint8_t> MakeGif(const GifSpec& spec, int width, int height, const std::vector<std::uint8_t>& indices);
+std::vector<std::uint8_t> MakeGif(const GifLayout& layout, int width, int height, const std::vector<std::uint8_t>& indices);
 std::uint32_t GifGlobalColor(int index);
 std::uint32_t GifLocalColor(int index);
 
