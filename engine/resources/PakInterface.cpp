@@ -225,8 +225,13 @@ bool PakInterface::AddPakFile(const std::string& path)
         return false;
 
     const MappedPakFile& kept = mPakFiles.emplace_back(std::move(archive));
-    std::vector<PakRecord> entries;
-    std::vector<std::string> keys;
+    struct Listed {
+        std::string name;
+        PakFileTime time;
+        std::int64_t offset; // from the start of the data, known before the directory's end
+        std::int64_t size;
+    };
+    std::vector<Listed> listed;
     std::int64_t runningOffset = 0;
     for (;;) {
         std::uint8_t flags = 0;
@@ -239,31 +244,24 @@ bool PakInterface::AddPakFile(const std::string& path)
         if (!reader.ReadU8(nameLength) || !reader.Read(name, nameLength) || !reader.ReadU32(size) ||
             !reader.ReadU32(time.low) || !reader.ReadU32(time.high))
             break; // a truncated entry ends the directory
-        PakRecord record;
-        record.archive = &kept;
-        record.name.assign(name, nameLength);
-        record.fileTime = time;
-        record.size = size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
-                          ? -1
-                          : static_cast<std::int32_t>(size);
-        // Offsets are relative to the data start until the directory's end is known.
-        record.dataOffset = static_cast<std::int32_t>(std::min<std::int64_t>(runningOffset, std::numeric_limits<std::int32_t>::max()));
-        keys.push_back(UpperCaseCopy(record.name));
-        entries.push_back(std::move(record));
+        listed.push_back(Listed{std::string(name, nameLength), time, runningOffset, size});
         runningOffset += size;
     }
 
-    // Entries whose data would reach past the end of the file are refused.
+    // Entries whose data would reach past the end of the file are refused; the file is
+    // below 2 GiB, so every kept offset and size fits the record's 32-bit fields.
     const auto directoryEnd = static_cast<std::int64_t>(reader.Position());
     const auto fileSize = static_cast<std::int64_t>(kept.bytes.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        PakRecord& record = entries[i];
-        const std::int64_t start = directoryEnd + record.dataOffset;
-        if (record.size < 0 || record.dataOffset == std::numeric_limits<std::int32_t>::max() ||
-            start + record.size > fileSize)
+    for (Listed& entry : listed) {
+        const std::int64_t start = directoryEnd + entry.offset;
+        if (start + entry.size > fileSize)
             continue;
+        PakRecord& record = mDirectory[UpperCaseCopy(entry.name)];
+        record.archive = &kept;
+        record.name = std::move(entry.name);
+        record.fileTime = entry.time;
         record.dataOffset = static_cast<std::int32_t>(start);
-        mDirectory[keys[i]] = std::move(record);
+        record.size = static_cast<std::int32_t>(entry.size);
     }
     return true;
 }
