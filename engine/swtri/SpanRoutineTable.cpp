@@ -7,9 +7,6 @@
 
 namespace Orvel {
 
-SpanRoutineTable gSpanRoutines{};
-SpanRoutineTable gAdditiveSpanRoutines{};
-
 void SpanEmpty(const FixedVertex*, void*, uint32_t, const RasterTexture*, const RasterColor*) {}
 
 namespace {
@@ -52,6 +49,11 @@ constexpr SpanRoutineTable kNormalRoutines = MakeTable<false>(std::make_index_se
 constexpr SpanRoutineTable kAdditiveRoutines = MakeTable<true>(std::make_index_sequence<kSpanRoutineCount>{});
 
 } // namespace
+
+// Filled at compile time, so an image drawn before start-up has run still draws;
+// InitSpanRoutineTable restores them after anything replaced entries.
+constinit SpanRoutineTable gSpanRoutines = kNormalRoutines;
+constinit SpanRoutineTable gAdditiveSpanRoutines = kAdditiveRoutines;
 
 void InitSpanRoutineTable() {
     gSpanRoutines = kNormalRoutines;

@@ -25,14 +25,14 @@ inline constexpr std::size_t kSpanRoutineCount = kFirst16BitSpanEntry;
 
 using SpanRoutineTable = std::array<SpanRoutine, kSpanRoutineCount>;
 
-// Normal drawing (draw mode 0 and every mode but additive). Empty until
-// InitSpanRoutineTable runs; an empty entry draws nothing.
+// Normal drawing (draw mode 0 and every mode but additive). Filled from the start;
+// an empty entry draws nothing.
 extern SpanRoutineTable gSpanRoutines;
 // Additive drawing (draw mode 1), same index; it matches the Direct3D road, which adds the
 // source weighted by its alpha.
 extern SpanRoutineTable gAdditiveSpanRoutines;
 
-// Fills both tables; called once before any drawing.
+// Fills both tables again with the built-in routines (start-up calls it once).
 void InitSpanRoutineTable();
 
 // The routines every entry holds once the table is filled, for inspection.

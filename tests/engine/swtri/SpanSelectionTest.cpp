@@ -13,6 +13,12 @@ using namespace OrvelTest;
 
 namespace {
 
+// Images can be drawn before the application's start-up has filled the table again.
+TEST(SpanRoutineTable, LiveTablesHoldTheRoutinesWithoutStartUp) {
+    EXPECT_EQ(Orvel::gSpanRoutines, Orvel::NormalSpanRoutines());
+    EXPECT_EQ(Orvel::gAdditiveSpanRoutines, Orvel::AdditiveSpanRoutines());
+}
+
 TEST(SpanRoutineTable, EveryEntryIsFilledAndSharedAsLaidOut) {
     const Orvel::SpanRoutineTable& table = Orvel::NormalSpanRoutines();
     std::set<Orvel::SpanRoutine> distinct;
