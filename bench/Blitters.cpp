@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 #include <pixman.h>
 
 #include <cstdio>
@@ -249,17 +250,6 @@ void PixmanAlphaFill(benchmark::State& state) {
 }
 
 // Collects the time of every run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> mTimes;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void Register() {
     auto reg = [](const char* name, auto fn) {
@@ -306,18 +296,15 @@ void Register() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Register();
-    RatioReporter reporter;
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Real, benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, time] : reporter.mTimes) {
+    for (const auto& [name, time] : reporter.Times()) {
         if (name.rfind("ours/", 0) != 0) {
             continue;
         }
         const std::string what = name.substr(5);
         for (const char* reference : {"sdl", "pixman", "memcpy"}) {
-            const auto it = reporter.mTimes.find(std::string(reference) + "/" + what);
-            if (it != reporter.mTimes.end() && it->second > 0) {
-                std::printf("RATIO %s_vs_%s %.3f\n", what.c_str(), reference, time / it->second);
-            }
+            reporter.PrintRatio(what + "_vs_" + reference, name, std::string(reference) + "/" + what);
         }
     }
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "engine/app/MersenneTwister.h"
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,39 +76,15 @@ void BM_Buffer_EventRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_Buffer_EventRoundTrip);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        const auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    OrvelBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Time("BM_MersenneTwister_Ours");
-    const double reference = reporter.Time("BM_MersenneTwister_Reference");
-    if (ours > 0 && reference > 0) {
-        std::printf("RATIO MersenneTwister %.3f\n", ours / reference);
-    }
-    const double lazy = reporter.Time("BM_LazyTransform_Simple");
-    const double plain = reporter.Time("BM_LazyTransform_PlainMatrix");
-    if (lazy > 0 && plain > 0) {
-        std::printf("RATIO LazyTransformVsPlainMatrix %.3f\n", lazy / plain);
-    }
+    reporter.PrintRatio("MersenneTwister", "BM_MersenneTwister_Ours", "BM_MersenneTwister_Reference");
+    reporter.PrintRatio("LazyTransformVsPlainMatrix", "BM_LazyTransform_Simple", "BM_LazyTransform_PlainMatrix");
     benchmark::Shutdown();
     return 0;
 }

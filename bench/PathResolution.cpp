@@ -4,6 +4,7 @@
 #include "platform/PathResolver.h"
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -76,35 +77,15 @@ void BM_Resolve_ExactStat(benchmark::State& state)
 }
 BENCHMARK(BM_Resolve_ExactStat);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        const auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    OrvelBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Time("BM_Resolve_CachedCaseInsensitive");
-    const double reference = reporter.Time("BM_Resolve_ExactStat");
-    if (ours > 0 && reference > 0)
-        std::printf("RATIO PathResolveVsStat %.3f\n", ours / reference);
+    reporter.PrintRatio("PathResolveVsStat", "BM_Resolve_CachedCaseInsensitive", "BM_Resolve_ExactStat");
     benchmark::Shutdown();
     return 0;
 }

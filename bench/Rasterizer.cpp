@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 #include <pixman.h>
 
 #include <array>
@@ -215,24 +216,6 @@ BENCHMARK(BM_Sdl_GeometryTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sdl_GeometryColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // The median of repeated runs when there are repetitions (the machine may be shared).
-    double Time(const std::string& name) const {
-        auto it = mTimes.find(name + "_median");
-        if (it == mTimes.end()) it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 
@@ -242,7 +225,7 @@ int main(int argc, char** argv) {
     args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    OrvelBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pixels = static_cast<double>(kWidth) * kHeight;
     const double memcpyTime = reporter.Time("BM_Memcpy_Frame");
@@ -254,8 +237,7 @@ int main(int argc, char** argv) {
                           Case{"BilinearBlended_vs_pixman_bilinear", "BM_Ours_BilinearBlended", "BM_Pixman_BilinearOver"},
                           Case{"NearestArgbComposite_vs_sdl_geometry", "BM_Ours_NearestArgbComposite", "BM_Sdl_GeometryTextured"},
                           Case{"Gouraud_vs_sdl_geometry", "BM_Ours_Gouraud", "BM_Sdl_GeometryColour"}}) {
-        const double ours = reporter.Time(c.ours), reference = reporter.Time(c.reference);
-        if (ours > 0 && reference > 0) std::printf("RATIO %s %.3f\n", c.name, ours / reference);
+        reporter.PrintRatio(c.name, c.ours, c.reference);
     }
     for (const char* name : {"BM_Ours_NearestOpaqueCopy", "BM_Ours_NearestArgbComposite", "BM_Ours_NearestRgbMix",
                              "BM_Ours_BilinearBlended", "BM_Ours_Gouraud", "BM_Pixman_NearestOver",

@@ -7,6 +7,7 @@
 #include "platform/PathResolver.h"
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 #include <expat.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -298,31 +299,18 @@ void GifGiflib(benchmark::State& state)
 }
 BENCHMARK(GifGiflib)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime(); // steadier than wall time on a shared machine
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // CPU time is steadier than wall time on a shared machine.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* name, const char* ours, const char* reference) {
-        if (reporter.times.count(ours) != 0 && reporter.times.count(reference) != 0 && reporter.times[reference] > 0)
-            std::printf("RATIO %s %.3f\n", name, reporter.times[ours] / reporter.times[reference]);
-    };
-    ratio("PngDecodeThroughPakVsLibpng", "PngOurs", "PngLibpng");
-    ratio("XmlParseVsExpat", "XmlOurs", "XmlExpat");
-    ratio("GifDecodeVsGiflib", "GifOurs", "GifGiflib");
+    reporter.PrintRatio("PngDecodeThroughPakVsLibpng", "PngOurs", "PngLibpng");
+    reporter.PrintRatio("XmlParseVsExpat", "XmlOurs", "XmlExpat");
+    reporter.PrintRatio("GifDecodeVsGiflib", "GifOurs", "GifGiflib");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/FontFace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RatioReporter.h"
 
 #include <cstdio>
 #include <map>
@@ -244,33 +245,15 @@ void BM_WordWrap2000_Atlas(benchmark::State& state) {
 }
 BENCHMARK(BM_WordWrap2000_Atlas);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        const auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    OrvelBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* what : {"Glyphs1000", "WordWrap2000"}) {
-        const double ours = reporter.Time(std::string("BM_") + what + "_ImageFont");
-        const double reference = reporter.Time(std::string("BM_") + what + "_Atlas");
-        if (ours > 0 && reference > 0)
-            std::printf("RATIO %s_vs_FreeTypeAtlas %.3f\n", what, ours / reference);
+    for (const std::string what : {"Glyphs1000", "WordWrap2000"}) {
+        reporter.PrintRatio(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");
     }
     benchmark::Shutdown();
     return 0;
