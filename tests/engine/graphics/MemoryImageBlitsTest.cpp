@@ -2,6 +2,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "support/RecordingImage.h"
+#include "support/MemoryImageFixture.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,8 @@ namespace {
 
 using Test::TestImageHost;
 
-class MemoryImageBlitsTest : public ::testing::Test {
+class MemoryImageBlitsTest : public Test::MemoryImageFixture {
 protected:
-    TestImageHost mHost;
-
-    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
-        auto image = std::make_unique<MemoryImage>(&mHost);
-        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
-        return image;
-    }
-    static std::vector<uint32_t> Pixels(MemoryImage& image) {
-        const uint32_t* p = image.GetPixels();
-        return std::vector<uint32_t>(p, p + image.PixelCount());
-    }
 };
 
 struct BlitCase {

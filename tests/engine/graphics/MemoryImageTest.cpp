@@ -1,5 +1,6 @@
 #include "engine/graphics/MemoryImage.h"
 
+#include "support/MemoryImageFixture.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,8 @@ constexpr uint32_t T = 0x00000000u; // transparent
 constexpr uint32_t O = 0xFF808080u; // opaque
 constexpr uint32_t P = 0x80808080u; // partial
 
-class MemoryImageTest : public ::testing::Test {
+class MemoryImageTest : public Test::MemoryImageFixture {
 protected:
-    TestImageHost mHost;
-
-    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
-        auto image = std::make_unique<MemoryImage>(&mHost);
-        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
-        return image;
-    }
-
-    static std::vector<uint32_t> Pixels(MemoryImage& image) {
-        const uint32_t* p = image.GetPixels();
-        return std::vector<uint32_t>(p, p + image.PixelCount());
-    }
-
     // Distinct opaque colours 0xFF000000 + i.
     static std::vector<uint32_t> DistinctColors(int32_t count) {
         std::vector<uint32_t> pixels(static_cast<std::size_t>(count));

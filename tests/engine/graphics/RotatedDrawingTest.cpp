@@ -2,6 +2,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "support/RecordingImage.h"
+#include "support/MemoryImageFixture.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -21,27 +22,13 @@ constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return
 constexpr uint32_t Grey(uint32_t v) { return Argb(255, v, v, v); }
 constexpr uint32_t kBackground = Argb(255, 1, 2, 3);
 
-class RotatedDrawing : public ::testing::Test {
+class RotatedDrawing : public Test::MemoryImageFixture {
 protected:
-    TestImageHost mHost;
-
-    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
-        auto image = std::make_unique<MemoryImage>(&mHost);
-        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
-        return image;
-    }
     std::unique_ptr<MemoryImage> Canvas(uint32_t fill = kBackground) {
         return Make(std::vector<uint32_t>(32 * 32, fill), 32);
     }
-    static uint32_t At(MemoryImage& image, int32_t x, int32_t y) { return image.GetPixels()[y * image.mWidth + x]; }
-
-    // Pixels that differ from the fill, as "x,y=value".
     static std::vector<std::string> Changed(MemoryImage& image, uint32_t fill = kBackground) {
-        std::vector<std::string> out;
-        for (int32_t y = 0; y < image.mHeight; ++y)
-            for (int32_t x = 0; x < image.mWidth; ++x)
-                if (At(image, x, y) != fill) out.push_back(std::to_string(x) + "," + std::to_string(y));
-        return out;
+        return MemoryImageFixture::Changed(image, fill);
     }
 };
 

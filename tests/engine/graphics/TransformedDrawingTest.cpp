@@ -4,6 +4,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 
 #include "support/RecordingImage.h"
+#include "support/MemoryImageFixture.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,15 @@ using Test::TestImageHost;
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 constexpr uint32_t kBackground = Argb(255, 1, 2, 3);
 
-class TransformedDrawing : public ::testing::Test {
+class TransformedDrawing : public Test::MemoryImageFixture {
 protected:
-    TestImageHost mHost;
-
     void SetUp() override { InitSpanRoutineTable(); }
 
-    std::unique_ptr<MemoryImage> Make(const std::vector<uint32_t>& pixels, int32_t width) {
-        auto image = std::make_unique<MemoryImage>(&mHost);
-        image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
-        return image;
-    }
     std::unique_ptr<MemoryImage> Canvas(uint32_t fill = kBackground) {
         return Make(std::vector<uint32_t>(24 * 24, fill), 24);
     }
-    static uint32_t At(MemoryImage& image, int32_t x, int32_t y) { return image.GetPixels()[y * image.mWidth + x]; }
     static std::vector<std::string> Changed(MemoryImage& image, uint32_t fill = kBackground) {
-        std::vector<std::string> out;
-        for (int32_t y = 0; y < image.mHeight; ++y)
-            for (int32_t x = 0; x < image.mWidth; ++x)
-                if (At(image, x, y) != fill) out.push_back(std::to_string(x) + "," + std::to_string(y));
-        return out;
+        return MemoryImageFixture::Changed(image, fill);
     }
     // Sixteen distinct opaque texels, row by row.
     static std::vector<uint32_t> Texels4x4() {
