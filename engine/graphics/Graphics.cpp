@@ -83,10 +83,19 @@ void Graphics::DrawImage(Image* image, int32_t x, int32_t y) {
                           ImageColor(), mDrawMode);
 }
 
+namespace {
+
+// A region draw reads only inside its source; one left of or above the image would read
+// before its pixels.
+bool SourceInsideImage(const Image& image, const Rect& source) {
+    return source.mX >= 0 && source.mY >= 0 && source.mX + source.mWidth <= image.GetWidth() &&
+           source.mY + source.mHeight <= image.GetHeight();
+}
+
+} // namespace
+
 void Graphics::DrawImageRegion(Image* image, int32_t x, int32_t y, const Rect& source) {
-    // A source left of or above the image would read before its pixels.
-    if (source.mX < 0 || source.mY < 0 || source.mX + source.mWidth > image->GetWidth() ||
-        source.mY + source.mHeight > image->GetHeight()) {
+    if (!SourceInsideImage(*image, source)) {
         return;
     }
     const int32_t px = PlaceX(x);
@@ -111,8 +120,7 @@ void Graphics::DrawImageMirrorRegion(Image* image, int32_t x, int32_t y, const R
         DrawImageRegion(image, x, y, source);
         return;
     }
-    if (source.mX < 0 || source.mY < 0 || source.mX + source.mWidth > image->GetWidth() ||
-        source.mY + source.mHeight > image->GetHeight()) {
+    if (!SourceInsideImage(*image, source)) {
         return;
     }
     const int32_t px = PlaceX(x);
