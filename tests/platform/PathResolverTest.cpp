@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace Orvel::Platform {
 namespace {
 
-using Testing::TempFolder;
+using Orvel::Test::TempFolder;
 
 struct SplitCase {
     const char* input;

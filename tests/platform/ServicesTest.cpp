@@ -16,12 +16,12 @@
 #include "platform/TextConversion.h"
 #include "platform/Thread.h"
 #include "platform/UrlOpener.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace Orvel::Platform {
 namespace {
 
-using Testing::TempFolder;
+using Orvel::Test::TempFolder;
 
 TEST(MessageBoxes, ButtonsAndDismissAnswers)
 {

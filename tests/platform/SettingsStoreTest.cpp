@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace Orvel::Platform {
 namespace {
 
-using Testing::TempFolder;
+using Orvel::Test::TempFolder;
 
 constexpr std::uint32_t kDword = static_cast<std::uint32_t>(SettingType::Dword);
 constexpr std::uint32_t kString = static_cast<std::uint32_t>(SettingType::String);

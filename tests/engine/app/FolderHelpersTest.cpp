@@ -1,5 +1,7 @@
 #include "engine/app/FolderHelpers.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,16 +19,10 @@ namespace fs = std::filesystem;
 
 class FolderHelpersTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvel-folders-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
-    }
-    void TearDown() override { fs::remove_all(mRoot); }
-
     static void WriteFile(const fs::path& path) { std::ofstream(path) << "x"; }
 
-    fs::path mRoot;
+    Orvel::Test::TempFolder mFolder;
+    const fs::path mRoot = mFolder.Path();
 };
 
 TEST_F(FolderHelpersTest, WriteTimeIsUnixSecondsOrZeroWhenMissing) {

@@ -4,6 +4,8 @@
 #include "engine/resources/PakInterface.h"
 #include "platform/PathResolver.h"
 
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +28,6 @@ class ResourceFolder : public ::testing::Test {
 protected:
     ResourceFolder()
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-res-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
-        mRoot = templ;
         mResolver = std::make_unique<Platform::PathResolver>(mRoot);
         mPak.SetResolver(mResolver.get());
         mPrevious = PublishPakInterface(&mPak);
@@ -37,8 +35,6 @@ protected:
     ~ResourceFolder() override
     {
         PublishPakInterface(mPrevious);
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
     }
 
     std::filesystem::path WriteFile(const std::string& relative, std::span<const std::uint8_t> data)
@@ -79,7 +75,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path mRoot;
+    Orvel::Test::TempFolder mFolder; // removed with everything in it after the pak lets go
+    const std::filesystem::path mRoot = mFolder.Path();
     std::unique_ptr<Platform::PathResolver> mResolver;
     PakInterface mPak;
     PakInterfaceBase* mPrevious = nullptr;

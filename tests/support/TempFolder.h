@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Orvel::Platform::Testing {
+namespace Orvel::Test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -48,4 +48,4 @@ private:
     std::filesystem::path mPath;
 };
 
-} // namespace Orvel::Platform::Testing
+} // namespace Orvel::Test
