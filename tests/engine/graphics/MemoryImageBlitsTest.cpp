@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace Orvel {
@@ -303,6 +307,158 @@ TEST_F(MemoryImageBlitsTest, SmoothShrinkAveragesAndStretchOutsideTheClipDrawsNo
                                       Rect(0, 0, 2, 1), gWhiteColor, 0, fast);
         EXPECT_EQ(Pixels(*untouched), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u}));
         EXPECT_TRUE(source->mDrawnFlag);
+    }
+}
+
+// The smooth stretch as two whole tables, step by step, with the bounds the engine keeps
+// (sampled columns and table rows held inside, cell channels at most 255). The engine
+// streams the same passes through a few rows; the two must agree bit for bit.
+std::vector<uint32_t> SmoothStretchByTables(const std::vector<uint32_t>& sourcePixels, int32_t sourceWidth,
+                                            int32_t sourceHeight, std::vector<uint32_t> destPixels,
+                                            int32_t destWidth, const Rect& e, const DoubleRect& t) {
+    int32_t gx = static_cast<int32_t>(std::floor(t.mX));
+    int32_t gy = static_cast<int32_t>(std::floor(t.mY));
+    int32_t cw = static_cast<int32_t>(std::ceil(t.mX - gx + t.mWidth));
+    int32_t ch = static_cast<int32_t>(std::ceil(t.mY - gy + t.mHeight));
+    gx = std::max(gx, 0);
+    gy = std::max(gy, 0);
+    cw = std::min(cw, sourceWidth - gx);
+    ch = std::min(ch, sourceHeight - gy);
+    if (cw < 1 || ch < 1) {
+        return destPixels;
+    }
+    const int32_t w = e.mWidth;
+    const int32_t h = e.mHeight;
+    const int32_t cells = w + 4;
+    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFFu; };
+    auto word = [&](int32_t x, int32_t y) { return sourcePixels[static_cast<std::size_t>(y * sourceWidth + x)]; };
+    // rowTable[r][cell][channel], channels blue, green, red, alpha.
+    std::vector<std::vector<std::array<uint32_t, 4>>> rowTable(
+        static_cast<std::size_t>(ch), std::vector<std::array<uint32_t, 4>>(static_cast<std::size_t>(cells)));
+    for (int32_t r = 0; r < ch; ++r) {
+        auto& row = rowTable[static_cast<std::size_t>(r)];
+        if (w <= t.mWidth) {
+            const double l = w / t.mWidth;
+            const double k = (gx - t.mX) * l + 1;
+            for (int32_t i = 0; i < cw; ++i) {
+                const double pos = l * i + k;
+                const int32_t a = static_cast<int32_t>(pos);
+                const int32_t b = static_cast<int32_t>(pos + l);
+                const int32_t cell = std::clamp(a, 0, cells - 2);
+                const uint32_t source = word(gx + i, gy + r);
+                for (int c = 0; c < 4; ++c) {
+                    if (a == b) {
+                        row[static_cast<std::size_t>(cell)][c] += channel(source, c) * static_cast<uint32_t>(l * 257);
+                    } else {
+                        row[static_cast<std::size_t>(cell)][c] += channel(source, c) * static_cast<uint32_t>((b - pos) * 257);
+                        row[static_cast<std::size_t>(cell) + 1][c] +=
+                            channel(source, c) * static_cast<uint32_t>((pos + l - b) * 257);
+                    }
+                }
+            }
+        } else {
+            const double step = w == 1 ? t.mWidth / w : (t.mWidth - 1) / (w - 1);
+            for (int32_t i = 1; i <= w; ++i) {
+                const double j = (i - 1) * step + t.mX;
+                const int32_t whole = static_cast<int32_t>(j);
+                const uint32_t u = static_cast<uint32_t>((1 - (j - whole)) * 257);
+                const uint32_t left = word(std::clamp(whole, 0, sourceWidth - 1), gy + r);
+                const uint32_t right = word(std::clamp(whole + 1, 0, sourceWidth - 1), gy + r);
+                for (int c = 0; c < 4; ++c) {
+                    row[static_cast<std::size_t>(i)][c] = channel(left, c) * u + channel(right, c) * (257 - u);
+                }
+            }
+        }
+    }
+    std::vector<std::vector<std::array<uint32_t, 4>>> columnTable(
+        static_cast<std::size_t>(h + 4), std::vector<std::array<uint32_t, 4>>(static_cast<std::size_t>(cells)));
+    auto addRow = [&](int32_t target, int32_t r, uint32_t weight) {
+        auto& out = columnTable[static_cast<std::size_t>(std::clamp(target, 0, h + 3))];
+        for (int32_t cell = 0; cell < cells; ++cell)
+            for (int c = 0; c < 4; ++c)
+                out[static_cast<std::size_t>(cell)][c] += rowTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(cell)][c] * weight;
+    };
+    if (h <= t.mHeight) {
+        const double l = h / t.mHeight;
+        const double k = (gy - t.mY) * l + 1;
+        for (int32_t r = 0; r < ch; ++r) {
+            const double pos = l * r + k;
+            const int32_t a = static_cast<int32_t>(std::floor(pos));
+            const int32_t b = static_cast<int32_t>(std::floor(pos + l));
+            if (a == b) {
+                addRow(a, r, static_cast<uint32_t>(l * 256));
+            } else {
+                addRow(a, r, static_cast<uint32_t>((b - pos) * 256));
+                addRow(b, r, static_cast<uint32_t>((pos + l - b) * 256));
+            }
+        }
+    } else {
+        const double step = h == 1 ? t.mHeight / h : (t.mHeight - 1) / (h - 1);
+        for (int32_t i = 1; i <= h; ++i) {
+            const double at = (i - 1) * step + (t.mY - std::trunc(t.mY));
+            const int32_t r = static_cast<int32_t>(at);
+            const uint32_t u = static_cast<uint32_t>((1 - (at - r)) * 256);
+            addRow(i, std::min(r, ch - 1), u);
+            addRow(i, std::min(r + 1, ch - 1), 256 - u);
+        }
+    }
+    for (int32_t i = 0; i < h; ++i) {
+        for (int32_t j = 0; j < w; ++j) {
+            const auto& cell = columnTable[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(j + 1)];
+            const uint32_t a = std::min(cell[3] >> 16, 255u);
+            if (a == 0) {
+                continue;
+            }
+            uint32_t& d = destPixels[static_cast<std::size_t>((e.mY + i) * destWidth + e.mX + j)];
+            const uint32_t da = d >> 24;
+            uint32_t out = (da + (255 - da) * a / 255) << 24;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t value = std::min(cell[static_cast<std::size_t>(c)] >> 16, 255u);
+                out |= (((channel(d, c) * (256 - a)) >> 8) + ((value * a) >> 8)) << (8 * c);
+            }
+            d = out;
+        }
+    }
+    return destPixels;
+}
+
+TEST_F(MemoryImageBlitsTest, SmoothStretchMatchesTheTwoTablePasses) {
+    std::mt19937 random(20261214);
+    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    constexpr int32_t kCanvas = 40;
+    for (int32_t round = 0; round < 400; ++round) {
+        const int32_t sw = pick(1, 14);
+        const int32_t sh = pick(1, 14);
+        std::vector<uint32_t> sourcePixels(static_cast<std::size_t>(sw * sh));
+        for (uint32_t& p : sourcePixels) {
+            const uint32_t alphas[] = {0u, 255u, static_cast<uint32_t>(pick(1, 254))};
+            p = (alphas[pick(0, 2)] << 24) | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+        }
+        std::vector<uint32_t> destPixels(kCanvas * kCanvas);
+        for (uint32_t& p : destPixels) {
+            p = static_cast<uint32_t>(random());
+        }
+        const int32_t sx = pick(0, sw - 1);
+        const int32_t sy = pick(0, sh - 1);
+        const Rect sourceRect(sx, sy, pick(1, sw - sx), pick(1, sh - sy));
+        // Half the draws shrink in each direction, half enlarge.
+        const auto size = [&](int32_t sourceSize) { return pick(0, 1) == 0 ? pick(1, sourceSize) : pick(1, 36); };
+        const Rect destRect(pick(-5, 30), pick(-5, 30), size(sourceRect.mWidth), size(sourceRect.mHeight));
+        const int32_t cx = pick(0, 30);
+        const int32_t cy = pick(0, 30);
+        const Rect clip(cx, cy, pick(1, kCanvas - cx), pick(1, kCanvas - cy));
+        DoubleRect t;
+        Rect e;
+        if (!MemoryImage::ClipStretchRects(sourceRect, clip, destRect, t, e)) {
+            continue;
+        }
+        auto source = Make(sourcePixels, sw);
+        auto dest = Make(destPixels, kCanvas);
+        dest->StretchBltSmooth(*source, e, t, gWhiteColor, 0);
+        ASSERT_EQ(Pixels(*dest), SmoothStretchByTables(sourcePixels, sw, sh, destPixels, kCanvas, e, t))
+            << "round " << round << ": source " << sw << "x" << sh << " (" << sourceRect.mX << "," << sourceRect.mY
+            << " " << sourceRect.mWidth << "x" << sourceRect.mHeight << ") to (" << e.mX << "," << e.mY << " "
+            << e.mWidth << "x" << e.mHeight << ")";
     }
 }
 
