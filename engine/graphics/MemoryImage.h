@@ -112,6 +112,9 @@ public:
                    const Color& color);
     void BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
                  const Color& color);
+    // The clipped stretch of both draw orders: nearest pixel when fast, filtered otherwise.
+    void StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
+                    const Color& color, int32_t drawMode, bool fast);
     void StretchBltFast(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
                         const Color& color, int32_t drawMode);
     void StretchBltSmooth(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,

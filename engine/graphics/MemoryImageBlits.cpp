@@ -413,11 +413,7 @@ void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect
         return;
     }
     ReverseRows(clippedDest);
-    if (fast) {
-        StretchBltFast(*memorySource, clippedDest, clippedSource, color, drawMode);
-    } else {
-        StretchBltSmooth(*memorySource, clippedDest, clippedSource, color, drawMode);
-    }
+    StretchBlt(*memorySource, clippedDest, clippedSource, color, drawMode, fast);
     ReverseRows(clippedDest);
 }
 
@@ -461,10 +457,15 @@ void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const 
     if (!ClipStretchRects(sourceRect, clip, destRect, clippedSource, clippedDest)) {
         return;
     }
+    StretchBlt(*memorySource, clippedDest, clippedSource, color, drawMode, fast);
+}
+
+void MemoryImage::StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
+                             const Color& color, int32_t drawMode, bool fast) {
     if (fast) {
-        StretchBltFast(*memorySource, clippedDest, clippedSource, color, drawMode);
+        StretchBltFast(source, dest, sourceRect, color, drawMode);
     } else {
-        StretchBltSmooth(*memorySource, clippedDest, clippedSource, color, drawMode);
+        StretchBltSmooth(source, dest, sourceRect, color, drawMode);
     }
 }
 
