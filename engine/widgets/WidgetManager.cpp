@@ -1,0 +1,506 @@
+#include "engine/widgets/WidgetManager.h"
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetHost.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+namespace {
+
+inline constexpr std::int32_t kKeyTab = 9;
+inline constexpr std::int32_t kKeyControl = 17;
+
+std::int32_t CaptureBitFor(std::int32_t clickCode) {
+    if (clickCode < 0) {
+        return WidgetManager::kCaptureRight;
+    }
+    if (clickCode == 3) {
+        return WidgetManager::kCaptureMiddle;
+    }
+    return WidgetManager::kCaptureLeft;
+}
+
+} // namespace
+
+WidgetManager::WidgetManager(WidgetHost& host) : mHost(host) { mManager = this; }
+
+WidgetManager::~WidgetManager() {
+    // The owners remove their widgets; what is left is only unlinked.
+    for (Widget* child : mChildren) {
+        child->mParent = nullptr;
+        child->mManager = nullptr;
+    }
+}
+
+bool WidgetManager::IsKeyDown(std::int32_t key) const {
+    return key >= 0 && key < kKeyTableSize && mKeyDown[static_cast<std::size_t>(key)];
+}
+
+std::int32_t WidgetManager::GetCurrentWidgetFlags() const {
+    return mActive ? mDefaultFlags : mInactiveMasks.Apply(mDefaultFlags);
+}
+
+WidgetFlagState WidgetManager::BuildFlagState() const {
+    WidgetFlagState state;
+    state.mAboveModalFlags = GetCurrentWidgetFlags();
+    state.mBelowModalFlags = mBelowModalMasks.Apply(state.mAboveModalFlags);
+    state.mAtOrAboveModal = mModalBase == nullptr;
+    return state;
+}
+
+WidgetHit WidgetManager::FindAnyWidgetAt(std::int32_t x, std::int32_t y) {
+    return FindWidgetAtRecursive(x, y, GetCurrentWidgetFlags());
+}
+
+WidgetHit WidgetManager::FindWidgetAt(std::int32_t x, std::int32_t y) {
+    const WidgetHit hit = FindAnyWidgetAt(x, y);
+    if (hit.Found() && hit.mWidget->mDisabled) {
+        return WidgetHit{};
+    }
+    return hit;
+}
+
+void WidgetManager::SetKeyboardFocus(Widget* widget) {
+    if (widget == mFocusWidget) {
+        return;
+    }
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnFocusLost();
+    }
+    if (widget != nullptr && widget->mManager == this) {
+        mFocusWidget = widget;
+        if (mActive) {
+            widget->OnFocusGained();
+        }
+    } else {
+        mFocusWidget = nullptr;
+    }
+}
+
+void WidgetManager::ClearWidgetReferences(Widget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    if (widget == mOverWidget) {
+        mOverWidget = nullptr;
+        LeaveWidget(widget);
+    }
+    if (widget == mLastDownWidget) {
+        mLastDownWidget = nullptr;
+        SendButtonReleases(widget, mCaptureMask);
+        mCaptureMask = 0;
+    }
+    if (widget == mFocusWidget) {
+        mFocusWidget = nullptr;
+        widget->OnFocusLost();
+    }
+    if (widget == mModalBase) {
+        mModalBase = nullptr;
+    }
+}
+
+void WidgetManager::EnterWidget(Widget* widget) {
+    widget->mIsOver = true;
+    widget->OnMouseEnter();
+    if (widget->mWantsHandCursor) {
+        widget->ShowHandCursor(true);
+    }
+}
+
+void WidgetManager::LeaveWidget(Widget* widget) {
+    widget->mIsOver = false;
+    widget->OnMouseLeave();
+    if (widget->mWantsHandCursor) {
+        widget->ShowHandCursor(false);
+    }
+}
+
+void WidgetManager::SendButtonReleases(Widget* widget, std::int32_t mask) {
+    static constexpr std::int32_t kButtons[][2] = {{kCaptureLeft, 1}, {kCaptureRight, -1}, {kCaptureMiddle, 3}};
+    for (const auto& [bit, code] : kButtons) {
+        if ((mask & bit) != 0) {
+            widget->mIsDown = false;
+            widget->OnMouseUpCode(mLastPointerX - widget->mX, mLastPointerY - widget->mY, code);
+        }
+    }
+}
+
+void WidgetManager::ReleaseHeldButtons() {
+    if (mLastDownWidget != nullptr && mCaptureMask != 0) {
+        Widget* widget = mLastDownWidget;
+        const std::int32_t mask = mCaptureMask;
+        mCaptureMask = 0;
+        mLastDownWidget = nullptr;
+        SendButtonReleases(widget, mask);
+    }
+}
+
+void WidgetManager::DismissPopup() {
+    if (mPopupWidget != nullptr) {
+        Widget* popup = mPopupWidget;
+        mPopupWidget = nullptr;
+        RemoveChild(popup);
+    }
+}
+
+void WidgetManager::SetInputScaling(const Rect& destination, const Rect& source) {
+    mDestRect = destination;
+    mSourceRect = source;
+    mWidth = destination.mWidth + 2 * destination.mX;
+    mHeight = destination.mHeight + 2 * destination.mY;
+}
+
+IntPoint WidgetManager::ScaleMousePoint(std::int32_t x, std::int32_t y) const {
+    if (mSourceRect.mWidth == 0 || mSourceRect.mHeight == 0) {
+        return IntPoint{x, y};
+    }
+    return IntPoint{(x - mSourceRect.mX) * mDestRect.mWidth / mSourceRect.mWidth + mDestRect.mX,
+                    (y - mSourceRect.mY) * mDestRect.mHeight / mSourceRect.mHeight + mDestRect.mY};
+}
+
+bool WidgetManager::HandleMousePosition(std::int32_t x, std::int32_t y) {
+    if (mCaptureMask != 0) {
+        HandleMouseDrag(x, y);
+    } else {
+        mPointerInside = true;
+        HandleMouseMove(x, y);
+    }
+    return true;
+}
+
+void WidgetManager::HandleMouseMove(std::int32_t x, std::int32_t y) {
+    const std::int32_t oldX = mLastPointerX;
+    const std::int32_t oldY = mLastPointerY;
+    mLastPointerX = x;
+    mLastPointerY = y;
+    const WidgetHit hit = FindWidgetAt(x, y);
+    if (hit.mWidget == mOverWidget) {
+        if ((oldX != x || oldY != y) && hit.Found()) {
+            hit.mWidget->OnMouseMove(hit.mX, hit.mY);
+        }
+        return;
+    }
+    if (mOverWidget != nullptr) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+    mOverWidget = hit.mWidget;
+    if (hit.Found()) {
+        EnterWidget(hit.mWidget);
+        hit.mWidget->OnMouseMove(hit.mX, hit.mY);
+    }
+}
+
+void WidgetManager::RefreshMouseOver() {
+    if (mLastDownWidget != nullptr) {
+        if (mOverWidget != nullptr && FindWidgetAt(mLastPointerX, mLastPointerY).mWidget != mLastDownWidget) {
+            Widget* old = mOverWidget;
+            mOverWidget = nullptr;
+            LeaveWidget(old);
+        }
+        return;
+    }
+    if (mPointerInside) {
+        HandleMouseMove(mLastPointerX, mLastPointerY);
+    }
+}
+
+bool WidgetManager::HandleMouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    HandleMouseMove(x, y);
+    if (mPopupWidget != nullptr && !mPopupWidget->ContainsPoint(x, y)) {
+        DismissPopup();
+    }
+    Widget* target = mLastDownWidget;
+    IntPoint point{0, 0};
+    if (target != nullptr) {
+        point = IntPoint{x - target->mX, y - target->mY};
+    } else {
+        const WidgetHit hit = FindWidgetAt(x, y);
+        target = hit.mWidget;
+        point = IntPoint{hit.mX, hit.mY};
+    }
+    mCaptureMask |= CaptureBitFor(clickCode);
+    mLastDownWidget = target;
+    if (target != nullptr) {
+        if (target->AcceptsFocus()) {
+            SetKeyboardFocus(target);
+        }
+        target->mIsDown = true;
+        target->OnMouseDownCode(point.mX, point.mY, clickCode);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleMouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    const std::int32_t bit = CaptureBitFor(clickCode);
+    Widget* widget = mLastDownWidget;
+    if (widget != nullptr && (mCaptureMask & bit) != 0) {
+        mCaptureMask &= ~bit;
+        if (mCaptureMask == 0) {
+            mLastDownWidget = nullptr;
+        }
+        widget->mIsDown = false;
+        widget->OnMouseUpCode(x - widget->mX, y - widget->mY, clickCode);
+    } else {
+        mCaptureMask &= ~bit;
+    }
+    HandleMouseMove(x, y);
+    return true;
+}
+
+void WidgetManager::HandleMouseDrag(std::int32_t x, std::int32_t y) {
+    mPointerInside = true;
+    mLastPointerX = x;
+    mLastPointerY = y;
+    if (mOverWidget != nullptr && mOverWidget != mLastDownWidget) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+    Widget* widget = mLastDownWidget;
+    if (widget == nullptr) {
+        return;
+    }
+    const IntPoint screen = widget->GetScreenPosition();
+    widget->OnMouseDrag(x - screen.mX, y - screen.mY);
+    // The drag handler may have let go of the widget.
+    if (mLastDownWidget != widget) {
+        return;
+    }
+    const WidgetHit hit = FindWidgetAt(x, y);
+    if (hit.mWidget == widget) {
+        if (mOverWidget == nullptr) {
+            mOverWidget = widget;
+            EnterWidget(widget);
+        }
+    } else if (mOverWidget != nullptr) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+}
+
+bool WidgetManager::HandleMouseExit() {
+    mPointerInside = false;
+    if (mOverWidget != nullptr) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+    return true;
+}
+
+void WidgetManager::HandleMouseWheel(std::int32_t delta) {
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnMouseWheel(delta);
+    }
+}
+
+bool WidgetManager::HandleKeyDown(std::int32_t key) {
+    if (key >= 0 && key < kKeyTableSize) {
+        mKeyDown[static_cast<std::size_t>(key)] = true;
+    }
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnKeyDown(key);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleKeyUp(std::int32_t key) {
+    if (key >= 0 && key < kKeyTableSize) {
+        mKeyDown[static_cast<std::size_t>(key)] = false;
+    }
+    if (key == kKeyTab && IsKeyDown(kKeyControl)) {
+        return true;
+    }
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnKeyUp(key);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleChar(char16_t ch) {
+    if (ch == kKeyTab && IsKeyDown(kKeyControl)) {
+        if (mCtrlTabWidget != nullptr) {
+            mCtrlTabWidget->OnChar(ch);
+        }
+        return true;
+    }
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnChar(ch);
+    }
+    return true;
+}
+
+void WidgetManager::OnAppActivated() {
+    if (mActive) {
+        return;
+    }
+    mActive = true;
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnFocusGained();
+    }
+}
+
+void WidgetManager::OnAppDeactivated() {
+    if (!mActive) {
+        return;
+    }
+    for (std::int32_t key = 0; key < kKeyTableSize; ++key) {
+        if (mKeyDown[static_cast<std::size_t>(key)]) {
+            HandleKeyUp(key);
+        }
+    }
+    mActive = false;
+    if (mFocusWidget != nullptr) {
+        mFocusWidget->OnFocusLost();
+    }
+}
+
+void WidgetManager::SetModalBase(Widget* widget, const WidgetFlagsMod& masks) {
+    mModalBase = widget;
+    mBelowModalMasks = masks;
+    const bool removesMouse = (masks.mRemoveFlags & kWidgetMouse) != 0;
+    const bool removesFocus = (masks.mRemoveFlags & kWidgetFocus) != 0;
+    if (mOverWidget != nullptr && removesMouse && IsBehind(mOverWidget, mModalBase)) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+    if (mLastDownWidget != nullptr && removesMouse && IsBehind(mLastDownWidget, mModalBase)) {
+        Widget* held = mLastDownWidget;
+        const std::int32_t mask = mCaptureMask;
+        mCaptureMask = 0;
+        mLastDownWidget = nullptr;
+        SendButtonReleases(held, mask);
+    }
+    if (mFocusWidget != nullptr && removesFocus && IsBehind(mFocusWidget, mModalBase)) {
+        Widget* old = mFocusWidget;
+        mFocusWidget = nullptr;
+        old->OnFocusLost();
+    }
+}
+
+void WidgetManager::PushModalBase(Widget* widget, const WidgetFlagsMod& masks) {
+    mModalStack.push_back(ModalEntry{widget, mModalBase, mFocusWidget, mBelowModalMasks});
+    SetModalBase(widget, masks);
+}
+
+void WidgetManager::PushModalBaseDefault(Widget* widget) { PushModalBase(widget, mDefaultModalMasks); }
+
+void WidgetManager::PopModalBase(Widget* widget) {
+    bool first = true;
+    while (!mModalStack.empty()) {
+        const ModalEntry entry = mModalStack.back();
+        if (first && entry.mWidget != widget) {
+            return;
+        }
+        first = false;
+        const bool last = entry.mPreviousModalBase != nullptr || mModalStack.size() == 1;
+        SetModalBase(entry.mPreviousModalBase, entry.mPreviousBelowModalMasks);
+        if (mFocusWidget == nullptr) {
+            mFocusWidget = entry.mPreviousFocus;
+            if (mFocusWidget != nullptr) {
+                mFocusWidget->OnFocusGained();
+            }
+        }
+        mModalStack.pop_back();
+        if (last) {
+            return;
+        }
+    }
+}
+
+bool WidgetManager::UpdateWidgets() {
+    WidgetFlagState state = BuildFlagState();
+    ++mUpdateCount;
+    mLastUpdateNumber = mUpdateCount;
+    UpdateTree(state);
+    return mDirty;
+}
+
+bool WidgetManager::UpdateWidgetsFraction(float fraction) {
+    WidgetFlagState state = BuildFlagState();
+    UpdateTreeFraction(state, fraction);
+    return mDirty;
+}
+
+bool WidgetManager::DrawDirtyWidgets() {
+    WidgetFlagState state = BuildFlagState();
+    const auto dirtyCount = std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    mDeferredEntries.clear();
+    mLowestPendingPriority = kNoPriority;
+
+    Graphics g(mScreenImage);
+    mCurrentGraphics = &g;
+    bool drawn = false;
+    if (dirtyCount != 0) {
+        Graphics shifted(g);
+        shifted.Translate(-mDestRect.mX, -mDestRect.mY);
+        const bool use3D = mHost.Is3DModeOn();
+        for (Widget* child : mChildren) {
+            if (child == mModalBase) {
+                state.mAtOrAboveModal = true;
+            }
+            if (!child->mDirty || !child->mVisible) {
+                continue;
+            }
+            Graphics copy(shifted);
+            copy.SetFastStretch(!use3D);
+            copy.SetLinearBlend(use3D);
+            copy.Translate(child->mX, child->mY);
+            child->DrawTree(state, copy);
+            drawn = true;
+            child->mDirty = false;
+        }
+    }
+    DrawDeferredWidgets(kNoPriority);
+    mCurrentGraphics = nullptr;
+    return drawn;
+}
+
+void WidgetManager::DrawDeferredWidgets(std::int32_t priorityLimit) {
+    if (mCurrentGraphics == nullptr) {
+        return;
+    }
+    do {
+        std::int32_t lowest = kNoPriority;
+        for (DeferredEntry& entry : mDeferredEntries) {
+            if (entry.mWidget == nullptr) {
+                continue;
+            }
+            if (entry.mPriority == mLowestPendingPriority) {
+                Graphics copy(*mCurrentGraphics);
+                copy.Translate(-mDestRect.mX, -mDestRect.mY);
+                copy.Translate(entry.mWidget->mX, entry.mWidget->mY);
+                const bool use3D = mHost.Is3DModeOn();
+                copy.SetFastStretch(!use3D);
+                copy.SetLinearBlend(use3D);
+                entry.mWidget->DrawDeferredLayer(copy, entry.mPriority);
+                entry.mWidget = nullptr;
+            } else {
+                lowest = std::min(lowest, entry.mPriority);
+            }
+        }
+        mLowestPendingPriority = lowest;
+        if (lowest == kNoPriority) {
+            mDeferredEntries.clear();
+            return;
+        }
+    } while (mLowestPendingPriority < priorityLimit);
+}
+
+void WidgetManager::AddDeferredLayer(Widget* widget, std::int32_t priority) {
+    if (widget == nullptr) {
+        return;
+    }
+    mDeferredEntries.push_back(DeferredEntry{widget, priority});
+    mLowestPendingPriority = std::min(mLowestPendingPriority, priority);
+}
+
+} // namespace Orvel
