@@ -75,7 +75,8 @@ public:
                                       u"A YES/NO dialog of the widget toolkit. Drag it by its frame.", u"",
                                       Dialog::kModeYesNo, this);
             mDialogs.RegisterDialogWithId(kDialogId, dialog);
-        } else if (id == kDialogId + DialogRegistry::kYesButtonBase || id == kDialogId + DialogRegistry::kNoButtonBase) {
+        } else if (id == kDialogId + DialogRegistry::kYesButtonBase ||
+                   id == kDialogId + DialogRegistry::kNoButtonBase) {
             CloseDialogById(kDialogId);
         }
     }
@@ -98,7 +99,9 @@ public:
     }
     bool Is3DModeOn() const override { return false; }
     bool RunLoopStep(bool* updated) override;
-    void QueueWidgetDeletion(Widget* widget) override { mDeletions.push_back({mDepth, std::unique_ptr<Widget>(widget)}); }
+    void QueueWidgetDeletion(Widget* widget) override {
+        mDeletions.push_back({mDepth, std::unique_ptr<Widget>(widget)});
+    }
     bool CloseDialogById(std::int32_t id) override { return mDialogs.RemoveDialogById(id, true, true); }
     void OnModalDialogOpened() override { Print("modal dialog opened"); }
     void OnModalDialogClosed() override { Print("modal dialog closed"); }
@@ -139,12 +142,12 @@ private:
 
 Platform::SystemCursor Show::ToCursor(std::int32_t kind) {
     switch (kind) {
-    case kCursorHand:
-        return Platform::SystemCursor::Hand;
-    case kCursorDragging:
-        return Platform::SystemCursor::SizeAll;
-    default:
-        return Platform::SystemCursor::Arrow;
+        case kCursorHand:
+            return Platform::SystemCursor::Hand;
+        case kCursorDragging:
+            return Platform::SystemCursor::SizeAll;
+        default:
+            return Platform::SystemCursor::Arrow;
     }
 }
 
@@ -164,29 +167,29 @@ void Show::Dispatch(const Platform::WindowMessage& message) {
     const IntPoint p = mManager.ScaleMousePoint(PointParamX(message.lParam), PointParamY(message.lParam));
     mManager.HandleMousePosition(p.mX, p.mY);
     switch (message.message) {
-    case WM_LBUTTONDOWN:
-        mManager.HandleMouseDown(p.mX, p.mY, 1);
-        break;
-    case WM_LBUTTONDBLCLK:
-        mManager.HandleMouseDown(p.mX, p.mY, 2);
-        break;
-    case WM_RBUTTONDOWN:
-        mManager.HandleMouseDown(p.mX, p.mY, -1);
-        break;
-    case WM_MBUTTONDOWN:
-        mManager.HandleMouseDown(p.mX, p.mY, 3);
-        break;
-    case WM_LBUTTONUP:
-        mManager.HandleMouseUp(p.mX, p.mY, 1);
-        break;
-    case WM_RBUTTONUP:
-        mManager.HandleMouseUp(p.mX, p.mY, -1);
-        break;
-    case WM_MBUTTONUP:
-        mManager.HandleMouseUp(p.mX, p.mY, 3);
-        break;
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+            mManager.HandleMouseDown(p.mX, p.mY, 1);
+            break;
+        case WM_LBUTTONDBLCLK:
+            mManager.HandleMouseDown(p.mX, p.mY, 2);
+            break;
+        case WM_RBUTTONDOWN:
+            mManager.HandleMouseDown(p.mX, p.mY, -1);
+            break;
+        case WM_MBUTTONDOWN:
+            mManager.HandleMouseDown(p.mX, p.mY, 3);
+            break;
+        case WM_LBUTTONUP:
+            mManager.HandleMouseUp(p.mX, p.mY, 1);
+            break;
+        case WM_RBUTTONUP:
+            mManager.HandleMouseUp(p.mX, p.mY, -1);
+            break;
+        case WM_MBUTTONUP:
+            mManager.HandleMouseUp(p.mX, p.mY, 3);
+            break;
+        default:
+            break;
     }
 }
 
@@ -213,8 +216,8 @@ bool Show::RunLoopStep(bool* updated) {
                                  Rect(picture.x, picture.y, picture.width, picture.height));
     }
     mManager.DrawDirtyWidgets();
-    mPlatform.GetWindow().Present({std::span<const std::uint32_t>(mCanvas.GetPixels(), kWidth * kHeight), kWidth,
-                                   kHeight, kWidth});
+    mPlatform.GetWindow().Present(
+        {std::span<const std::uint32_t>(mCanvas.GetPixels(), kWidth * kHeight), kWidth, kHeight, kWidth});
     mPlatform.Events().Wait(10);
     --mDepth;
     return true;
@@ -240,8 +243,7 @@ struct Shown {
 };
 
 bool ReadWindow(Platform::Window& window, const std::string& path, Shown& shown) {
-    if (!window.ReadBack(shown.pixels, shown.width, shown.height) || shown.width != kWidth ||
-        shown.height != kHeight) {
+    if (!window.ReadBack(shown.pixels, shown.width, shown.height) || shown.width != kWidth || shown.height != kHeight) {
         std::fprintf(stderr, "widgetshow: cannot read the window back\n");
         return false;
     }

@@ -22,8 +22,8 @@ Color OverColor(double overAlpha) {
 
 ButtonWidget::ButtonWidget(std::int32_t id, ButtonListener* listener) : mId(id), mListener(listener) {
     mTranslucent = true;
-    static constexpr std::array<std::int32_t, 3> kColors[] = {
-        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
+    static constexpr std::array<std::int32_t, 3> kColors[] = {{0, 0, 0},       {0, 0, 0},       {0, 0, 0},
+                                                              {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
     SetColorsRGB(kColors);
 }
 
@@ -39,9 +39,13 @@ void ButtonWidget::DrawButtonPart(Graphics& g, Image* image, const Rect& source,
     }
 }
 
-void ButtonWidget::SetLabelFont(const Font& font) { mLabelFont = font.Clone(); }
+void ButtonWidget::SetLabelFont(const Font& font) {
+    mLabelFont = font.Clone();
+}
 
-bool ButtonWidget::IsPressed() const { return mIsDown && mIsOver && !mDisabled; }
+bool ButtonWidget::IsPressed() const {
+    return mIsDown && mIsOver && !mDisabled;
+}
 
 void ButtonWidget::SetDisabled(bool disabled) {
     Widget::SetDisabled(disabled);
@@ -74,7 +78,9 @@ void ButtonWidget::OnMouseLeave() {
     mListener->OnButtonHoverEnd(mId);
 }
 
-void ButtonWidget::OnMouseMove(std::int32_t x, std::int32_t y) { mListener->OnButtonHoverMove(mId, x, y); }
+void ButtonWidget::OnMouseMove(std::int32_t x, std::int32_t y) {
+    mListener->OnButtonHoverMove(mId, x, y);
+}
 
 void ButtonWidget::OnMouseDown(std::int32_t x, std::int32_t y, std::int32_t button, std::int32_t clickCount) {
     (void)x;

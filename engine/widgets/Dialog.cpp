@@ -70,9 +70,9 @@ Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, std::int32_t 
     mTranslucent = true;
     mDrawPriority = 1;
     const std::int32_t label = buttonComponentImage != nullptr ? 255 : 0;
-    const std::array<std::int32_t, 3> colors[] = {{255, 255, 255}, {255, 255, 0},   {255, 255, 255},
-                                                  {label, label, label},           {label, label, label},
-                                                  {80, 80, 80},    {255, 255, 255}};
+    const std::array<std::int32_t, 3> colors[] = {{255, 255, 255},       {255, 255, 0},         {255, 255, 255},
+                                                  {label, label, label}, {label, label, label}, {80, 80, 80},
+                                                  {255, 255, 255}};
     SetColorsRGB(colors);
 }
 
@@ -96,9 +96,13 @@ void Dialog::SetButtonsFont(const Font& font) {
     }
 }
 
-void Dialog::SetTitleFont(const Font& font) { mTitleFont = font.Clone(); }
+void Dialog::SetTitleFont(const Font& font) {
+    mTitleFont = font.Clone();
+}
 
-void Dialog::SetBodyFont(const Font& font) { mBodyFont = font.Clone(); }
+void Dialog::SetBodyFont(const Font& font) {
+    mBodyFont = font.Clone();
+}
 
 void Dialog::EnsureDefaultFonts() {
     if (mTitleFont == nullptr) {
@@ -115,8 +119,7 @@ std::int32_t Dialog::InnerWidth(std::int32_t width) const {
 
 std::int32_t Dialog::ComputeHeightForWidth(std::int32_t width) {
     EnsureDefaultFonts();
-    std::int32_t h =
-        mBackgroundInsets.mY + mBackgroundInsets.mHeight + mContentInsets.mY + mContentInsets.mHeight;
+    std::int32_t h = mBackgroundInsets.mY + mBackgroundInsets.mHeight + mContentInsets.mY + mContentInsets.mHeight;
     bool somethingAbove = false;
     if (!mHeader.empty()) {
         h += mTitleFont->GetHeight() - mTitleFont->GetAscentPadding();
@@ -148,7 +151,9 @@ std::int32_t Dialog::ComputeHeightForWidth(std::int32_t width) {
     return h;
 }
 
-bool Dialog::IsModal() const { return mModal; }
+bool Dialog::IsModal() const {
+    return mModal;
+}
 
 std::int32_t Dialog::RunModalLoop(bool closeWhenDone) {
     if (mManager == nullptr) {

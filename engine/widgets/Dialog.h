@@ -52,7 +52,7 @@ public:
     std::int32_t mBodyJustification = 0;
     std::int32_t mExtraLineSpacing = 0;
     std::int32_t mButtonHeight = 24;
-    Rect mContentInsets{0, 0, 0, 0};         // left, top, right, bottom
+    Rect mContentInsets{0, 0, 0, 0};        // left, top, right, bottom
     Rect mBackgroundInsets{24, 24, 24, 24}; // left, top, right, bottom
     std::int32_t mHeaderSpacing = 10;
     bool mDragging = false;
@@ -65,9 +65,8 @@ public:
     std::int32_t mButtonSideMargin = 0;
 
     // The listener (the application) must outlive the dialog.
-    Dialog(Image* componentImage, Image* buttonComponentImage, std::int32_t dialogId, bool modal,
-           std::u16string header, std::u16string lines, std::u16string footer, std::int32_t buttonMode,
-           DialogListener* listener);
+    Dialog(Image* componentImage, Image* buttonComponentImage, std::int32_t dialogId, bool modal, std::u16string header,
+           std::u16string lines, std::u16string footer, std::int32_t buttonMode, DialogListener* listener);
     ~Dialog() override;
 
     virtual void SetButtonsFont(const Font& font);

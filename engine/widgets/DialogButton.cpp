@@ -18,8 +18,8 @@ inline constexpr std::int32_t kDefaultCharSet = 1;
 DialogButton::DialogButton(Image* componentImage, std::int32_t id, ButtonListener* listener)
     : ButtonWidget(id, listener), mComponentImage(componentImage) {
     mWantsHandCursor = true;
-    static constexpr std::array<std::int32_t, 3> kColors[] = {
-        {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
+    static constexpr std::array<std::int32_t, 3> kColors[] = {{255, 255, 255}, {255, 255, 255}, {0, 0, 0},
+                                                              {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
     SetColorsRGB(kColors);
 }
 

@@ -65,7 +65,9 @@ Dialog* DialogRegistry::FindDialog(std::int32_t id) const {
     return found != mDialogMap.end() ? found->second : nullptr;
 }
 
-std::int32_t DialogRegistry::CountDialogs() const { return static_cast<std::int32_t>(mDialogMap.size()); }
+std::int32_t DialogRegistry::CountDialogs() const {
+    return static_cast<std::int32_t>(mDialogMap.size());
+}
 
 void DialogRegistry::DeleteAllDialogs() {
     const std::list<Dialog*> dialogs = mDialogList;

@@ -40,8 +40,7 @@ public:
 
     // The button id the application's button listener sees for a dialog button, none for
     // buttons other than 1000 and 1001.
-    [[nodiscard]] static std::optional<std::int32_t> ApplicationButtonId(std::int32_t dialogId,
-                                                                        std::int32_t buttonId);
+    [[nodiscard]] static std::optional<std::int32_t> ApplicationButtonId(std::int32_t dialogId, std::int32_t buttonId);
 
 private:
     WidgetHost& mHost;

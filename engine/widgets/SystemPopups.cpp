@@ -24,8 +24,8 @@ int SystemPopups::ShowMessageBox(const std::string& text, const std::string& tit
         mHost.AppendScreensaverErrorLog(text);
         return kScreenSaverAnswer;
     }
-    return ShowMessageBoxWide(Platform::TextConversion::Utf8ToUtf16(text),
-                              Platform::TextConversion::Utf8ToUtf16(title), type);
+    return ShowMessageBoxWide(Platform::TextConversion::Utf8ToUtf16(text), Platform::TextConversion::Utf8ToUtf16(title),
+                              type);
 }
 
 void SystemPopups::ShowFatalErrorWide(const std::u16string& text) {

@@ -86,7 +86,9 @@ bool UrlLauncher::Start(const std::string& url, bool shutDownAfter, std::uint32_
     return mOpener.Open(url);
 }
 
-UrlLauncher::Outcome UrlLauncher::OnDeactivated() const { return mPending ? Outcome::kLaunched : Outcome::kNone; }
+UrlLauncher::Outcome UrlLauncher::OnDeactivated() const {
+    return mPending ? Outcome::kLaunched : Outcome::kNone;
+}
 
 UrlLauncher::Outcome UrlLauncher::OnTimer(std::uint32_t now, bool active) {
     if (now - mLastTimerTick > kTimerStallMs) {

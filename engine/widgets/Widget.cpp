@@ -88,7 +88,9 @@ Color Widget::GetColorOr(std::int32_t index, const Color& fallback) const {
     return mColors[static_cast<std::size_t>(index)];
 }
 
-Color Widget::GetColor(std::int32_t index) const { return GetColorOr(index, kOpaqueBlack); }
+Color Widget::GetColor(std::int32_t index) const {
+    return GetColorOr(index, kOpaqueBlack);
+}
 
 void Widget::SetDisabled(bool disabled) {
     if (mDisabled == disabled) {
@@ -99,8 +101,7 @@ void Widget::SetDisabled(bool disabled) {
         mManager->ClearWidgetReferences(this);
     }
     Invalidate();
-    if (!disabled && mManager != nullptr &&
-        ContainsPoint(mManager->mLastPointerX, mManager->mLastPointerY)) {
+    if (!disabled && mManager != nullptr && ContainsPoint(mManager->mLastPointerX, mManager->mLastPointerY)) {
         mManager->HandleMouseMove(mManager->mLastPointerX, mManager->mLastPointerY);
     }
 }
@@ -111,7 +112,9 @@ void Widget::ShowHandCursor(bool on) {
     }
 }
 
-void Widget::SetBoundsRect(const Rect& bounds) { SetBounds(bounds.mX, bounds.mY, bounds.mWidth, bounds.mHeight); }
+void Widget::SetBoundsRect(const Rect& bounds) {
+    SetBounds(bounds.mX, bounds.mY, bounds.mWidth, bounds.mHeight);
+}
 
 void Widget::SetBounds(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     if (mX == x && mY == y && mWidth == width && mHeight == height) {
@@ -128,22 +131,34 @@ void Widget::SetBounds(std::int32_t x, std::int32_t y, std::int32_t width, std::
     }
 }
 
-void Widget::MoveTo(std::int32_t x, std::int32_t y) { SetBounds(x, y, mWidth, mHeight); }
+void Widget::MoveTo(std::int32_t x, std::int32_t y) {
+    SetBounds(x, y, mWidth, mHeight);
+}
 
-bool Widget::AcceptsFocus() const { return mWantsFocus; }
+bool Widget::AcceptsFocus() const {
+    return mWantsFocus;
+}
 
 void Widget::DrawDeferredLayer(Graphics& g, std::int32_t priority) {
     (void)priority;
     DrawDeferred(g);
 }
 
-void Widget::DrawDeferred(Graphics& g) { (void)g; }
+void Widget::DrawDeferred(Graphics& g) {
+    (void)g;
+}
 
-void Widget::OnFocusGained() { mHasFocus = true; }
+void Widget::OnFocusGained() {
+    mHasFocus = true;
+}
 
-void Widget::OnFocusLost() { mHasFocus = false; }
+void Widget::OnFocusLost() {
+    mHasFocus = false;
+}
 
-void Widget::OnChar(char16_t ch) { (void)ch; }
+void Widget::OnChar(char16_t ch) {
+    (void)ch;
+}
 
 void Widget::OnKeyDown(std::int32_t key) {
     if (key != kKeyTab || mManager == nullptr) {
@@ -155,7 +170,9 @@ void Widget::OnKeyDown(std::int32_t key) {
     }
 }
 
-void Widget::OnKeyUp(std::int32_t key) { (void)key; }
+void Widget::OnKeyUp(std::int32_t key) {
+    (void)key;
+}
 void Widget::OnMouseEnter() {}
 void Widget::OnMouseLeave() {}
 void Widget::OnMouseMove(std::int32_t x, std::int32_t y) {
@@ -195,7 +212,9 @@ void Widget::OnMouseDrag(std::int32_t x, std::int32_t y) {
     (void)x;
     (void)y;
 }
-void Widget::OnMouseWheel(std::int32_t delta) { (void)delta; }
+void Widget::OnMouseWheel(std::int32_t delta) {
+    (void)delta;
+}
 
 bool Widget::IsHitAt(std::int32_t x, std::int32_t y) {
     (void)x;
@@ -203,8 +222,8 @@ bool Widget::IsHitAt(std::int32_t x, std::int32_t y) {
     return true;
 }
 
-Rect Widget::DrawCenteredTextShadowed(Graphics& g, std::int32_t y, const std::u16string& text,
-                                      const Color& textColor, const Color& shadowColor, IntPoint shadowOffset) {
+Rect Widget::DrawCenteredTextShadowed(Graphics& g, std::int32_t y, const std::u16string& text, const Color& textColor,
+                                      const Color& shadowColor, IntPoint shadowOffset) {
     Font* font = g.GetFont();
     const std::int32_t w = font != nullptr ? font->GetStringWidth(text) : 0;
     const std::int32_t x = (mWidth - w) / 2;

@@ -94,25 +94,22 @@ public:
     // Refines the hit inside the inner bounds; true here.
     [[nodiscard]] virtual bool IsHitAt(std::int32_t x, std::int32_t y);
     virtual Rect DrawCenteredTextShadowed(Graphics& g, std::int32_t y, const std::u16string& text,
-                                          const Color& textColor, const Color& shadowColor,
-                                          IntPoint shadowOffset);
+                                          const Color& textColor, const Color& shadowColor, IntPoint shadowOffset);
     // Centred across the widget with the graphics' font; the rectangle the text covers.
     virtual Rect DrawCenteredText(Graphics& g, std::int32_t y, const std::u16string& text);
     // Colour codes are read for the call.
-    virtual std::int32_t DrawTextLine(Graphics& g, const std::u16string& text, std::int32_t x,
-                                      std::int32_t y, std::int32_t width, std::int32_t justification,
-                                      bool draw, std::int32_t offset, std::int32_t length);
+    virtual std::int32_t DrawTextLine(Graphics& g, const std::u16string& text, std::int32_t x, std::int32_t y,
+                                      std::int32_t width, std::int32_t justification, bool draw, std::int32_t offset,
+                                      std::int32_t length);
     // Colour codes are read for the call; the height drawn.
     virtual std::int32_t DrawWrappedText(Graphics& g, const Rect& area, const std::u16string& text,
                                          std::int32_t lineSpacing, std::int32_t justification);
     [[nodiscard]] virtual std::int32_t MeasureWrappedTextHeight(Graphics& g, std::int32_t width,
-                                                                const std::u16string& text,
-                                                                std::int32_t lineSpacing);
+                                                                const std::u16string& text, std::int32_t lineSpacing);
     [[nodiscard]] virtual std::int32_t CountDecimalDigits(std::int32_t n) const;
     // The digit image holds 0 to 9 side by side in cels of equal width; the digit count.
-    virtual std::int32_t DrawNumberFromDigitImage(Graphics& g, std::int32_t n, std::int32_t x,
-                                                  std::int32_t y, Image* digitImage,
-                                                  std::int32_t spacing);
+    virtual std::int32_t DrawNumberFromDigitImage(Graphics& g, std::int32_t n, std::int32_t x, std::int32_t y,
+                                                  Image* digitImage, std::int32_t spacing);
     [[nodiscard]] virtual bool ContainsPoint(std::int32_t x, std::int32_t y) const;
     [[nodiscard]] virtual Rect GetInnerBounds() const;
 

@@ -36,7 +36,9 @@ private:
 
 WidgetContainer::~WidgetContainer() = default;
 
-Rect WidgetContainer::GetBounds() const { return Rect(mX, mY, mWidth, mHeight); }
+Rect WidgetContainer::GetBounds() const {
+    return Rect(mX, mY, mWidth, mHeight);
+}
 
 bool WidgetContainer::OverlapsWidget(const WidgetContainer& other) const {
     return GetBounds().Overlaps(other.GetBounds());
@@ -87,7 +89,9 @@ void WidgetContainer::RemoveChild(Widget* widget) {
     }
 }
 
-void WidgetContainer::ClearWidgetReferences(Widget* widget) { (void)widget; }
+void WidgetContainer::ClearWidgetReferences(Widget* widget) {
+    (void)widget;
+}
 
 void WidgetContainer::RemoveAllChildren(bool deleteChildren, bool recursive) {
     while (!mChildren.empty()) {
@@ -102,7 +106,9 @@ void WidgetContainer::RemoveAllChildren(bool deleteChildren, bool recursive) {
     }
 }
 
-void WidgetContainer::SetKeyboardFocus(Widget* widget) { (void)widget; }
+void WidgetContainer::SetKeyboardFocus(Widget* widget) {
+    (void)widget;
+}
 
 bool WidgetContainer::IsBehindWalk(const Widget* a, const Widget* b, bool& decided) const {
     for (const Widget* child : mChildren) {
@@ -143,27 +149,31 @@ void WidgetContainer::ReorderChild(Widget* widget, Widget* reference, Reorder ki
     TakeOutChild(position);
     ChildList::iterator start = mChildren.end();
     switch (kind) {
-    case Reorder::kTop:
-        break;
-    case Reorder::kBottom:
-        start = mChildren.begin();
-        break;
-    case Reorder::kBehind:
-        start = FindChild(reference);
-        break;
-    case Reorder::kInFront:
-        start = FindChild(reference);
-        if (start != mChildren.end()) {
-            ++start;
-        }
-        break;
+        case Reorder::kTop:
+            break;
+        case Reorder::kBottom:
+            start = mChildren.begin();
+            break;
+        case Reorder::kBehind:
+            start = FindChild(reference);
+            break;
+        case Reorder::kInFront:
+            start = FindChild(reference);
+            if (start != mChildren.end()) {
+                ++start;
+            }
+            break;
     }
     InsertByZOrder(start, widget);
     widget->OnOrderChanged();
 }
 
-void WidgetContainer::RaiseToTop(Widget* widget) { ReorderChild(widget, nullptr, Reorder::kTop); }
-void WidgetContainer::LowerToBottom(Widget* widget) { ReorderChild(widget, nullptr, Reorder::kBottom); }
+void WidgetContainer::RaiseToTop(Widget* widget) {
+    ReorderChild(widget, nullptr, Reorder::kTop);
+}
+void WidgetContainer::LowerToBottom(Widget* widget) {
+    ReorderChild(widget, nullptr, Reorder::kBottom);
+}
 void WidgetContainer::PlaceBehind(Widget* widget, Widget* reference) {
     ReorderChild(widget, reference, Reorder::kBehind);
 }
@@ -299,7 +309,9 @@ void WidgetContainer::OnDetached(WidgetManager* manager) {
     }
 }
 
-void WidgetContainer::Update() { ++mUpdateCount; }
+void WidgetContainer::Update() {
+    ++mUpdateCount;
+}
 
 void WidgetContainer::UpdateTree(WidgetFlagState& state) {
     const FlagWordsScope scope(state, mFlagMasks);
@@ -328,7 +340,9 @@ void WidgetContainer::UpdateTree(WidgetFlagState& state) {
     }
 }
 
-void WidgetContainer::UpdateFraction(float fraction) { (void)fraction; }
+void WidgetContainer::UpdateFraction(float fraction) {
+    (void)fraction;
+}
 
 void WidgetContainer::UpdateTreeFraction(WidgetFlagState& state, float fraction) {
     const FlagWordsScope scope(state, mFlagMasks);
@@ -349,7 +363,9 @@ void WidgetContainer::UpdateTreeFraction(WidgetFlagState& state, float fraction)
     }
 }
 
-void WidgetContainer::Draw(Graphics& g) { (void)g; }
+void WidgetContainer::Draw(Graphics& g) {
+    (void)g;
+}
 
 void WidgetContainer::DrawTree(WidgetFlagState& state, Graphics& g) {
     if (mManager != nullptr && mDrawPriority > mManager->mLowestPendingPriority) {

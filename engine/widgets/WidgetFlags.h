@@ -5,7 +5,7 @@
 namespace Orvel {
 
 // The per-widget bit set the tree walks compute.
-inline constexpr std::int32_t kWidgetUpdate = 1;               // the widget's own update runs
+inline constexpr std::int32_t kWidgetUpdate = 1;                // the widget's own update runs
 inline constexpr std::int32_t kWidgetInvalidateEveryUpdate = 2; // redrawn after every update
 inline constexpr std::int32_t kWidgetDraw = 4;                  // the widget's own drawing runs
 inline constexpr std::int32_t kWidgetClip = 8;                  // drawing is clipped to the bounds
@@ -18,9 +18,7 @@ struct WidgetFlagsMod {
     std::int32_t mAddFlags = 0;
     std::int32_t mRemoveFlags = 0;
 
-    [[nodiscard]] constexpr std::int32_t Apply(std::int32_t flags) const {
-        return (flags | mAddFlags) & ~mRemoveFlags;
-    }
+    [[nodiscard]] constexpr std::int32_t Apply(std::int32_t flags) const { return (flags | mAddFlags) & ~mRemoveFlags; }
     constexpr bool operator==(const WidgetFlagsMod&) const = default;
 };
 

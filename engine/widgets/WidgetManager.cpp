@@ -26,7 +26,9 @@ std::int32_t CaptureBitFor(std::int32_t clickCode) {
 
 } // namespace
 
-WidgetManager::WidgetManager(WidgetHost& host) : mHost(host) { mManager = this; }
+WidgetManager::WidgetManager(WidgetHost& host) : mHost(host) {
+    mManager = this;
+}
 
 WidgetManager::~WidgetManager() {
     // The owners remove their widgets; what is left is only unlinked.
@@ -391,7 +393,9 @@ void WidgetManager::PushModalBase(Widget* widget, const WidgetFlagsMod& masks) {
     SetModalBase(widget, masks);
 }
 
-void WidgetManager::PushModalBaseDefault(Widget* widget) { PushModalBase(widget, mDefaultModalMasks); }
+void WidgetManager::PushModalBaseDefault(Widget* widget) {
+    PushModalBase(widget, mDefaultModalMasks);
+}
 
 void WidgetManager::PopModalBase(Widget* widget) {
     bool first = true;
@@ -432,7 +436,8 @@ bool WidgetManager::UpdateWidgetsFraction(float fraction) {
 
 bool WidgetManager::DrawDirtyWidgets() {
     WidgetFlagState state = BuildFlagState();
-    const auto dirtyCount = std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    const auto dirtyCount =
+        std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
     mDeferredEntries.clear();
     mLowestPendingPriority = kNoPriority;
 

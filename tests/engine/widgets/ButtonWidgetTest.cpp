@@ -70,8 +70,7 @@ TEST_F(ButtonWidgetTest, DoubleClickAndRightClickAreClicksToo) {
     mManager.HandleMouseUp(110, 110, 1);
     mManager.HandleMouseDown(110, 110, -1);
     mManager.HandleMouseUp(110, 110, -1);
-    EXPECT_EQ(mListener.Take(),
-              (Log{"down 7 1", "clicked 7", "down 7 2", "clicked 7", "down 7 1", "clicked 7"}));
+    EXPECT_EQ(mListener.Take(), (Log{"down 7 1", "clicked 7", "down 7 2", "clicked 7", "down 7 1", "clicked 7"}));
 }
 
 TEST_F(ButtonWidgetTest, ReleaseWhileTheApplicationIsInactiveIsNoClick) {

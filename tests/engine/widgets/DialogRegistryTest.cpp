@@ -114,8 +114,8 @@ TEST_F(DialogRegistryTest, DialogButtonsMapToApplicationButtonIds) {
     struct Case {
         std::int32_t dialog, button;
         std::optional<std::int32_t> expected;
-    } const cases[] = {{7, 1001, 3007}, {7, 1000, 2007}, {0, 1000, 2000}, {7, 999, std::nullopt},
-                       {7, 1002, std::nullopt}};
+    } const cases[] = {
+        {7, 1001, 3007}, {7, 1000, 2007}, {0, 1000, 2000}, {7, 999, std::nullopt}, {7, 1002, std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(DialogRegistry::ApplicationButtonId(c.dialog, c.button), c.expected) << c.dialog << " " << c.button;
     }

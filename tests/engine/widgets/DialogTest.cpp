@@ -185,7 +185,7 @@ TEST_F(DialogTest, DraggingStopsEightPixelsOutAndFollowsAtOnceWhenThePointerRetu
     struct Step {
         std::int32_t x, y, dialogX, dialogY;
     } const steps[] = {
-        {60, 110, 50, 100}, {0, 110, -8, 100}, {-20, 110, -8, 100}, {5, 110, -3, 100},
+        {60, 110, 50, 100},   {0, 110, -8, 100},    {-20, 110, -8, 100},  {5, 110, -3, 100},
         {700, 110, 448, 100}, {700, 700, 448, 338}, {650, 690, 448, 338}, {630, 400, 439, 259},
     };
     for (const Step& s : steps) {
@@ -255,46 +255,26 @@ class PlainFrameGoldenTest : public MemoryImageFixture {};
 
 TEST_F(PlainFrameGoldenTest, PlainPanelOfFortyByForty) {
     const char* const expected[] = {
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "........................................",
-        "............oooooooooooooooo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffo............",
-        "............offffffffffffffossssssssssss",
-        "............offffffffffffffossssssssssss",
-        "............offffffffffffffossssssssssss",
-        "............oooooooooooooooossssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
-        "........................ssssssssssssssss",
+        "........................................", "........................................",
+        "........................................", "........................................",
+        "........................................", "........................................",
+        "........................................", "........................................",
+        "........................................", "........................................",
+        "........................................", "........................................",
+        "............oooooooooooooooo............", "............offffffffffffffo............",
+        "............offffffffffffffo............", "............offffffffffffffo............",
+        "............offffffffffffffo............", "............offffffffffffffo............",
+        "............offffffffffffffo............", "............offffffffffffffo............",
+        "............offffffffffffffo............", "............offffffffffffffo............",
+        "............offffffffffffffo............", "............offffffffffffffo............",
+        "............offffffffffffffossssssssssss", "............offffffffffffffossssssssssss",
+        "............offffffffffffffossssssssssss", "............oooooooooooooooossssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
+        "........................ssssssssssssssss", "........................ssssssssssssssss",
     };
     LoggingDialogListener listener;
     Dialog dialog(nullptr, nullptr, 1, false, u"", u"", u"", 0, &listener);
@@ -316,20 +296,20 @@ TEST_F(PlainFrameGoldenTest, PlainPanelOfFortyByForty) {
         for (std::int32_t x = 0; x < 40; ++x) {
             std::uint32_t want = 0xFFFFFFFF;
             switch (expected[y][x]) {
-            case 'o':
-                want = 0xFFFFFFFF;
-                break;
-            case '.':
-                want = kBackground;
-                break;
-            case 'f':
-                want = 0xFF505050;
-                break;
-            case 's':
-                want = shadow;
-                break;
-            default:
-                break;
+                case 'o':
+                    want = 0xFFFFFFFF;
+                    break;
+                case '.':
+                    want = kBackground;
+                    break;
+                case 'f':
+                    want = 0xFF505050;
+                    break;
+                case 's':
+                    want = shadow;
+                    break;
+                default:
+                    break;
             }
             ASSERT_EQ(At(*image, x, y), want) << x << "," << y;
         }

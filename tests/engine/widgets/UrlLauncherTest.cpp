@@ -47,8 +47,8 @@ TEST_F(UrlLauncherTest, OnlyWebAddressesAreHandedOver) {
         const char* url;
         bool opened;
     } const cases[] = {
-        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"/bin/sh", false},
-        {"http://", false},            {"ftp://example.com/", false}, {"https://exa mple.com/", false},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false},   {"/bin/sh", false}, {"http://", false},
+        {"ftp://example.com/", false}, {"https://exa mple.com/", false},
     };
     for (const Case& c : cases) {
         UrlLauncher launcher(opener);
@@ -65,8 +65,9 @@ TEST_F(UrlLauncherTest, OnlyWebAddressesAreHandedOver) {
 TEST_F(UrlLauncherTest, ShortcutFilesAreReadForTheirUrlLine) {
     EXPECT_EQ(UrlLauncher::ParseShortcut("[InternetShortcut]\r\nURL=http://example.com/x\r\n"),
               std::optional<std::string>("http://example.com/x"));
-    EXPECT_EQ(UrlLauncher::ParseShortcut("[Other]\nURL=http://no/\n[InternetShortcut]\nIconIndex=0\nurl=https://yes/\n"),
-              std::optional<std::string>("https://yes/"));
+    EXPECT_EQ(
+        UrlLauncher::ParseShortcut("[Other]\nURL=http://no/\n[InternetShortcut]\nIconIndex=0\nurl=https://yes/\n"),
+        std::optional<std::string>("https://yes/"));
     EXPECT_EQ(UrlLauncher::ParseShortcut("URL=http://bare/"), std::optional<std::string>("http://bare/"));
     EXPECT_EQ(UrlLauncher::ParseShortcut("[InternetShortcut]\nIconFile=x\n"), std::nullopt);
     EXPECT_EQ(UrlLauncher::ParseShortcut(""), std::nullopt);

@@ -175,9 +175,8 @@ TEST_F(WidgetContainerTest, HitTestFindsTheTopmostDeepestWidget) {
         const char* expected;
         std::int32_t wx, wy;
     } const cases[] = {
-        {10, 10, "back", 10, 10},   {60, 60, "inner", 5, 5},    {149, 149, "front", 99, 99},
-        {150, 150, "", 0, 0},       {305, 305, "", 0, 0},       {310, 310, "inset", 10, 10},
-        {329, 329, "inset", 29, 29}, {330, 330, "", 0, 0},
+        {10, 10, "back", 10, 10}, {60, 60, "inner", 5, 5},     {149, 149, "front", 99, 99}, {150, 150, "", 0, 0},
+        {305, 305, "", 0, 0},     {310, 310, "inset", 10, 10}, {329, 329, "inset", 29, 29}, {330, 330, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

@@ -23,8 +23,8 @@ TEST_F(WidgetManagerTest, PointerMovesEnterAndLeaveWidgets) {
     mManager.HandleMousePosition(11, 20);
     mManager.HandleMousePosition(210, 5);
     mManager.HandleMousePosition(150, 5);
-    EXPECT_EQ(TakeLog(), (Log{"a:enter", "a:move 10 20", "a:move 11 20", "a:leave", "b:enter", "b:move 10 5",
-                              "b:leave"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"a:enter", "a:move 10 20", "a:move 11 20", "a:leave", "b:enter", "b:move 10 5", "b:leave"}));
     mManager.HandleMousePosition(210, 5);
     mManager.HandleMouseExit();
     EXPECT_EQ(TakeLog(), (Log{"b:enter", "b:move 10 5", "b:leave"}));
@@ -36,8 +36,11 @@ TEST_F(WidgetManagerTest, ClickCodesReachTheHandlersAsButtonAndCount) {
     struct Case {
         std::int32_t code;
         const char* down;
-    } const cases[] = {{1, "a:down 5 5 0 1"}, {2, "a:down 5 5 0 2"}, {-1, "a:down 5 5 1 1"},
-                       {-2, "a:down 5 5 1 2"}, {3, "a:down 5 5 2 1"}};
+    } const cases[] = {{1, "a:down 5 5 0 1"},
+                       {2, "a:down 5 5 0 2"},
+                       {-1, "a:down 5 5 1 1"},
+                       {-2, "a:down 5 5 1 2"},
+                       {3, "a:down 5 5 2 1"}};
     for (const Case& c : cases) {
         mManager.HandleMouseDown(5, 5, c.code);
         mManager.HandleMouseUp(5, 5, c.code);

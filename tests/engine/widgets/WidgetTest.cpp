@@ -30,8 +30,8 @@ TEST_F(WidgetTest, ColourTableGrowsWithOpaqueBlackAndAnswersDefaultsPastItsEnd) 
 TEST_F(WidgetTest, ClickCodesConvertToButtonAndCount) {
     struct Case {
         std::int32_t code, button, count;
-    } const cases[] = {{1, kMouseLeft, 1}, {2, kMouseLeft, 2}, {-1, kMouseRight, 1},
-                       {-2, kMouseRight, 2}, {3, kMouseMiddle, 1}};
+    } const cases[] = {
+        {1, kMouseLeft, 1}, {2, kMouseLeft, 2}, {-1, kMouseRight, 1}, {-2, kMouseRight, 2}, {3, kMouseMiddle, 1}};
     for (const Case& c : cases) {
         const MouseClick click = MouseClick::FromCode(c.code);
         EXPECT_EQ(click.mButton, c.button) << c.code;
@@ -59,8 +59,8 @@ TEST_F(WidgetTest, SettersThatChangeNothingInvalidateNothing) {
 
 TEST_F(WidgetTest, DecimalDigitsAreCounted) {
     const Widget w;
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 1},   {9, 1},    {10, 2},        {999, 3},
-                                                          {1000, 4}, {999999999, 9}, {1000000000, 10}};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 1},    {9, 1},         {10, 2},         {999, 3},
+                                                           {1000, 4}, {999999999, 9}, {1000000000, 10}};
     for (const auto& [n, digits] : cases) {
         EXPECT_EQ(w.CountDecimalDigits(n), digits) << n;
     }
