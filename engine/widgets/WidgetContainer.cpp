@@ -338,6 +338,9 @@ void WidgetContainer::UpdateTree(WidgetFlagState& state) {
             ++mUpdatePosition;
         }
     }
+    // A walk of this container that ran nested inside a child's update (a modal loop)
+    // has left the position at the end; the outer walk must not step past it.
+    mUpdatePositionAdvanced = true;
 }
 
 void WidgetContainer::UpdateFraction(float fraction) {
@@ -361,6 +364,7 @@ void WidgetContainer::UpdateTreeFraction(WidgetFlagState& state, float fraction)
             ++mUpdatePosition;
         }
     }
+    mUpdatePositionAdvanced = true;
 }
 
 void WidgetContainer::Draw(Graphics& g) {

@@ -91,6 +91,22 @@ TEST_F(WidgetContainerTest, UpdateWalkSurvivesRemovalOfTheNextSibling) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:update", "c:update"}));
 }
 
+TEST_F(WidgetContainerTest, UpdateWalkNestedInAnUpdateEndsTheOuterWalkSafely) {
+    LoggingWidget* a = Add("a");
+    Add("b");
+    bool nested = false;
+    a->mOnUpdate = [&] {
+        if (!nested) {
+            nested = true; // a modal loop running updates from inside an update
+            mManager.UpdateWidgets();
+        }
+    };
+    mManager.UpdateWidgets();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:update", "a:update", "b:update"}));
+    mManager.UpdateWidgets();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:update", "b:update"}));
+}
+
 TEST_F(WidgetContainerTest, UpdateFlagsFollowMasksAndTheModalBase) {
     LoggingWidget* a = Add("a");
     LoggingWidget* b = Add("b");
