@@ -262,6 +262,19 @@ TEST_F(WidgetManagerTest, RemovingTheOverWidgetLeavesItAndRefreshFindsTheNext) {
     mManager.RemoveChild(top);
 }
 
+TEST_F(WidgetManagerTest, WhileAButtonIsHeldOnlyTheCapturingWidgetStaysHovered) {
+    mManager.HandleMousePosition(10, 10);
+    mManager.HandleMouseDown(10, 10, 1);
+    TakeLog();
+    // A widget appearing under the pointer is not entered while a holds the capture.
+    LoggingWidget* cover = Add("cover", Rect(0, 0, 50, 50));
+    EXPECT_EQ(TakeLog(), (Log{"a:leave"}));
+    EXPECT_EQ(mManager.mOverWidget, nullptr);
+    mManager.RemoveChild(cover);
+    mManager.HandleMouseUp(10, 10, 1);
+    EXPECT_EQ(TakeLog(), (Log{"a:up 10 10 0 1", "a:enter", "a:move 10 10"}));
+}
+
 TEST_F(WidgetManagerTest, DeferredLayersDrawInPriorityOrder) {
     // Draws into a log when its deferred layer is drawn.
     struct Layer : Widget {
