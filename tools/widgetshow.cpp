@@ -6,9 +6,9 @@
 // --script posts the clicks itself (on the button, then on the dialog's YES) and takes
 // the screenshot while the dialog is open; every listener call is printed on stdout.
 
+#include "engine/files/ImageFiles.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/resources/ImageFiles.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/ButtonWidget.h"
 #include "engine/widgets/Dialog.h"

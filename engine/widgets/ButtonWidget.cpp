@@ -1,9 +1,9 @@
 #include "engine/widgets/ButtonWidget.h"
 
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/SysFont.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetManager.h"
 

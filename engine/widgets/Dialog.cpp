@@ -1,9 +1,9 @@
 #include "engine/widgets/Dialog.h"
 
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/SysFont.h"
 #include "engine/widgets/DialogButton.h"
 #include "engine/widgets/DialogListener.h"
 #include "engine/widgets/WidgetHost.h"

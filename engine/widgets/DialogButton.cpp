@@ -1,9 +1,9 @@
 #include "engine/widgets/DialogButton.h"
 
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/SysFont.h"
 
 namespace Orvel {
 

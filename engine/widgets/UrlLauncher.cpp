@@ -1,5 +1,6 @@
 #include "engine/widgets/UrlLauncher.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/UrlOpener.h"
 
 #include <algorithm>
@@ -79,11 +80,21 @@ bool UrlLauncher::Start(const std::string& url, bool shutDownAfter, std::uint32_
     mPending = true;
     mUrl = url;
     mRequestTime = now;
+    std::string target = url;
     if (IsShortcutPath(url)) {
-        const std::optional<std::string> target = ReadShortcutFile(url);
-        return target.has_value() && mOpener.Open(*target);
+        const std::optional<std::string> inFile = ReadShortcutFile(url);
+        if (!inFile.has_value()) {
+            return Platform::Diagnostics::Fail("OpenUrlInBrowser", "no URL= line readable in " + url);
+        }
+        target = *inFile;
     }
-    return mOpener.Open(url);
+    if (!Platform::UrlOpener::IsOpenable(target)) {
+        return Platform::Diagnostics::Fail("OpenUrlInBrowser", "only http and https addresses are opened: " + target);
+    }
+    if (!mOpener.Open(target)) {
+        return Platform::Diagnostics::Fail("OpenUrlInBrowser", "the browser could not be started for " + target);
+    }
+    return true;
 }
 
 UrlLauncher::Outcome UrlLauncher::OnDeactivated() const {

@@ -2,8 +2,8 @@
 
 #include "engine/widgets/PopupHost.h"
 #include "engine/widgets/SystemPopups.h"
-#include "platform/HeadlessClipboard.h"
-#include "platform/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessClipboard.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
 
 namespace Orvel::Test {
 namespace {
