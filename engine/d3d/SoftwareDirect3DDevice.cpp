@@ -568,9 +568,6 @@ void SoftwareDirect3DDevice::DrawTriangle(const DeviceVertex& a, const DeviceVer
         polygon.ClipToDepth();
         polygon.Project(mViewport);
     }
-    for (std::size_t i = 0; i < polygon.Count(); ++i) {
-        polygon[i].x += static_cast<float>(mFaults.shiftX);
-    }
     const auto [left, top, right, bottom] = DrawRect();
     polygon.ClipToRect(left, top, right, bottom);
     if (polygon.Count() < 3) {
@@ -645,7 +642,7 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
         if (primary >= 0) {
             const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(primary)];
             const auto set = static_cast<std::size_t>(stage.coordinateSet);
-            f.u = ToFixed(static_cast<double>(v.u[set]) * stage.texture.width);
+            f.u = ToFixed(static_cast<double>(v.u[set]) * stage.texture.width + mFaults.texelShift);
             f.v = ToFixed(static_cast<double>(v.v[set]) * stage.texture.height);
         }
     }
@@ -703,7 +700,6 @@ bool SoftwareDirect3DDevice::ToScreen(DeviceVertex& vertex, bool pretransformed)
         single.Project(mViewport);
         vertex = single[0];
     }
-    vertex.x += static_cast<float>(mFaults.shiftX);
     return true;
 }
 
@@ -723,7 +719,7 @@ void SoftwareDirect3DDevice::ShadePixel(const DeviceVertex& at, std::int32_t x, 
             const double v = static_cast<double>(at.v[set]) - std::floor(static_cast<double>(at.v[set]));
             const bool wrapU = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressU] != D3D::kAddressClamp;
             const bool wrapV = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressV] != D3D::kAddressClamp;
-            start.walks[s] = {ToFixed((wrapU ? u : at.u[set]) * stage.texture.width),
+            start.walks[s] = {ToFixed((wrapU ? u : at.u[set]) * stage.texture.width + mFaults.texelShift),
                               ToFixed((wrapV ? v : at.v[set]) * stage.texture.height), 0, 0};
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/d3d/PixelPipeline.h"
 #include "engine/d3d/VertexLayout.h"
 #include "engine/graphics/Direct3DCaps.h"
+#include "engine/graphics/Direct3DDevice.h"
 #include "engine/graphics/Direct3DTexture.h"
 #include "engine/graphics/Direct3DTypes.h"
 
@@ -18,34 +19,34 @@ namespace Orvel {
 // The software Direct3D 7 device: draws onto a 32-bit surface with the render states, two
 // texture stages, transforms and viewport the engine sets. Triangles go through the shared
 // scan conversion with the device's own pixel pipeline, chosen once per draw call.
-class SoftwareDirect3DDevice {
+class SoftwareDirect3DDevice final : public Direct3DDevice {
 public:
     explicit SoftwareDirect3DDevice(Direct3DCaps caps = {});
 
     // The surface the device draws on: X8R8G8B8 or A8R8G8B8.
-    std::int32_t SetRenderTarget(const D3D::SurfaceView& target);
-    std::int32_t BeginScene();
-    std::int32_t EndScene();
+    std::int32_t SetRenderTarget(const D3D::SurfaceView& target) override;
+    std::int32_t BeginScene() override;
+    std::int32_t EndScene() override;
     // Fills the viewport with the colour (the device has no depth buffer to clear).
-    std::int32_t Clear(std::uint32_t flags, std::uint32_t color, float z);
-    std::int32_t SetRenderState(std::uint32_t state, std::uint32_t value);
-    std::int32_t GetRenderState(std::uint32_t state, std::uint32_t& value) const;
-    std::int32_t SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value);
-    std::int32_t GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t& value) const;
+    std::int32_t Clear(std::uint32_t flags, std::uint32_t color, float z) override;
+    std::int32_t SetRenderState(std::uint32_t state, std::uint32_t value) override;
+    std::int32_t GetRenderState(std::uint32_t state, std::uint32_t& value) const override;
+    std::int32_t SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override;
+    std::int32_t GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t& value) const override;
     // A null texture: the stage reads white texels.
-    std::int32_t SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture);
-    std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix);
-    std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const;
+    std::int32_t SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) override;
+    std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) override;
+    std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const override;
     // A viewport must lie inside the render target.
-    std::int32_t SetViewport(const D3D::Viewport& viewport);
-    std::int32_t GetViewport(D3D::Viewport& viewport) const;
+    std::int32_t SetViewport(const D3D::Viewport& viewport) override;
+    std::int32_t GetViewport(D3D::Viewport& viewport) const override;
     std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
-                               std::uint32_t count, std::uint32_t flags);
+                               std::uint32_t count, std::uint32_t flags) override;
     // Power-of-two sides within the limits, in an offered format.
     std::int32_t CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
-                               std::shared_ptr<Direct3DTexture>& texture);
-    const Direct3DCaps& GetCaps() const { return mCaps; }
-    std::vector<D3D::PixelFormat> EnumTextureFormats() const;
+                               std::shared_ptr<Direct3DTexture>& texture) override;
+    const Direct3DCaps& GetCaps() const override { return mCaps; }
+    std::vector<D3D::PixelFormat> EnumTextureFormats() const override;
 
     // Forces the plain kernels in place of the SSE2 ones (they give the same pixels). The
     // environment variable ORVEL_PLAIN_KERNELS=1 sets it for every new device.

@@ -35,7 +35,7 @@ struct Direct3DCaps {
 struct Direct3DFaults {
     bool ignoreBlending = false; // blended draws overwrite the target
     std::int32_t noise = 0;      // every drawn pixel is off by up to this much per channel
-    std::int32_t shiftX = 0;     // every draw lands this many pixels to the right
+    std::int32_t texelShift = 0; // textures are read this many texels to the right
 };
 
 } // namespace Orvel

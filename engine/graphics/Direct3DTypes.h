@@ -19,10 +19,12 @@ constexpr std::int32_t MakeDirectDrawResult(std::uint32_t code) {
     return static_cast<std::int32_t>(0x88760000u | code);
 }
 
+inline constexpr std::int32_t kErrInvalidObject = MakeDirectDrawResult(130);
 inline constexpr std::int32_t kErrInvalidPixelFormat = MakeDirectDrawResult(145);
 inline constexpr std::int32_t kErrOutOfVideoMemory = MakeDirectDrawResult(380);
 inline constexpr std::int32_t kErrSurfaceBusy = MakeDirectDrawResult(430);
 inline constexpr std::int32_t kErrSurfaceLost = MakeDirectDrawResult(450);
+inline constexpr std::int32_t kErrNoDirectDrawHardware = MakeDirectDrawResult(563);
 inline constexpr std::int32_t kErrNotLocked = MakeDirectDrawResult(584);
 inline constexpr std::int32_t kErrTextureBadSize = MakeDirectDrawResult(738);
 inline constexpr std::int32_t kErrInvalidPrimitiveType = MakeDirectDrawResult(736);
