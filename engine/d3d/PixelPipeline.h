@@ -15,7 +15,10 @@ enum class StageSource { Texture, Diffuse, Current, White };
 struct PipelineStage {
     bool sampled = false;
     SamplerTexture texture;
-    SampleKernel sample = nullptr;
+    SampleKernel sample = nullptr; // the one in use for the current triangle
+    SampleKernel filtered = nullptr;
+    SampleKernel nearest = nullptr; // for triangles whose texels fall on pixel centres
+    bool linear = false;
     std::int32_t coordinateSet = 0;
     CombineOp colorOp = CombineOp::SelectArg1;
     StageSource colorArg1 = StageSource::Texture;

@@ -103,6 +103,37 @@ std::int32_t ToFixed(double value) {
     return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483520.0));
 }
 
+// True when the triangle maps texels one to one onto pixels with texel centres on pixel
+// centres: a bilinear sample there is the texel itself, so the nearest one is taken.
+bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
+    const double x1 = static_cast<double>(v[1].x) - v[0].x, y1 = static_cast<double>(v[1].y) - v[0].y;
+    const double x2 = static_cast<double>(v[2].x) - v[0].x, y2 = static_cast<double>(v[2].y) - v[0].y;
+    const double det = x1 * y2 - x2 * y1;
+    if (det == 0.0) {
+        return false;
+    }
+    auto gradient = [&](double f0, double f1, double f2, double& perX, double& perY) {
+        perX = ((f1 - f0) * y2 - (f2 - f0) * y1) / det;
+        perY = ((f2 - f0) * x1 - (f1 - f0) * x2) / det;
+    };
+    double dudx, dudy, dvdx, dvdy;
+    gradient(v[0].u, v[1].u, v[2].u, dudx, dudy);
+    gradient(v[0].v, v[1].v, v[2].v, dvdx, dvdy);
+    constexpr double kSlack = 1.0 / 1024.0;
+    if (std::fabs(dudx - 1.0) > kSlack || std::fabs(dudy) > kSlack || std::fabs(dvdx) > kSlack ||
+        std::fabs(dvdy - 1.0) > kSlack) {
+        return false;
+    }
+    // The texel position at the pixel centre (0, 0), in texels, must end in one half.
+    const double u0 = (v[0].u - dudx * v[0].x - dudy * v[0].y) / 65536.0;
+    const double v0 = (v[0].v - dvdx * v[0].x - dvdy * v[0].y) / 65536.0;
+    auto onCentre = [](double t) {
+        const double fraction = t - std::floor(t);
+        return std::fabs(fraction - 0.5) < 1.0 / 1024.0;
+    };
+    return onCentre(u0) && onCentre(v0);
+}
+
 } // namespace
 
 SoftwareDirect3DDevice::SoftwareDirect3DDevice(Direct3DCaps caps) : mCaps(std::move(caps)) {
@@ -407,8 +438,11 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
             const bool linear = states[D3D::kMagFilter] == D3D::kFilterLinear;
             const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
             const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
-            stage.sample =
-                ChooseSampleKernel(linear ? SampleFilter::Linear : SampleFilter::Point, wrapU, wrapV, mPlainKernels);
+            stage.linear = linear;
+            stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, mPlainKernels);
+            stage.filtered =
+                linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, mPlainKernels) : stage.nearest;
+            stage.sample = stage.filtered;
             stage.coordinateSet =
                 std::min<std::int32_t>(static_cast<std::int32_t>(states[D3D::kTexCoordIndex] & 0xFFFFu), 1);
             textureOpaque = copy.opaque;
@@ -645,6 +679,10 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
             f.u = ToFixed(static_cast<double>(v.u[set]) * stage.texture.width + mFaults.texelShift);
             f.v = ToFixed(static_cast<double>(v.v[set]) * stage.texture.height);
         }
+    }
+    if (primary >= 0) {
+        PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(primary)];
+        stage.sample = stage.linear && TexelsOnPixelCentres(fixed) ? stage.nearest : stage.filtered;
     }
     if (secondary >= 0) {
         const PipelineStage& first = mPipeline.stages[static_cast<std::size_t>(primary)];
