@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/display/Vertex3D.h"
 #include "engine/graphics/Direct3DPalette.h"
 #include "engine/graphics/Direct3DTexture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 
 #include <cstdint>
 #include <string>

@@ -11,15 +11,12 @@ struct TLVertex {
     float sy = 0.0f;
     float sz = 0.0f;
     float rhw = 1.0f;
-    uint32_t color = 0;
-    uint32_t specular = 0;
+    std::uint32_t color = 0;
+    std::uint32_t specular = 0;
     float tu = 0.0f;
     float tv = 0.0f;
 };
 
 static_assert(sizeof(TLVertex) == 32);
-
-// Vertex format of TLVertex: position with reciprocal w, diffuse, specular, one texture.
-inline constexpr uint32_t kTLVertexFormat = 0x1C4;
 
 } // namespace Orvel

@@ -136,14 +136,14 @@ TEST_F(D3DTesterTest, VideoMemoryLimits) {
     EXPECT_EQ(settings.ReadString("Test3D\\FailureReason"), "Not enough video memory.");
 
     // Each start below is a new card as far as the cache goes.
-    settings.DeleteKey("Test3D");
+    (void)settings.DeleteKey("Test3D");
     caps.videoMemoryTotal = std::uint64_t{10} << 20;
     auto low = RunTester();
     EXPECT_EQ(low->FailureReason(), "");
     EXPECT_EQ(low->Warning(), "Low video memory.");
 
     // 4 GiB plus the desktop would wrap to 3 MiB in 32 bits.
-    settings.DeleteKey("Test3D");
+    (void)settings.DeleteKey("Test3D");
     caps.videoMemoryTotal = std::uint64_t{4} << 30;
     auto large = RunTester();
     EXPECT_EQ(large->FailureReason(), "");

@@ -49,9 +49,9 @@ TEST(TextureSizeRuleTest, ChooseTextureSize) {
         std::int32_t outWidth, outHeight;
     };
     const Case cases[] = {
-        {8, 64, 64, false, 0, 64, 64},    {8, 65, 65, false, 0, 128, 128},    {8, 600, 64, false, 0, 64, 64},
+        {8, 64, 64, false, 0, 64, 64},     {8, 65, 65, false, 0, 128, 128},    {8, 600, 64, false, 0, 64, 64},
         {8, 600, 64, false, 1, 1024, 128}, {8, 2000, 64, false, 0, 1024, 128}, {1, 256, 32, false, 0, 256, 256},
-        {8, 24, 256, true, 0, 32, 256},   {8, 300, 200, false, 2, 64, 64},    {8, 1024, 1024, false, 0, 1024, 1024},
+        {8, 24, 256, true, 0, 32, 256},    {8, 300, 200, false, 2, 64, 64},    {8, 1024, 1024, false, 0, 1024, 1024},
     };
     for (const Case& c : cases) {
         TextureLimits limits(c.aspect);
