@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/sound/DSoundInstance.h"
+#include "engine/sound/FMOD_INSTANCE.h"
 #include "platform/SystemClock.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBuffer.h"
@@ -28,11 +29,18 @@ DSoundManager::DSoundManager(Platform::Window* window, const bool useFmod,
     if (window != nullptr) {
         mDevice = std::move(device);
     }
+    // The FMOD flag brings the library that decodes MP3 sounds.
+    if (mDevice != nullptr && mUseFmod) {
+        AcquireFmodInstance();
+    }
 }
 
 DSoundManager::~DSoundManager() {
     ReleaseAllInstances();
     ReleaseAllSounds();
+    if (mDevice != nullptr && mUseFmod) {
+        ReleaseFmodInstance();
+    }
 }
 
 bool DSoundManager::IsReady() { return mDevice != nullptr; }

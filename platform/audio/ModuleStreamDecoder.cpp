@@ -72,10 +72,16 @@ bool ModuleStreamDecoder::SeekFrame(const std::uint64_t frame) {
 }
 
 bool ModuleStreamDecoder::SeekOrder(const std::int32_t order) {
+    xmp_module_info info{};
+    xmp_get_module_info(mState->context, &info);
+    if (order < 0 || info.mod == nullptr || order >= info.mod->len) {
+        return false; // no such order: the module stays where it is
+    }
+    // Starting over resets the player's count of passes through the module.
     if (!Restart()) {
         return false;
     }
-    return order <= 0 || xmp_set_position(mState->context, order) >= 0;
+    return order == 0 || xmp_set_position(mState->context, order) >= 0;
 }
 
 bool ModuleStreamDecoder::Restart() {

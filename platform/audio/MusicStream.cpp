@@ -152,7 +152,7 @@ void MusicStream::Service() {
         const std::int64_t decoded = mDecoder->Decode(std::span(mScratch).first(want * 2));
         if (decoded <= 0) {
             // The end of the piece: a looping one starts again, others drain and stop.
-            const bool again = decoded == 0 && looping && mDecoder->Restart();
+            const bool again = decoded == 0 && looping && mDecoder->LoopRestart();
             if (!again) {
                 const std::lock_guard lock(mMixer->MixMutex());
                 mDecoderEnded = true;

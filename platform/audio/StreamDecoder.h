@@ -17,6 +17,8 @@ public:
     [[nodiscard]] virtual bool SeekFrame(std::uint64_t frame) = 0;
     [[nodiscard]] virtual bool SeekOrder(std::int32_t order) { return order == 0 && Restart(); }
     [[nodiscard]] virtual bool Restart() = 0;
+    // Where a looping piece goes on after its end (its start, or a loop point).
+    [[nodiscard]] virtual bool LoopRestart() { return Restart(); }
     // Modules only: the amplification, 0..100 (50 is the player's normal level).
     virtual void SetAmplification(std::int32_t) {}
     [[nodiscard]] virtual bool IsModule() const { return false; }
