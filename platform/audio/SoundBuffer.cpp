@@ -191,6 +191,11 @@ void SoundBuffer::MixFrom(const std::span<std::int32_t> accumulator) {
         mPosition += mStep;
         ++done;
     }
+    // A one-shot whose last frame has gone out reports its end at once.
+    if (mPosition >= end && !mLooping) {
+        mPlaying = false;
+        mPosition = 0;
+    }
 }
 
 } // namespace Orvel::Platform
