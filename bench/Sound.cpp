@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,7 @@
 #include "platform/audio/OggStreamDecoder.h"
 #include "platform/audio/SoundBuffer.h"
 
-#if ORVEL_HAVE_VORBISFILE
-#include <vorbis/vorbisfile.h>
-#endif
+#include <dlfcn.h>
 
 namespace {
 
@@ -115,7 +114,8 @@ void MixSdl(benchmark::State& state) {
     }
 }
 
-const char* const kMusicFile = "/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga";
+// A 44.1 kHz stereo piece, so neither side resamples.
+const char* const kMusicFile = "/usr/share/sounds/freedesktop/stereo/phone-incoming-call.oga";
 
 std::vector<std::uint8_t> MusicBytes() {
     std::ifstream in(kMusicFile, std::ios::binary);
@@ -167,37 +167,138 @@ void OggStreamOurs(benchmark::State& state) {
     }
 }
 
-#if ORVEL_HAVE_VORBISFILE
-std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* source) {
-    return static_cast<MemorySource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), size * count)) / size;
-}
-int SeekMemory(void* source, ogg_int64_t offset, int origin) {
-    return static_cast<MemorySource*>(source)->Seek(offset, origin) ? 0 : -1;
-}
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->Tell()); }
+// libvorbisfile, loaded into a link-map namespace of its own: it and Tremor export the same
+// names, and loaded side by side one would stand in for the other.
+class Vorbisfile {
+public:
+    Vorbisfile() {
+        // A namespace of its own: the process may already hold libvorbisfile (through SDL's
+        // sound libraries) bound to Tremor's functions.
+        mLibrary = dlmopen(LM_ID_NEWLM, "libvorbisfile.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (mLibrary != nullptr) {
+            mOpen = reinterpret_cast<OpenFunction>(dlsym(mLibrary, "ov_open_callbacks"));
+            mRead = reinterpret_cast<ReadFunction>(dlsym(mLibrary, "ov_read"));
+            mClear = reinterpret_cast<ClearFunction>(dlsym(mLibrary, "ov_clear"));
+        }
+    }
+    ~Vorbisfile() {
+        if (mLibrary != nullptr) {
+            dlclose(mLibrary);
+        }
+    }
+    [[nodiscard]] bool Ready() const { return mOpen != nullptr && mRead != nullptr && mClear != nullptr; }
 
-// libvorbisfile decoding the same bytes to the same 16-bit samples.
+    // Decodes the whole file to 16-bit little-endian signed samples, handing each piece to the
+    // sink; the bytes made.
+    template <class Sink>
+    std::size_t Decode(const std::vector<std::uint8_t>& bytes, std::vector<char>& out, Sink&& sink) const {
+        MemorySource source(bytes);
+        // The decoder's state (OggVorbis_File) in storage it fills itself.
+        std::vector<std::uint64_t> file(1024);
+        const Callbacks callbacks{&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+        if (mOpen(&source, file.data(), nullptr, 0, callbacks) != 0) {
+            return 0;
+        }
+        std::size_t total = 0;
+        int link = 0;
+        for (;;) {
+            const long got = mRead(file.data(), out.data(), static_cast<int>(out.size()), 0, 2, 1, &link);
+            if (got == kHole) {
+                continue; // a gap in the data, as our decoder treats it
+            }
+            if (got <= 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(got);
+            sink(static_cast<std::size_t>(got));
+        }
+        mClear(file.data());
+        return total;
+    }
+
+private:
+    struct Callbacks {
+        std::size_t (*read)(void*, std::size_t, std::size_t, void*);
+        int (*seek)(void*, std::int64_t, int);
+        int (*close)(void*);
+        long (*tell)(void*);
+    };
+    using OpenFunction = int (*)(void*, void*, const char*, long, Callbacks);
+    using ReadFunction = long (*)(void*, char*, int, int, int, int, int*);
+    using ClearFunction = int (*)(void*);
+    static constexpr long kHole = -3;
+
+    static std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* source) {
+        return static_cast<MemorySource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), size * count)) /
+               size;
+    }
+    static int SeekMemory(void* source, std::int64_t offset, int origin) {
+        return static_cast<MemorySource*>(source)->Seek(offset, origin) ? 0 : -1;
+    }
+    static long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->Tell()); }
+
+    void* mLibrary = nullptr;
+    OpenFunction mOpen = nullptr;
+    ReadFunction mRead = nullptr;
+    ClearFunction mClear = nullptr;
+};
+
 void OggVorbisfile(benchmark::State& state) {
+    const Vorbisfile vorbisfile;
+    if (!vorbisfile.Ready()) {
+        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
+        return;
+    }
     const std::vector<std::uint8_t> bytes = MusicBytes();
     std::vector<char> out(4096 * 4);
     for (auto _ : state) {
-        MemorySource source(bytes);
-        OggVorbis_File file;
-        const ov_callbacks callbacks{&ReadMemory, &SeekMemory, nullptr, &TellMemory};
-        if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        if (vorbisfile.Decode(bytes, out, [](std::size_t) {}) == 0) {
             state.SkipWithError("vorbisfile");
             return;
         }
-        int link = 0;
-        while (ov_read(&file, out.data(), static_cast<int>(out.size()), 0, 2, 1, &link) > 0) {
-        }
-        ov_clear(&file);
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(OggVorbisfile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-#endif
 
+// What the music stream does, done with the references: libvorbisfile decodes and SDL mixes
+// each piece into the output.
+void OggVorbisfileMixed(benchmark::State& state) {
+    const Vorbisfile vorbisfile;
+    if (!vorbisfile.Ready()) {
+        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<char> decoded(4096 * 4);
+    std::vector<std::uint8_t> mixed(4096 * 4);
+    for (auto _ : state) {
+        const std::size_t total = vorbisfile.Decode(bytes, decoded, [&](std::size_t got) {
+            std::fill_n(mixed.begin(), got, 0);
+            SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(decoded.data()), AUDIO_S16LSB,
+                               static_cast<Uint32>(got), SDL_MIX_MAXVOLUME);
+            benchmark::DoNotOptimize(mixed.data());
+        });
+        if (total == 0) {
+            state.SkipWithError("vorbisfile");
+            return;
+        }
+    }
+}
+BENCHMARK(OggVorbisfileMixed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The stream's decoder alone (Tremor), without the window and the mixing.
+void OggDecoderOurs(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<std::int16_t> out(4096 * 2);
+    for (auto _ : state) {
+        auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(bytes));
+        while (decoder->Decode(out) > 0) {
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(OggDecoderOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OggVorbisfile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MixOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MixSdl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(OggStreamOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -210,7 +311,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("Mix32VoicesOneSecondVsSdl", "MixOurs", "MixSdl");
     if (std::filesystem::exists(kMusicFile)) {
-        reporter.PrintRatio("OggMusicStreamVsVorbisfile", "OggStreamOurs", "OggVorbisfile");
+        reporter.PrintRatio("OggMusicStreamVsVorbisfileAndSdlMix", "OggStreamOurs", "OggVorbisfileMixed");
+        reporter.PrintRatio("OggDecodeTremorVsVorbisfile", "OggDecoderOurs", "OggVorbisfile");
     }
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio/PcmMixKernel.h"
 #include "platform/audio/SoundMixer.h"
 
 namespace Orvel::Platform {
@@ -172,28 +173,41 @@ void MusicStream::MixInto(const std::span<std::int32_t> accumulator) {
         return;
     }
     const std::int32_t gain = static_cast<std::int32_t>(std::int64_t{mGain} * mMixer->StreamGain() >> 16);
+    const auto* window = reinterpret_cast<const std::uint8_t*>(mWindow.data());
     const std::size_t frames = accumulator.size() / 2;
-    for (std::size_t i = 0; i < frames; ++i) {
+    std::size_t done = 0;
+    while (done < frames) {
         const std::size_t available = mWriteFrame - mReadFrame;
-        if (available == 0 || (available == 1 && !mDecoderEnded)) {
+        std::uint64_t position = (std::uint64_t{mReadFrame} << 32) | mFraction;
+        std::int32_t* out = accumulator.data() + 2 * done;
+        std::size_t count = 0;
+        if (mStep == (std::uint64_t{1} << 32) && mFraction == 0) {
+            // The output rate: frames are copied without interpolation.
+            count = std::min(frames - done, available);
+            MixPcmRun<PcmSamples::Signed16Stereo, false>(window, position, mStep, count, out, gain, gain);
+        } else if (available >= 2) {
+            // Frames whose following frame is decoded interpolate in one run.
+            const std::uint64_t runEnd = std::uint64_t{mWriteFrame - 1} << 32;
+            count = static_cast<std::size_t>(
+                std::min<std::uint64_t>(frames - done, (runEnd - position + mStep - 1) / mStep));
+            MixPcmRun<PcmSamples::Signed16Stereo, true>(window, position, mStep, count, out, gain, gain);
+        } else if (available == 1 && mDecoderEnded) {
+            // The last frame of the piece is held.
+            count = 1;
+            MixPcmEdgeFrame<PcmSamples::Signed16Stereo>(window, position, mReadFrame, out, gain, gain);
+        }
+        if (count == 0) {
             if (available == 0 && mDecoderEnded) {
                 mPlaying = false;
                 DropDecodedLocked();
             }
             return; // the end, or the feeder has fallen behind
         }
-        const std::size_t next = available >= 2 ? mReadFrame + 1 : mReadFrame;
-        const auto fraction = static_cast<std::int32_t>(mFraction >> 17);
-        std::int32_t left = mWindow[2 * mReadFrame];
-        std::int32_t right = mWindow[2 * mReadFrame + 1];
-        left += ((mWindow[2 * next] - left) * fraction) >> 15;
-        right += ((mWindow[2 * next + 1] - right) * fraction) >> 15;
-        accumulator[2 * i] += (left * gain) >> 16;
-        accumulator[2 * i + 1] += (right * gain) >> 16;
-        const std::uint64_t advanced = std::uint64_t{mFraction} + mStep;
-        mReadFrame = std::min(mReadFrame + static_cast<std::size_t>(advanced >> 32), mWriteFrame);
-        mFraction = static_cast<std::uint32_t>(advanced);
-        ++mFramesPlayed;
+        position += count * mStep;
+        mReadFrame = std::min(static_cast<std::size_t>(position >> 32), mWriteFrame);
+        mFraction = static_cast<std::uint32_t>(position);
+        mFramesPlayed += count;
+        done += count;
     }
 }
 

@@ -1,9 +1,10 @@
 // Sound files that no one here wrote, installed by Debian packages, decoded by our loaders and
-// compared sample for sample with a reference decoder: libvorbisfile for Ogg Vorbis, sox for
-// WAV and AU.
+// compared sample for sample with a reference decoder: sox (which decodes Ogg Vorbis with
+// libvorbisfile, in its own process: the reference library and Tremor share symbol names).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,9 +18,6 @@
 #include "platform/audio/SoundBuffer.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
-#if ORVEL_HAVE_VORBISFILE
-#include <vorbis/vorbisfile.h>
-#endif
 
 namespace Orvel::Test {
 namespace {
@@ -40,31 +38,6 @@ std::vector<std::int16_t> AsSamples(std::span<const std::uint8_t> bytes) {
     return samples;
 }
 
-#if ORVEL_HAVE_VORBISFILE
-// The reference decode: libvorbisfile's 16-bit little-endian signed output.
-std::vector<std::int16_t> ReferenceOgg(const std::string& path, int& channels, long& rate) {
-    OggVorbis_File file;
-    std::vector<std::int16_t> samples;
-    if (ov_fopen(path.c_str(), &file) != 0) {
-        return samples;
-    }
-    channels = ov_info(&file, -1)->channels;
-    rate = ov_info(&file, -1)->rate;
-    std::vector<char> chunk(16384);
-    int link = 0;
-    for (;;) {
-        const long got = ov_read(&file, chunk.data(), static_cast<int>(chunk.size()), 0, 2, 1, &link);
-        if (got <= 0) {
-            break;
-        }
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
-        const auto part = AsSamples(std::span(bytes, static_cast<std::size_t>(got)));
-        samples.insert(samples.end(), part.begin(), part.end());
-    }
-    ov_clear(&file);
-    return samples;
-}
-
 // Tremor decodes in fixed point, the reference in floating point: every sample agrees within a
 // few steps of 16 bits, and on average far closer.
 void ExpectCloseToReference(const std::vector<std::int16_t>& ours, const std::vector<std::int16_t>& reference,
@@ -77,10 +50,12 @@ void ExpectCloseToReference(const std::vector<std::int16_t>& ours, const std::ve
         worst = std::max(worst, difference);
         total += difference;
     }
-    EXPECT_LE(worst, 8) << what;
+    EXPECT_GT(total, 0.0) << what << ": the reference must be a decoder of its own";
+    EXPECT_LE(worst, 2) << what;
     EXPECT_LT(total / static_cast<double>(ours.size()), 1.0) << what;
+    std::printf("%s: %zu samples, largest difference %d, mean %.4f\n", what.c_str(), ours.size(), worst,
+                total / static_cast<double>(ours.size()));
 }
-#endif
 
 class RealSoundFilesTest : public SoundFolderFixture {
 protected:
@@ -100,42 +75,31 @@ protected:
 };
 
 TEST_F(RealSoundFilesTest, OggVorbisSoundsMatchTheReferenceDecoder) {
-#if ORVEL_HAVE_VORBISFILE
     int checked = 0;
     for (const char* path : kOggFiles) {
         if (!std::filesystem::exists(path)) {
             continue;
         }
-        int channels = 0;
-        long rate = 0;
-        const auto reference = ReferenceOgg(path, channels, rate);
-        ASSERT_FALSE(reference.empty()) << path;
+        const std::vector<std::uint8_t> reference = Sox(path, "signed", 16);
+        ASSERT_FALSE(reference.empty()) << "sox could not decode " << path;
         ASSERT_TRUE(mManager.LoadOggFile(0, path)) << path;
         const Platform::SoundBuffer* buffer = mManager.SlotBuffer(0);
-        EXPECT_EQ(buffer->Format(), (Platform::PcmFormat{static_cast<std::uint16_t>(channels),
-                                                         static_cast<std::uint32_t>(rate), 16}));
-        ExpectCloseToReference(AsSamples(buffer->Samples()), reference, path);
+        EXPECT_EQ(buffer->Format(), (Platform::PcmFormat{2, 44100, 16})) << path;
+        ExpectCloseToReference(AsSamples(buffer->Samples()), AsSamples(reference), path);
         ++checked;
     }
     if (checked == 0) {
         GTEST_SKIP() << "sound-theme-freedesktop is not installed";
     }
-#else
-    GTEST_SKIP() << "libvorbisfile is not available";
-#endif
 }
 
 TEST_F(RealSoundFilesTest, OggMusicStreamsPlayWhatTheReferenceDecodes) {
-#if ORVEL_HAVE_VORBISFILE
     const std::string path = kOggFiles[3];
     if (!std::filesystem::exists(path)) {
         GTEST_SKIP() << "sound-theme-freedesktop is not installed";
     }
-    int channels = 0;
-    long rate = 0;
-    const auto reference = ReferenceOgg(path, channels, rate);
-    ASSERT_EQ(rate, 44100);
-    ASSERT_EQ(channels, 2);
+    const std::vector<std::int16_t> reference = AsSamples(Sox(path, "signed", 16));
+    ASSERT_FALSE(reference.empty());
     auto decoder = Platform::OggStreamDecoder::Open(PakByteSource::Open(path));
     ASSERT_NE(decoder, nullptr);
     EXPECT_EQ(decoder->TotalFrames(), static_cast<std::int64_t>(reference.size() / 2));
@@ -146,9 +110,6 @@ TEST_F(RealSoundFilesTest, OggMusicStreamsPlayWhatTheReferenceDecodes) {
     EXPECT_EQ(stream.GetState(), Platform::MusicStream::State::Stopped);
     played.resize(reference.size());
     ExpectCloseToReference(played, reference, path);
-#else
-    GTEST_SKIP() << "libvorbisfile is not available";
-#endif
 }
 
 TEST_F(RealSoundFilesTest, WavAndAuFilesMatchSox) {
