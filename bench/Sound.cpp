@@ -107,7 +107,8 @@ void MixSdl(benchmark::State& state) {
             voice.cvt.buf = voice.work.data();
             voice.cvt.len = static_cast<int>(voice.source.size());
             SDL_ConvertAudio(&voice.cvt);
-            const auto bytes = static_cast<Uint32>(std::min<std::size_t>(out.size(), static_cast<std::size_t>(voice.cvt.len_cvt)));
+            const auto bytes =
+                static_cast<Uint32>(std::min<std::size_t>(out.size(), static_cast<std::size_t>(voice.cvt.len_cvt)));
             SDL_MixAudioFormat(out.data(), voice.work.data(), AUDIO_S16LSB, bytes, 64);
         }
         benchmark::DoNotOptimize(out.data());

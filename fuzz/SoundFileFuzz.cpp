@@ -3,12 +3,12 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/PakByteSource.h"
 #include "fuzz/FuzzInputFile.h"
-#include "platform/HeadlessWindow.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ModuleStreamDecoder.h"
 #include "platform/audio/Mp3StreamDecoder.h"
 #include "platform/audio/OggStreamDecoder.h"
 #include "platform/audio/WavStreamDecoder.h"
+#include "platform/headless/HeadlessWindow.h"
 
 #include <vector>
 

@@ -43,7 +43,9 @@ void BASS_INSTANCE::PlayStream(Platform::MusicStream& stream, const bool restart
     stream.Play(restart);
 }
 
-void BASS_INSTANCE::ResumeChannel(Platform::MusicStream& channel) { channel.Play(false); }
+void BASS_INSTANCE::ResumeChannel(Platform::MusicStream& channel) {
+    channel.Play(false);
+}
 
 void BASS_INSTANCE::SetMusicAmplify(Platform::MusicStream& module, const std::int32_t amplification) {
     module.SetAmplification(amplification);

@@ -13,7 +13,9 @@ namespace Orvel {
 namespace {
 constexpr std::uint32_t kStreamBytesPerFrame = 4; // positions count 16-bit stereo bytes
 
-std::uint32_t LoopFlags(const bool noLoop) { return noLoop ? 0 : BASS_INSTANCE::kLoop; }
+std::uint32_t LoopFlags(const bool noLoop) {
+    return noLoop ? 0 : BASS_INSTANCE::kLoop;
+}
 } // namespace
 
 BassMusicInterface::BassMusicInterface(Platform::Window* window)

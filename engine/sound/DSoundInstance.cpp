@@ -11,8 +11,7 @@
 
 namespace Orvel {
 
-DSoundInstance::DSoundInstance(DSoundManager& manager, const Platform::SoundBuffer* sourceBuffer)
-    : mManager(manager) {
+DSoundInstance::DSoundInstance(DSoundManager& manager, const Platform::SoundBuffer* sourceBuffer) : mManager(manager) {
     Platform::SoundMixer* mixer = manager.Mixer();
     if (sourceBuffer != nullptr && mixer != nullptr) {
         const Platform::AudioResult result = mixer->DuplicateSoundBuffer(*sourceBuffer, mBuffer);

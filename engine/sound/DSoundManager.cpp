@@ -43,9 +43,13 @@ DSoundManager::~DSoundManager() {
     }
 }
 
-bool DSoundManager::IsReady() { return mDevice != nullptr; }
+bool DSoundManager::IsReady() {
+    return mDevice != nullptr;
+}
 
-Platform::SoundMixer* DSoundManager::Mixer() { return mDevice ? &mDevice->Mixer() : nullptr; }
+Platform::SoundMixer* DSoundManager::Mixer() {
+    return mDevice ? &mDevice->Mixer() : nullptr;
+}
 
 const Platform::SoundBuffer* DSoundManager::SlotBuffer(const std::int32_t id) const {
     return IsSlotId(id) ? mBuffers[static_cast<std::size_t>(id)].get() : nullptr;

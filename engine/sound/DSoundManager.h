@@ -76,7 +76,8 @@ private:
     [[nodiscard]] static bool IsSlotId(std::int32_t id) { return id >= 0 && id < kSlotCount; }
     // Creates the slot's buffer for the format and data size and hands its bytes to the filler.
     template <class Fill>
-    [[nodiscard]] bool FillSlot(std::int32_t id, const Platform::PcmFormat& format, std::uint64_t dataSize, Fill&& fill);
+    [[nodiscard]] bool FillSlot(std::int32_t id, const Platform::PcmFormat& format, std::uint64_t dataSize,
+                                Fill&& fill);
     [[nodiscard]] bool LoadFromSources(std::int32_t id, const std::string& name, const std::string& cachePath);
 
     std::array<std::unique_ptr<Platform::SoundBuffer>, kSlotCount> mBuffers;

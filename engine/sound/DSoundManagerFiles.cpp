@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/AppDataFolder.h"
-#include "engine/app/FolderHelpers.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/resources/PakInterface.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/common/FolderHelpers.h"
+#include "engine/common/PathHelpers.h"
+#include "engine/files/PakInterface.h"
 #include "engine/sound/DSoundManager.h"
+#include "engine/sound/MuLaw.h"
 #include "engine/sound/PakByteSource.h"
 #include "engine/sound/SoundFileTime.h"
-#include "engine/sound/MuLaw.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mp3StreamDecoder.h"
 #include "platform/audio/SoundBuffer.h"
@@ -87,8 +87,12 @@ int OggSeek(void* file, const ogg_int64_t offset, const int origin) {
     }
     return PakSeek(static_cast<PakFileHandle*>(file), static_cast<std::int32_t>(offset), origin);
 }
-int OggClose(void* file) { return PakCloseFile(static_cast<PakFileHandle*>(file)); }
-long OggTell(void* file) { return PakTell(static_cast<PakFileHandle*>(file)); }
+int OggClose(void* file) {
+    return PakCloseFile(static_cast<PakFileHandle*>(file));
+}
+long OggTell(void* file) {
+    return PakTell(static_cast<PakFileHandle*>(file));
+}
 
 int OpenOggWithPakCallbacks(PakFileHandle* file, OggVorbis_File& ogg) {
     const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
@@ -105,7 +109,9 @@ void WriteLittle32(std::vector<std::uint8_t>& out, const std::uint32_t value) {
     WriteLittle16(out, value >> 16);
 }
 
-void WriteTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void WriteTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 } // namespace
 
@@ -238,7 +244,8 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
                 return false;
             }
             const std::uint64_t current = GetSourceFileTime(source);
-            if (static_cast<std::uint32_t>(current) != storedLow || static_cast<std::uint32_t>(current >> 32) != storedHigh) {
+            if (static_cast<std::uint32_t>(current) != storedLow ||
+                static_cast<std::uint32_t>(current >> 32) != storedHigh) {
                 return false; // the source changed since the copy was made
             }
         } else if (std::memcmp(tag.data(), "xor ", 4) == 0) {
@@ -350,7 +357,8 @@ bool DSoundManager::LoadAuFile(const std::int32_t id, const std::string& path) {
         return false;
     }
     const bool muLaw = encoding == 1;
-    const Platform::PcmFormat format{static_cast<std::uint16_t>(channels), rate, static_cast<std::uint16_t>(muLaw ? 16 : 8)};
+    const Platform::PcmFormat format{static_cast<std::uint16_t>(channels), rate,
+                                     static_cast<std::uint16_t>(muLaw ? 16 : 8)};
     std::vector<std::uint8_t> encoded(size);
     if (!ReadBytes(file.get(), encoded.data(), encoded.size())) {
         return false;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/AppDataFolder.h"
-#include "engine/app/FolderHelpers.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/resources/PakInterface.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/common/FolderHelpers.h"
+#include "engine/common/PathHelpers.h"
+#include "engine/files/PakInterface.h"
 #include "engine/sound/FMOD_INSTANCE.h"
 #include "engine/sound/MusicDecoders.h"
 #include "engine/sound/PakByteSource.h"

@@ -24,7 +24,9 @@ bool PakByteSource::Seek(const std::int64_t offset, const int origin) {
     return PakSeek(mFile.get(), static_cast<std::int32_t>(offset), origin) == 0;
 }
 
-std::int64_t PakByteSource::Tell() { return PakTell(mFile.get()); }
+std::int64_t PakByteSource::Tell() {
+    return PakTell(mFile.get());
+}
 
 std::int64_t PakByteSource::Length() {
     const std::int32_t here = PakTell(mFile.get());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/resources/PakInterface.h"
+#include "engine/files/PakInterface.h"
 #include "platform/audio/ByteSource.h"
 
 namespace Orvel {

@@ -1,6 +1,6 @@
 #include "engine/sound/SoundFileTime.h"
 
-#include "engine/resources/PakInterface.h"
+#include "engine/files/PakInterface.h"
 #include "platform/PathResolver.h"
 
 namespace Orvel {

@@ -8,7 +8,7 @@ namespace Orvel::Platform {
 // What a call on the mixer or a sound buffer reports, after the sound interface it stands in for.
 enum class AudioResult : std::int32_t {
     Ok = 0,
-    InvalidParam,  // a value out of its range, a format the mixer cannot play
+    InvalidParam, // a value out of its range, a format the mixer cannot play
     OutOfMemory,
     Allocated,     // the buffer is busy (locked, or its samples are shared)
     InvalidCall,   // the call does not fit the buffer's state

@@ -23,7 +23,8 @@ struct Mp3DecoderState {
 namespace {
 
 ssize_t ReadCallback(void* source, void* buffer, const size_t bytes) {
-    return static_cast<ssize_t>(static_cast<ByteSource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), bytes)));
+    return static_cast<ssize_t>(
+        static_cast<ByteSource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), bytes)));
 }
 
 off_t SeekCallback(void* source, const off_t offset, const int origin) {

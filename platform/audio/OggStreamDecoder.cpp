@@ -31,9 +31,13 @@ int SeekCallback(void* source, const ogg_int64_t offset, const int origin) {
     return static_cast<ByteSource*>(source)->Seek(offset, origin) ? 0 : -1;
 }
 
-int CloseCallback(void*) { return 0; }
+int CloseCallback(void*) {
+    return 0;
+}
 
-long TellCallback(void* source) { return static_cast<long>(static_cast<ByteSource*>(source)->Tell()); }
+long TellCallback(void* source) {
+    return static_cast<long>(static_cast<ByteSource*>(source)->Tell());
+}
 
 } // namespace
 
@@ -68,8 +72,8 @@ std::int64_t OggStreamDecoder::Decode(const std::span<std::int16_t> stereo) {
     while (filled < target.size()) {
         int link = 0;
         const std::size_t bytes = std::min<std::size_t>((target.size() - filled) * 2, INT_MAX);
-        const long got = ov_read(&mState->file, reinterpret_cast<char*>(target.data() + filled),
-                                 static_cast<int>(bytes), &link);
+        const long got =
+            ov_read(&mState->file, reinterpret_cast<char*>(target.data() + filled), static_cast<int>(bytes), &link);
         if (got == OV_HOLE) {
             continue; // a gap in the data: go on with what follows
         }
@@ -95,6 +99,8 @@ bool OggStreamDecoder::SeekFrame(const std::uint64_t frame) {
     return ov_pcm_seek(&mState->file, static_cast<ogg_int64_t>(frame)) == 0;
 }
 
-std::int64_t OggStreamDecoder::TotalFrames() const { return ov_pcm_total(&mState->file, -1); }
+std::int64_t OggStreamDecoder::TotalFrames() const {
+    return ov_pcm_total(&mState->file, -1);
+}
 
 } // namespace Orvel::Platform

@@ -23,7 +23,9 @@ SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer, const PcmFormat& for
     mMixer->Attach(*this);
 }
 
-SoundBuffer::~SoundBuffer() { mMixer->Detach(*this); }
+SoundBuffer::~SoundBuffer() {
+    mMixer->Detach(*this);
+}
 
 AudioResult SoundBuffer::Lock(std::span<std::uint8_t>& bytes) {
     bytes = {};
@@ -168,8 +170,8 @@ void SoundBuffer::MixFrom(const std::span<std::int32_t> accumulator) {
         std::int32_t* out = accumulator.data() + 2 * done;
         if (mStep == (std::uint64_t{1} << 32) && (mPosition & 0xFFFFFFFFu) == 0) {
             // The output rate: frames are copied without interpolation.
-            const auto count = static_cast<std::size_t>(
-                std::min<std::uint64_t>(frames - done, mFrameCount - (mPosition >> 32)));
+            const auto count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, mFrameCount - (mPosition >> 32)));
             MixPcmRun<Source, false>(data, mPosition, mStep, count, out, mGainLeft, mGainRight);
             mPosition += count * mStep;
             done += count;

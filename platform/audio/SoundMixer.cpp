@@ -14,7 +14,9 @@ std::int32_t AttenuationToGain(const std::int32_t hundredthsOfDecibel) {
     return static_cast<std::int32_t>(std::lround(65536.0 * std::pow(10.0, hundredthsOfDecibel / 2000.0)));
 }
 
-std::shared_ptr<SoundMixer> SoundMixer::Create() { return std::shared_ptr<SoundMixer>(new SoundMixer()); }
+std::shared_ptr<SoundMixer> SoundMixer::Create() {
+    return std::shared_ptr<SoundMixer>(new SoundMixer());
+}
 
 SoundMixer::~SoundMixer() = default;
 
@@ -57,7 +59,9 @@ void SoundMixer::SetOutputLevel(const std::uint32_t level) {
     mOutputLevel.store(std::min<std::uint32_t>(level, 65535), std::memory_order_relaxed);
 }
 
-std::uint32_t SoundMixer::OutputLevel() const { return mOutputLevel.load(std::memory_order_relaxed); }
+std::uint32_t SoundMixer::OutputLevel() const {
+    return mOutputLevel.load(std::memory_order_relaxed);
+}
 
 void SoundMixer::SetStreamGain(const std::int32_t gain) {
     mStreamGain.store(std::clamp(gain, 0, 65536), std::memory_order_relaxed);

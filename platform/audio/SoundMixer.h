@@ -41,7 +41,8 @@ public:
                                                 std::unique_ptr<SoundBuffer>& buffer);
     // A buffer sharing the original's samples, with its own volume, pan, frequency and position
     // (copied from the original), stopped.
-    [[nodiscard]] AudioResult DuplicateSoundBuffer(const SoundBuffer& original, std::unique_ptr<SoundBuffer>& duplicate);
+    [[nodiscard]] AudioResult DuplicateSoundBuffer(const SoundBuffer& original,
+                                                   std::unique_ptr<SoundBuffer>& duplicate);
 
     // The process's own output level as 0..65535 (never the system's mixer).
     void SetOutputLevel(std::uint32_t level);

@@ -19,7 +19,9 @@ std::uint16_t Little16(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-bool ReadExactly(ByteSource& source, std::span<std::uint8_t> bytes) { return source.Read(bytes) == bytes.size(); }
+bool ReadExactly(ByteSource& source, std::span<std::uint8_t> bytes) {
+    return source.Read(bytes) == bytes.size();
+}
 
 } // namespace
 

@@ -12,12 +12,11 @@
 
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/PakByteSource.h"
-#include "platform/HeadlessWindow.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/OggStreamDecoder.h"
 #include "platform/audio/SoundBuffer.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "tests/engine/sound/SoundTestFiles.h"
-
 
 namespace Orvel::Test {
 namespace {
@@ -65,8 +64,8 @@ protected:
     // What sox makes of the file as raw samples of the given encoding.
     std::vector<std::uint8_t> Sox(const std::string& path, const std::string& encoding, int bits) {
         const std::filesystem::path raw = mFolder.Path() / "reference.raw";
-        const std::string command = "sox '" + path + "' -t raw -e " + encoding + " -b " + std::to_string(bits) +
-                                    " '" + raw.string() + "' 2>/dev/null";
+        const std::string command = "sox '" + path + "' -t raw -e " + encoding + " -b " + std::to_string(bits) + " '" +
+                                    raw.string() + "' 2>/dev/null";
         if (std::system(command.c_str()) != 0) {
             return {};
         }

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/resources/PakBuilder.h"
+#include "engine/files/PakBuilder.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MuLaw.h"
 #include "engine/sound/SoundFileTime.h"
-#include "platform/HeadlessWindow.h"
 #include "platform/audio/SoundBuffer.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
 namespace Orvel::Test {
@@ -54,10 +54,14 @@ CachedWav ParseCachedWav(const std::vector<std::uint8_t>& b) {
     EXPECT_EQ(Little(b, 40, 4), n + 10);
     wav.source.assign(b.begin() + 46, b.begin() + 46 + static_cast<std::ptrdiff_t>(n));
     wav.sourceTime = Little(b, 46 + n, 4) | std::uint64_t{Little(b, 50 + n, 4)} << 32;
-    EXPECT_EQ(std::string(b.begin() + 54 + static_cast<std::ptrdiff_t>(n), b.begin() + 58 + static_cast<std::ptrdiff_t>(n)), "xor ");
+    EXPECT_EQ(
+        std::string(b.begin() + 54 + static_cast<std::ptrdiff_t>(n), b.begin() + 58 + static_cast<std::ptrdiff_t>(n)),
+        "xor ");
     EXPECT_EQ(Little(b, 58 + n, 4), 1u);
     wav.scramble = b.at(62 + n);
-    EXPECT_EQ(std::string(b.begin() + 63 + static_cast<std::ptrdiff_t>(n), b.begin() + 67 + static_cast<std::ptrdiff_t>(n)), "data");
+    EXPECT_EQ(
+        std::string(b.begin() + 63 + static_cast<std::ptrdiff_t>(n), b.begin() + 67 + static_cast<std::ptrdiff_t>(n)),
+        "data");
     const std::uint32_t size = Little(b, 67 + n, 4);
     EXPECT_EQ(wav.riffSize, size + 36);
     EXPECT_EQ(b.size(), 71 + n + size);
@@ -239,7 +243,7 @@ TEST_F(SoundFileLoadingTest, AuSamplesConvert) {
         std::uint8_t code;
         std::int16_t sample;
     };
-    const Case cases[] = {{0x00, -32124}, {0x80, 32124}, {0x7F, 0},    {0xFF, 0},   {0x7E, -8},
+    const Case cases[] = {{0x00, -32124}, {0x80, 32124},  {0x7F, 0},     {0xFF, 0},    {0x7E, -8},
                           {0xFE, 8},      {0x0F, -16764}, {0x8F, 16764}, {0x70, -120}, {0x01, -31100}};
     std::vector<std::uint8_t> codes;
     for (const Case& c : cases) {
@@ -279,7 +283,8 @@ TEST_F(SoundFileLoadingTest, DamagedFilesFailWithoutHangingOrHugeAllocations) {
         {"empty.wav", {}},
         {"riff.wav", {'R', 'I', 'F', 'F'}},
         {"hugeau.au", AuFile(1, 8000, 1, {1, 2, 3}, 0xFFFFFFF0u)},
-        {"offset.au", [] {
+        {"offset.au",
+         [] {
              auto au = AuFile(1, 8000, 1, {1, 2, 3}, 3);
              au[4] = 0x7F;
              return au;

@@ -6,9 +6,9 @@
 
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/ManualClock.h"
 #include "platform/audio/SoundBuffer.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/ManualClock.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
 namespace Orvel::Test {

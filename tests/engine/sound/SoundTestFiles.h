@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppDataFolder.h"
-#include "engine/resources/PakInterface.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/files/PakInterface.h"
 #include "platform/PathResolver.h"
 #include "platform/audio/AudioDevice.h"
 #include "support/TempFolder.h"
@@ -87,8 +87,8 @@ protected:
     std::filesystem::path Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
         const std::filesystem::path path = mFolder.Path() / relative;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         mResolver.Invalidate();
         return path;
     }
@@ -111,6 +111,8 @@ protected:
 };
 
 // A real sound file installed by a Debian package, or empty when the package is missing.
-inline std::string InstalledFile(const std::string& path) { return std::filesystem::exists(path) ? path : ""; }
+inline std::string InstalledFile(const std::string& path) {
+    return std::filesystem::exists(path) ? path : "";
+}
 
 } // namespace Orvel::Test

@@ -64,12 +64,8 @@ TEST_F(SoundMixerTest, PanAttenuatesTheOtherSide) {
         double right;
     };
     const Case cases[] = {
-        {0, 1.0, 1.0},
-        {2000, 0.1, 1.0},
-        {-2000, 1.0, 0.1},
-        {600, std::pow(10.0, -0.3), 1.0},
-        {10000, 1e-5, 1.0},
-        {-10000, 1.0, 1e-5},
+        {0, 1.0, 1.0},      {2000, 0.1, 1.0},    {-2000, 1.0, 0.1}, {600, std::pow(10.0, -0.3), 1.0},
+        {10000, 1e-5, 1.0}, {-10000, 1.0, 1e-5},
     };
     for (const Case& c : cases) {
         const auto buffer = Constant(16384, 4000);
@@ -86,8 +82,7 @@ TEST_F(SoundMixerTest, FrequencySetsHowLongTheSoundPlaysAndInterpolates) {
         std::uint32_t frequency;
         std::size_t outputFrames; // frames with the sound playing: ceil(1000 x 44100 / frequency)
     };
-    for (const Case c : {Case{44100, 1000}, Case{22050, 2000}, Case{11025, 4000}, Case{88200, 500},
-                         Case{48000, 919}}) {
+    for (const Case c : {Case{44100, 1000}, Case{22050, 2000}, Case{11025, 4000}, Case{88200, 500}, Case{48000, 919}}) {
         std::vector<std::int16_t> ramp(1000);
         for (std::size_t i = 0; i < ramp.size(); ++i) {
             ramp[i] = static_cast<std::int16_t>(i * 20 + 100);
@@ -183,9 +178,9 @@ TEST_F(SoundMixerTest, ValuesOutOfRangeAreRefusedAndChangeNothing) {
         PcmFormat format;
         std::uint32_t bytes;
     };
-    for (const Creation c : {Creation{{3, 44100, 16}, 600}, Creation{{1, 44100, 24}, 600},
-                             Creation{{1, 99, 16}, 600}, Creation{{1, 44100, 16}, 0}, Creation{{2, 44100, 16}, 2},
-                             Creation{{1, 44100, 16}, 0x10000000}}) {
+    for (const Creation c :
+         {Creation{{3, 44100, 16}, 600}, Creation{{1, 44100, 24}, 600}, Creation{{1, 99, 16}, 600},
+          Creation{{1, 44100, 16}, 0}, Creation{{2, 44100, 16}, 2}, Creation{{1, 44100, 16}, 0x10000000}}) {
         std::unique_ptr<SoundBuffer> refused;
         EXPECT_EQ(mDevice->Mixer().CreateSoundBuffer(c.format, c.bytes, refused), AudioResult::InvalidParam);
         EXPECT_EQ(refused, nullptr);
