@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/sound/DSoundManager.h"
+#include "platform/Diagnostics.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundMixer.h"
 
@@ -19,8 +19,8 @@ DSoundInstance::DSoundInstance(DSoundManager& manager, const Platform::SoundBuff
             mBaseFrequency = mBuffer->Frequency();
         } else {
             // The instance stays silent; a sound that cannot play never ends the game.
-            std::fprintf(stderr, "Sound: duplicating a sound buffer failed: %s\n",
-                         std::string(Platform::AudioResultName(result)).c_str());
+            Platform::Diagnostics::Log("Sound: duplicating a sound buffer failed: " +
+                                       std::string(Platform::AudioResultName(result)));
         }
     }
     ApplyVolume();

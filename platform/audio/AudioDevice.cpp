@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/Diagnostics.h"
+
 #include <array>
 #include <chrono>
 #include <vector>
@@ -50,7 +52,7 @@ std::shared_ptr<AudioDevice> AudioDevice::AcquireShared() {
 bool AudioDevice::OpenSdl() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         mFailureReason = SDL_GetError();
-        return false;
+        return Diagnostics::Fail("SDL_InitSubSystem(audio), playing silently", mFailureReason);
     }
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(SoundMixer::kOutputRate);
@@ -65,7 +67,7 @@ bool AudioDevice::OpenSdl() {
     if (mSdlDevice == 0) {
         mFailureReason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return Diagnostics::Fail("SDL_OpenAudioDevice, playing silently", mFailureReason);
     }
     SDL_PauseAudioDevice(mSdlDevice, 0);
     return true;
