@@ -52,7 +52,9 @@ struct Fixture {
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
         builder.Write(folder / "main.pak");
-        pak->AddPakFile("main.pak");
+        if (!pak->AddPakFile("main.pak")) {
+            std::fprintf(stderr, "bench: the archive main.pak cannot be read\n");
+        }
     }
     ~Fixture() {
         std::error_code error;
