@@ -6,25 +6,22 @@ namespace Orvel {
 
 class TextureTileGrid;
 
-// The Direct3D device as the engine drives it: render states, the texture of a
-// stage, and primitives of pre-transformed vertices. The platform's software
-// device implements it; results are 0 for success and a negative code for a
-// failure.
+// The Direct3D device as the engine drives it: render states, the texture of a stage, and
+// primitives of pre-transformed vertices. The platform's software device implements it;
+// results are 0 for success and a negative code for a failure.
 class Direct3DDevice {
 public:
-  enum class RenderState : int32_t { SourceBlend, DestBlend };
-  enum class Blend : uint32_t { One, SourceAlpha, InverseSourceAlpha };
-  enum class Primitive : int32_t { TriangleList, TriangleStrip, TriangleFan };
+    enum class RenderState : int32_t { SourceBlend, DestBlend };
+    enum class Blend : uint32_t { One, SourceAlpha, InverseSourceAlpha };
+    enum class Primitive : int32_t { TriangleList, TriangleStrip, TriangleFan };
 
-  virtual ~Direct3DDevice() = default;
+    virtual ~Direct3DDevice() = default;
 
-  virtual int32_t SetRenderState(RenderState state, uint32_t value) = 0;
-  // A null texture switches texturing off for the stage.
-  virtual int32_t SetTexture(uint32_t stage,
-                             const TextureTileGrid *texture) = 0;
-  virtual int32_t DrawPrimitive(Primitive type, uint32_t vertexFormat,
-                                const void *vertices, uint32_t count,
-                                uint32_t flags) = 0;
+    virtual int32_t SetRenderState(RenderState state, uint32_t value) = 0;
+    // A null texture switches texturing off for the stage.
+    virtual int32_t SetTexture(uint32_t stage, const TextureTileGrid* texture) = 0;
+    virtual int32_t DrawPrimitive(Primitive type, uint32_t vertexFormat, const void* vertices, uint32_t count,
+                                  uint32_t flags) = 0;
 };
 
 } // namespace Orvel

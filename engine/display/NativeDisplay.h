@@ -4,22 +4,22 @@
 
 namespace Orvel {
 
-// The display's pixel format: depth, and per channel the mask, bit count and
-// shift. All 0 until the display fills them in.
+// The display's pixel format: depth, and per channel the mask, bit count and shift.
+// All 0 until the display fills them in.
 class NativeDisplay {
 public:
-  int32_t mBitDepth = 0;
-  int32_t mRedMask = 0;
-  int32_t mGreenMask = 0;
-  int32_t mBlueMask = 0;
-  int32_t mRedBits = 0;
-  int32_t mGreenBits = 0;
-  int32_t mBlueBits = 0;
-  int32_t mRedShift = 0;
-  int32_t mGreenShift = 0;
-  int32_t mBlueShift = 0;
+    int32_t mBitDepth = 0;
+    int32_t mRedMask = 0;
+    int32_t mGreenMask = 0;
+    int32_t mBlueMask = 0;
+    int32_t mRedBits = 0;
+    int32_t mGreenBits = 0;
+    int32_t mBlueBits = 0;
+    int32_t mRedShift = 0;
+    int32_t mGreenShift = 0;
+    int32_t mBlueShift = 0;
 
-  virtual ~NativeDisplay() = default;
+    virtual ~NativeDisplay() = default;
 };
 
 } // namespace Orvel
