@@ -9,27 +9,35 @@ namespace Orvel {
 
 struct DDInterface::Direct3DSide {};
 
-void DDInterface::Direct3DSideDeleter::operator()(Direct3DSide *side) const {
-  delete side;
+void DDInterface::Direct3DSideDeleter::operator()(Direct3DSide* side) const {
+    delete side;
 }
 
-D3DInterface *DDInterface::GetRenderer() { return nullptr; }
+D3DInterface* DDInterface::GetRenderer() {
+    return nullptr;
+}
 
-D3DTester *DDInterface::GetTester() { return nullptr; }
+D3DTester* DDInterface::GetTester() {
+    return nullptr;
+}
 
-bool DDInterface::Run3DTest(Platform::Window *) { return false; }
+bool DDInterface::Run3DTest(Platform::Window*) {
+    return false;
+}
 
 bool DDInterface::StartDirect3D() {
-  mErrorText = "3D init error: no Direct3D device";
-  return false;
+    mErrorText = "3D init error: no Direct3D device";
+    return false;
 }
 
-bool DDInterface::Direct3DFrameFailed() const { return false; }
+bool DDInterface::Direct3DFrameFailed() const {
+    return false;
+}
 
 void DDInterface::EndDirect3DScene() {}
 
 void DDInterface::ReleaseDirect3D() {}
 
-void DDInterface::RemoveDirect3DTextures(MemoryImage *) {}
+void DDInterface::RemoveDirect3DTextures(MemoryImage*) {}
 
 } // namespace Orvel
