@@ -16,7 +16,7 @@ namespace Orvel {
 
 namespace {
 
-using Platform::DDResult;
+namespace DDResult = Platform::DDResult;
 
 // An ARGB pixel in the display's channel bits under the surface's masks; low
 // bits dropped.

@@ -63,6 +63,8 @@ public:
     void SetNoSoftwareDrawing(bool on) { mNoSoftwareDrawing = on; }
     bool IsNoSoftwareDrawing() const { return mNoSoftwareDrawing; }
     bool UsesVideoMemory() const { return mVideoMemory; }
+    // The memory a surface made for this image is asked for in, without touching it.
+    void SetVideoMemoryFlag(bool on) { mVideoMemory = on; }
     bool IsSurfaceWanted() const { return mSurfaceWanted; }
     // Lifts a caller's outstanding lock around DirectDraw's own use of the
     // surface (a blit, text drawing) and takes it again afterwards, leaving the
@@ -163,11 +165,28 @@ public:
     bool mFirstPixelColorKey = false;
 
 private:
-    // Whether a draw onto this image may run on its surface: no translucent
-    // pixels, no transparent ones unless keyed, and 2D mode (or a cursor area).
-    bool SurfaceRoadAllowed() const;
-    // The surface-road tail of a software renderer fed with the locked surface
-    // memory.
+    // Whether a draw onto this image may run on its surface: no translucent pixels, no
+    // transparent ones unless keyed, and 2D mode (or a cursor area).
+    bool SurfaceRoadAllowed();
+    // Translucent pixels, or transparent ones without a colour key: the surface would
+    // lose them.
+    bool HasTransparency();
+    // The surface exists and is not lost, so it holds the picture after surface drawing.
+    bool SurfaceHoldsPicture() const;
+    // Drops the software copies only when the surface holds the picture.
+    void DropSoftwareCopiesIfSurface();
+    // Lets go of the surface, unlocking it first when this image holds a lock.
+    void ReleaseSurface();
+    bool TransformStackEmpty();
+    // The nearest-pixel stretch of the clipped rectangles onto the locked surface.
+    void StretchNearest(Image* source, const Rect& dest, const DoubleRect& sourceRect, const Color& color,
+                        std::int32_t drawMode, bool mirrored);
+    void RouteLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode,
+                   bool antialiased);
+    // A DirectDraw blit of the source's surface; false when the lock could not be taken
+    // again afterwards.
+    bool BlitSurfaceOnto(DDImage& source, const Platform::SurfaceRect& to, const Platform::SurfaceRect& from);
+    // The surface-road tail of a software renderer fed with the locked surface memory.
     template <class Render>
     void RenderOntoSurface(Render&& render);
 

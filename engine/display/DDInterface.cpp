@@ -17,9 +17,9 @@ std::atomic<bool> gDisplayRgbOrder{false};
 
 namespace {
 
-using Platform::DDCaps;
-using Platform::DDDesc;
-using Platform::DDResult;
+namespace DDCaps = Platform::DDCaps;
+namespace DDDesc = Platform::DDDesc;
+namespace DDResult = Platform::DDResult;
 using Platform::SurfaceDesc;
 
 Platform::SurfaceDesc SizedDesc(std::int32_t width, std::int32_t height, std::uint32_t caps) {

@@ -128,6 +128,9 @@ public:
     // The monitor's rate was unknown or out of 60..100 Hz and was replaced.
     virtual bool IsRefreshSubstituted() const { return mRefreshSubstituted; }
     virtual bool IsReady() const { return mReady; }
+    // The trace lines of the last initialisation (requested, window, desktop, display
+    // and draw sizes with their aspects).
+    const std::string& GetTraceText() const { return mTraceText; }
 
     DisplaySettings& Settings() { return mSettings; }
     // Called when the 3D capability test ran without a cached verdict.
@@ -198,7 +201,9 @@ protected:
     std::string mErrorText;
 
 private:
-    std::int32_t CreateDirectDraw();
+    void Trace(const char* format, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+    std::uint32_t DrawSurfaceCaps() const;
+    std::int32_t AttachClipper(const char* callName);
     void ReadApplicationSize(Platform::Window* window, bool windowed);
     void ApplyPillarBox();
     std::int32_t InitWindowed();
@@ -245,6 +250,7 @@ private:
     ReducedRatio mDisplayAspect;
     Rect mPresentationRect;
     std::int32_t mDisplayDepth = 32;
+    std::string mTraceText;
     std::uint32_t mRefreshRate = 60;
     std::uint32_t mFrameTime = 1000 / 60;
     bool mRefreshSubstituted = false;
