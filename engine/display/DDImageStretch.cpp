@@ -142,9 +142,9 @@ void DDImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect
         auto* const surfaceSource = dynamic_cast<DDImage*>(source);
         if (surfaceSource != nullptr && color == gWhiteColor && drawMode == 0 && !surfaceSource->mHasAlpha &&
             surfaceSource->GetOrCreateSurface() != nullptr && GetOrCreateSurface() != nullptr) {
-            const Platform::SurfaceRect fromRect{
-                static_cast<std::int32_t>(from.mX), static_cast<std::int32_t>(from.mY),
-                static_cast<std::int32_t>(from.mX + from.mWidth), static_cast<std::int32_t>(from.mY + from.mHeight)};
+            const Platform::SurfaceRect fromRect{static_cast<std::int32_t>(from.mX), static_cast<std::int32_t>(from.mY),
+                                                 static_cast<std::int32_t>(from.mX + from.mWidth),
+                                                 static_cast<std::int32_t>(from.mY + from.mHeight)};
             if (BlitSurfaceOnto(*surfaceSource, {to.mX, to.mY, to.mX + to.mWidth, to.mY + to.mHeight}, fromRect)) {
                 DropSoftwareCopiesIfSurface();
             }
@@ -167,8 +167,8 @@ void DDImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect
     DropSoftwareCopiesIfSurface();
 }
 
-void DDImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
-                                         const Rect& clip, const Color& color, std::int32_t drawMode, bool fast) {
+void DDImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                         const Color& color, std::int32_t drawMode, bool fast) {
     if (source == nullptr) {
         return;
     }

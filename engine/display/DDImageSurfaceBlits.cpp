@@ -20,9 +20,7 @@ struct NativeEntries {
     const std::uint8_t* indices; // null unless palettised
     std::int32_t stride;
 
-    std::uint32_t At(std::int32_t offset) const {
-        return indices != nullptr ? table[indices[offset]] : table[offset];
-    }
+    std::uint32_t At(std::int32_t offset) const { return indices != nullptr ? table[indices[offset]] : table[offset]; }
 };
 
 NativeEntries EntriesOf(MemoryImage& source, const NativeDisplay& display) {
@@ -61,7 +59,9 @@ struct NormalBlend {
         grey = tint[0] == tint[1] && tint[1] == tint[2];
     }
 
-    bool Packed16() const { return layout.kind == SurfaceLayout::Kind::kPacked565 || layout.kind == SurfaceLayout::Kind::kPacked555; }
+    bool Packed16() const {
+        return layout.kind == SurfaceLayout::Kind::kPacked565 || layout.kind == SurfaceLayout::Kind::kPacked555;
+    }
 
     // An untinted entry with alpha a over d.
     std::uint32_t Over(std::uint32_t d, std::uint32_t s, std::uint32_t a) const {
@@ -100,8 +100,8 @@ struct NormalBlend {
     std::uint32_t TintOver(std::uint32_t d, std::uint32_t s, std::uint32_t a) const {
         const std::uint32_t keep = 256 - a;
         if (grey && Packed16()) {
-            return SurfaceLayout::Fold(
-                ((layout.Spread(d) * (keep >> 3) + layout.Spread(s) * (tint[0] >> 3)) >> 5) & layout.spread);
+            return SurfaceLayout::Fold(((layout.Spread(d) * (keep >> 3) + layout.Spread(s) * (tint[0] >> 3)) >> 5) &
+                                       layout.spread);
         }
         if (grey && layout.bits == 32) {
             const std::uint32_t t = tint[0];
@@ -138,24 +138,25 @@ void RunLengthBlend(const SurfaceLayout& layout, MemoryImage& source, const Nati
     const NativeEntries entries = EntriesOf(source, display);
     const std::uint8_t* const runs = source.GetRLAlpha();
     const NormalBlend blend(layout, color);
-    WalkRuns(runs, source.mWidth, sourceRect, [&](std::int32_t j, std::int32_t i, std::int32_t offset, std::int32_t length) {
-        const std::uint32_t first = entries.At(offset) >> 24;
-        if (first == 0) {
-            return;
-        }
-        const DestRow<T> row = RowAt<T>(layout, x, y + j, sourceRect.mWidth, mirrored);
-        for (std::int32_t k = 0; k < length; ++k) {
-            const std::uint32_t s = entries.At(offset + k);
-            T& d = row.At(i + k);
-            if (!blend.tinted) {
-                d = static_cast<T>(first == 255 ? s : blend.Over(d, s, s >> 24));
-            } else if (first == 255 && blend.tintAlpha == 255) {
-                d = static_cast<T>(blend.Tint(s));
-            } else {
-                d = static_cast<T>(blend.TintOver(d, s, (s >> 24) * blend.tintAlpha / 255));
-            }
-        }
-    });
+    WalkRuns(runs, source.mWidth, sourceRect,
+             [&](std::int32_t j, std::int32_t i, std::int32_t offset, std::int32_t length) {
+                 const std::uint32_t first = entries.At(offset) >> 24;
+                 if (first == 0) {
+                     return;
+                 }
+                 const DestRow<T> row = RowAt<T>(layout, x, y + j, sourceRect.mWidth, mirrored);
+                 for (std::int32_t k = 0; k < length; ++k) {
+                     const std::uint32_t s = entries.At(offset + k);
+                     T& d = row.At(i + k);
+                     if (!blend.tinted) {
+                         d = static_cast<T>(first == 255 ? s : blend.Over(d, s, s >> 24));
+                     } else if (first == 255 && blend.tintAlpha == 255) {
+                         d = static_cast<T>(blend.Tint(s));
+                     } else {
+                         d = static_cast<T>(blend.TintOver(d, s, (s >> 24) * blend.tintAlpha / 255));
+                     }
+                 }
+             });
 }
 
 template <class T>
@@ -232,25 +233,26 @@ void AdditiveBlit(const SurfaceLayout& layout, MemoryImage& source, const DDInte
     for (int c = 0; c < 3; ++c) {
         tint[c] = ChannelValue(color, c) * alpha / 255;
     }
-    WalkRuns(runs, source.mWidth, sourceRect, [&](std::int32_t j, std::int32_t i, std::int32_t offset, std::int32_t length) {
-        if ((entries.At(offset) & 0xFFFFFFu) == 0) {
-            return;
-        }
-        const DestRow<T> row = RowAt<T>(layout, x, y + j, sourceRect.mWidth, mirrored);
-        for (std::int32_t k = 0; k < length; ++k) {
-            const std::uint32_t s = entries.At(offset + k);
-            T& d = row.At(i + k);
-            std::uint32_t result = 0;
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t m = layout.mask[c];
-                const std::int32_t shift = layout.shift[c];
-                const std::uint32_t index = tinted ? ((d & m) >> shift) + ((((s & m) >> shift) * tint[c]) >> 8)
-                                                   : ((d & m) + (s & m)) >> shift;
-                result |= static_cast<std::uint32_t>(display.GetClampTable(c)[index]) << shift;
-            }
-            d = static_cast<T>(result);
-        }
-    });
+    WalkRuns(runs, source.mWidth, sourceRect,
+             [&](std::int32_t j, std::int32_t i, std::int32_t offset, std::int32_t length) {
+                 if ((entries.At(offset) & 0xFFFFFFu) == 0) {
+                     return;
+                 }
+                 const DestRow<T> row = RowAt<T>(layout, x, y + j, sourceRect.mWidth, mirrored);
+                 for (std::int32_t k = 0; k < length; ++k) {
+                     const std::uint32_t s = entries.At(offset + k);
+                     T& d = row.At(i + k);
+                     std::uint32_t result = 0;
+                     for (int c = 0; c < 3; ++c) {
+                         const std::uint32_t m = layout.mask[c];
+                         const std::int32_t shift = layout.shift[c];
+                         const std::uint32_t index = tinted ? ((d & m) >> shift) + ((((s & m) >> shift) * tint[c]) >> 8)
+                                                            : ((d & m) + (s & m)) >> shift;
+                         result |= static_cast<std::uint32_t>(display.GetClampTable(c)[index]) << shift;
+                     }
+                     d = static_cast<T>(result);
+                 }
+             });
 }
 
 } // namespace
@@ -289,14 +291,15 @@ void DDImage::SurfaceDrawImage(Image* source, std::int32_t x, std::int32_t y, co
     }
     if (!memorySource->mHasAlpha && untinted) {
         if (sourceHasSurface && !(!mVideoMemory && surfaceSource->mVideoMemory)) {
-            static_cast<void>(BlitSurfaceOnto(*surfaceSource, {x, y, x + sourceRect.mWidth, y + sourceRect.mHeight},
-                                              {sourceRect.mX, sourceRect.mY, sourceRect.mX + sourceRect.mWidth,
-                                               sourceRect.mY + sourceRect.mHeight}));
+            static_cast<void>(BlitSurfaceOnto(
+                *surfaceSource, {x, y, x + sourceRect.mWidth, y + sourceRect.mHeight},
+                {sourceRect.mX, sourceRect.mY, sourceRect.mX + sourceRect.mWidth, sourceRect.mY + sourceRect.mHeight}));
             return;
         }
         const SurfaceLock lock(*this);
         if (const SurfaceLayout* layout = lock.Layout()) {
-            ForPixelType(*layout, [&]<class T>(T) { OpaqueCopy<T>(*layout, *memorySource, mDisplay, x, y, sourceRect); });
+            ForPixelType(*layout,
+                         [&]<class T>(T) { OpaqueCopy<T>(*layout, *memorySource, mDisplay, x, y, sourceRect); });
         }
         return;
     }
@@ -345,8 +348,8 @@ void DDImage::SurfaceDrawImageAdditive(Image* source, std::int32_t x, std::int32
     }
 }
 
-void DDImage::SurfaceDrawImageMirroredAdditive(Image* source, std::int32_t x, std::int32_t y,
-                                               const Rect& sourceRect, const Color& color) {
+void DDImage::SurfaceDrawImageMirroredAdditive(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                               const Color& color) {
     if (source == nullptr) {
         return;
     }

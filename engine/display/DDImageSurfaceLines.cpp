@@ -227,7 +227,8 @@ void AntialiasedLine(const PixelGrid<T>& grid, double x1, double y1, double x2, 
     }
     std::int32_t x = x1i;
     std::int32_t y = y1i;
-    auto err = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fabs(x1 - x1i) * std::fabs(y1 - y1i) * 65536.0));
+    auto err =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fabs(x1 - x1i) * std::fabs(y1 - y1i) * 65536.0));
     auto weight = [&] { return 255 - ((err >> 8) & 255); };
     // A walk against the line's direction (a flat line whose fractions fall) would wrap the
     // error and leave the image: such a line keeps to its row or column.
@@ -270,7 +271,9 @@ void AntialiasedLine(const PixelGrid<T>& grid, double x1, double y1, double x2, 
 void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
     const SurfaceLock lock(*this);
     if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout, [&]<class T>(T) { NormalLine(PixelGrid<T>{*layout, mWidth, mHeight}, x1, y1, x2, y2, color); });
+        ForPixelType(*layout, [&]<class T>(T) {
+            NormalLine(PixelGrid<T>{*layout, mWidth, mHeight}, x1, y1, x2, y2, color);
+        });
     }
 }
 
@@ -286,8 +289,9 @@ void DDImage::SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2
 void DDImage::SurfaceDrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color) {
     const SurfaceLock lock(*this);
     if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout,
-                     [&]<class T>(T) { AntialiasedLine(PixelGrid<T>{*layout, mWidth, mHeight}, x1, y1, x2, y2, color); });
+        ForPixelType(*layout, [&]<class T>(T) {
+            AntialiasedLine(PixelGrid<T>{*layout, mWidth, mHeight}, x1, y1, x2, y2, color);
+        });
     }
 }
 

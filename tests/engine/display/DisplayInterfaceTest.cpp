@@ -20,7 +20,9 @@ const InitCase kInitCases[] = {
     {"NoDirectDraw", true, [](Platform::DisplayDevice& d) { d.Faults().failCreate = true; },
      DDInterface::RESULT_DD_CREATE_FAIL, "DirectDrawCreateEx: DDERR_NODIRECTDRAWHW"},
     {"TwentyFourBitDesktop", true,
-     [](Platform::DisplayDevice& d) { d.SetDesktop({1280, 1024, PF::kR8G8B8, 60}); },
+     [](Platform::DisplayDevice& d) {
+         d.SetDesktop({1280, 1024, PF::kR8G8B8, 60});
+     },
      DDInterface::RESULT_INVALID_COLORDEPTH, ""},
     {"PrimaryOutOfMemory", true, [](Platform::DisplayDevice& d) { d.Faults().failSurfaceAt = 1; },
      DDInterface::RESULT_SURFACE_FAIL, "CreateSurface Windowed Primary: DDERR_OUTOFMEMORY"},

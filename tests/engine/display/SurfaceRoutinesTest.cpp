@@ -11,12 +11,12 @@ namespace PF = Platform::PixelFormats;
 struct FormatCase {
     const char* name;
     Platform::PixelFormat format;
-    std::uint32_t whiteFill;      // opaque white fill (32-bit one step short)
-    std::uint32_t whiteLine;      // opaque white stepped line
-    std::uint32_t fullWhite;      // every channel at its maximum
-    std::uint32_t rotatedWhite;   // opaque white rotated blit sampled on its pixels, onto black
+    std::uint32_t whiteFill;       // opaque white fill (32-bit one step short)
+    std::uint32_t whiteLine;       // opaque white stepped line
+    std::uint32_t fullWhite;       // every channel at its maximum
+    std::uint32_t rotatedWhite;    // opaque white rotated blit sampled on its pixels, onto black
     std::uint32_t rotatedAdditive; // the same in additive mode
-    std::uint32_t readBackOfFull; // reading a full-white surface pixel back
+    std::uint32_t readBackOfFull;  // reading a full-white surface pixel back
 };
 
 const FormatCase kFormats[] = {
@@ -120,8 +120,8 @@ TEST_P(SurfaceRoutines, NearestStretchEnlargesByRepeatingColumns) {
     EXPECT_EQ(Pixel(dest, 2, 0) & (f.redMask | f.greenMask | f.blueMask), blue);
     EXPECT_EQ(Pixel(dest, 3, 0) & (f.redMask | f.greenMask | f.blueMask), blue);
     DDImage& mirrored = Black();
-    mirrored.DrawImageStretchedMirrored(&source, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 16, 12), gWhiteColor,
-                                        0, false);
+    mirrored.DrawImageStretchedMirrored(&source, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 16, 12), gWhiteColor, 0,
+                                        false);
     EXPECT_EQ(Pixel(mirrored, 3, 0) & (f.redMask | f.greenMask | f.blueMask), red);
 }
 

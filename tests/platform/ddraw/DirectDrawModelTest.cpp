@@ -1,6 +1,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/ddraw/DirectDrawSurface.h"
 #include "platform/ddraw/DisplayDevice.h"
+#include "platform/ddraw/SdlDisplayModes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,9 @@ TEST(PixelFormat, ConversionsWidenShortChannels) {
     EXPECT_EQ(Platform::PixelFormats::kB5G6R5.ToArgb(0x001F), 0xFFFF0000u);
     EXPECT_EQ(Platform::PixelFormats::kX1R5G5B5.FromArgb(0xFFFFFFFFu), 0x7FFFu);
     EXPECT_EQ(Platform::DDResult::Name(Platform::DDResult::kSurfaceLost), "DDERR_SURFACELOST");
+    EXPECT_EQ(Platform::ParsePixelFormat("R5G6B5"), Platform::PixelFormats::kR5G6B5);
+    EXPECT_EQ(Platform::ParsePixelFormat("32"), Platform::PixelFormats::kX8R8G8B8);
+    EXPECT_FALSE(Platform::ParsePixelFormat("24").has_value());
 }
 
 } // namespace
