@@ -14,6 +14,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,10 @@ struct Fixture {
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
         builder.Write(folder / "main.pak");
-        pak->AddPakFile("main.pak");
+        if (!pak->AddPakFile("main.pak")) {
+            std::fprintf(stderr, "bench: cannot open the archive it wrote\n");
+            std::abort();
+        }
     }
     ~Fixture() {
         std::error_code error;
