@@ -14,13 +14,13 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,10 +53,8 @@ struct Fixture {
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
         builder.Write(folder / "main.pak");
-        if (!pak->AddPakFile("main.pak")) {
-            std::fprintf(stderr, "bench: cannot open the archive it wrote\n");
-            std::abort();
-        }
+        if (!pak->AddPakFile("main.pak"))
+            throw std::runtime_error("cannot open the benchmark's main.pak");
     }
     ~Fixture() {
         std::error_code error;
