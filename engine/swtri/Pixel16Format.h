@@ -9,6 +9,8 @@ namespace Orvel {
 // dithering), and RGB555 leaves bit 15 clear. The masks pick the fields that can be scaled
 // in one product without carrying into a neighbour.
 struct Rgb565 {
+    static constexpr int kRedShift = 11;
+    static constexpr int kGreenBits = 6;
     static constexpr std::uint32_t kRedBlueMask = 0xF81Fu;
     static constexpr std::uint32_t kGreenMask = 0x07E0u;
 
@@ -18,6 +20,8 @@ struct Rgb565 {
 };
 
 struct Rgb555 {
+    static constexpr int kRedShift = 10;
+    static constexpr int kGreenBits = 5;
     static constexpr std::uint32_t kRedBlueMask = 0x7C1Fu;
     static constexpr std::uint32_t kGreenMask = 0x03E0u;
 

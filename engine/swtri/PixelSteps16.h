@@ -3,6 +3,7 @@
 #include "engine/swtri/Pixel16Format.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
+#include "engine/swtri/TexelBlend16.h"
 #include "engine/swtri/TexelSampling.h"
 #include "engine/swtri/TexelSampling16.h"
 
@@ -117,6 +118,10 @@ struct TexturedStep16 {
     // so that destination stores cannot force reloads.
     template <bool kGuarded>
     void Run(std::uint16_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+        if constexpr (kBlend && !kModulated && !kBilinear) {
+            RunBlendedTexels<kGuarded>(dst, count, k, dk);
+            return;
+        }
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
         const TexturedStep16 local = *this;
         std::uint32_t at[6];
@@ -135,6 +140,29 @@ struct TexturedStep16 {
         for (int s = 0; s < 6; ++s) {
             k[s] = at[s];
         }
+    }
+
+    // The plain blended member: the span's texels are fetched in chunks and blended onto
+    // the pixels together.
+    template <bool kGuarded>
+    void RunBlendedTexels(std::uint16_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+        constexpr std::int64_t kChunk = 64;
+        const RasterTexture local = texture;
+        std::uint32_t u = k[4];
+        std::uint32_t v = k[5];
+        const std::uint32_t du = dk[4];
+        const std::uint32_t dv = dk[5];
+        std::uint32_t texels[kChunk];
+        for (std::int64_t done = 0; done < count;) {
+            const std::int64_t n = std::min(kChunk, count - done);
+            for (std::int64_t i = 0; i < n; ++i, u += du, v += dv) {
+                texels[i] = kGuarded ? FetchTexel(local, u, v) : FetchTexelInside(local, u, v);
+            }
+            BlendTexelsOnto16<Format>(texels, dst + done, static_cast<std::size_t>(n));
+            done += n;
+        }
+        k[4] = u;
+        k[5] = v;
     }
 
     template <bool kGuarded = true>
