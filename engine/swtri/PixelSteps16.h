@@ -121,6 +121,9 @@ struct TexturedStep16 {
         if constexpr (kBlend && !kModulated && !kBilinear) {
             RunBlendedTexels<kGuarded>(dst, count, k, dk);
             return;
+        } else if constexpr (kBilinear) {
+            RunFiltered<kGuarded>(dst, count, k, dk);
+            return;
         }
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
         const TexturedStep16 local = *this;
@@ -165,6 +168,38 @@ struct TexturedStep16 {
         k[5] = v;
     }
 
+    // The bilinear members: the span's samples are filtered in chunks, then each is
+    // modulated and written with the colour interpolants of its pixel.
+    template <bool kGuarded>
+    void RunFiltered(std::uint16_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+        constexpr std::int64_t kChunk = 64;
+        const TexturedStep16 local = *this;
+        std::uint32_t at[6];
+        for (int s = 0; s < 6; ++s) {
+            at[s] = k[s];
+        }
+        std::uint32_t samples[kChunk];
+        for (std::int64_t done = 0; done < count;) {
+            const std::int64_t n = std::min(kChunk, count - done);
+            SampleBilinearRun<kGuarded>(local.texture, at[4], at[5], dk[4], dk[5], samples,
+                                        static_cast<std::size_t>(n));
+            for (std::int64_t i = 0; i < n; ++i) {
+                local.WriteFiltered(dst + done + i, samples[i], at);
+                if constexpr (kVertexColourFlag) {
+                    for (int s = 0; s < 4; ++s) {
+                        at[s] += dk[s];
+                    }
+                }
+            }
+            at[4] += static_cast<std::uint32_t>(n) * dk[4];
+            at[5] += static_cast<std::uint32_t>(n) * dk[5];
+            done += n;
+        }
+        for (int s = 0; s < 6; ++s) {
+            k[s] = at[s];
+        }
+    }
+
     template <bool kGuarded = true>
     void Pixel(std::uint16_t* dst, const std::uint32_t* k) const {
         if constexpr (kBilinear) {
@@ -199,8 +234,14 @@ struct TexturedStep16 {
 
     template <bool kGuarded>
     void FilteredPixel(std::uint16_t* dst, const std::uint32_t* k) const {
-        const std::uint32_t sample =
-            SampleBilinearByIndex<kGuarded>(texture, static_cast<std::int32_t>(k[4]), static_cast<std::int32_t>(k[5]));
+        WriteFiltered(
+            dst,
+            SampleBilinearByIndex<kGuarded>(texture, static_cast<std::int32_t>(k[4]), static_cast<std::int32_t>(k[5])),
+            k);
+    }
+
+    // A premultiplied bilinear sample, modulated, onto its pixel.
+    void WriteFiltered(std::uint16_t* dst, std::uint32_t sample, const std::uint32_t* k) const {
         std::uint32_t alpha = kBlend ? sample >> 24 : 255u;
         if (alpha <= 8u) {
             return;
