@@ -32,8 +32,7 @@ struct Options {
     bool headless = false;
 };
 
-bool ParseNumber(const char* text, long low, long high, long& out)
-{
+bool ParseNumber(const char* text, long low, long high, long& out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || value < low || value > high)
@@ -42,8 +41,7 @@ bool ParseNumber(const char* text, long low, long high, long& out)
     return true;
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv)
-{
+std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -73,8 +71,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
 }
 
 // The test picture. Kept in step with tests/e2e/WindowFrame.cmake, which checks it.
-void DrawFrame(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height, long frame)
-{
+void DrawFrame(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height, long frame) {
     constexpr std::int32_t kBorder = 8;
     constexpr std::int32_t kSquare = 16;
     const std::int32_t barX = kBorder + static_cast<std::int32_t>((frame * 4) % (width - 2 * kBorder - 4));
@@ -102,16 +99,14 @@ void DrawFrame(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int3
     }
 }
 
-void PutLe(std::string& out, std::uint32_t value, int bytes)
-{
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // A 24-bit bottom-up BMP.
 bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, std::int32_t width,
-             std::int32_t height)
-{
+             std::int32_t height) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
     const std::uint32_t dataBytes = rowBytes * static_cast<std::uint32_t>(height);
     std::string out;
@@ -149,13 +144,13 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options)
         return 2;
 
-    const std::unique_ptr<PlatformServices> platform = options->headless ? PlatformServices::CreateHeadless() : PlatformServices::CreateSdl();
+    const std::unique_ptr<PlatformServices> platform =
+        options->headless ? PlatformServices::CreateHeadless() : PlatformServices::CreateSdl();
     Window& window = platform->GetWindow();
     EventSource& events = platform->Events();
 
@@ -178,8 +173,7 @@ int main(int argc, char** argv)
     while (running) {
         WindowMessage message;
         while (events.Poll(message)) {
-            if (message.message == WM_CLOSE ||
-                (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE))
+            if (message.message == WM_CLOSE || (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE))
                 running = false;
         }
         if (!running)
