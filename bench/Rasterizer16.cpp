@@ -3,8 +3,8 @@
 // RGB565, copy and blend) and pixman's OVER of a8r8g8b8 onto r5g6b5 (nearest and
 // bilinear), on the same texels and the same frame; and 100,000 small Gouraud triangles
 // onto RGB565 against the same triangles onto a 32-bit frame.
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include "bench/support/RatioReporter.h"
 

@@ -1,9 +1,9 @@
 // Strips, rotated and transformed image draws and textured triangles onto RGB565 and
 // RGB555 pixel buffers, as a surface image hands its locked 16-bit surface to them.
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include "support/MemoryImageFixture.h"
 
