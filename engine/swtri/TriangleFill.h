@@ -42,6 +42,20 @@ inline std::uint32_t Low32(Wide value) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<WideUnsigned>(value)));
 }
 
+// The destination's pixel word of a policy: its DestinationPixel, 32-bit when it names none.
+template <class Step>
+struct DestinationPixelOf {
+    using Type = std::uint32_t;
+};
+
+template <class Step>
+requires requires {
+    typename Step::DestinationPixel;
+}
+struct DestinationPixelOf<Step> {
+    using Type = typename Step::DestinationPixel;
+};
+
 } // namespace TriangleFillDetail
 
 // Scan conversion shared by every fill routine. Vertices are sorted by y; rows from
@@ -52,8 +66,9 @@ inline std::uint32_t Low32(Wide value) {
 // done in wide integers, so no slope can overflow; spans are further held within the
 // vertices' x range, which keeps a nearly flat edge from writing outside the triangle's box.
 //
-// Step is the pixel policy: DestinationPixel is the destination's pixel word (rows are
-// pitch / its size words apart, so a spare byte at a row's end is dropped), kVertexColour
+// Step is the pixel policy: DestinationPixel is the destination's pixel word (32-bit when
+// the policy names none; rows are pitch / its size words apart, so a spare byte at a row's
+// end is dropped), kVertexColour
 // and kTextured say which interpolants it reads, kTintVertices asks for the vertex colours
 // to be multiplied by the tint once per triangle, and Pixel(destination, interpolants)
 // does the work on one covered pixel; a policy that has Span(destination, count,
@@ -62,7 +77,7 @@ template <class Step>
 void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
                   const RasterColor* color) {
     using namespace TriangleFillDetail;
-    using DestinationPixel = typename Step::DestinationPixel;
+    using DestinationPixel = typename DestinationPixelOf<Step>::Type;
     constexpr int kFirst = Step::kVertexColour ? kA : kU;
     constexpr int kLast = Step::kTextured ? kSlotCount : kU;
 
