@@ -18,6 +18,16 @@ namespace {
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// Far above any chunk a picture of the engine needs (its pixel data is read in pieces).
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{8} << 20;
+
+// libpng allocates what these chunks claim, whatever the file holds; the engine never reads
+// them, so they are skipped unread.
+void SkipUnusedChunks(png_structp png) {
+    static constexpr png_byte kSkipped[] = "eXIf\0iTXt\0pCAL\0sCAL\0sPLT\0tEXt\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, static_cast<int>(sizeof kSkipped / 5));
+}
+
 void ReadFromPak(png_structp png, png_bytep data, png_size_t length) {
     auto* file = static_cast<PakFileHandle*>(png_get_io_ptr(png));
     if (PakRead(data, 1, length, file) != length)
@@ -94,6 +104,8 @@ std::unique_ptr<ImageLib::Image> ReadPngFile(const std::string& path) {
     png_set_read_fn(png, file.get(), ReadFromPak);
     png_set_user_limits(png, static_cast<png_uint_32>(ImageLib::kMaxImageSide),
                         static_cast<png_uint_32>(ImageLib::kMaxImageSide));
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    SkipUnusedChunks(png);
 
     std::vector<std::uint32_t> pixels;
     std::vector<png_bytep> rows;

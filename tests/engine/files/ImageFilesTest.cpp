@@ -275,6 +275,54 @@ TEST_F(ImageFilesTest, BrokenPngsGiveNull) {
     EXPECT_EQ(ReadPngFile("missing.png"), nullptr);
 }
 
+// The PNG with one more chunk right after its header; the length field may claim more than
+// the data holds.
+std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> png, std::string_view type, std::string_view data,
+                                    std::uint32_t claimedLength) {
+    std::vector<std::uint8_t> chunk;
+    for (const int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<std::uint8_t>(claimedLength >> shift));
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (const int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+    return png;
+}
+
+TEST_F(ImageFilesTest, PngTextAndCalibrationChunksAreSkipped) {
+    const auto picture = Picture(5, 3);
+    const auto png = MakePng({}, 5, 3, picture);
+    const struct {
+        const char* type;
+        std::string data;
+    } chunks[] = {
+        {"tEXt", std::string("Comment\0made here", 17)},
+        {"iTXt", std::string("Title\0\0\0\0\0a title", 15)},
+        {"pCAL", std::string("x\0\0\0\0\0\0\0\0\x01\x00\x01m\0", 16)},
+        {"sCAL", std::string("\x01"
+                             "1.5\0"
+                             "2.5",
+                             8)},
+        {"eXIf", std::string("MM\0*\0\0\0\x08", 8)},
+    };
+    for (const auto& c : chunks) {
+        WriteFile("chunk.png", WithChunk(png, c.type, c.data, static_cast<std::uint32_t>(c.data.size())));
+        EXPECT_EQ(PixelsOf(ReadPngFile("chunk.png")), picture) << c.type;
+        // A length far beyond the file is not believed: the chunk is skipped, the file ends.
+        WriteFile("claims.png", WithChunk(png, c.type, c.data, 0x76FFFFFFu));
+        EXPECT_EQ(ReadPngFile("claims.png"), nullptr) << c.type;
+    }
+}
+
 TEST_F(ImageFilesTest, JpegWrittenAndReadBackDropsAlpha) {
     std::vector<std::uint32_t> flat(16 * 16, 0x20C08040u);
     ASSERT_TRUE(WriteJpegFile("flat.jpg", 16, 16, flat));
