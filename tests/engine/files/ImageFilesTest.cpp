@@ -2,6 +2,9 @@
 #include "ResourceFixture.h"
 
 #include "engine/files/ImageFiles.h"
+#include "platform/Diagnostics.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <png.h>
 
@@ -321,6 +324,39 @@ TEST_F(ImageFilesTest, PngTextAndCalibrationChunksAreSkipped) {
         WriteFile("claims.png", WithChunk(png, c.type, c.data, 0x76FFFFFFu));
         EXPECT_EQ(ReadPngFile("claims.png"), nullptr) << c.type;
     }
+}
+
+// Noise that no codec squeezes below a few hundred kilobytes.
+std::vector<std::uint32_t> Noise(int width, int height) {
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (auto& p : pixels)
+        p = static_cast<std::uint32_t>(random());
+    return pixels;
+}
+
+// A write that fails halfway, as on a full disk or a killed run, keeps the previous picture.
+TEST_F(ImageFilesTest, FailedWritesKeepThePreviousPicture) {
+    const auto picture = Picture(4, 4);
+    const auto noise = Noise(400, 400);
+    const struct {
+        const char* name;
+        bool (*write)(const std::string&, std::int32_t, std::int32_t, std::span<const std::uint32_t>);
+        std::unique_ptr<ImageLib::Image> (*read)(const std::string&);
+    } writers[] = {{"shot.png", WritePngFile, ReadPngFile}, {"shot.jpg", WriteJpegFile, ReadJpegFile}};
+    Platform::Diagnostics::SetEchoToStderr(false);
+    for (const auto& w : writers) {
+        ASSERT_TRUE(w.write(w.name, 4, 4, picture)) << w.name;
+        const auto before = PixelsOf(w.read(w.name));
+        ASSERT_EQ(before.size(), picture.size()) << w.name;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            EXPECT_FALSE(w.write(w.name, 400, 400, noise)) << w.name;
+        }
+        EXPECT_EQ(PixelsOf(w.read(w.name)), before) << w.name;
+        EXPECT_FALSE(std::filesystem::exists(mRoot / (std::string(w.name) + ".tmp"))) << w.name;
+    }
+    Platform::Diagnostics::SetEchoToStderr(true);
 }
 
 TEST_F(ImageFilesTest, JpegWrittenAndReadBackDropsAlpha) {
