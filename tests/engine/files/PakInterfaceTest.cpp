@@ -176,6 +176,14 @@ TEST_F(PakInterfaceTest, TruncatedDirectoryKeepsTheWholeEntriesBeforeTheCut) {
     EXPECT_EQ(mPak.Directory().count("LONGNAME"), 0u);
 }
 
+// A loose file made by plain file calls after a lookup in its folder opens at once.
+TEST_F(PakInterfaceTest, LooseFileMadeAfterAMissOpens) {
+    WriteFile("data/first.txt", "1");
+    EXPECT_EQ(PakOpenFile("data/second.txt", "rb"), nullptr);
+    std::ofstream(mRoot / "data" / "second.txt", std::ios::binary) << "2";
+    EXPECT_EQ(ReadAll("DATA\\Second.txt"), Bytes("2"));
+}
+
 // A write that fails halfway, as on a full disk or a killed run, keeps the previous archive.
 TEST_F(PakInterfaceTest, FailedBuildKeepsThePreviousArchive) {
     PakBuilder small;
