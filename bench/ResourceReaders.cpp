@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ struct Fixture {
         builder.AddFile("bench/image.png", png);
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
-        builder.Write(folder / "main.pak");
-        pak->AddPakFile("main.pak");
+        // Without the archive every case below would measure a failed open.
+        if (!builder.Write(folder / "main.pak") || !pak->AddPakFile("main.pak"))
+            throw std::runtime_error("cannot make the benchmark archive");
     }
     ~Fixture() {
         std::error_code error;
