@@ -3,6 +3,7 @@
 #include "engine/files/PakInterface.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
+#include "platform/PathResolver.h"
 
 #include <png.h>
 

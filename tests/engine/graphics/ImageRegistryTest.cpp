@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -36,41 +37,48 @@ using Pass = void (ImageHost::*)();
 constexpr std::array<Pass, 3> kPasses = {&ImageHost::DropAllImageDerivedData, &ImageHost::DropAllDisplayFormatTables,
                                          &ImageHost::ReapplyAllImageModes};
 
-// When a pass reaches the first image, another thread deletes an image the pass has still
-// to reach, and is given time to: the pass must never reach the deleted image.
+// Two images in one block, so that the registry (in address order) reaches `first` before
+// `later`; `later` is ended by hand and its memory overwritten, as a freed block is reused.
+struct TwoImages {
+    TwoImages(ImageHost* host, std::function<void()> onVisit) : first(host, std::move(onVisit)) {
+        later = new (storage.data()) MemoryImage(host);
+    }
+    void EndLater() {
+        later->~MemoryImage();
+        storage.fill(std::byte{0xFF});
+    }
+
+    VisitedImage first;
+    alignas(MemoryImage) std::array<std::byte, sizeof(MemoryImage)> storage;
+    MemoryImage* later = nullptr;
+};
+
+// When a pass reaches the first image, another thread deletes the image the pass reaches
+// next, and is given time to: the pass must never reach the deleted image.
 TEST(ImageRegistry, PassesNeverReachAnImageDeletedMeanwhile) {
     for (const Pass pass : kPasses) {
         PassHost host;
         std::atomic<bool> deleteNow = false;
         std::atomic<bool> deleted = false;
-        const auto first = std::make_unique<VisitedImage>(&host, [&] {
+        TwoImages images(&host, [&] {
             deleteNow = true;
             // With the registry locked the deletion waits for the pass, so this times out.
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
             while (!deleted && std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
         });
-        // The registry is in address order: find an image the pass reaches after the first.
-        std::vector<std::unique_ptr<MemoryImage>> others;
-        std::unique_ptr<MemoryImage> later;
-        while (later == nullptr) {
-            auto image = std::make_unique<MemoryImage>(&host);
-            if (std::less<const MemoryImage*>()(first.get(), image.get()))
-                later = std::move(image);
-            else
-                others.push_back(std::move(image));
-        }
         Platform::Thread loader = Platform::Thread::Start(
             [&] {
                 while (!deleteNow)
                     std::this_thread::yield();
-                later.reset();
+                images.EndLater();
                 deleted = true;
             },
             "loader");
         (host.*pass)();
         loader.Join();
-        EXPECT_EQ(host.CountRegisteredImages(), 1 + others.size());
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(host.CountRegisteredImages(), 1u);
     }
 }
 
