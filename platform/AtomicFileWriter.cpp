@@ -37,8 +37,11 @@ bool AtomicFileWriter::Open() {
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
     if (mFile == nullptr)
         return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), mFile) != bytes.size())
-        return Diagnostics::Fail("write " + mTemporary.string(), std::strerror(errno));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), mFile) != bytes.size()) {
+        const int error = errno;
+        Discard();
+        return Diagnostics::Fail("write " + mTemporary.string(), std::strerror(error));
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] bool Open();
     // The temporary file, for libraries that write through stdio; null unless open.
     std::FILE* File() const { return mFile; }
+    // A failed write drops the temporary file: Commit then fails too.
     [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
     // Flushes the temporary file to disk and renames it over the target.
     [[nodiscard]] bool Commit();

@@ -278,6 +278,12 @@ TEST_F(ImageFilesTest, BrokenPngsGiveNull) {
     EXPECT_EQ(ReadPngFile("missing.png"), nullptr);
 }
 
+// All the characters of a literal, zeros included.
+template <std::size_t N>
+std::string Raw(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 // The PNG with one more chunk right after its header; the length field may claim more than
 // the data holds.
 std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> png, std::string_view type, std::string_view data,
@@ -308,14 +314,14 @@ TEST_F(ImageFilesTest, PngTextAndCalibrationChunksAreSkipped) {
         const char* type;
         std::string data;
     } chunks[] = {
-        {"tEXt", std::string("Comment\0made here", 17)},
-        {"iTXt", std::string("Title\0\0\0\0\0a title", 15)},
-        {"pCAL", std::string("x\0\0\0\0\0\0\0\0\x01\x00\x01m\0", 16)},
-        {"sCAL", std::string("\x01"
-                             "1.5\0"
-                             "2.5",
-                             8)},
-        {"eXIf", std::string("MM\0*\0\0\0\x08", 8)},
+        {"tEXt", Raw("Comment\0made here")},
+        {"iTXt", Raw("Title\0\0\0\0\0a title")},
+        {"pCAL", Raw("x\0\0\0\0\0\0\0\0\0\x01\x01m\0"
+                     "1")},
+        {"sCAL", Raw("\x01"
+                     "1.5\0"
+                     "2.5")},
+        {"eXIf", Raw("MM\0*\0\0\0\x08")},
     };
     for (const auto& c : chunks) {
         WriteFile("chunk.png", WithChunk(png, c.type, c.data, static_cast<std::uint32_t>(c.data.size())));
