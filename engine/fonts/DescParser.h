@@ -23,7 +23,7 @@ public:
     // Far above any real descriptor: a hostile file fails with an error on its line instead of
     // running out of stack or memory.
     static constexpr std::size_t kMaxListDepth = 256;                         // lists inside lists
-    static constexpr std::size_t kMaxExpandedElements = std::size_t{1} << 20; // elements copied from defines, per file
+    static constexpr std::size_t kMaxExpandedElements = std::size_t{1} << 18; // elements copied from defines, per file
 
     std::int32_t mOptions = kOptionSemicolonEnds;
     std::string mErrorText;

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LanguageError", u"CreateLayer A(1);", {"Unexpected List Start"}, false},
         ErrorCase{"CharMapPairs", u"SetCharMap ('ab' 'c') ('d' 'e');", {"Invalid Paramater Type"}, false},
         ErrorCase{"DoublingDefines", DoublingDefines(41), {"Expansion Too Large"}, false},
-        ErrorCase{"DoublingDefinesCopied", DoublingDefines(18) + u"Define E D17;", {"Expansion Too Large"}, false},
+        ErrorCase{"DoublingDefinesCopied", DoublingDefines(16) + u"Define E D15;", {"Expansion Too Large"}, false},
         ErrorCase{"NestingDefines", NestingDefines(100), {"List Nested Too Deep"}, false},
         ErrorCase{"NestedListArgument",
                   u"CreateLayer A; LayerSetCharWidths A ('a') " + std::u16string(300, u'(') + u"1" +
@@ -153,9 +153,9 @@ TEST(FontDataTest, ErrorTextCitesFileLineAndCommand) {
 TEST(FontDataTest, BoundErrorsCiteTheirLine) {
     auto loaded = LoadText(DoublingDefines(41));
     ASSERT_EQ(loaded->host.mErrors.size(), 1u);
-    // D(n) holds 2^(n+2) - 1 elements: the copies made up to D18 pass the bound.
+    // D(n) holds 2^(n+2) - 1 elements: the copies made up to D16 pass the bound.
     EXPECT_EQ(loaded->host.mErrors[0],
-              "Font Descriptor Error in fonts/desc.txt\r\nExpansion Too Large on Line 19:\r\n\r\nDefine D18 (D17 D17)");
+              "Font Descriptor Error in fonts/desc.txt\r\nExpansion Too Large on Line 17:\r\n\r\nDefine D16 (D15 D15)");
 }
 
 TEST(FontDataTest, EveryCommandSetsItsField) {
