@@ -52,9 +52,9 @@ struct Fixture {
         builder.AddFile("bench/image.png", png);
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
-        // Without the archive every case below would measure a failed open.
-        if (!builder.Write(folder / "main.pak") || !pak->AddPakFile("main.pak"))
-            throw std::runtime_error("cannot make the benchmark archive");
+        builder.Write(folder / "main.pak");
+        if (!pak->AddPakFile("main.pak"))
+            throw std::runtime_error("cannot open the benchmark's main.pak");
     }
     ~Fixture() {
         std::error_code error;
