@@ -17,14 +17,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
 # The thread tests under ThreadSanitizer: only the programs that hold them are built, and only
-# they run (program:gtest filter). A test that starts threads belongs in this list.
+# they run (program:gtest filter). A test that starts threads belongs in this list. Warnings
+# are the ASan build's business: GCC's object-size warnings misfire under -fsanitize=thread.
 tsan=build/tsan
 thread_tests=(
   "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
   "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
 )
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=ON \
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
 for t in "${thread_tests[@]}"; do
