@@ -15,18 +15,21 @@ bool MainThreadCalls::Run(const std::function<void()>& call) {
     }
     auto pending = std::make_shared<Pending>();
     pending->call = call;
-    std::function<void()> wakeUp;
-    {
-        const std::lock_guard lock(mMutex);
-        if (mStopped)
-            return false;
-        mQueue.push_back(pending);
-        wakeUp = mWakeUp;
-    }
+    std::unique_lock lock(mMutex);
+    if (mStopped)
+        return false;
+    mQueue.push_back(pending);
+    ++mInside;
+    const std::function<void()> wakeUp = mWakeUp;
+    lock.unlock();
     if (wakeUp)
         wakeUp();
-    std::unique_lock lock(mMutex);
+    lock.lock();
     mDone.wait(lock, [&] { return pending->done; });
+    // Stop may be waiting to let the object go: after this the caller touches only its own
+    // state, and the lock is released last.
+    if (--mInside == 0 && mStopped)
+        mLeft.notify_all();
     return pending->ran;
 }
 
@@ -51,14 +54,13 @@ void MainThreadCalls::Drain() {
 }
 
 void MainThreadCalls::Stop() {
-    {
-        const std::lock_guard lock(mMutex);
-        mStopped = true;
-        for (const auto& pending : mQueue)
-            pending->done = true;
-        mQueue.clear();
-    }
+    std::unique_lock lock(mMutex);
+    mStopped = true;
+    for (const auto& pending : mQueue)
+        pending->done = true;
+    mQueue.clear();
     mDone.notify_all();
+    mLeft.wait(lock, [&] { return mInside == 0; });
 }
 
 void MainThreadCalls::SetWakeUp(std::function<void()> wakeUp) {

@@ -28,7 +28,9 @@ public:
 
     // Main thread: runs every waiting call.
     void Drain();
-    // Main thread: no more calls are taken; waiting callers are released with false.
+    // Main thread: no more calls are taken; waiting callers are released with false, and
+    // Stop returns once none of them is still inside Run, so the object may go then. Not to
+    // be called from inside a carried call.
     void Stop();
 
     // Called (from the posting thread) when a call is waiting, to wake the main thread.
@@ -44,6 +46,8 @@ private:
     std::thread::id mMainThread;
     std::mutex mMutex;
     std::condition_variable mDone;
+    std::condition_variable mLeft; // the last caller left Run after Stop
+    int mInside = 0;               // callers of other threads inside Run
     std::deque<std::shared_ptr<Pending>> mQueue;
     std::function<void()> mWakeUp;
     bool mStopped = false;

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace Orvel::Platform {
@@ -29,6 +30,20 @@ std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
     const std::int64_t ticks = (seconds + kEpochDifference) * 10000000LL + nanoseconds / 100;
     return ticks < 0 ? 0 : static_cast<std::uint64_t>(ticks);
 }
+
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+std::int64_t Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+// File systems stamp changes with a coarse clock (whole seconds or two on some): a change
+// made this soon after the stamp a listing saw could carry the same stamp.
+constexpr std::int64_t kStampGranularity = 2000000000LL;
 
 // Removes everything inside the open folder, then closes it. Never follows a link: each
 // sub-folder is opened with O_NOFOLLOW relative to its parent's descriptor.
@@ -145,10 +160,13 @@ const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path
     if (const auto it = mCache.find(key); it != mCache.end())
         return &it->second;
 
+    Listing listing;
+    listing.readAt = Now();
     DIR* dir = opendir(key.c_str());
     if (dir == nullptr)
         return nullptr;
-    Listing listing;
+    if (struct stat st{}; fstat(dirfd(dir), &st) == 0)
+        listing.modified = Nanoseconds(st.st_mtim);
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
@@ -174,18 +192,38 @@ std::optional<std::string> PathResolver::Match(const std::filesystem::path& fold
     const Listing* listing = ListingOf(folder);
     if (listing == nullptr)
         return std::nullopt;
-    const auto [begin, end] = listing->byLower.equal_range(LowerCopy(name));
+    if (std::optional<std::string> found = FindName(*listing, name))
+        return found;
+    // The name may have been made since the listing was read, by another program or by
+    // plain file calls: look once more unless the folder is known to be unchanged.
+    const std::string key = folder.lexically_normal().string();
+    if (!MayHaveChanged(key, *listing))
+        return std::nullopt;
+    mCache.erase(key);
+    listing = ListingOf(folder);
+    return listing == nullptr ? std::nullopt : FindName(*listing, name);
+}
+
+std::optional<std::string> PathResolver::FindName(const Listing& listing, const std::string& name) {
+    const auto [begin, end] = listing.byLower.equal_range(LowerCopy(name));
     if (begin == end)
         return std::nullopt;
     for (auto it = begin; it != end; ++it) {
-        if (listing->entries[it->second].name == name)
+        if (listing.entries[it->second].name == name)
             return name;
     }
     // Several names that differ only in case: the first in listing order wins.
     std::size_t best = begin->second;
     for (auto it = begin; it != end; ++it)
         best = std::min(best, it->second);
-    return listing->entries[best].name;
+    return listing.entries[best].name;
+}
+
+bool PathResolver::MayHaveChanged(const std::string& folder, const Listing& listing) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0)
+        return true;
+    return Nanoseconds(st.st_mtim) != listing.modified || listing.readAt - listing.modified < kStampGranularity;
 }
 
 std::filesystem::path PathResolver::Start(const std::vector<std::string>& parts) const {

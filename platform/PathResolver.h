@@ -31,9 +31,11 @@ struct FileTimes {
 // Relative paths are taken from the base folder; a path starting with a separator is
 // absolute. "." parts are dropped and ".." goes up one level (never above the root).
 //
-// Folder listings are read once and cached; anything that changes the disk behind the
-// resolver's back must call Invalidate. Writes and folder operations done through the
-// resolver keep the cache right themselves. Safe to use from several threads.
+// Folder listings are read once and cached. A name missing from a cached listing makes the
+// resolver read that folder again, unless the folder's modification time shows it unchanged,
+// so files made behind its back are found; Invalidate drops listings at once. Writes and
+// folder operations done through the resolver keep the cache right themselves. Safe to use
+// from several threads.
 class PathResolver {
 public:
     explicit PathResolver(std::filesystem::path base);
@@ -96,12 +98,17 @@ private:
     struct Listing {
         std::vector<FolderEntry> entries;                // sorted
         std::multimap<std::string, std::size_t> byLower; // lower-case name -> entry index
+        std::int64_t modified = 0;                       // the folder's modification time, ns
+        std::int64_t readAt = 0;                         // when the reading began, ns
     };
 
     // The cached listing of a real folder, read on first use; null when it cannot be read.
     const Listing* ListingOf(const std::filesystem::path& folder) const;
-    // Finds one name in a folder: exact first, else the first case-insensitive match.
+    // Finds one name in a folder: exact first, else the first case-insensitive match. On a
+    // miss the folder is read again once, unless it is unchanged since the listing was read.
     std::optional<std::string> Match(const std::filesystem::path& folder, const std::string& name) const;
+    static std::optional<std::string> FindName(const Listing& listing, const std::string& name);
+    static bool MayHaveChanged(const std::string& folder, const Listing& listing);
     std::filesystem::path Start(const std::vector<std::string>& parts) const;
     // Resolves as many leading parts as exist; returns the real path and how many parts it took.
     std::pair<std::filesystem::path, std::size_t> ResolvePrefix(const std::vector<std::string>& parts) const;

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
 # Usage: scripts/fuzz.sh [seconds per target]
+# ORVEL_FUZZ_BUILD_TYPE picks the build type (RelWithDebInfo by default; Release for long runs).
+# An input that allocates more than 512 MB at once, grows the process past 512 MB or runs
+# longer than ORVEL_FUZZ_INPUT_SECONDS (10) counts as a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+build_type=${ORVEL_FUZZ_BUILD_TYPE:-RelWithDebInfo}
+input_seconds=${ORVEL_FUZZ_INPUT_SECONDS:-10}
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not installed: fuzzing skipped"
   exit 0
 fi
 build=build/fuzz
+[ "$build_type" = RelWithDebInfo ] || build="build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
 # The libraries get coverage instrumentation too, so the fuzzers are guided through the readers.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
 targets=$(cd fuzz && ls *Fuzz.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
@@ -26,7 +32,8 @@ for t in $targets; do
   seeds=""
   [ -d "fuzz/corpus/$t" ] && seeds="fuzz/corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=512 \
+       -timeout="$input_seconds" -print_final_stats=1 \
        -artifact_prefix="$build/" "$work" $seeds 2>"$build/$t.log"; then
     echo "fuzz_$t FAILED (see $build/$t.log)"
     tail -40 "$build/$t.log"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then gives each fuzz target a short run. Fails when anything fails.
+# runs the thread tests again under ThreadSanitizer, then gives each fuzz target a short run.
+# Fails when anything fails, a sanitizer report included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,5 +15,22 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# The thread tests under ThreadSanitizer: only the programs that hold them are built, and only
+# they run (program:gtest filter). A test that starts threads belongs in this list. Warnings
+# are the ASan build's business: GCC's object-size warnings misfire under -fsanitize=thread.
+tsan=build/tsan
+thread_tests=(
+  "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
+  "engine_common_tests:CriticalSectionLock.*"
+  "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
+)
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
+  -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
+cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
+for t in "${thread_tests[@]}"; do
+  TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    ORVEL_DIAGNOSTICS_LOG="$tsan/diagnostics.log" "$tsan/tests/${t%%:*}" --gtest_filter="${t#*:}" --gtest_brief=1
+done
 
 scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-10}"

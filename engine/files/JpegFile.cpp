@@ -1,6 +1,9 @@
 // JPEG reading through the pak file functions and JPEG writing to real files, on libjpeg.
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Diagnostics.h"
+#include "platform/PathResolver.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -190,18 +193,20 @@ bool WriteJpegFile(const std::string& path, std::int32_t width, std::int32_t hei
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION ||
         pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
-    std::FILE* file = OpenRealFile(PakRealFileResolver(), path, "wb");
-    if (file == nullptr)
+    // The picture replaces the file only once it is whole.
+    Platform::AtomicFileWriter out(PakRealFileResolver().WritePath(path));
+    if (!out.Open())
         return false;
     jpeg_compress_struct info{};
     JumpingErrorManager errors{};
     info.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JumpOnError;
     std::vector<JSAMPLE> row;
-    const bool written = EncodeJpeg(info, errors, file, width, height, pixels, row);
+    const bool written = EncodeJpeg(info, errors, out.File(), width, height, pixels, row);
     jpeg_destroy_compress(&info);
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    if (!written)
+        return Platform::Diagnostics::Fail("jpeg_write_scanlines", "libjpeg could not write " + path);
+    return out.Commit();
 }
 
 } // namespace Orvel

@@ -1,5 +1,7 @@
 #include "engine/files/PakBuilder.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -91,9 +93,9 @@ std::vector<std::uint8_t> PakBuilder::Build() const {
 
 bool PakBuilder::Write(const std::filesystem::path& path) const {
     const std::vector<std::uint8_t> bytes = Build();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return out.good();
+    // An interrupted run leaves the previous archive, never half of a new one.
+    Platform::AtomicFileWriter out(path);
+    return out.Open() && out.Write(bytes) && out.Commit();
 }
 
 } // namespace Orvel

@@ -1,6 +1,9 @@
 // PNG reading through the pak file functions and PNG writing to real files, on libpng.
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Diagnostics.h"
+#include "platform/PathResolver.h"
 
 #include <png.h>
 
@@ -17,6 +20,16 @@ namespace {
 }
 
 void PngWarning(png_structp, png_const_charp) {}
+
+// Far above any chunk a picture of the engine needs (its pixel data is read in pieces).
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{8} << 20;
+
+// libpng allocates what these chunks claim, whatever the file holds; the engine never reads
+// them, so they are skipped unread.
+void SkipUnusedChunks(png_structp png) {
+    static constexpr png_byte kSkipped[] = "eXIf\0iTXt\0pCAL\0sCAL\0sPLT\0tEXt\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, static_cast<int>(sizeof kSkipped / 5));
+}
 
 void ReadFromPak(png_structp png, png_bytep data, png_size_t length) {
     auto* file = static_cast<PakFileHandle*>(png_get_io_ptr(png));
@@ -94,6 +107,8 @@ std::unique_ptr<ImageLib::Image> ReadPngFile(const std::string& path) {
     png_set_read_fn(png, file.get(), ReadFromPak);
     png_set_user_limits(png, static_cast<png_uint_32>(ImageLib::kMaxImageSide),
                         static_cast<png_uint_32>(ImageLib::kMaxImageSide));
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    SkipUnusedChunks(png);
 
     std::vector<std::uint32_t> pixels;
     std::vector<png_bytep> rows;
@@ -110,29 +125,28 @@ bool WritePngFile(const std::string& path, std::int32_t width, std::int32_t heig
                   std::span<const std::uint32_t> pixels) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
-    std::FILE* file = OpenRealFile(PakRealFileResolver(), path, "wb");
-    if (file == nullptr)
+    // The picture replaces the file only once it is whole.
+    Platform::AtomicFileWriter out(PakRealFileResolver().WritePath(path));
+    if (!out.Open())
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (png == nullptr) {
-        std::fclose(file);
-        return false;
-    }
+    if (png == nullptr)
+        return Platform::Diagnostics::Fail("png_create_write_struct", path);
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        return false;
+        return Platform::Diagnostics::Fail("png_create_info_struct", path);
     }
     // libpng only reads through these row pointers.
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; ++y)
         rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(
             const_cast<std::uint32_t*>(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)));
-    const bool written = EncodePng(png, info, file, width, height, rows);
+    const bool written = EncodePng(png, info, out.File(), width, height, rows);
     png_destroy_write_struct(&png, &info);
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    if (!written)
+        return Platform::Diagnostics::Fail("png_write_rows", "libpng could not write " + path);
+    return out.Commit();
 }
 
 } // namespace Orvel

@@ -3,6 +3,7 @@
 #include "engine/common/StringHelpers.h"
 #include "engine/files/PakInterface.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace Orvel {
@@ -19,7 +20,7 @@ bool EndsWith(const std::u16string& text, char16_t c) {
 
 } // namespace
 
-XMLParser::XMLParser() = default;
+XMLParser::XMLParser() : mIdentity(std::make_shared<char>()) {}
 
 XMLParser::~XMLParser() {
     if (mFile != nullptr)
@@ -78,6 +79,7 @@ void XMLParser::Fail(const std::u16string& text) {
 
 void XMLParser::Reset() {
     mSectionPath.clear();
+    mSectionKept = 0;
     mErrorText.clear();
     mLineNumber = 1;
     mFailed = false;
@@ -223,34 +225,64 @@ bool XMLParser::NextChar(char16_t& c) {
     return false;
 }
 
+// Where the reader stands inside the element being read; the element's type follows from it.
+enum class XMLParser::ScanState : std::uint8_t {
+    BetweenElements, // nothing but whitespace read yet (type None)
+    Text,            // a run of character data
+    TagName,         // after '<': the tag name
+    AttributeName,   // in a start tag after its name, before an attribute's '='
+    AttributeValue,  // after an attribute's '='
+    EndTag,          // after "</"
+    Instruction,     // after "<?"
+    Comment,         // after "<!--" and whitespace
+};
+
+struct XMLParser::ElementScan {
+    ScanState state = ScanState::BetweenElements;
+    std::u16string name;    // the attribute name being read
+    std::u16string value;   // the attribute value being read
+    std::size_t length = 0; // characters read since the element began
+    bool inQuotes = false;
+    bool pendingSpace = false; // whitespace met since the last kept character
+    bool valueQuoted = false;  // the attribute value's quotes were closed
+    // The last character kept in a tag was a '/' outside quotes: only such a slash
+    // right before '>' can close the element on the spot.
+    bool unquotedSlashLast = false;
+
+    bool InStartTag() const {
+        return state == ScanState::TagName || state == ScanState::AttributeName || state == ScanState::AttributeValue;
+    }
+    void Enter(ScanState next, XmlParsedElement& element) {
+        state = next;
+        element.type = TypeOf(next);
+    }
+    static XmlElementType TypeOf(ScanState s) {
+        switch (s) {
+            case ScanState::BetweenElements:
+                return XmlElementType::None;
+            case ScanState::Text:
+                return XmlElementType::Text;
+            case ScanState::TagName:
+            case ScanState::AttributeName:
+            case ScanState::AttributeValue:
+                return XmlElementType::Start;
+            case ScanState::EndTag:
+                return XmlElementType::End;
+            case ScanState::Instruction:
+                return XmlElementType::Instruction;
+            case ScanState::Comment:
+                return XmlElementType::Comment;
+        }
+        return XmlElementType::None;
+    }
+};
+
 bool XMLParser::ReadNextElement(XmlParsedElement& element) {
     for (;;) {
-        element.type = XmlElementType::None;
-        element.section = mSectionPath;
-        element.value.clear();
-        element.instructionText.clear();
-        element.attributeOrder.clear();
-        element.attributes.clear();
-
-        std::u16string name;
-        std::u16string value;
-        bool inQuotes = false;
-        bool pendingSpace = false;
-        bool inAttributes = false;
-        bool afterEquals = false;
-        bool valueQuoted = false;
-        // The last character kept in a tag was a '/' outside quotes: only such a slash
-        // right before '>' can close the element on the spot.
-        bool unquotedSlashLast = false;
-        bool complete = false;
-
-        const auto storeAttribute = [&] {
-            AddAttribute(element, DecodeXmlEntities(name), DecodeXmlEntities(value));
-            name.clear();
-            value.clear();
-        };
-
-        while (!complete) {
+        BeginElement(element);
+        ElementScan scan;
+        Step step = Step::More;
+        while (step == Step::More) {
             char16_t c;
             if (!NextChar(c)) {
                 if (element.type != XmlElementType::None)
@@ -259,167 +291,249 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element) {
             }
             if (c == u'\n')
                 ++mLineNumber;
-
-            if (element.type == XmlElementType::Comment) {
-                std::u16string& text = element.instructionText;
-                text.push_back(c);
-                const std::size_t n = text.size();
-                if (c == u'>' && n >= 3 && text[n - 2] == u'-' && text[n - 3] == u'-') {
-                    text.resize(n - 3);
-                    complete = true;
-                }
-                continue;
-            }
-            if (element.type == XmlElementType::Instruction) {
-                std::u16string& target =
-                    element.instructionText.empty() && !IsWhitespace(c) ? element.value : element.instructionText;
-                target.push_back(c);
-                const std::size_t n = target.size();
-                if (c == u'>' && n >= 2 && target[n - 2] == u'?') {
-                    target.resize(n - 2);
-                    complete = true;
-                }
-                continue;
-            }
-
-            const bool quotedChar = inQuotes;
-            if (c == u'"') {
-                inQuotes = !inQuotes;
-                if (!inQuotes)
-                    valueQuoted = true;
-                unquotedSlashLast = false;
-                if (element.type != XmlElementType::None && element.type != XmlElementType::Text)
-                    continue;
-            } else if (!inQuotes) {
-                bool keep = false;
-                switch (c) {
-                    case u'<':
-                        if (element.type == XmlElementType::Text) {
-                            mPushback.push_back(c);
-                            complete = true;
-                        } else if (element.type == XmlElementType::None) {
-                            element.type = XmlElementType::Start;
-                        } else {
-                            Fail(u"Unexpected '<'");
-                            return false;
-                        }
-                        break;
-                    case u'>':
-                        if (element.type == XmlElementType::Start) {
-                            bool selfClosing = false;
-                            bool stored = false;
-                            if (name == u"/") {
-                                selfClosing = unquotedSlashLast;
-                            } else if (!name.empty()) {
-                                std::u16string decodedValue = DecodeXmlEntities(value);
-                                if (unquotedSlashLast && EndsWith(decodedValue, u'/')) {
-                                    selfClosing = true;
-                                    decodedValue.pop_back();
-                                }
-                                AddAttribute(element, DecodeXmlEntities(name), decodedValue);
-                                name.clear();
-                                value.clear();
-                                stored = true;
-                            }
-                            if (!stored && !selfClosing && unquotedSlashLast && EndsWith(element.value, u'/')) {
-                                selfClosing = true;
-                                element.value.pop_back();
-                            }
-                            if (selfClosing) {
-                                mPushback.push_back(u'>');
-                                for (auto it = element.value.rbegin(); it != element.value.rend(); ++it)
-                                    mPushback.push_back(*it);
-                                mPushback.push_back(u'/');
-                                mPushback.push_back(u'<');
-                                name.clear();
-                            }
-                            if (!mSectionPath.empty())
-                                mSectionPath.push_back(u'/');
-                            mSectionPath += element.value;
-                            complete = true;
-                        } else if (element.type == XmlElementType::End) {
-                            const std::size_t slash = mSectionPath.rfind(u'/');
-                            if (slash == std::u16string::npos && mSectionPath.empty()) {
-                                Fail(u"Unexpected End");
-                                return false;
-                            }
-                            const std::u16string open =
-                                slash == std::u16string::npos ? mSectionPath : mSectionPath.substr(slash + 1);
-                            if (open != element.value) {
-                                Fail(u"End '" + element.value + u"' Doesn't Match Start '" + open + u"'");
-                                return false;
-                            }
-                            mSectionPath.resize(slash == std::u16string::npos ? 0 : slash);
-                            complete = true;
-                        } else {
-                            Fail(u"Unexpected '>'");
-                            return false;
-                        }
-                        break;
-                    default:
-                        if (c == u'/' && element.type == XmlElementType::Start && element.value.empty()) {
-                            element.type = XmlElementType::End;
-                        } else if (c == u'?' && element.type == XmlElementType::Start && element.value.empty()) {
-                            element.type = XmlElementType::Instruction;
-                        } else if (IsWhitespace(c)) {
-                            if (!element.value.empty())
-                                pendingSpace = true;
-                            if (element.type == XmlElementType::Start && element.value == u"!--")
-                                element.type = XmlElementType::Comment;
-                        } else if (c < 0x21) {
-                            Fail(u"Illegal Character");
-                            return false;
-                        } else {
-                            keep = true;
-                        }
-                        break;
-                }
-                if (!keep)
-                    continue;
-            }
-
-            // Keep the character.
-            if (element.type == XmlElementType::None)
-                element.type = XmlElementType::Text;
-            if (element.type == XmlElementType::Start) {
-                const bool equals = c == u'=' && !quotedChar;
-                if (pendingSpace) {
-                    if (!inAttributes) {
-                        inAttributes = true;
-                        afterEquals = false;
-                    } else if ((!afterEquals && !equals) || (afterEquals && (!value.empty() || valueQuoted))) {
-                        storeAttribute();
-                        afterEquals = false;
-                    }
-                    pendingSpace = false;
-                }
-                if (!inAttributes) {
-                    element.value.push_back(c);
-                } else if (equals) {
-                    afterEquals = true;
-                    valueQuoted = false;
-                } else if (afterEquals) {
-                    value.push_back(c);
-                } else {
-                    name.push_back(c);
-                }
-                unquotedSlashLast = c == u'/' && !quotedChar;
-            } else {
-                if (pendingSpace) {
-                    element.value.push_back(u' ');
-                    pendingSpace = false;
-                }
-                element.value.push_back(c);
-            }
+            step = ScanChar(scan, element, c);
         }
+        if (step == Step::Failed)
+            return false;
 
-        if (!name.empty())
-            storeAttribute();
+        if (!scan.name.empty())
+            StoreAttribute(scan, element);
         element.value = DecodeXmlEntities(element.value);
         if (element.type == XmlElementType::Comment && !mKeepComments)
             continue;
         return true;
     }
+}
+
+void XMLParser::BeginElement(XmlParsedElement& element) {
+    element.type = XmlElementType::None;
+    GiveSection(element.section);
+    element.value.clear();
+    element.instructionText.clear();
+    element.attributeOrder.clear();
+    element.attributes.clear();
+}
+
+void XMLParser::GiveSection(XmlSectionPath& section) {
+    if (section.mWriter == mIdentity && section.mWrite == mSectionWrites) {
+        section.mText.resize(mSectionKept);
+        section.mText.append(mSectionPath, mSectionKept);
+    } else {
+        section.mText = mSectionPath;
+        section.mWriter = mIdentity;
+    }
+    section.mWrite = ++mSectionWrites;
+    mSectionKept = mSectionPath.size();
+}
+
+XMLParser::Step XMLParser::ScanChar(ElementScan& scan, XmlParsedElement& element, char16_t c) {
+    if (scan.state != ScanState::BetweenElements && ++scan.length > kMaxElementLength) {
+        Fail(u"Element Too Long");
+        return Step::Failed;
+    }
+    switch (scan.state) {
+        case ScanState::Comment:
+            return ScanComment(element, c);
+        case ScanState::Instruction:
+            return ScanInstruction(element, c);
+        default:
+            return ScanMarkup(scan, element, c);
+    }
+}
+
+XMLParser::Step XMLParser::ScanComment(XmlParsedElement& element, char16_t c) {
+    std::u16string& text = element.instructionText;
+    if (!Append(text, c))
+        return Step::Failed;
+    const std::size_t n = text.size();
+    if (c == u'>' && n >= 3 && text[n - 2] == u'-' && text[n - 3] == u'-') {
+        text.resize(n - 3);
+        return Step::Complete;
+    }
+    return Step::More;
+}
+
+XMLParser::Step XMLParser::ScanInstruction(XmlParsedElement& element, char16_t c) {
+    std::u16string& target =
+        element.instructionText.empty() && !IsWhitespace(c) ? element.value : element.instructionText;
+    if (!Append(target, c))
+        return Step::Failed;
+    const std::size_t n = target.size();
+    if (c == u'>' && n >= 2 && target[n - 2] == u'?') {
+        target.resize(n - 2);
+        return Step::Complete;
+    }
+    return Step::More;
+}
+
+// Text and tags: quotes, the characters that open, close and split tags, and whitespace.
+XMLParser::Step XMLParser::ScanMarkup(ElementScan& scan, XmlParsedElement& element, char16_t c) {
+    const bool quoted = scan.inQuotes;
+    if (c == u'"') {
+        scan.inQuotes = !scan.inQuotes;
+        if (!scan.inQuotes)
+            scan.valueQuoted = true;
+        scan.unquotedSlashLast = false;
+        // Text keeps its quotes; tags drop them.
+        if (scan.state == ScanState::BetweenElements || scan.state == ScanState::Text)
+            return KeepChar(scan, element, c, quoted);
+        return Step::More;
+    }
+    if (quoted)
+        return KeepChar(scan, element, c, quoted);
+
+    switch (c) {
+        case u'<':
+            if (scan.state == ScanState::Text) {
+                mPushback.push_back(c);
+                return Step::Complete;
+            }
+            if (scan.state == ScanState::BetweenElements) {
+                scan.Enter(ScanState::TagName, element);
+                return Step::More;
+            }
+            Fail(u"Unexpected '<'");
+            return Step::Failed;
+        case u'>':
+            if (scan.InStartTag())
+                return CompleteStartTag(scan, element);
+            if (scan.state == ScanState::EndTag)
+                return CompleteEndTag(element);
+            Fail(u"Unexpected '>'");
+            return Step::Failed;
+        default:
+            break;
+    }
+    if (c == u'/' && scan.InStartTag() && element.value.empty()) {
+        scan.Enter(ScanState::EndTag, element);
+        return Step::More;
+    }
+    if (c == u'?' && scan.InStartTag() && element.value.empty()) {
+        scan.Enter(ScanState::Instruction, element);
+        return Step::More;
+    }
+    if (IsWhitespace(c)) {
+        if (!element.value.empty())
+            scan.pendingSpace = true;
+        if (scan.InStartTag() && element.value == u"!--")
+            scan.Enter(ScanState::Comment, element);
+        return Step::More;
+    }
+    if (c < 0x21) {
+        Fail(u"Illegal Character");
+        return Step::Failed;
+    }
+    return KeepChar(scan, element, c, quoted);
+}
+
+XMLParser::Step XMLParser::KeepChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted) {
+    if (scan.state == ScanState::BetweenElements)
+        scan.Enter(ScanState::Text, element);
+    if (scan.InStartTag())
+        return KeepTagChar(scan, element, c, quoted);
+    // Text and end tags: a run of whitespace becomes one space.
+    if (scan.pendingSpace) {
+        if (!Append(element.value, u' '))
+            return Step::Failed;
+        scan.pendingSpace = false;
+    }
+    return Append(element.value, c) ? Step::More : Step::Failed;
+}
+
+XMLParser::Step XMLParser::KeepTagChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted) {
+    const bool equals = c == u'=' && !quoted;
+    if (scan.pendingSpace) {
+        // Whitespace ends the tag name, or an attribute unless it stands around its '='.
+        if (scan.state == ScanState::TagName) {
+            scan.state = ScanState::AttributeName;
+        } else if ((scan.state == ScanState::AttributeName && !equals) ||
+                   (scan.state == ScanState::AttributeValue && (!scan.value.empty() || scan.valueQuoted))) {
+            StoreAttribute(scan, element);
+            scan.state = ScanState::AttributeName;
+        }
+        scan.pendingSpace = false;
+    }
+    scan.unquotedSlashLast = c == u'/' && !quoted;
+    if (scan.state == ScanState::TagName)
+        return Append(element.value, c) ? Step::More : Step::Failed;
+    if (equals) {
+        scan.state = ScanState::AttributeValue;
+        scan.valueQuoted = false;
+        return Step::More;
+    }
+    std::u16string& token = scan.state == ScanState::AttributeValue ? scan.value : scan.name;
+    return Append(token, c) ? Step::More : Step::Failed;
+}
+
+XMLParser::Step XMLParser::CompleteStartTag(ElementScan& scan, XmlParsedElement& element) {
+    bool selfClosing = false;
+    bool stored = false;
+    if (scan.name == u"/") {
+        selfClosing = scan.unquotedSlashLast;
+    } else if (!scan.name.empty()) {
+        std::u16string decodedValue = DecodeXmlEntities(scan.value);
+        if (scan.unquotedSlashLast && EndsWith(decodedValue, u'/')) {
+            selfClosing = true;
+            decodedValue.pop_back();
+        }
+        AddAttribute(element, DecodeXmlEntities(scan.name), decodedValue);
+        scan.name.clear();
+        scan.value.clear();
+        stored = true;
+    }
+    if (!stored && !selfClosing && scan.unquotedSlashLast && EndsWith(element.value, u'/')) {
+        selfClosing = true;
+        element.value.pop_back();
+    }
+    if (mSectionPath.size() + 1 + element.value.size() > kMaxSectionLength) {
+        Fail(u"Nesting Too Deep");
+        return Step::Failed;
+    }
+    if (selfClosing) {
+        // "</name>" is read next, so the following read returns the matching end tag.
+        mPushback.push_back(u'>');
+        for (auto it = element.value.rbegin(); it != element.value.rend(); ++it)
+            mPushback.push_back(*it);
+        mPushback.push_back(u'/');
+        mPushback.push_back(u'<');
+        scan.name.clear();
+    }
+    if (!mSectionPath.empty())
+        mSectionPath.push_back(u'/');
+    mSectionPath += element.value;
+    return Step::Complete;
+}
+
+XMLParser::Step XMLParser::CompleteEndTag(XmlParsedElement& element) {
+    const std::size_t slash = mSectionPath.rfind(u'/');
+    if (slash == std::u16string::npos && mSectionPath.empty()) {
+        Fail(u"Unexpected End");
+        return Step::Failed;
+    }
+    const std::u16string open = slash == std::u16string::npos ? mSectionPath : mSectionPath.substr(slash + 1);
+    if (open != element.value) {
+        Fail(u"End '" + element.value + u"' Doesn't Match Start '" + open + u"'");
+        return Step::Failed;
+    }
+    const std::size_t cut = slash == std::u16string::npos ? 0 : slash;
+    mSectionPath.resize(cut);
+    mSectionKept = std::min(mSectionKept, cut);
+    return Step::Complete;
+}
+
+void XMLParser::StoreAttribute(ElementScan& scan, XmlParsedElement& element) {
+    AddAttribute(element, DecodeXmlEntities(scan.name), DecodeXmlEntities(scan.value));
+    scan.name.clear();
+    scan.value.clear();
+}
+
+bool XMLParser::Append(std::u16string& token, char16_t c) {
+    if (token.size() >= kMaxTokenLength) {
+        Fail(u"Token Too Long");
+        return false;
+    }
+    token.push_back(c);
+    return true;
 }
 
 } // namespace Orvel

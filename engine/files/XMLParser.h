@@ -2,7 +2,9 @@
 
 #include "engine/files/XmlParsedElement.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ enum class XmlEncoding : int {
 // The engine's small pull parser for its own XML files, read through the pak file functions.
 class XMLParser {
 public:
+    // Far above anything the engine's files hold; a hostile file fails with a parse error
+    // instead of growing without end.
+    static constexpr std::size_t kMaxTokenLength = std::size_t{1} << 20;   // characters of one name, value or text
+    static constexpr std::size_t kMaxElementLength = std::size_t{1} << 22; // characters read for one element
+    static constexpr std::size_t kMaxSectionLength = std::size_t{1} << 20; // characters of the open-tag path
+
     XMLParser();
     virtual ~XMLParser();
     XMLParser(const XMLParser&) = delete;
@@ -38,10 +46,29 @@ public:
 private:
     enum class ReadResult { Char, End, Illegal };
     using CharReader = ReadResult (XMLParser::*)(char16_t&);
+    // What one character did to the element being read.
+    enum class Step { More, Complete, Failed };
+    enum class ScanState : std::uint8_t;
+    struct ElementScan;
 
     void Fail(const std::u16string& text);
     void Reset();
     bool AddAttribute(XmlParsedElement& element, const std::u16string& name, const std::u16string& value);
+
+    // The steps of ReadNextElement: one element, character by character, through named states.
+    void BeginElement(XmlParsedElement& element);
+    void GiveSection(XmlSectionPath& section);
+    Step ScanChar(ElementScan& scan, XmlParsedElement& element, char16_t c);
+    Step ScanComment(XmlParsedElement& element, char16_t c);
+    Step ScanInstruction(XmlParsedElement& element, char16_t c);
+    Step ScanMarkup(ElementScan& scan, XmlParsedElement& element, char16_t c);
+    Step KeepChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted);
+    Step KeepTagChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted);
+    Step CompleteStartTag(ElementScan& scan, XmlParsedElement& element);
+    Step CompleteEndTag(XmlParsedElement& element);
+    void StoreAttribute(ElementScan& scan, XmlParsedElement& element);
+    // Appends to one token; false (and failed) when the token would pass its bound.
+    bool Append(std::u16string& token, char16_t c);
 
     ReadResult ReadCharAscii(char16_t& c);
     ReadResult ReadCharUtf8(char16_t& c);
@@ -63,6 +90,10 @@ private:
     bool mKeepComments = false;
     std::vector<char16_t> mPushback;
     std::u16string mSectionPath;
+    // The record section this parser wrote last, and how much of mSectionPath is unchanged since.
+    std::shared_ptr<const void> mIdentity;
+    std::uint64_t mSectionWrites = 0;
+    std::size_t mSectionKept = 0;
     CharReader mReadChar = &XMLParser::ReadCharUtf8;
     bool mEncodingForced = false;
     bool mBomPending = false;

@@ -4,6 +4,8 @@
 #include "engine/common/StringHelpers.h"
 #include "engine/files/PakInterface.h"
 
+#include <algorithm>
+
 namespace Orvel {
 
 namespace {
@@ -17,6 +19,28 @@ bool IsSeparator(char16_t ch) {
 bool IsQuote(char16_t ch) {
     return ch == u'\'' || ch == u'"';
 }
+
+// How many elements a tree holds and how many lists deep it goes (0 for a single).
+struct Extent {
+    std::size_t elements = 1;
+    std::size_t depth = 0;
+};
+
+Extent Measure(const DataElement& element) {
+    Extent extent;
+    if (!element.mIsList)
+        return extent;
+    extent.depth = 1;
+    for (const auto& item : static_cast<const ListDataElement&>(element).mElements) {
+        const Extent inner = Measure(*item);
+        extent.elements += inner.elements;
+        extent.depth = std::max(extent.depth, inner.depth + 1);
+    }
+    return extent;
+}
+
+constexpr const char* kTooDeep = "List Nested Too Deep";
+constexpr const char* kTooLarge = "Expansion Too Large";
 
 // Reads the file's 16-bit little-endian characters one at a time; an odd last byte is ignored.
 class CharSource {
@@ -77,6 +101,7 @@ bool DescParser::LoadDescriptorFile(const std::string& path) {
 bool DescParser::LoadDescriptorBytes(std::span<const std::uint8_t> bytes) {
     mCommandLineNumber = 0;
     mErrorText.clear();
+    mExpandedElements = 0;
     std::int32_t lineCounter = 0;
     CharSource source(bytes);
     bool ok = true;
@@ -212,10 +237,15 @@ bool DescParser::ParseToList(const std::u16string& text, ListDataElement& list, 
         } else if (ch == u'(') {
             if (current)
                 return ReportError("Unexpected List Start");
+            if (mListDepth >= kMaxListDepth)
+                return ReportError(kTooDeep);
             auto sub = std::make_unique<ListDataElement>();
             ListDataElement& subRef = *sub;
             list.mElements.push_back(std::move(sub));
-            if (!ParseToList(text, subRef, true, &pos))
+            ++mListDepth;
+            const bool parsed = ParseToList(text, subRef, true, &pos);
+            --mListDepth;
+            if (!parsed)
                 return false;
         } else if (!IsSeparator(ch)) {
             take(ch);
@@ -263,12 +293,31 @@ bool DescParser::ReportUndefined(const std::u16string& name) {
     return ReportError("Unable to Dereference \"" + Narrow(name) + "\"");
 }
 
+bool DescParser::ChargeCopy(const DataElement& element) {
+    return Charge(Measure(element).elements);
+}
+
+bool DescParser::Charge(std::size_t elements) {
+    if (elements > kMaxExpandedElements - mExpandedElements)
+        return ReportError(kTooLarge);
+    mExpandedElements += elements;
+    return true;
+}
+
 bool DescParser::Dereference(const ListDataElement& list, ListDataElement& out) {
+    return DereferenceAt(list, out, 1);
+}
+
+bool DescParser::DereferenceAt(const ListDataElement& list, ListDataElement& out, std::size_t depth) {
     out.mElements.clear();
     for (const auto& item : list.mElements) {
         if (item->mIsList) {
+            if (depth >= kMaxListDepth)
+                return ReportError(kTooDeep);
+            if (!Charge(1))
+                return false;
             auto sub = std::make_unique<ListDataElement>();
-            if (!Dereference(static_cast<const ListDataElement&>(*item), *sub))
+            if (!DereferenceAt(static_cast<const ListDataElement&>(*item), *sub, depth + 1))
                 return false;
             out.mElements.push_back(std::move(sub));
             continue;
@@ -276,14 +325,21 @@ bool DescParser::Dereference(const ListDataElement& list, ListDataElement& out) 
         const auto& text = static_cast<const SingleDataElement&>(*item).mString;
         if (text.empty())
             continue;
-        if (IsQuote(text.front())) {
-            out.mElements.push_back(std::make_unique<SingleDataElement>(Unquote(text)));
-        } else if (IsImmediate(text)) {
-            out.mElements.push_back(item->Clone());
+        if (IsQuote(text.front()) || IsImmediate(text)) {
+            if (!Charge(1))
+                return false;
+            out.mElements.push_back(IsQuote(text.front()) ? std::make_unique<SingleDataElement>(Unquote(text))
+                                                          : item->Clone());
         } else {
             const DataElement* define = FindDefine(text);
             if (!define)
                 return ReportUndefined(text);
+            // A define can hold lists of its own: the copy must stay within the depth too.
+            const Extent extent = Measure(*define);
+            if (depth + extent.depth > kMaxListDepth)
+                return ReportError(kTooDeep);
+            if (!Charge(extent.elements))
+                return false;
             out.mElements.push_back(define->Clone());
         }
     }
@@ -319,6 +375,8 @@ bool DescParser::DataToStringVector(const DataElement& element, std::vector<std:
             return ReportUndefined(name);
         if (!define->mIsList)
             return false;
+        if (!ChargeCopy(*define))
+            return false;
         source = static_cast<const ListDataElement*>(define);
     }
     for (const auto& item : source->mElements) {
@@ -335,7 +393,7 @@ bool DescParser::DataToList(const DataElement& element, ListDataElement& out) {
     if (element.mIsList)
         return Dereference(static_cast<const ListDataElement&>(element), out);
     const DataElement* define = FindDefine(static_cast<const SingleDataElement&>(element).mString);
-    if (!define || !define->mIsList)
+    if (!define || !define->mIsList || !ChargeCopy(*define))
         return false;
     out = static_cast<const ListDataElement&>(*define);
     return true;

@@ -20,6 +20,10 @@ class DescParser {
 public:
     static constexpr std::int32_t kOptionSemicolonEnds = 1;
     static constexpr std::int32_t kOptionUnindentedLineStarts = 2;
+    // Far above any real descriptor: a hostile file fails with an error on its line instead of
+    // running out of stack or memory.
+    static constexpr std::size_t kMaxListDepth = 256;                         // lists inside lists
+    static constexpr std::size_t kMaxExpandedElements = std::size_t{1} << 18; // elements copied from defines, per file
 
     std::int32_t mOptions = kOptionSemicolonEnds;
     std::string mErrorText;
@@ -63,8 +67,18 @@ protected:
     static bool ParseDouble(const std::u16string& text, double& out);
     static std::string Narrow(const std::u16string& text);
     bool ReportUndefined(const std::u16string& name);
+    // Counts a copy of the element against the file's budget; false, reported, past it.
+    bool ChargeCopy(const DataElement& element);
     // The whole file, archive entry first, loose file second.
     static bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+private:
+    // Dereference of a list that will stand at the given depth (1 for the outermost list).
+    bool DereferenceAt(const ListDataElement& list, ListDataElement& out, std::size_t depth);
+    bool Charge(std::size_t elements);
+
+    std::size_t mListDepth = 0;        // lists open in ParseToList
+    std::size_t mExpandedElements = 0; // copied so far in this file
 };
 
 } // namespace Orvel

@@ -288,6 +288,8 @@ FontData::Outcome FontData::CmdDefine(const Args& a) {
             return Outcome::Failed;
         value = std::move(list);
     } else if (const DataElement* define = FindDefine(static_cast<const SingleDataElement&>(*a[2]).mString)) {
+        if (!ChargeCopy(*define))
+            return Outcome::Failed;
         value = define->Clone();
     } else {
         value = a[2]->Clone();

@@ -18,6 +18,16 @@ std::string UpperCase(const std::string& text) {
     return result;
 }
 
+// One pass over every image, called under the display lock. The pass itself may create or
+// delete images on this thread: it walks a copy and skips those gone since.
+void ForEachRegisteredImage(const std::vector<MemoryImage*>& snapshot, const std::set<MemoryImage*>& registry,
+                            void (MemoryImage::*pass)()) {
+    for (MemoryImage* image : snapshot) {
+        if (registry.contains(image))
+            (image->*pass)();
+    }
+}
+
 } // namespace
 
 ImageHost::ImageHost() = default;
@@ -80,22 +90,21 @@ std::vector<MemoryImage*> ImageHost::SnapshotRegistry() {
 }
 
 void ImageHost::DropAllImageDerivedData() {
+    // The loading thread creates and deletes images meanwhile, under this lock.
     CriticalSectionGuard guard(mDisplayLock);
-    for (MemoryImage* image : mImageRegistry) {
-        image->DropAllDerivedData();
-    }
+    ForEachRegisteredImage(SnapshotRegistry(), mImageRegistry, &MemoryImage::DropAllDerivedData);
 }
 
 void ImageHost::DropAllDisplayFormatTables() {
-    for (MemoryImage* image : SnapshotRegistry()) {
-        image->DropDisplayFormatTables();
-    }
+    // The loading thread creates and deletes images meanwhile, under this lock.
+    CriticalSectionGuard guard(mDisplayLock);
+    ForEachRegisteredImage(SnapshotRegistry(), mImageRegistry, &MemoryImage::DropDisplayFormatTables);
 }
 
 void ImageHost::ReapplyAllImageModes() {
-    for (MemoryImage* image : SnapshotRegistry()) {
-        image->ReapplyStorageModes();
-    }
+    // The loading thread creates and deletes images meanwhile, under this lock.
+    CriticalSectionGuard guard(mDisplayLock);
+    ForEachRegisteredImage(SnapshotRegistry(), mImageRegistry, &MemoryImage::ReapplyStorageModes);
 }
 
 bool ImageHost::Is3DModeOn() const {

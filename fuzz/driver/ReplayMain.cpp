@@ -8,6 +8,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size);
+extern "C" const char* __asan_default_options();
+
+// The fuzzers' memory limit holds for the replays too: under AddressSanitizer one allocation
+// above 512 MB is a failure (ASAN_OPTIONS may still override it).
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=512";
+}
 
 namespace {
 

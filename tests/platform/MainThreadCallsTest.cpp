@@ -1,6 +1,10 @@
 #include "platform/MainThreadCalls.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,27 @@ TEST(MainThreadCalls, StopReleasesWaitingCallers) {
     late.Join();
     EXPECT_FALSE(result); // after Stop nothing is taken any more
     EXPECT_FALSE(ran);
+}
+
+// The object may go while a caller of another thread still waits in Run: the destructor
+// releases the caller and returns only once the caller is out, so the memory can be reused.
+TEST(MainThreadCalls, DestructionWaitsForCallersToLeave) {
+    alignas(MainThreadCalls) std::array<std::byte, sizeof(MainThreadCalls)> storage;
+    auto* calls = new (storage.data()) MainThreadCalls;
+    std::atomic<bool> queued = false;
+    // The caller is still on its way into the wait when the object goes.
+    calls->SetWakeUp([&] {
+        queued = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    std::atomic<bool> result = true;
+    Thread worker = Thread::Start([&] { result = calls->Run([] {}); }, "worker");
+    while (!queued)
+        std::this_thread::yield();
+    calls->~MainThreadCalls();
+    storage.fill(std::byte{0xFF}); // what was the mutex is garbage now
+    worker.Join();
+    EXPECT_FALSE(result);
 }
 
 } // namespace

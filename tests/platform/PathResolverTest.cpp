@@ -1,5 +1,6 @@
 #include "platform/PathResolver.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -144,16 +145,32 @@ TEST_F(PathResolverTest, WritePathReusesExistingPartsAndKeepsNewNames) {
 
 TEST_F(PathResolverTest, CacheFollowsWritesAndInvalidation) {
     ASSERT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
-    // A file written behind the resolver's back stays unseen until the cache is dropped...
+    // A file written behind the resolver's back is found: the miss reads the folder again...
     mTemp.Write("Data/Images/Fresh.png");
-    EXPECT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
-    mResolver.Invalidate(mTemp.Path() / "Data/Images");
     EXPECT_TRUE(mResolver.Resolve("data\\images\\fresh.png"));
-    // ...while a write that asked for its path is seen at once.
+    // ...as is one written through a path the resolver gave...
     ASSERT_FALSE(mResolver.Resolve("data\\maps\\task-1-02.ini"));
     const std::filesystem::path target = mResolver.WritePath("data\\maps\\task-1-02.ini");
     std::ofstream(target) << "t";
     EXPECT_TRUE(mResolver.Resolve("DATA\\MAPS\\TASK-1-02.INI"));
+    // ...and a removed one is gone once the cache is dropped.
+    std::filesystem::remove(mTemp.Path() / "Data/Images/Fresh.png");
+    mResolver.Invalidate(mTemp.Path() / "Data/Images");
+    EXPECT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
+}
+
+// A miss costs one look at the folder's modification time: a folder that has not changed
+// since its listing was read keeps the listing.
+TEST_F(PathResolverTest, UnchangedFolderKeepsItsListing) {
+    const std::filesystem::path folder = mTemp.Path() / "Data/maps";
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::filesystem::last_write_time(folder, settled);
+    ASSERT_FALSE(mResolver.Resolve("data\\maps\\late.ini"));
+    mTemp.Write("Data/maps/late.ini");
+    std::filesystem::last_write_time(folder, settled); // the change hides behind the old time
+    EXPECT_FALSE(mResolver.Resolve("data\\maps\\late.ini"));
+    std::filesystem::last_write_time(folder, settled + std::chrono::seconds(1));
+    EXPECT_TRUE(mResolver.Resolve("data\\maps\\late.ini"));
 }
 
 TEST_F(PathResolverTest, CreateFolderMakesMissingParts) {

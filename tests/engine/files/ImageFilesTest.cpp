@@ -2,6 +2,9 @@
 #include "ResourceFixture.h"
 
 #include "engine/files/ImageFiles.h"
+#include "platform/Diagnostics.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <png.h>
 
@@ -273,6 +276,93 @@ TEST_F(ImageFilesTest, BrokenPngsGiveNull) {
         EXPECT_EQ(ReadPngFile("broken.png"), nullptr);
     }
     EXPECT_EQ(ReadPngFile("missing.png"), nullptr);
+}
+
+// All the characters of a literal, zeros included.
+template <std::size_t N>
+std::string Raw(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+// The PNG with one more chunk right after its header; the length field may claim more than
+// the data holds.
+std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> png, std::string_view type, std::string_view data,
+                                    std::uint32_t claimedLength) {
+    std::vector<std::uint8_t> chunk;
+    for (const int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<std::uint8_t>(claimedLength >> shift));
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (const int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+    return png;
+}
+
+TEST_F(ImageFilesTest, PngTextAndCalibrationChunksAreSkipped) {
+    const auto picture = Picture(5, 3);
+    const auto png = MakePng({}, 5, 3, picture);
+    const struct {
+        const char* type;
+        std::string data;
+    } chunks[] = {
+        {"tEXt", Raw("Comment\0made here")},
+        {"iTXt", Raw("Title\0\0\0\0\0a title")},
+        {"pCAL", Raw("x\0\0\0\0\0\0\0\0\0\x01\x01m\0"
+                     "1")},
+        {"sCAL", Raw("\x01"
+                     "1.5\0"
+                     "2.5")},
+        {"eXIf", Raw("MM\0*\0\0\0\x08")},
+    };
+    for (const auto& c : chunks) {
+        WriteFile("chunk.png", WithChunk(png, c.type, c.data, static_cast<std::uint32_t>(c.data.size())));
+        EXPECT_EQ(PixelsOf(ReadPngFile("chunk.png")), picture) << c.type;
+        // A length far beyond the file is not believed: the chunk is skipped, the file ends.
+        WriteFile("claims.png", WithChunk(png, c.type, c.data, 0x76FFFFFFu));
+        EXPECT_EQ(ReadPngFile("claims.png"), nullptr) << c.type;
+    }
+}
+
+// Noise that no codec squeezes below a few hundred kilobytes.
+std::vector<std::uint32_t> Noise(int width, int height) {
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (auto& p : pixels)
+        p = static_cast<std::uint32_t>(random());
+    return pixels;
+}
+
+// A write that fails halfway, as on a full disk or a killed run, keeps the previous picture.
+TEST_F(ImageFilesTest, FailedWritesKeepThePreviousPicture) {
+    const auto picture = Picture(4, 4);
+    const auto noise = Noise(400, 400);
+    const struct {
+        const char* name;
+        bool (*write)(const std::string&, std::int32_t, std::int32_t, std::span<const std::uint32_t>);
+        std::unique_ptr<ImageLib::Image> (*read)(const std::string&);
+    } writers[] = {{"shot.png", WritePngFile, ReadPngFile}, {"shot.jpg", WriteJpegFile, ReadJpegFile}};
+    Platform::Diagnostics::SetEchoToStderr(false);
+    for (const auto& w : writers) {
+        ASSERT_TRUE(w.write(w.name, 4, 4, picture)) << w.name;
+        const auto before = PixelsOf(w.read(w.name));
+        ASSERT_EQ(before.size(), picture.size()) << w.name;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            EXPECT_FALSE(w.write(w.name, 400, 400, noise)) << w.name;
+        }
+        EXPECT_EQ(PixelsOf(w.read(w.name)), before) << w.name;
+        EXPECT_FALSE(std::filesystem::exists(mRoot / (std::string(w.name) + ".tmp"))) << w.name;
+    }
+    Platform::Diagnostics::SetEchoToStderr(true);
 }
 
 TEST_F(ImageFilesTest, JpegWrittenAndReadBackDropsAlpha) {

@@ -1,5 +1,9 @@
 #include "ResourceFixture.h"
 
+#include "platform/Diagnostics.h"
+
+#include "support/FileSizeLimit.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -170,6 +174,36 @@ TEST_F(PakInterfaceTest, TruncatedDirectoryKeepsTheWholeEntriesBeforeTheCut) {
     WriteFile("cut.pak", bytes);
     ASSERT_TRUE(mPak.AddPakFile("cut.pak"));
     EXPECT_EQ(mPak.Directory().count("LONGNAME"), 0u);
+}
+
+// A loose file made by plain file calls after a lookup in its folder opens at once.
+TEST_F(PakInterfaceTest, LooseFileMadeAfterAMissOpens) {
+    WriteFile("data/first.txt", "1");
+    EXPECT_EQ(PakOpenFile("data/second.txt", "rb"), nullptr);
+    std::ofstream(mRoot / "data" / "second.txt", std::ios::binary) << "2";
+    EXPECT_EQ(ReadAll("DATA\\Second.txt"), Bytes("2"));
+}
+
+// A write that fails halfway, as on a full disk or a killed run, keeps the previous archive.
+TEST_F(PakInterfaceTest, FailedBuildKeepsThePreviousArchive) {
+    PakBuilder small;
+    ASSERT_TRUE(small.AddFile("a.txt", Bytes("first")));
+    const auto archive = mRoot / "main.pak";
+    ASSERT_TRUE(small.Write(archive));
+    const auto before = ReadRealFile("main.pak");
+
+    PakBuilder big;
+    ASSERT_TRUE(big.AddFile("big.bin", std::vector<std::uint8_t>(512 * 1024, 0x5A)));
+    Platform::Diagnostics::SetEchoToStderr(false);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(big.Write(archive));
+    }
+    Platform::Diagnostics::SetEchoToStderr(true);
+    EXPECT_EQ(ReadRealFile("main.pak"), before);
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "main.pak.tmp"));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    EXPECT_EQ(ReadAll("a.txt"), Bytes("first"));
 }
 
 class PakEntryTest : public ResourceFolder {

@@ -142,6 +142,102 @@ TEST_F(XMLParserTest, ErrorsCarryTheirTextAndLine) {
     }
 }
 
+// Hostile sizes stop at a bound with a parse error instead of growing without end.
+TEST_F(XMLParserTest, BoundsFailWithAParseError) {
+    const std::string longRun(XMLParser::kMaxTokenLength + 1, 'v');
+    std::string manyAttributes = "<a";
+    for (int i = 0; manyAttributes.size() <= XMLParser::kMaxElementLength; ++i)
+        manyAttributes += " n" + std::to_string(i) + "=\"" + std::string(XMLParser::kMaxTokenLength - 1, 'v') + "\"";
+    std::string deep;
+    while (deep.size() <= XMLParser::kMaxSectionLength)
+        deep += "<" + std::string(XMLParser::kMaxSectionLength / 8, 'n') + ">";
+    const struct {
+        const char* name;
+        std::string xml;
+        const char16_t* error;
+    } cases[] = {
+        {"unclosed quoted value", "<a x=\"" + longRun, u"Token Too Long"},
+        {"tag name", "<" + longRun, u"Token Too Long"},
+        {"text", "<a>" + longRun + "</a>", u"Token Too Long"},
+        {"comment", "<!-- " + longRun, u"Token Too Long"},
+        {"instruction", "<?pi " + longRun, u"Token Too Long"},
+        {"attributes", manyAttributes + ">", u"Element Too Long"},
+        {"nesting", deep, u"Nesting Too Deep"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.xml, 1);
+        EXPECT_TRUE(r.failed) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+    }
+
+    const std::string atBound(XMLParser::kMaxTokenLength, 'v');
+    WriteFile("bound.xml", "<a x=\"" + atBound + "\">" + atBound + "</a>");
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile("bound.xml"));
+    XmlParsedElement e;
+    ASSERT_TRUE(parser.ReadNextElement(e));
+    EXPECT_EQ(e.attributes[u"x"].size(), XMLParser::kMaxTokenLength);
+    ASSERT_TRUE(parser.ReadNextElement(e));
+    EXPECT_EQ(e.value.size(), XMLParser::kMaxTokenLength);
+    ASSERT_TRUE(parser.ReadNextElement(e));
+    EXPECT_FALSE(parser.ReadNextElement(e));
+    EXPECT_FALSE(parser.HasFailed());
+}
+
+// Each level costs its own name only: a file nested this deep reads in a moment.
+TEST_F(XMLParserTest, DeepNestingKeepsEverySection) {
+    constexpr std::size_t kDepth = 200000;
+    std::string xml;
+    for (std::size_t i = 0; i < kDepth; ++i)
+        xml += "<a>";
+    for (std::size_t i = 0; i < kDepth; ++i)
+        xml += "</a>";
+    WriteFile("deep.xml", xml);
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile("deep.xml"));
+    XmlParsedElement e;
+    const auto pathLength = [](std::size_t depth) { return depth == 0 ? 0 : 2 * depth - 1; };
+    for (std::size_t depth = 0; depth < kDepth; ++depth) {
+        ASSERT_TRUE(parser.ReadNextElement(e));
+        ASSERT_EQ(e.type, XmlElementType::Start);
+        ASSERT_EQ(e.section.Text().size(), pathLength(depth));
+    }
+    EXPECT_EQ(e.section.Text().find_first_not_of(u"a/"), std::u16string::npos);
+    for (std::size_t depth = kDepth; depth > 0; --depth) {
+        ASSERT_TRUE(parser.ReadNextElement(e));
+        ASSERT_EQ(e.type, XmlElementType::End);
+        ASSERT_EQ(e.section.Text().size(), pathLength(depth));
+    }
+    EXPECT_FALSE(parser.ReadNextElement(e));
+    EXPECT_FALSE(parser.HasFailed());
+}
+
+// The section is right whichever record the caller passes: a fresh one, a copy, or one
+// another parser filled.
+TEST_F(XMLParserTest, SectionIsRightInAnyRecord) {
+    WriteFile("a.xml", "<a><b><c/></b></a>");
+    XMLParser parser;
+    XMLParser other;
+    ASSERT_TRUE(parser.OpenFile("a.xml"));
+    ASSERT_TRUE(other.OpenFile("a.xml"));
+    XmlParsedElement first;
+    XmlParsedElement second;
+    ASSERT_TRUE(parser.ReadNextElement(first)); // <a>
+    ASSERT_TRUE(parser.ReadNextElement(first)); // <b>
+    EXPECT_EQ(first.section, u"a");
+    ASSERT_TRUE(parser.ReadNextElement(second)); // <c>
+    EXPECT_EQ(second.section, u"a/b");
+    ASSERT_TRUE(parser.ReadNextElement(first)); // </c>
+    EXPECT_EQ(first.section, u"a/b/c");
+    XmlParsedElement copy = first;
+    ASSERT_TRUE(other.ReadNextElement(copy)); // the other parser's <a>
+    EXPECT_EQ(copy.section, u"");
+    ASSERT_TRUE(parser.ReadNextElement(copy)); // </b>
+    EXPECT_EQ(copy.section, u"a/b");
+    ASSERT_TRUE(parser.ReadNextElement(first)); // </a>
+    EXPECT_EQ(first.section, u"a");
+}
+
 TEST_F(XMLParserTest, OpenFailureReportsThePath) {
     XMLParser parser;
     EXPECT_FALSE(parser.OpenFile("missing/file.xml"));

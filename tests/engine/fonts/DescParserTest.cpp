@@ -42,6 +42,11 @@ std::unique_ptr<ListDataElement> ParseList(RecordingParser& parser, const std::u
     return list;
 }
 
+// A command whose argument is lists nested the given number of times around "1".
+std::u16string NestedLists(std::size_t depth) {
+    return u"A " + std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')') + u";";
+}
+
 struct FileCase {
     const char* name;
     std::u16string file;
@@ -64,24 +69,34 @@ TEST_P(DescFileTest, ParsesCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Language, DescFileTest,
-    ::testing::Values(FileCase{"MixedArguments", u"A 1, 2 (3 4) 'x y';", true, "", {u"(A, 1, 2, (3, 4), 'x y')"}},
-                      FileCase{"AdjacentLists", u"A (1 2)(3 4);", true, "", {u"(A, (1, 2), (3, 4))"}},
-                      FileCase{"NestedLists", u"A ((1 2) (3)) x;", true, "", {u"(A, ((1, 2), (3)), x)"}},
-                      FileCase{"ListAfterElement", u"A x(1);", false, "Unexpected List Start", {}},
-                      FileCase{"StrayListEnd", u"A 1);", false, "Unexpected List End", {}},
-                      FileCase{"OpenList", u"A (1 2;", false, "Unterminated List", {}},
-                      FileCase{"NoSemicolon", u"A 1\nB 2", true, "", {u"(A, 1, B, 2)"}},
-                      FileCase{"OpenSingleQuoteAtEnd", u"A 'x y", false, "Unterminated Single Quotes", {}},
-                      FileCase{"OpenDoubleQuoteAtEnd", u"A \"x y", false, "Unterminated Double Quotes", {}},
-                      FileCase{"Comments", u"# note\nX 1; # more\nY 2;", true, "", {u"(X, 1)", u"(Y, 2)"}},
-                      FileCase{"HashInsideElement", u"A b#c;", true, "", {u"(A, b#c)"}},
-                      FileCase{"SemicolonInQuotes", u"A 'x;y' \"p;q\";", true, "", {u"(A, 'x;y', \"p;q\")"}},
-                      FileCase{"EscapedQuote", u"A 'it\\'s; here';", true, "", {u"(A, 'it's; here')"}},
-                      FileCase{"EscapeOutsideQuotes", u"A a\\,b;", true, "", {u"(A, a,b)"}},
-                      FileCase{"ByteOrderMarks", u"\uFEFFA 1\uFEFF2;\r\nB;", true, "", {u"(A, 12)", u"(B)"}},
-                      FileCase{"EmptyCommands", u";;  ;\n\n;A;", true, "", {u"(A)"}},
-                      FileCase{"MissingCommand", u"(1 2) A;", false, "Missing Command", {}},
-                      FileCase{"FirstCommandStaysDone", u"A 1; B );C;", false, "Unexpected List End", {u"(A, 1)"}}),
+    ::testing::Values(
+        FileCase{"MixedArguments", u"A 1, 2 (3 4) 'x y';", true, "", {u"(A, 1, 2, (3, 4), 'x y')"}},
+        FileCase{"AdjacentLists", u"A (1 2)(3 4);", true, "", {u"(A, (1, 2), (3, 4))"}},
+        FileCase{"NestedLists", u"A ((1 2) (3)) x;", true, "", {u"(A, ((1, 2), (3)), x)"}},
+        FileCase{"ListAfterElement", u"A x(1);", false, "Unexpected List Start", {}},
+        FileCase{"StrayListEnd", u"A 1);", false, "Unexpected List End", {}},
+        FileCase{"OpenList", u"A (1 2;", false, "Unterminated List", {}},
+        FileCase{"NoSemicolon", u"A 1\nB 2", true, "", {u"(A, 1, B, 2)"}},
+        FileCase{"OpenSingleQuoteAtEnd", u"A 'x y", false, "Unterminated Single Quotes", {}},
+        FileCase{"OpenDoubleQuoteAtEnd", u"A \"x y", false, "Unterminated Double Quotes", {}},
+        FileCase{"Comments", u"# note\nX 1; # more\nY 2;", true, "", {u"(X, 1)", u"(Y, 2)"}},
+        FileCase{"HashInsideElement", u"A b#c;", true, "", {u"(A, b#c)"}},
+        FileCase{"SemicolonInQuotes", u"A 'x;y' \"p;q\";", true, "", {u"(A, 'x;y', \"p;q\")"}},
+        FileCase{"EscapedQuote", u"A 'it\\'s; here';", true, "", {u"(A, 'it's; here')"}},
+        FileCase{"EscapeOutsideQuotes", u"A a\\,b;", true, "", {u"(A, a,b)"}},
+        FileCase{"ByteOrderMarks", u"\uFEFFA 1\uFEFF2;\r\nB;", true, "", {u"(A, 12)", u"(B)"}},
+        FileCase{"EmptyCommands", u";;  ;\n\n;A;", true, "", {u"(A)"}},
+        FileCase{"MissingCommand", u"(1 2) A;", false, "Missing Command", {}},
+        FileCase{"FirstCommandStaysDone", u"A 1; B );C;", false, "Unexpected List End", {u"(A, 1)"}},
+        FileCase{"ListsAtTheDepthBound",
+                 NestedLists(DescParser::kMaxListDepth),
+                 true,
+                 "",
+                 {u"(A, " + std::u16string(DescParser::kMaxListDepth, u'(') + u"1" +
+                  std::u16string(DescParser::kMaxListDepth, u')') + u")"}},
+        FileCase{
+            "ListsPastTheDepthBound", NestedLists(DescParser::kMaxListDepth + 1), false, "List Nested Too Deep", {}},
+        FileCase{"ListsNestedFarTooDeep", NestedLists(45000), false, "List Nested Too Deep", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DescParserTest, CommandLineIsTheLineOfItsFirstCharacter) {

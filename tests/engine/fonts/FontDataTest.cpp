@@ -66,6 +66,28 @@ TEST_P(FontCommandErrorTest, ReportsInOrder) {
 
 const std::u16string kLayer = u"CreateLayer Face; LayerSetImage Face 'face.png';\n";
 
+// Defines that each hold the previous one twice: the expansion doubles with every line.
+std::u16string DoublingDefines(int count) {
+    std::u16string text = u"Define D0 (1 2);\n";
+    for (int i = 1; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string p = std::to_string(i - 1);
+        const std::string line = "Define D" + n + " (D" + p + " D" + p + ");\n";
+        text += std::u16string(line.begin(), line.end());
+    }
+    return text;
+}
+
+// Defines that each wrap the previous one in a few more lists.
+std::u16string NestingDefines(int count) {
+    std::u16string text = u"Define N0 1;\n";
+    for (int i = 1; i < count; ++i) {
+        const std::string line = "Define N" + std::to_string(i) + " ((((N" + std::to_string(i - 1) + "))));\n";
+        text += std::u16string(line.begin(), line.end());
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, FontCommandErrorTest,
     ::testing::Values(
@@ -109,7 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Image rectangle out of bounds"},
                   false},
         ErrorCase{"LanguageError", u"CreateLayer A(1);", {"Unexpected List Start"}, false},
-        ErrorCase{"CharMapPairs", u"SetCharMap ('ab' 'c') ('d' 'e');", {"Invalid Paramater Type"}, false}),
+        ErrorCase{"CharMapPairs", u"SetCharMap ('ab' 'c') ('d' 'e');", {"Invalid Paramater Type"}, false},
+        ErrorCase{"DoublingDefines", DoublingDefines(41), {"Expansion Too Large"}, false},
+        ErrorCase{"DoublingDefinesCopied", DoublingDefines(16) + u"Define E D15;", {"Expansion Too Large"}, false},
+        ErrorCase{"NestingDefines", NestingDefines(100), {"List Nested Too Deep"}, false},
+        ErrorCase{"NestedListArgument",
+                  u"CreateLayer A; LayerSetCharWidths A ('a') " + std::u16string(300, u'(') + u"1" +
+                      std::u16string(300, u')') + u";",
+                  {"List Nested Too Deep"},
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontDataTest, ErrorTextCitesFileLineAndCommand) {
@@ -118,6 +148,14 @@ TEST(FontDataTest, ErrorTextCitesFileLineAndCommand) {
     EXPECT_EQ(loaded->host.mErrors[0],
               "Font Descriptor Error in fonts/desc.txt\r\nUnknown Command on Line 3:\r\n\r\nlayersetheight\nA 3");
     EXPECT_EQ(loaded->data->mLayers.size(), 1u);
+}
+
+TEST(FontDataTest, BoundErrorsCiteTheirLine) {
+    auto loaded = LoadText(DoublingDefines(41));
+    ASSERT_EQ(loaded->host.mErrors.size(), 1u);
+    // D(n) holds 2^(n+2) - 1 elements: the copies made up to D16 pass the bound.
+    EXPECT_EQ(loaded->host.mErrors[0],
+              "Font Descriptor Error in fonts/desc.txt\r\nExpansion Too Large on Line 17:\r\n\r\nDefine D16 (D15 D15)");
 }
 
 TEST(FontDataTest, EveryCommandSetsItsField) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+namespace Orvel::Platform {
+
+// Writes a file whole or not at all: the bytes go to a temporary file beside the target,
+// which replaces the target only once everything is written and on disk. A writer dropped
+// before Commit removes its temporary file and leaves the target as it was, so an interrupted
+// or failed write never leaves a broken file behind. Failures are logged to the diagnostics
+// channel.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file.
+    [[nodiscard]] bool Open();
+    // The temporary file, for libraries that write through stdio; null unless open.
+    std::FILE* File() const { return mFile; }
+    // A failed write drops the temporary file: Commit then fails too.
+    [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
+    // Flushes the temporary file to disk and renames it over the target.
+    [[nodiscard]] bool Commit();
+
+    const std::filesystem::path& TemporaryPath() const { return mTemporary; }
+
+private:
+    void Discard();
+
+    std::filesystem::path mTarget;
+    std::filesystem::path mTemporary;
+    std::FILE* mFile = nullptr;
+};
+
+} // namespace Orvel::Platform

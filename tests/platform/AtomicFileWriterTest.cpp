@@ -1,0 +1,79 @@
+#include "platform/AtomicFileWriter.h"
+#include "platform/Diagnostics.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvel::Test {
+namespace {
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class AtomicFileWriterTest : public ::testing::Test {
+protected:
+    AtomicFileWriterTest() { Platform::Diagnostics::SetEchoToStderr(false); }
+    ~AtomicFileWriterTest() override { Platform::Diagnostics::SetEchoToStderr(true); }
+
+    TempFolder mFolder;
+    const std::filesystem::path mTarget = mFolder.Write("out.bin", "old");
+};
+
+TEST_F(AtomicFileWriterTest, TargetChangesOnlyAtCommit) {
+    Platform::AtomicFileWriter writer(mTarget);
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Write(AsBytes("new content")));
+    EXPECT_EQ(writer.TemporaryPath().parent_path(), mTarget.parent_path());
+    EXPECT_EQ(TempFolder::Read(mTarget), "old");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(TempFolder::Read(mTarget), "new content");
+    EXPECT_FALSE(std::filesystem::exists(writer.TemporaryPath()));
+}
+
+TEST_F(AtomicFileWriterTest, DroppedWriterLeavesTheTarget) {
+    std::filesystem::path temporary;
+    {
+        Platform::AtomicFileWriter writer(mTarget);
+        ASSERT_TRUE(writer.Open());
+        ASSERT_TRUE(writer.Write(AsBytes("half")));
+        temporary = writer.TemporaryPath();
+        EXPECT_TRUE(std::filesystem::exists(temporary));
+    }
+    EXPECT_EQ(TempFolder::Read(mTarget), "old");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST_F(AtomicFileWriterTest, FailedWriteKeepsTheTargetAndSaysWhy) {
+    const auto log = mFolder.Path() / "diagnostics.log";
+    const auto previousLog = Platform::Diagnostics::GetLogFile();
+    Platform::Diagnostics::SetLogFile(log);
+    Platform::AtomicFileWriter writer(mTarget);
+    ASSERT_TRUE(writer.Open());
+    {
+        const FileSizeLimit limit(4096);
+        const std::string big(64 * 1024, 'x');
+        // The stream buffers part of it: the failure shows at the latest when it is flushed.
+        const bool wrote = writer.Write(AsBytes(big));
+        EXPECT_FALSE(wrote && writer.Commit());
+    }
+    Platform::Diagnostics::SetLogFile(previousLog);
+    EXPECT_EQ(TempFolder::Read(mTarget), "old");
+    EXPECT_FALSE(std::filesystem::exists(writer.TemporaryPath()));
+    EXPECT_NE(TempFolder::Read(log).find(writer.TemporaryPath().string()), std::string::npos);
+}
+
+TEST_F(AtomicFileWriterTest, MissingFolderFailsToOpen) {
+    Platform::AtomicFileWriter writer(mFolder.Path() / "no" / "such" / "file.bin");
+    EXPECT_FALSE(writer.Open());
+    EXPECT_EQ(writer.File(), nullptr);
+    EXPECT_FALSE(writer.Commit());
+}
+
+} // namespace
+} // namespace Orvel::Test
