@@ -1,6 +1,7 @@
 // The memory image's blits: plain (normal and additive) and stretched (fast, and the dispatch to the smooth one).
 #include "engine/graphics/MemoryImage.h"
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/DoubleRect.h"
 #include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/SmoothStretch.h"
@@ -17,6 +18,7 @@ namespace {
 struct DirectSource {
     const std::uint32_t* pixels;
     std::uint32_t operator[](std::int32_t index) const { return pixels[index]; }
+    const std::uint32_t* Words(std::int32_t index, std::int32_t) const { return pixels + index; }
     void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
         std::memcpy(dest, pixels + index, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
     }
@@ -27,6 +29,13 @@ struct PaletteSource {
     const std::uint32_t* palette;
     const std::uint8_t* indices;
     std::uint32_t operator[](std::int32_t index) const { return palette[indices[index]]; }
+    // The words of a stretch, looked up into a buffer of this thread.
+    const std::uint32_t* Words(std::int32_t index, std::int32_t count) const {
+        thread_local std::vector<std::uint32_t> words;
+        words.resize(static_cast<std::size_t>(count));
+        CopyRun(words.data(), index, count);
+        return words.data();
+    }
     void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
         for (std::int32_t i = 0; i < count; ++i) {
             dest[i] = palette[indices[index + i]];
@@ -43,65 +52,6 @@ void WithSource(MemoryImage& source, Body body) {
         body(DirectSource{source.GetPixels()});
     }
 }
-
-// Tints of the normal blit's composite path: the weight of a source pixel and the colour
-// channels of the result for the colour weight k.
-struct WhiteTint {
-    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha; }
-    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
-        return PixelBlend::SplitChannels(dest, source, k);
-    }
-};
-
-struct GreyTint {
-    std::uint32_t grey;
-    std::uint32_t alpha;
-    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
-    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
-        const std::uint32_t inv = 256 - k;
-        const std::uint32_t tinted = (((source & 0x00FF00FFu) * grey) >> 8) & 0x00FF00FFu;
-        const std::uint32_t rb = ((((dest & 0x00FF00FFu) * inv) >> 8) + ((tinted * k) >> 8)) & 0x00FF00FFu;
-        const std::uint32_t g =
-            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * grey * k) >> 16)) & 0x0000FF00u;
-        return rb | g;
-    }
-};
-
-struct ColorTint {
-    std::uint32_t red;
-    std::uint32_t green;
-    std::uint32_t blue;
-    std::uint32_t alpha;
-    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
-    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
-        const std::uint32_t inv = 256 - k;
-        const std::uint32_t r =
-            ((((dest & 0x00FF0000u) * inv) >> 8) + (((((source & 0x00FF0000u) * k) >> 8) * red) >> 8)) & 0x00FF0000u;
-        const std::uint32_t g =
-            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * k * green) >> 16)) & 0x0000FF00u;
-        const std::uint32_t b = ((((dest & 0xFFu) * inv) >> 8) + (((source & 0xFFu) * k * blue) >> 16)) & 0xFFu;
-        return r | g | b;
-    }
-};
-
-// Amounts of the additive blit per channel (s the source channel 0 to 255, index 0 blue,
-// 1 green, 2 red) and source alpha sa.
-struct AddWhiteWithAlpha {
-    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int) const { return (s * sa) >> 8; }
-};
-struct AddWhite {
-    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int) const { return s; }
-};
-struct AddTintWithAlpha {
-    std::uint32_t f[3]; // blue, green, red: colour alpha x channel / 255
-    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int channel) const {
-        return channel == 0 ? (sa * ((f[0] * s) >> 8)) >> 8 : (s * f[channel] * sa) >> 16;
-    }
-};
-struct AddTint {
-    std::uint32_t f[3];
-    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int channel) const { return (s * f[channel]) >> 8; }
-};
 
 template <typename Source>
 void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sourceWidth, std::uint32_t* dest,
@@ -132,45 +82,44 @@ void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sour
     }
 }
 
-template <typename Source, typename Tint>
-void BlendComposite(const Source& source, std::int32_t sourceWidth, const Tint& tint, std::uint32_t* dest,
-                    std::int32_t destWidth, const Rect& rect) {
-    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-        const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        std::uint32_t* const out = dest + row * destWidth;
-        for (std::int32_t i = 0; i < rect.mWidth; ++i) {
-            const std::uint32_t word = source[index + i];
-            const std::uint32_t weight = tint.Weight(word >> 24);
-            if (weight == 0) {
-                continue;
+// Calls draw(first, count) for each stretch of source row words index to index + width - 1
+// that holds a visible pixel: the run table lets whole runs of transparent pixels pass.
+template <typename Source, typename Draw>
+void ForEachVisibleStretch(const Source& source, const std::uint8_t* runs, std::int32_t index, std::int32_t width,
+                           Draw draw) {
+    std::int32_t start = -1;
+    std::int32_t at = 0;
+    while (at < width) {
+        const std::int32_t n = std::min<std::int32_t>(runs[index + at], width - at);
+        if (source[index + at] <= 0x00FFFFFFu) {
+            if (start >= 0) {
+                draw(start, at - start);
+                start = -1;
             }
-            const std::uint32_t d = out[i];
-            const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
-            out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
+        } else if (start < 0) {
+            start = at;
         }
+        at += n;
+    }
+    if (start >= 0) {
+        draw(start, width - start);
     }
 }
 
-template <typename Source, typename Add>
-void AddPixels(const Source& source, std::int32_t sourceWidth, const Add& add, const AddClampTable& clamp,
-               std::uint32_t* dest, std::int32_t destWidth, const Rect& rect) {
-    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-        const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        std::uint32_t* const out = dest + row * destWidth;
-        for (std::int32_t i = 0; i < rect.mWidth; ++i) {
-            const std::uint32_t word = source[index + i];
-            const std::uint32_t sa = word >> 24;
-            if (sa == 0) {
-                // A fully transparent pixel adds nothing, whatever colour it keeps.
-                continue;
-            }
-            const std::uint32_t d = out[i];
-            const std::uint32_t b = clamp[(d & 0xFF) + add.Amount(word & 0xFF, sa, 0)];
-            const std::uint32_t g = clamp[((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1)];
-            const std::uint32_t r = clamp[((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2)];
-            out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+// Runs a row kernel over the visible stretches of every row of the source rectangle:
+// kernel(destination, source words, count).
+template <typename Kernel>
+void BlitRows(MemoryImage& source, const Rect& rect, std::uint32_t* dest, std::int32_t destWidth, Kernel kernel) {
+    const std::uint8_t* const runs = source.GetRLAlpha();
+    WithSource(source, [&](const auto& words) {
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+            const std::int32_t index = (rect.mY + row) * source.mWidth + rect.mX;
+            std::uint32_t* const out = dest + row * destWidth;
+            ForEachVisibleStretch(words, runs, index, rect.mWidth, [&](std::int32_t first, std::int32_t count) {
+                kernel(out + first, words.Words(index + first, count), count);
+            });
         }
-    }
+    });
 }
 
 } // namespace
@@ -196,21 +145,10 @@ void MemoryImage::BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y,
         const std::uint8_t* const runs = source.GetRLAlpha();
         WithSource(source, [&](const auto& words) { BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect); });
     } else {
-        const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
-        WithSource(source, [&](const auto& words) {
-            if (color == gWhiteColor) {
-                BlendComposite(words, source.mWidth, WhiteTint{}, dest, mWidth, sourceRect);
-            } else if (color.mRed == color.mGreen && color.mGreen == color.mBlue) {
-                BlendComposite(words, source.mWidth, GreyTint{static_cast<std::uint32_t>(color.mRed), alpha}, dest,
-                               mWidth, sourceRect);
-            } else {
-                BlendComposite(words, source.mWidth,
-                               ColorTint{static_cast<std::uint32_t>(color.mRed),
-                                         static_cast<std::uint32_t>(color.mGreen),
-                                         static_cast<std::uint32_t>(color.mBlue), alpha},
-                               dest, mWidth, sourceRect);
-            }
-        });
+        BlitRows(source, sourceRect, dest, mWidth,
+                 [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+                     BlitKernels::CompositeRow(out, words, count, color);
+                 });
     }
     MarkPixelsChanged();
 }
@@ -220,24 +158,8 @@ void MemoryImage::BlitAdd(MemoryImage& source, std::int32_t x, std::int32_t y, c
     std::uint32_t* const dest = GetPixels() + y * mWidth + x;
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
-    const AddClampTable& clamp = GetAddClampTable();
-    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
-    const std::uint32_t f[3] = {alpha * static_cast<std::uint32_t>(color.mBlue) / 255,
-                                alpha * static_cast<std::uint32_t>(color.mGreen) / 255,
-                                alpha * static_cast<std::uint32_t>(color.mRed) / 255};
-    WithSource(source, [&](const auto& words) {
-        const std::int32_t width = source.mWidth;
-        if (color == gWhiteColor) {
-            if (sourceHasAlpha) {
-                AddPixels(words, width, AddWhiteWithAlpha{}, clamp, dest, mWidth, sourceRect);
-            } else {
-                AddPixels(words, width, AddWhite{}, clamp, dest, mWidth, sourceRect);
-            }
-        } else if (sourceHasAlpha) {
-            AddPixels(words, width, AddTintWithAlpha{{f[0], f[1], f[2]}}, clamp, dest, mWidth, sourceRect);
-        } else {
-            AddPixels(words, width, AddTint{{f[0], f[1], f[2]}}, clamp, dest, mWidth, sourceRect);
-        }
+    BlitRows(source, sourceRect, dest, mWidth, [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+        BlitKernels::AddRow(out, words, count, color, sourceHasAlpha);
     });
     MarkPixelsChanged();
 }
@@ -351,14 +273,7 @@ void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest, const Do
     for (std::int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
         const std::int32_t sourceRow = std::clamp(static_cast<std::int32_t>(rowPosition), 0, source.mHeight - 1);
         const std::uint32_t* const in = words + sourceRow * source.mWidth;
-        std::uint32_t* const out = bits + (dest.mY + row) * mWidth + dest.mX;
-        for (std::int32_t i = 0; i < dest.mWidth; ++i) {
-            const std::uint32_t word = in[columns[static_cast<std::size_t>(i)]];
-            const std::uint32_t alpha = word >> 24;
-            if (alpha != 0) {
-                out[i] = PixelBlend::CompositeSplit(out[i], word, alpha);
-            }
-        }
+        BlitKernels::StretchRow(bits + (dest.mY + row) * mWidth + dest.mX, in, columns.data(), dest.mWidth);
     }
     MarkPixelsChanged();
 }

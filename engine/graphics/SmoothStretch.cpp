@@ -1,5 +1,6 @@
 #include "engine/graphics/SmoothStretch.h"
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/SmoothStretchPlain.h"
 #include "engine/graphics/SmoothStretchSse2.h"
@@ -57,11 +58,7 @@ void SmoothStretch::Draw(std::uint32_t* destPixels) {
     if (mSource.IsPalettized()) {
         mScratch.paletteRow.resize(static_cast<std::size_t>(mSource.mWidth));
     }
-#if defined(__SSE2__)
-    mWide = columns.fits16;
-#else
-    mWide = false;
-#endif
+    mWide = columns.fits16 && BlitKernels::Wide();
     if (mDest.mHeight <= mArea.mHeight) {
         ShrinkVertically(destPixels);
     } else {
@@ -272,10 +269,12 @@ void SmoothStretch::EnlargeVerticallyWith(std::uint32_t* destPixels, Cell* rows,
         const Cell* const lower = slotOf(std::min(r + 1, mCh - 1), r);
         std::uint32_t* const out = DestRow(destPixels, i - 1);
 #if defined(__SSE2__)
-        SmoothStretchSse2::ComposeMixedRow(out, upper, lower, u, mDest.mWidth);
-#else
-        SmoothStretchPlain::ComposeMixedRow(out, upper, lower, u, mDest.mWidth);
+        if (BlitKernels::Wide()) {
+            SmoothStretchSse2::ComposeMixedRow(out, upper, lower, u, mDest.mWidth);
+            continue;
+        }
 #endif
+        SmoothStretchPlain::ComposeMixedRow(out, upper, lower, u, mDest.mWidth);
     }
 }
 

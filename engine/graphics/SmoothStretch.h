@@ -53,7 +53,7 @@ private:
     std::int32_t mGy = 0;
     std::int32_t mCw = 0;
     std::int32_t mCh = 0;
-    bool mWide = false; // the 16-bit wide kernels run
+    bool mWide = false; // the 16-bit SSE2 kernels run
     Scratch& mScratch;
 };
 

@@ -1,0 +1,242 @@
+#include "engine/graphics/BlitKernelsSse2.h"
+
+#include "engine/graphics/BlitKernelsPlain.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace Orvel {
+
+namespace {
+
+// After unpacking a word to 16-bit lanes its channels sit in lanes blue, green, red, alpha,
+// two pixels to a register.
+enum class TintKind { White, Grey, Color };
+
+bool ChannelsInRange(const Color& c) {
+    auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
+    return in(c.mRed) && in(c.mGreen) && in(c.mBlue) && in(c.mAlpha);
+}
+
+__m128i Lanes(std::uint32_t blue, std::uint32_t green, std::uint32_t red, std::uint32_t alpha) {
+    auto s = [](std::uint32_t v) { return static_cast<std::int16_t>(v); };
+    return _mm_set_epi16(s(alpha), s(red), s(green), s(blue), s(alpha), s(red), s(green), s(blue));
+}
+
+// x / 255 rounded down, exact for 0 <= x <= 65025, in 32-bit or 16-bit lanes.
+__m128i Divide255Epi32(__m128i x) {
+    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_set1_epi32(1)), _mm_srli_epi32(x, 8)), 8);
+}
+
+// Four 32-bit lanes of values up to 255 spread to the four 16-bit lanes of their pixels:
+// pixels 0 and 1 in `low`, 2 and 3 in `high`.
+void Spread(__m128i values, __m128i& low, __m128i& high) {
+    const __m128i words = _mm_packs_epi32(values, values);
+    const __m128i pairs = _mm_unpacklo_epi16(words, words);
+    low = _mm_unpacklo_epi32(pairs, pairs);
+    high = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+struct TintLanes {
+    __m128i grey;       // grey in every lane
+    __m128i factors;    // colour tint: red x 256, green x 256 and blue
+    __m128i tintAlpha;  // 32-bit lanes
+    __m128i blueLanes;  // lanes 0 and 4
+    __m128i greenLanes; // lanes 1 and 5
+    __m128i alphaLanes; // lanes 3 and 7
+};
+
+TintLanes MakeTintLanes(const Color& tint) {
+    const auto red = static_cast<std::uint32_t>(tint.mRed);
+    const auto green = static_cast<std::uint32_t>(tint.mGreen);
+    const auto blue = static_cast<std::uint32_t>(tint.mBlue);
+    return TintLanes{_mm_set1_epi16(static_cast<std::int16_t>(red)),
+                     Lanes(blue, green << 8, red << 8, 0),
+                     _mm_set1_epi32(tint.mAlpha),
+                     Lanes(0xFFFF, 0, 0, 0),
+                     Lanes(0, 0xFFFF, 0, 0),
+                     Lanes(0, 0, 0, 0xFFFF)};
+}
+
+__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Two pixels' channels (16-bit lanes) of the composite for colour weights k and new alphas
+// na spread over their lanes.
+template <TintKind kKind>
+__m128i CompositeHalf(__m128i d, __m128i s, __m128i k, __m128i na, const TintLanes& t) {
+    const __m128i dinv = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), k));
+    __m128i mixed;
+    __m128i blue;
+    if constexpr (kKind == TintKind::White) {
+        const __m128i p = _mm_mullo_epi16(s, k);
+        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, p), 8);
+        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), _mm_srli_epi16(p, 8));
+    } else if constexpr (kKind == TintKind::Grey) {
+        const __m128i sg = _mm_mullo_epi16(s, t.grey);
+        const __m128i tinted = _mm_srli_epi16(sg, 8);
+        // Green keeps the whole product s x grey before the weight.
+        const __m128i p = Select(t.greenLanes, _mm_mulhi_epu16(sg, _mm_slli_epi16(k, 8)), _mm_mullo_epi16(tinted, k));
+        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, p), 8);
+        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), _mm_srli_epi16(p, 8));
+    } else {
+        const __m128i q = _mm_mulhi_epu16(_mm_mullo_epi16(s, k), t.factors);
+        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, q), 8);
+        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), q);
+    }
+    return Select(t.alphaLanes, na, Select(t.blueLanes, blue, mixed));
+}
+
+// Four destination words d under four source words s.
+template <TintKind kKind>
+__m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
+    __m128i weight = sourceAlpha;
+    if constexpr (kKind != TintKind::White) {
+        weight = Divide255Epi32(_mm_mullo_epi16(sourceAlpha, t.tintAlpha));
+    }
+    const __m128i skip = _mm_cmpeq_epi32(weight, zero);
+    if (_mm_movemask_epi8(skip) == 0xFFFF) {
+        return d;
+    }
+    const __m128i destAlpha = _mm_srli_epi32(d, 24);
+    const __m128i full = _mm_set1_epi32(255);
+    __m128i k = weight;
+    __m128i na = full;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(destAlpha, full)) != 0xFFFF) {
+        // na = da + (255 - da) x w / 255 and k = w x 255 / na; the quotient of numbers below
+        // 2^16 is exact in single precision.
+        na = _mm_add_epi32(destAlpha, Divide255Epi32(_mm_mullo_epi16(_mm_sub_epi32(full, destAlpha), weight)));
+        const __m128i divisor = _mm_or_si128(na, _mm_and_si128(skip, _mm_set1_epi32(1)));
+        k = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(weight, full)), _mm_cvtepi32_ps(divisor)));
+    }
+    __m128i kLow;
+    __m128i kHigh;
+    __m128i naLow;
+    __m128i naHigh;
+    Spread(k, kLow, kHigh);
+    Spread(na, naLow, naHigh);
+    const __m128i low = CompositeHalf<kKind>(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), kLow, naLow, t);
+    const __m128i high = CompositeHalf<kKind>(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), kHigh, naHigh, t);
+    return Select(skip, d, _mm_packus_epi16(low, high));
+}
+
+__m128i Load(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void Store(std::uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+template <TintKind kKind>
+void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+    const TintLanes t = MakeTintLanes(tint);
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Store(out + i, Composite4<kKind>(Load(out + i), Load(source + i), t));
+    }
+    BlitKernelsPlain::CompositeRow(out + i, source + i, count - i, tint);
+}
+
+enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
+
+// The amounts added to two pixels (16-bit lanes), alpha lanes 0.
+template <AddKind kKind>
+__m128i AddAmounts(__m128i s, __m128i f, __m128i colourLanes, __m128i blueLanes) {
+    const __m128i sourceAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i amounts;
+    if constexpr (kKind == AddKind::WhiteWithAlpha) {
+        amounts = _mm_srli_epi16(_mm_mullo_epi16(s, sourceAlpha), 8);
+    } else if constexpr (kKind == AddKind::Tint) {
+        amounts = _mm_srli_epi16(_mm_mullo_epi16(s, f), 8);
+    } else {
+        // Blue weighs the tinted channel by the alpha; green and red the whole product.
+        const __m128i tinted = _mm_mullo_epi16(s, f);
+        amounts = Select(blueLanes, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(tinted, 8), sourceAlpha), 8),
+                         _mm_mulhi_epu16(tinted, sourceAlpha));
+    }
+    return _mm_and_si128(amounts, colourLanes);
+}
+
+template <AddKind kKind>
+void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint, bool sourceHasAlpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
+    const __m128i f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
+                            alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
+                            alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
+    const __m128i colourLanes = Lanes(0xFFFF, 0xFFFF, 0xFFFF, 0);
+    const __m128i blueLanes = Lanes(0xFFFF, 0, 0, 0);
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(source + i);
+        const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+        if (_mm_movemask_epi8(transparent) == 0xFFFF) {
+            continue;
+        }
+        __m128i amounts;
+        if constexpr (kKind == AddKind::White) {
+            amounts = _mm_and_si128(s, colour);
+        } else {
+            amounts = _mm_packus_epi16(AddAmounts<kKind>(_mm_unpacklo_epi8(s, zero), f, colourLanes, blueLanes),
+                                       AddAmounts<kKind>(_mm_unpackhi_epi8(s, zero), f, colourLanes, blueLanes));
+        }
+        // A fully transparent pixel adds nothing, whatever colour it keeps.
+        amounts = _mm_andnot_si128(transparent, amounts);
+        Store(out + i, _mm_adds_epu8(Load(out + i), amounts));
+    }
+    BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha);
+}
+
+} // namespace
+
+void BlitKernelsSse2::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
+                                   const Color& tint) {
+    if (!ChannelsInRange(tint)) {
+        BlitKernelsPlain::CompositeRow(out, source, count, tint);
+    } else if (tint == gWhiteColor) {
+        Composite<TintKind::White>(out, source, count, tint);
+    } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
+        Composite<TintKind::Grey>(out, source, count, tint);
+    } else {
+        Composite<TintKind::Color>(out, source, count, tint);
+    }
+}
+
+void BlitKernelsSse2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                             bool sourceHasAlpha) {
+    if (!ChannelsInRange(tint)) {
+        BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
+    } else if (tint == gWhiteColor) {
+        if (sourceHasAlpha) {
+            Add<AddKind::WhiteWithAlpha>(out, source, count, tint, sourceHasAlpha);
+        } else {
+            Add<AddKind::White>(out, source, count, tint, sourceHasAlpha);
+        }
+    } else if (sourceHasAlpha) {
+        Add<AddKind::TintWithAlpha>(out, source, count, tint, sourceHasAlpha);
+    } else {
+        Add<AddKind::Tint>(out, source, count, tint, sourceHasAlpha);
+    }
+}
+
+void BlitKernelsSse2::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                                 std::int32_t count) {
+    const TintLanes t = MakeTintLanes(gWhiteColor);
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_set_epi32(
+            static_cast<std::int32_t>(row[columns[i + 3]]), static_cast<std::int32_t>(row[columns[i + 2]]),
+            static_cast<std::int32_t>(row[columns[i + 1]]), static_cast<std::int32_t>(row[columns[i]]));
+        Store(out + i, Composite4<TintKind::White>(Load(out + i), s, t));
+    }
+    BlitKernelsPlain::StretchRow(out + i, row, columns + i, count - i);
+}
+
+} // namespace Orvel
+
+#endif
