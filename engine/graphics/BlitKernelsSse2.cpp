@@ -43,29 +43,24 @@ struct TintLanes {
     __m128i tintAlpha;  // 32-bit lanes
     __m128i blueLanes;  // lanes 0 and 4
     __m128i greenLanes; // lanes 1 and 5
-    __m128i alphaLanes; // lanes 3 and 7
 };
 
 TintLanes MakeTintLanes(const Color& tint) {
     const auto red = static_cast<std::uint32_t>(tint.mRed);
     const auto green = static_cast<std::uint32_t>(tint.mGreen);
     const auto blue = static_cast<std::uint32_t>(tint.mBlue);
-    return TintLanes{_mm_set1_epi16(static_cast<std::int16_t>(red)),
-                     Lanes(blue, green << 8, red << 8, 0),
-                     _mm_set1_epi32(tint.mAlpha),
-                     Lanes(0xFFFF, 0, 0, 0),
-                     Lanes(0, 0xFFFF, 0, 0),
-                     Lanes(0, 0, 0, 0xFFFF)};
+    return TintLanes{_mm_set1_epi16(static_cast<std::int16_t>(red)), Lanes(blue, green << 8, red << 8, 0),
+                     _mm_set1_epi32(tint.mAlpha), Lanes(0xFFFF, 0, 0, 0), Lanes(0, 0xFFFF, 0, 0)};
 }
 
 __m128i Select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-// Two pixels' channels (16-bit lanes) of the composite for colour weights k and new alphas
-// na spread over their lanes.
+// Two pixels' colour channels (16-bit lanes) of the composite for colour weights k spread
+// over their lanes; the alpha lanes are left to the caller.
 template <TintKind kKind>
-__m128i CompositeHalf(__m128i d, __m128i s, __m128i k, __m128i na, const TintLanes& t) {
+__m128i CompositeHalf(__m128i d, __m128i s, __m128i k, const TintLanes& t) {
     const __m128i dinv = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), k));
     __m128i mixed;
     __m128i blue;
@@ -85,13 +80,16 @@ __m128i CompositeHalf(__m128i d, __m128i s, __m128i k, __m128i na, const TintLan
         mixed = _mm_srli_epi16(_mm_add_epi16(dinv, q), 8);
         blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), q);
     }
-    return Select(t.alphaLanes, na, Select(t.blueLanes, blue, mixed));
+    return Select(t.blueLanes, blue, mixed);
 }
 
-// Four destination words d under four source words s.
+// Four destination words d under four source words s. Where the destination is opaque or
+// the weight is 255 the new alpha is 255 and the colour weight is the weight itself; only
+// the other pixels need the division.
 template <TintKind kKind>
 __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
     const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
     __m128i weight = sourceAlpha;
     if constexpr (kKind != TintKind::White) {
@@ -102,25 +100,31 @@ __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
         return d;
     }
     const __m128i destAlpha = _mm_srli_epi32(d, 24);
-    const __m128i full = _mm_set1_epi32(255);
-    __m128i k = weight;
-    __m128i na = full;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(destAlpha, full)) != 0xFFFF) {
-        // na = da + (255 - da) x w / 255 and k = w x 255 / na; the quotient of numbers below
-        // 2^16 is exact in single precision.
-        na = _mm_add_epi32(destAlpha, Divide255Epi32(_mm_mullo_epi16(_mm_sub_epi32(full, destAlpha), weight)));
-        const __m128i divisor = _mm_or_si128(na, _mm_and_si128(skip, _mm_set1_epi32(1)));
-        k = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(weight, full)), _mm_cvtepi32_ps(divisor)));
-    }
+    const __m128i simple = _mm_or_si128(_mm_cmpeq_epi32(destAlpha, full), _mm_cmpeq_epi32(weight, full));
     __m128i kLow;
     __m128i kHigh;
-    __m128i naLow;
-    __m128i naHigh;
+    const __m128i dLow = _mm_unpacklo_epi8(d, zero);
+    const __m128i dHigh = _mm_unpackhi_epi8(d, zero);
+    const __m128i sLow = _mm_unpacklo_epi8(s, zero);
+    const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
+    if (_mm_movemask_epi8(simple) == 0xFFFF) {
+        Spread(weight, kLow, kHigh);
+        const __m128i colour =
+            _mm_packus_epi16(CompositeHalf<kKind>(dLow, sLow, kLow, t), CompositeHalf<kKind>(dHigh, sHigh, kHigh, t));
+        return Select(skip, d, _mm_or_si128(colour, _mm_slli_epi32(full, 24)));
+    }
+    // na = da + (255 - da) x w / 255 and k = w x 255 / na; the quotient of numbers below 2^16
+    // is exact in single precision.
+    const __m128i na =
+        _mm_add_epi32(destAlpha, Divide255Epi32(_mm_mullo_epi16(_mm_sub_epi32(full, destAlpha), weight)));
+    const __m128i divisor = _mm_or_si128(na, _mm_and_si128(skip, _mm_set1_epi32(1)));
+    const __m128i k =
+        _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(weight, full)), _mm_cvtepi32_ps(divisor)));
     Spread(k, kLow, kHigh);
-    Spread(na, naLow, naHigh);
-    const __m128i low = CompositeHalf<kKind>(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), kLow, naLow, t);
-    const __m128i high = CompositeHalf<kKind>(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), kHigh, naHigh, t);
-    return Select(skip, d, _mm_packus_epi16(low, high));
+    const __m128i colour =
+        _mm_packus_epi16(CompositeHalf<kKind>(dLow, sLow, kLow, t), CompositeHalf<kKind>(dHigh, sHigh, kHigh, t));
+    const __m128i alphaBytes = _mm_slli_epi32(full, 24);
+    return Select(skip, d, Select(alphaBytes, _mm_slli_epi32(na, 24), colour));
 }
 
 __m128i Load(const std::uint32_t* p) {

@@ -83,26 +83,43 @@ void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sour
 }
 
 // Calls draw(first, count) for each stretch of source row words index to index + width - 1
-// that holds a visible pixel: the run table lets whole runs of transparent pixels pass.
+// that holds a visible pixel: the run table lets runs of at least kSkippedRun transparent
+// pixels pass whole. Shorter runs stay in the stretch (the kernels leave transparent pixels
+// alone), and a stretch is widened to a multiple of four pixels where the row allows, so
+// the SIMD kernels seldom end on a pixel-by-pixel tail.
+constexpr std::int32_t kSkippedRun = 16;
+
 template <typename Source, typename Draw>
 void ForEachVisibleStretch(const Source& source, const std::uint8_t* runs, std::int32_t index, std::int32_t width,
                            Draw draw) {
     std::int32_t start = -1;
+    std::int32_t end = 0; // past the last visible pixel of the stretch
+    auto flush = [&] {
+        const std::int32_t count = std::min((end - start + 3) & ~3, width - start);
+        draw(start, count);
+        start = -1;
+    };
     std::int32_t at = 0;
     while (at < width) {
-        const std::int32_t n = std::min<std::int32_t>(runs[index + at], width - at);
+        std::int32_t n = std::min<std::int32_t>(runs[index + at], width - at);
         if (source[index + at] <= 0x00FFFFFFu) {
-            if (start >= 0) {
-                draw(start, at - start);
-                start = -1;
+            // Neighbouring transparent runs (runs are capped at 255) count as one.
+            while (at + n < width && source[index + at + n] <= 0x00FFFFFFu) {
+                n += std::min<std::int32_t>(runs[index + at + n], width - at - n);
             }
-        } else if (start < 0) {
-            start = at;
+            if (start >= 0 && n >= kSkippedRun) {
+                flush();
+            }
+        } else {
+            if (start < 0) {
+                start = at;
+            }
+            end = at + n;
         }
         at += n;
     }
     if (start >= 0) {
-        draw(start, width - start);
+        flush();
     }
 }
 
