@@ -434,7 +434,8 @@ void Register() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Register();
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Real, benchmark::ConsoleReporter::OO_None);
+    // CPU time: on a shared machine the wall clock also counts the time others hold the core.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu, benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, time] : reporter.Times()) {
         if (name.rfind("ours/", 0) != 0) {

@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    OrvelBench::RatioReporter reporter;
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pixels = static_cast<double>(kWidth) * kHeight;
     const double memcpyTime = reporter.Time("BM_Memcpy_Frame");

@@ -254,7 +254,7 @@ BENCHMARK(BM_WordWrap2000_Atlas);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string what : {"Glyphs1000", "WordWrap2000"}) {
         reporter.PrintRatio(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");
