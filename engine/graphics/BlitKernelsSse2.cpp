@@ -83,6 +83,19 @@ __m128i CompositeHalf(__m128i d, __m128i s, __m128i k, const TintLanes& t) {
     return Select(t.blueLanes, blue, mixed);
 }
 
+// Four opaque source words under the white tint: weight 255 makes the new alpha 255 and the
+// colour weight 255 over any destination, so red and green are (d + 255 s) >> 8, which is s
+// less one where d < s, and blue (255 s) >> 8, which is s less one but for 0.
+__m128i OpaqueWhite4(__m128i d, __m128i s) {
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i notBelow = _mm_cmpeq_epi8(_mm_max_epu8(d, s), d);
+    const __m128i redGreen = _mm_sub_epi8(s, _mm_andnot_si128(notBelow, ones));
+    const __m128i blue = _mm_subs_epu8(s, ones);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(redGreen, _mm_set1_epi32(0x00FFFF00)),
+                                     _mm_and_si128(blue, _mm_set1_epi32(0x000000FF))),
+                        _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u)));
+}
+
 // Four destination words d under four source words s. Where the destination is opaque or
 // the weight is 255 the new alpha is 255 and the colour weight is the weight itself; only
 // the other pixels need the division.
@@ -98,6 +111,11 @@ __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
     const __m128i skip = _mm_cmpeq_epi32(weight, zero);
     if (_mm_movemask_epi8(skip) == 0xFFFF) {
         return d;
+    }
+    if constexpr (kKind == TintKind::White) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, full)) == 0xFFFF) {
+            return OpaqueWhite4(d, s);
+        }
     }
     const __m128i destAlpha = _mm_srli_epi32(d, 24);
     const __m128i simple = _mm_or_si128(_mm_cmpeq_epi32(destAlpha, full), _mm_cmpeq_epi32(weight, full));
