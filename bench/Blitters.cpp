@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -352,7 +353,8 @@ void PixmanAlphaFill(benchmark::State& state) {
 
 void Register() {
     auto reg = [](const char* name, auto fn) {
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+        // Medians of five short runs: steadier than one long run on a shared machine.
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5);
     };
     Pictures& p = Shared();
     auto sprite = [&p](pixman_op_t op) {
@@ -438,7 +440,12 @@ int main(int argc, char** argv) {
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu, benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, time] : reporter.Times()) {
-        if (name.rfind("ours/", 0) != 0) {
+        const auto endsWith = [&](std::string_view tail) {
+            return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        // Each case once: the repetitions' aggregates are looked up by PrintRatio.
+        if (name.rfind("ours/", 0) != 0 || endsWith("_mean") || endsWith("_median") || endsWith("_stddev") ||
+            endsWith("_cv")) {
             continue;
         }
         const std::string what = name.substr(5);
