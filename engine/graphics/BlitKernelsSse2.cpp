@@ -165,22 +165,20 @@ void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t cou
 
 enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
 
-// The amounts added to two pixels (16-bit lanes), alpha lanes 0.
+// The amounts added to two pixels (16-bit lanes): `high` holds the colour channels times 256
+// (alpha lanes 0), `sourceAlpha` each pixel's alpha in its four lanes, f the tint factors.
 template <AddKind kKind>
-__m128i AddAmounts(__m128i s, __m128i f, __m128i colourLanes, __m128i blueLanes) {
-    const __m128i sourceAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    __m128i amounts;
+__m128i AddAmounts(__m128i high, __m128i sourceAlpha, __m128i f, __m128i blueLanes) {
     if constexpr (kKind == AddKind::WhiteWithAlpha) {
-        amounts = _mm_srli_epi16(_mm_mullo_epi16(s, sourceAlpha), 8);
+        return _mm_mulhi_epu16(high, sourceAlpha); // (s x sa) >> 8
     } else if constexpr (kKind == AddKind::Tint) {
-        amounts = _mm_srli_epi16(_mm_mullo_epi16(s, f), 8);
+        return _mm_mulhi_epu16(high, f); // (s x f) >> 8
     } else {
         // Blue weighs the tinted channel by the alpha; green and red the whole product.
-        const __m128i tinted = _mm_mullo_epi16(s, f);
-        amounts = Select(blueLanes, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(tinted, 8), sourceAlpha), 8),
-                         _mm_mulhi_epu16(tinted, sourceAlpha));
+        const __m128i tinted = _mm_mullo_epi16(_mm_srli_epi16(high, 8), f);
+        return Select(blueLanes, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(tinted, 8), sourceAlpha), 8),
+                      _mm_mulhi_epu16(tinted, sourceAlpha));
     }
-    return _mm_and_si128(amounts, colourLanes);
 }
 
 template <AddKind kKind>
@@ -191,24 +189,31 @@ void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, co
     const __m128i f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                             alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                             alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
-    const __m128i colourLanes = Lanes(0xFFFF, 0xFFFF, 0xFFFF, 0);
     const __m128i blueLanes = Lanes(0xFFFF, 0, 0, 0);
     std::int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = Load(source + i);
-        const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+        const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
+        const __m128i transparent = _mm_cmpeq_epi32(sourceAlpha, zero);
         if (_mm_movemask_epi8(transparent) == 0xFFFF) {
             continue;
         }
+        // A fully transparent pixel adds nothing, whatever colour it keeps (an amount
+        // weighted by its alpha is 0 already).
+        const __m128i channels = _mm_and_si128(s, colour);
         __m128i amounts;
         if constexpr (kKind == AddKind::White) {
-            amounts = _mm_and_si128(s, colour);
+            amounts = _mm_andnot_si128(transparent, channels);
         } else {
-            amounts = _mm_packus_epi16(AddAmounts<kKind>(_mm_unpacklo_epi8(s, zero), f, colourLanes, blueLanes),
-                                       AddAmounts<kKind>(_mm_unpackhi_epi8(s, zero), f, colourLanes, blueLanes));
+            const __m128i alphaPairs = _mm_or_si128(sourceAlpha, _mm_slli_epi32(sourceAlpha, 16));
+            const __m128i alphaLow = _mm_unpacklo_epi32(alphaPairs, alphaPairs);
+            const __m128i alphaHigh = _mm_unpackhi_epi32(alphaPairs, alphaPairs);
+            amounts = _mm_packus_epi16(AddAmounts<kKind>(_mm_unpacklo_epi8(zero, channels), alphaLow, f, blueLanes),
+                                       AddAmounts<kKind>(_mm_unpackhi_epi8(zero, channels), alphaHigh, f, blueLanes));
+            if constexpr (kKind == AddKind::Tint) {
+                amounts = _mm_andnot_si128(transparent, amounts);
+            }
         }
-        // A fully transparent pixel adds nothing, whatever colour it keeps.
-        amounts = _mm_andnot_si128(transparent, amounts);
         Store(out + i, _mm_adds_epu8(Load(out + i), amounts));
     }
     BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha);
