@@ -41,16 +41,21 @@ struct TintLanes {
     __m128i grey;       // grey in every lane
     __m128i factors;    // colour tint: red x 256, green x 256 and blue
     __m128i tintAlpha;  // 32-bit lanes
-    __m128i blueLanes;  // lanes 0 and 4
     __m128i greenLanes; // lanes 1 and 5
+    __m128i blueLow;    // 0xFF00 in the blue lanes (0 and 4), 0xFFFF elsewhere
+    __m128i blueUp;     // 256 in the blue lanes, 1 elsewhere
 };
 
 TintLanes MakeTintLanes(const Color& tint) {
     const auto red = static_cast<std::uint32_t>(tint.mRed);
     const auto green = static_cast<std::uint32_t>(tint.mGreen);
     const auto blue = static_cast<std::uint32_t>(tint.mBlue);
-    return TintLanes{_mm_set1_epi16(static_cast<std::int16_t>(red)), Lanes(blue, green << 8, red << 8, 0),
-                     _mm_set1_epi32(tint.mAlpha), Lanes(0xFFFF, 0, 0, 0), Lanes(0, 0xFFFF, 0, 0)};
+    return TintLanes{_mm_set1_epi16(static_cast<std::int16_t>(red)),
+                     Lanes(blue, green << 8, red << 8, 0),
+                     _mm_set1_epi32(tint.mAlpha),
+                     Lanes(0, 0xFFFF, 0, 0),
+                     Lanes(0xFF00, 0xFFFF, 0xFFFF, 0xFFFF),
+                     Lanes(256, 1, 1, 1)};
 }
 
 __m128i Select(__m128i mask, __m128i yes, __m128i no) {
@@ -58,29 +63,26 @@ __m128i Select(__m128i mask, __m128i yes, __m128i no) {
 }
 
 // Two pixels' colour channels (16-bit lanes) of the composite for colour weights k spread
-// over their lanes; the alpha lanes are left to the caller.
+// over their lanes; the alpha lanes are left to the caller. Red and green are
+// (d (256 - k) + p) >> 8, blue rounds both terms down first: (d (256 - k) >> 8) + (p >> 8),
+// which is the same sum with the low bytes of the blue lanes cleared.
 template <TintKind kKind>
 __m128i CompositeHalf(__m128i d, __m128i s, __m128i k, const TintLanes& t) {
-    const __m128i dinv = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), k));
-    __m128i mixed;
-    __m128i blue;
+    const __m128i dinv = _mm_and_si128(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), k)), t.blueLow);
+    __m128i p;
     if constexpr (kKind == TintKind::White) {
-        const __m128i p = _mm_mullo_epi16(s, k);
-        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, p), 8);
-        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), _mm_srli_epi16(p, 8));
+        p = _mm_and_si128(_mm_mullo_epi16(s, k), t.blueLow);
     } else if constexpr (kKind == TintKind::Grey) {
         const __m128i sg = _mm_mullo_epi16(s, t.grey);
-        const __m128i tinted = _mm_srli_epi16(sg, 8);
         // Green keeps the whole product s x grey before the weight.
-        const __m128i p = Select(t.greenLanes, _mm_mulhi_epu16(sg, _mm_slli_epi16(k, 8)), _mm_mullo_epi16(tinted, k));
-        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, p), 8);
-        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), _mm_srli_epi16(p, 8));
+        p = _mm_and_si128(
+            Select(t.greenLanes, _mm_mulhi_epu16(sg, _mm_slli_epi16(k, 8)), _mm_mullo_epi16(_mm_srli_epi16(sg, 8), k)),
+            t.blueLow);
     } else {
-        const __m128i q = _mm_mulhi_epu16(_mm_mullo_epi16(s, k), t.factors);
-        mixed = _mm_srli_epi16(_mm_add_epi16(dinv, q), 8);
-        blue = _mm_add_epi16(_mm_srli_epi16(dinv, 8), q);
+        // Blue's term is rounded down to whole units already: moved up a byte.
+        p = _mm_mullo_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(s, k), t.factors), t.blueUp);
     }
-    return Select(t.blueLanes, blue, mixed);
+    return _mm_srli_epi16(_mm_add_epi16(dinv, p), 8);
 }
 
 // Four opaque source words under the white tint: weight 255 makes the new alpha 255 and the
