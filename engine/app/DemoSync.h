@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/WindowMessage.h"
+
+namespace Orvel {
+
+class Buffer;
+
+// A registry value as a demo stream carries it: its type number and its bytes.
+struct RecordedSetting {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+// The demo recorder and player as the application object sees it. The application's
+// record-or-replay operations, its registry operations, its message drain and its update
+// gate call these; without a recorder (or when it neither records nor plays) they take
+// their values from outside and pass them through unchanged. The stream encoding, the
+// demo file and the playback controls are the recorder's.
+//
+// Every Record... call writes one event at the application's current update count;
+// every Replay... call reads the next event without checking its code, because the
+// recording and the replay reach the synchronised calls in the same order. Main thread
+// only, except MousePosition.
+class DemoSync {
+public:
+    virtual ~DemoSync() = default;
+
+    // Set once at start-up from the command line.
+    virtual void SetMode(bool recording, bool playing) = 0;
+    virtual bool IsRecording() const = 0;
+    virtual bool IsPlaying() const = 0;
+    // Playing, and the user closed the window: synchronised reads give their neutral
+    // answer from now on without touching the stream.
+    virtual bool IsCloseRequested() const = 0;
+    virtual void SetCloseRequested() = 0;
+
+    // The demo file: read before the run when playing (false with an error text for the
+    // user), written after it when recording.
+    virtual bool ReadDemoFile(const std::string& path, std::string& errorText) = 0;
+    virtual void WriteDemoFile(const std::string& path) = 0;
+
+    // A data block: recording writes its bytes, playing replaces them by the recorded ones.
+    virtual void SyncBlock(Buffer& block) = 0;
+
+    // A whole file read by the application: its bytes, or nullopt when it did not open.
+    virtual void RecordFile(std::optional<std::span<const std::uint8_t>> bytes) = 0;
+    // True with the recorded bytes in the buffer; false when the recording found no file.
+    virtual bool ReplayFile(Buffer& bytes) = 0;
+
+    // A registry read: the value found, or nullopt when the read failed.
+    virtual void RecordSettingRead(const std::optional<RecordedSetting>& value) = 0;
+    virtual std::optional<RecordedSetting> ReplaySettingRead() = 0;
+    // A registry write and whether it succeeded.
+    virtual void RecordSettingWrite(bool succeeded) = 0;
+    virtual bool ReplaySettingWrite() = 0;
+
+    // The display was (re)initialised in this mode.
+    virtual void RecordDisplayMode(bool windowed, std::int32_t refreshRate) = 0;
+    // Playing: the mode recorded first in the stream, read right after the window exists.
+    virtual std::pair<bool, std::int32_t> ReplayInitialDisplayMode() = 0;
+
+    // The main thread took note that the loading thread finished.
+    virtual void RecordLoadingFinished() = 0;
+    // Playing: the recorded loading-finished event has been played.
+    virtual bool HasPlayedLoadingFinished() const = 0;
+    // Playing: an update may run at this update count (no recorded event is due at it).
+    virtual bool MayRunUpdate(std::int32_t updateCount) = 0;
+
+    // Recording: one queued message, before the application handles it. mainWindow tells
+    // whether it came from the main window (close and activation are recorded only then).
+    virtual void RecordMessage(const Platform::WindowMessage& message, bool mainWindow) = 0;
+    // Recording: the pointer entered (true) or left (false) the window.
+    virtual void RecordMouseInside(bool inside) = 0;
+    // Playing: performs the events due at the current update count.
+    virtual void PlayDueEvents() = 0;
+    // Playing: a character typed in the window, a playback control key.
+    virtual void HandlePlaybackChar(char16_t character) = 0;
+    // Playing: the pointer position of the stream. Any thread.
+    virtual std::pair<std::int32_t, std::int32_t> MousePosition() const = 0;
+};
+
+} // namespace Orvel
