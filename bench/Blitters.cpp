@@ -10,10 +10,12 @@
 #include <pixman.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -88,7 +90,17 @@ struct Pictures {
     std::vector<std::uint32_t> largePremultiplied = Premultiplied(large);
     std::vector<std::uint32_t> smallOpaque = MakeOpaque(256, 256);
     std::vector<std::uint32_t> largeOpaque = MakeOpaque(800, 600);
+    // A destination with alpha: the sprite pattern over the whole screen, the same picture
+    // straight for us and SDL2 and premultiplied for pixman.
+    std::vector<std::uint32_t> translucent = MakeSprite(kScreenW, kScreenH);
+    std::vector<std::uint32_t> translucentPremultiplied = Premultiplied(translucent);
+    std::vector<std::uint32_t> translucentWork = translucent;
 };
+
+// The tints of the tinted cases: a half-transparent sprite (white at alpha 128, as a fading
+// sprite or a text shadow) and a coloured one.
+const Color kFadeTint(255, 255, 255, 128);
+const Color kColourTint(255, 200, 100, 200);
 
 Pictures& Shared() {
     static Pictures pictures;
@@ -109,6 +121,30 @@ void OursAlphaBlit(benchmark::State& state) {
     auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
     auto source = MakeImage(Shared().sprite, 512);
     for (auto _ : state) {
+        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
+        benchmark::DoNotOptimize(dest->mBits[0]);
+    }
+}
+
+void OursTintedBlit(benchmark::State& state, const Color& tint) {
+    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
+    auto source = MakeImage(Shared().sprite, 512);
+    for (auto _ : state) {
+        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), tint, 0);
+        benchmark::DoNotOptimize(dest->mBits[0]);
+    }
+}
+
+// Each draw starts from the same translucent destination (restored outside the timing).
+void OursDestAlphaBlit(benchmark::State& state) {
+    Pictures& p = Shared();
+    auto dest = MakeImage(p.translucent, Pictures::kScreenW);
+    auto source = MakeImage(p.sprite, 512);
+    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(dest->mBits.get(), p.translucent.data(), bytes);
+        state.ResumeTiming();
         dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
         benchmark::DoNotOptimize(dest->mBits[0]);
     }
@@ -143,18 +179,43 @@ void OursAlphaFill(benchmark::State& state) {
     }
 }
 
-// SDL2.
-void SdlBlit(benchmark::State& state, SDL_BlendMode mode, bool opaqueSource) {
+// SDL2. Alpha sprites are run-length encoded, as SDL2 does for sprites blitted many times.
+void SdlBlit(benchmark::State& state, SDL_BlendMode mode, bool opaqueSource, const Color& tint = Orvel::gWhiteColor) {
     Pictures& p = Shared();
     SDL_Surface* dest = MakeSurface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
     SDL_Surface* source = opaqueSource ? MakeSurface(p.opaque, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888)
                                        : MakeSurface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(source, mode);
+    SDL_SetSurfaceColorMod(source, static_cast<Uint8>(tint.mRed), static_cast<Uint8>(tint.mGreen),
+                           static_cast<Uint8>(tint.mBlue));
+    SDL_SetSurfaceAlphaMod(source, static_cast<Uint8>(tint.mAlpha));
+    if (mode == SDL_BLENDMODE_BLEND) {
+        SDL_SetSurfaceRLE(source, 1);
+    }
     SDL_Rect at{opaqueSource ? 0 : 100, opaqueSource ? 0 : 100, 0, 0};
     for (auto _ : state) {
         SDL_Rect target = at;
         SDL_BlitSurface(source, nullptr, dest, &target);
         benchmark::DoNotOptimize(p.screen[0]);
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(dest);
+}
+
+void SdlDestAlphaBlit(benchmark::State& state) {
+    Pictures& p = Shared();
+    SDL_Surface* dest = MakeSurface(p.translucentWork, Pictures::kScreenW, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source = MakeSurface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(source, 1);
+    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(p.translucentWork.data(), p.translucent.data(), bytes);
+        state.ResumeTiming();
+        SDL_Rect target{100, 100, 0, 0};
+        SDL_BlitSurface(source, nullptr, dest, &target);
+        benchmark::DoNotOptimize(p.translucentWork[0]);
     }
     SDL_FreeSurface(source);
     SDL_FreeSurface(dest);
@@ -208,24 +269,68 @@ void Memcpy(benchmark::State& state) {
     }
 }
 
-// pixman.
-void PixmanComposite(benchmark::State& state, pixman_op_t op, std::vector<std::uint32_t>& source,
-                     std::int32_t sourceWidth, std::int32_t destWidth, std::int32_t destHeight, bool bilinear) {
+// pixman, with the fast paths an expert would give it: premultiplied sources, the
+// destination declared without alpha where it has none, a solid mask for a tint.
+struct PixmanCase {
+    pixman_op_t op = PIXMAN_OP_OVER;
+    std::vector<std::uint32_t>* source = nullptr;
+    std::int32_t sourceWidth = 0;
+    std::int32_t destWidth = 0; // the area drawn, scaled when it differs from the source
+    std::int32_t destHeight = 0;
+    pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+    bool boxConvolution = false;
+    const Color* tint = nullptr; // solid mask: alpha only for grey tints, per channel otherwise
+    bool translucentDest = false;
+};
+
+void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
     Pictures& p = Shared();
-    pixman_image_t* dest = MakePixman(p.screen, Pictures::kScreenW, PIXMAN_x8r8g8b8);
-    pixman_image_t* src = MakePixman(source, sourceWidth, PIXMAN_a8r8g8b8);
-    const std::int32_t sourceHeight = static_cast<std::int32_t>(source.size()) / sourceWidth;
-    if (destWidth != sourceWidth || destHeight != sourceHeight) {
+    std::vector<std::uint32_t>& destPixels = c.translucentDest ? p.translucentWork : p.screen;
+    pixman_image_t* dest =
+        MakePixman(destPixels, Pictures::kScreenW, c.translucentDest ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
+    pixman_image_t* src = MakePixman(*c.source, c.sourceWidth, PIXMAN_a8r8g8b8);
+    const std::int32_t sourceHeight = static_cast<std::int32_t>(c.source->size()) / c.sourceWidth;
+    if (c.destWidth != c.sourceWidth || c.destHeight != sourceHeight) {
+        const double sx = static_cast<double>(c.sourceWidth) / c.destWidth;
+        const double sy = static_cast<double>(sourceHeight) / c.destHeight;
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(sourceWidth) / destWidth),
-                                    pixman_double_to_fixed(static_cast<double>(sourceHeight) / destHeight));
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
         pixman_image_set_transform(src, &transform);
-        pixman_image_set_filter(src, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        if (c.boxConvolution) {
+            int count = 0;
+            pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+                &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
+                PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1);
+            pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+            std::free(params);
+        } else {
+            pixman_image_set_filter(src, c.filter, nullptr, 0);
+        }
     }
-    const std::int32_t at = destWidth == sourceWidth ? 100 : 0;
+    pixman_image_t* mask = nullptr;
+    if (c.tint != nullptr) {
+        const auto channel = [&](std::int32_t value) {
+            return static_cast<std::uint16_t>(value * c.tint->mAlpha * 257 / 255);
+        };
+        const bool grey = c.tint->mRed == 255 && c.tint->mGreen == 255 && c.tint->mBlue == 255;
+        const pixman_color_t color{channel(c.tint->mRed), channel(c.tint->mGreen), channel(c.tint->mBlue),
+                                   static_cast<std::uint16_t>(c.tint->mAlpha * 257)};
+        mask = pixman_image_create_solid_fill(&color);
+        pixman_image_set_component_alpha(mask, grey ? 0 : 1);
+    }
+    const std::int32_t at = c.destWidth == c.sourceWidth ? 100 : 0;
+    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
     for (auto _ : state) {
-        pixman_image_composite32(op, src, nullptr, dest, 0, 0, 0, 0, at, at, destWidth, destHeight);
-        benchmark::DoNotOptimize(p.screen[0]);
+        if (c.translucentDest) {
+            state.PauseTiming();
+            std::memcpy(p.translucentWork.data(), p.translucentPremultiplied.data(), bytes);
+            state.ResumeTiming();
+        }
+        pixman_image_composite32(c.op, src, mask, dest, 0, 0, 0, 0, at, at, c.destWidth, c.destHeight);
+        benchmark::DoNotOptimize(destPixels[0]);
+    }
+    if (mask != nullptr) {
+        pixman_image_unref(mask);
     }
     pixman_image_unref(src);
     pixman_image_unref(dest);
@@ -248,30 +353,79 @@ void PixmanAlphaFill(benchmark::State& state) {
 
 void Register() {
     auto reg = [](const char* name, auto fn) {
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+        // Medians of five short runs: steadier than one long run on a shared machine.
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5);
     };
     Pictures& p = Shared();
+    auto sprite = [&p](pixman_op_t op) {
+        PixmanCase c;
+        c.op = op;
+        c.source = &p.spritePremultiplied;
+        c.sourceWidth = c.destWidth = c.destHeight = 512;
+        return c;
+    };
+    auto scaled = [](std::vector<std::uint32_t>& source, std::int32_t width, std::int32_t destWidth,
+                     std::int32_t destHeight, pixman_filter_t filter, bool box) {
+        PixmanCase c;
+        c.source = &source;
+        c.sourceWidth = width;
+        c.destWidth = destWidth;
+        c.destHeight = destHeight;
+        c.filter = filter;
+        c.boxConvolution = box;
+        return c;
+    };
     reg("ours/opaque_blit", OursOpaqueBlit);
     reg("sdl/opaque_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_NONE, true); });
     reg("memcpy/opaque_blit", Memcpy);
     reg("ours/alpha_blit", OursAlphaBlit);
     reg("sdl/alpha_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false); });
-    reg("pixman/alpha_blit",
-        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.spritePremultiplied, 512, 512, 512, false); });
+    reg("pixman/alpha_blit", [sprite](benchmark::State& s) { PixmanComposite(s, sprite(PIXMAN_OP_OVER)); });
+    reg("ours/tinted_blit", [](benchmark::State& s) { OursTintedBlit(s, kFadeTint); });
+    reg("sdl/tinted_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false, kFadeTint); });
+    reg("pixman/tinted_blit", [sprite](benchmark::State& s) {
+        PixmanCase c = sprite(PIXMAN_OP_OVER);
+        c.tint = &kFadeTint;
+        PixmanComposite(s, c);
+    });
+    reg("ours/colour_tinted_blit", [](benchmark::State& s) { OursTintedBlit(s, kColourTint); });
+    reg("sdl/colour_tinted_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false, kColourTint); });
+    reg("pixman/colour_tinted_blit", [sprite](benchmark::State& s) {
+        PixmanCase c = sprite(PIXMAN_OP_OVER);
+        c.tint = &kColourTint;
+        PixmanComposite(s, c);
+    });
+    reg("ours/dest_alpha_blit", OursDestAlphaBlit);
+    reg("sdl/dest_alpha_blit", SdlDestAlphaBlit);
+    reg("pixman/dest_alpha_blit", [sprite](benchmark::State& s) {
+        PixmanCase c = sprite(PIXMAN_OP_OVER);
+        c.translucentDest = true;
+        PixmanComposite(s, c);
+    });
     reg("ours/additive_blit", OursAdditiveBlit);
     reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
+    reg("pixman/additive_blit", [sprite](benchmark::State& s) { PixmanComposite(s, sprite(PIXMAN_OP_ADD)); });
     reg("ours/fast_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, true, true); });
     reg("sdl/fast_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, true, true); });
+    reg("pixman/fast_stretch_256_to_800x600", [&p, scaled](benchmark::State& s) {
+        PixmanComposite(s, scaled(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_NEAREST, false));
+    });
     reg("ours/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, true, false); });
     reg("sdl/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { SdlStretch(s, true, false); });
+    reg("pixman/fast_stretch_800x600_to_200x150", [&p, scaled](benchmark::State& s) {
+        PixmanComposite(s, scaled(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, false));
+    });
     reg("ours/smooth_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, false, true); });
-    reg("pixman/smooth_stretch_256_to_800x600",
-        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.smallPremultiplied, 256, 800, 600, true); });
+    reg("pixman/smooth_stretch_256_to_800x600", [&p, scaled](benchmark::State& s) {
+        PixmanComposite(s, scaled(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_BILINEAR, false));
+    });
     reg("sdl/smooth_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, false, true); });
-    reg("ours/smooth_stretch_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, false, false); });
-    reg("pixman/smooth_stretch_800x600_to_200x150",
-        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.largePremultiplied, 800, 200, 150, true); });
-    reg("sdl/smooth_stretch_800x600_to_200x150", [](benchmark::State& s) { SdlStretch(s, false, false); });
+    // The shrink is a box over every source pixel: pixman's separable box convolution does
+    // that work.
+    reg("ours/smooth_shrink_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, false, false); });
+    reg("pixman_box/smooth_shrink_800x600_to_200x150", [&p, scaled](benchmark::State& s) {
+        PixmanComposite(s, scaled(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, true));
+    });
     reg("ours/alpha_fill", OursAlphaFill);
     reg("sdl/alpha_fill", SdlAlphaFill);
     reg("pixman/alpha_fill", PixmanAlphaFill);
@@ -282,14 +436,20 @@ void Register() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Register();
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Real, benchmark::ConsoleReporter::OO_None);
+    // CPU time: on a shared machine the wall clock also counts the time others hold the core.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu, benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, time] : reporter.Times()) {
-        if (name.rfind("ours/", 0) != 0) {
+        const auto endsWith = [&](std::string_view tail) {
+            return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        // Each case once: the repetitions' aggregates are looked up by PrintRatio.
+        if (name.rfind("ours/", 0) != 0 || endsWith("_mean") || endsWith("_median") || endsWith("_stddev") ||
+            endsWith("_cv")) {
             continue;
         }
         const std::string what = name.substr(5);
-        for (const char* reference : {"sdl", "pixman", "memcpy"}) {
+        for (const char* reference : {"sdl", "pixman", "pixman_box", "memcpy"}) {
             reporter.PrintRatio(what + "_vs_" + reference, name, std::string(reference) + "/" + what);
         }
     }

@@ -120,9 +120,9 @@ void BM_Ours_Gouraud(benchmark::State& state) {
 }
 
 void Pixman(benchmark::State& state, const std::vector<std::uint32_t>& texels, pixman_format_code_t destFormat,
-            pixman_filter_t filter) {
+            pixman_filter_t filter, pixman_format_code_t sourceFormat = PIXMAN_a8r8g8b8) {
     Frame& frame = TheFrame();
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTextureSize, kTextureSize,
+    pixman_image_t* source = pixman_image_create_bits(sourceFormat, kTextureSize, kTextureSize,
                                                       const_cast<std::uint32_t*>(texels.data()), kTextureSize * 4);
     pixman_image_t* dest = pixman_image_create_bits(destFormat, kWidth, kHeight, frame.dest.data(), kWidth * 4);
     // Destination to source, as the frame's mapping.
@@ -150,7 +150,8 @@ void Pixman(benchmark::State& state, const std::vector<std::uint32_t>& texels, p
 }
 
 void BM_Pixman_NearestOverOpaque(benchmark::State& state) {
-    Pixman(state, TheFrame().opaque, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST);
+    // The opaque texture declared without alpha, so pixman copies instead of compositing.
+    Pixman(state, TheFrame().opaque, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST, PIXMAN_x8r8g8b8);
 }
 void BM_Pixman_NearestOver(benchmark::State& state) {
     Pixman(state, TheFrame().translucent, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST);
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
     args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    OrvelBench::RatioReporter reporter;
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pixels = static_cast<double>(kWidth) * kHeight;
     const double memcpyTime = reporter.Time("BM_Memcpy_Frame");

@@ -68,7 +68,9 @@ struct Ours {
         FontMaker::Make(options, host.mPicture, error);
         font =
             std::make_unique<ImageFont>(&host, "bench/font.txt", FontMaker::DescriptorBytes(host.mPicture.descriptor));
-        canvas.InitEmpty(kWidth, kHeight);
+        // An opaque canvas, as the screen the game draws its text onto (and the reference's).
+        const std::vector<std::uint32_t> background(static_cast<std::size_t>(kWidth) * kHeight, 0xFF203040u);
+        canvas.SetPixels(background.data(), kWidth, kHeight, true);
     }
 };
 
@@ -252,7 +254,7 @@ BENCHMARK(BM_WordWrap2000_Atlas);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string what : {"Glyphs1000", "WordWrap2000"}) {
         reporter.PrintRatio(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");

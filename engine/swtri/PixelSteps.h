@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/swtri/BlendSpans.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
 #include "engine/swtri/TexelSampling.h"
@@ -130,6 +131,18 @@ struct TexturedStep {
     template <bool kClamp>
     void Run(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
+        if constexpr (!kClamp && kBlend && !kAdditive && !kModulated && !kBilinear) {
+            // The blended nearest span of a plain texture: the span kernels.
+            if constexpr (kTarget == RasterTarget::Argb) {
+                BlendSpans::Argb(dst, count, texture, k[4], k[5], dk[4], dk[5]);
+            } else {
+                BlendSpans::Rgb(dst, count, texture, k[4], k[5], dk[4], dk[5]);
+            }
+            const auto steps = static_cast<std::uint32_t>(count);
+            k[4] += steps * dk[4];
+            k[5] += steps * dk[5];
+            return;
+        }
         // A private copy whose address never escapes: destination stores cannot alias it.
         const TexturedStep local = *this;
         std::uint32_t at[6];

@@ -1,0 +1,49 @@
+#include "engine/graphics/BlitKernels.h"
+
+#include "engine/graphics/BlitKernelsPlain.h"
+#include "engine/graphics/BlitKernelsSse2.h"
+#include "platform/KernelChoice.h"
+
+namespace Orvel {
+
+bool BlitKernels::Wide() {
+#if defined(__SSE2__)
+    return !Platform::KernelChoice::Plain();
+#else
+    return false;
+#endif
+}
+
+void BlitKernels::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::CompositeRow(out, source, count, tint);
+        return;
+    }
+#endif
+    BlitKernelsPlain::CompositeRow(out, source, count, tint);
+}
+
+void BlitKernels::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                         bool sourceHasAlpha) {
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::AddRow(out, source, count, tint, sourceHasAlpha);
+        return;
+    }
+#endif
+    BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
+}
+
+void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                             std::int32_t count) {
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::StretchRow(out, row, columns, count);
+        return;
+    }
+#endif
+    BlitKernelsPlain::StretchRow(out, row, columns, count);
+}
+
+} // namespace Orvel

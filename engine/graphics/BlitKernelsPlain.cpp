@@ -1,0 +1,148 @@
+#include "engine/graphics/BlitKernelsPlain.h"
+
+#include "engine/graphics/PixelBlend.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+namespace {
+
+// Tints of the composite: the weight of a source pixel and the colour channels of the
+// result for the colour weight k.
+struct WhiteTint {
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
+        return PixelBlend::SplitChannels(dest, source, k);
+    }
+};
+
+struct GreyTint {
+    std::uint32_t grey;
+    std::uint32_t alpha;
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
+        const std::uint32_t inv = 256 - k;
+        const std::uint32_t tinted = (((source & 0x00FF00FFu) * grey) >> 8) & 0x00FF00FFu;
+        const std::uint32_t rb = ((((dest & 0x00FF00FFu) * inv) >> 8) + ((tinted * k) >> 8)) & 0x00FF00FFu;
+        const std::uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * grey * k) >> 16)) & 0x0000FF00u;
+        return rb | g;
+    }
+};
+
+struct ColorTint {
+    std::uint32_t red;
+    std::uint32_t green;
+    std::uint32_t blue;
+    std::uint32_t alpha;
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
+        const std::uint32_t inv = 256 - k;
+        const std::uint32_t r =
+            ((((dest & 0x00FF0000u) * inv) >> 8) + (((((source & 0x00FF0000u) * k) >> 8) * red) >> 8)) & 0x00FF0000u;
+        const std::uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * k * green) >> 16)) & 0x0000FF00u;
+        const std::uint32_t b = ((((dest & 0xFFu) * inv) >> 8) + (((source & 0xFFu) * k * blue) >> 16)) & 0xFFu;
+        return r | g | b;
+    }
+};
+
+template <typename Tint>
+void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Tint& tint) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t word = source[i];
+        const std::uint32_t weight = tint.Weight(word >> 24);
+        if (weight == 0) {
+            continue;
+        }
+        const std::uint32_t d = out[i];
+        const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
+        out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
+    }
+}
+
+// Amounts of the additive blit per channel (s the source channel 0 to 255, index 0 blue,
+// 1 green, 2 red) and source alpha sa.
+struct AddWhiteWithAlpha {
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int) const { return (s * sa) >> 8; }
+};
+struct AddWhite {
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int) const { return s; }
+};
+struct AddTintWithAlpha {
+    std::uint32_t f[3]; // blue, green, red: colour alpha x channel / 255
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int channel) const {
+        return channel == 0 ? (sa * ((f[0] * s) >> 8)) >> 8 : (s * f[channel] * sa) >> 16;
+    }
+};
+struct AddTint {
+    std::uint32_t f[3];
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int channel) const { return (s * f[channel]) >> 8; }
+};
+
+template <typename Amounts>
+void AddOnto(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Amounts& add) {
+    auto clamp = [](std::uint32_t sum) { return std::min(sum, 255u); };
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t word = source[i];
+        const std::uint32_t sa = word >> 24;
+        if (sa == 0) {
+            // A fully transparent pixel adds nothing, whatever colour it keeps.
+            continue;
+        }
+        const std::uint32_t d = out[i];
+        const std::uint32_t b = clamp((d & 0xFF) + add.Amount(word & 0xFF, sa, 0));
+        const std::uint32_t g = clamp(((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1));
+        const std::uint32_t r = clamp(((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2));
+        out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    }
+}
+
+} // namespace
+
+void BlitKernelsPlain::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
+                                    const Color& tint) {
+    const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
+    if (tint == gWhiteColor) {
+        Composite(out, source, count, WhiteTint{});
+    } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
+        Composite(out, source, count, GreyTint{static_cast<std::uint32_t>(tint.mRed), alpha});
+    } else {
+        Composite(out, source, count,
+                  ColorTint{static_cast<std::uint32_t>(tint.mRed), static_cast<std::uint32_t>(tint.mGreen),
+                            static_cast<std::uint32_t>(tint.mBlue), alpha});
+    }
+}
+
+void BlitKernelsPlain::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                              bool sourceHasAlpha) {
+    const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
+    const std::uint32_t f[3] = {alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
+                                alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
+                                alpha * static_cast<std::uint32_t>(tint.mRed) / 255};
+    if (tint == gWhiteColor) {
+        if (sourceHasAlpha) {
+            AddOnto(out, source, count, AddWhiteWithAlpha{});
+        } else {
+            AddOnto(out, source, count, AddWhite{});
+        }
+    } else if (sourceHasAlpha) {
+        AddOnto(out, source, count, AddTintWithAlpha{{f[0], f[1], f[2]}});
+    } else {
+        AddOnto(out, source, count, AddTint{{f[0], f[1], f[2]}});
+    }
+}
+
+void BlitKernelsPlain::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                                  std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t word = row[columns[i]];
+        const std::uint32_t alpha = word >> 24;
+        if (alpha != 0) {
+            out[i] = PixelBlend::CompositeSplit(out[i], word, alpha);
+        }
+    }
+}
+
+} // namespace Orvel

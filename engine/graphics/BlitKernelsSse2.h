@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/graphics/Color.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+// The row kernels of BlitKernelsPlain in SSE2, four pixels at a time; each gives the same
+// words as its plain twin. A tint with a channel outside 0 to 255 goes to the plain twin.
+class BlitKernelsSse2 {
+public:
+#if defined(__SSE2__)
+    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
+    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                       bool sourceHasAlpha);
+    static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                           std::int32_t count);
+#endif
+};
+
+} // namespace Orvel

@@ -1,0 +1,251 @@
+// The SIMD row kernels against their plain twins, bit for bit, on random rows.
+#include "engine/graphics/BlitKernelsPlain.h"
+#include "engine/graphics/BlitKernelsSse2.h"
+#include "engine/graphics/SmoothStretchPlain.h"
+#include "engine/graphics/SmoothStretchSse2.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace Orvel::Test {
+namespace {
+
+#if defined(__SSE2__)
+
+class BlitKernelsTest : public ::testing::Test {
+protected:
+    std::mt19937 mRandom{20240610};
+
+    std::int32_t Pick(std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(mRandom);
+    }
+    // Alphas 0, 255 and in between in equal shares, any colour.
+    std::uint32_t Word() {
+        const std::uint32_t alphas[] = {0u, 255u, static_cast<std::uint32_t>(Pick(1, 254))};
+        return (alphas[Pick(0, 2)] << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+    }
+    // Rows that are wholly opaque half the time, like the screen.
+    std::vector<std::uint32_t> Destination(std::int32_t count) {
+        const bool opaque = Pick(0, 1) == 0;
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(count));
+        for (std::uint32_t& p : row) {
+            p = opaque ? (0xFF000000u | Word()) : Word();
+        }
+        return row;
+    }
+    std::vector<std::uint32_t> Source(std::int32_t count) {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(count));
+        for (std::uint32_t& p : row) {
+            p = Word();
+        }
+        return row;
+    }
+    Color Tint() {
+        switch (Pick(0, 3)) {
+            case 0:
+                return gWhiteColor;
+            case 1: {
+                const std::int32_t grey = Pick(0, 255);
+                return Color(grey, grey, grey, Pick(0, 255));
+            }
+            case 2:
+                return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), 255);
+            default:
+                return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), Pick(0, 255));
+        }
+    }
+};
+
+TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernel) {
+    for (int round = 0; round < 3000; ++round) {
+        const std::int32_t count = Pick(0, 37);
+        const Color tint = Tint();
+        const std::vector<std::uint32_t> source = Source(count);
+        std::vector<std::uint32_t> plain = Destination(count);
+        std::vector<std::uint32_t> wide = plain;
+        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
+        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+    }
+}
+
+// Every pair of destination and source alpha, for each kind of tint.
+TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernelForEveryAlphaPair) {
+    for (const Color tint : {gWhiteColor, Color(200, 200, 200, 77), Color(30, 140, 250, 255), Color(255, 0, 9, 128)}) {
+        std::vector<std::uint32_t> source(256 * 256);
+        std::vector<std::uint32_t> plain(source.size());
+        for (std::uint32_t da = 0; da < 256; ++da) {
+            for (std::uint32_t sa = 0; sa < 256; ++sa) {
+                source[da * 256 + sa] = (sa << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+                plain[da * 256 + sa] = (da << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+            }
+        }
+        std::vector<std::uint32_t> wide = plain;
+        const auto count = static_cast<std::int32_t>(source.size());
+        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
+        ASSERT_EQ(wide, plain) << "tint " << tint.ToInt();
+    }
+}
+
+TEST_F(BlitKernelsTest, AddMatchesThePlainKernel) {
+    for (int round = 0; round < 3000; ++round) {
+        const std::int32_t count = Pick(0, 37);
+        const Color tint = Tint();
+        const bool sourceHasAlpha = Pick(0, 1) == 0;
+        const std::vector<std::uint32_t> source = Source(count);
+        std::vector<std::uint32_t> plain = Destination(count);
+        std::vector<std::uint32_t> wide = plain;
+        BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
+        BlitKernelsSse2::AddRow(wide.data(), source.data(), count, tint, sourceHasAlpha);
+        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+    }
+}
+
+// Channels out of range spill into their neighbours in the plain arithmetic; the wide
+// kernels hand such tints to it.
+TEST_F(BlitKernelsTest, TintsOutOfRangeGiveThePlainResult) {
+    for (const Color tint : {Color(300, 20, 20, 255), Color(-4, -4, -4, 100), Color(10, 20, 30, 400)}) {
+        const std::vector<std::uint32_t> source = Source(29);
+        std::vector<std::uint32_t> plain = Destination(29);
+        std::vector<std::uint32_t> wide = plain;
+        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), 29, tint);
+        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), 29, tint);
+        EXPECT_EQ(wide, plain);
+        BlitKernelsPlain::AddRow(plain.data(), source.data(), 29, tint, true);
+        BlitKernelsSse2::AddRow(wide.data(), source.data(), 29, tint, true);
+        EXPECT_EQ(wide, plain);
+    }
+}
+
+TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
+    for (int round = 0; round < 2000; ++round) {
+        const std::int32_t sourceWidth = Pick(1, 20);
+        const std::int32_t count = Pick(0, 41);
+        const std::vector<std::uint32_t> row = Source(sourceWidth);
+        std::vector<std::int32_t> columns(static_cast<std::size_t>(count));
+        for (std::int32_t& c : columns) {
+            c = Pick(0, sourceWidth - 1);
+        }
+        std::sort(columns.begin(), columns.end());
+        std::vector<std::uint32_t> plain = Destination(count);
+        std::vector<std::uint32_t> wide = plain;
+        BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
+        BlitKernelsSse2::StretchRow(wide.data(), row.data(), columns.data(), count);
+        ASSERT_EQ(wide, plain) << "round " << round;
+    }
+}
+
+// Column tables of a shrink or an enlargement of a row of `sourceWidth` onto `width`
+// columns, built as the smooth stretch builds them from a whole-pixel source area.
+SmoothColumns ShrinkColumns(std::int32_t sourceWidth, std::int32_t width) {
+    SmoothColumns table;
+    table.shrink = true;
+    table.width = width;
+    table.cells = width + 4;
+    table.sourceCount = sourceWidth;
+    const double l = static_cast<double>(width) / sourceWidth;
+    for (std::int32_t i = 0; i < sourceWidth; ++i) {
+        const double position = l * i + 1;
+        const auto a = static_cast<std::int32_t>(position);
+        const auto b = static_cast<std::int32_t>(position + l);
+        const auto weightA = static_cast<std::uint32_t>(a == b ? l * 257 : (b - position) * 257);
+        const auto weightB = static_cast<std::uint32_t>(a == b ? 0 : (position + l - b) * 257);
+        table.columns.push_back(std::clamp(a, 0, table.cells - 2));
+        table.weights.push_back(weightA);
+        table.weights.push_back(weightB);
+    }
+    table.wholeColumnWeight = static_cast<std::uint32_t>(l * 257);
+    for (std::int32_t i = 0; i < sourceWidth; ++i) {
+        const std::uint32_t weightA = table.weights[static_cast<std::size_t>(i) * 2];
+        const std::uint32_t weightB = table.weights[static_cast<std::size_t>(i) * 2 + 1];
+        table.wholeColumns.push_back(weightB == 0 && weightA == table.wholeColumnWeight);
+        for (std::uint32_t w : {weightA, weightA, weightA, weightA, weightB, weightB, weightB, weightB}) {
+            table.weightLanes.push_back(static_cast<std::uint16_t>(w));
+        }
+    }
+    table.fits16 = table.columns.back() <= width + 1;
+    return table;
+}
+
+SmoothColumns EnlargeColumns(std::int32_t sourceWidth, std::int32_t width) {
+    SmoothColumns table;
+    table.width = width;
+    table.cells = width + 4;
+    const double step = width == 1 ? static_cast<double>(sourceWidth) : (sourceWidth - 1.0) / (width - 1);
+    for (std::int32_t i = 0; i < width; ++i) {
+        const double j = i * step;
+        const auto whole = static_cast<std::int32_t>(j);
+        table.columns.push_back(std::clamp(whole, 0, sourceWidth - 1));
+        table.columns.push_back(std::clamp(whole + 1, 0, sourceWidth - 1));
+        table.weights.push_back(static_cast<std::uint32_t>((1 - (j - whole)) * 257));
+    }
+    table.fits16 = true;
+    return table;
+}
+
+TEST_F(BlitKernelsTest, SmoothStretchRowsMatchThePlainKernels) {
+    for (int round = 0; round < 1000; ++round) {
+        const bool shrink = Pick(0, 1) == 0;
+        const std::int32_t sourceWidth = Pick(2, 60);
+        const std::int32_t width = shrink ? Pick(1, sourceWidth) : Pick(sourceWidth + 1, 90);
+        const SmoothColumns table = shrink ? ShrinkColumns(sourceWidth, width) : EnlargeColumns(sourceWidth, width);
+        ASSERT_TRUE(table.fits16);
+        const std::vector<std::uint32_t> row = Source(sourceWidth);
+        std::vector<std::uint32_t> plain(table.Stride(), 0u);
+        std::vector<std::uint16_t> wide(table.Stride() + 8, 0u);
+        if (shrink) {
+            SmoothStretchPlain::ShrinkRow(row.data(), table, plain.data());
+            SmoothStretchSse2::ShrinkRow16(row.data(), table, wide.data());
+        } else {
+            SmoothStretchPlain::EnlargeRow(row.data(), table, plain.data());
+            SmoothStretchSse2::EnlargeRow16(row.data(), table, wide.data());
+        }
+        const std::size_t first = shrink ? 0 : 4;
+        const std::size_t end = shrink ? table.Stride() : static_cast<std::size_t>(width + 1) * 4;
+        for (std::size_t c = first; c < end; ++c) {
+            ASSERT_EQ(wide[c], plain[c]) << "round " << round << " cell value " << c;
+        }
+    }
+}
+
+TEST_F(BlitKernelsTest, SmoothStretchMixedRowsMatchThePlainKernel) {
+    for (int round = 0; round < 2000; ++round) {
+        const std::int32_t width = Pick(0, 30);
+        const std::size_t cells = static_cast<std::size_t>(width + 4) * 4;
+        const auto u = static_cast<std::uint32_t>(Pick(0, 256));
+        // 32-bit cells mostly below 65536, with some above to take the plain way.
+        std::vector<std::uint32_t> upper(cells);
+        std::vector<std::uint32_t> lower(cells);
+        const std::int32_t high = Pick(0, 3) == 0 ? 70000 : 65535;
+        for (std::size_t c = 0; c < cells; ++c) {
+            upper[c] = static_cast<std::uint32_t>(Pick(0, high));
+            lower[c] = static_cast<std::uint32_t>(Pick(0, high));
+        }
+        std::vector<std::uint16_t> upper16(cells);
+        std::vector<std::uint16_t> lower16(cells);
+        for (std::size_t c = 0; c < cells; ++c) {
+            upper16[c] = static_cast<std::uint16_t>(std::min<std::uint32_t>(upper[c], 65535));
+            lower16[c] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lower[c], 65535));
+        }
+        const std::vector<std::uint32_t> dest = Destination(width);
+        std::vector<std::uint32_t> plain = dest;
+        std::vector<std::uint32_t> wide = dest;
+        SmoothStretchPlain::ComposeMixedRow(plain.data(), upper.data(), lower.data(), u, width);
+        SmoothStretchSse2::ComposeMixedRow(wide.data(), upper.data(), lower.data(), u, width);
+        ASSERT_EQ(wide, plain) << "round " << round << " 32-bit cells";
+        plain = dest;
+        wide = dest;
+        SmoothStretchPlain::ComposeMixedRow(plain.data(), upper16.data(), lower16.data(), u, width);
+        SmoothStretchSse2::ComposeMixedRow(wide.data(), upper16.data(), lower16.data(), u, width);
+        ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells";
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace Orvel::Test
