@@ -1,0 +1,204 @@
+#include "platform/ddraw/DirectDraw.h"
+
+#include "platform/Window.h"
+#include "platform/ddraw/DirectDrawSurface.h"
+#include "platform/ddraw/DisplayDevice.h"
+
+#include <algorithm>
+
+namespace Orvel::Platform {
+
+std::int32_t Clipper::SetWindow(Window* window) {
+    mWindow = window;
+    return window != nullptr ? DDResult::kOk : DDResult::kInvalidParams;
+}
+
+std::int32_t DirectDraw::Create(DisplayDevice& device, std::shared_ptr<DirectDraw>& out) {
+    out.reset();
+    if (device.Faults().failCreate) {
+        return DDResult::kNoDirectDrawHardware;
+    }
+    out = std::make_shared<DirectDraw>(device);
+    return DDResult::kOk;
+}
+
+DirectDraw::DirectDraw(DisplayDevice& device)
+    : mDevice(device), mOwnerThread(std::this_thread::get_id()), mMode(device.Desktop()) {}
+
+DirectDraw::~DirectDraw() = default;
+
+std::int32_t DirectDraw::SetCooperativeLevel(Window* window, std::uint32_t flags) {
+    const bool exclusive = (flags & DDCooperative::kExclusive) != 0;
+    if (exclusive && ((flags & DDCooperative::kFullScreen) == 0 || window == nullptr)) {
+        return DDResult::kInvalidParams;
+    }
+    if (exclusive && mDevice.Faults().refuseExclusive) {
+        return DDResult::kExclusiveModeAlreadySet;
+    }
+    mWindow = window;
+    if (!exclusive && mModeSet) {
+        RestoreDisplayMode();
+    }
+    mExclusive = exclusive;
+    return DDResult::kOk;
+}
+
+std::int32_t DirectDraw::SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
+    if (!mExclusive) {
+        return DDResult::kNoExclusiveMode;
+    }
+    DisplayMode mode;
+    if (mDevice.Faults().refuseAllModes || !mDevice.FindMode(width, height, bitCount, mode)) {
+        return DDResult::kUnsupportedMode;
+    }
+    mMode = mode;
+    mModeSet = true;
+    return DDResult::kOk;
+}
+
+std::int32_t DirectDraw::RestoreDisplayMode() {
+    mMode = mDevice.Desktop();
+    mModeSet = false;
+    return DDResult::kOk;
+}
+
+DisplayMode DirectDraw::GetDisplayMode() const {
+    return mModeSet ? mMode : mDevice.Desktop();
+}
+
+std::vector<DisplayMode> DirectDraw::EnumDisplayModes() const {
+    return mDevice.Modes();
+}
+
+std::int32_t DirectDraw::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<DirectDrawSurface>& out) {
+    out.reset();
+    if ((desc.flags & DDDesc::kCaps) == 0) {
+        return DDResult::kInvalidParams;
+    }
+    const DisplayMode mode = GetDisplayMode();
+    const bool primary = (desc.caps & DDCaps::kPrimarySurface) != 0;
+    std::int32_t width = mode.width;
+    std::int32_t height = mode.height;
+    PixelFormat format = mode.format;
+    if (!primary) {
+        if ((desc.flags & (DDDesc::kWidth | DDDesc::kHeight)) != (DDDesc::kWidth | DDDesc::kHeight) ||
+            desc.width <= 0 || desc.height <= 0 || desc.width > 16384 || desc.height > 16384) {
+            return DDResult::kInvalidParams;
+        }
+        width = desc.width;
+        height = desc.height;
+        if ((desc.flags & DDDesc::kPixelFormat) != 0) {
+            format = desc.pixelFormat;
+        }
+    }
+    const bool chain = primary && (desc.caps & DDCaps::kFlip) != 0;
+    if (chain && (!mExclusive || (desc.flags & DDDesc::kBackBufferCount) == 0 || desc.backBufferCount != 1)) {
+        return chain && !mExclusive ? DDResult::kNoExclusiveMode : DDResult::kInvalidParams;
+    }
+    if (mDevice.TakeFault(&DisplayFaults::failSurfaceAt)) {
+        return DDResult::kOutOfMemory;
+    }
+    const std::uint32_t memory =
+        (desc.caps & DDCaps::kSystemMemory) != 0 ? DDCaps::kSystemMemory : DDCaps::kVideoMemory;
+    const std::uint32_t caps = (desc.caps & ~(DDCaps::kSystemMemory | DDCaps::kVideoMemory)) | memory;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * height * format.BytesPerPixel() * (chain ? 2 : 1);
+    const bool video = memory == DDCaps::kVideoMemory;
+    if (video && !mDevice.ReserveVideoMemory(bytes)) {
+        return DDResult::kOutOfVideoMemory;
+    }
+    auto surface = std::make_shared<DirectDrawSurface>(shared_from_this(), mDevice, width, height, format,
+                                                       caps | (chain ? DDCaps::kFrontBuffer : 0));
+    surface->mVideoBytes = video ? bytes : 0;
+    if (chain) {
+        auto back = std::make_shared<DirectDrawSurface>(shared_from_this(), mDevice, width, height, format,
+                                                        (caps & ~(DDCaps::kPrimarySurface | DDCaps::kComplex)) |
+                                                            DDCaps::kBackBuffer);
+        surface->AttachBackBuffer(std::move(back));
+    }
+    if (primary) {
+        mPrimary = surface;
+    }
+    out = std::move(surface);
+    return DDResult::kOk;
+}
+
+std::int32_t DirectDraw::CreateClipper(std::shared_ptr<Clipper>& out) {
+    out.reset();
+    if (mDevice.Faults().failClipper) {
+        return DDResult::kOutOfMemory;
+    }
+    out = std::make_shared<Clipper>();
+    return DDResult::kOk;
+}
+
+std::int32_t DirectDraw::GetMonitorFrequency(std::uint32_t& hz) const {
+    if (mDevice.Faults().failMonitorFrequency) {
+        return DDResult::kUnsupported;
+    }
+    hz = mDevice.MonitorFrequency();
+    return DDResult::kOk;
+}
+
+std::int32_t DirectDraw::FlipToGDISurface() {
+    if (const auto primary = mPrimary.lock()) {
+        PrimaryChanged(*primary);
+    }
+    return DDResult::kOk;
+}
+
+void DirectDraw::PrimaryChanged(DirectDrawSurface& primary) {
+    if (std::this_thread::get_id() == mOwnerThread) {
+        Show(primary);
+        return;
+    }
+    std::lock_guard lock(mPendingMutex);
+    mPendingPrimary = primary.weak_from_this();
+}
+
+void DirectDraw::ShowPendingPrimary() {
+    std::shared_ptr<DirectDrawSurface> pending;
+    {
+        std::lock_guard lock(mPendingMutex);
+        pending = mPendingPrimary.lock();
+        mPendingPrimary.reset();
+    }
+    if (pending != nullptr) {
+        Show(*pending);
+    }
+}
+
+void DirectDraw::Show(DirectDrawSurface& primary) {
+    if (mWindow == nullptr || primary.IsLocked()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mPendingMutex);
+        mPendingPrimary.reset();
+    }
+    SurfaceRect area{0, 0, primary.Width(), primary.Height()};
+    if (!mExclusive) {
+        // Windowed: the window's client area on the desktop.
+        const auto [x, y] = mDevice.ClientOrigin();
+        const WindowRect bounds = mWindow->Bounds();
+        area = {x, y, x + bounds.width, y + bounds.height};
+    }
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return;
+    }
+    // Parts of the client area off the desktop show black.
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height()),
+                                     0xFF000000u);
+    const SurfaceRect visible{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, primary.Width()),
+                              std::min(area.bottom, primary.Height())};
+    if (visible.left < visible.right && visible.top < visible.bottom) {
+        const std::vector<std::uint32_t> pixels = primary.ReadArgb(visible);
+        for (std::int32_t y = 0; y < visible.Height(); ++y) {
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * visible.Width(), visible.Width(),
+                        frame.begin() + static_cast<std::ptrdiff_t>(visible.top - area.top + y) * area.Width() +
+                            (visible.left - area.left));
+        }
+    }
+    mWindow->Present(FrameView{frame, area.Width(), area.Height(), area.Width()});
+}
+
+} // namespace Orvel::Platform

@@ -1,0 +1,224 @@
+#include "DisplayFixture.h"
+
+#include "engine/graphics/Graphics.h"
+
+namespace Orvel::Test {
+namespace {
+
+namespace PF = Platform::PixelFormats;
+
+struct InitCase {
+    const char* name;
+    bool windowed;
+    std::function<void(Platform::DisplayDevice&)> fault;
+    std::int32_t result;
+    const char* errorText;
+};
+
+const InitCase kInitCases[] = {
+    {"Ok", true, [](Platform::DisplayDevice&) {}, DDInterface::RESULT_OK, ""},
+    {"NoDirectDraw", true, [](Platform::DisplayDevice& d) { d.Faults().failCreate = true; },
+     DDInterface::RESULT_DD_CREATE_FAIL, "DirectDrawCreateEx: DDERR_NODIRECTDRAWHW"},
+    {"TwentyFourBitDesktop", true,
+     [](Platform::DisplayDevice& d) {
+         d.SetDesktop({1280, 1024, PF::kR8G8B8, 60});
+     },
+     DDInterface::RESULT_INVALID_COLORDEPTH, ""},
+    {"PrimaryOutOfMemory", true, [](Platform::DisplayDevice& d) { d.Faults().failSurfaceAt = 1; },
+     DDInterface::RESULT_SURFACE_FAIL, "CreateSurface Windowed Primary: DDERR_OUTOFMEMORY"},
+    {"DrawSurfaceOutOfMemory", true, [](Platform::DisplayDevice& d) { d.Faults().failSurfaceAt = 2; },
+     DDInterface::RESULT_SURFACE_FAIL, "CreateSurface Windowed DrawSurface: DDERR_OUTOFMEMORY"},
+    {"NoClipper", true, [](Platform::DisplayDevice& d) { d.Faults().failClipper = true; }, DDInterface::RESULT_FAIL,
+     "CreateClipper Windowed: DDERR_OUTOFMEMORY"},
+    {"CursorAreaOutOfMemory", true, [](Platform::DisplayDevice& d) { d.Faults().failSurfaceAt = 3; },
+     DDInterface::RESULT_SURFACE_FAIL, "CreateSurface OldCursorArea: DDERR_OUTOFMEMORY"},
+    {"FullScreen", false, [](Platform::DisplayDevice&) {}, DDInterface::RESULT_OK, ""},
+    {"ExclusiveRefused", false, [](Platform::DisplayDevice& d) { d.Faults().refuseExclusive = true; },
+     DDInterface::RESULT_EXCLUSIVE_FAIL, "SetCooperativeLevel FullScreen: DDERR_EXCLUSIVEMODEALREADYSET"},
+    {"ModeRefused", false, [](Platform::DisplayDevice& d) { d.Faults().refuseAllModes = true; },
+     DDInterface::RESULT_DISPCHANGE_FAIL, "SetDisplayMode FullScreen: DDERR_UNSUPPORTEDMODE"},
+};
+
+class DisplayInit : public ::testing::TestWithParam<InitCase> {};
+
+TEST_P(DisplayInit, ResultCodesAndErrorTexts) {
+    TestImageHost host;
+    auto device = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kX8R8G8B8);
+    GetParam().fault(*device);
+    Platform::HeadlessWindow window;
+    window.Create({});
+    DDInterface display(host, *device);
+    const std::int32_t result = display.InitDisplay(&window, GetParam().windowed);
+    EXPECT_EQ(result, GetParam().result) << display.GetResultCodeName(result);
+    EXPECT_EQ(display.GetErrorText(), GetParam().errorText);
+    EXPECT_EQ(display.IsReady(), result == DDInterface::RESULT_OK);
+    EXPECT_EQ(display.GetScreenImage() != nullptr, result == DDInterface::RESULT_OK);
+    if (result != DDInterface::RESULT_OK) {
+        EXPECT_FALSE(display.PresentFrame(nullptr)) << "nothing is presented without a display";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DisplayInit, ::testing::ValuesIn(kInitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayInterface, ResultNamesAndThe3DFailure) {
+    EXPECT_EQ(DDInterface::ResultCodeName(6), "RESULT_INVALID_COLORDEPTH");
+    EXPECT_EQ(DDInterface::ResultCodeName(7), "RESULT_UNKNOWN");
+    EXPECT_EQ(DDInterface::ResultCodeName(42), "RESULT_UNKNOWN");
+    TestImageHost host;
+    auto device = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kX8R8G8B8);
+    Platform::HeadlessWindow window;
+    window.Create({});
+    DDInterface display(host, *device);
+    display.Set3DMode(true);
+    EXPECT_EQ(display.InitDisplay(&window, true), DDInterface::RESULT_3D_FAIL);
+    EXPECT_EQ(display.GetErrorText().rfind("3D init error: ", 0), 0u);
+}
+
+TEST(DisplayInterface, RefreshRatesOutsideTheRangeAreReplaced) {
+    for (const auto& [hz, expected, substituted] : {std::tuple{0u, 60u, true}, {120u, 100u, true}, {75u, 75u, false}}) {
+        TestImageHost host;
+        auto device = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kX8R8G8B8);
+        device->SetMonitorFrequency(hz);
+        Platform::HeadlessWindow window;
+        window.Create({});
+        DDInterface display(host, *device);
+        ASSERT_EQ(display.InitDisplay(&window, true), 0);
+        EXPECT_EQ(display.GetRefreshRate(), expected);
+        EXPECT_EQ(display.GetFrameTime(), 1000 / expected);
+        EXPECT_EQ(display.IsRefreshSubstituted(), substituted);
+    }
+}
+
+class DisplayPresent : public ::testing::Test, public DisplayFixture {
+protected:
+    std::uint32_t Shown(std::int32_t x, std::int32_t y) {
+        std::vector<std::uint32_t> pixels;
+        std::int32_t w = 0, h = 0;
+        EXPECT_TRUE(mWindow.ReadBack(pixels, w, h));
+        return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x));
+    }
+};
+
+TEST_F(DisplayPresent, SixteenBitFramesAreConvertedForTheWindow) {
+    Start(PF::kR5G6B5);
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(255, 0, 0, 255));
+    g.FillRect(0, 0, 64, 48);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    EXPECT_EQ(Shown(10, 10), 0xFFFF0000u);
+}
+
+TEST_F(DisplayPresent, PresentationUsesTheClientOriginOnTheDesktop) {
+    Start(PF::kX8R8G8B8);
+    mDevice->SetClientOrigin(100, 50);
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(0, 255, 0, 255));
+    g.FillRect(0, 0, 64, 48);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    EXPECT_EQ(mDisplay->GetPrimarySurface()->PixelAt(100, 50) & 0xFFFFFFu, 0x00FE00u);
+    EXPECT_EQ(Shown(0, 0), 0xFF00FE00u);
+}
+
+TEST_F(DisplayPresent, LostSurfacesFailThePresentUntilTheDisplayIsMadeAgain) {
+    Start(PF::kX8R8G8B8);
+    mDevice->LoseSurfaces();
+    EXPECT_FALSE(mDisplay->PresentFrame(nullptr));
+    EXPECT_EQ(mDisplay->GetErrorText(), "Redraw Windowed: DDERR_SURFACELOST");
+    ASSERT_EQ(mDisplay->InitDisplay(&mWindow, true), 0);
+    EXPECT_TRUE(mDisplay->PresentFrame(nullptr));
+}
+
+TEST_F(DisplayPresent, FullScreenFlipsAndCopiesWhileAPopupIsShown) {
+    mDevice = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kX8R8G8B8);
+    mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
+    mWindow.Create({});
+    ASSERT_EQ(mDisplay->InitDisplay(&mWindow, false), 0);
+    mHost.mFormat = mDisplay.get();
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(0, 0, 255, 255));
+    g.FillRect(0, 0, 640, 480);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    EXPECT_EQ(mDisplay->GetPrimarySurface()->PixelAt(5, 5), 0x0000FEu) << "flipped to the front";
+    mDisplay->Settings().mSystemPopupShown = true;
+    EXPECT_TRUE(mDisplay->PresentFrame(nullptr));
+}
+
+// The software cursor: a 4 x 4 white cursor over a picture of one colour.
+class SoftwareCursor : public ::testing::Test, public DisplayFixture {
+protected:
+    void SetUp() override {
+        Start(PF::kX8R8G8B8, 128, 96);
+        Graphics g(mDisplay->GetScreenImage());
+        g.SetColor(Color(0, 0, 128, 255));
+        g.FillRect(0, 0, 128, 96);
+        mCursor.InitEmpty(4, 4);
+        std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
+        mCursor.SetPixels(white.data(), 4, 4, true);
+    }
+    std::uint32_t Primary(std::int32_t x, std::int32_t y) {
+        return mDisplay->GetPrimarySurface()->PixelAt(x, y) & 0xFFFFFFu;
+    }
+    MemoryImage mCursor;
+    static constexpr std::uint32_t kBackground = 0x00007Fu;
+};
+
+TEST_F(SoftwareCursor, SameImageTwiceReportsNoChange) {
+    EXPECT_TRUE(mDisplay->SetCursorImage(&mCursor));
+    EXPECT_FALSE(mDisplay->SetCursorImage(&mCursor));
+}
+
+TEST_F(SoftwareCursor, PresentDrawsTheCursorIntoThePictureAndTakesItOutAgain) {
+    mDisplay->SetCursorImage(&mCursor);
+    mDisplay->MoveCursor(40, 30);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    EXPECT_EQ(Primary(40, 30), 0xFFFFFFu);
+    EXPECT_EQ(Primary(37, 30), kBackground);
+    EXPECT_EQ(mDisplay->GetDrawSurface()->PixelAt(40, 30) & 0xFFFFFFu, kBackground)
+        << "the draw surface is left without the cursor";
+    EXPECT_TRUE(mDisplay->IsCursorSaved());
+}
+
+TEST_F(SoftwareCursor, MovingLeavesNoTraceAndNoHoleWhereTheAreasOverlap) {
+    mDisplay->SetCursorImage(&mCursor);
+    mDisplay->MoveCursor(40, 30);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    mDisplay->MoveCursor(50, 30);
+    EXPECT_EQ(mDisplay->GetDrawnCursor(), (std::pair{50, 30}));
+    for (std::int32_t x = 30; x < 70; ++x) {
+        const bool cursor = x >= 48 && x < 52; // centred in its 64 x 64 area
+        EXPECT_EQ(Primary(x, 30), cursor ? 0xFFFFFFu : kBackground) << x;
+    }
+    mDisplay->MoveCursor(120, 90); // no overlap any more
+    EXPECT_EQ(Primary(49, 30), kBackground);
+    EXPECT_EQ(Primary(119, 89), 0xFFFFFFu);
+}
+
+TEST_F(SoftwareCursor, ACursorAtTheCornerSavesOnlyItsLowerRightQuarter) {
+    mDisplay->SetCursorImage(&mCursor);
+    mDisplay->MoveCursor(0, 0);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    EXPECT_TRUE(mDisplay->IsCursorSaved());
+    EXPECT_EQ(Primary(0, 0), 0xFFFFFFu);
+    mDisplay->SetCursorImage(nullptr);
+    mDisplay->MoveCursor(5, 5);
+    EXPECT_FALSE(mDisplay->IsCursorSaved()) << "nothing is saved or drawn without an image";
+}
+
+TEST_F(SoftwareCursor, AnimatedCursorAdvancesEveryThirdOrFourthDraw) {
+    MemoryImage strip;
+    std::vector<std::uint32_t> pixels(2 * 8, 0xFFFFFFFFu);
+    strip.SetPixels(pixels.data(), 2, 8, true);
+    strip.mCelRows = 4;
+    mDisplay->SetCursorImage(&strip);
+    std::vector<std::int32_t> cels;
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+        cels.push_back(static_cast<std::int32_t>(mDisplay->GetCursorPhase()));
+    }
+    // The phase is a float: ten steps of 0.3 stay just below 3.
+    EXPECT_EQ(cels, (std::vector<std::int32_t>{0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 0}));
+}
+
+} // namespace
+} // namespace Orvel::Test
