@@ -5,6 +5,8 @@
 #include "engine/display/DDInterface.h"
 #include "engine/display/SurfaceLock.h"
 
+#include <algorithm>
+
 namespace Orvel {
 
 namespace {
@@ -138,6 +140,7 @@ void RunLengthBlend(const SurfaceLayout& layout, MemoryImage& source, const Nati
     const NativeEntries entries = EntriesOf(source, display);
     const std::uint8_t* const runs = source.GetRLAlpha();
     const NormalBlend blend(layout, color);
+    // A run is all opaque or all partial, so the pixel operation is chosen once per run.
     WalkRuns(runs, source.mWidth, sourceRect,
              [&](std::int32_t j, std::int32_t i, std::int32_t offset, std::int32_t length) {
                  const std::uint32_t first = entries.At(offset) >> 24;
@@ -145,16 +148,25 @@ void RunLengthBlend(const SurfaceLayout& layout, MemoryImage& source, const Nati
                      return;
                  }
                  const DestRow<T> row = RowAt<T>(layout, x, y + j, sourceRect.mWidth, mirrored);
-                 for (std::int32_t k = 0; k < length; ++k) {
-                     const std::uint32_t s = entries.At(offset + k);
-                     T& d = row.At(i + k);
-                     if (!blend.tinted) {
-                         d = static_cast<T>(first == 255 ? s : blend.Over(d, s, s >> 24));
-                     } else if (first == 255 && blend.tintAlpha == 255) {
-                         d = static_cast<T>(blend.Tint(s));
-                     } else {
-                         d = static_cast<T>(blend.TintOver(d, s, (s >> 24) * blend.tintAlpha / 255));
+                 auto each = [&](auto&& pixel) {
+                     for (std::int32_t k = 0; k < length; ++k) {
+                         T& d = row.At(i + k);
+                         d = static_cast<T>(pixel(d, entries.At(offset + k)));
                      }
+                 };
+                 if (!blend.tinted && first == 255 && !mirrored && entries.indices == nullptr) {
+                     std::transform(entries.table + offset, entries.table + offset + length, &row.At(i),
+                                    [](std::uint32_t s) { return static_cast<T>(s); });
+                 } else if (!blend.tinted && first == 255) {
+                     each([](std::uint32_t, std::uint32_t s) { return s; });
+                 } else if (!blend.tinted) {
+                     each([&](std::uint32_t d, std::uint32_t s) { return blend.Over(d, s, s >> 24); });
+                 } else if (first == 255 && blend.tintAlpha == 255) {
+                     each([&](std::uint32_t, std::uint32_t s) { return blend.Tint(s); });
+                 } else {
+                     each([&](std::uint32_t d, std::uint32_t s) {
+                         return blend.TintOver(d, s, (s >> 24) * blend.tintAlpha / 255);
+                     });
                  }
              });
 }

@@ -3,6 +3,8 @@
 #include "engine/display/DDInterface.h"
 #include "engine/display/SurfaceLock.h"
 
+#include <algorithm>
+
 namespace Orvel {
 
 namespace {
@@ -12,13 +14,26 @@ std::uint32_t ChannelValue(const Color& color, int c) {
     return static_cast<std::uint32_t>(value) & 0xFFu;
 }
 
+// The bounds are copied first: a 32-bit pixel store may alias the rectangle's int fields,
+// which would make the compiler reload them for every pixel.
 template <class T, class PixelOp>
 void ForEachPixel(const SurfaceLayout& layout, const Rect& rect, PixelOp&& op) {
-    for (std::int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
-        T* p = layout.Row<T>(y) + rect.mX;
-        for (std::int32_t i = 0; i < rect.mWidth; ++i, ++p) {
+    const std::int32_t left = rect.mX;
+    const std::int32_t width = rect.mWidth;
+    const std::int32_t bottom = rect.mY + rect.mHeight;
+    for (std::int32_t y = rect.mY; y < bottom; ++y) {
+        T* p = layout.Row<T>(y) + left;
+        for (std::int32_t i = 0; i < width; ++i, ++p) {
             *p = static_cast<T>(op(static_cast<std::uint32_t>(*p)));
         }
+    }
+}
+
+template <class T>
+void FillConstant(const SurfaceLayout& layout, const Rect& rect, T value) {
+    const std::int32_t bottom = rect.mY + rect.mHeight;
+    for (std::int32_t y = rect.mY; y < bottom; ++y) {
+        std::fill_n(layout.Row<T>(y) + rect.mX, rect.mWidth, value);
     }
 }
 
@@ -35,7 +50,7 @@ void FillNormal(const SurfaceLayout& layout, const Rect& rect, const Color& colo
             const std::uint32_t m = layout.mask[ch];
             c |= ((ChannelValue(color, ch) * m + (k16 ? m : 0u)) >> 8) & m;
         }
-        ForEachPixel<T>(layout, rect, [c](std::uint32_t) { return c; });
+        FillConstant<T>(layout, rect, static_cast<T>(c));
         return;
     }
     for (int ch = 0; ch < 3; ++ch) {
