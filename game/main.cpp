@@ -3,8 +3,11 @@
 // the middle and a bar that moves along the bottom. Escape or closing the window ends it.
 //
 //   orvel [--frames N] [--screenshot file.bmp] [--width W] [--height H] [--fullscreen] [--headless]
+//         [--display FORMAT]
 //
 // --frames ends after N frames; --screenshot then saves what the window shows as a BMP.
+// --display runs on the engine's DirectDraw display instead, with a desktop in the given
+// layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5), showing its own scene.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "game/DisplayShowcase.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
+#include "platform/ddraw/DisplayDevice.h"
+#include "platform/ddraw/SdlDisplayModes.h"
 
 namespace {
 
@@ -30,6 +36,7 @@ struct Options {
     std::int32_t height = 480;
     bool fullscreen = false;
     bool headless = false;
+    std::optional<PixelFormat> display; // the DirectDraw road's desktop layout
 };
 
 bool ParseNumber(const char* text, long low, long high, long& out) {
@@ -62,6 +69,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.fullscreen = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--display" && hasValue && ParsePixelFormat(argv[i + 1])) {
+            options.display = ParsePixelFormat(argv[++i]);
         } else {
             std::fprintf(stderr, "orvel: unknown or incomplete option %s\n", arg.c_str());
             return std::nullopt;
@@ -165,6 +174,23 @@ int main(int argc, char** argv) {
     }
     window.Show();
 
+    std::unique_ptr<Orvel::DisplayShowcase> showcase;
+    if (options->display) {
+        std::unique_ptr<DisplayDevice> device = options->headless
+                                                    ? DisplayDevice::MakeHeadless(1280, 1024, *options->display)
+                                                    : MakeSdlDisplayDevice(*options->display);
+        if (!device) {
+            std::fprintf(stderr, "orvel: no display to run on\n");
+            return 1;
+        }
+        showcase = std::make_unique<Orvel::DisplayShowcase>(window, std::move(device));
+        std::string error;
+        if (!showcase->Start(options->width, options->height, !options->fullscreen, error)) {
+            std::fprintf(stderr, "orvel: the display failed: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(options->width) *
                                       static_cast<std::size_t>(options->height));
     constexpr std::uint32_t kFrameTime = 10;
@@ -178,8 +204,13 @@ int main(int argc, char** argv) {
         }
         if (!running)
             break;
-        DrawFrame(pixels, options->width, options->height, frame);
-        window.Present({pixels, options->width, options->height, options->width});
+        if (showcase) {
+            if (!showcase->DrawFrame(frame))
+                std::fprintf(stderr, "orvel: frame %ld was not shown\n", frame);
+        } else {
+            DrawFrame(pixels, options->width, options->height, frame);
+            window.Present({pixels, options->width, options->height, options->width});
+        }
         ++frame;
         if (options->frames && frame >= *options->frames)
             break;
@@ -195,6 +226,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    showcase.reset();
     window.Destroy();
     return 0;
 }

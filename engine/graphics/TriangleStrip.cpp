@@ -19,8 +19,10 @@ std::uint32_t LerpColorWord(std::uint32_t outside, std::uint32_t inside, float t
     for (int shift = 24; shift >= 0; shift -= 8) {
         const std::int32_t o = static_cast<std::int32_t>((outside >> shift) & 0xFFu);
         const std::int32_t i = static_cast<std::int32_t>((inside >> shift) & 0xFFu);
-        const std::int32_t channel = o + static_cast<std::int32_t>(t * static_cast<float>(i - o));
-        out |= static_cast<std::uint32_t>(std::clamp(channel, 0, 255)) << shift;
+        // The whole sum truncates toward zero (outside 255, inside 0, t = 0.75 gives 63).
+        const float sum = static_cast<float>(o) + t * static_cast<float>(i - o);
+        const std::int32_t channel = sum >= 0.0f ? (sum <= 255.0f ? static_cast<std::int32_t>(sum) : 255) : 0;
+        out |= static_cast<std::uint32_t>(channel) << shift;
     }
     return out;
 }

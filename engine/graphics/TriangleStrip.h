@@ -39,8 +39,8 @@ RasterVertex InterpolateClipVertexY(const RasterVertex& inside, const RasterVert
 // clip.y to clip.y + height - 1 and must lie inside the buffer, and its polygon is drawn as a
 // fan by the routine that the format and flags select. A texture whose pixels are missing
 // draws nothing; a draw colour other than white tints; vertex colours are used when the flag
-// is set; draw mode 1 adds, every other mode blends. Formats 0x565 and 0x555 draw nothing
-// until their routines exist; unknown codes draw as 0x8888.
+// is set; draw mode 1 adds, every other mode blends. Unknown format codes draw as
+// 0x8888; on 0x565 and 0x555 draw mode 1 draws as normal.
 void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
                             std::int32_t drawMode, const Rect& clip, void* pixels, std::int32_t pitch,
                             std::int32_t format, bool bilinear, bool vertexColor);

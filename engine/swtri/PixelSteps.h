@@ -26,6 +26,7 @@ inline std::uint32_t ClampChannel(std::uint32_t value) {
 // writes it opaque. The additive form adds the colour weighted by its alpha instead.
 template <RasterTarget kTarget, bool kTint, bool kAdditive>
 struct GouraudStep {
+    using DestinationPixel = std::uint32_t;
     static constexpr bool kVertexColour = true;
     static constexpr bool kTextured = false;
     static constexpr bool kTintVertices = kTint;
@@ -76,6 +77,7 @@ struct GouraudStep {
 // interpolated vertex colour or their product. A bilinear sample is premultiplied.
 template <RasterTarget kTarget, bool kBlend, bool kVertexColourFlag, bool kTint, bool kBilinear, bool kAdditive>
 struct TexturedStep {
+    using DestinationPixel = std::uint32_t;
     static constexpr bool kVertexColour = kVertexColourFlag;
     static constexpr bool kTextured = true;
     static constexpr bool kTintVertices = false;

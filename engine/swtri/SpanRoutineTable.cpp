@@ -1,6 +1,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 
 #include "engine/swtri/PixelSteps.h"
+#include "engine/swtri/PixelSteps16.h"
 #include "engine/swtri/TriangleFill.h"
 
 #include <utility>
@@ -17,9 +18,27 @@ void Fill(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const 
     FillTriangle<Step>(triangle, pixels, pitch, texture, color);
 }
 
-// The routine of one entry, from the bits of its index.
+// The routine of a 16-bit entry, from the bits of its index; flags a routine does not need
+// (blend and bilinear without a texture) share it.
+template <class Format, std::size_t kIndex>
+constexpr SpanRoutine Routine16For() {
+    constexpr bool kTextured = (kIndex & 16) != 0;
+    constexpr bool kBlend = (kIndex & 8) != 0;
+    constexpr bool kVertexColor = (kIndex & 4) != 0;
+    constexpr bool kTint = (kIndex & 2) != 0;
+    constexpr bool kBilinear = (kIndex & 1) != 0;
+    if constexpr (!kTextured && !kVertexColor) {
+        return &SpanEmpty;
+    } else if constexpr (!kTextured) {
+        return &Fill<GouraudStep16<Format, kTint>>;
+    } else {
+        return &Fill<TexturedStep16<Format, kBlend, kVertexColor, kTint, kBilinear>>;
+    }
+}
+
+// The routine of a 32-bit entry, from the bits of its index.
 template <std::size_t kIndex, bool kAdditive>
-constexpr SpanRoutine RoutineFor() {
+constexpr SpanRoutine Routine32For() {
     constexpr bool kRgb = (kIndex >> 5) == 1;
     constexpr RasterTarget kTarget = kRgb ? RasterTarget::Rgb : RasterTarget::Argb;
     constexpr bool kTextured = (kIndex & 16) != 0;
@@ -37,6 +56,19 @@ constexpr SpanRoutine RoutineFor() {
         return &Fill<TexturedStep<RasterTarget::Argb, false, false, false, kBilinear, false>>;
     } else {
         return &Fill<TexturedStep<kTarget, kBlend, kVertexColor, kTint, kBilinear, kAdditive>>;
+    }
+}
+
+// The routine of one entry. The 16-bit formats have no additive members: both tables hold
+// the same routine there.
+template <std::size_t kIndex, bool kAdditive>
+constexpr SpanRoutine RoutineFor() {
+    if constexpr ((kIndex >> 5) == 2) {
+        return Routine16For<Rgb565, kIndex>();
+    } else if constexpr ((kIndex >> 5) == 3) {
+        return Routine16For<Rgb555, kIndex>();
+    } else {
+        return Routine32For<kIndex, kAdditive>();
     }
 }
 
@@ -90,9 +122,6 @@ void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, c
                        void* pixels, std::uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
                        std::int32_t format, bool bilinear, bool additive) {
     const std::size_t index = SpanRoutineIndex(textured, blend, vertexColor, tint, format, bilinear);
-    if (index >= kSpanRoutineCount) {
-        return;
-    }
     const SpanRoutine routine = (additive ? gAdditiveSpanRoutines : gSpanRoutines)[index];
     if (routine != nullptr) {
         routine(triangle, pixels, pitch, texture, color);

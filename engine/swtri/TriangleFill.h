@@ -42,6 +42,20 @@ inline std::uint32_t Low32(Wide value) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<WideUnsigned>(value)));
 }
 
+// The destination's pixel word of a policy: its DestinationPixel, 32-bit when it names none.
+template <class Step>
+struct DestinationPixelOf {
+    using Type = std::uint32_t;
+};
+
+template <class Step>
+requires requires {
+    typename Step::DestinationPixel;
+}
+struct DestinationPixelOf<Step> {
+    using Type = typename Step::DestinationPixel;
+};
+
 } // namespace TriangleFillDetail
 
 // Scan conversion shared by every fill routine. Vertices are sorted by y; rows from
@@ -52,14 +66,18 @@ inline std::uint32_t Low32(Wide value) {
 // done in wide integers, so no slope can overflow; spans are further held within the
 // vertices' x range, which keeps a nearly flat edge from writing outside the triangle's box.
 //
-// Step is the pixel policy: kVertexColour and kTextured say which interpolants it reads,
-// kTintVertices asks for the vertex colours to be multiplied by the tint once per triangle,
-// and Pixel(destination, interpolants) does the work on one covered pixel; a policy that
-// has Span(destination, count, interpolants, steps) takes whole spans instead.
+// Step is the pixel policy: DestinationPixel is the destination's pixel word (32-bit when
+// the policy names none; rows are pitch / its size words apart, so a spare byte at a row's
+// end is dropped), kVertexColour
+// and kTextured say which interpolants it reads, kTintVertices asks for the vertex colours
+// to be multiplied by the tint once per triangle, and Pixel(destination, interpolants)
+// does the work on one covered pixel; a policy that has Span(destination, count,
+// interpolants, steps) takes whole spans instead.
 template <class Step>
 void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
                   const RasterColor* color) {
     using namespace TriangleFillDetail;
+    using DestinationPixel = typename DestinationPixelOf<Step>::Type;
     constexpr int kFirst = Step::kVertexColour ? kA : kU;
     constexpr int kLast = Step::kTextured ? kSlotCount : kU;
 
@@ -123,8 +141,8 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch
         dkdx[k] = Low32(((Wide{Channel(m, k)} - atMid) * invDx) >> 32);
     }
 
-    const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(pitch >> 2);
-    std::uint32_t* row = static_cast<std::uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(yTop) * rowStep;
+    const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(pitch / sizeof(DestinationPixel));
+    DestinationPixel* row = static_cast<DestinationPixel*>(pixels) + static_cast<std::ptrdiff_t>(yTop) * rowStep;
     Step step(texture, color);
 
     auto fillRows = [&](std::int32_t rows, std::int64_t xShort, std::int64_t dxShort) {
@@ -139,7 +157,7 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch
                 for (int s = kFirst; s < kLast; ++s) {
                     k[s] = kLong[s] + Low32((Wide{static_cast<std::int32_t>(dkdx[s])} * (xl - xLong)) >> 16);
                 }
-                std::uint32_t* dst = row + (xl >> 16);
+                DestinationPixel* dst = row + (xl >> 16);
                 if constexpr (requires { step.Span(dst, count, k, dkdx); }) {
                     step.Span(dst, count, k, dkdx);
                 } else {

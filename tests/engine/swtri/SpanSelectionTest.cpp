@@ -27,7 +27,9 @@ TEST(SpanRoutineTable, EveryEntryIsFilledAndSharedAsLaidOut) {
         ASSERT_NE(Orvel::AdditiveSpanRoutines()[i], nullptr) << i;
         distinct.insert(table[i]);
     }
-    EXPECT_EQ(distinct.size(), 35u);
+    // 35 for the 32-bit formats; per 16-bit format a Gouraud fill, a tinted one and sixteen
+    // textured routines.
+    EXPECT_EQ(distinct.size(), 35u + 2u * 18u);
     // Untextured without vertex colour: one routine that draws nothing, every 32-bit format.
     for (std::size_t i : {0u, 1u, 2u, 3u, 8u, 9u, 10u, 11u, 32u, 33u, 34u, 35u, 40u, 41u, 42u, 43u}) {
         EXPECT_EQ(table[i], &Orvel::SpanEmpty) << i;
@@ -44,6 +46,29 @@ TEST(SpanRoutineTable, EveryEntryIsFilledAndSharedAsLaidOut) {
     EXPECT_EQ(table[49], table[17]);
     for (std::size_t i = 50; i < 64; ++i) {
         EXPECT_NE(table[i], table[i - 32]) << i;
+    }
+    // 16-bit formats: the same routine draws nothing; blend and bilinear without a texture
+    // share the Gouraud fills; every textured entry has its own routine, per format.
+    for (std::size_t i : {64u, 67u, 72u, 75u, 96u, 99u, 104u, 107u}) {
+        EXPECT_EQ(table[i], &Orvel::SpanEmpty) << i;
+    }
+    for (std::size_t base : {64u, 96u}) {
+        EXPECT_EQ(table[base + 4], table[base + 5]);
+        EXPECT_EQ(table[base + 4], table[base + 13]);
+        EXPECT_EQ(table[base + 6], table[base + 15]);
+        EXPECT_NE(table[base + 4], table[base + 6]);
+        for (std::size_t i = base + 16; i < base + 32; ++i) {
+            EXPECT_NE(table[i], table[i - 1]) << i;
+        }
+    }
+    for (std::size_t i = 68; i < 96; ++i) {
+        if (table[i] != &Orvel::SpanEmpty) {
+            EXPECT_NE(table[i], table[i + 32]) << i;
+        }
+    }
+    // No additive 16-bit routines: draw mode 1 draws as normal there.
+    for (std::size_t i = 64; i < 128; ++i) {
+        EXPECT_EQ(Orvel::AdditiveSpanRoutines()[i], table[i]) << i;
     }
 }
 
@@ -218,17 +243,12 @@ TEST_F(SelectedEntry, CornerCutDrawsAFanOfThree) {
         }
 }
 
-TEST_F(SelectedEntry, SixteenBitTargetsDrawNothingUntilTheirRoutinesExist) {
-    for (std::int32_t format : {0x565, 0x555}) {
-        sCalls.clear();
-        Canvas canvas(8, 8, 0x12345678);
-        const std::vector<Orvel::RasterVertex> strip{
-            {1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF}, {1, 6, 0, 1, 0xFFFFFFFF}};
-        Orvel::InitSpanRoutineTable();
-        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8),
-                                      canvas.pixels.data(), 32, format, false, true);
-        EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(64, 0x12345678)) << std::hex << format;
-    }
+TEST_F(SelectedEntry, SixteenBitTargetsReachTheirEntries) {
+    const std::vector<std::uint32_t> texels(4, 0x80102030);
+    const Orvel::RasterSource translucent{texels.data(), 2, 2, true, false};
+    EXPECT_EQ(Draw(nullptr, Orvel::gWhiteColor, 0x565, false, true), (std::vector<std::size_t>{68}));
+    sCalls.clear();
+    EXPECT_EQ(Draw(&translucent, Orvel::Color(255, 255, 255, 128), 0x555, true, true), (std::vector<std::size_t>{127}));
 }
 
 } // namespace

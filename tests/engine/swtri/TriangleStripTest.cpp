@@ -195,6 +195,20 @@ TEST_F(StripTest, TextureWithoutPixelsDrawsNothing) {
     }
 }
 
+// A new clip vertex's colour channels are the whole interpolated sum truncated toward zero:
+// from an outside 255 to an inside 0 at t = 0.75 a channel is 63 (63.75), not 64.
+TEST(ClipVertexColour, WholeSumTruncatesTowardZero) {
+    const RasterVertex outside{0, 0, 0, 0, 0xFFFF0000};
+    const RasterVertex inside{4, 4, 0, 0, 0x0000FF00};
+    for (const RasterVertex& v :
+         {Orvel::InterpolateClipVertexX(inside, outside, 3.0f), Orvel::InterpolateClipVertexY(inside, outside, 3.0f)}) {
+        EXPECT_EQ((v.mColor >> 24) & 0xFFu, 63u);
+        EXPECT_EQ((v.mColor >> 16) & 0xFFu, 63u);
+        EXPECT_EQ((v.mColor >> 8) & 0xFFu, 191u); // 191.25 rising
+        EXPECT_EQ(v.mColor & 0xFFu, 0u);
+    }
+}
+
 } // namespace
 
 } // namespace Orvel::Test

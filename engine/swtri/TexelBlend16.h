@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/swtri/Pixel16Format.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__) && !defined(ORVEL_PLAIN_KERNELS)
+#include <emmintrin.h>
+#define ORVEL_TEXEL_BLEND16_SSE2 1
+#endif
+
+namespace Orvel {
+
+// The blended nearest-texel step on a run of pixels: each straight 0xAARRGGBB texel over its
+// 16-bit pixel. A texel alpha of 8 or less leaves the pixel, 240 or more stores the packed
+// colour, anything between blends the colour at that alpha with the 5-bit inverse alpha.
+// BlendTexelsOnto16Plain is the reference; BlendTexelsOnto16 gives the same pixels, eight at
+// a time with SSE2 unless ORVEL_PLAIN_KERNELS is defined.
+template <class Format>
+inline void BlendTexelsOnto16Plain(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t texel = texels[i];
+        const std::uint32_t alpha = texel >> 24;
+        if (alpha <= 8u) {
+            continue;
+        }
+        dst[i] =
+            alpha >= 240u ? static_cast<std::uint16_t>(Format::Pack(texel)) : Blend16<Format>(texel, alpha, dst[i]);
+    }
+}
+
+#if defined(ORVEL_TEXEL_BLEND16_SSE2)
+namespace TexelBlend16Detail {
+
+// Red, green and blue fields (16-bit lanes, each already within its width) to pixels.
+template <class Format>
+inline __m128i PackFields(__m128i red5, __m128i green, __m128i blue5) {
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red5, Format::kRedShift), _mm_slli_epi16(green, 5)), blue5);
+}
+
+// Eight texels over eight pixels, in 16-bit lanes. Every product (a channel times an alpha
+// below 256, a field times k below 32) fits 16 bits, and each shift truncates as the plain
+// step does.
+template <class Format>
+inline void BlendEight(const std::uint32_t* texels, std::uint16_t* dst) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4));
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    auto channel = [&](int shift) {
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, count), byteMask),
+                               _mm_and_si128(_mm_srl_epi32(high, count), byteMask));
+    };
+    const __m128i alpha = channel(24);
+    const __m128i red = channel(16);
+    const __m128i green = channel(8);
+    const __m128i blue = channel(0);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+
+    constexpr int kGreenDrop = 8 - Format::kGreenBits;
+    const __m128i opaque =
+        PackFields<Format>(_mm_srli_epi16(red, 3), _mm_srli_epi16(green, kGreenDrop), _mm_srli_epi16(blue, 3));
+
+    const __m128i sourceRed = _mm_srli_epi16(_mm_mullo_epi16(red, alpha), 8);
+    const __m128i sourceGreen = _mm_srli_epi16(_mm_mullo_epi16(green, alpha), 8);
+    const __m128i sourceBlue = _mm_srli_epi16(_mm_mullo_epi16(blue, alpha), 8);
+    const __m128i source = PackFields<Format>(_mm_srli_epi16(sourceRed, 3), _mm_srli_epi16(sourceGreen, kGreenDrop),
+                                              _mm_srli_epi16(sourceBlue, 3));
+
+    const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(255), alpha), 3);
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i greenMask = _mm_set1_epi16((1 << Format::kGreenBits) - 1);
+    const __m128i destRed = _mm_and_si128(_mm_srli_epi16(d, Format::kRedShift), five);
+    const __m128i destGreen = _mm_and_si128(_mm_srli_epi16(d, 5), greenMask);
+    const __m128i destBlue = _mm_and_si128(d, five);
+    const __m128i scaled = PackFields<Format>(_mm_srli_epi16(_mm_mullo_epi16(destRed, k), 5),
+                                              _mm_srli_epi16(_mm_mullo_epi16(destGreen, k), 5),
+                                              _mm_srli_epi16(_mm_mullo_epi16(destBlue, k), 5));
+    const __m128i blended = _mm_add_epi16(source, scaled);
+
+    const __m128i isOpaque = _mm_cmpgt_epi16(alpha, _mm_set1_epi16(239));
+    const __m128i isSkipped = _mm_cmplt_epi16(alpha, _mm_set1_epi16(9));
+    const __m128i drawn = _mm_or_si128(_mm_and_si128(isOpaque, opaque), _mm_andnot_si128(isOpaque, blended));
+    const __m128i out = _mm_or_si128(_mm_and_si128(isSkipped, d), _mm_andnot_si128(isSkipped, drawn));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+} // namespace TexelBlend16Detail
+#endif
+
+template <class Format>
+inline void BlendTexelsOnto16(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
+    std::size_t i = 0;
+#if defined(ORVEL_TEXEL_BLEND16_SSE2)
+    for (; i + 8 <= count; i += 8) {
+        TexelBlend16Detail::BlendEight<Format>(texels + i, dst + i);
+    }
+#endif
+    BlendTexelsOnto16Plain<Format>(texels + i, dst + i, count - i);
+}
+
+} // namespace Orvel

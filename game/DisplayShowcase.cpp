@@ -1,0 +1,147 @@
+#include "game/DisplayShowcase.h"
+
+#include "engine/display/DDImage.h"
+#include "engine/display/DDInterface.h"
+#include "engine/fonts/StandaloneFontHost.h"
+#include "engine/fonts/SysFont.h"
+#include "engine/graphics/Graphics.h"
+#include "platform/ddraw/DisplayDevice.h"
+
+#include <numbers>
+
+namespace Orvel {
+
+// The images' host until the application object owns the display: the display answers
+// the format questions.
+class DisplayShowcase::Host : public StandaloneFontHost {
+public:
+    const DDInterface* mDisplay = nullptr;
+    const NativeDisplay& GetDisplayFormat() const override {
+        return mDisplay != nullptr ? *mDisplay : GetSoftwareFormat();
+    }
+};
+
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+
+template <class Pick>
+Pixels MakePixels(std::int32_t width, std::int32_t height, Pick&& pick) {
+    Pixels pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                pick(x, y);
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+DisplayShowcase::DisplayShowcase(Platform::Window& window, std::unique_ptr<Platform::DisplayDevice> device)
+    : mWindow(window), mDevice(std::move(device)), mHost(std::make_unique<Host>()) {}
+
+DisplayShowcase::~DisplayShowcase() {
+    // Images before the display they were made for.
+    mChecker.reset();
+    mDisc.reset();
+    mQuadrants.reset();
+    mDisplay.reset();
+}
+
+bool DisplayShowcase::Start(std::int32_t width, std::int32_t height, bool windowed, std::string& error) {
+    mDisplay = std::make_unique<DDInterface>(*mHost, *mDevice);
+    mDisplay->Settings().mWidth = width;
+    mDisplay->Settings().mHeight = height;
+    const std::int32_t result = mDisplay->InitDisplay(&mWindow, windowed);
+    if (result != DDInterface::RESULT_OK) {
+        error = mDisplay->GetResultCodeName(result) + ": " + mDisplay->GetErrorText();
+        return false;
+    }
+    mHost->mDisplay = mDisplay.get();
+    MakeImages();
+    mFont = std::make_unique<SysFont>("DejaVu Sans", 16, true, false, false);
+    if (!mFont->IsValid()) {
+        error = "no system font";
+        return false;
+    }
+    return true;
+}
+
+void DisplayShowcase::MakeImages() {
+    const Pixels checker = MakePixels(
+        64, 64, [](std::int32_t x, std::int32_t y) { return (x / 8 + y / 8) % 2 == 0 ? 0xFFFFFF00u : 0xFF000000u; });
+    const Pixels disc = MakePixels(64, 64, [](std::int32_t x, std::int32_t y) {
+        const std::int32_t dx = x - 32;
+        const std::int32_t dy = y - 32;
+        return dx * dx + dy * dy < 24 * 24 ? 0xFFFF00FFu : 0x00000000u;
+    });
+    const Pixels quadrants{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    // The cursor: cyan with a black rim, on transparent.
+    const Pixels cursor = MakePixels(16, 16, [](std::int32_t x, std::int32_t y) {
+        if (x == 0 || y == 0 || x == 15 || y == 15)
+            return 0xFF000000u;
+        return 0xFF00FFFFu;
+    });
+    mChecker = std::make_unique<DDImage>(*mDisplay);
+    mChecker->SetPixels(checker.data(), 64, 64, true);
+    mDisc = std::make_unique<DDImage>(*mDisplay);
+    mDisc->SetPixels(disc.data(), 64, 64, true);
+    mQuadrants = std::make_unique<DDImage>(*mDisplay);
+    mQuadrants->SetPixels(quadrants.data(), 2, 2, true);
+    mCursor = std::make_unique<MemoryImage>(mHost.get());
+    mCursor->SetPixels(cursor.data(), 16, 16, true);
+    (void)mDisplay->SetCursorImage(mCursor.get());
+}
+
+void DisplayShowcase::DrawScene(long frame) {
+    Graphics g(mDisplay->GetScreenImage());
+    const std::int32_t width = mDisplay->GetWidth();
+    const std::int32_t height = mDisplay->GetHeight();
+    // Background and the three primaries.
+    g.SetColor(Color(30, 40, 90, 255));
+    g.FillRect(0, 0, width, height);
+    g.SetColor(Color(255, 0, 0, 255));
+    g.FillRect(20, 20, 100, 60);
+    g.SetColor(Color(0, 255, 0, 255));
+    g.FillRect(130, 20, 100, 60);
+    g.SetColor(Color(0, 0, 255, 255));
+    g.FillRect(240, 20, 100, 60);
+    // Half-transparent white over the right half of the blue box.
+    g.SetColor(Color(255, 255, 255, 128));
+    g.FillRect(290, 20, 50, 60);
+    // Additive red over the green box's right half: yellow.
+    g.SetDrawMode(1);
+    g.SetColor(Color(255, 0, 0, 255));
+    g.FillRect(180, 20, 50, 60);
+    g.SetDrawMode(0);
+
+    // Images: opaque, translucent, rotated a quarter turn and a half of one, stretched.
+    g.DrawImage(mChecker.get(), 20, 100);
+    g.DrawImage(mDisc.get(), 100, 100);
+    g.DrawImageRotated(mChecker.get(), 200, 100, std::numbers::pi / 4, 32, 32);
+    g.SetFastStretch(true);
+    g.DrawImageStretched(mQuadrants.get(), 320, 100, 128, 128);
+
+    // Lines (the drawing API has none; the image draws them): a white horizontal one, a
+    // moving orange diagonal and an antialiased one.
+    DDImage* const screen = mDisplay->GetScreenImage();
+    screen->DrawLine(20, 260, 300, 260, Color(255, 255, 255, 255), 0);
+    const double shift = static_cast<double>(frame % 40);
+    screen->DrawLine(20 + shift, 280, 120 + shift, 340, Color(255, 160, 0, 255), 0);
+    screen->DrawLineAntialiased(200, 280, 300, 350, Color(255, 255, 255, 255), 0);
+
+    // Text.
+    g.SetFont(mFont.get());
+    g.SetColor(Color(255, 255, 255, 255));
+    g.DrawString(u"Orvel on the DirectDraw road", 20, 400);
+}
+
+bool DisplayShowcase::DrawFrame(long frame) {
+    DrawScene(frame);
+    mDisplay->MoveCursor(kCursorX, kCursorY);
+    return mDisplay->PresentFrame(nullptr);
+}
+
+} // namespace Orvel

@@ -1,0 +1,22 @@
+# The program runs on the engine's DirectDraw display (--display) with a desktop in each
+# pixel layout, draws its scene of fills, images, rotation, stretching, lines, text and the
+# software cursor onto the display's surfaces, and saves what the window shows; the check
+# reads pixels of the screenshot. Headless in every layout; under xvfb-run in 32 and 16 bits
+# (skipped when xvfb-run is missing).
+find_program(XVFB_RUN_PROGRAM xvfb-run)
+foreach(run headless:32 headless:r5g6b5 headless:x1r5g5b5 headless:b5g6r5 xvfb:32 xvfb:r5g6b5)
+  string(REPLACE ":" ";" parts "${run}")
+  list(GET parts 0 mode)
+  list(GET parts 1 format)
+  add_test(NAME e2e_display_road_${mode}_${format}
+           COMMAND ${CMAKE_COMMAND}
+                   -DPROGRAM=$<TARGET_FILE:orvel>
+                   -DMODE=${mode}
+                   -DFORMAT=${format}
+                   -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                   -DOUT=${CMAKE_BINARY_DIR}/e2e/display_road_${mode}_${format}.bmp
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDisplayRoad.cmake)
+  set_tests_properties(e2e_display_road_${mode}_${format} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                       TIMEOUT 180)
+endforeach()

@@ -1,0 +1,119 @@
+# Runs the program on the DirectDraw display for a few frames with a screenshot, then checks
+# pixels of its scene (game/DisplayShowcase.cpp). 16-bit layouts lose the low bits of each
+# channel, so every channel may differ by up to 8.
+# In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), XVFB_RUN, OUT.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${out_dir}")
+file(REMOVE "${OUT}")
+
+if(MODE STREQUAL "headless")
+  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} --frames 10 --screenshot "${OUT}"
+                  RESULT_VARIABLE rc TIMEOUT 120)
+else()
+  if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
+    message("SKIPPED: xvfb-run missing")
+    return()
+  endif()
+  # The X11 and D-Bus client libraries SDL loads keep allocations until exit; the headless
+  # runs check the program's own code for leaks.
+  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
+                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --display ${FORMAT} --frames 10 --screenshot "${OUT}"
+                  RESULT_VARIABLE rc TIMEOUT 150)
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the program failed: ${rc}")
+endif()
+if(NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "no screenshot written")
+endif()
+
+function(read_le file offset bytes out)
+  file(READ "${file}" hex OFFSET ${offset} LIMIT ${bytes} HEX)
+  set(value 0)
+  math(EXPR last "${bytes} - 1")
+  foreach(i RANGE ${last} 0 -1)
+    math(EXPR start "${i} * 2")
+    string(SUBSTRING "${hex}" ${start} 2 byte)
+    math(EXPR value "${value} * 256 + 0x${byte}")
+  endforeach()
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+file(READ "${OUT}" magic LIMIT 2 HEX)
+read_le("${OUT}" 10 4 data_offset)
+read_le("${OUT}" 18 4 width)
+read_le("${OUT}" 22 4 height)
+read_le("${OUT}" 28 2 bits)
+if(NOT magic STREQUAL "424d" OR NOT width EQUAL 640 OR NOT height EQUAL 480 OR NOT bits EQUAL 24)
+  message(FATAL_ERROR "unexpected screenshot: ${magic} ${width}x${height}x${bits}")
+endif()
+math(EXPR row_bytes "(${width} * 3 + 3) / 4 * 4")
+
+set(failures "")
+# x y red green blue
+set(checks
+  "5 470 30 40 90"        # background fill
+  "70 50 255 0 0"         # opaque fills
+  "150 50 0 255 0"
+  "260 50 0 0 255"
+  "205 50 255 255 0"      # additive red over green
+  "315 50 127 127 255"    # half-transparent white over blue
+  "24 104 255 255 0"      # opaque image: checkerboard of 8-pixel squares
+  "30 104 0 0 0"
+  "132 132 255 0 255"     # translucent image: disc centre
+  "102 102 30 40 90"      #   and its transparent corner
+  "232 96 0 0 0"          # rotated an eighth of a turn: a corner square on top
+  "215 132 255 255 0"
+  "232 132 126 126 0"     #   the centre, filtered between squares
+  "350 130 255 0 0"       # 2 x 2 image stretched to 128 x 128
+  "420 130 0 255 0"
+  "350 200 0 0 255"
+  "420 200 255 255 255"
+  "100 260 255 255 255"   # white line
+  "520 380 0 255 255"     # software cursor: cyan with a black rim
+  "512 372 0 0 0"
+  "530 380 30 40 90"
+)
+foreach(check IN LISTS checks)
+  string(REPLACE " " ";" c "${check}")
+  list(GET c 0 x)
+  list(GET c 1 y)
+  list(GET c 2 r)
+  list(GET c 3 g)
+  list(GET c 4 b)
+  math(EXPR offset "${data_offset} + (${height} - 1 - ${y}) * ${row_bytes} + ${x} * 3")
+  read_le("${OUT}" ${offset} 3 pixel)
+  math(EXPR pb "${pixel} & 255")
+  math(EXPR pg "(${pixel} >> 8) & 255")
+  math(EXPR pr "(${pixel} >> 16) & 255")
+  foreach(channel r g b)
+    math(EXPR diff "${p${channel}} - ${${channel}}")
+    if(diff GREATER 8 OR diff LESS -8)
+      list(APPEND failures "(${x},${y}) is ${pr},${pg},${pb}, expected ${r},${g},${b}")
+      break()
+    endif()
+  endforeach()
+endforeach()
+
+# The text "Orvel on the DirectDraw road" in white: count near-white pixels in its box.
+set(bright 0)
+foreach(y RANGE 380 405)
+  math(EXPR offset "${data_offset} + (${height} - 1 - ${y}) * ${row_bytes} + 20 * 3")
+  file(READ "${OUT}" row OFFSET ${offset} LIMIT 1050 HEX)
+  string(REGEX MATCHALL "......" row_pixels "${row}")
+  foreach(p IN LISTS row_pixels)
+    if(p MATCHES "^([c-f].)([c-f].)([c-f].)$")
+      math(EXPR bright "${bright} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(bright LESS 1000)
+  list(APPEND failures "the text has ${bright} near-white pixels, expected at least 1000")
+endif()
+
+if(failures)
+  string(REPLACE ";" "\n  " text "${failures}")
+  message(FATAL_ERROR "screenshot pixels differ:\n  ${text}")
+endif()
+message(STATUS "screenshot ${OUT}: all pixels as drawn, text ${bright} pixels")
