@@ -1,7 +1,9 @@
 #include "engine/fonts/SysFont.h"
 
+#include "engine/graphics/Direct3DRenderer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/ScanSpan.h"
 #include "platform/FontFace.h"
 
 #include <vector>
@@ -42,8 +44,27 @@ std::int32_t SysFont::GetStringWidth(const std::u16string& text) {
     return mFace ? mFace->MeasureString(text) : 0;
 }
 
+namespace {
+
+// Draws the colour through an 8-bit coverage mask whose top left lies at (left, top), cut to
+// the clip rectangle and the image.
+void FillThroughCoverage(Image& dest, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                         const std::vector<std::uint8_t>& coverage, const Color& color, const Rect& clip) {
+    const Rect box =
+        Rect(left, top, width, height).Intersection(clip).Intersection(Rect(0, 0, dest.GetWidth(), dest.GetHeight()));
+    if (box.mWidth <= 0 || box.mHeight <= 0)
+        return;
+    std::vector<ScanSpan> spans;
+    spans.reserve(static_cast<std::size_t>(box.mHeight));
+    for (std::int32_t row = box.mY; row < box.mY + box.mHeight; ++row)
+        spans.push_back({row, box.mX, box.mWidth});
+    dest.FillSpansThroughMask(spans, color, 0, coverage.data(), left, top, width);
+}
+
+} // namespace
+
 void SysFont::DrawString(Graphics& g, std::int32_t x, std::int32_t y, const std::u16string& text, const Color& color,
-                         const Rect&) {
+                         const Rect& clip) {
     if (!mFace || g.mDestImage == &gDummyImage)
         return;
     const std::int32_t width = GetStringWidth(text);
@@ -62,6 +83,19 @@ void SysFont::DrawString(Graphics& g, std::int32_t x, std::int32_t y, const std:
         mFace->RenderString(text, shadow, width, height, 1, mAscent + 1);
         if (mSimulatedBold)
             mFace->RenderString(text, shadow, width, height, 2, mAscent + 1);
+    }
+
+    // A display image takes the text straight into its surface, one pixel lower than the
+    // image route below (where the system's text drawing puts it); the colour's alpha is
+    // not used there.
+    if (dynamic_cast<HardwarePathImage*>(g.mDestImage) != nullptr) {
+        const auto left = static_cast<std::int32_t>(static_cast<float>(x) + g.mTransX);
+        const auto top = static_cast<std::int32_t>(static_cast<float>(y - mAscent + 1) + g.mTransY);
+        if (!shadow.empty())
+            FillThroughCoverage(*g.mDestImage, left, top, width, height, shadow, Color(0, 0, 0, 255), clip);
+        FillThroughCoverage(*g.mDestImage, left, top, width, height, face,
+                            Color(color.mRed, color.mGreen, color.mBlue, 255), clip);
+        return;
     }
 
     // The text colour at its coverage over the black shadow at the shadow's coverage.
