@@ -28,9 +28,19 @@ void ForEachRegisteredImage(const std::vector<MemoryImage*>& snapshot, const std
     }
 }
 
+std::atomic<ImageHost*> gProcessHost{nullptr};
+
 } // namespace
 
 ImageHost::ImageHost() = default;
+
+ImageHost* ImageHost::GetProcessHost() {
+    return gProcessHost.load(std::memory_order_acquire);
+}
+
+void ImageHost::SetProcessHost(ImageHost* host) {
+    gProcessHost.store(host, std::memory_order_release);
+}
 
 const NativeDisplay& ImageHost::GetSoftwareFormat() {
     static const NativeDisplay format = [] {
@@ -51,6 +61,9 @@ const NativeDisplay& ImageHost::GetSoftwareFormat() {
 }
 
 ImageHost::~ImageHost() {
+    // A host that dies while it is the process's must not stay the default owner.
+    ImageHost* self = this;
+    gProcessHost.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     // The shared images unregister themselves while they are deleted, so take them out
     // of the map first.
     std::map<std::pair<std::string, std::string>, SharedImageEntry> remaining;

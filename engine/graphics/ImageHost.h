@@ -34,6 +34,11 @@ public:
     // Deletes the shared images that remain.
     virtual ~ImageHost();
 
+    // The application object of the process (the engine's gAppBase): owner of the memory
+    // images made without one. Set and cleared by the application; null outside its life.
+    static ImageHost* GetProcessHost();
+    static void SetProcessHost(ImageHost* host);
+
     const AddClampTable& GetAddClampTable() const { return mAddClampTable; }
     CriticalSectionLock& GetDisplayLock() { return mDisplayLock; }
 

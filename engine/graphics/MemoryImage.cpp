@@ -56,7 +56,7 @@ std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& source, std::size_t c
 
 } // namespace
 
-MemoryImage::MemoryImage() {
+MemoryImage::MemoryImage() : mOwnerApp(ImageHost::GetProcessHost()) {
     InitFields();
 }
 
