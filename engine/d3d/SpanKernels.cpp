@@ -24,6 +24,16 @@ std::int32_t Address(std::int32_t texel, std::int32_t size) {
 
 template <bool kWrapU, bool kWrapV>
 void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+    // One texel per pixel along a row, inside the texture: a copy of the row's texels.
+    if (walk.du == 0x10000 && walk.dv == 0) {
+        const std::int32_t column = walk.u >> 16;
+        const std::int32_t row = walk.v >> 16;
+        if (column >= 0 && row >= 0 && row < texture.height && column + count <= texture.width) {
+            std::memcpy(out, texture.texels + static_cast<std::ptrdiff_t>(row) * texture.width + column,
+                        static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+            return;
+        }
+    }
     std::int32_t u = walk.u;
     std::int32_t v = walk.v;
     for (std::int32_t i = 0; i < count; ++i) {
