@@ -185,6 +185,8 @@ void Ours(benchmark::State& state) {
         draw();
         benchmark::DoNotOptimize(frame.data());
     }
+    // The images go before the renderer: it lets go of their textures first.
+    renderer.ReleaseAll();
 }
 
 void Sdl2(benchmark::State& state) {
@@ -351,7 +353,8 @@ BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
+    // CPU time: the machine is shared, and the frame is one core's work.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Frame time (ours) %.3f ms\n", reporter.Time("Ours"));
     reporter.PrintRatio("Direct3DFrame/SDL2", "Ours", "Sdl2");

@@ -10,6 +10,14 @@ void DevicePolygon::ClipByPlane(Distance distance) {
     if (mCount == 0) {
         return;
     }
+    // Most polygons lie wholly inside: nothing to cut, nothing to copy.
+    bool allInside = true;
+    for (std::size_t i = 0; i < mCount && allInside; ++i) {
+        allInside = distance(mVertices[i]) >= 0.0f;
+    }
+    if (allInside) {
+        return;
+    }
     DevicePolygon out;
     for (std::size_t i = 0; i < mCount; ++i) {
         const DeviceVertex& current = mVertices[i];

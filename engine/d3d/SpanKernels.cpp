@@ -24,6 +24,21 @@ std::int32_t Address(std::int32_t texel, std::int32_t size) {
 
 template <bool kWrapU, bool kWrapV>
 void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+    // One texel per pixel along a row, inside the texture: a copy of the row's texels. The
+    // steps may miss one texel by a rounding unit; it holds when the ends are count - 1
+    // columns apart on one row, since steps between 0 and 2 texels then all move by one.
+    if (walk.du > 0 && walk.du < 0x20000 && count > 0) {
+        const std::int64_t uEnd = static_cast<std::int64_t>(walk.u) + static_cast<std::int64_t>(count - 1) * walk.du;
+        const std::int64_t vEnd = static_cast<std::int64_t>(walk.v) + static_cast<std::int64_t>(count - 1) * walk.dv;
+        const std::int32_t column = walk.u >> 16;
+        const std::int32_t row = walk.v >> 16;
+        if ((uEnd >> 16) - column == count - 1 && (vEnd >> 16) == row && column >= 0 && row >= 0 &&
+            row < texture.height && column + count <= texture.width) {
+            std::memcpy(out, texture.texels + static_cast<std::ptrdiff_t>(row) * texture.width + column,
+                        static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+            return;
+        }
+    }
     std::int32_t u = walk.u;
     std::int32_t v = walk.v;
     for (std::int32_t i = 0; i < count; ++i) {
