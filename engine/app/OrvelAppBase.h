@@ -382,7 +382,7 @@ protected:
     std::uint32_t mLastRecoveryTime = 0;
     std::vector<std::uint32_t> mPresentPixels;
     Platform::WindowRect mLastPictureRect;
-    std::int32_t mRefreshRate = 100;
+    std::atomic<std::int32_t> mRefreshRate{100}; // read by the cursor thread
     Rect mLogicalScreenRect;
     bool mMouseInside = false;
     std::atomic<bool> mMainLoopRunning{false};
@@ -447,6 +447,7 @@ protected:
     std::atomic<std::int32_t> mDrawnCursorY{0};
     MemoryImage* mCursorImage = nullptr; // the custom cursor drawn into the frame, not owned
     std::atomic<bool> mCursorImageShown{false};
+    std::atomic<bool> mFrameDrawn{false}; // a frame was presented; read by the cursor thread
     std::mutex mLoadingDoneMutex;
     std::condition_variable mLoadingDone;
 };

@@ -260,6 +260,7 @@ bool OrvelAppBase::DrawFrame()
     }
     mLastDrawSkipped = false;
     ++mDrawCount;
+    mFrameDrawn = true;
     mDrawTime += static_cast<std::int32_t>(now - drawStart);
 
     mLastPresentStart = Now();

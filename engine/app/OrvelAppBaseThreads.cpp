@@ -128,11 +128,11 @@ void OrvelAppBase::CursorThreadBody()
     while (!mShuttingDown) {
         const std::pair<std::int32_t, std::int32_t> position =
             IsPlaying() ? mDemoSync->MousePosition() : std::pair{mCursorX.load(), mCursorY.load()};
-        if (mDrawCount > 0)
+        if (mFrameDrawn)
             lastKnown = {mDrawnCursorX.load(), mDrawnCursorY.load()};
         if (position != lastKnown && mCursorImageShown) {
             const std::uint32_t sinceNext = Now() - mEarliestNextPresent.load();
-            const auto framePeriod = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate, 1));
+            const auto framePeriod = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate.load(), 1));
             if (sinceNext > framePeriod + 5) {
                 Services().Events().Post({kCursorPresentMessage, 0, 0});
                 lastKnown = position;
