@@ -4,9 +4,9 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/Rect.h"
 
+#include "bench/support/RatioReporter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include "bench/support/RatioReporter.h"
 #include <pixman.h>
 
 #include <cstdio>
@@ -23,73 +23,71 @@ using Orvel::MemoryImage;
 using Orvel::Rect;
 
 // A sprite sheet of transparent, partial and opaque pixels in bands and blobs.
-std::vector<uint32_t> MakeSprite(int32_t width, int32_t height) {
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(width * height));
-    uint32_t seed = 12345;
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
+std::vector<std::uint32_t> MakeSprite(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    std::uint32_t seed = 12345;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
-            const int32_t cx = x % 64 - 32;
-            const int32_t cy = y % 64 - 32;
-            const int32_t d = cx * cx + cy * cy;
-            uint32_t alpha = d < 400 ? 255 : d < 700 ? (700 - d) * 255 / 300 : 0;
-            const uint32_t rgb = (seed >> 8) & 0x00FFFFFFu;
+            const std::int32_t cx = x % 64 - 32;
+            const std::int32_t cy = y % 64 - 32;
+            const std::int32_t d = cx * cx + cy * cy;
+            std::uint32_t alpha = d < 400 ? 255 : d < 700 ? (700 - d) * 255 / 300 : 0;
+            const std::uint32_t rgb = (seed >> 8) & 0x00FFFFFFu;
             pixels[static_cast<std::size_t>(y * width + x)] = (alpha << 24) | rgb;
         }
     }
     return pixels;
 }
 
-std::vector<uint32_t> MakeOpaque(int32_t width, int32_t height) {
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(width * height));
+std::vector<std::uint32_t> MakeOpaque(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     }
     return pixels;
 }
 
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels) {
-    std::vector<uint32_t> out(pixels.size());
+std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixels) {
+    std::vector<std::uint32_t> out(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24;
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t a = p >> 24;
         auto c = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255; };
         out[i] = (a << 24) | (c(16) << 16) | (c(8) << 8) | c(0);
     }
     return out;
 }
 
-std::unique_ptr<MemoryImage> MakeImage(const std::vector<uint32_t>& pixels, int32_t width) {
+std::unique_ptr<MemoryImage> MakeImage(const std::vector<std::uint32_t>& pixels, std::int32_t width) {
     auto image = std::make_unique<MemoryImage>();
-    image->SetPixels(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width, true);
+    image->SetPixels(pixels.data(), width, static_cast<std::int32_t>(pixels.size()) / width, true);
     return image;
 }
 
-SDL_Surface* MakeSurface(std::vector<uint32_t>& pixels, int32_t width, Uint32 format) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width,
-                                              static_cast<int>(pixels.size()) / width, 32,
+SDL_Surface* MakeSurface(std::vector<std::uint32_t>& pixels, std::int32_t width, Uint32 format) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, static_cast<int>(pixels.size()) / width, 32,
                                               width * 4, format);
 }
 
-pixman_image_t* MakePixman(std::vector<uint32_t>& pixels, int32_t width, pixman_format_code_t format) {
-    return pixman_image_create_bits(format, width, static_cast<int>(pixels.size()) / width,
-                                    pixels.data(), width * 4);
+pixman_image_t* MakePixman(std::vector<std::uint32_t>& pixels, std::int32_t width, pixman_format_code_t format) {
+    return pixman_image_create_bits(format, width, static_cast<int>(pixels.size()) / width, pixels.data(), width * 4);
 }
 
 struct Pictures {
-    static constexpr int32_t kScreenW = 1024;
-    static constexpr int32_t kScreenH = 768;
-    std::vector<uint32_t> screen = MakeOpaque(kScreenW, kScreenH);
-    std::vector<uint32_t> screenCopy = screen;
-    std::vector<uint32_t> opaque = MakeOpaque(kScreenW, kScreenH);
-    std::vector<uint32_t> sprite = MakeSprite(512, 512);
-    std::vector<uint32_t> spritePremultiplied = Premultiplied(sprite);
-    std::vector<uint32_t> small = MakeSprite(256, 256);
-    std::vector<uint32_t> smallPremultiplied = Premultiplied(small);
-    std::vector<uint32_t> large = MakeSprite(800, 600);
-    std::vector<uint32_t> largePremultiplied = Premultiplied(large);
-    std::vector<uint32_t> smallOpaque = MakeOpaque(256, 256);
-    std::vector<uint32_t> largeOpaque = MakeOpaque(800, 600);
+    static constexpr std::int32_t kScreenW = 1024;
+    static constexpr std::int32_t kScreenH = 768;
+    std::vector<std::uint32_t> screen = MakeOpaque(kScreenW, kScreenH);
+    std::vector<std::uint32_t> screenCopy = screen;
+    std::vector<std::uint32_t> opaque = MakeOpaque(kScreenW, kScreenH);
+    std::vector<std::uint32_t> sprite = MakeSprite(512, 512);
+    std::vector<std::uint32_t> spritePremultiplied = Premultiplied(sprite);
+    std::vector<std::uint32_t> small = MakeSprite(256, 256);
+    std::vector<std::uint32_t> smallPremultiplied = Premultiplied(small);
+    std::vector<std::uint32_t> large = MakeSprite(800, 600);
+    std::vector<std::uint32_t> largePremultiplied = Premultiplied(large);
+    std::vector<std::uint32_t> smallOpaque = MakeOpaque(256, 256);
+    std::vector<std::uint32_t> largeOpaque = MakeOpaque(800, 600);
 };
 
 Pictures& Shared() {
@@ -131,8 +129,8 @@ void OursStretch(benchmark::State& state, bool fast, bool enlarge) {
     const Rect sourceRect = enlarge ? Rect(0, 0, 256, 256) : Rect(0, 0, 800, 600);
     const Rect destRect = enlarge ? Rect(0, 0, 800, 600) : Rect(0, 0, 200, 150);
     for (auto _ : state) {
-        dest->DrawImageStretched(source.get(), destRect, sourceRect, Rect(0, 0, 1024, 768),
-                                 Orvel::gWhiteColor, 0, fast);
+        dest->DrawImageStretched(source.get(), destRect, sourceRect, Rect(0, 0, 1024, 768), Orvel::gWhiteColor, 0,
+                                 fast);
         benchmark::DoNotOptimize(dest->mBits[0]);
     }
 }
@@ -205,28 +203,26 @@ void SdlAlphaFill(benchmark::State& state) {
 void Memcpy(benchmark::State& state) {
     Pictures& p = Shared();
     for (auto _ : state) {
-        std::memcpy(p.screen.data(), p.opaque.data(), p.opaque.size() * sizeof(uint32_t));
+        std::memcpy(p.screen.data(), p.opaque.data(), p.opaque.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(p.screen[0]);
     }
 }
 
 // pixman.
-void PixmanComposite(benchmark::State& state, pixman_op_t op, std::vector<uint32_t>& source,
-                     int32_t sourceWidth, int32_t destWidth, int32_t destHeight, bool bilinear) {
+void PixmanComposite(benchmark::State& state, pixman_op_t op, std::vector<std::uint32_t>& source,
+                     std::int32_t sourceWidth, std::int32_t destWidth, std::int32_t destHeight, bool bilinear) {
     Pictures& p = Shared();
     pixman_image_t* dest = MakePixman(p.screen, Pictures::kScreenW, PIXMAN_x8r8g8b8);
     pixman_image_t* src = MakePixman(source, sourceWidth, PIXMAN_a8r8g8b8);
-    const int32_t sourceHeight = static_cast<int32_t>(source.size()) / sourceWidth;
+    const std::int32_t sourceHeight = static_cast<std::int32_t>(source.size()) / sourceWidth;
     if (destWidth != sourceWidth || destHeight != sourceHeight) {
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform,
-                                    pixman_double_to_fixed(static_cast<double>(sourceWidth) / destWidth),
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(sourceWidth) / destWidth),
                                     pixman_double_to_fixed(static_cast<double>(sourceHeight) / destHeight));
         pixman_image_set_transform(src, &transform);
-        pixman_image_set_filter(src, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                                nullptr, 0);
+        pixman_image_set_filter(src, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
-    const int32_t at = destWidth == sourceWidth ? 100 : 0;
+    const std::int32_t at = destWidth == sourceWidth ? 100 : 0;
     for (auto _ : state) {
         pixman_image_composite32(op, src, nullptr, dest, 0, 0, 0, 0, at, at, destWidth, destHeight);
         benchmark::DoNotOptimize(p.screen[0]);
@@ -239,8 +235,7 @@ void PixmanAlphaFill(benchmark::State& state) {
     Pictures& p = Shared();
     pixman_image_t* dest = MakePixman(p.screen, Pictures::kScreenW, PIXMAN_x8r8g8b8);
     // Premultiplied (40, 80, 160) at alpha 128, 16 bits per channel.
-    const pixman_color_t color{40 * 128 * 257 / 255, 80 * 128 * 257 / 255, 160 * 128 * 257 / 255,
-                               128 * 257};
+    const pixman_color_t color{40 * 128 * 257 / 255, 80 * 128 * 257 / 255, 160 * 128 * 257 / 255, 128 * 257};
     const pixman_rectangle16_t rect{100, 100, 800, 600};
     for (auto _ : state) {
         pixman_image_fill_rectangles(PIXMAN_OP_OVER, dest, &color, 1, &rect);
@@ -261,31 +256,22 @@ void Register() {
     reg("memcpy/opaque_blit", Memcpy);
     reg("ours/alpha_blit", OursAlphaBlit);
     reg("sdl/alpha_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false); });
-    reg("pixman/alpha_blit", [&p](benchmark::State& s) {
-        PixmanComposite(s, PIXMAN_OP_OVER, p.spritePremultiplied, 512, 512, 512, false);
-    });
+    reg("pixman/alpha_blit",
+        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.spritePremultiplied, 512, 512, 512, false); });
     reg("ours/additive_blit", OursAdditiveBlit);
     reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
     reg("ours/fast_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, true, true); });
     reg("sdl/fast_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, true, true); });
-    reg("ours/fast_stretch_800x600_to_200x150",
-        [](benchmark::State& s) { OursStretch(s, true, false); });
-    reg("sdl/fast_stretch_800x600_to_200x150",
-        [](benchmark::State& s) { SdlStretch(s, true, false); });
-    reg("ours/smooth_stretch_256_to_800x600",
-        [](benchmark::State& s) { OursStretch(s, false, true); });
-    reg("pixman/smooth_stretch_256_to_800x600", [&p](benchmark::State& s) {
-        PixmanComposite(s, PIXMAN_OP_OVER, p.smallPremultiplied, 256, 800, 600, true);
-    });
-    reg("sdl/smooth_stretch_256_to_800x600",
-        [](benchmark::State& s) { SdlStretch(s, false, true); });
-    reg("ours/smooth_stretch_800x600_to_200x150",
-        [](benchmark::State& s) { OursStretch(s, false, false); });
-    reg("pixman/smooth_stretch_800x600_to_200x150", [&p](benchmark::State& s) {
-        PixmanComposite(s, PIXMAN_OP_OVER, p.largePremultiplied, 800, 200, 150, true);
-    });
-    reg("sdl/smooth_stretch_800x600_to_200x150",
-        [](benchmark::State& s) { SdlStretch(s, false, false); });
+    reg("ours/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, true, false); });
+    reg("sdl/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { SdlStretch(s, true, false); });
+    reg("ours/smooth_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, false, true); });
+    reg("pixman/smooth_stretch_256_to_800x600",
+        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.smallPremultiplied, 256, 800, 600, true); });
+    reg("sdl/smooth_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, false, true); });
+    reg("ours/smooth_stretch_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, false, false); });
+    reg("pixman/smooth_stretch_800x600_to_200x150",
+        [&p](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_OVER, p.largePremultiplied, 800, 200, 150, true); });
+    reg("sdl/smooth_stretch_800x600_to_200x150", [](benchmark::State& s) { SdlStretch(s, false, false); });
     reg("ours/alpha_fill", OursAlphaFill);
     reg("sdl/alpha_fill", SdlAlphaFill);
     reg("pixman/alpha_fill", PixmanAlphaFill);

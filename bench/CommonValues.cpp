@@ -1,9 +1,9 @@
-#include "engine/app/Buffer.h"
-#include "engine/app/LazyTransform.h"
-#include "engine/app/MersenneTwister.h"
+#include "engine/common/Buffer.h"
+#include "engine/common/LazyTransform.h"
+#include "engine/common/MersenneTwister.h"
 
-#include <benchmark/benchmark.h>
 #include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -75,7 +75,6 @@ void BM_Buffer_EventRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Buffer_EventRoundTrip);
-
 
 } // namespace
 

@@ -3,8 +3,8 @@
 // would do without any lookup).
 #include "platform/PathResolver.h"
 
-#include <benchmark/benchmark.h>
 #include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -22,8 +22,7 @@ struct Tree {
     std::vector<std::string> enginePaths; // "DATA\\IMAGES\\IMAGE17.PNG" style
     std::vector<std::string> exactPaths;  // the same files as on disk
 
-    Tree()
-    {
+    Tree() {
         std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr)
             std::abort();
@@ -35,26 +34,24 @@ struct Tree {
                 const std::string relative = name + "/Image" + std::to_string(file) + ".png";
                 std::ofstream(root / relative) << "x";
                 exactPaths.push_back((root / relative).string());
-                std::string engine = "DATA\\IMAGES" + std::to_string(folder) + "\\IMAGE" + std::to_string(file) + ".PNG";
+                std::string engine =
+                    "DATA\\IMAGES" + std::to_string(folder) + "\\IMAGE" + std::to_string(file) + ".PNG";
                 enginePaths.push_back(engine);
             }
         }
     }
-    ~Tree()
-    {
+    ~Tree() {
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
 };
 
-Tree& SharedTree()
-{
+Tree& SharedTree() {
     static Tree tree;
     return tree;
 }
 
-void BM_Resolve_CachedCaseInsensitive(benchmark::State& state)
-{
+void BM_Resolve_CachedCaseInsensitive(benchmark::State& state) {
     Tree& tree = SharedTree();
     const Orvel::Platform::PathResolver resolver(tree.root);
     std::size_t i = 0;
@@ -65,8 +62,7 @@ void BM_Resolve_CachedCaseInsensitive(benchmark::State& state)
 }
 BENCHMARK(BM_Resolve_CachedCaseInsensitive);
 
-void BM_Resolve_ExactStat(benchmark::State& state)
-{
+void BM_Resolve_ExactStat(benchmark::State& state) {
     Tree& tree = SharedTree();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -77,11 +73,9 @@ void BM_Resolve_ExactStat(benchmark::State& state)
 }
 BENCHMARK(BM_Resolve_ExactStat);
 
-
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     OrvelBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,12 +3,12 @@
 // renderer, on the same frame and the same rotated, scaled texture mapping. Every case
 // covers all 786432 pixels of the frame once per iteration; a memcpy of the frame gives
 // the memory-speed ceiling.
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
+#include "bench/support/RatioReporter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include "bench/support/RatioReporter.h"
 #include <pixman.h>
 
 #include <array>
@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
-constexpr int32_t kTextureSize = 512;  // SDL2's software geometry fails on 1024-texel textures
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+constexpr std::int32_t kTextureSize = 512; // SDL2's software geometry fails on 1024-texel textures
 constexpr double kAngle = 0.17;
-constexpr double kScale = 0.375;  // texels per destination pixel
+constexpr double kScale = 0.375; // texels per destination pixel
 
 // Destination (x, y) to texel coordinates: a turn and a scale about the frame's centre,
 // which keeps every pixel of the frame inside the texture.
@@ -37,24 +37,29 @@ void MapToTexture(double x, double y, double& u, double& v) {
 }
 
 struct Frame {
-    std::vector<uint32_t> dest = std::vector<uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF336699u);
-    std::vector<uint32_t> opaque = std::vector<uint32_t>(static_cast<std::size_t>(kTextureSize * kTextureSize));
-    std::vector<uint32_t> translucent = std::vector<uint32_t>(static_cast<std::size_t>(kTextureSize * kTextureSize));
+    std::vector<std::uint32_t> dest =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF336699u);
+    std::vector<std::uint32_t> opaque =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kTextureSize * kTextureSize));
+    std::vector<std::uint32_t> translucent =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kTextureSize * kTextureSize));
 
     Frame() {
-        for (int32_t y = 0; y < kTextureSize; ++y)
-            for (int32_t x = 0; x < kTextureSize; ++x) {
-                const uint32_t rgb = (static_cast<uint32_t>(x * 7) & 0xFF) << 16 |
-                                     (static_cast<uint32_t>(y * 5) & 0xFF) << 8 | (static_cast<uint32_t>(x + y) & 0xFF);
+        for (std::int32_t y = 0; y < kTextureSize; ++y)
+            for (std::int32_t x = 0; x < kTextureSize; ++x) {
+                const std::uint32_t rgb = (static_cast<std::uint32_t>(x * 7) & 0xFF) << 16 |
+                                          (static_cast<std::uint32_t>(y * 5) & 0xFF) << 8 |
+                                          (static_cast<std::uint32_t>(x + y) & 0xFF);
                 const std::size_t i = static_cast<std::size_t>(y * kTextureSize + x);
                 opaque[i] = 0xFF000000u | rgb;
-                translucent[i] = (static_cast<uint32_t>((x ^ y) & 0xFF) << 24) | rgb;
+                translucent[i] = (static_cast<std::uint32_t>((x ^ y) & 0xFF) << 24) | rgb;
             }
     }
 
-    std::array<Orvel::RasterVertex, 4> Strip(uint32_t c0 = 0, uint32_t c1 = 0, uint32_t c2 = 0, uint32_t c3 = 0) const {
+    std::array<Orvel::RasterVertex, 4> Strip(std::uint32_t c0 = 0, std::uint32_t c1 = 0, std::uint32_t c2 = 0,
+                                             std::uint32_t c3 = 0) const {
         const std::array<std::array<float, 2>, 4> corners{{{0, 0}, {kWidth, 0}, {0, kHeight}, {kWidth, kHeight}}};
-        const std::array<uint32_t, 4> colors{c0, c1, c2, c3};
+        const std::array<std::uint32_t, 4> colors{c0, c1, c2, c3};
         std::array<Orvel::RasterVertex, 4> strip{};
         for (std::size_t i = 0; i < 4; ++i) {
             double u = 0, v = 0;
@@ -72,10 +77,11 @@ Frame& TheFrame() {
 }
 
 void Finish(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
 
-void Ours(benchmark::State& state, const std::vector<uint32_t>& texels, bool hasAlpha, int32_t format, bool bilinear) {
+void Ours(benchmark::State& state, const std::vector<std::uint32_t>& texels, bool hasAlpha, std::int32_t format,
+          bool bilinear) {
     Orvel::InitSpanRoutineTable();
     Frame& frame = TheFrame();
     const Orvel::RasterSource source{texels.data(), kTextureSize, kTextureSize, hasAlpha, false};
@@ -88,10 +94,18 @@ void Ours(benchmark::State& state, const std::vector<uint32_t>& texels, bool has
     Finish(state);
 }
 
-void BM_Ours_NearestOpaqueCopy(benchmark::State& state) { Ours(state, TheFrame().opaque, false, 0x8888, false); }
-void BM_Ours_NearestArgbComposite(benchmark::State& state) { Ours(state, TheFrame().translucent, true, 0x8888, false); }
-void BM_Ours_NearestRgbMix(benchmark::State& state) { Ours(state, TheFrame().translucent, true, 0x888, false); }
-void BM_Ours_BilinearBlended(benchmark::State& state) { Ours(state, TheFrame().translucent, true, 0x8888, true); }
+void BM_Ours_NearestOpaqueCopy(benchmark::State& state) {
+    Ours(state, TheFrame().opaque, false, 0x8888, false);
+}
+void BM_Ours_NearestArgbComposite(benchmark::State& state) {
+    Ours(state, TheFrame().translucent, true, 0x8888, false);
+}
+void BM_Ours_NearestRgbMix(benchmark::State& state) {
+    Ours(state, TheFrame().translucent, true, 0x888, false);
+}
+void BM_Ours_BilinearBlended(benchmark::State& state) {
+    Ours(state, TheFrame().translucent, true, 0x8888, true);
+}
 
 void BM_Ours_Gouraud(benchmark::State& state) {
     Orvel::InitSpanRoutineTable();
@@ -105,11 +119,11 @@ void BM_Ours_Gouraud(benchmark::State& state) {
     Finish(state);
 }
 
-void Pixman(benchmark::State& state, const std::vector<uint32_t>& texels, pixman_format_code_t destFormat,
+void Pixman(benchmark::State& state, const std::vector<std::uint32_t>& texels, pixman_format_code_t destFormat,
             pixman_filter_t filter) {
     Frame& frame = TheFrame();
     pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTextureSize, kTextureSize,
-                                                      const_cast<uint32_t*>(texels.data()), kTextureSize * 4);
+                                                      const_cast<std::uint32_t*>(texels.data()), kTextureSize * 4);
     pixman_image_t* dest = pixman_image_create_bits(destFormat, kWidth, kHeight, frame.dest.data(), kWidth * 4);
     // Destination to source, as the frame's mapping.
     double u0 = 0, v0 = 0, ux = 0, vx = 0, uy = 0, vy = 0;
@@ -160,9 +174,8 @@ void Sdl(benchmark::State& state, bool textured) {
     }
     SDL_Texture* texture = nullptr;
     if (textured) {
-        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(TheFrame().translucent.data(), kTextureSize,
-                                                                 kTextureSize, 32, kTextureSize * 4,
-                                                                 SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(
+            TheFrame().translucent.data(), kTextureSize, kTextureSize, 32, kTextureSize * 4, SDL_PIXELFORMAT_ARGB8888);
         texture = SDL_CreateTextureFromSurface(renderer, texels);
         SDL_FreeSurface(texels);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -172,7 +185,7 @@ void Sdl(benchmark::State& state, bool textured) {
     const auto strip = frame.Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u);
     std::array<SDL_Vertex, 4> vertices{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const uint32_t c = textured ? 0xFFFFFFFFu : strip[i].mColor;
+        const std::uint32_t c = textured ? 0xFFFFFFFFu : strip[i].mColor;
         vertices[i].position = {strip[i].mX, strip[i].mY};
         vertices[i].color = {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
                              static_cast<Uint8>(c >> 24)};
@@ -184,20 +197,25 @@ void Sdl(benchmark::State& state, bool textured) {
         SDL_RenderFlush(renderer);
         benchmark::ClobberMemory();
     }
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (texture != nullptr)
+        SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     Finish(state);
 }
 
-void BM_Sdl_GeometryTextured(benchmark::State& state) { Sdl(state, true); }
-void BM_Sdl_GeometryColour(benchmark::State& state) { Sdl(state, false); }
+void BM_Sdl_GeometryTextured(benchmark::State& state) {
+    Sdl(state, true);
+}
+void BM_Sdl_GeometryColour(benchmark::State& state) {
+    Sdl(state, false);
+}
 
 void BM_Memcpy_Frame(benchmark::State& state) {
     Frame& frame = TheFrame();
-    std::vector<uint32_t> copy(frame.dest.size());
+    std::vector<std::uint32_t> copy(frame.dest.size());
     for (auto _ : state) {
-        std::memcpy(copy.data(), frame.dest.data(), copy.size() * sizeof(uint32_t));
+        std::memcpy(copy.data(), frame.dest.data(), copy.size() * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
     Finish(state);
@@ -216,7 +234,6 @@ BENCHMARK(BM_Sdl_GeometryTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sdl_GeometryColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMillisecond);
 
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -229,20 +246,25 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pixels = static_cast<double>(kWidth) * kHeight;
     const double memcpyTime = reporter.Time("BM_Memcpy_Frame");
-    struct Case { const char* name; const char* ours; const char* reference; };
+    struct Case {
+        const char* name;
+        const char* ours;
+        const char* reference;
+    };
     // RATIO is our time over the reference's time for the same frame: below 1 is faster.
-    for (const Case& c : {Case{"NearestOpaqueCopy_vs_pixman_nearest", "BM_Ours_NearestOpaqueCopy", "BM_Pixman_NearestOverOpaque"},
-                          Case{"NearestArgbComposite_vs_pixman_nearest", "BM_Ours_NearestArgbComposite", "BM_Pixman_NearestOver"},
-                          Case{"NearestRgbMix_vs_pixman_nearest", "BM_Ours_NearestRgbMix", "BM_Pixman_NearestOverRgb"},
-                          Case{"BilinearBlended_vs_pixman_bilinear", "BM_Ours_BilinearBlended", "BM_Pixman_BilinearOver"},
-                          Case{"NearestArgbComposite_vs_sdl_geometry", "BM_Ours_NearestArgbComposite", "BM_Sdl_GeometryTextured"},
-                          Case{"Gouraud_vs_sdl_geometry", "BM_Ours_Gouraud", "BM_Sdl_GeometryColour"}}) {
+    for (const Case& c :
+         {Case{"NearestOpaqueCopy_vs_pixman_nearest", "BM_Ours_NearestOpaqueCopy", "BM_Pixman_NearestOverOpaque"},
+          Case{"NearestArgbComposite_vs_pixman_nearest", "BM_Ours_NearestArgbComposite", "BM_Pixman_NearestOver"},
+          Case{"NearestRgbMix_vs_pixman_nearest", "BM_Ours_NearestRgbMix", "BM_Pixman_NearestOverRgb"},
+          Case{"BilinearBlended_vs_pixman_bilinear", "BM_Ours_BilinearBlended", "BM_Pixman_BilinearOver"},
+          Case{"NearestArgbComposite_vs_sdl_geometry", "BM_Ours_NearestArgbComposite", "BM_Sdl_GeometryTextured"},
+          Case{"Gouraud_vs_sdl_geometry", "BM_Ours_Gouraud", "BM_Sdl_GeometryColour"}}) {
         reporter.PrintRatio(c.name, c.ours, c.reference);
     }
     for (const char* name : {"BM_Ours_NearestOpaqueCopy", "BM_Ours_NearestArgbComposite", "BM_Ours_NearestRgbMix",
                              "BM_Ours_BilinearBlended", "BM_Ours_Gouraud", "BM_Pixman_NearestOver",
                              "BM_Pixman_BilinearOver", "BM_Sdl_GeometryTextured", "BM_Sdl_GeometryColour"}) {
-        const double t = reporter.Time(name);  // milliseconds
+        const double t = reporter.Time(name); // milliseconds
         if (t > 0 && memcpyTime > 0) {
             std::printf("MPIXELS %s %.1f (%.3f of a memcpy of the frame)\n", name, pixels / (t * 1000.0),
                         memcpyTime / t);

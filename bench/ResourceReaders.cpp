@@ -1,13 +1,13 @@
 // Resource readers against their reference libraries on the same bytes:
 // PNG through the pak functions vs libpng from memory, XML vs expat, GIF vs giflib.
-#include "engine/resources/ImageFiles.h"
-#include "engine/resources/PakBuilder.h"
-#include "engine/resources/PakInterface.h"
-#include "engine/resources/XMLParser.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/files/PakBuilder.h"
+#include "engine/files/PakInterface.h"
+#include "engine/files/XMLParser.h"
 #include "platform/PathResolver.h"
 
-#include <benchmark/benchmark.h>
 #include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
 #include <expat.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -35,10 +35,10 @@ struct Fixture {
     std::unique_ptr<Orvel::Platform::PathResolver> resolver;
     std::unique_ptr<Orvel::PakInterface> pak;
 
-    Fixture()
-    {
+    Fixture() {
         std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        folder = mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
+        folder =
+            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
         resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
         pak = std::make_unique<Orvel::PakInterface>();
         pak->SetResolver(resolver.get());
@@ -54,21 +54,18 @@ struct Fixture {
         builder.Write(folder / "main.pak");
         pak->AddPakFile("main.pak");
     }
-    ~Fixture()
-    {
+    ~Fixture() {
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
 
-    Bytes Slurp(const std::string& name) const
-    {
+    Bytes Slurp(const std::string& name) const {
         std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // A 1024x1024 RGBA picture: smooth gradients with some noise, as game art compresses.
-    Bytes MakePng() const
-    {
+    Bytes MakePng() const {
         std::mt19937 random(1);
         std::vector<std::uint32_t> pixels(1024 * 1024);
         for (std::uint32_t y = 0; y < 1024; ++y)
@@ -78,8 +75,7 @@ struct Fixture {
         return Slurp("image.png");
     }
 
-    static Bytes MakeXml()
-    {
+    static Bytes MakeXml() {
         std::string text = "<?xml version=\"1.0\"?>\n<ResourceManifest>\n";
         for (int group = 0; text.size() < 60 * 1024; ++group) {
             text += "  <Resources id=\"Group" + std::to_string(group) + "\">\n";
@@ -89,26 +85,25 @@ struct Fixture {
                 text += "    <Image id=\"PICTURE_" + n + "\" path=\"picture" + n +
                         "\" alphacolor=\"FFFFFF\" rows=\"2\" cols=\"4\" anim=\"cycle\" framedelay=\"10\"/>\n";
                 if (i % 5 == 0)
-                    text += "    <!-- sounds of set " + n + " -->\n    <Sound id=\"SOUND_" + n + "\" path=\"sound/s" + n +
-                            ".ogg\" volume=\"0.8\"/>\n";
+                    text += "    <!-- sounds of set " + n + " -->\n    <Sound id=\"SOUND_" + n + "\" path=\"sound/s" +
+                            n + ".ogg\" volume=\"0.8\"/>\n";
             }
-            text += "    <Font id=\"FONT_" + std::to_string(group) + "\" path=\"fonts/main.txt\" tags=\"a &amp; b\"/>\n";
+            text +=
+                "    <Font id=\"FONT_" + std::to_string(group) + "\" path=\"fonts/main.txt\" tags=\"a &amp; b\"/>\n";
             text += "  </Resources>\n";
         }
         text += "</ResourceManifest>\n";
         return {text.begin(), text.end()};
     }
 
-    static int WriteToVector(GifFileType* gif, const GifByteType* data, int length)
-    {
+    static int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
         auto* out = static_cast<Bytes*>(gif->UserData);
         out->insert(out->end(), data, data + length);
         return length;
     }
 
     // A 512x512 picture in 256 colours with runs, as drawn art has them.
-    static Bytes MakeGif()
-    {
+    static Bytes MakeGif() {
         Bytes out;
         int error = 0;
         GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
@@ -134,8 +129,7 @@ struct Fixture {
     }
 };
 
-Fixture& Data()
-{
+Fixture& Data() {
     static Fixture fixture;
     return fixture;
 }
@@ -146,8 +140,7 @@ struct MemoryReader {
     std::size_t position;
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
-{
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (length > reader->bytes->size() - reader->position)
         png_error(png, "Read Error");
@@ -155,8 +148,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
     reader->position += length;
 }
 
-bool LibpngDecode(const Bytes& bytes, std::vector<std::uint32_t>& pixels, std::vector<png_bytep>& rows)
-{
+bool LibpngDecode(const Bytes& bytes, std::vector<std::uint32_t>& pixels, std::vector<png_bytep>& rows) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     MemoryReader reader{&bytes, 0};
@@ -185,8 +177,7 @@ bool LibpngDecode(const Bytes& bytes, std::vector<std::uint32_t>& pixels, std::v
     return ok;
 }
 
-void PngOurs(benchmark::State& state)
-{
+void PngOurs(benchmark::State& state) {
     Data();
     for (auto _ : state) {
         auto image = Orvel::ReadPngFile("bench/image.png");
@@ -195,8 +186,7 @@ void PngOurs(benchmark::State& state)
 }
 BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
 
-void PngLibpng(benchmark::State& state)
-{
+void PngLibpng(benchmark::State& state) {
     const Bytes& bytes = Data().png;
     for (auto _ : state) {
         std::vector<std::uint32_t> pixels;
@@ -207,8 +197,7 @@ void PngLibpng(benchmark::State& state)
 }
 BENCHMARK(PngLibpng)->Unit(benchmark::kMillisecond);
 
-void XmlOurs(benchmark::State& state)
-{
+void XmlOurs(benchmark::State& state) {
     Data();
     for (auto _ : state) {
         Orvel::XMLParser parser;
@@ -230,8 +219,7 @@ struct ExpatSink {
     std::size_t count = 0;
 };
 
-void XmlExpat(benchmark::State& state)
-{
+void XmlExpat(benchmark::State& state) {
     const Bytes& bytes = Data().xml;
     for (auto _ : state) {
         ExpatSink sink;
@@ -258,8 +246,7 @@ void XmlExpat(benchmark::State& state)
 }
 BENCHMARK(XmlExpat)->Unit(benchmark::kMicrosecond);
 
-void GifOurs(benchmark::State& state)
-{
+void GifOurs(benchmark::State& state) {
     Data();
     for (auto _ : state) {
         auto image = Orvel::ReadGifFile("bench/picture.gif");
@@ -268,17 +255,16 @@ void GifOurs(benchmark::State& state)
 }
 BENCHMARK(GifOurs)->Unit(benchmark::kMillisecond);
 
-int ReadGifMemory(GifFileType* gif, GifByteType* out, int length)
-{
+int ReadGifMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), reader->bytes->size() - reader->position);
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(length), reader->bytes->size() - reader->position);
     std::memcpy(out, reader->bytes->data() + reader->position, n);
     reader->position += n;
     return static_cast<int>(n);
 }
 
-void GifGiflib(benchmark::State& state)
-{
+void GifGiflib(benchmark::State& state) {
     const Bytes& bytes = Data().gif;
     for (auto _ : state) {
         MemoryReader reader{&bytes, 0};
@@ -287,7 +273,8 @@ void GifGiflib(benchmark::State& state)
         DGifSlurp(gif);
         const SavedImage& image = gif->SavedImages[0];
         const ColorMapObject* map = gif->SColorMap;
-        const std::size_t count = static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
+        const std::size_t count =
+            static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
         std::vector<std::uint32_t> pixels(count);
         for (std::size_t i = 0; i < count; ++i) {
             const GifColorType& c = map->Colors[image.RasterBits[i]];
@@ -299,11 +286,9 @@ void GifGiflib(benchmark::State& state)
 }
 BENCHMARK(GifGiflib)->Unit(benchmark::kMillisecond);
 
-
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // CPU time is steadier than wall time on a shared machine.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);

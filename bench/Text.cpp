@@ -2,16 +2,16 @@
 // font maker from DejaVu Sans) side by side with the same text drawn from FreeType-rendered
 // glyphs cached in a plain coverage atlas. Prints "RATIO <case> <ours/reference>" (time
 // ratio, lower is better).
-#include "engine/graphics/FontHost.h"
-#include "engine/graphics/FontMaker.h"
+#include "engine/fonts/FontHost.h"
+#include "engine/fonts/FontMaker.h"
+#include "engine/fonts/ImageFont.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/ImageFont.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 #include "platform/FontFace.h"
 
-#include <benchmark/benchmark.h>
 #include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -23,10 +23,10 @@ namespace {
 
 using namespace Orvel;
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
-constexpr int32_t kShadowX = 1;
-constexpr int32_t kShadowY = 1;
+constexpr std::int32_t kWidth = 640;
+constexpr std::int32_t kHeight = 480;
+constexpr std::int32_t kShadowX = 1;
+constexpr std::int32_t kShadowY = 1;
 
 class MemoryFontHost : public ImageHost, public FontHost {
 public:
@@ -66,7 +66,8 @@ struct Ours {
         options.shadowY = kShadowY;
         std::string error;
         FontMaker::Make(options, host.mPicture, error);
-        font = std::make_unique<ImageFont>(&host, "bench/font.txt", FontMaker::DescriptorBytes(host.mPicture.descriptor));
+        font =
+            std::make_unique<ImageFont>(&host, "bench/font.txt", FontMaker::DescriptorBytes(host.mPicture.descriptor));
         canvas.InitEmpty(kWidth, kHeight);
     }
 };
@@ -80,13 +81,13 @@ Ours& GetOurs() {
 // the pixels, a shadow pass and a face pass.
 struct Reference {
     struct Glyph {
-        int32_t left = 0, top = 0, width = 0, height = 0, advance = 0;
+        std::int32_t left = 0, top = 0, width = 0, height = 0, advance = 0;
         size_t offset = 0; // into the atlas
     };
     std::unique_ptr<Platform::FontFace> face = Platform::FontFace::Open("DejaVu Sans", 16, false, false, false);
-    std::vector<uint8_t> atlas;
+    std::vector<std::uint8_t> atlas;
     std::map<char16_t, Glyph> glyphs;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0xFF203040u);
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0xFF203040u);
 
     Reference() {
         for (char16_t ch = 32; ch < 127; ++ch) {
@@ -96,34 +97,34 @@ struct Reference {
         }
     }
 
-    void Blend(const Glyph& g, int32_t x, int32_t y, uint32_t color, uint32_t alpha) {
-        const uint32_t r = (color >> 16) & 0xFF;
-        const uint32_t gr = (color >> 8) & 0xFF;
-        const uint32_t b = color & 0xFF;
-        for (int32_t row = 0; row < g.height; ++row) {
-            const int32_t dy = y - g.top + row;
+    void Blend(const Glyph& g, std::int32_t x, std::int32_t y, std::uint32_t color, std::uint32_t alpha) {
+        const std::uint32_t r = (color >> 16) & 0xFF;
+        const std::uint32_t gr = (color >> 8) & 0xFF;
+        const std::uint32_t b = color & 0xFF;
+        for (std::int32_t row = 0; row < g.height; ++row) {
+            const std::int32_t dy = y - g.top + row;
             if (dy < 0 || dy >= kHeight)
                 continue;
-            const uint8_t* src = atlas.data() + g.offset + static_cast<size_t>(row) * g.width;
-            uint32_t* dst = pixels.data() + static_cast<size_t>(dy) * kWidth;
-            for (int32_t col = 0; col < g.width; ++col) {
-                const int32_t dx = x + g.left + col;
+            const std::uint8_t* src = atlas.data() + g.offset + static_cast<size_t>(row) * g.width;
+            std::uint32_t* dst = pixels.data() + static_cast<size_t>(dy) * kWidth;
+            for (std::int32_t col = 0; col < g.width; ++col) {
+                const std::int32_t dx = x + g.left + col;
                 if (dx < 0 || dx >= kWidth)
                     continue;
-                const uint32_t a = src[col] * alpha / 255;
+                const std::uint32_t a = src[col] * alpha / 255;
                 if (a == 0)
                     continue;
-                const uint32_t d = dst[dx];
-                const uint32_t nr = (r * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
-                const uint32_t ng = (gr * a + ((d >> 8) & 0xFF) * (255 - a)) / 255;
-                const uint32_t nb = (b * a + (d & 0xFF) * (255 - a)) / 255;
+                const std::uint32_t d = dst[dx];
+                const std::uint32_t nr = (r * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
+                const std::uint32_t ng = (gr * a + ((d >> 8) & 0xFF) * (255 - a)) / 255;
+                const std::uint32_t nb = (b * a + (d & 0xFF) * (255 - a)) / 255;
                 dst[dx] = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
             }
         }
     }
 
-    void DrawLine(std::u16string_view text, int32_t x, int32_t baseline) {
-        int32_t pen = x;
+    void DrawLine(std::u16string_view text, std::int32_t x, std::int32_t baseline) {
+        std::int32_t pen = x;
         for (const char16_t ch : text) {
             const auto it = glyphs.find(ch);
             if (it == glyphs.end())
@@ -142,11 +143,12 @@ struct Reference {
     }
 
     // Greedy wrapping at spaces with the cached advances.
-    int32_t WrapAndDraw(const std::u16string& text, int32_t x, int32_t y, int32_t width, int32_t spacing) {
+    std::int32_t WrapAndDraw(const std::u16string& text, std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t spacing) {
         size_t start = 0;
-        int32_t baseline = y + face->GetAscent();
+        std::int32_t baseline = y + face->GetAscent();
         while (start < text.size()) {
-            int32_t running = 0;
+            std::int32_t running = 0;
             size_t lastBreak = std::u16string::npos;
             size_t p = start;
             for (; p < text.size(); ++p) {
@@ -198,7 +200,7 @@ void BM_Glyphs1000_ImageFont(benchmark::State& state) {
     g.SetColor(Color(255, 255, 255, 255));
     const std::u16string& text = Glyphs1000();
     for (auto _ : state) {
-        for (int32_t line = 0; line < 20; ++line)
+        for (std::int32_t line = 0; line < 20; ++line)
             g.DrawString(text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
         benchmark::ClobberMemory();
     }
@@ -210,8 +212,9 @@ void BM_Glyphs1000_Atlas(benchmark::State& state) {
     Reference& reference = GetReference();
     const std::u16string& text = Glyphs1000();
     for (auto _ : state) {
-        for (int32_t line = 0; line < 20; ++line)
-            reference.DrawLine(std::u16string_view(text).substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
+        for (std::int32_t line = 0; line < 20; ++line)
+            reference.DrawLine(std::u16string_view(text).substr(static_cast<size_t>(line) * 50, 50), 10,
+                               20 + line * 20);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -224,7 +227,7 @@ void BM_WordWrap2000_ImageFont(benchmark::State& state) {
     g.SetFont(ours.font.get());
     g.SetColor(Color(255, 255, 255, 255));
     const std::u16string& text = Paragraph2000();
-    int32_t height = 0;
+    std::int32_t height = 0;
     for (auto _ : state) {
         height = g.WriteWordWrapped(Rect(10, 10, 600, 0), text);
         benchmark::DoNotOptimize(height);
@@ -236,7 +239,7 @@ BENCHMARK(BM_WordWrap2000_ImageFont);
 void BM_WordWrap2000_Atlas(benchmark::State& state) {
     Reference& reference = GetReference();
     const std::u16string& text = Paragraph2000();
-    int32_t height = 0;
+    std::int32_t height = 0;
     for (auto _ : state) {
         height = reference.WrapAndDraw(text, 10, 10, 600, reference.face->GetHeight());
         benchmark::DoNotOptimize(height);
@@ -244,7 +247,6 @@ void BM_WordWrap2000_Atlas(benchmark::State& state) {
     state.counters["height"] = height;
 }
 BENCHMARK(BM_WordWrap2000_Atlas);
-
 
 } // namespace
 

@@ -1,6 +1,6 @@
-#include "engine/graphics/FontData.h"
+#include "engine/fonts/FontData.h"
+#include "engine/fonts/ImageFont.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/ImageFont.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -21,9 +21,9 @@ protected:
     std::unique_ptr<Orvel::MemoryImage> CreateSharedImage(const std::string&) override {
         auto image = std::make_unique<Orvel::MemoryImage>(this);
         image->InitEmpty(32, 16);
-        std::vector<uint32_t> pixels(32 * 16);
+        std::vector<std::uint32_t> pixels(32 * 16);
         for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = static_cast<uint32_t>(i * 0x01030507u);
+            pixels[i] = static_cast<std::uint32_t>(i * 0x01030507u);
         image->SetPixels(pixels.data(), 32, 16, true);
         return image;
     }
@@ -33,12 +33,12 @@ protected:
 
 // The descriptor is read, then the font it makes measures and draws text at its own size,
 // at another point size and at another scale.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzHost host;
     Orvel::MemoryImage canvas;
     canvas.InitEmpty(64, 32);
     {
-        Orvel::ImageFont font(&host, "fuzz/font.txt", std::span<const uint8_t>(data, size));
+        Orvel::ImageFont font(&host, "fuzz/font.txt", std::span<const std::uint8_t>(data, size));
         Orvel::Graphics g(&canvas);
         g.SetFont(&font);
         const std::u16string text = u"Ab ^FF0000^c\nd\u00e9";

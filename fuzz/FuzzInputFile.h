@@ -11,8 +11,7 @@ namespace Orvel::Fuzz {
 
 class InputFile {
 public:
-    explicit InputFile(const char* name)
-    {
+    explicit InputFile(const char* name) {
         // A memory-backed folder when there is one: the input is rewritten on every run.
         std::error_code error;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
@@ -23,15 +22,13 @@ public:
             mFolder = templ;
         mPath = (mFolder / name).string();
     }
-    ~InputFile()
-    {
+    ~InputFile() {
         std::error_code error;
         std::filesystem::remove_all(mFolder, error);
     }
 
     // Writes the input; false when it cannot be written.
-    bool Write(const std::uint8_t* data, std::size_t size) const
-    {
+    bool Write(const std::uint8_t* data, std::size_t size) const {
         std::FILE* file = std::fopen(mPath.c_str(), "wb");
         if (file == nullptr)
             return false;

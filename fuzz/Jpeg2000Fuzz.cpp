@@ -1,17 +1,16 @@
 // Jpeg2000 files through the reader the engine uses, read from a real file.
-#include "engine/resources/ImageFiles.h"
+#include "engine/files/ImageFiles.h"
 #include "fuzz/FuzzInputFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool loaded = Orvel::LoadJpeg2000Codec();
     (void)loaded;
     static const Orvel::Fuzz::InputFile input("fuzz.jp2");
     if (!input.Write(data, size))
         return 0;
     const auto image = Orvel::ReadJpeg2000File(input.Path());
-    if (image != nullptr && image->Pixels().size() !=
-                                static_cast<std::size_t>(image->GetWidth()) * static_cast<std::size_t>(image->GetHeight()))
+    if (image != nullptr && image->Pixels().size() != static_cast<std::size_t>(image->GetWidth()) *
+                                                          static_cast<std::size_t>(image->GetHeight()))
         __builtin_trap();
     return 0;
 }

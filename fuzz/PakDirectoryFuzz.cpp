@@ -1,13 +1,12 @@
 // Pak archives: the directory and every entry's reads, seeks and line reads.
-#include "engine/resources/PakInterface.h"
+#include "engine/files/PakInterface.h"
 #include "fuzz/FuzzInputFile.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Orvel::Fuzz::InputFile input("fuzz.pak");
     if (!input.Write(data, size))
         return 0;

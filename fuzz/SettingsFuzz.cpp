@@ -6,8 +6,7 @@
 
 // The settings file is read back on every start: parse anything, and what parses must
 // come out of Format and Parse again unchanged.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto keys = Orvel::Platform::SettingsStore::Parse(text);
     if (!keys)

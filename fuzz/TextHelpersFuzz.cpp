@@ -4,15 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Buffer.h"
-#include "engine/app/NumberParsing.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/StringHelpers.h"
+#include "engine/common/Buffer.h"
+#include "engine/common/NumberParsing.h"
+#include "engine/common/PathHelpers.h"
+#include "engine/common/StringHelpers.h"
 
 // Values from data files (XML attribute texts, paths, demo bytes) reach these helpers
 // unchecked: none may read out of bounds, and a few results must hold their shape.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     int integer = 0;
@@ -46,12 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.AssignBytes(std::span<const std::uint8_t>(data, size));
     for (std::size_t i = 0; i < size && !buffer.IsReadDone(); ++i) {
         switch (data[i] % 6) {
-        case 0: buffer.GetBits(data[i] % 33, (data[i] & 0x40) != 0); break;
-        case 1: buffer.GetByte(); break;
-        case 2: buffer.GetInt16(); break;
-        case 3: buffer.GetInt32(); break;
-        case 4: buffer.GetString(); break;
-        default: buffer.GetBool(); break;
+            case 0:
+                buffer.GetBits(data[i] % 33, (data[i] & 0x40) != 0);
+                break;
+            case 1:
+                buffer.GetByte();
+                break;
+            case 2:
+                buffer.GetInt16();
+                break;
+            case 3:
+                buffer.GetInt32();
+                break;
+            case 4:
+                buffer.GetString();
+                break;
+            default:
+                buffer.GetBool();
+                break;
         }
     }
     return 0;

@@ -1,11 +1,10 @@
 // TGA files: the header checks and every region copy.
-#include "engine/resources/ImageFiles.h"
-#include "engine/resources/cTGAImage.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/files/cTGAImage.h"
 
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Orvel::cTGAImage reader;
     if (reader.LoadFromMemory(std::vector<std::uint8_t>(data, data + size)) != 0)
         return 0;

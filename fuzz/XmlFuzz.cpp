@@ -1,9 +1,8 @@
 // The XML pull parser; the first byte picks a forced encoding (or detection).
-#include "engine/resources/XMLParser.h"
+#include "engine/files/XMLParser.h"
 #include "fuzz/FuzzInputFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Orvel::Fuzz::InputFile input("fuzz.xml");
     if (size == 0 || !input.Write(data + 1, size - 1))
         return 0;

@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppDataFolder.h"
 #include "engine/app/OrvelAppBase.h"
-#include "engine/graphics/FontMaker.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/fonts/FontMaker.h"
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/ImageFont.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/SysFont.h"
-#include "engine/resources/ImageFiles.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -46,8 +46,7 @@ struct RunOptions {
     std::vector<std::string> engineArguments;
 };
 
-std::optional<RunOptions> ParseRunOptions(int argc, char** argv)
-{
+std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
     RunOptions options;
     options.engineArguments.emplace_back(argc > 0 ? argv[0] : "orvel");
     for (int i = 1; i < argc; ++i) {
@@ -69,16 +68,14 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv)
     return options;
 }
 
-void PutLe(std::string& out, std::uint32_t value, int bytes)
-{
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // A 24-bit bottom-up BMP.
 bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, std::int32_t width,
-             std::int32_t height)
-{
+             std::int32_t height) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
     const std::uint32_t dataBytes = rowBytes * static_cast<std::uint32_t>(height);
     std::string out = "BM";
@@ -109,8 +106,7 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 }
 
 // The image font of this program, made from a system face into the data folder once.
-std::string MakeImageFont()
-{
+std::string MakeImageFont() {
     const std::filesystem::path folder = std::filesystem::path(AppDataFolderPath()) / "fonts";
     const std::filesystem::path descriptor = folder / "general.txt";
     if (std::filesystem::exists(descriptor) && std::filesystem::exists(folder / "general.png"))
@@ -139,8 +135,7 @@ std::string MakeImageFont()
 // bar that runs along the bottom, one step per update.
 class FrontScreen final : public Widget {
 public:
-    FrontScreen(FontHost& host, const std::string& descriptor) : mSystemFont("DejaVu Sans", 12, false, false, false)
-    {
+    FrontScreen(FontHost& host, const std::string& descriptor) : mSystemFont("DejaVu Sans", 12, false, false, false) {
         if (!descriptor.empty())
             mImageFont = std::make_unique<ImageFont>(&host, descriptor);
     }
@@ -148,8 +143,7 @@ public:
     bool mPaused = false;
     std::int32_t mStep = 0;
 
-    void Update() override
-    {
+    void Update() override {
         Widget::Update();
         if (mPaused)
             return;
@@ -157,8 +151,7 @@ public:
         Invalidate();
     }
 
-    void Draw(Graphics& g) override
-    {
+    void Draw(Graphics& g) override {
         const std::int32_t width = mWidth;
         const std::int32_t height = mHeight;
         for (std::int32_t y = 0; y < height; y += 4) {
@@ -190,8 +183,7 @@ public:
         g.FillRect(barX, height - 60, 20, 24);
     }
 
-    void OnKeyDown(std::int32_t key) override
-    {
+    void OnKeyDown(std::int32_t key) override {
         if (key == Platform::VK_ESCAPE && gAppBase != nullptr)
             gAppBase->ShutDownApplication();
     }
@@ -203,24 +195,21 @@ private:
 
 class FrontApp final : public OrvelAppBase {
 public:
-    FrontApp(AppEnvironment environment, long frames) : OrvelAppBase(std::move(environment)), mFrames(frames)
-    {
+    FrontApp(AppEnvironment environment, long frames) : OrvelAppBase(std::move(environment)), mFrames(frames) {
         mProductName = "Orvel";
         mRegistry.SetKeyName("Orvel");
         mWindowTitle = u"Orvel";
         mLoadingThreadWanted = false;
     }
 
-    ~FrontApp() override
-    {
+    ~FrontApp() override {
         if (mScreen) {
             GetWidgetManager().RemoveChild(mScreen.get());
             mScreen.reset();
         }
     }
 
-    void InitializeApplication() override
-    {
+    void InitializeApplication() override {
         OrvelAppBase::InitializeApplication();
         mScreen = std::make_unique<FrontScreen>(*this, MakeImageFont());
         mScreen->SetBounds(0, 0, mWidth, mHeight);
@@ -228,8 +217,7 @@ public:
         GetWidgetManager().SetKeyboardFocus(mScreen.get());
     }
 
-    bool DrawFrame() override
-    {
+    bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
         if (presented && mFrames > 0 && GetDrawCount() >= mFrames)
             ShutDownApplication();
@@ -241,8 +229,7 @@ public:
     void OnAppFocusGained() override { SetPaused(false); }
 
 private:
-    void SetPaused(bool paused)
-    {
+    void SetPaused(bool paused) {
         if (!mScreen)
             return;
         mScreen->mPaused = paused;
@@ -253,8 +240,7 @@ private:
     std::unique_ptr<FrontScreen> mScreen;
 };
 
-std::filesystem::path ProgramPath(const char* argv0)
-{
+std::filesystem::path ProgramPath(const char* argv0) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::absolute(argv0) : self;
@@ -262,8 +248,7 @@ std::filesystem::path ProgramPath(const char* argv0)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [engine options]\n");

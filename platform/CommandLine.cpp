@@ -4,8 +4,7 @@ namespace Orvel::Platform {
 
 namespace {
 
-void AppendQuoted(std::string& out, const std::string& argument)
-{
+void AppendQuoted(std::string& out, const std::string& argument) {
     out += '"';
     std::size_t backslashes = 0;
     for (const char c : argument) {
@@ -26,8 +25,7 @@ void AppendQuoted(std::string& out, const std::string& argument)
 
 } // namespace
 
-std::string CommandLine::Join(std::span<const char* const> arguments)
-{
+std::string CommandLine::Join(std::span<const char* const> arguments) {
     std::string line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == nullptr)
@@ -43,8 +41,7 @@ std::string CommandLine::Join(std::span<const char* const> arguments)
     return line;
 }
 
-std::vector<std::string> CommandLine::Split(const std::string& commandLine)
-{
+std::vector<std::string> CommandLine::Split(const std::string& commandLine) {
     std::vector<std::string> arguments;
     std::size_t i = 0;
     const std::size_t n = commandLine.size();

@@ -6,7 +6,18 @@
 
 namespace Orvel::Platform {
 
-enum class SystemCursor : std::uint32_t { Arrow = 1, Hand, IBeam, No, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, Wait };
+enum class SystemCursor : std::uint32_t {
+    Arrow = 1,
+    Hand,
+    IBeam,
+    No,
+    SizeAll,
+    SizeNESW,
+    SizeNS,
+    SizeNWSE,
+    SizeWE,
+    Wait
+};
 
 // The mouse cursor over the window: system shapes, colour cursors made from ARGB
 // pictures (alpha 0 is transparent), or none (hidden). Cursors are named by ids: the

@@ -2,18 +2,15 @@
 
 namespace Orvel::Platform {
 
-EventSource::EventSource(Clock& clock) : mClock(clock)
-{
+EventSource::EventSource(Clock& clock) : mClock(clock) {
     mCalls.SetWakeUp([this] { WakeUp(); });
 }
 
-EventSource::~EventSource()
-{
+EventSource::~EventSource() {
     mCalls.Stop();
 }
 
-bool EventSource::Poll(WindowMessage& message)
-{
+bool EventSource::Poll(WindowMessage& message) {
     mCalls.Drain();
     {
         const std::lock_guard lock(mMutex);
@@ -36,8 +33,7 @@ bool EventSource::Poll(WindowMessage& message)
     return false;
 }
 
-void EventSource::Post(const WindowMessage& message)
-{
+void EventSource::Post(const WindowMessage& message) {
     {
         const std::lock_guard lock(mMutex);
         mPosted.push_back(message);
@@ -45,13 +41,11 @@ void EventSource::Post(const WindowMessage& message)
     WakeUp();
 }
 
-void EventSource::SetTimer(std::uint32_t id, std::uint32_t intervalMilliseconds)
-{
+void EventSource::SetTimer(std::uint32_t id, std::uint32_t intervalMilliseconds) {
     mTimers[id] = Timer{intervalMilliseconds == 0 ? 1u : intervalMilliseconds, mClock.TickCount()};
 }
 
-void EventSource::KillTimer(std::uint32_t id)
-{
+void EventSource::KillTimer(std::uint32_t id) {
     mTimers.erase(id);
 }
 

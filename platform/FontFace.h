@@ -12,12 +12,12 @@ namespace Orvel::Platform {
 
 // Greyscale coverage of one glyph, placed relative to the pen on the baseline.
 struct GlyphCoverage {
-    int32_t left = 0;    // from the pen to the first column
-    int32_t top = 0;     // from the baseline up to the first row
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t advance = 0; // whole pixels
-    std::vector<uint8_t> coverage; // width * height, row-major, 0..255
+    std::int32_t left = 0; // from the pen to the first column
+    std::int32_t top = 0;  // from the baseline up to the first row
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t advance = 0;           // whole pixels
+    std::vector<std::uint8_t> coverage; // width * height, row-major, 0..255
 };
 
 // A system font face: found by family name through fontconfig (DejaVu Sans when the name
@@ -26,14 +26,13 @@ class FontFace {
 public:
     // The character height in pixels for a point size: points * dpi / 72, rounded half
     // away from zero as MulDiv rounds.
-    static int32_t PointsToPixels(int32_t points, int32_t dpi);
+    static std::int32_t PointsToPixels(std::int32_t points, std::int32_t dpi);
 
     // Null when neither the family nor the fallback face can be loaded.
-    static std::unique_ptr<FontFace> Open(const std::string& family, int32_t pixelHeight, bool bold,
-                                          bool italic, bool underline);
-    static std::unique_ptr<FontFace> OpenFile(const std::string& path, int32_t faceIndex,
-                                              int32_t pixelHeight, bool bold, bool italic,
-                                              bool underline);
+    static std::unique_ptr<FontFace> Open(const std::string& family, std::int32_t pixelHeight, bool bold, bool italic,
+                                          bool underline);
+    static std::unique_ptr<FontFace> OpenFile(const std::string& path, std::int32_t faceIndex, std::int32_t pixelHeight,
+                                              bool bold, bool italic, bool underline);
 
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -42,42 +41,42 @@ public:
     // Another face on the same file with the same size and style.
     std::unique_ptr<FontFace> Duplicate() const;
 
-    int32_t GetPixelHeight() const { return mPixelHeight; }
-    int32_t GetAscent() const { return mAscent; }
-    int32_t GetDescent() const { return mDescent; }
-    int32_t GetHeight() const { return mAscent + mDescent; }
+    std::int32_t GetPixelHeight() const { return mPixelHeight; }
+    std::int32_t GetAscent() const { return mAscent; }
+    std::int32_t GetDescent() const { return mDescent; }
+    std::int32_t GetHeight() const { return mAscent + mDescent; }
     const std::string& GetFilePath() const { return mPath; }
     const std::string& GetFamilyName() const { return mFamily; }
     bool IsBold() const { return mBold; }
 
     bool HasGlyph(char16_t ch) const;
-    int32_t GetAdvance(char16_t ch);
+    std::int32_t GetAdvance(char16_t ch);
     // Extra advance between two characters from the face's kerning table, whole pixels.
-    int32_t GetKerning(char16_t left, char16_t right) const;
+    std::int32_t GetKerning(char16_t left, char16_t right) const;
     // Sum of the advances; no kerning, as plain text output does not kern.
-    int32_t MeasureString(std::u16string_view text);
+    std::int32_t MeasureString(std::u16string_view text);
 
     const GlyphCoverage& RenderGlyph(char16_t ch);
     // Adds the string's coverage (maximum of overlapping glyphs) into an 8-bit buffer of
     // width * height, the pen starting at (x, baseline). Pixels outside are cut off.
-    void RenderString(std::u16string_view text, std::span<uint8_t> coverage, int32_t width,
-                      int32_t height, int32_t x, int32_t baseline);
+    void RenderString(std::u16string_view text, std::span<std::uint8_t> coverage, std::int32_t width,
+                      std::int32_t height, std::int32_t x, std::int32_t baseline);
 
 private:
     struct Library;
     FontFace() = default;
-    bool Load(const std::string& path, int32_t faceIndex, int32_t pixelHeight, bool bold, bool italic,
+    bool Load(const std::string& path, std::int32_t faceIndex, std::int32_t pixelHeight, bool bold, bool italic,
               bool underline);
 
     std::unique_ptr<Library> mLibrary;
     std::string mPath;
     std::string mFamily;
-    int32_t mFaceIndex = 0;
-    int32_t mPixelHeight = 0;
-    int32_t mAscent = 0;
-    int32_t mDescent = 0;
-    int32_t mUnderlinePosition = 0;
-    int32_t mUnderlineThickness = 0;
+    std::int32_t mFaceIndex = 0;
+    std::int32_t mPixelHeight = 0;
+    std::int32_t mAscent = 0;
+    std::int32_t mDescent = 0;
+    std::int32_t mUnderlinePosition = 0;
+    std::int32_t mUnderlineThickness = 0;
     bool mBold = false;
     bool mItalic = false;
     bool mUnderline = false;

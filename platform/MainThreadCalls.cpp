@@ -4,13 +4,11 @@ namespace Orvel::Platform {
 
 MainThreadCalls::MainThreadCalls() : mMainThread(std::this_thread::get_id()) {}
 
-MainThreadCalls::~MainThreadCalls()
-{
+MainThreadCalls::~MainThreadCalls() {
     Stop();
 }
 
-bool MainThreadCalls::Run(const std::function<void()>& call)
-{
+bool MainThreadCalls::Run(const std::function<void()>& call) {
     if (OnMainThread()) {
         call();
         return true;
@@ -32,8 +30,7 @@ bool MainThreadCalls::Run(const std::function<void()>& call)
     return pending->ran;
 }
 
-void MainThreadCalls::Drain()
-{
+void MainThreadCalls::Drain() {
     while (true) {
         std::shared_ptr<Pending> pending;
         {
@@ -53,8 +50,7 @@ void MainThreadCalls::Drain()
     }
 }
 
-void MainThreadCalls::Stop()
-{
+void MainThreadCalls::Stop() {
     {
         const std::lock_guard lock(mMutex);
         mStopped = true;
@@ -65,8 +61,7 @@ void MainThreadCalls::Stop()
     mDone.notify_all();
 }
 
-void MainThreadCalls::SetWakeUp(std::function<void()> wakeUp)
-{
+void MainThreadCalls::SetWakeUp(std::function<void()> wakeUp) {
     const std::lock_guard lock(mMutex);
     mWakeUp = std::move(wakeUp);
 }

@@ -13,21 +13,18 @@ namespace Orvel::Platform {
 
 namespace {
 
-char LowerAscii(char c)
-{
+char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string LowerCopy(std::string_view s)
-{
+std::string LowerCopy(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
     return out;
 }
 
 // Seconds and nanoseconds since 1970 to 100 ns steps since 1601.
-std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds)
-{
+std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
     constexpr std::int64_t kEpochDifference = 11644473600LL; // 1601 to 1970 in seconds
     const std::int64_t ticks = (seconds + kEpochDifference) * 10000000LL + nanoseconds / 100;
     return ticks < 0 ? 0 : static_cast<std::uint64_t>(ticks);
@@ -35,8 +32,7 @@ std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds)
 
 // Removes everything inside the open folder, then closes it. Never follows a link: each
 // sub-folder is opened with O_NOFOLLOW relative to its parent's descriptor.
-bool RemoveContents(int folderFd)
-{
+bool RemoveContents(int folderFd) {
     DIR* dir = fdopendir(folderFd);
     if (dir == nullptr) {
         close(folderFd);
@@ -72,15 +68,13 @@ bool RemoveContents(int folderFd)
 
 PathResolver::PathResolver(std::filesystem::path base) : mBase(std::move(base)) {}
 
-void PathResolver::SetBase(std::filesystem::path base)
-{
+void PathResolver::SetBase(std::filesystem::path base) {
     const std::lock_guard lock(mMutex);
     mBase = std::move(base);
     mCache.clear();
 }
 
-std::vector<std::string> PathResolver::SplitEnginePath(std::string_view enginePath)
-{
+std::vector<std::string> PathResolver::SplitEnginePath(std::string_view enginePath) {
     std::vector<std::string> parts;
     const bool absolute = !enginePath.empty() && (enginePath[0] == '/' || enginePath[0] == '\\');
     if (absolute)
@@ -108,8 +102,7 @@ std::vector<std::string> PathResolver::SplitEnginePath(std::string_view enginePa
     return parts;
 }
 
-bool PathResolver::MatchesPattern(std::string_view pattern, std::string_view name)
-{
+bool PathResolver::MatchesPattern(std::string_view pattern, std::string_view name) {
     // Iterative wildcard match with one back-track point for the last '*'.
     std::size_t p = 0;
     std::size_t n = 0;
@@ -134,8 +127,7 @@ bool PathResolver::MatchesPattern(std::string_view pattern, std::string_view nam
     return p == pattern.size();
 }
 
-bool PathResolver::ListingLess(std::string_view a, std::string_view b)
-{
+bool PathResolver::ListingLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
@@ -148,8 +140,7 @@ bool PathResolver::ListingLess(std::string_view a, std::string_view b)
     return a < b;
 }
 
-const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path& folder) const
-{
+const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path& folder) const {
     const std::string key = folder.lexically_normal().string();
     if (const auto it = mCache.find(key); it != mCache.end())
         return &it->second;
@@ -179,8 +170,7 @@ const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path
     return &mCache.emplace(key, std::move(listing)).first->second;
 }
 
-std::optional<std::string> PathResolver::Match(const std::filesystem::path& folder, const std::string& name) const
-{
+std::optional<std::string> PathResolver::Match(const std::filesystem::path& folder, const std::string& name) const {
     const Listing* listing = ListingOf(folder);
     if (listing == nullptr)
         return std::nullopt;
@@ -198,15 +188,13 @@ std::optional<std::string> PathResolver::Match(const std::filesystem::path& fold
     return listing->entries[best].name;
 }
 
-std::filesystem::path PathResolver::Start(const std::vector<std::string>& parts) const
-{
+std::filesystem::path PathResolver::Start(const std::vector<std::string>& parts) const {
     if (!parts.empty() && parts.front() == "/")
         return "/";
     return mBase.empty() ? std::filesystem::path(".") : mBase;
 }
 
-std::pair<std::filesystem::path, std::size_t> PathResolver::ResolvePrefix(const std::vector<std::string>& parts) const
-{
+std::pair<std::filesystem::path, std::size_t> PathResolver::ResolvePrefix(const std::vector<std::string>& parts) const {
     std::filesystem::path path = Start(parts);
     std::size_t i = (!parts.empty() && parts.front() == "/") ? 1 : 0;
     for (; i < parts.size(); ++i) {
@@ -222,8 +210,7 @@ std::pair<std::filesystem::path, std::size_t> PathResolver::ResolvePrefix(const 
     return {path, i};
 }
 
-std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view enginePath) const
-{
+std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -232,8 +219,7 @@ std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view engi
     return path;
 }
 
-std::filesystem::path PathResolver::WritePath(std::string_view enginePath) const
-{
+std::filesystem::path PathResolver::WritePath(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -249,8 +235,7 @@ std::filesystem::path PathResolver::WritePath(std::string_view enginePath) const
     return path;
 }
 
-std::optional<std::vector<FolderEntry>> PathResolver::List(std::string_view enginePath) const
-{
+std::optional<std::vector<FolderEntry>> PathResolver::List(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -262,8 +247,7 @@ std::optional<std::vector<FolderEntry>> PathResolver::List(std::string_view engi
     return listing->entries;
 }
 
-std::vector<FolderEntry> PathResolver::Find(std::string_view pattern) const
-{
+std::vector<FolderEntry> PathResolver::Find(std::string_view pattern) const {
     std::vector<std::string> parts = SplitEnginePath(pattern);
     if (parts.empty() || parts.back() == "/" || parts.back() == "..")
         return {};
@@ -284,8 +268,7 @@ std::vector<FolderEntry> PathResolver::Find(std::string_view pattern) const
     return found;
 }
 
-bool PathResolver::CreateFolder(std::string_view enginePath) const
-{
+bool PathResolver::CreateFolder(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -305,8 +288,7 @@ bool PathResolver::CreateFolder(std::string_view enginePath) const
     return true;
 }
 
-bool PathResolver::RemoveFolder(std::string_view enginePath) const
-{
+bool PathResolver::RemoveFolder(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -320,8 +302,7 @@ bool PathResolver::RemoveFolder(std::string_view enginePath) const
     return emptied && rmdir(path.c_str()) == 0;
 }
 
-bool PathResolver::RemoveFile(std::string_view enginePath) const
-{
+bool PathResolver::RemoveFile(std::string_view enginePath) const {
     const std::vector<std::string> parts = SplitEnginePath(enginePath);
     const std::lock_guard lock(mMutex);
     auto [path, taken] = ResolvePrefix(parts);
@@ -334,8 +315,7 @@ bool PathResolver::RemoveFile(std::string_view enginePath) const
     return unlink(path.c_str()) == 0;
 }
 
-std::optional<FileTimes> PathResolver::Times(std::string_view enginePath) const
-{
+std::optional<FileTimes> PathResolver::Times(std::string_view enginePath) const {
     const std::optional<std::filesystem::path> path = Resolve(enginePath);
     if (!path)
         return std::nullopt;
@@ -345,19 +325,17 @@ std::optional<FileTimes> PathResolver::Times(std::string_view enginePath) const
     FileTimes times;
     times.lastAccess = ToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
     times.lastWrite = ToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
-    times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? ToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
-                                                     : times.lastWrite;
+    times.creation =
+        (sx.stx_mask & STATX_BTIME) != 0 ? ToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec) : times.lastWrite;
     return times;
 }
 
-void PathResolver::Invalidate() const
-{
+void PathResolver::Invalidate() const {
     const std::lock_guard lock(mMutex);
     mCache.clear();
 }
 
-void PathResolver::Invalidate(const std::filesystem::path& folder) const
-{
+void PathResolver::Invalidate(const std::filesystem::path& folder) const {
     const std::lock_guard lock(mMutex);
     mCache.erase(folder.lexically_normal().string());
 }

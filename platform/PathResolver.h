@@ -66,7 +66,7 @@ public:
     // Creates the folder and any missing parents (missing parts take the name as given).
     // Folders that exist already may be reached through links (a linked ~/.local); a part
     // the call creates is never a link: a dangling link in its place makes the call fail.
-    bool CreateFolder(std::string_view enginePath) const;
+    [[nodiscard]] bool CreateFolder(std::string_view enginePath) const;
 
     // Removes a folder and everything below it. Symbolic links inside are removed as links;
     // what they point to is never touched. The path itself must be a real folder.
@@ -94,8 +94,8 @@ public:
 
 private:
     struct Listing {
-        std::vector<FolderEntry> entries;                 // sorted
-        std::multimap<std::string, std::size_t> byLower;  // lower-case name -> entry index
+        std::vector<FolderEntry> entries;                // sorted
+        std::multimap<std::string, std::size_t> byLower; // lower-case name -> entry index
     };
 
     // The cached listing of a real folder, read on first use; null when it cannot be read.

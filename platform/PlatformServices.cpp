@@ -1,24 +1,23 @@
 #include "platform/PlatformServices.h"
 
-#include "platform/HeadlessClipboard.h"
-#include "platform/HeadlessCursors.h"
-#include "platform/HeadlessEventSource.h"
-#include "platform/HeadlessMessageBoxes.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/ManualClock.h"
-#include "platform/SdlClipboard.h"
-#include "platform/SdlCursors.h"
-#include "platform/SdlEventSource.h"
-#include "platform/SdlMessageBoxes.h"
-#include "platform/SdlWindow.h"
 #include "platform/SystemClock.h"
+#include "platform/headless/HeadlessClipboard.h"
+#include "platform/headless/HeadlessCursors.h"
+#include "platform/headless/HeadlessEventSource.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlCursors.h"
+#include "platform/sdl/SdlEventSource.h"
+#include "platform/sdl/SdlMessageBoxes.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace Orvel::Platform {
 
 PlatformServices::~PlatformServices() = default;
 
-std::unique_ptr<PlatformServices> PlatformServices::CreateSdl()
-{
+std::unique_ptr<PlatformServices> PlatformServices::CreateSdl() {
     std::unique_ptr<PlatformServices> platform(new PlatformServices());
     platform->mClock = std::make_unique<SystemClock>();
     auto window = std::make_unique<SdlWindow>();
@@ -31,8 +30,7 @@ std::unique_ptr<PlatformServices> PlatformServices::CreateSdl()
     return platform;
 }
 
-std::unique_ptr<PlatformServices> PlatformServices::CreateHeadless(std::ostream* messageLog)
-{
+std::unique_ptr<PlatformServices> PlatformServices::CreateHeadless(std::ostream* messageLog) {
     std::unique_ptr<PlatformServices> platform(new PlatformServices());
     platform->mHeadless = true;
     platform->mClock = std::make_unique<ManualClock>();

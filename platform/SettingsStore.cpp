@@ -1,7 +1,11 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Diagnostics.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include <fcntl.h>
@@ -11,8 +15,7 @@ namespace Orvel::Platform {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
+bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -26,8 +29,7 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 constexpr char kHex[] = "0123456789abcdef";
 
 // Quoted text with every byte outside printable ASCII, '"' and '\' as \xNN.
-void AppendQuoted(std::string& out, std::string_view text)
-{
+void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -42,8 +44,7 @@ void AppendQuoted(std::string& out, std::string_view text)
     out += '"';
 }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -54,8 +55,7 @@ int HexDigit(char c)
 }
 
 // Reads a quoted text at pos; pos ends after the closing quote.
-std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos)
-{
+std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos) {
     if (pos >= line.size() || line[pos] != '"')
         return std::nullopt;
     std::string out;
@@ -81,8 +81,7 @@ std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos)
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadHexBytes(std::string_view text)
-{
+std::optional<std::vector<std::uint8_t>> ReadHexBytes(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     if (text.empty())
         return bytes;
@@ -104,8 +103,7 @@ std::optional<std::vector<std::uint8_t>> ReadHexBytes(std::string_view text)
     }
 }
 
-std::optional<std::uint32_t> ReadNumber(std::string_view text, int base)
-{
+std::optional<std::uint32_t> ReadNumber(std::string_view text, int base) {
     if (text.empty() || text.size() > 10)
         return std::nullopt;
     std::uint64_t value = 0;
@@ -120,8 +118,7 @@ std::optional<std::uint32_t> ReadNumber(std::string_view text, int base)
     return static_cast<std::uint32_t>(value);
 }
 
-std::string TrimSeparators(std::string_view path)
-{
+std::string TrimSeparators(std::string_view path) {
     while (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
     while (!path.empty() && path.back() == '\\')
@@ -131,8 +128,7 @@ std::string TrimSeparators(std::string_view path)
 
 } // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : mFile(std::move(file))
-{
+SettingsStore::SettingsStore(std::filesystem::path file) : mFile(std::move(file)) {
     std::ifstream in(mFile, std::ios::binary);
     if (!in)
         return;
@@ -143,16 +139,14 @@ SettingsStore::SettingsStore(std::filesystem::path file) : mFile(std::move(file)
         mSetAside = true;
 }
 
-std::pair<std::string, std::string> SettingsStore::SplitValuePath(std::string_view valuePath)
-{
+std::pair<std::string, std::string> SettingsStore::SplitValuePath(std::string_view valuePath) {
     const std::size_t slash = valuePath.rfind('\\');
     if (slash == std::string_view::npos)
         return {std::string(), std::string(valuePath)};
     return {TrimSeparators(valuePath.substr(0, slash)), std::string(valuePath.substr(slash + 1))};
 }
 
-SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath)
-{
+SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath) {
     const std::string wanted = TrimSeparators(keyPath);
     for (Key& key : mKeys) {
         if (EqualNoCase(key.name, wanted))
@@ -161,13 +155,11 @@ SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath)
     return nullptr;
 }
 
-const SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath) const
-{
+const SettingsStore::Key* SettingsStore::FindKey(std::string_view keyPath) const {
     return const_cast<SettingsStore*>(this)->FindKey(keyPath);
 }
 
-bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data)
-{
+bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data) {
     const auto [keyPath, name] = SplitValuePath(valuePath);
     const std::lock_guard lock(mMutex);
     const std::vector<Key> before = mKeys;
@@ -190,21 +182,18 @@ bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, s
     return true;
 }
 
-bool SettingsStore::WriteString(std::string_view valuePath, std::string_view text)
-{
+bool SettingsStore::WriteString(std::string_view valuePath, std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return WriteValue(valuePath, static_cast<std::uint32_t>(SettingType::String), {bytes, text.size()});
 }
 
-bool SettingsStore::WriteDword(std::string_view valuePath, std::uint32_t value)
-{
+bool SettingsStore::WriteDword(std::string_view valuePath, std::uint32_t value) {
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
                                    static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
     return WriteValue(valuePath, static_cast<std::uint32_t>(SettingType::Dword), bytes);
 }
 
-std::optional<SettingValue> SettingsStore::Get(std::string_view valuePath) const
-{
+std::optional<SettingValue> SettingsStore::Get(std::string_view valuePath) const {
     const auto [keyPath, name] = SplitValuePath(valuePath);
     const std::lock_guard lock(mMutex);
     const Key* key = FindKey(keyPath);
@@ -218,8 +207,7 @@ std::optional<SettingValue> SettingsStore::Get(std::string_view valuePath) const
 }
 
 bool SettingsStore::ReadValue(std::string_view valuePath, std::uint32_t& type, std::span<std::uint8_t> buffer,
-                              std::uint32_t& length) const
-{
+                              std::uint32_t& length) const {
     const std::optional<SettingValue> value = Get(valuePath);
     if (!value)
         return false;
@@ -231,8 +219,7 @@ bool SettingsStore::ReadValue(std::string_view valuePath, std::uint32_t& type, s
     return true;
 }
 
-std::optional<std::uint32_t> SettingsStore::ReadDword(std::string_view valuePath) const
-{
+std::optional<std::uint32_t> SettingsStore::ReadDword(std::string_view valuePath) const {
     const std::optional<SettingValue> value = Get(valuePath);
     if (!value || value->type != static_cast<std::uint32_t>(SettingType::Dword) || value->data.size() != 4)
         return std::nullopt;
@@ -241,8 +228,7 @@ std::optional<std::uint32_t> SettingsStore::ReadDword(std::string_view valuePath
            (static_cast<std::uint32_t>(d[2]) << 16) | (static_cast<std::uint32_t>(d[3]) << 24);
 }
 
-std::optional<std::string> SettingsStore::ReadString(std::string_view valuePath) const
-{
+std::optional<std::string> SettingsStore::ReadString(std::string_view valuePath) const {
     const std::optional<SettingValue> value = Get(valuePath);
     if (!value || value->type != static_cast<std::uint32_t>(SettingType::String))
         return std::nullopt;
@@ -253,8 +239,7 @@ std::optional<std::string> SettingsStore::ReadString(std::string_view valuePath)
     return text;
 }
 
-bool SettingsStore::DeleteValue(std::string_view valuePath)
-{
+bool SettingsStore::DeleteValue(std::string_view valuePath) {
     const auto [keyPath, name] = SplitValuePath(valuePath);
     const std::lock_guard lock(mMutex);
     Key* key = FindKey(keyPath);
@@ -273,8 +258,7 @@ bool SettingsStore::DeleteValue(std::string_view valuePath)
     return true;
 }
 
-bool SettingsStore::DeleteKey(std::string_view keyPath)
-{
+bool SettingsStore::DeleteKey(std::string_view keyPath) {
     const std::string wanted = TrimSeparators(keyPath);
     if (wanted.empty())
         return false; // the key itself is never deleted
@@ -295,8 +279,7 @@ bool SettingsStore::DeleteKey(std::string_view keyPath)
     return true;
 }
 
-std::vector<std::string> SettingsStore::ValueNames(std::string_view keyPath) const
-{
+std::vector<std::string> SettingsStore::ValueNames(std::string_view keyPath) const {
     const std::lock_guard lock(mMutex);
     std::vector<std::string> names;
     if (const Key* key = FindKey(keyPath)) {
@@ -306,8 +289,7 @@ std::vector<std::string> SettingsStore::ValueNames(std::string_view keyPath) con
     return names;
 }
 
-std::string SettingsStore::Format(const std::vector<Key>& keys)
-{
+std::string SettingsStore::Format(const std::vector<Key>& keys) {
     std::string out = "# settings, written by the program\n";
     for (const Key& key : keys) {
         out += '[';
@@ -327,7 +309,8 @@ std::string SettingsStore::Format(const std::vector<Key>& keys)
                 out += number;
             } else if (value.type == static_cast<std::uint32_t>(SettingType::String)) {
                 out += "sz:";
-                AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+                AppendQuoted(out,
+                             std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
             } else {
                 out += "hex(" + std::to_string(value.type) + "):";
                 for (std::size_t i = 0; i < value.data.size(); ++i) {
@@ -343,8 +326,7 @@ std::string SettingsStore::Format(const std::vector<Key>& keys)
     return out;
 }
 
-std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_view text)
-{
+std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_view text) {
     std::vector<Key> keys;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -411,8 +393,7 @@ std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_
     return keys;
 }
 
-bool SettingsStore::Save() const
-{
+bool SettingsStore::Save() const {
     if (mFile.empty())
         return false;
     std::error_code ec;
@@ -424,7 +405,7 @@ bool SettingsStore::Save() const
         aside += ".bad";
         std::filesystem::rename(mFile, aside, ec);
         if (ec && std::filesystem::exists(mFile))
-            return false;
+            return Diagnostics::Fail("settings: set aside " + mFile.string(), ec.message());
         mSetAside = false;
     }
     const std::string text = Format(mKeys);
@@ -432,21 +413,23 @@ bool SettingsStore::Save() const
     temp += ".tmp";
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
+        return Diagnostics::Fail("settings: open " + temp.string(), std::strerror(errno));
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
             close(fd);
             unlink(temp.c_str());
-            return false;
+            return Diagnostics::Fail("settings: write " + temp.string(), std::strerror(error));
         }
         done += static_cast<std::size_t>(n);
     }
     const bool synced = fsync(fd) == 0;
     if (close(fd) != 0 || !synced || rename(temp.c_str(), mFile.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return Diagnostics::Fail("settings: save " + mFile.string(), std::strerror(error));
     }
     return true;
 }

@@ -15,9 +15,9 @@ namespace Orvel::Platform {
 // Value types, numbered as the registry numbers them.
 enum class SettingType : std::uint32_t {
     None = 0,
-    String = 1,     // REG_SZ: the characters, no terminator counted
-    Binary = 3,     // REG_BINARY
-    Dword = 4,      // REG_DWORD: 4 bytes, little-endian
+    String = 1, // REG_SZ: the characters, no terminator counted
+    Binary = 3, // REG_BINARY
+    Dword = 4,  // REG_DWORD: 4 bytes, little-endian
 };
 
 struct SettingValue {
@@ -44,9 +44,9 @@ public:
 
     // Writes one value, creating its key. False when the file cannot be written (the
     // value is then not kept either).
-    bool WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data);
-    bool WriteString(std::string_view valuePath, std::string_view text);
-    bool WriteDword(std::string_view valuePath, std::uint32_t value);
+    [[nodiscard]] bool WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data);
+    [[nodiscard]] bool WriteString(std::string_view valuePath, std::string_view text);
+    [[nodiscard]] bool WriteDword(std::string_view valuePath, std::uint32_t value);
 
     // Reads one value like a registry query: true with the type, the data copied into the
     // buffer and the length stored when the buffer is large enough; when it is too small,
@@ -59,9 +59,9 @@ public:
     // Only a string value gives a text.
     std::optional<std::string> ReadString(std::string_view valuePath) const;
 
-    bool DeleteValue(std::string_view valuePath);
+    [[nodiscard]] bool DeleteValue(std::string_view valuePath);
     // Deletes a key with its values and sub-keys ("Test3D").
-    bool DeleteKey(std::string_view keyPath);
+    [[nodiscard]] bool DeleteKey(std::string_view keyPath);
 
     // The value names of a key, in the order they were first written.
     std::vector<std::string> ValueNames(std::string_view keyPath) const;

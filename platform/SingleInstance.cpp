@@ -12,8 +12,7 @@ namespace Orvel::Platform {
 
 namespace {
 
-std::string FileName(std::string name)
-{
+std::string FileName(std::string name) {
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == '\0')
             c = '_';
@@ -24,12 +23,9 @@ std::string FileName(std::string name)
 } // namespace
 
 SingleInstance::SingleInstance(std::filesystem::path folder, const std::string& name)
-    : mLockPath(folder / FileName(name + "Mutex")), mPipePath(folder / FileName("Notify" + name))
-{
-}
+    : mLockPath(folder / FileName(name + "Mutex")), mPipePath(folder / FileName("Notify" + name)) {}
 
-SingleInstance::~SingleInstance()
-{
+SingleInstance::~SingleInstance() {
     StopListening();
     if (mPipeFd >= 0)
         close(mPipeFd);
@@ -37,8 +33,7 @@ SingleInstance::~SingleInstance()
         close(mLockFd); // drops the lock
 }
 
-bool SingleInstance::Acquire()
-{
+bool SingleInstance::Acquire() {
     if (mLockFd >= 0)
         return true;
     mFailed = false;
@@ -74,8 +69,7 @@ bool SingleInstance::Acquire()
     return true;
 }
 
-bool SingleInstance::NotifyRunning() const
-{
+bool SingleInstance::NotifyRunning() const {
     struct stat st {};
     if (lstat(mPipePath.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
         return false;
@@ -89,8 +83,7 @@ bool SingleInstance::NotifyRunning() const
     return sent;
 }
 
-int SingleInstance::TakeNotifications()
-{
+int SingleInstance::TakeNotifications() {
     if (mPipeFd < 0 || mListener.joinable())
         return 0;
     int count = 0;
@@ -101,8 +94,7 @@ int SingleInstance::TakeNotifications()
     return count;
 }
 
-bool SingleInstance::Listen(std::function<void()> onNotify)
-{
+bool SingleInstance::Listen(std::function<void()> onNotify) {
     if (mPipeFd < 0 || mListener.joinable() || pipe2(mStopPipe, O_CLOEXEC) != 0)
         return false;
     mListener = std::thread([this, onNotify = std::move(onNotify)] {
@@ -126,8 +118,7 @@ bool SingleInstance::Listen(std::function<void()> onNotify)
     return true;
 }
 
-void SingleInstance::StopListening()
-{
+void SingleInstance::StopListening() {
     if (mListener.joinable()) {
         const char byte = 0;
         [[maybe_unused]] const ssize_t written = write(mStopPipe[1], &byte, 1);

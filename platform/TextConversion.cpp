@@ -8,8 +8,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf16(std::u16string& out, char32_t c)
-{
+void AppendUtf16(std::u16string& out, char32_t c) {
     if (c >= 0x10000) {
         c -= 0x10000;
         out += static_cast<char16_t>(0xD800 + (c >> 10));
@@ -19,8 +18,7 @@ void AppendUtf16(std::u16string& out, char32_t c)
     }
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -40,8 +38,7 @@ void AppendUtf8(std::string& out, char32_t c)
 
 } // namespace
 
-std::u16string TextConversion::Utf8ToUtf16(std::string_view utf8)
-{
+std::u16string TextConversion::Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -80,8 +77,7 @@ std::u16string TextConversion::Utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
-std::string TextConversion::Utf16ToUtf8(std::u16string_view utf16)
-{
+std::string TextConversion::Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {

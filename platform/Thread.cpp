@@ -9,13 +9,11 @@
 
 namespace Orvel::Platform {
 
-Thread::~Thread()
-{
+Thread::~Thread() {
     Join();
 }
 
-Thread& Thread::operator=(Thread&& other) noexcept
-{
+Thread& Thread::operator=(Thread&& other) noexcept {
     if (this != &other) {
         Join();
         mThread = std::move(other.mThread);
@@ -23,8 +21,7 @@ Thread& Thread::operator=(Thread&& other) noexcept
     return *this;
 }
 
-Thread Thread::Start(std::function<void()> body, const std::string& name)
-{
+Thread Thread::Start(std::function<void()> body, const std::string& name) {
     Thread thread;
     try {
         thread.mThread = std::thread([body = std::move(body), name]() {
@@ -37,23 +34,20 @@ Thread Thread::Start(std::function<void()> body, const std::string& name)
     return thread;
 }
 
-void Thread::Join()
-{
+void Thread::Join() {
     if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id())
         mThread.join();
     else if (mThread.joinable())
         mThread.detach(); // a thread that owns itself cannot wait for itself
 }
 
-bool Thread::SetCurrentPriority(ThreadPriority priority)
-{
+bool Thread::SetCurrentPriority(ThreadPriority priority) {
     const int nice = priority == ThreadPriority::AboveNormal ? -5 : 0;
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     return setpriority(PRIO_PROCESS, tid, nice) == 0;
 }
 
-std::uint32_t Thread::CurrentId()
-{
+std::uint32_t Thread::CurrentId() {
     return static_cast<std::uint32_t>(syscall(SYS_gettid));
 }
 

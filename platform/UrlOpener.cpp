@@ -12,8 +12,7 @@ namespace Orvel::Platform {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -28,8 +27,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-bool UrlOpener::IsOpenable(std::string_view url)
-{
+bool UrlOpener::IsOpenable(std::string_view url) {
     constexpr std::size_t kLongest = 4096;
     if (url.size() > kLongest)
         return false;
@@ -51,8 +49,7 @@ bool UrlOpener::IsOpenable(std::string_view url)
     return true;
 }
 
-bool UrlOpener::Open(std::string_view url) const
-{
+bool UrlOpener::Open(std::string_view url) const {
     if (!IsOpenable(url))
         return false;
     std::string program = mProgram;

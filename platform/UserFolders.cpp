@@ -10,8 +10,7 @@ namespace Orvel::Platform {
 
 namespace {
 
-std::optional<std::string> ProcessEnvironment(std::string_view name)
-{
+std::optional<std::string> ProcessEnvironment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr)
         return std::nullopt;
@@ -19,8 +18,7 @@ std::optional<std::string> ProcessEnvironment(std::string_view name)
 }
 
 // A name made safe as one folder name: no separators, never "." or "..".
-std::string FolderName(std::string_view name)
-{
+std::string FolderName(std::string_view name) {
     std::string out;
     for (const char c : name)
         out += (c == '/' || c == '\\') ? '_' : c;
@@ -35,8 +33,7 @@ UserFolders::UserFolders() : mEnvironment(ProcessEnvironment) {}
 
 UserFolders::UserFolders(Environment environment) : mEnvironment(std::move(environment)) {}
 
-std::filesystem::path UserFolders::Home() const
-{
+std::filesystem::path UserFolders::Home() const {
     if (const auto home = mEnvironment("HOME"); home && !home->empty())
         return *home;
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
@@ -44,21 +41,18 @@ std::filesystem::path UserFolders::Home() const
     return "/tmp";
 }
 
-std::filesystem::path UserFolders::Base(std::string_view variable, std::string_view fallback) const
-{
+std::filesystem::path UserFolders::Base(std::string_view variable, std::string_view fallback) const {
     // The rules say a relative value is invalid and must be ignored.
     if (const auto value = mEnvironment(variable); value && !value->empty() && value->front() == '/')
         return *value;
     return Home() / fallback;
 }
 
-std::filesystem::path UserFolders::DataFolder(std::string_view product) const
-{
+std::filesystem::path UserFolders::DataFolder(std::string_view product) const {
     return Base("XDG_DATA_HOME", ".local/share") / FolderName(product) / "";
 }
 
-std::filesystem::path UserFolders::ConfigFolder(std::string_view registryKey) const
-{
+std::filesystem::path UserFolders::ConfigFolder(std::string_view registryKey) const {
     std::filesystem::path path = Base("XDG_CONFIG_HOME", ".config");
     bool any = false;
     for (const std::string& part : PathResolver::SplitEnginePath(registryKey)) {
@@ -72,8 +66,7 @@ std::filesystem::path UserFolders::ConfigFolder(std::string_view registryKey) co
     return path / "";
 }
 
-std::filesystem::path UserFolders::RuntimeFolder() const
-{
+std::filesystem::path UserFolders::RuntimeFolder() const {
     if (const auto value = mEnvironment("XDG_RUNTIME_DIR"); value && !value->empty() && value->front() == '/')
         return std::filesystem::path(*value) / "";
     return Base("XDG_CONFIG_HOME", ".config") / "";

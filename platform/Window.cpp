@@ -3,8 +3,7 @@
 namespace Orvel::Platform {
 
 WindowRect Window::FitPicture(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pictureWidth,
-                              std::int32_t pictureHeight)
-{
+                              std::int32_t pictureHeight) {
     if (clientWidth <= 0 || clientHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
         return {0, 0, 0, 0};
     // Compare clientWidth / clientHeight with pictureWidth / pictureHeight without rounding.

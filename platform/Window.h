@@ -44,7 +44,7 @@ public:
 
     // Creates the window, or creates it again with new settings (a screen-mode change).
     // Hidden until Show.
-    virtual bool Create(const WindowSettings& settings) = 0;
+    [[nodiscard]] virtual bool Create(const WindowSettings& settings) = 0;
     virtual void Destroy() = 0;
     virtual bool IsOpen() const = 0;
     virtual void Show() = 0;
@@ -54,7 +54,7 @@ public:
     virtual void SetTitle(const std::u16string& title) = 0;
     virtual std::u16string Title() const = 0;
 
-    virtual bool SetWindowed(bool windowed) = 0;
+    [[nodiscard]] virtual bool SetWindowed(bool windowed) = 0;
     virtual bool IsWindowed() const = 0;
     virtual bool IsMinimized() const = 0;
     // The window has the keyboard focus (it is the active window).
@@ -77,7 +77,8 @@ public:
     // Where the last picture went in the client area.
     virtual WindowRect PictureRect() const = 0;
     // What the window shows now, as ARGB pixels of the client area (alpha 0xFF).
-    virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) = 0;
+    [[nodiscard]] virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width,
+                                        std::int32_t& height) = 0;
 
     // The picture's place in a client area: as large as fits with its aspect kept, centred.
     static WindowRect FitPicture(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pictureWidth,

@@ -57,14 +57,19 @@ inline constexpr std::uintptr_t MK_MBUTTON = 0x0010;
 inline constexpr int WHEEL_DELTA = 120;
 
 // lParam of mouse, move and size messages: x in the low 16 bits, y in the high 16 bits.
-constexpr std::intptr_t MakePointParam(int x, int y)
-{
+constexpr std::intptr_t MakePointParam(int x, int y) {
     return static_cast<std::intptr_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(x))) |
                                       (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
 }
-constexpr int PointParamX(std::intptr_t lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }
-constexpr int PointParamY(std::intptr_t lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF); }
+constexpr int PointParamX(std::intptr_t lParam) {
+    return static_cast<std::int16_t>(lParam & 0xFFFF);
+}
+constexpr int PointParamY(std::intptr_t lParam) {
+    return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+}
 // The signed high 16 bits of a wParam (the wheel delta).
-constexpr int HighWordSigned(std::uintptr_t wParam) { return static_cast<std::int16_t>((wParam >> 16) & 0xFFFF); }
+constexpr int HighWordSigned(std::uintptr_t wParam) {
+    return static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+}
 
 } // namespace Orvel::Platform

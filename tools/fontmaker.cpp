@@ -7,9 +7,9 @@
 //
 // writes data/fonts/general.png and data/fonts/general.txt.
 
-#include "engine/graphics/FontMaker.h"
+#include "engine/fonts/FontMaker.h"
 
-#include "engine/resources/ImageFiles.h"
+#include "engine/files/ImageFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ std::u16string FromUtf8(const std::string& text) {
     std::u16string out;
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        uint32_t cp = c;
+        std::uint32_t cp = c;
         size_t extra = 0;
         if (c >= 0xF0) {
             cp = c & 0x07;
@@ -46,9 +46,8 @@ std::u16string FromUtf8(const std::string& text) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
-                 "                 [--italic] [--outline RADIUS | --shadow DX DY] [--latin1] [--chars TEXT]\n");
+    std::fprintf(stderr, "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
+                         "                 [--italic] [--outline RADIUS | --shadow DX DY] [--latin1] [--chars TEXT]\n");
     return 2;
 }
 
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontmaker: cannot write %s.png\n", out.c_str());
         return 1;
     }
-    const std::vector<uint8_t> bytes = Orvel::FontMaker::DescriptorBytes(made.descriptor);
+    const std::vector<std::uint8_t> bytes = Orvel::FontMaker::DescriptorBytes(made.descriptor);
     std::ofstream text(out + ".txt", std::ios::binary);
     text.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!text) {

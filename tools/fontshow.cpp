@@ -7,14 +7,14 @@
 // --verify fails unless the window shows exactly the picture drawn.
 // Without a descriptor the font is made on the spot in the temporary folder.
 
-#include "engine/app/Matrix3x3.h"
-#include "engine/graphics/FontMaker.h"
+#include "engine/common/Matrix3x3.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/fonts/FontMaker.h"
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/StandaloneFontHost.h"
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/ImageFont.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/StandaloneFontHost.h"
-#include "engine/graphics/SysFont.h"
-#include "engine/resources/ImageFiles.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
+constexpr std::int32_t kWidth = 640;
+constexpr std::int32_t kHeight = 480;
 
 bool MakeFont(const std::string& base) {
     Orvel::FontMaker::Options options;
@@ -46,7 +46,7 @@ bool MakeFont(const std::string& base) {
     }
     if (!Orvel::WritePngFile(base + ".png", made.width, made.height, made.pixels))
         return false;
-    const std::vector<uint8_t> bytes = Orvel::FontMaker::DescriptorBytes(made.descriptor);
+    const std::vector<std::uint8_t> bytes = Orvel::FontMaker::DescriptorBytes(made.descriptor);
     std::ofstream text(base + ".txt", std::ios::binary);
     text.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(text);
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]\n");
+            std::fprintf(stderr,
+                         "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]\n");
             return 2;
         }
     }
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
         Orvel::MemoryImage canvas;
         canvas.InitEmpty(kWidth, kHeight);
         DrawScene(canvas, font);
-        const std::vector<uint32_t> pixels(canvas.GetPixels(), canvas.GetPixels() + kWidth * kHeight);
+        const std::vector<std::uint32_t> pixels(canvas.GetPixels(), canvas.GetPixels() + kWidth * kHeight);
 
         using namespace Orvel::Platform;
         const std::unique_ptr<PlatformServices> platform = PlatformServices::CreateSdl();
@@ -166,9 +167,9 @@ int main(int argc, char** argv) {
             window.Present({pixels, kWidth, kHeight, kWidth});
             events.Wait(10);
         }
-        std::vector<uint32_t> shown;
-        int32_t width = 0;
-        int32_t height = 0;
+        std::vector<std::uint32_t> shown;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
         if ((!screenshot.empty() || verify) && !window.ReadBack(shown, width, height)) {
             std::fprintf(stderr, "fontshow: cannot read the window back\n");
             return 1;
@@ -185,8 +186,8 @@ int main(int argc, char** argv) {
                 for (size_t i = 0; i < pixels.size(); ++i)
                     differ += (shown[i] & 0xFFFFFFu) != (pixels[i] & 0xFFFFFFu);
             if (differ != 0) {
-                std::fprintf(stderr, "fontshow: the window shows %zu pixels other than drawn (%dx%d)\n", differ,
-                             width, height);
+                std::fprintf(stderr, "fontshow: the window shows %zu pixels other than drawn (%dx%d)\n", differ, width,
+                             height);
                 return 1;
             }
         }

@@ -1,11 +1,10 @@
 // Packs a data folder into a pak archive: pakbuilder <folder> [archive, default main.pak]
-#include "engine/resources/PakBuilder.h"
+#include "engine/files/PakBuilder.h"
 
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s <folder> [archive]\n", argv[0]);
         return 2;

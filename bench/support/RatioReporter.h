@@ -16,12 +16,9 @@ public:
     enum class Clock { Real, Cpu };
 
     explicit RatioReporter(Clock clock = Clock::Real, OutputOptions options = OO_Defaults)
-        : ConsoleReporter(options), mClock(clock)
-    {
-    }
+        : ConsoleReporter(options), mClock(clock) {}
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
@@ -36,8 +33,7 @@ public:
 
     // Time per iteration in the benchmark's own unit: the median when it was repeated,
     // 0 when it did not run. Ratios compare benchmarks that share a unit.
-    double Time(const std::string& name) const
-    {
+    double Time(const std::string& name) const {
         auto it = mTimes.find(name + "_median");
         if (it == mTimes.end())
             it = mTimes.find(name);
@@ -47,8 +43,7 @@ public:
     const std::map<std::string, double>& Times() const { return mTimes; }
 
     // Prints "RATIO <label> <ours/reference>" when both ran.
-    bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const
-    {
+    bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const {
         const double oursTime = Time(ours);
         const double referenceTime = Time(reference);
         if (oursTime <= 0 || referenceTime <= 0)

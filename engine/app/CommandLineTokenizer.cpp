@@ -2,8 +2,7 @@
 
 namespace Orvel {
 
-std::optional<std::string> CommandLineTokenizer::OptionsText(std::string_view commandLine)
-{
+std::optional<std::string> CommandLineTokenizer::OptionsText(std::string_view commandLine) {
     std::size_t pathEnd = 0;
     if (!commandLine.empty() && commandLine.front() == '"') {
         pathEnd = commandLine.find('"', 1);
@@ -20,8 +19,7 @@ std::optional<std::string> CommandLineTokenizer::OptionsText(std::string_view co
     return std::string(commandLine.substr(pathEnd + 1));
 }
 
-void CommandLineTokenizer::Split(std::string_view options, const OptionHandler& handler)
-{
+void CommandLineTokenizer::Split(std::string_view options, const OptionHandler& handler) {
     bool inQuotes = false;
     bool hasValue = false;
     std::string name;

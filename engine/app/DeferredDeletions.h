@@ -16,8 +16,7 @@ public:
     void Queue(std::int32_t depth, T* object) { mEntries.emplace_back(depth, std::unique_ptr<T>(object)); }
 
     // Deletes, in queue order, the entries queued at currentDepth or deeper.
-    void Process(std::int32_t currentDepth)
-    {
+    void Process(std::int32_t currentDepth) {
         for (auto it = mEntries.begin(); it != mEntries.end();) {
             if (it->first < currentDepth) {
                 ++it;

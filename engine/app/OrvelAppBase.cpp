@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/Buffer.h"
 #include "engine/app/DemoSync.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/StringHelpers.h"
+#include "engine/common/Buffer.h"
+#include "engine/common/PathHelpers.h"
+#include "engine/common/StringHelpers.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/resources/ImageFiles.h"
-#include "engine/resources/PakInterface.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
@@ -42,14 +42,15 @@ constexpr std::pair<const char*, const char16_t*> kDefaultStrings[] = {
 };
 
 // A volume as the registry keeps it: whole percent, truncated.
-std::int32_t VolumeToPercent(double volume) { return static_cast<std::int32_t>(volume * 100.0); }
+std::int32_t VolumeToPercent(double volume) {
+    return static_cast<std::int32_t>(volume * 100.0);
+}
 
 } // namespace
 
 OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     : mEnvironment(std::move(environment)),
-      mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); })
-{
+      mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); }) {
     gAppBase = this;
     LoadJpeg2000Codec();
     mProductVersion = ORVEL_PRODUCT_VERSION;
@@ -63,8 +64,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     mWidgetManager = std::make_unique<WidgetManager>(*this);
 }
 
-OrvelAppBase::~OrvelAppBase()
-{
+OrvelAppBase::~OrvelAppBase() {
     ShutDownApplication();
     // Nothing below may run under a loading thread that still uses the application.
     WaitForLoadingThread();
@@ -82,23 +82,22 @@ OrvelAppBase::~OrvelAppBase()
         gAppBase = nullptr;
 }
 
-std::uint32_t OrvelAppBase::Now() const { return mEnvironment.services->GetClock().TickCount(); }
+std::uint32_t OrvelAppBase::Now() const {
+    return mEnvironment.services->GetClock().TickCount();
+}
 
 // ---- Localised strings and messages ---------------------------------------------------------
 
-std::u16string OrvelAppBase::GetLocalizedString(const std::string& id, std::u16string_view fallback) const
-{
+std::u16string OrvelAppBase::GetLocalizedString(const std::string& id, std::u16string_view fallback) const {
     const auto it = mLocalizedStrings.find(id);
     return it != mLocalizedStrings.end() ? it->second : std::u16string(fallback);
 }
 
-void OrvelAppBase::SetLocalizedString(const std::string& id, std::u16string text)
-{
+void OrvelAppBase::SetLocalizedString(const std::string& id, std::u16string text) {
     mLocalizedStrings[id] = std::move(text);
 }
 
-void OrvelAppBase::RunOnMainThread(const std::function<void()>& call)
-{
+void OrvelAppBase::RunOnMainThread(const std::function<void()>& call) {
     Platform::MainThreadCalls& calls = mEnvironment.services->Events().Calls();
     if (calls.OnMainThread() || !calls.Run(call)) {
         // On the main thread, or the main thread takes no more calls (it is ending): run here.
@@ -108,8 +107,7 @@ void OrvelAppBase::RunOnMainThread(const std::function<void()>& call)
 }
 
 std::int32_t OrvelAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
-                                              std::uint32_t type)
-{
+                                              std::uint32_t type) {
     // Shown by the main thread; input given to the box never reaches the game.
     std::int32_t answer = Platform::IDCANCEL;
     RunOnMainThread([&] {
@@ -121,43 +119,48 @@ std::int32_t OrvelAppBase::ShowMessageBoxWide(const std::u16string& text, const 
     return answer;
 }
 
-std::int32_t OrvelAppBase::ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type)
-{
+std::int32_t OrvelAppBase::ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type) {
     return ShowMessageBoxWide(WidenString(text), WidenString(title), type);
 }
 
-void OrvelAppBase::ShowFatalErrorWide(const std::u16string& text)
-{
+void OrvelAppBase::ShowFatalErrorWide(const std::u16string& text) {
     ShowMessageBoxWide(text, GetLocalizedString("FATAL_ERROR", u"FATAL ERROR"),
                        Platform::MB_OK | Platform::MB_ICONERROR);
 }
 
-void OrvelAppBase::ShowFatalError(const std::string& text) { ShowFatalErrorWide(WidenString(text)); }
+void OrvelAppBase::ShowFatalError(const std::string& text) {
+    ShowFatalErrorWide(WidenString(text));
+}
 
-void OrvelAppBase::ShowFontError(const std::string& text) { ShowFatalError(text); }
+void OrvelAppBase::ShowFontError(const std::string& text) {
+    ShowFatalError(text);
+}
 
-void OrvelAppBase::RestoreDisplayAndExit(int exitCode)
-{
+void OrvelAppBase::RestoreDisplayAndExit(int exitCode) {
     // From another thread the process must still end on the main thread's terms.
     RunOnMainThread([&] { mEnvironment.exitProcess(exitCode); });
 }
 
-bool OrvelAppBase::CloseDialogById(std::int32_t) { return false; }
+bool OrvelAppBase::CloseDialogById(std::int32_t) {
+    return false;
+}
 
 // ---- Record or replay -----------------------------------------------------------------------
 
-bool OrvelAppBase::IsRecording() const { return mDemoSync != nullptr && mDemoSync->IsRecording(); }
+bool OrvelAppBase::IsRecording() const {
+    return mDemoSync != nullptr && mDemoSync->IsRecording();
+}
 
-bool OrvelAppBase::IsPlaying() const { return mDemoSync != nullptr && mDemoSync->IsPlaying(); }
+bool OrvelAppBase::IsPlaying() const {
+    return mDemoSync != nullptr && mDemoSync->IsPlaying();
+}
 
-void OrvelAppBase::SetDemoSync(std::unique_ptr<DemoSync> demoSync)
-{
+void OrvelAppBase::SetDemoSync(std::unique_ptr<DemoSync> demoSync) {
     mDemoSync = std::move(demoSync);
     mRegistry.SetDemoSync(mDemoSync.get());
 }
 
-void OrvelAppBase::RecordOrReplayBuffer(Buffer& buffer)
-{
+void OrvelAppBase::RecordOrReplayBuffer(Buffer& buffer) {
     if (IsPlaying()) {
         if (!mDemoSync->IsCloseRequested())
             mDemoSync->SyncBlock(buffer);
@@ -166,8 +169,7 @@ void OrvelAppBase::RecordOrReplayBuffer(Buffer& buffer)
     }
 }
 
-void OrvelAppBase::RecordOrReplayString(std::string& text)
-{
+void OrvelAppBase::RecordOrReplayString(std::string& text) {
     if (!IsPlaying() && !IsRecording())
         return;
     Buffer block;
@@ -177,8 +179,7 @@ void OrvelAppBase::RecordOrReplayString(std::string& text)
     text = block.GetString();
 }
 
-void OrvelAppBase::RecordOrReplayBool(bool& flag)
-{
+void OrvelAppBase::RecordOrReplayBool(bool& flag) {
     if (!IsPlaying() && !IsRecording())
         return;
     Buffer block;
@@ -188,8 +189,7 @@ void OrvelAppBase::RecordOrReplayBool(bool& flag)
     flag = block.GetBool();
 }
 
-void OrvelAppBase::RecordOrReplayNumber(std::int32_t& number)
-{
+void OrvelAppBase::RecordOrReplayNumber(std::int32_t& number) {
     if (!IsPlaying() && !IsRecording())
         return;
     Buffer block;
@@ -199,8 +199,7 @@ void OrvelAppBase::RecordOrReplayNumber(std::int32_t& number)
     number = block.GetInt32();
 }
 
-bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation)
-{
+bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation) {
     const bool synchronised = !noSynchronisation;
     if (synchronised && IsPlaying()) {
         if (mDemoSync->IsCloseRequested())
@@ -228,52 +227,45 @@ bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, b
 // ---- Registry -----------------------------------------------------------------------------
 
 bool OrvelAppBase::WriteRegistryValue(std::string_view valuePath, std::uint32_t type,
-                                      std::span<const std::uint8_t> data)
-{
+                                      std::span<const std::uint8_t> data) {
     return mRegistry.WriteValue(valuePath, type, data);
 }
 
-bool OrvelAppBase::WriteRegistryText(std::string_view valuePath, std::string_view text)
-{
+bool OrvelAppBase::WriteRegistryText(std::string_view valuePath, std::string_view text) {
     return mRegistry.WriteText(valuePath, text);
 }
 
-bool OrvelAppBase::WriteRegistryNumber(std::string_view valuePath, std::int32_t number)
-{
+bool OrvelAppBase::WriteRegistryNumber(std::string_view valuePath, std::int32_t number) {
     return mRegistry.WriteNumber(valuePath, number);
 }
 
-bool OrvelAppBase::WriteRegistryFlag(std::string_view valuePath, bool flag)
-{
+bool OrvelAppBase::WriteRegistryFlag(std::string_view valuePath, bool flag) {
     return mRegistry.WriteFlag(valuePath, flag);
 }
 
-void OrvelAppBase::DeleteRegistryValue(std::u16string_view valuePath) { mRegistry.DeleteValue(valuePath); }
+void OrvelAppBase::DeleteRegistryValue(std::u16string_view valuePath) {
+    mRegistry.DeleteValue(valuePath);
+}
 
 bool OrvelAppBase::ReadRegistryValue(std::string_view valuePath, std::uint32_t& type, std::span<std::uint8_t> buffer,
-                                     std::uint32_t& length)
-{
+                                     std::uint32_t& length) {
     return mRegistry.ReadValue(valuePath, type, buffer, length);
 }
 
 bool OrvelAppBase::ReadRegistryValueFrom(std::string_view valuePath, std::uint32_t& type,
-                                         std::span<std::uint8_t> buffer, std::uint32_t& length, RegistryRoot root)
-{
+                                         std::span<std::uint8_t> buffer, std::uint32_t& length, RegistryRoot root) {
     return mRegistry.ReadValue(valuePath, type, buffer, length, root);
 }
 
-bool OrvelAppBase::ReadRegistryNumber(std::string_view valuePath, std::int32_t& number)
-{
+bool OrvelAppBase::ReadRegistryNumber(std::string_view valuePath, std::int32_t& number) {
     return mRegistry.ReadNumber(valuePath, number);
 }
 
-bool OrvelAppBase::ReadRegistryFlag(std::string_view valuePath, bool& flag)
-{
+bool OrvelAppBase::ReadRegistryFlag(std::string_view valuePath, bool& flag) {
     return mRegistry.ReadFlag(valuePath, flag);
 }
 
-void OrvelAppBase::LoadRegistrySettings()
-{
+void OrvelAppBase::LoadRegistrySettings() {
     mRegistrySettingsLoaded = true;
     mRegistry.SetKeyName(NarrowString(GetLocalizedString("RegistryKey", WidenString(mRegistry.KeyName()))));
     if (mRegistry.KeyName().empty())
@@ -299,8 +291,7 @@ void OrvelAppBase::LoadRegistrySettings()
         (void)WriteRegistryNumber("InProgress", 1);
 }
 
-void OrvelAppBase::SaveRegistrySettings()
-{
+void OrvelAppBase::SaveRegistrySettings() {
     // A failed write changes nothing for the run; the store reports why it failed.
     (void)WriteRegistryNumber("MusicVolume", VolumeToPercent(mMusicVolume));
     (void)WriteRegistryNumber("SfxVolume", VolumeToPercent(mSoundVolume));
@@ -315,10 +306,11 @@ void OrvelAppBase::SaveRegistrySettings()
 
 // ---- Volumes and sound ----------------------------------------------------------------------
 
-std::unique_ptr<MusicInterface> OrvelAppBase::MakeMusicInterface() { return std::make_unique<MusicInterface>(); }
+std::unique_ptr<MusicInterface> OrvelAppBase::MakeMusicInterface() {
+    return std::make_unique<MusicInterface>();
+}
 
-void OrvelAppBase::PlaySoundPanned(std::int32_t soundId, std::int32_t pan)
-{
+void OrvelAppBase::PlaySoundPanned(std::int32_t soundId, std::int32_t pan) {
     if (!mSoundManager)
         return;
     if (SoundInstance* instance = mSoundManager->CreateInstance(soundId)) {
@@ -327,46 +319,49 @@ void OrvelAppBase::PlaySoundPanned(std::int32_t soundId, std::int32_t pan)
     }
 }
 
-void OrvelAppBase::PlaySoundById(std::int32_t soundId)
-{
+void OrvelAppBase::PlaySoundById(std::int32_t soundId) {
     if (!mSoundManager)
         return;
     if (SoundInstance* instance = mSoundManager->CreateInstance(soundId))
         (void)instance->Play(false, true);
 }
 
-double OrvelAppBase::GetMixerVolume() { return mSoundManager ? mSoundManager->GetMixerVolume() : 0.0; }
+double OrvelAppBase::GetMixerVolume() {
+    return mSoundManager ? mSoundManager->GetMixerVolume() : 0.0;
+}
 
-double OrvelAppBase::GetMusicVolume() { return mMusicVolume; }
+double OrvelAppBase::GetMusicVolume() {
+    return mMusicVolume;
+}
 
-double OrvelAppBase::GetSoundVolume() { return mSoundVolume; }
+double OrvelAppBase::GetSoundVolume() {
+    return mSoundVolume;
+}
 
-bool OrvelAppBase::IsMuteOn() { return mMuteCount > 0; }
+bool OrvelAppBase::IsMuteOn() {
+    return mMuteCount > 0;
+}
 
-void OrvelAppBase::SetMixerVolume(double volume)
-{
+void OrvelAppBase::SetMixerVolume(double volume) {
     // The process's output level only: the stored effects volume stays what the user chose,
     // so the next save does not persist the mixer level in its place.
     if (mSoundManager)
         mSoundManager->SetMixerVolume(volume);
 }
 
-void OrvelAppBase::SetMusicVolume(double volume)
-{
+void OrvelAppBase::SetMusicVolume(double volume) {
     mMusicVolume = volume;
     if (mMusicInterface)
         mMusicInterface->SetMasterVolume(IsMuteOn() ? 0.0 : volume);
 }
 
-void OrvelAppBase::SetSoundVolume(double volume)
-{
+void OrvelAppBase::SetSoundVolume(double volume) {
     mSoundVolume = volume;
     if (mSoundManager)
         mSoundManager->SetSfxVolume(IsMuteOn() ? 0.0 : volume);
 }
 
-void OrvelAppBase::PushMute(bool automatic)
-{
+void OrvelAppBase::PushMute(bool automatic) {
     ++mMuteCount;
     if (automatic)
         ++mAutoMuteCount;
@@ -374,8 +369,7 @@ void OrvelAppBase::PushMute(bool automatic)
     SetSoundVolume(mSoundVolume);
 }
 
-void OrvelAppBase::PopMute(bool automatic)
-{
+void OrvelAppBase::PopMute(bool automatic) {
     if (mMuteCount > 0) {
         --mMuteCount;
         if (automatic)
@@ -385,14 +379,12 @@ void OrvelAppBase::PopMute(bool automatic)
     SetSoundVolume(mSoundVolume);
 }
 
-void OrvelAppBase::SetSongVolumeLimit(std::int32_t musicId, double volume)
-{
+void OrvelAppBase::SetSongVolumeLimit(std::int32_t musicId, double volume) {
     if (mMusicInterface)
         mMusicInterface->SetSongVolumeLimit(musicId, volume);
 }
 
-void OrvelAppBase::ToggleDemoSound()
-{
+void OrvelAppBase::ToggleDemoSound() {
     if (mMusicVolume != 0.0) {
         mSavedMusicVolume = mMusicVolume;
         SetMusicVolume(0.0);

@@ -17,7 +17,7 @@
 #include "engine/app/FrameClock.h"
 #include "engine/app/QueuedMessages.h"
 #include "engine/app/RegistryAccess.h"
-#include "engine/graphics/FontHost.h"
+#include "engine/fonts/FontHost.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/Rect.h"
 #include "engine/widgets/ButtonListener.h"
@@ -195,8 +195,7 @@ public:
     [[nodiscard]] bool ReadRegistryValue(std::string_view valuePath, std::uint32_t& type,
                                          std::span<std::uint8_t> buffer, std::uint32_t& length);
     [[nodiscard]] bool ReadRegistryValueFrom(std::string_view valuePath, std::uint32_t& type,
-                                             std::span<std::uint8_t> buffer, std::uint32_t& length,
-                                             RegistryRoot root);
+                                             std::span<std::uint8_t> buffer, std::uint32_t& length, RegistryRoot root);
     [[nodiscard]] bool ReadRegistryNumber(std::string_view valuePath, std::int32_t& number);
     [[nodiscard]] bool ReadRegistryFlag(std::string_view valuePath, bool& flag);
     RegistryAccess& GetRegistry() { return mRegistry; }

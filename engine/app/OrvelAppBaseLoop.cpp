@@ -22,16 +22,14 @@ constexpr std::int32_t kStepFinished = 3;
 
 } // namespace
 
-void OrvelAppBase::LoopUntilShutdown()
-{
+void OrvelAppBase::LoopUntilShutdown() {
     while (!mShuttingDown) {
         mLeaveLoopRequest = false;
         RunStepsUntilUpdate();
     }
 }
 
-bool OrvelAppBase::RunStepsUntilUpdate()
-{
+bool OrvelAppBase::RunStepsUntilUpdate() {
     bool updated = false;
     while (RunLoopStep(&updated)) {
         if (updated)
@@ -40,8 +38,7 @@ bool OrvelAppBase::RunStepsUntilUpdate()
     return false;
 }
 
-bool OrvelAppBase::RunLoopStep(bool* updated)
-{
+bool OrvelAppBase::RunLoopStep(bool* updated) {
     if (updated != nullptr)
         *updated = false;
     if (mLeaveLoopRequest)
@@ -69,8 +66,7 @@ bool OrvelAppBase::RunLoopStep(bool* updated)
     return true;
 }
 
-void OrvelAppBase::RunMessagePhase()
-{
+void OrvelAppBase::RunMessagePhase() {
     PumpWindowMessages();
     if (IsPlaying())
         mDemoSync->PlayDueEvents();
@@ -79,16 +75,14 @@ void OrvelAppBase::RunMessagePhase()
         mLoopState = kUpdatePhase;
 }
 
-void OrvelAppBase::PumpWindowMessages()
-{
+void OrvelAppBase::PumpWindowMessages() {
     Platform::EventSource& events = Services().Events();
     Platform::WindowMessage message;
     while (!mShuttingDown && events.Poll(message))
         MainWindowProcedure(AppWindow::Main, message);
 }
 
-bool OrvelAppBase::RunTimingStep(bool allowSleep)
-{
+bool OrvelAppBase::RunTimingStep(bool allowSleep) {
     if (mShutdownRequestedByOtherThread.exchange(false))
         ShutDownApplication();
     const double stepLength = mFrameTime / mSpeedFactor;
@@ -105,11 +99,8 @@ bool OrvelAppBase::RunTimingStep(bool allowSleep)
 }
 
 // The fast-forward of demo playback; true when the timing step ends with it.
-bool OrvelAppBase::RunDemoJump(double)
-{
-    const auto jumping = [this] {
-        return IsPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd);
-    };
+bool OrvelAppBase::RunDemoJump(double) {
+    const auto jumping = [this] { return IsPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd); };
     if (jumping()) {
         if (!mDemoJumpMuted && !mDemoSingleStepDraw) {
             mDemoJumpMuted = true;
@@ -143,8 +134,7 @@ bool OrvelAppBase::RunDemoJump(double)
     return false;
 }
 
-void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn)
-{
+void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn) {
     const std::uint32_t t0 = Now();
     mFrameClock.Accumulate(t0);
     std::uint32_t slept = 0;
@@ -197,8 +187,7 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
     }
 }
 
-bool OrvelAppBase::TryRunUpdate()
-{
+bool OrvelAppBase::TryRunUpdate() {
     if (!IsPlaying()) {
         if (mLoadingThreadFinished && !mLoadingFinished) {
             PerformLoadingFinishedTransition();
@@ -216,8 +205,7 @@ bool OrvelAppBase::TryRunUpdate()
     return true;
 }
 
-void OrvelAppBase::PerformLoadingFinishedTransition()
-{
+void OrvelAppBase::PerformLoadingFinishedTransition() {
     (void)Platform::Thread::SetCurrentPriority(Platform::ThreadPriority::Normal);
     mLoadingFinished = true;
     mLoadingThreadRunning = false;
@@ -226,8 +214,7 @@ void OrvelAppBase::PerformLoadingFinishedTransition()
     OnLoadingFinished();
 }
 
-void OrvelAppBase::RunUpdate()
-{
+void OrvelAppBase::RunUpdate() {
     ++mUpdateCount;
     if (!mMinimized && mWidgetManager->UpdateWidgets())
         ++mChangedUpdateCount;
@@ -238,8 +225,7 @@ void OrvelAppBase::RunUpdate()
 
 void OrvelAppBase::RunFractionalUpdate(float) {}
 
-bool OrvelAppBase::DrawFrame()
-{
+bool OrvelAppBase::DrawFrame() {
     const std::uint32_t drawStart = Now();
     if (mPresentationFailed) {
         PresentScreen(nullptr);
@@ -274,8 +260,7 @@ bool OrvelAppBase::DrawFrame()
 }
 
 // During loading at most one frame is drawn per max(draw time, 15) + 35 ms.
-void OrvelAppBase::UpdateEarliestNextPresent(std::uint32_t drawStart)
-{
+void OrvelAppBase::UpdateEarliestNextPresent(std::uint32_t drawStart) {
     const std::uint32_t now = Now();
     if (mLoadingThreadLaunched && !mLoadingThreadFinished) {
         const std::uint32_t drawTime = std::max<std::uint32_t>(now - drawStart, 15);
@@ -288,10 +273,16 @@ void OrvelAppBase::UpdateEarliestNextPresent(std::uint32_t drawStart)
     }
 }
 
-void OrvelAppBase::ResetFrameClock(bool skipOneSecond) { mFrameClock.Reset(Now(), skipOneSecond); }
+void OrvelAppBase::ResetFrameClock(bool skipOneSecond) {
+    mFrameClock.Reset(Now(), skipOneSecond);
+}
 
-void OrvelAppBase::QueueWidgetDeletion(Widget* widget) { mDeferredDeletions.Queue(mNestingDepth, widget); }
+void OrvelAppBase::QueueWidgetDeletion(Widget* widget) {
+    mDeferredDeletions.Queue(mNestingDepth, widget);
+}
 
-void OrvelAppBase::ProcessWidgetDeletions() { mDeferredDeletions.Process(mNestingDepth); }
+void OrvelAppBase::ProcessWidgetDeletions() {
+    mDeferredDeletions.Process(mNestingDepth);
+}
 
 } // namespace Orvel

@@ -10,63 +10,67 @@ using namespace Platform;
 
 namespace {
 
-bool IsMouseMessage(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_MBUTTONUP; }
+bool IsMouseMessage(std::uint32_t code) {
+    return code >= WM_MOUSEMOVE && code <= WM_MBUTTONUP;
+}
 
-bool IsKeyDown(std::uint32_t code) { return code == WM_KEYDOWN || code == WM_SYSKEYDOWN; }
+bool IsKeyDown(std::uint32_t code) {
+    return code == WM_KEYDOWN || code == WM_SYSKEYDOWN;
+}
 
-bool IsKeyUp(std::uint32_t code) { return code == WM_KEYUP || code == WM_SYSKEYUP; }
+bool IsKeyUp(std::uint32_t code) {
+    return code == WM_KEYUP || code == WM_SYSKEYUP;
+}
 
 } // namespace
 
-void OrvelAppBase::MainWindowProcedure(AppWindow window, const WindowMessage& message)
-{
+void OrvelAppBase::MainWindowProcedure(AppWindow window, const WindowMessage& message) {
     switch (message.message) {
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_CLOSE:
-    case WM_SYSCOLORCHANGE:
-    case WM_DISPLAYCHANGE:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_TIMER:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MOUSEWHEEL:
-        QueueMessage(window, message);
-        break;
-    case WM_ACTIVATEAPP:
-        if (!IsPlaying() && window == AppWindow::Main)
-            mActive = message.wParam != 0;
-        QueueMessage(window, message);
-        break;
-    case WM_SYSCHAR:
-        (void)SwallowSystemChar(static_cast<char16_t>(message.wParam));
-        break;
-    case kCursorPresentMessage:
-        mForcePresent = true;
-        mUpdateSinceDraw = true;
-        break;
-    case WM_INSTANCE_NOTIFY:
-        if (window == AppWindow::Main)
-            HandleInstanceNotify(message.wParam, message.lParam);
-        break;
-    default:
-        break; // the wake-up of another thread and everything else: nothing to do
+        case WM_MOVE:
+        case WM_SIZE:
+        case WM_CLOSE:
+        case WM_SYSCOLORCHANGE:
+        case WM_DISPLAYCHANGE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_TIMER:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MOUSEWHEEL:
+            QueueMessage(window, message);
+            break;
+        case WM_ACTIVATEAPP:
+            if (!IsPlaying() && window == AppWindow::Main)
+                mActive = message.wParam != 0;
+            QueueMessage(window, message);
+            break;
+        case WM_SYSCHAR:
+            (void)SwallowSystemChar(static_cast<char16_t>(message.wParam));
+            break;
+        case kCursorPresentMessage:
+            mForcePresent = true;
+            mUpdateSinceDraw = true;
+            break;
+        case WM_INSTANCE_NOTIFY:
+            if (window == AppWindow::Main)
+                HandleInstanceNotify(message.wParam, message.lParam);
+            break;
+        default:
+            break; // the wake-up of another thread and everything else: nothing to do
     }
 }
 
-bool OrvelAppBase::QueueMessage(AppWindow window, const WindowMessage& message)
-{
+bool OrvelAppBase::QueueMessage(AppWindow window, const WindowMessage& message) {
     // Input given to a system box never reaches the game.
     if (mSystemPopupShown)
         return false;
@@ -93,8 +97,7 @@ bool OrvelAppBase::QueueMessage(AppWindow window, const WindowMessage& message)
     return queued;
 }
 
-bool OrvelAppBase::DrainQueuedMessages(bool oneOnly)
-{
+bool OrvelAppBase::DrainQueuedMessages(bool oneOnly) {
     while (const std::optional<QueuedMessage> queued = mQueue.TakeFront()) {
         const std::uint32_t code = queued->message.message;
         if (IsRecording() && !mShuttingDown)
@@ -114,8 +117,7 @@ bool OrvelAppBase::DrainQueuedMessages(bool oneOnly)
     return !mQueue.Empty();
 }
 
-void OrvelAppBase::DispatchQueuedMessage(const QueuedMessage& queued)
-{
+void OrvelAppBase::DispatchQueuedMessage(const QueuedMessage& queued) {
     const WindowMessage& message = queued.message;
     const bool mainWindow = queued.window == AppWindow::Main;
     const std::uint32_t code = message.message;
@@ -156,8 +158,7 @@ void OrvelAppBase::DispatchQueuedMessage(const QueuedMessage& queued)
     }
 }
 
-void OrvelAppBase::DispatchKeyDown(const WindowMessage& message)
-{
+void OrvelAppBase::DispatchKeyDown(const WindowMessage& message) {
     mLastInputTime = mLastTimerTick;
     const auto key = static_cast<std::int32_t>(message.wParam);
     // Alt+Enter switches between window and full screen, where both are possible.
@@ -173,8 +174,7 @@ void OrvelAppBase::DispatchKeyDown(const WindowMessage& message)
     mWidgetManager->HandleKeyDown(key);
 }
 
-void OrvelAppBase::DispatchSize(const WindowMessage& message)
-{
+void OrvelAppBase::DispatchSize(const WindowMessage& message) {
     const bool minimized = message.wParam == SIZE_MINIMIZED;
     if (!mShuttingDown && minimized != mMinimized) {
         mMinimized = minimized;
@@ -190,8 +190,7 @@ void OrvelAppBase::DispatchSize(const WindowMessage& message)
         SetWindowed(false);
 }
 
-void OrvelAppBase::DispatchMouse(const WindowMessage& message)
-{
+void OrvelAppBase::DispatchMouse(const WindowMessage& message) {
     const IntPoint point = mWidgetManager->ScaleMousePoint(PointParamX(message.lParam), PointParamY(message.lParam));
     const std::int32_t x = point.mX;
     const std::int32_t y = point.mY;
@@ -211,45 +210,44 @@ void OrvelAppBase::DispatchMouse(const WindowMessage& message)
             window.SetCapture(false);
     };
     switch (message.message) {
-    case WM_LBUTTONDOWN:
-        window.SetCapture(true);
-        mWidgetManager->HandleMouseDown(x, y, 1);
-        break;
-    case WM_LBUTTONDBLCLK:
-        window.SetCapture(true);
-        mWidgetManager->HandleMouseDown(x, y, 2);
-        break;
-    case WM_RBUTTONDOWN:
-        window.SetCapture(true);
-        mWidgetManager->HandleMouseDown(x, y, -1);
-        break;
-    case WM_RBUTTONDBLCLK:
-        window.SetCapture(true);
-        mWidgetManager->HandleMouseDown(x, y, -2);
-        break;
-    case WM_MBUTTONDOWN:
-        window.SetCapture(true);
-        mWidgetManager->HandleMouseDown(x, y, 3);
-        break;
-    case WM_LBUTTONUP:
-        releaseWhenOnly(WidgetManager::kCaptureLeft);
-        mWidgetManager->HandleMouseUp(x, y, 1);
-        break;
-    case WM_RBUTTONUP:
-        releaseWhenOnly(WidgetManager::kCaptureRight);
-        mWidgetManager->HandleMouseUp(x, y, -1);
-        break;
-    case WM_MBUTTONUP:
-        releaseWhenOnly(WidgetManager::kCaptureMiddle);
-        mWidgetManager->HandleMouseUp(x, y, 3);
-        break;
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+            window.SetCapture(true);
+            mWidgetManager->HandleMouseDown(x, y, 1);
+            break;
+        case WM_LBUTTONDBLCLK:
+            window.SetCapture(true);
+            mWidgetManager->HandleMouseDown(x, y, 2);
+            break;
+        case WM_RBUTTONDOWN:
+            window.SetCapture(true);
+            mWidgetManager->HandleMouseDown(x, y, -1);
+            break;
+        case WM_RBUTTONDBLCLK:
+            window.SetCapture(true);
+            mWidgetManager->HandleMouseDown(x, y, -2);
+            break;
+        case WM_MBUTTONDOWN:
+            window.SetCapture(true);
+            mWidgetManager->HandleMouseDown(x, y, 3);
+            break;
+        case WM_LBUTTONUP:
+            releaseWhenOnly(WidgetManager::kCaptureLeft);
+            mWidgetManager->HandleMouseUp(x, y, 1);
+            break;
+        case WM_RBUTTONUP:
+            releaseWhenOnly(WidgetManager::kCaptureRight);
+            mWidgetManager->HandleMouseUp(x, y, -1);
+            break;
+        case WM_MBUTTONUP:
+            releaseWhenOnly(WidgetManager::kCaptureMiddle);
+            mWidgetManager->HandleMouseUp(x, y, 3);
+            break;
+        default:
+            break;
     }
 }
 
-void OrvelAppBase::RunTimerDuties()
-{
+void OrvelAppBase::RunTimerDuties() {
     const std::uint32_t now = Now();
     if (now - mLastTimerTick > 500)
         mTimerResumeTick = now; // the timer had stalled
@@ -266,8 +264,7 @@ void OrvelAppBase::RunTimerDuties()
     ApplyCursor();
 }
 
-void OrvelAppBase::UpdateAppFocus()
-{
+void OrvelAppBase::UpdateAppFocus() {
     const bool focus = mActive && !mMinimized;
     if (focus == mFocus)
         return;
@@ -285,28 +282,31 @@ void OrvelAppBase::UpdateAppFocus()
     }
 }
 
-void OrvelAppBase::HandleInstanceNotify(std::uintptr_t wParam, std::intptr_t)
-{
+void OrvelAppBase::HandleInstanceNotify(std::uintptr_t wParam, std::intptr_t) {
     if (wParam == 0)
         Services().GetWindow().Raise();
 }
 
-bool OrvelAppBase::AllowRestoreFromMinimized() { return !mWindowDisabled; }
+bool OrvelAppBase::AllowRestoreFromMinimized() {
+    return !mWindowDisabled;
+}
 
-void OrvelAppBase::ClearKeyStates()
-{
+void OrvelAppBase::ClearKeyStates() {
     mWidgetManager->mKeyDown.fill(false);
     mCtrlDown = false;
     mAltDown = false;
 }
 
-bool OrvelAppBase::SwallowSystemChar(char16_t character)
-{
+bool OrvelAppBase::SwallowSystemChar(char16_t character) {
     return character == u'\r' || character == u'r' || character == u'R';
 }
 
-bool OrvelAppBase::InterceptKeyDown(std::int32_t, bool, bool) { return false; }
+bool OrvelAppBase::InterceptKeyDown(std::int32_t, bool, bool) {
+    return false;
+}
 
-bool OrvelAppBase::HandleDebugKey(std::int32_t) { return false; }
+bool OrvelAppBase::HandleDebugKey(std::int32_t) {
+    return false;
+}
 
 } // namespace Orvel

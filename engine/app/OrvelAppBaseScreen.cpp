@@ -2,7 +2,7 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
-#include "engine/app/StringHelpers.h"
+#include "engine/common/StringHelpers.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
@@ -16,8 +16,7 @@ constexpr std::uint32_t kWindowTimerId = 100;
 
 // Keeps a window of the given size inside the work area with a margin of 4.
 std::pair<std::int32_t, std::int32_t> PlaceInside(std::int32_t x, std::int32_t y, std::int32_t width,
-                                                  std::int32_t height, const Platform::WindowRect& work)
-{
+                                                  std::int32_t height, const Platform::WindowRect& work) {
     constexpr std::int32_t kMargin = 4;
     x = std::max(x, work.x + kMargin);
     y = std::max(y, work.y + kMargin);
@@ -30,8 +29,7 @@ std::pair<std::int32_t, std::int32_t> PlaceInside(std::int32_t x, std::int32_t y
 
 } // namespace
 
-std::string OrvelAppBase::GetResultCodeName(std::int32_t resultCode)
-{
+std::string OrvelAppBase::GetResultCodeName(std::int32_t resultCode) {
     static constexpr const char* kNames[] = {"RESULT_OK",
                                              "RESULT_FAIL",
                                              "RESULT_DD_CREATE_FAIL",
@@ -46,8 +44,7 @@ std::string OrvelAppBase::GetResultCodeName(std::int32_t resultCode)
 
 // ---- Window and display ----------------------------------------------------------------------
 
-void OrvelAppBase::CreateMainWindow()
-{
+void OrvelAppBase::CreateMainWindow() {
     Platform::Window& window = Services().GetWindow();
     Platform::WindowSettings settings;
     settings.title = mWindowTitle;
@@ -66,7 +63,8 @@ void OrvelAppBase::CreateMainWindow()
     const std::int32_t result = InitDirectDraw();
     if (mWindowedWish && result == kResultInvalidColorDepth) {
         if (mFullScreenImpossible)
-            FailDisplay(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+            FailDisplay(
+                GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
         mWindowedImpossible = true;
         SetWindowed(false);
         return;
@@ -86,8 +84,7 @@ void OrvelAppBase::CreateMainWindow()
 }
 
 // The window's tail after a display initialisation that worked.
-void OrvelAppBase::FinishMainWindow()
-{
+void OrvelAppBase::FinishMainWindow() {
     Platform::Window& window = Services().GetWindow();
     const bool wasActive = mActive;
     mActive = window.HasFocus();
@@ -105,14 +102,12 @@ void OrvelAppBase::FinishMainWindow()
     mWidgetManager->InvalidateAll();
 }
 
-void OrvelAppBase::FailDisplay(const std::u16string& text)
-{
+void OrvelAppBase::FailDisplay(const std::u16string& text) {
     ShowFatalErrorWide(text);
     RestoreDisplayAndExit(1);
 }
 
-std::int32_t OrvelAppBase::InitDirectDraw()
-{
+std::int32_t OrvelAppBase::InitDirectDraw() {
     OnBeforeDisplayInit();
     DropAllDisplayFormatTables();
     const std::int32_t result = InitDisplayBackEnd();
@@ -129,8 +124,7 @@ std::int32_t OrvelAppBase::InitDirectDraw()
 
 // Until the display back end exists, the screen image is a memory image shown through
 // the platform window.
-std::int32_t OrvelAppBase::InitDisplayBackEnd()
-{
+std::int32_t OrvelAppBase::InitDisplayBackEnd() {
     if (!mWindowCreated) {
         mDisplayError = "the window could not be created";
         return kResultCreateFail;
@@ -142,24 +136,21 @@ std::int32_t OrvelAppBase::InitDisplayBackEnd()
     return kResultOk;
 }
 
-void OrvelAppBase::UpdateInputScaling()
-{
+void OrvelAppBase::UpdateInputScaling() {
     Platform::WindowRect picture = Services().GetWindow().PictureRect();
     if (picture.width <= 0 || picture.height <= 0)
         picture = {0, 0, mLogicalScreenRect.mWidth, mLogicalScreenRect.mHeight};
     mWidgetManager->SetInputScaling(mLogicalScreenRect, Rect(picture.x, picture.y, picture.width, picture.height));
 }
 
-void OrvelAppBase::RecordDisplayMode()
-{
+void OrvelAppBase::RecordDisplayMode() {
     if (IsRecording())
         mDemoSync->RecordDisplayMode(mWindowedWish, mRefreshRate);
 }
 
 // ---- Screen modes -------------------------------------------------------------------------------
 
-void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force)
-{
+void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     if (mWindowedImpossible)
         windowed = false;
     if (windowed == mWindowedWish && !force) {
@@ -175,14 +166,19 @@ void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force)
         mSoundManager->SetCooperativeWindow(&Services().GetWindow(), mWindowedWish);
 }
 
-void OrvelAppBase::SetWindowed(bool windowed) { ChangeScreenMode(windowed, Is3DModeOn(), false); }
+void OrvelAppBase::SetWindowed(bool windowed) {
+    ChangeScreenMode(windowed, Is3DModeOn(), false);
+}
 
-void OrvelAppBase::ReapplyScreenMode() { ChangeScreenMode(mWindowedWish, Is3DModeOn(), true); }
+void OrvelAppBase::ReapplyScreenMode() {
+    ChangeScreenMode(mWindowedWish, Is3DModeOn(), true);
+}
 
-bool OrvelAppBase::Is3DModeOn() const { return mIs3D; }
+bool OrvelAppBase::Is3DModeOn() const {
+    return mIs3D;
+}
 
-void OrvelAppBase::Switch3DMode(bool want3D, bool reinitialise)
-{
+void OrvelAppBase::Switch3DMode(bool want3D, bool reinitialise) {
     mWant3D = want3D;
     if (mIs3D == want3D)
         return;
@@ -208,8 +204,7 @@ void OrvelAppBase::Switch3DMode(bool want3D, bool reinitialise)
 
 // ---- Present ---------------------------------------------------------------------------------
 
-bool OrvelAppBase::PresentScreen(const Rect* area)
-{
+bool OrvelAppBase::PresentScreen(const Rect* area) {
     if (mDrawingNow || mShuttingDown || !mScreenImage)
         return false;
     if (PresentFrameBackEnd(area)) {
@@ -239,8 +234,7 @@ bool OrvelAppBase::PresentScreen(const Rect* area)
     return false;
 }
 
-bool OrvelAppBase::PresentFrameBackEnd(const Rect*)
-{
+bool OrvelAppBase::PresentFrameBackEnd(const Rect*) {
     const std::int32_t width = mScreenImage->GetWidth();
     const std::int32_t height = mScreenImage->GetHeight();
     const std::uint32_t* pixels = mScreenImage->GetPixels();
@@ -260,8 +254,7 @@ bool OrvelAppBase::PresentFrameBackEnd(const Rect*)
 }
 
 // The custom cursor image, blended over the frame at the pointer.
-void OrvelAppBase::DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height)
-{
+void OrvelAppBase::DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height) {
     MemoryImage* cursor = mCursorImage;
     if (cursor == nullptr || cursor->GetPixels() == nullptr)
         return;
@@ -276,8 +269,8 @@ void OrvelAppBase::DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32
                 continue;
             const std::uint32_t s = source[y * cursor->GetWidth() + x];
             const std::uint32_t alpha = s >> 24;
-            std::uint32_t& d = pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(dx)];
+            std::uint32_t& d =
+                pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(dx)];
             std::uint32_t out = 0xFF000000u;
             for (int shift = 0; shift < 24; shift += 8) {
                 const std::uint32_t sc = (s >> shift) & 0xFF;

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/app/AppDataFolder.h"
 #include "engine/app/CommandLineTokenizer.h"
 #include "engine/app/DemoSync.h"
-#include "engine/app/GlobalRandom.h"
 #include "engine/app/OrvelAppBase.h"
 #include "engine/app/ScanNumberedDemoFiles.h"
-#include "engine/app/StringHelpers.h"
-#include "engine/resources/ImageFiles.h"
-#include "engine/resources/PakInterface.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/common/GlobalRandom.h"
+#include "engine/common/StringHelpers.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/files/PakInterface.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
@@ -24,16 +24,14 @@ namespace Orvel {
 namespace {
 
 // A path that names its own root: "/x" here, "C:\x" or "\\server\x" as Windows writes them.
-bool IsAbsoluteName(const std::string& path)
-{
+bool IsAbsoluteName(const std::string& path) {
     return (!path.empty() && path[0] == '/') || (path.size() > 1 && path[1] == ':') ||
            (path.size() > 2 && path[2] == '\\');
 }
 
 } // namespace
 
-void OrvelAppBase::InitializeApplication()
-{
+void OrvelAppBase::InitializeApplication() {
     mMainThreadId = Platform::Thread::CurrentId();
     if (mShuttingDown)
         return;
@@ -83,8 +81,7 @@ void OrvelAppBase::InitializeApplication()
     mStartupFinished = true;
 }
 
-void OrvelAppBase::AttachDemoRecorder()
-{
+void OrvelAppBase::AttachDemoRecorder() {
     if (!mRecordingAsked && !mPlayingAsked)
         return;
     if (!mDemoSync)
@@ -96,20 +93,20 @@ void OrvelAppBase::AttachDemoRecorder()
     mDemoSync->SetMode(mRecordingAsked, mPlayingAsked);
 }
 
-std::unique_ptr<DemoSync> OrvelAppBase::MakeDemoSync() { return nullptr; }
+std::unique_ptr<DemoSync> OrvelAppBase::MakeDemoSync() {
+    return nullptr;
+}
 
-void OrvelAppBase::PrepareApplicationDataFolder()
-{
+void OrvelAppBase::PrepareApplicationDataFolder() {
     StoreAppDataFolder(mEnvironment.folders.DataFolder(mProductName).string());
     if (!IsAbsoluteName(mDemoFileName))
         mDemoFileName = AppDataFolderPath() + mDemoFileName;
 }
 
-void OrvelAppBase::AcquireSingleInstance()
-{
+void OrvelAppBase::AcquireSingleInstance() {
     mNotifyMessage = Platform::WM_INSTANCE_NOTIFY;
-    const std::filesystem::path folder = mEnvironment.instanceFolder.empty() ? mEnvironment.folders.RuntimeFolder()
-                                                                             : mEnvironment.instanceFolder;
+    const std::filesystem::path folder =
+        mEnvironment.instanceFolder.empty() ? mEnvironment.folders.RuntimeFolder() : mEnvironment.instanceFolder;
     mSingleInstance = std::make_unique<Platform::SingleInstance>(folder, mProductName);
     if (mSingleInstance->Acquire()) {
         Platform::EventSource& events = Services().Events();
@@ -122,8 +119,7 @@ void OrvelAppBase::AcquireSingleInstance()
     ExitForRunningInstance();
 }
 
-void OrvelAppBase::ExitForRunningInstance()
-{
+void OrvelAppBase::ExitForRunningInstance() {
     if (!mSingleInstanceMode)
         return;
     if (mSingleInstance)
@@ -131,10 +127,11 @@ void OrvelAppBase::ExitForRunningInstance()
     RestoreDisplayAndExit(0);
 }
 
-bool OrvelAppBase::KeepWorkingDirectory(const std::string&) { return false; }
+bool OrvelAppBase::KeepWorkingDirectory(const std::string&) {
+    return false;
+}
 
-void OrvelAppBase::CreateSoundAndMusic()
-{
+void OrvelAppBase::CreateSoundAndMusic() {
     if (!mSoundManager)
         mSoundManager = MakeSoundManager();
     SetSoundVolume(mSoundVolume);
@@ -142,25 +139,24 @@ void OrvelAppBase::CreateSoundAndMusic()
     SetMusicVolume(mMusicVolume);
 }
 
-std::unique_ptr<SoundManager> OrvelAppBase::MakeSoundManager() { return nullptr; }
+std::unique_ptr<SoundManager> OrvelAppBase::MakeSoundManager() {
+    return nullptr;
+}
 
 // ---- Command line -----------------------------------------------------------------------------
 
-void OrvelAppBase::ReadCommandLine()
-{
+void OrvelAppBase::ReadCommandLine() {
     if (const auto options = CommandLineTokenizer::OptionsText(mEnvironment.commandLine))
         SplitCommandLine(*options);
     mCommandLineRead = true;
 }
 
-void OrvelAppBase::SplitCommandLine(const std::string& options)
-{
+void OrvelAppBase::SplitCommandLine(const std::string& options) {
     CommandLineTokenizer::Split(
         options, [this](const std::string& name, const std::string& value) { HandleCommandLineOption(name, value); });
 }
 
-void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::string& value)
-{
+void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::string& value) {
     const auto inAppData = [](const std::string& path) {
         return IsAbsoluteName(path) ? path : AppDataFolderPath() + path;
     };
@@ -202,8 +198,7 @@ void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::s
 
 // ---- Run and shutdown ------------------------------------------------------------------------
 
-void OrvelAppBase::RunApplication()
-{
+void OrvelAppBase::RunApplication() {
     if (mShuttingDown)
         return;
     LaunchCursorThread();
@@ -232,8 +227,7 @@ void OrvelAppBase::RunApplication()
     SaveRegistrySettings();
 }
 
-void OrvelAppBase::ShutDownApplication()
-{
+void OrvelAppBase::ShutDownApplication() {
     if (mMainThreadId != 0 && Platform::Thread::CurrentId() != mMainThreadId) {
         mShutdownRequestedByOtherThread = true;
         // Wakes a main thread that waits for messages.

@@ -3,10 +3,10 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/files/ImageLibImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/resources/ImageFiles.h"
-#include "engine/resources/ImageLibImage.h"
 #include "platform/Cursors.h"
 #include "platform/PlatformServices.h"
 #include "platform/Thread.h"
@@ -18,31 +18,30 @@ namespace {
 // The hint that asks for 32-bit textures with alpha.
 constexpr std::uint32_t kTextureHintA8R8G8B8 = 1u << 8;
 
-Platform::SystemCursor SystemCursorOfKind(std::int32_t kind)
-{
+Platform::SystemCursor SystemCursorOfKind(std::int32_t kind) {
     using Platform::SystemCursor;
     switch (kind) {
-    case 1:
-    case 2:
-        return SystemCursor::Hand;
-    case 3:
-        return SystemCursor::IBeam;
-    case 4:
-        return SystemCursor::No;
-    case 5:
-        return SystemCursor::SizeAll;
-    case 6:
-        return SystemCursor::SizeNESW;
-    case 7:
-        return SystemCursor::SizeNS;
-    case 8:
-        return SystemCursor::SizeNWSE;
-    case 9:
-        return SystemCursor::SizeWE;
-    case 10:
-        return SystemCursor::Wait;
-    default:
-        return SystemCursor::Arrow;
+        case 1:
+        case 2:
+            return SystemCursor::Hand;
+        case 3:
+            return SystemCursor::IBeam;
+        case 4:
+            return SystemCursor::No;
+        case 5:
+            return SystemCursor::SizeAll;
+        case 6:
+            return SystemCursor::SizeNESW;
+        case 7:
+            return SystemCursor::SizeNS;
+        case 8:
+            return SystemCursor::SizeNWSE;
+        case 9:
+            return SystemCursor::SizeWE;
+        case 10:
+            return SystemCursor::Wait;
+        default:
+            return SystemCursor::Arrow;
     }
 }
 
@@ -50,8 +49,7 @@ Platform::SystemCursor SystemCursorOfKind(std::int32_t kind)
 
 // ---- Loading thread ------------------------------------------------------------------------
 
-void OrvelAppBase::LaunchLoadingThread()
-{
+void OrvelAppBase::LaunchLoadingThread() {
     if (mLoadingThreadLaunched)
         return;
     // A finished earlier run is joined before the next starts; at most one runs at a time.
@@ -63,8 +61,7 @@ void OrvelAppBase::LaunchLoadingThread()
     mLoadingThread = Platform::Thread::Start([this] { LoadingThreadBody(); }, "loading");
 }
 
-void OrvelAppBase::ResetLoadingFlags()
-{
+void OrvelAppBase::ResetLoadingFlags() {
     mLoadingThreadLaunched = false;
     mLoadingThreadFinished = false;
     mLoadingFinished = false;
@@ -72,8 +69,7 @@ void OrvelAppBase::ResetLoadingFlags()
     mShutdownRequestedByOtherThread = false;
 }
 
-void OrvelAppBase::LoadingThreadBody()
-{
+void OrvelAppBase::LoadingThreadBody() {
     RunLoadingThreadWork();
     std::fprintf(stderr, "Resource Loading Time: %d\n", static_cast<int>(Now() - mConstructionTick));
     {
@@ -85,8 +81,7 @@ void OrvelAppBase::LoadingThreadBody()
     Services().Events().Post({0, 0, 0});
 }
 
-void OrvelAppBase::WaitForLoadingThread()
-{
+void OrvelAppBase::WaitForLoadingThread() {
     Platform::MainThreadCalls& calls = Services().Events().Calls();
     while (mLoadingThreadLaunched && !mLoadingThreadFinished) {
         // What the loading thread carried here (a message box) runs while we wait for it.
@@ -99,8 +94,7 @@ void OrvelAppBase::WaitForLoadingThread()
         mLoadingThread.Join();
 }
 
-double OrvelAppBase::GetLoadingProgress() const
-{
+double OrvelAppBase::GetLoadingProgress() const {
     if (mLoadingFinished)
         return 1.0;
     const std::int32_t total = mLoadingProgressTotal;
@@ -111,8 +105,7 @@ double OrvelAppBase::GetLoadingProgress() const
 
 // ---- Cursor thread ---------------------------------------------------------------------------
 
-void OrvelAppBase::LaunchCursorThread()
-{
+void OrvelAppBase::LaunchCursorThread() {
     if (mCursorThreadRunning)
         return;
     mCursorThreadRunning = true;
@@ -122,8 +115,7 @@ void OrvelAppBase::LaunchCursorThread()
 
 // Every 10 ms: when the drawn cursor lags behind the pointer and no present is due soon,
 // ask the main thread for one. The cursor itself is drawn into the frame at present time.
-void OrvelAppBase::CursorThreadBody()
-{
+void OrvelAppBase::CursorThreadBody() {
     std::pair<std::int32_t, std::int32_t> lastKnown{0, 0};
     while (!mShuttingDown) {
         const std::pair<std::int32_t, std::int32_t> position =
@@ -145,8 +137,7 @@ void OrvelAppBase::CursorThreadBody()
 
 // ---- Cursors -------------------------------------------------------------------------------
 
-bool OrvelAppBase::ApplyCursor()
-{
+bool OrvelAppBase::ApplyCursor() {
     Platform::Cursors& cursors = Services().GetCursors();
     bool result = true;
     MemoryImage* image = nullptr;
@@ -178,28 +169,24 @@ bool OrvelAppBase::ApplyCursor()
     return result;
 }
 
-void OrvelAppBase::SetCursorKind(std::int32_t kind)
-{
+void OrvelAppBase::SetCursorKind(std::int32_t kind) {
     mCursorKind = kind >= 0 && kind < static_cast<std::int32_t>(mCursorImages.size()) ? kind : 0;
     ApplyCursor();
 }
 
-void OrvelAppBase::SetCustomCursorsOn(bool on)
-{
+void OrvelAppBase::SetCustomCursorsOn(bool on) {
     mCustomCursors = on;
     ApplyCursor();
 }
 
-void OrvelAppBase::SetCursorImage(std::int32_t kind, MemoryImage* image)
-{
+void OrvelAppBase::SetCursorImage(std::int32_t kind, MemoryImage* image) {
     if (kind >= 0 && kind < static_cast<std::int32_t>(mCursorImages.size()))
         mCursorImages[static_cast<std::size_t>(kind)] = image;
 }
 
 // ---- Images ---------------------------------------------------------------------------------
 
-std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& name)
-{
+std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& name) {
     if (!name.empty() && name.front() == '!') {
         auto placeholder = std::make_unique<MemoryImage>(this);
         placeholder->mName = name;
@@ -208,8 +195,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& 
     return LoadImageFile(name, false);
 }
 
-std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path, bool updateAlphaFlags)
-{
+std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path, bool updateAlphaFlags) {
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(path, true);
     if (!file)
         return nullptr;
@@ -220,8 +206,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
     return image;
 }
 
-std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImageRegion(Image& image, const Rect& source)
-{
+std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImageRegion(Image& image, const Rect& source) {
     auto copy = std::make_unique<MemoryImage>(this);
     copy->InitEmpty(source.mWidth, source.mHeight);
     Graphics graphics(copy.get());

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/app/DemoSync.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/StringHelpers.h"
+#include "engine/common/PathHelpers.h"
+#include "engine/common/StringHelpers.h"
 
 namespace Orvel {
 
@@ -15,8 +15,7 @@ RegistryAccess::RegistryAccess(FolderOfKey folderOfKey) : mFolderOfKey(std::move
 
 RegistryAccess::~RegistryAccess() = default;
 
-void RegistryAccess::SetKeyName(std::string_view keyName)
-{
+void RegistryAccess::SetKeyName(std::string_view keyName) {
     std::string stripped = StripTrailingSeparator(keyName);
     if (stripped == mKeyName)
         return;
@@ -24,8 +23,7 @@ void RegistryAccess::SetKeyName(std::string_view keyName)
     mStore.reset();
 }
 
-Platform::SettingsStore* RegistryAccess::Store()
-{
+Platform::SettingsStore* RegistryAccess::Store() {
     if (mKeyName.empty())
         return nullptr;
     if (!mStore)
@@ -33,12 +31,15 @@ Platform::SettingsStore* RegistryAccess::Store()
     return mStore.get();
 }
 
-bool RegistryAccess::Playing() const { return mDemoSync != nullptr && mDemoSync->IsPlaying(); }
+bool RegistryAccess::Playing() const {
+    return mDemoSync != nullptr && mDemoSync->IsPlaying();
+}
 
-bool RegistryAccess::Recording() const { return mDemoSync != nullptr && mDemoSync->IsRecording(); }
+bool RegistryAccess::Recording() const {
+    return mDemoSync != nullptr && mDemoSync->IsRecording();
+}
 
-bool RegistryAccess::WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data)
-{
+bool RegistryAccess::WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data) {
     Platform::SettingsStore* store = Store();
     if (store == nullptr)
         return false;
@@ -55,33 +56,31 @@ bool RegistryAccess::WriteValue(std::string_view valuePath, std::uint32_t type, 
     return written;
 }
 
-bool RegistryAccess::WriteText(std::string_view valuePath, std::string_view text)
-{
+bool RegistryAccess::WriteText(std::string_view valuePath, std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return WriteValue(valuePath, static_cast<std::uint32_t>(Platform::SettingType::String),
                       std::span<const std::uint8_t>(bytes, text.size()));
 }
 
-bool RegistryAccess::WriteNumber(std::string_view valuePath, std::int32_t number)
-{
+bool RegistryAccess::WriteNumber(std::string_view valuePath, std::int32_t number) {
     const auto value = static_cast<std::uint32_t>(number);
-    const std::array<std::uint8_t, 4> bytes{
-        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
-        static_cast<std::uint8_t>(value >> 24)};
+    const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                            static_cast<std::uint8_t>(value >> 16),
+                                            static_cast<std::uint8_t>(value >> 24)};
     return WriteValue(valuePath, static_cast<std::uint32_t>(Platform::SettingType::Dword), bytes);
 }
 
-bool RegistryAccess::WriteFlag(std::string_view valuePath, bool flag) { return WriteNumber(valuePath, flag ? 1 : 0); }
+bool RegistryAccess::WriteFlag(std::string_view valuePath, bool flag) {
+    return WriteNumber(valuePath, flag ? 1 : 0);
+}
 
-void RegistryAccess::DeleteValue(std::u16string_view valuePath)
-{
+void RegistryAccess::DeleteValue(std::u16string_view valuePath) {
     if (Platform::SettingsStore* store = Store())
         (void)store->DeleteValue(WideToNarrow(valuePath));
 }
 
 bool RegistryAccess::ReadValue(std::string_view valuePath, std::uint32_t& type, std::span<std::uint8_t> buffer,
-                               std::uint32_t& length, RegistryRoot root)
-{
+                               std::uint32_t& length, RegistryRoot root) {
     Platform::SettingsStore* store = Store();
     if (store == nullptr)
         return false;
@@ -100,8 +99,7 @@ bool RegistryAccess::ReadValue(std::string_view valuePath, std::uint32_t& type, 
     }
     std::uint32_t foundType = 0;
     std::uint32_t foundLength = 0;
-    const bool found =
-        root == RegistryRoot::CurrentUser && store->ReadValue(valuePath, foundType, buffer, foundLength);
+    const bool found = root == RegistryRoot::CurrentUser && store->ReadValue(valuePath, foundType, buffer, foundLength);
     if (found) {
         type = foundType;
         length = foundLength;
@@ -115,8 +113,7 @@ bool RegistryAccess::ReadValue(std::string_view valuePath, std::uint32_t& type, 
     return found;
 }
 
-bool RegistryAccess::ReadNumber(std::string_view valuePath, std::int32_t& number)
-{
+bool RegistryAccess::ReadNumber(std::string_view valuePath, std::int32_t& number) {
     std::array<std::uint8_t, 4> bytes{};
     std::uint32_t type = 0;
     std::uint32_t length = 0;
@@ -127,8 +124,7 @@ bool RegistryAccess::ReadNumber(std::string_view valuePath, std::int32_t& number
     return true;
 }
 
-bool RegistryAccess::ReadFlag(std::string_view valuePath, bool& flag)
-{
+bool RegistryAccess::ReadFlag(std::string_view valuePath, bool& flag) {
     std::int32_t number = 0;
     if (!ReadNumber(valuePath, number))
         return false;

@@ -42,8 +42,7 @@ public:
 
     void SetDemoSync(DemoSync* demoSync) { mDemoSync = demoSync; }
 
-    [[nodiscard]] bool WriteValue(std::string_view valuePath, std::uint32_t type,
-                                  std::span<const std::uint8_t> data);
+    [[nodiscard]] bool WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data);
     [[nodiscard]] bool WriteText(std::string_view valuePath, std::string_view text);
     [[nodiscard]] bool WriteNumber(std::string_view valuePath, std::int32_t number);
     [[nodiscard]] bool WriteFlag(std::string_view valuePath, bool flag);

@@ -12,8 +12,7 @@ namespace Orvel {
 namespace {
 
 // The number of a file named stem + number + ".dmo", as a "%d.dmo" scan reads it.
-std::optional<int> DemoNumber(std::string_view fileName, std::string_view stem)
-{
+std::optional<int> DemoNumber(std::string_view fileName, std::string_view stem) {
     constexpr std::string_view kExtension = ".dmo";
     if (fileName.size() <= stem.size() + kExtension.size() || !fileName.starts_with(stem) ||
         !fileName.ends_with(kExtension))
@@ -31,8 +30,7 @@ std::optional<int> DemoNumber(std::string_view fileName, std::string_view stem)
 
 } // namespace
 
-int ScanNumberedDemoFiles(std::string_view prefix, int keepCount, bool deleteOldest)
-{
+int ScanNumberedDemoFiles(std::string_view prefix, int keepCount, bool deleteOldest) {
     namespace fs = std::filesystem;
     const fs::path prefixPath{std::string(prefix)};
     const std::string stem = prefixPath.filename().string();

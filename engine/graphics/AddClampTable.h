@@ -9,15 +9,15 @@ namespace Orvel {
 class AddClampTable {
 public:
     constexpr AddClampTable() {
-        for (uint32_t i = 0; i < mEntries.size(); ++i) {
-            mEntries[i] = static_cast<uint8_t>(i < 256 ? i : 255);
+        for (std::uint32_t i = 0; i < mEntries.size(); ++i) {
+            mEntries[i] = static_cast<std::uint8_t>(i < 256 ? i : 255);
         }
     }
-    constexpr uint8_t operator[](uint32_t index) const { return mEntries[index]; }
-    constexpr const uint8_t* data() const { return mEntries.data(); }
+    constexpr std::uint8_t operator[](std::uint32_t index) const { return mEntries[index]; }
+    constexpr const std::uint8_t* data() const { return mEntries.data(); }
 
 private:
-    std::array<uint8_t, 512> mEntries{};
+    std::array<std::uint8_t, 512> mEntries{};
 };
 
 } // namespace Orvel

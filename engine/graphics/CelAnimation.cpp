@@ -5,7 +5,7 @@
 
 namespace Orvel {
 
-void CelAnimation::SetFrameDelay(int32_t index, int32_t delay) {
+void CelAnimation::SetFrameDelay(std::int32_t index, std::int32_t delay) {
     if (index < 0) {
         return;
     }
@@ -16,22 +16,22 @@ void CelAnimation::SetFrameDelay(int32_t index, int32_t delay) {
     mPerFrameDelays[slot] = delay;
 }
 
-void CelAnimation::SetUp(int32_t frameCount, int32_t beginDelay, int32_t endDelay) {
+void CelAnimation::SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay) {
     mFrameCount = frameCount > 0 ? frameCount : 1;
     if (mFrameDelay <= 0) {
         mFrameDelay = 1;
     }
     if (mKind == kPingPong && mFrameCount > 1) {
         mFrameMap.clear();
-        for (int32_t i = 0; i < mFrameCount; ++i) {
+        for (std::int32_t i = 0; i < mFrameCount; ++i) {
             mFrameMap.push_back(i);
         }
-        for (int32_t i = mFrameCount - 2; i >= 1; --i) {
+        for (std::int32_t i = mFrameCount - 2; i >= 1; --i) {
             mFrameMap.push_back(i);
         }
     }
     if (!mFrameMap.empty()) {
-        mFrameCount = static_cast<int32_t>(mFrameMap.size());
+        mFrameCount = static_cast<std::int32_t>(mFrameMap.size());
     }
     if (beginDelay > 0) {
         SetFrameDelay(0, beginDelay);
@@ -44,7 +44,7 @@ void CelAnimation::SetUp(int32_t frameCount, int32_t beginDelay, int32_t endDela
         return;
     }
     mPerFrameDelays.resize(static_cast<std::size_t>(mFrameCount), 0);
-    for (int32_t& delay : mPerFrameDelays) {
+    for (std::int32_t& delay : mPerFrameDelays) {
         if (delay < 1) {
             delay = mFrameDelay;
         }

@@ -9,18 +9,18 @@ namespace Orvel {
 // manifest attributes; the record does not interpret them.
 class CelAnimation {
 public:
-    enum Kind : int32_t { kNone = 0, kOnce = 1, kPingPong = 2, kLoop = 3 };
+    enum Kind : std::int32_t { kNone = 0, kOnce = 1, kPingPong = 2, kLoop = 3 };
 
-    int32_t mKind = kNone;
-    int32_t mFrameDelay = 1;
-    int32_t mFrameCount = 1;
-    std::vector<int32_t> mPerFrameDelays; // empty: every step lasts mFrameDelay
-    std::vector<int32_t> mFrameMap;       // empty: step i shows cel i
-    int32_t mTotalTime = 0;
+    std::int32_t mKind = kNone;
+    std::int32_t mFrameDelay = 1;
+    std::int32_t mFrameCount = 1;
+    std::vector<std::int32_t> mPerFrameDelays; // empty: every step lasts mFrameDelay
+    std::vector<std::int32_t> mFrameMap;       // empty: step i shows cel i
+    std::int32_t mTotalTime = 0;
 
     // Grows the per-step list with zeros when needed.
-    void SetFrameDelay(int32_t index, int32_t delay);
-    void SetUp(int32_t frameCount, int32_t beginDelay, int32_t endDelay);
+    void SetFrameDelay(std::int32_t index, std::int32_t delay);
+    void SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay);
 };
 
 } // namespace Orvel

@@ -9,36 +9,35 @@ namespace Orvel {
 // code that mixes colours keeps them in range itself.
 class Color {
 public:
-    int32_t mRed = 0;
-    int32_t mGreen = 0;
-    int32_t mBlue = 0;
-    int32_t mAlpha = 255;
+    std::int32_t mRed = 0;
+    std::int32_t mGreen = 0;
+    std::int32_t mBlue = 0;
+    std::int32_t mAlpha = 255;
 
     constexpr Color() = default;
     // 0xAARRGGBB; an alpha byte of 0 means opaque, so a packed value never gives a
     // fully transparent colour.
-    constexpr Color(uint32_t packed)
-        : mRed(static_cast<int32_t>((packed >> 16) & 0xFF)),
-          mGreen(static_cast<int32_t>((packed >> 8) & 0xFF)),
-          mBlue(static_cast<int32_t>(packed & 0xFF)),
-          mAlpha((packed >> 24) == 0 ? 255 : static_cast<int32_t>(packed >> 24)) {}
-    constexpr Color(int32_t red, int32_t green, int32_t blue)
+    constexpr Color(std::uint32_t packed)
+        : mRed(static_cast<std::int32_t>((packed >> 16) & 0xFF)),
+          mGreen(static_cast<std::int32_t>((packed >> 8) & 0xFF)), mBlue(static_cast<std::int32_t>(packed & 0xFF)),
+          mAlpha((packed >> 24) == 0 ? 255 : static_cast<std::int32_t>(packed >> 24)) {}
+    constexpr Color(std::int32_t red, std::int32_t green, std::int32_t blue)
         : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
-    constexpr Color(int32_t red, int32_t green, int32_t blue, int32_t alpha)
+    constexpr Color(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha)
         : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
     // One row of a colour table: red, green, blue.
-    constexpr explicit Color(std::span<const int32_t, 3> row)
+    constexpr explicit Color(std::span<const std::int32_t, 3> row)
         : mRed(row[0]), mGreen(row[1]), mBlue(row[2]), mAlpha(255) {}
 
-    constexpr int32_t GetRed() const { return mRed; }
-    constexpr int32_t GetGreen() const { return mGreen; }
-    constexpr int32_t GetBlue() const { return mBlue; }
-    constexpr int32_t GetAlpha() const { return mAlpha; }
+    constexpr std::int32_t GetRed() const { return mRed; }
+    constexpr std::int32_t GetGreen() const { return mGreen; }
+    constexpr std::int32_t GetBlue() const { return mBlue; }
+    constexpr std::int32_t GetAlpha() const { return mAlpha; }
 
     // The channels are not masked: one out of range spills into its neighbours.
-    constexpr uint32_t ToInt() const {
-        return (static_cast<uint32_t>(mAlpha) << 24) | (static_cast<uint32_t>(mRed) << 16) |
-               (static_cast<uint32_t>(mGreen) << 8) | static_cast<uint32_t>(mBlue);
+    constexpr std::uint32_t ToInt() const {
+        return (static_cast<std::uint32_t>(mAlpha) << 24) | (static_cast<std::uint32_t>(mRed) << 16) |
+               (static_cast<std::uint32_t>(mGreen) << 8) | static_cast<std::uint32_t>(mBlue);
     }
 
     constexpr bool operator==(const Color& other) const = default;

@@ -1,7 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
-#include "engine/app/LazyTransform.h"
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/LazyTransform.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Image.h"
 
 namespace Orvel {
@@ -15,9 +15,13 @@ Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
 
 Graphics::~Graphics() = default;
 
-std::unique_ptr<Graphics> Graphics::CreateCopy() const { return std::make_unique<Graphics>(*this); }
+std::unique_ptr<Graphics> Graphics::CreateCopy() const {
+    return std::make_unique<Graphics>(*this);
+}
 
-void Graphics::PushState() { mStateStack.push_back(static_cast<const GraphicsState&>(*this)); }
+void Graphics::PushState() {
+    mStateStack.push_back(static_cast<const GraphicsState&>(*this));
+}
 
 void Graphics::PopState() {
     if (mStateStack.empty()) {
@@ -27,7 +31,7 @@ void Graphics::PopState() {
     mStateStack.pop_back();
 }
 
-void Graphics::SetColorARGB(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+void Graphics::SetColorARGB(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     mColor = Color(red, green, blue, alpha);
 }
 
@@ -35,18 +39,20 @@ void Graphics::ClearClipRect() {
     mClipRect = Rect(0, 0, mDestImage->GetWidth(), mDestImage->GetHeight());
 }
 
-void Graphics::SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+void Graphics::SetClipRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     mClipRect = mClipRect.Intersection(Rect(PlaceX(x), PlaceY(y), width, height));
 }
 
-void Graphics::Translate(int32_t dx, int32_t dy) {
+void Graphics::Translate(std::int32_t dx, std::int32_t dy) {
     mTransX += static_cast<float>(dx);
     mTransY += static_cast<float>(dy);
 }
 
-const Color& Graphics::ImageColor() const { return mColorizeImages ? mColor : gWhiteColor; }
+const Color& Graphics::ImageColor() const {
+    return mColorizeImages ? mColor : gWhiteColor;
+}
 
-void Graphics::FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+void Graphics::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     if (mColor.mAlpha == 0) {
         return;
     }
@@ -54,7 +60,7 @@ void Graphics::FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     mDestImage->FillRect(area, mColor, mDrawMode);
 }
 
-void Graphics::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+void Graphics::DrawRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     if (mColor.mAlpha == 0) {
         return;
     }
@@ -71,15 +77,14 @@ void Graphics::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     FillRect(x + width, y + 1, 1, height - 1);
 }
 
-void Graphics::DrawImage(Image* image, int32_t x, int32_t y) {
-    const int32_t px = PlaceX(x);
-    const int32_t py = PlaceY(y);
+void Graphics::DrawImage(Image* image, std::int32_t x, std::int32_t y) {
+    const std::int32_t px = PlaceX(x);
+    const std::int32_t py = PlaceY(y);
     const Rect dest = Rect(px, py, image->GetWidth(), image->GetHeight()).Intersection(mClipRect);
     if (dest.mWidth < 1 || dest.mHeight < 1) {
         return;
     }
-    mDestImage->DrawImage(image, dest.mX, dest.mY,
-                          Rect(dest.mX - px, dest.mY - py, dest.mWidth, dest.mHeight),
+    mDestImage->DrawImage(image, dest.mX, dest.mY, Rect(dest.mX - px, dest.mY - py, dest.mWidth, dest.mHeight),
                           ImageColor(), mDrawMode);
 }
 
@@ -94,28 +99,26 @@ bool SourceInsideImage(const Image& image, const Rect& source) {
 
 } // namespace
 
-void Graphics::DrawImageRegion(Image* image, int32_t x, int32_t y, const Rect& source) {
+void Graphics::DrawImageRegion(Image* image, std::int32_t x, std::int32_t y, const Rect& source) {
     if (!SourceInsideImage(*image, source)) {
         return;
     }
-    const int32_t px = PlaceX(x);
-    const int32_t py = PlaceY(y);
+    const std::int32_t px = PlaceX(x);
+    const std::int32_t py = PlaceY(y);
     const Rect dest = Rect(px, py, source.mWidth, source.mHeight).Intersection(mClipRect);
     if (dest.mWidth < 1 || dest.mHeight < 1) {
         return;
     }
     mDestImage->DrawImage(image, dest.mX, dest.mY,
-                          Rect(source.mX + dest.mX - px, source.mY + dest.mY - py, dest.mWidth,
-                               dest.mHeight),
+                          Rect(source.mX + dest.mX - px, source.mY + dest.mY - py, dest.mWidth, dest.mHeight),
                           ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageMirror(Image* image, int32_t x, int32_t y, bool mirror) {
+void Graphics::DrawImageMirror(Image* image, std::int32_t x, std::int32_t y, bool mirror) {
     DrawImageMirrorRegion(image, x, y, Rect(0, 0, image->GetWidth(), image->GetHeight()), mirror);
 }
 
-void Graphics::DrawImageMirrorRegion(Image* image, int32_t x, int32_t y, const Rect& source,
-                                     bool mirror) {
+void Graphics::DrawImageMirrorRegion(Image* image, std::int32_t x, std::int32_t y, const Rect& source, bool mirror) {
     if (!mirror) {
         DrawImageRegion(image, x, y, source);
         return;
@@ -123,42 +126,38 @@ void Graphics::DrawImageMirrorRegion(Image* image, int32_t x, int32_t y, const R
     if (!SourceInsideImage(*image, source)) {
         return;
     }
-    const int32_t px = PlaceX(x);
-    const int32_t py = PlaceY(y);
+    const std::int32_t px = PlaceX(x);
+    const std::int32_t py = PlaceY(y);
     const Rect dest = Rect(px, py, source.mWidth, source.mHeight).Intersection(mClipRect);
     if (dest.mWidth < 1 || dest.mHeight < 1) {
         return;
     }
     // Flipped: a cut on the right of the destination removes source columns on the left.
-    mDestImage->DrawImageMirrored(
-        image, dest.mX, dest.mY,
-        Rect(source.mX + (source.mWidth - dest.mWidth) - (dest.mX - px), source.mY + dest.mY - py,
-             dest.mWidth, dest.mHeight),
-        ImageColor(), mDrawMode);
+    mDestImage->DrawImageMirrored(image, dest.mX, dest.mY,
+                                  Rect(source.mX + (source.mWidth - dest.mWidth) - (dest.mX - px),
+                                       source.mY + dest.mY - py, dest.mWidth, dest.mHeight),
+                                  ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageStretched(Image* image, int32_t x, int32_t y, int32_t width,
-                                  int32_t height) {
+void Graphics::DrawImageStretched(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
+                                  std::int32_t height) {
     mDestImage->DrawImageStretched(image, Rect(PlaceX(x), PlaceY(y), width, height),
-                                   Rect(0, 0, image->GetWidth(), image->GetHeight()), mClipRect,
-                                   ImageColor(), mDrawMode, mFastStretch);
+                                   Rect(0, 0, image->GetWidth(), image->GetHeight()), mClipRect, ImageColor(),
+                                   mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageStretchedRegion(Image* image, const Rect& dest, const Rect& source) {
-    mDestImage->DrawImageStretched(image,
-                                   Rect(PlaceX(dest.mX), PlaceY(dest.mY), dest.mWidth, dest.mHeight),
-                                   source, mClipRect, ImageColor(), mDrawMode, mFastStretch);
+    mDestImage->DrawImageStretched(image, Rect(PlaceX(dest.mX), PlaceY(dest.mY), dest.mWidth, dest.mHeight), source,
+                                   mClipRect, ImageColor(), mDrawMode, mFastStretch);
 }
 
-void Graphics::DrawImageMirrorStretched(Image* image, const Rect& dest, const Rect& source,
-                                        bool mirror) {
+void Graphics::DrawImageMirrorStretched(Image* image, const Rect& dest, const Rect& source, bool mirror) {
     if (!mirror) {
         DrawImageStretchedRegion(image, dest, source);
         return;
     }
-    mDestImage->DrawImageStretchedMirrored(
-        image, Rect(PlaceX(dest.mX), PlaceY(dest.mY), dest.mWidth, dest.mHeight), source,
-        mClipRect, ImageColor(), mDrawMode, mFastStretch);
+    mDestImage->DrawImageStretchedMirrored(image, Rect(PlaceX(dest.mX), PlaceY(dest.mY), dest.mWidth, dest.mHeight),
+                                           source, mClipRect, ImageColor(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageF(Image* image, float x, float y) {
@@ -166,62 +165,56 @@ void Graphics::DrawImageF(Image* image, float x, float y) {
 }
 
 void Graphics::DrawImageRegionF(Image* image, float x, float y, const Rect& source) {
-    mDestImage->DrawImageAtFloat(image, x + mTransX, y + mTransY, source, mClipRect, ImageColor(),
-                                 mDrawMode);
+    mDestImage->DrawImageAtFloat(image, x + mTransX, y + mTransY, source, mClipRect, ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
-                                 float centerY, const Rect* source) {
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX, float centerY,
+                                 const Rect* source) {
     const Rect whole(0, 0, image->GetWidth(), image->GetHeight());
-    mDestImage->DrawImageRotated(image, x + mTransX, y + mTransY,
-                                 source != nullptr ? *source : whole, mClipRect, ImageColor(),
-                                 mDrawMode, angle, centerX, centerY);
+    mDestImage->DrawImageRotated(image, x + mTransX, y + mTransY, source != nullptr ? *source : whole, mClipRect,
+                                 ImageColor(), mDrawMode, angle, centerX, centerY);
 }
 
-void Graphics::DrawImageRotated(Image* image, int32_t x, int32_t y, double angle, int32_t centerX,
-                                int32_t centerY, const Rect* source) {
-    DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle,
-                      static_cast<float>(centerX), static_cast<float>(centerY), source);
+void Graphics::DrawImageRotated(Image* image, std::int32_t x, std::int32_t y, double angle, std::int32_t centerX,
+                                std::int32_t centerY, const Rect* source) {
+    DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(centerX),
+                      static_cast<float>(centerY), source);
 }
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3x3& matrix, float x, float y) {
     DrawImageMatrixRegion(image, matrix, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y);
 }
 
-void Graphics::DrawImageMatrixRegion(Image* image, const Matrix3x3& matrix, const Rect& source,
-                                     float x, float y) {
-    mDestImage->DrawImageTransformed(image, x + mTransX, y + mTransY, matrix, mClipRect,
-                                     ImageColor(), mDrawMode, source, mLinearBlend);
+void Graphics::DrawImageMatrixRegion(Image* image, const Matrix3x3& matrix, const Rect& source, float x, float y) {
+    mDestImage->DrawImageTransformed(image, x + mTransX, y + mTransY, matrix, mClipRect, ImageColor(), mDrawMode,
+                                     source, mLinearBlend);
 }
 
-void Graphics::DrawTrianglesTex(Image* image, const RasterVertex* vertices,
-                                int32_t triangleCount) {
-    mDestImage->DrawTexturedTriangles(image, vertices, triangleCount, mClipRect, ImageColor(),
-                                      mDrawMode, mTransX, mTransY, mLinearBlend);
+void Graphics::DrawTrianglesTex(Image* image, const RasterVertex* vertices, std::int32_t triangleCount) {
+    mDestImage->DrawTexturedTriangles(image, vertices, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX,
+                                      mTransY, mLinearBlend);
 }
 
 void Graphics::DrawImageTransform(Image* image, const LazyTransform& transform, float x, float y) {
-    DrawImageTransformCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x,
-                           y, false);
+    DrawImageTransformCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y, false);
 }
 
 void Graphics::DrawImageTransformF(Image* image, const LazyTransform& transform, float x, float y) {
-    DrawImageTransformCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x,
-                           y, true);
+    DrawImageTransformCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y, true);
 }
 
-void Graphics::DrawImageTransformRegion(Image* image, const LazyTransform& transform,
-                                        const Rect& source, float x, float y) {
+void Graphics::DrawImageTransformRegion(Image* image, const LazyTransform& transform, const Rect& source, float x,
+                                        float y) {
     DrawImageTransformCore(image, transform, source, x, y, false);
 }
 
-void Graphics::DrawImageTransformRegionF(Image* image, const LazyTransform& transform,
-                                         const Rect& source, float x, float y) {
+void Graphics::DrawImageTransformRegionF(Image* image, const LazyTransform& transform, const Rect& source, float x,
+                                         float y) {
     DrawImageTransformCore(image, transform, source, x, y, true);
 }
 
-void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transform,
-                                      const Rect& source, float x, float y, bool subPixel) {
+void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transform, const Rect& source, float x,
+                                      float y, bool subPixel) {
     const float hw = static_cast<float>(source.mWidth) / 2;
     const float hh = static_cast<float>(source.mHeight) / 2;
     const float t1x = transform.Translate1X();
@@ -241,9 +234,8 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
         if (subPixel) {
             DrawImageRotatedF(image, px, py, transform.Rotation(), cx, cy, &source);
         } else {
-            DrawImageRotated(image, static_cast<int32_t>(px), static_cast<int32_t>(py),
-                             transform.Rotation(), static_cast<int32_t>(cx),
-                             static_cast<int32_t>(cy), &source);
+            DrawImageRotated(image, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), transform.Rotation(),
+                             static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), &source);
         }
         return;
     }
@@ -251,16 +243,15 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
         const float sx = transform.ScaleX();
         const float sy = transform.ScaleY();
         if (sx == -1.0f && sy == 1.0f) {
-            DrawImageMirrorRegion(image, static_cast<int32_t>(x + t1x + t2x - hw + 0.5f),
-                                  static_cast<int32_t>(y + t1y + t2y - hh + 0.5f), source, true);
+            DrawImageMirrorRegion(image, static_cast<std::int32_t>(x + t1x + t2x - hw + 0.5f),
+                                  static_cast<std::int32_t>(y + t1y + t2y - hh + 0.5f), source, true);
             return;
         }
         const float w = hw * sx;
         const float h = hh * sy;
         DrawImageMirrorStretched(image,
-                                 Rect(static_cast<int32_t>(x + t2x - w),
-                                      static_cast<int32_t>(y + t2y - h),
-                                      static_cast<int32_t>(2 * w), static_cast<int32_t>(2 * h)),
+                                 Rect(static_cast<std::int32_t>(x + t2x - w), static_cast<std::int32_t>(y + t2y - h),
+                                      static_cast<std::int32_t>(2 * w), static_cast<std::int32_t>(2 * h)),
                                  source, sx == -1.0f);
         return;
     }
@@ -269,26 +260,26 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
     if (subPixel) {
         DrawImageRegionF(image, px, py, source);
     } else {
-        DrawImageRegion(image, static_cast<int32_t>(px), static_cast<int32_t>(py), source);
+        DrawImageRegion(image, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), source);
     }
 }
 
-bool Graphics::CelInGrid(const Image* image, int32_t column, int32_t row) const {
+bool Graphics::CelInGrid(const Image* image, std::int32_t column, std::int32_t row) const {
     return column >= 0 && column < image->mCelColumns && row >= 0 && row < image->mCelRows;
 }
 
-void Graphics::DrawImageCel(Image* image, int32_t x, int32_t y, int32_t cel) {
+void Graphics::DrawImageCel(Image* image, std::int32_t x, std::int32_t y, std::int32_t cel) {
     DrawImageCelRC(image, x, y, cel % image->mCelColumns, cel / image->mCelColumns);
 }
 
-void Graphics::DrawImageCelRC(Image* image, int32_t x, int32_t y, int32_t column, int32_t row) {
+void Graphics::DrawImageCelRC(Image* image, std::int32_t x, std::int32_t y, std::int32_t column, std::int32_t row) {
     if (!CelInGrid(image, column, row)) {
         return;
     }
     DrawImageRegion(image, x, y, image->GetCelRect(column, row));
 }
 
-void Graphics::DrawImageCelTransform(Image* image, float x, float y, int32_t column, int32_t row,
+void Graphics::DrawImageCelTransform(Image* image, float x, float y, std::int32_t column, std::int32_t row,
                                      const LazyTransform& transform) {
     if (!CelInGrid(image, column, row)) {
         return;
@@ -296,24 +287,22 @@ void Graphics::DrawImageCelTransform(Image* image, float x, float y, int32_t col
     DrawImageTransformCore(image, transform, image->GetCelRect(column, row), x, y, true);
 }
 
-void Graphics::DrawImageCelRotated(Image* image, float x, float y, int32_t column, int32_t row,
-                                   double angle, int32_t centerX, int32_t centerY) {
+void Graphics::DrawImageCelRotated(Image* image, float x, float y, std::int32_t column, std::int32_t row, double angle,
+                                   std::int32_t centerX, std::int32_t centerY) {
     if (!CelInGrid(image, column, row)) {
         return;
     }
     const Rect cel = image->GetCelRect(column, row);
-    DrawImageRotatedF(image, x, y, angle, static_cast<float>(centerX), static_cast<float>(centerY),
-                      &cel);
+    DrawImageRotatedF(image, x, y, angle, static_cast<float>(centerX), static_cast<float>(centerY), &cel);
 }
 
-void Graphics::DrawImageCelF(Image* image, float x, float y, int32_t column, int32_t row,
-                             bool mirror) {
+void Graphics::DrawImageCelF(Image* image, float x, float y, std::int32_t column, std::int32_t row, bool mirror) {
     if (!CelInGrid(image, column, row)) {
         return;
     }
     const Rect cel = image->GetCelRect(column, row);
     if (mirror) {
-        DrawImageMirrorRegion(image, static_cast<int32_t>(x), static_cast<int32_t>(y), cel, true);
+        DrawImageMirrorRegion(image, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), cel, true);
     } else {
         DrawImageRegionF(image, x, y, cel);
     }
@@ -327,43 +316,43 @@ void Graphics::DrawImageBoxRegion(const Rect& source, const Rect& dest, Image* i
     if (source.mWidth <= 0 || source.mHeight <= 0) {
         return;
     }
-    const int32_t cw = source.mWidth / 3;
-    const int32_t ch = source.mHeight / 3;
-    const int32_t mw = source.mWidth - 2 * cw;
-    const int32_t mh = source.mHeight - 2 * ch;
-    const int32_t right = dest.mX + dest.mWidth - cw;
-    const int32_t bottom = dest.mY + dest.mHeight - ch;
-    const int32_t sourceRight = source.mX + cw + mw;
-    const int32_t sourceBottom = source.mY + ch + mh;
+    const std::int32_t cw = source.mWidth / 3;
+    const std::int32_t ch = source.mHeight / 3;
+    const std::int32_t mw = source.mWidth - 2 * cw;
+    const std::int32_t mh = source.mHeight - 2 * ch;
+    const std::int32_t right = dest.mX + dest.mWidth - cw;
+    const std::int32_t bottom = dest.mY + dest.mHeight - ch;
+    const std::int32_t sourceRight = source.mX + cw + mw;
+    const std::int32_t sourceBottom = source.mY + ch + mh;
 
     DrawImageRegion(image, dest.mX, dest.mY, Rect(source.mX, source.mY, cw, ch));
     DrawImageRegion(image, right, dest.mY, Rect(sourceRight, source.mY, cw, ch));
     DrawImageRegion(image, dest.mX, bottom, Rect(source.mX, sourceBottom, cw, ch));
     DrawImageRegion(image, right, bottom, Rect(sourceRight, sourceBottom, cw, ch));
 
-    const int32_t columns = (dest.mWidth + mw - 2 * cw - 1) / mw;
-    const int32_t rows = (dest.mHeight + mh - 2 * ch - 1) / mh;
+    const std::int32_t columns = (dest.mWidth + mw - 2 * cw - 1) / mw;
+    const std::int32_t rows = (dest.mHeight + mh - 2 * ch - 1) / mh;
 
     Graphics edges(*this);
     edges.SetClipRect(dest.mX + cw, dest.mY, dest.mWidth - 2 * cw, dest.mHeight);
-    for (int32_t j = 0; j < columns; ++j) {
-        const int32_t tx = dest.mX + cw + j * mw;
+    for (std::int32_t j = 0; j < columns; ++j) {
+        const std::int32_t tx = dest.mX + cw + j * mw;
         edges.DrawImageRegion(image, tx, dest.mY, Rect(source.mX + cw, source.mY, mw, ch));
         edges.DrawImageRegion(image, tx, bottom, Rect(source.mX + cw, sourceBottom, mw, ch));
     }
 
     Graphics sides(*this);
     sides.SetClipRect(dest.mX, dest.mY + ch, dest.mWidth, dest.mHeight - 2 * ch);
-    for (int32_t i = 0; i < rows; ++i) {
-        const int32_t ty = dest.mY + ch + i * mh;
+    for (std::int32_t i = 0; i < rows; ++i) {
+        const std::int32_t ty = dest.mY + ch + i * mh;
         sides.DrawImageRegion(image, dest.mX, ty, Rect(source.mX, source.mY + ch, cw, mh));
         sides.DrawImageRegion(image, right, ty, Rect(sourceRight, source.mY + ch, cw, mh));
     }
 
     Graphics centre(*this);
     centre.SetClipRect(dest.mX + cw, dest.mY + ch, dest.mWidth - 2 * cw, dest.mHeight - 2 * ch);
-    for (int32_t j = 0; j < columns; ++j) {
-        for (int32_t i = 0; i < rows; ++i) {
+    for (std::int32_t j = 0; j < columns; ++j) {
+        for (std::int32_t i = 0; i < rows; ++i) {
             centre.DrawImageRegion(image, dest.mX + cw + j * mw, dest.mY + ch + i * mh,
                                    Rect(source.mX + cw, source.mY + ch, mw, mh));
         }

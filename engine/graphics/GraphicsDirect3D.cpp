@@ -1,10 +1,10 @@
 // The drawing calls that only show on the display image's Direct3D road.
 #include "engine/graphics/Graphics.h"
 
-#include "engine/display/D3DInterface.h"
-#include "engine/display/Direct3DDevice.h"
-#include "engine/display/TLVertex.h"
+#include "engine/graphics/Direct3DDevice.h"
+#include "engine/graphics/Direct3DRenderer.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/TLVertex.h"
 
 #include <array>
 #include <vector>
@@ -39,17 +39,17 @@ QuadStrip QuadCorners(const FloatQuad& quad, float uLeft, float vTop, float uRig
 
 } // namespace
 
-void Graphics::DrawTriangles3D(Image* image, const TexturedVertex3D* strip, int32_t triangleCount) {
+void Graphics::DrawTriangles3D(Image* image, const TexturedVertex3D* strip, std::int32_t triangleCount) {
     mDestImage->DrawTriangles3D(image, strip, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX, mTransY,
                                 mLinearBlend);
 }
 
-void Graphics::DrawTriangles3DWrapped(Image* image, const TexturedVertex3D* strip, int32_t triangleCount) {
+void Graphics::DrawTriangles3DWrapped(Image* image, const TexturedVertex3D* strip, std::int32_t triangleCount) {
     mDestImage->DrawTriangles3DWrapped(image, strip, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX,
                                        mTransY, mLinearBlend);
 }
 
-void Graphics::DrawTriangles3DTwoTextures(Image* image, const TexturedVertex3D* strip, int32_t triangleCount,
+void Graphics::DrawTriangles3DTwoTextures(Image* image, const TexturedVertex3D* strip, std::int32_t triangleCount,
                                           Image* second) {
     mDestImage->DrawTriangles3DTwoTextures(image, strip, triangleCount, mClipRect, ImageColor(), mDrawMode, second,
                                            mTransX, mTransY, mLinearBlend);
@@ -59,9 +59,11 @@ void Graphics::Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* proj
     mDestImage->Set3DTransforms(world, projection, view);
 }
 
-void Graphics::Restore3DTransforms() { mDestImage->Restore3DTransforms(); }
+void Graphics::Restore3DTransforms() {
+    mDestImage->Restore3DTransforms();
+}
 
-void Graphics::FillRect3D(int32_t x, int32_t y, int32_t width, int32_t height) {
+void Graphics::FillRect3D(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     if (mColor.mAlpha == 0) {
         return;
     }
@@ -80,7 +82,7 @@ void Graphics::DrawImageQuadProgress(Image* image, const FloatQuad& quad, float 
     DrawTriangles3D(image, strip.data(), 2);
 }
 
-void Graphics::DrawImageCelQuad(Image* image, const FloatQuad& quad, int32_t column, int32_t row) {
+void Graphics::DrawImageCelQuad(Image* image, const FloatQuad& quad, std::int32_t column, std::int32_t row) {
     if (image == nullptr) {
         return;
     }
@@ -108,25 +110,25 @@ void Graphics::DrawImageQuadScrolled(Image* image, const FloatQuad& quad, float 
     DrawTriangles3DWrapped(image, strip.data(), 2);
 }
 
-void Graphics::FillPolygon(const FloatPoint* points, int32_t count) {
+void Graphics::FillPolygon(const FloatPoint* points, std::int32_t count) {
     if (points == nullptr || count < 3) {
         return;
     }
-    D3DInterface* const d3d = ImageHardwarePath(mDestImage);
+    Direct3DRenderer* const d3d = ImageHardwarePath(mDestImage);
     if (d3d == nullptr || !d3d->EnsureSceneBegun()) {
         return;
     }
     Direct3DDevice& device = d3d->GetDevice();
     device.SetRenderState(Direct3DDevice::RenderState::SourceBlend,
-                          static_cast<uint32_t>(Direct3DDevice::Blend::SourceAlpha));
+                          static_cast<std::uint32_t>(Direct3DDevice::Blend::SourceAlpha));
     device.SetRenderState(Direct3DDevice::RenderState::DestBlend,
-                          static_cast<uint32_t>(mDrawMode != 0 ? Direct3DDevice::Blend::One
-                                                               : Direct3DDevice::Blend::InverseSourceAlpha));
+                          static_cast<std::uint32_t>(mDrawMode != 0 ? Direct3DDevice::Blend::One
+                                                                    : Direct3DDevice::Blend::InverseSourceAlpha));
     d3d->CheckResult(device.SetTexture(0, nullptr), "SetTexture NULL");
 
     std::vector<TLVertex> vertices(static_cast<std::size_t>(count));
-    const uint32_t diffuse = mColor.ToInt();
-    for (int32_t i = 0; i < count; ++i) {
+    const std::uint32_t diffuse = mColor.ToInt();
+    for (std::int32_t i = 0; i < count; ++i) {
         FloatPoint p{points[i].x + mTransX, points[i].y + mTransY};
         if (!d3d->mTransformStack.empty()) {
             p = d3d->mTransformStack.back().TransformPoint(p);
@@ -137,7 +139,7 @@ void Graphics::FillPolygon(const FloatPoint* points, int32_t count) {
         v.color = diffuse;
     }
     d3d->CheckResult(device.DrawPrimitive(Direct3DDevice::Primitive::TriangleFan, kTLVertexFormat, vertices.data(),
-                                          static_cast<uint32_t>(count), 0),
+                                          static_cast<std::uint32_t>(count), 0),
                      "DrawPrimitive (FillPoly)");
 }
 

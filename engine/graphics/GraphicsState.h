@@ -20,11 +20,11 @@ public:
     Rect mClipRect;
     Color mColor;
     Font* mFont = nullptr;
-    int32_t mDrawMode = 0;         // 0 normal, 1 additive
-    bool mColorizeImages = false;  // image draws pass mColor instead of gWhiteColor
-    bool mFastStretch = false;     // nearest sampling in the stretched draws
-    bool mWriteColorCodes = true;  // text writers interpret "^" colour codes
-    bool mLinearBlend = false;     // bilinear sampling in the matrix and triangle draws
+    std::int32_t mDrawMode = 0;   // 0 normal, 1 additive
+    bool mColorizeImages = false; // image draws pass mColor instead of gWhiteColor
+    bool mFastStretch = false;    // nearest sampling in the stretched draws
+    bool mWriteColorCodes = true; // text writers interpret "^" colour codes
+    bool mLinearBlend = false;    // bilinear sampling in the matrix and triangle draws
 };
 
 } // namespace Orvel

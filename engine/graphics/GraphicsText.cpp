@@ -3,9 +3,8 @@
 
 #include "engine/graphics/Graphics.h"
 
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/ImageFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +13,9 @@ namespace Orvel {
 
 namespace {
 
-constexpr int32_t kCodeLength = 8; // "^RRGGBB^"
+constexpr std::int32_t kCodeLength = 8; // "^RRGGBB^"
 
-int32_t HexDigit(char16_t ch) {
+std::int32_t HexDigit(char16_t ch) {
     if (ch >= u'0' && ch <= u'9')
         return ch - u'0';
     if (ch >= u'A' && ch <= u'F')
@@ -27,13 +26,13 @@ int32_t HexDigit(char16_t ch) {
 }
 
 // The red, green and blue a colour code at pos (its "^") switches to.
-void ReadColorCode(const std::u16string& s, size_t pos, uint32_t oldColor, int32_t& red, int32_t& green,
-                   int32_t& blue) {
+void ReadColorCode(const std::u16string& s, size_t pos, std::uint32_t oldColor, std::int32_t& red, std::int32_t& green,
+                   std::int32_t& blue) {
     if (s[pos + 1] == u'o') {
         if (s.compare(pos + 1, 6, u"oldclr") == 0) {
-            red = static_cast<int32_t>((oldColor >> 16) & 0xFF);
-            green = static_cast<int32_t>((oldColor >> 8) & 0xFF);
-            blue = static_cast<int32_t>(oldColor & 0xFF);
+            red = static_cast<std::int32_t>((oldColor >> 16) & 0xFF);
+            green = static_cast<std::int32_t>((oldColor >> 8) & 0xFF);
+            blue = static_cast<std::int32_t>(oldColor & 0xFF);
         } else {
             red = green = blue = 0;
         }
@@ -46,31 +45,31 @@ void ReadColorCode(const std::u16string& s, size_t pos, uint32_t oldColor, int32
 
 } // namespace
 
-void Graphics::DrawString(const std::u16string& text, int32_t x, int32_t y) {
+void Graphics::DrawString(const std::u16string& text, std::int32_t x, std::int32_t y) {
     if (mFont)
         mFont->DrawString(*this, x, y, text, mColor, mClipRect);
 }
 
-int32_t Graphics::StringWidth(const std::u16string& text) {
+std::int32_t Graphics::StringWidth(const std::u16string& text) {
     return mFont->GetStringWidth(text);
 }
 
 template <typename Position, typename DrawSegment>
-int32_t Graphics::WriteStringCore(const std::u16string& s, Position x, int32_t width, int32_t justification,
-                                  bool draw, int32_t offset, int32_t length, int32_t oldColor,
-                                  DrawSegment drawSegment) {
+std::int32_t Graphics::WriteStringCore(const std::u16string& s, Position x, std::int32_t width,
+                                       std::int32_t justification, bool draw, std::int32_t offset, std::int32_t length,
+                                       std::int32_t oldColor, DrawSegment drawSegment) {
     if (oldColor == -1)
-        oldColor = static_cast<int32_t>(mColor.ToInt());
+        oldColor = static_cast<std::int32_t>(mColor.ToInt());
     if (draw && (justification == 0 || justification == 1)) {
-        const int32_t w = WriteStringCore(s, x, width, -1, false, offset, length, oldColor, drawSegment);
+        const std::int32_t w = WriteStringCore(s, x, width, -1, false, offset, length, oldColor, drawSegment);
         x += justification == 0 ? (width - w) / 2 : width - w;
     }
-    const auto size = static_cast<int64_t>(s.size());
-    const int64_t end =
-        (length < 0 || int64_t{offset} + length > size) ? size : int64_t{offset} + length;
+    const auto size = static_cast<std::int64_t>(s.size());
+    const std::int64_t end =
+        (length < 0 || std::int64_t{offset} + length > size) ? size : std::int64_t{offset} + length;
     std::u16string segment;
-    int32_t advance = 0;
-    for (int64_t p = std::max<int64_t>(offset, 0); p < end;) {
+    std::int32_t advance = 0;
+    for (std::int64_t p = std::max<std::int64_t>(offset, 0); p < end;) {
         const char16_t ch = s[static_cast<size_t>(p)];
         if (ch != u'^' || !mWriteColorCodes) {
             segment += ch;
@@ -84,10 +83,10 @@ int32_t Graphics::WriteStringCore(const std::u16string& s, Position x, int32_t w
         }
         if (p > end - kCodeLength)
             break; // a code cut short ends the text
-        int32_t red = 0;
-        int32_t green = 0;
-        int32_t blue = 0;
-        ReadColorCode(s, static_cast<size_t>(p), static_cast<uint32_t>(oldColor), red, green, blue);
+        std::int32_t red = 0;
+        std::int32_t green = 0;
+        std::int32_t blue = 0;
+        ReadColorCode(s, static_cast<size_t>(p), static_cast<std::uint32_t>(oldColor), red, green, blue);
         if (draw) {
             drawSegment(segment, x + advance);
             SetColor(Color(red, green, blue, mColor.mAlpha));
@@ -101,17 +100,17 @@ int32_t Graphics::WriteStringCore(const std::u16string& s, Position x, int32_t w
     return advance + mFont->GetStringWidth(segment);
 }
 
-int32_t Graphics::WriteString(const std::u16string& text, int32_t x, int32_t y, int32_t width,
-                              int32_t justification, bool draw, int32_t offset, int32_t length,
-                              int32_t oldColor) {
+std::int32_t Graphics::WriteString(const std::u16string& text, std::int32_t x, std::int32_t y, std::int32_t width,
+                                   std::int32_t justification, bool draw, std::int32_t offset, std::int32_t length,
+                                   std::int32_t oldColor) {
     return WriteStringCore(text, x, width, justification, draw, offset, length, oldColor,
-                           [&](const std::u16string& segment, int32_t at) { DrawString(segment, at, y); });
+                           [&](const std::u16string& segment, std::int32_t at) { DrawString(segment, at, y); });
 }
 
-int32_t Graphics::WriteStringPart(const std::u16string& text, int32_t x, int32_t y, int32_t width,
-                                  int32_t justification, bool draw, int32_t offset, int32_t length,
-                                  int32_t oldColor, int32_t totalLength) {
-    if (int64_t{offset} + length > totalLength) {
+std::int32_t Graphics::WriteStringPart(const std::u16string& text, std::int32_t x, std::int32_t y, std::int32_t width,
+                                       std::int32_t justification, bool draw, std::int32_t offset, std::int32_t length,
+                                       std::int32_t oldColor, std::int32_t totalLength) {
+    if (std::int64_t{offset} + length > totalLength) {
         length = totalLength - offset;
         if (length <= 0)
             return -1;
@@ -120,24 +119,24 @@ int32_t Graphics::WriteStringPart(const std::u16string& text, int32_t x, int32_t
 }
 
 template <typename Position, typename WriteLine, typename LineVisible>
-Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int32_t& lineSpacing,
-                                int32_t* widestOut, int32_t& limit, int32_t* lineOffset, WriteLine writeLine,
-                                LineVisible lineVisible) {
-    const auto length = static_cast<int32_t>(s.size());
+Position Graphics::WordWrapCore(const std::u16string& s, std::int32_t areaWidth, std::int32_t& lineSpacing,
+                                std::int32_t* widestOut, std::int32_t& limit, std::int32_t* lineOffset,
+                                WriteLine writeLine, LineVisible lineVisible) {
+    const auto length = static_cast<std::int32_t>(s.size());
     if (limit < 0)
         limit = length;
     if (lineSpacing == -1)
         lineSpacing = mFont->GetLineSpacing();
-    const int32_t spacing = lineSpacing;
+    const std::int32_t spacing = lineSpacing;
 
-    int32_t lineStart = 0;
-    int32_t p = 0;
-    int32_t running = 0;
-    int32_t lastBreak = -1;
+    std::int32_t lineStart = 0;
+    std::int32_t p = 0;
+    std::int32_t running = 0;
+    std::int32_t lastBreak = -1;
     char16_t previous = 0;
     char16_t lastExamined = 0;
-    int32_t lineX = 0;
-    int32_t widest = 0;
+    std::int32_t lineX = 0;
+    std::int32_t widest = 0;
     Position cy = static_cast<Position>(mFont->GetAscent() - mFont->GetAscentPadding());
     if (lineOffset) {
         running = *lineOffset;
@@ -167,11 +166,11 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
             continue;
         }
 
-        int32_t recorded = 0;
+        std::int32_t recorded = 0;
         if (lastBreak == -1) {
             if (p < lineStart + 1)
                 ++p; // every line gets at least one character
-            const int32_t w = writeLine(lineX, cy, lineStart, p - lineStart, true);
+            const std::int32_t w = writeLine(lineX, cy, lineStart, p - lineStart, true);
             if (w < 0)
                 break; // the character limit is reached
             if (widestOut)
@@ -199,7 +198,7 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
     }
 
     if (lineStart < length) {
-        const int32_t w = writeLine(lineX, cy, lineStart, length - lineStart, true);
+        const std::int32_t w = writeLine(lineX, cy, lineStart, length - lineStart, true);
         if (w >= 0) {
             widest = std::max(widest, w);
             if (widestOut)
@@ -218,111 +217,60 @@ Position Graphics::WordWrapCore(const std::u16string& s, int32_t areaWidth, int3
     return cy;
 }
 
-int32_t Graphics::WriteWordWrapped(const Rect& area, const std::u16string& text, int32_t lineSpacing,
-                                   int32_t justification, int32_t* widest, int32_t limit, int32_t* lineOffset) {
+std::int32_t Graphics::WriteWordWrapped(const Rect& area, const std::u16string& text, std::int32_t lineSpacing,
+                                        std::int32_t justification, std::int32_t* widest, std::int32_t limit,
+                                        std::int32_t* lineOffset) {
     const Color saved = mColor;
     // Opaque white would read as -1, "no old colour": its alpha byte is cleared.
-    uint32_t old = mColor.ToInt();
+    std::uint32_t old = mColor.ToInt();
     if ((old >> 24) == 0xFF)
         old &= 0x00FFFFFFu;
-    const auto oldColor = static_cast<int32_t>(old);
-    const int32_t cy = WordWrapCore<int32_t>(
+    const auto oldColor = static_cast<std::int32_t>(old);
+    const std::int32_t cy = WordWrapCore<std::int32_t>(
         text, area.mWidth, lineSpacing, widest, limit, lineOffset,
-        [&](int32_t lineX, int32_t lineY, int32_t start, int32_t count, bool draw) {
-            return WriteStringPart(text, area.mX + lineX, area.mY + lineY, area.mWidth, justification, draw,
-                                   start, count, oldColor, limit);
+        [&](std::int32_t lineX, std::int32_t lineY, std::int32_t start, std::int32_t count, bool draw) {
+            return WriteStringPart(text, area.mX + lineX, area.mY + lineY, area.mWidth, justification, draw, start,
+                                   count, oldColor, limit);
         },
-        [&](int32_t lineY, int32_t spacing) {
-            const auto baseline = static_cast<int32_t>(static_cast<float>(area.mY + lineY) + mTransY);
+        [&](std::int32_t lineY, std::int32_t spacing) {
+            const auto baseline = static_cast<std::int32_t>(static_cast<float>(area.mY + lineY) + mTransY);
             return baseline >= mClipRect.mY && baseline < mClipRect.mY + mClipRect.mHeight + spacing;
         });
     SetColor(saved);
     return mFont->GetDescent() + cy - lineSpacing;
 }
 
-int32_t Graphics::DrawStringWordWrapped(const std::u16string& text, int32_t x, int32_t y, int32_t wrapWidth,
-                                        int32_t lineSpacing, int32_t justification, int32_t* widest) {
+std::int32_t Graphics::DrawStringWordWrapped(const std::u16string& text, std::int32_t x, std::int32_t y,
+                                             std::int32_t wrapWidth, std::int32_t lineSpacing,
+                                             std::int32_t justification, std::int32_t* widest) {
     const Rect area(x, y + mFont->GetAscentPadding() - mFont->GetAscent(), wrapWidth, 0);
     return WriteWordWrapped(area, text, lineSpacing, justification, widest, -1, nullptr);
 }
 
-int32_t Graphics::GetWordWrappedHeight(int32_t wrapWidth, const std::u16string& text, int32_t lineSpacing,
-                                       int32_t* widest) {
+std::int32_t Graphics::GetWordWrappedHeight(std::int32_t wrapWidth, const std::u16string& text,
+                                            std::int32_t lineSpacing, std::int32_t* widest) {
     Graphics measure(nullptr);
     measure.SetFont(mFont);
     return measure.WriteWordWrapped(Rect(0, 0, wrapWidth, 0), text, lineSpacing, -1, widest, -1, nullptr);
 }
 
 void Graphics::DrawStringMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y) {
-    auto* font = dynamic_cast<ImageFont*>(mFont);
-    if (!font || !font->IsLoaded())
-        return;
-    font->EnsureActiveLayers();
-    const FontData& data = font->GetFontData();
-    const bool colorize = mColorizeImages;
-    mColorizeImages = true;
-
-    float cursor = x;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = data.MapChar(text[i]);
-        const char16_t next = i + 1 < text.size() ? data.MapChar(text[i + 1]) : char16_t{0};
-        float end = cursor;
-        for (const ActiveFontLayer& active : font->GetActiveLayers()) {
-            FontLayerRecord& layer = *active.mLayer;
-            const GlyphRecord& glyph = layer.GetGlyph(c);
-            const Rect r = active.GetGlyphRect(c);
-            double f = font->GetScale();
-            if (layer.mPointSize != 0)
-                f = static_cast<double>(font->GetPointSize()) * font->GetScale() / layer.mPointSize;
-            float gx = 0.0f;
-            float gy = 0.0f;
-            int32_t a = 0;
-            int32_t k = 0;
-            if (f == 1.0) {
-                gx = cursor + static_cast<float>(layer.mOffsetX + glyph.mOffsetX);
-                gy = y - static_cast<float>(layer.mAscent - layer.mOffsetY - glyph.mOffsetY);
-                a = glyph.mWidth;
-                k = next != 0 ? glyph.GetKerning(next) + layer.mSpacing : 0;
-            } else {
-                gx = cursor + static_cast<float>(f * (layer.mOffsetX + glyph.mOffsetX));
-                gy = y - static_cast<float>(f * (layer.mAscent - layer.mOffsetY - glyph.mOffsetY));
-                a = static_cast<int32_t>(f * glyph.mWidth);
-                k = next != 0 ? static_cast<int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
-            }
-            const Color layerColor = layer.MixColor(mColor);
-            gx += static_cast<float>(r.mWidth - 1) * 0.5f;
-            gy += static_cast<float>(r.mHeight - 1) * 0.5f;
-
-            const int32_t savedMode = mDrawMode;
-            const Color savedColor = mColor;
-            if (layer.mDrawMode != -1)
-                mDrawMode = layer.mDrawMode;
-            mColor = layerColor;
-            if (active.mImage) {
-                Matrix3x3 place;
-                place.Translate(gx, gy);
-                DrawImageMatrixRegion(active.mImage, matrix.Multiply(place), r, 0.0f, 0.0f);
-            }
-            mDrawMode = savedMode;
-            mColor = savedColor;
-            end = std::max(end, cursor + static_cast<float>(a + k));
-        }
-        cursor = end;
-    }
-    mColorizeImages = colorize;
+    if (mFont != nullptr)
+        mFont->DrawStringMatrix(*this, text, matrix, x, y);
 }
 
-int32_t Graphics::WriteStringMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
-                                    int32_t width, int32_t justification, bool draw, int32_t offset,
-                                    int32_t length, int32_t oldColor) {
+std::int32_t Graphics::WriteStringMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
+                                         std::int32_t width, std::int32_t justification, bool draw, std::int32_t offset,
+                                         std::int32_t length, std::int32_t oldColor) {
     return WriteStringCore(text, x, width, justification, draw, offset, length, oldColor,
                            [&](const std::u16string& segment, float at) { DrawStringMatrix(segment, matrix, at, y); });
 }
 
-int32_t Graphics::WriteStringMatrixPart(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
-                                        int32_t width, int32_t justification, bool draw, int32_t offset,
-                                        int32_t length, int32_t oldColor, int32_t totalLength) {
-    if (int64_t{offset} + length > totalLength) {
+std::int32_t Graphics::WriteStringMatrixPart(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
+                                             std::int32_t width, std::int32_t justification, bool draw,
+                                             std::int32_t offset, std::int32_t length, std::int32_t oldColor,
+                                             std::int32_t totalLength) {
+    if (std::int64_t{offset} + length > totalLength) {
         length = totalLength - offset;
         if (length <= 0)
             return -1;
@@ -330,24 +278,25 @@ int32_t Graphics::WriteStringMatrixPart(const std::u16string& text, const Matrix
     return WriteStringMatrix(text, matrix, x, y, width, justification, draw, offset, length, oldColor);
 }
 
-int32_t Graphics::WriteWordWrappedMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
-                                         int32_t wrapWidth, int32_t lineSpacing, int32_t justification,
-                                         int32_t* widest, int32_t limit, int32_t* lineOffset) {
+std::int32_t Graphics::WriteWordWrappedMatrix(const std::u16string& text, const Matrix3x3& matrix, float x, float y,
+                                              std::int32_t wrapWidth, std::int32_t lineSpacing,
+                                              std::int32_t justification, std::int32_t* widest, std::int32_t limit,
+                                              std::int32_t* lineOffset) {
     const Color saved = mColor;
-    uint32_t old = mColor.ToInt();
+    std::uint32_t old = mColor.ToInt();
     if ((old >> 24) == 0xFF)
         old &= 0x00FFFFFFu;
-    const auto oldColor = static_cast<int32_t>(old);
+    const auto oldColor = static_cast<std::int32_t>(old);
     // Every line honours the character limit, so revealed text stops where it should.
     const float cy = WordWrapCore<float>(
         text, wrapWidth, lineSpacing, widest, limit, lineOffset,
-        [&](int32_t lineX, float lineY, int32_t start, int32_t count, bool draw) {
+        [&](std::int32_t lineX, float lineY, std::int32_t start, std::int32_t count, bool draw) {
             return WriteStringMatrixPart(text, matrix, x + static_cast<float>(lineX), y + lineY, wrapWidth,
                                          justification, draw, start, count, oldColor, limit);
         },
-        [](float, int32_t) { return true; });
+        [](float, std::int32_t) { return true; });
     SetColor(saved);
-    return mFont->GetDescent() + static_cast<int32_t>(cy) - lineSpacing;
+    return mFont->GetDescent() + static_cast<std::int32_t>(cy) - lineSpacing;
 }
 
 } // namespace Orvel

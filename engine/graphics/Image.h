@@ -31,10 +31,10 @@ class Image {
 public:
     bool mDrawnFlag = false; // set whenever this image is drawn as a source
     std::string mName;       // not copied by the copy constructor
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-    int32_t mCelRows = 1;
-    int32_t mCelColumns = 1;
+    std::int32_t mWidth = 0;
+    std::int32_t mHeight = 0;
+    std::int32_t mCelRows = 1;
+    std::int32_t mCelColumns = 1;
     std::unique_ptr<CelAnimation> mCelAnimation;
 
     Image() = default;
@@ -42,88 +42,79 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image();
 
-    int32_t GetWidth() const { return mWidth; }
-    int32_t GetHeight() const { return mHeight; }
-    int32_t GetCelWidth() const { return mWidth / mCelColumns; }
-    int32_t GetCelHeight() const { return mHeight / mCelRows; }
+    std::int32_t GetWidth() const { return mWidth; }
+    std::int32_t GetHeight() const { return mHeight; }
+    std::int32_t GetCelWidth() const { return mWidth / mCelColumns; }
+    std::int32_t GetCelHeight() const { return mHeight / mCelRows; }
     // No range check: the caller keeps column and row inside the grid.
-    Rect GetCelRect(int32_t column, int32_t row) const;
+    Rect GetCelRect(std::int32_t column, std::int32_t row) const;
     // Cel grid and animation of the other image; size and name stay.
     void CopyAttributes(const Image& other);
 
     // Only the Direct3D display path fills polygons; the result says whether it did.
     virtual bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color,
-                             int32_t drawMode, int32_t offsetX, int32_t offsetY);
-    virtual void FillRect(const Rect& rect, const Color& color, int32_t drawMode);
+                             std::int32_t drawMode, std::int32_t offsetX, std::int32_t offsetY);
+    virtual void FillRect(const Rect& rect, const Color& color, std::int32_t drawMode);
     // Outline of (w + 1) x (h + 1) pixels, as four fills.
-    virtual void DrawRectOutline(const Rect& rect, const Color& color, int32_t drawMode);
+    virtual void DrawRectOutline(const Rect& rect, const Color& color, std::int32_t drawMode);
     virtual void EraseRect(const Rect& rect);
-    virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                          int32_t drawMode);
+    virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode);
     virtual void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
-                                     int32_t drawMode);
+                                     std::int32_t drawMode);
     // One FillRect per span, in order.
-    virtual void FillSpans(std::span<const ScanSpan> spans, const Color& color, int32_t drawMode);
+    virtual void FillSpans(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode);
     // The coverage of pixel (x, y) is mask[(x - maskX) + (y - maskY) * maskPitch].
-    virtual void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color,
-                                      int32_t drawMode, const uint8_t* mask, int32_t maskX,
-                                      int32_t maskY, int32_t maskPitch);
-    virtual void DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                           const Color& color, int32_t drawMode);
-    virtual void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect,
-                                  const Rect& clip, const Color& color, int32_t drawMode);
+    virtual void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode,
+                                      const std::uint8_t* mask, std::int32_t maskX, std::int32_t maskY,
+                                      std::int32_t maskPitch);
+    virtual void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
+                           std::int32_t drawMode);
+    virtual void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                                  const Color& color, std::int32_t drawMode);
     // The centre is relative to the source rectangle.
-    virtual void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect,
-                                  const Rect& clip, const Color& color, int32_t drawMode,
-                                  double angle, float centerX, float centerY);
-    virtual void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
-                                    const Rect& clip, const Color& color, int32_t drawMode,
-                                    bool fast);
-    virtual void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix,
-                                      const Rect& clip, const Color& color, int32_t drawMode,
-                                      const Rect& sourceRect, bool smooth);
+    virtual void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                                  const Color& color, std::int32_t drawMode, double angle, float centerX,
+                                  float centerY);
+    virtual void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                    const Color& color, std::int32_t drawMode, bool fast);
+    virtual void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                                      const Color& color, std::int32_t drawMode, const Rect& sourceRect, bool smooth);
     // Three vertices per triangle.
-    virtual void DrawTexturedTriangles(Image* source, const RasterVertex* vertices,
-                                       int32_t triangleCount, const Rect& clip, const Color& color,
-                                       int32_t drawMode, float offsetX, float offsetY, bool smooth);
-    virtual void DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                                   const Color& color, int32_t drawMode);
-    virtual void DrawImageStretchedMirrored(Image* source, const Rect& destRect,
-                                            const Rect& sourceRect, const Rect& clip,
-                                            const Color& color, int32_t drawMode, bool fast);
-    virtual void DrawImageWithSecondTexture(Image* source, int32_t x, int32_t y,
-                                            const Rect& sourceRect, const Color& color,
-                                            int32_t drawMode, Image* second, float leftU, float topV,
-                                            float rightU, float bottomV, bool smooth);
+    virtual void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
+                                       const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                       float offsetY, bool smooth);
+    virtual void DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                   const Color& color, std::int32_t drawMode);
+    virtual void DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                            const Rect& clip, const Color& color, std::int32_t drawMode, bool fast);
+    virtual void DrawImageWithSecondTexture(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                            const Color& color, std::int32_t drawMode, Image* second, float leftU,
+                                            float topV, float rightU, float bottomV, bool smooth);
     // Texture coordinates wrap.
-    virtual void FillRectWithTexture(Image* image, float x, float y, float width, float height,
-                                     const Color& color, int32_t drawMode, bool smooth, float leftU,
-                                     float topV, float rightU, float bottomV);
+    virtual void FillRectWithTexture(Image* image, float x, float y, float width, float height, const Color& color,
+                                     std::int32_t drawMode, bool smooth, float leftU, float topV, float rightU,
+                                     float bottomV);
     // A strip: triangleCount + 2 vertices, y negated, origin moved to the screen centre.
-    virtual void DrawTriangles3D(Image* source, const TexturedVertex3D* strip,
-                                 int32_t triangleCount, const Rect& clip, const Color& color,
-                                 int32_t drawMode, float offsetX, float offsetY, bool smooth);
+    virtual void DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                 const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                 float offsetY, bool smooth);
     // As DrawTriangles3D with the texture repeating in u and v.
-    virtual void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip,
-                                        int32_t triangleCount, const Rect& clip, const Color& color,
-                                        int32_t drawMode, float offsetX, float offsetY,
-                                        bool smooth);
+    virtual void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                        const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                        float offsetY, bool smooth);
     // A list of triangleCount triangles in the current 3D transforms, used unchanged.
-    virtual void DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list,
-                                       int32_t triangleCount, const Rect& clip, const Color& color,
-                                       int32_t drawMode, float offsetX, float offsetY, bool smooth);
-    virtual void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection,
-                                 const ::Matrix4x4* view);
+    virtual void DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
+                                       const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                       float offsetY, bool smooth);
+    virtual void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view);
     virtual void Restore3DTransforms();
-    virtual void FillRect3D(const Rect& rect, const Color& color, int32_t drawMode);
-    virtual void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip,
-                                            int32_t triangleCount, const Rect& clip,
-                                            const Color& color, int32_t drawMode, Image* second,
+    virtual void FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode);
+    virtual void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                            const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
                                             float offsetX, float offsetY, bool smooth);
     virtual void DrawTriangles3DTwoTexturesDirect(Image* source, const TexturedVertex3D* list,
-                                                  int32_t triangleCount, const Rect& clip,
-                                                  const Color& color, int32_t drawMode,
-                                                  Image* second, float offsetX, float offsetY,
+                                                  std::int32_t triangleCount, const Rect& clip, const Color& color,
+                                                  std::int32_t drawMode, Image* second, float offsetX, float offsetY,
                                                   bool smooth);
 
     // True for the display image while it draws through Direct3D.

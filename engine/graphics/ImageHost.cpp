@@ -1,6 +1,6 @@
 #include "engine/graphics/ImageHost.h"
 
-#include "engine/app/CriticalSectionGuard.h"
+#include "engine/common/CriticalSectionGuard.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <cctype>
@@ -98,22 +98,26 @@ void ImageHost::ReapplyAllImageModes() {
     }
 }
 
-bool ImageHost::Is3DModeOn() const { return false; }
+bool ImageHost::Is3DModeOn() const {
+    return false;
+}
 
-const NativeDisplay& ImageHost::GetDisplayFormat() const { return GetSoftwareFormat(); }
+const NativeDisplay& ImageHost::GetDisplayFormat() const {
+    return GetSoftwareFormat();
+}
 
 void ImageHost::RemoveImageTextures(MemoryImage*) {}
 
-bool ImageHost::ReadPixelsFromTextures(MemoryImage&, uint32_t*) { return false; }
+bool ImageHost::ReadPixelsFromTextures(MemoryImage&, std::uint32_t*) {
+    return false;
+}
 
-SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name,
-                                                const std::string& variant, bool* created) {
+SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const std::string& variant, bool* created) {
     SharedImageHandle handle;
     bool inserted = false;
     {
         CriticalSectionGuard guard(mDisplayLock);
-        auto [it, isNew] = mSharedImages.try_emplace(
-            std::make_pair(UpperCase(name), UpperCase(variant)), this);
+        auto [it, isNew] = mSharedImages.try_emplace(std::make_pair(UpperCase(name), UpperCase(variant)), this);
         inserted = isNew;
         handle = &it->second;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/app/CriticalSectionLock.h"
-#include "engine/display/NativeDisplay.h"
+#include "engine/common/CriticalSectionLock.h"
 #include "engine/graphics/AddClampTable.h"
+#include "engine/graphics/NativeDisplay.h"
 #include "engine/graphics/SharedImageEntry.h"
 #include "engine/graphics/SharedImageHandle.h"
 
@@ -53,12 +53,11 @@ public:
     virtual void RemoveImageTextures(MemoryImage* image);
     // Fills pixels (width x height words) from the image's textures; false when there
     // are none or they are stale.
-    virtual bool ReadPixelsFromTextures(MemoryImage& image, uint32_t* pixels);
+    virtual bool ReadPixelsFromTextures(MemoryImage& image, std::uint32_t* pixels);
 
     // Shared images, keyed by upper-case name and variant. A new entry gets its image
     // from CreateSharedImage, called outside the lock.
-    SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant,
-                                         bool* created);
+    SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created);
     // Deletes entries without users, when a handle said some exist.
     void DeleteUnusedSharedImages();
     void MarkSharedCleanupNeeded() { mSharedCleanupNeeded.store(true, std::memory_order_release); }

@@ -1,7 +1,7 @@
 #include "engine/graphics/MemoryImage.h"
 
-#include "engine/display/NativeDisplay.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/NativeDisplay.h"
 #include "engine/graphics/PaletteBuilder.h"
 
 #include <algorithm>
@@ -13,31 +13,30 @@ namespace {
 
 constexpr AddClampTable kHostlessAddClampTable;
 
-enum AlphaClass : uint8_t { kTransparent, kOpaque, kPartial };
+enum AlphaClass : std::uint8_t { kTransparent, kOpaque, kPartial };
 
-AlphaClass ClassOf(uint32_t word) {
+AlphaClass ClassOf(std::uint32_t word) {
     if (word <= 0x00FFFFFFu) {
         return kTransparent;
     }
     return word >= 0xFF000000u ? kOpaque : kPartial;
 }
 
-uint32_t PackNative(uint32_t word, const NativeDisplay& format) {
-    const uint32_t alphaPlusOne = (word >> 24) + 1;
-    auto field = [&](uint32_t channel, int32_t mask, int32_t bits, int32_t shift) {
-        const uint32_t premultiplied = (channel * alphaPlusOne) >> 8;
-        return ((premultiplied >> (8 - bits)) << shift) & static_cast<uint32_t>(mask);
+std::uint32_t PackNative(std::uint32_t word, const NativeDisplay& format) {
+    const std::uint32_t alphaPlusOne = (word >> 24) + 1;
+    auto field = [&](std::uint32_t channel, std::int32_t mask, std::int32_t bits, std::int32_t shift) {
+        const std::uint32_t premultiplied = (channel * alphaPlusOne) >> 8;
+        return ((premultiplied >> (8 - bits)) << shift) & static_cast<std::uint32_t>(mask);
     };
     return field((word >> 16) & 0xFF, format.mRedMask, format.mRedBits, format.mRedShift) |
            field((word >> 8) & 0xFF, format.mGreenMask, format.mGreenBits, format.mGreenShift) |
-           field(word & 0xFF, format.mBlueMask, format.mBlueBits, format.mBlueShift) |
-           (word & 0xFF000000u);
+           field(word & 0xFF, format.mBlueMask, format.mBlueBits, format.mBlueShift) | (word & 0xFF000000u);
 }
 
-uint32_t UnpackNative(uint32_t word, const NativeDisplay& format) {
-    const uint32_t alphaPlusOne = (word >> 24) + 1;
-    auto channel = [&](int32_t maskValue, int32_t bits, int32_t shift) {
-        const auto mask = static_cast<uint32_t>(maskValue);
+std::uint32_t UnpackNative(std::uint32_t word, const NativeDisplay& format) {
+    const std::uint32_t alphaPlusOne = (word >> 24) + 1;
+    auto channel = [&](std::int32_t maskValue, std::int32_t bits, std::int32_t shift) {
+        const auto mask = static_cast<std::uint32_t>(maskValue);
         return ((((word & mask) * 256 / alphaPlusOne) & mask) * 256) >> (shift + bits);
     };
     return (channel(format.mRedMask, format.mRedBits, format.mRedShift) << 16) |
@@ -57,9 +56,13 @@ std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& source, std::size_t c
 
 } // namespace
 
-MemoryImage::MemoryImage() { InitFields(); }
+MemoryImage::MemoryImage() {
+    InitFields();
+}
 
-MemoryImage::MemoryImage(ImageHost* owner) : mOwnerApp(owner) { InitFields(); }
+MemoryImage::MemoryImage(ImageHost* owner) : mOwnerApp(owner) {
+    InitFields();
+}
 
 void MemoryImage::InitFields() {
     if (mOwnerApp != nullptr) {
@@ -68,17 +71,10 @@ void MemoryImage::InitFields() {
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
-    : Image(other),
-      mChangeCount(other.mChangeCount),
-      mTextureFlags(other.mTextureFlags),
-      mForced(other.mForced),
-      mHasTrans(other.mHasTrans),
-      mHasAlpha(other.mHasAlpha),
-      mVolatile(other.mVolatile),
-      mReleaseRequested(other.mReleaseRequested),
-      mPaletteRequested(other.mPaletteRequested),
-      mPixelsChanged(other.mPixelsChanged),
-      mOwnerApp(other.mOwnerApp) {
+    : Image(other), mChangeCount(other.mChangeCount), mTextureFlags(other.mTextureFlags), mForced(other.mForced),
+      mHasTrans(other.mHasTrans), mHasAlpha(other.mHasAlpha), mVolatile(other.mVolatile),
+      mReleaseRequested(other.mReleaseRequested), mPaletteRequested(other.mPaletteRequested),
+      mPixelsChanged(other.mPixelsChanged), mOwnerApp(other.mOwnerApp) {
     const auto pixels = static_cast<std::size_t>(other.PixelCount());
     MemoryImage& source = const_cast<MemoryImage&>(other);
     const bool expandSource = other.mBits == nullptr && other.mPalette == nullptr;
@@ -115,32 +111,32 @@ const NativeDisplay& MemoryImage::DisplayFormat() const {
     return mOwnerApp != nullptr ? mOwnerApp->GetDisplayFormat() : ImageHost::GetSoftwareFormat();
 }
 
-std::unique_ptr<uint32_t[]> MemoryImage::AllocatePixels() const {
+std::unique_ptr<std::uint32_t[]> MemoryImage::AllocatePixels() const {
     const auto count = static_cast<std::size_t>(std::max(PixelCount(), 0));
-    auto pixels = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
+    auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count + 1);
     pixels[count] = kGuardWord;
     return pixels;
 }
 
 void MemoryImage::BuildNativeAlpha(const NativeDisplay& format) {
     if (IsPalettized()) {
-        mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(256);
+        mNativeAlpha = std::make_unique_for_overwrite<std::uint32_t[]>(256);
         mNativeAlphaCount = 256;
-        for (int32_t i = 0; i < 256; ++i) {
+        for (std::int32_t i = 0; i < 256; ++i) {
             mNativeAlpha[i] = PackNative(mPalette[i], format);
         }
         return;
     }
-    const uint32_t* const pixels = GetPixels();
-    const int32_t count = PixelCount();
-    mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(static_cast<std::size_t>(count));
+    const std::uint32_t* const pixels = GetPixels();
+    const std::int32_t count = PixelCount();
+    mNativeAlpha = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(count));
     mNativeAlphaCount = count;
-    for (int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         mNativeAlpha[i] = PackNative(pixels[i], format);
     }
 }
 
-const uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay& format) {
+const std::uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay& format) {
     if (mNativeAlpha == nullptr) {
         UpdateAlphaFlags();
         BuildNativeAlpha(format);
@@ -148,51 +144,49 @@ const uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay& format) {
     return mNativeAlpha.get();
 }
 
-void MemoryImage::BuildRunTable(uint8_t* runs, auto classOf) const {
-    for (int32_t y = 0; y < mHeight; ++y) {
-        const int32_t rowStart = y * mWidth;
-        uint32_t run = 0;
-        int32_t previous = -1;
-        for (int32_t x = mWidth - 1; x >= 0; --x) {
-            const int32_t kind = classOf(rowStart + x);
-            run = kind == previous ? std::min<uint32_t>(run + 1, 255) : 1;
+void MemoryImage::BuildRunTable(std::uint8_t* runs, auto classOf) const {
+    for (std::int32_t y = 0; y < mHeight; ++y) {
+        const std::int32_t rowStart = y * mWidth;
+        std::uint32_t run = 0;
+        std::int32_t previous = -1;
+        for (std::int32_t x = mWidth - 1; x >= 0; --x) {
+            const std::int32_t kind = classOf(rowStart + x);
+            run = kind == previous ? std::min<std::uint32_t>(run + 1, 255) : 1;
             previous = kind;
-            runs[rowStart + x] = static_cast<uint8_t>(run);
+            runs[rowStart + x] = static_cast<std::uint8_t>(run);
         }
     }
 }
 
-const uint8_t* MemoryImage::GetRLAlpha() {
+const std::uint8_t* MemoryImage::GetRLAlpha() {
     UpdateAlphaFlags();
     if (mRLAlpha == nullptr) {
         const auto count = static_cast<std::size_t>(PixelCount());
-        auto runs = std::make_unique_for_overwrite<uint8_t[]>(count);
+        auto runs = std::make_unique_for_overwrite<std::uint8_t[]>(count);
         if (IsPalettized()) {
-            BuildRunTable(runs.get(),
-                          [&](int32_t i) { return ClassOf(mPalette[mPaletteIndices[i]]); });
+            BuildRunTable(runs.get(), [&](std::int32_t i) { return ClassOf(mPalette[mPaletteIndices[i]]); });
         } else if (mNativeAlpha != nullptr && mNativeAlphaCount == PixelCount()) {
-            BuildRunTable(runs.get(), [&](int32_t i) { return ClassOf(mNativeAlpha[i]); });
+            BuildRunTable(runs.get(), [&](std::int32_t i) { return ClassOf(mNativeAlpha[i]); });
         } else {
-            const uint32_t* const pixels = GetPixels();
-            BuildRunTable(runs.get(), [&](int32_t i) { return ClassOf(pixels[i]); });
+            const std::uint32_t* const pixels = GetPixels();
+            BuildRunTable(runs.get(), [&](std::int32_t i) { return ClassOf(pixels[i]); });
         }
         mRLAlpha = std::move(runs);
     }
     return mRLAlpha.get();
 }
 
-const uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay& format) {
+const std::uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay& format) {
     if (mRLAdditive == nullptr) {
-        const uint32_t* const native = GetNativeAlpha(format);
-        auto runs = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(PixelCount()));
+        const std::uint32_t* const native = GetNativeAlpha(format);
+        auto runs = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(PixelCount()));
         if (mNativeAlphaCount == 256) {
-            BuildRunTable(runs.get(), [&](int32_t i) {
-                return static_cast<int32_t>((native[mPaletteIndices[i]] & 0x00FFFFFFu) != 0);
+            BuildRunTable(runs.get(), [&](std::int32_t i) {
+                return static_cast<std::int32_t>((native[mPaletteIndices[i]] & 0x00FFFFFFu) != 0);
             });
         } else {
-            BuildRunTable(runs.get(), [&](int32_t i) {
-                return static_cast<int32_t>((native[i] & 0x00FFFFFFu) != 0);
-            });
+            BuildRunTable(runs.get(),
+                          [&](std::int32_t i) { return static_cast<std::int32_t>((native[i] & 0x00FFFFFFu) != 0); });
         }
         mRLAdditive = std::move(runs);
     }
@@ -270,9 +264,9 @@ void MemoryImage::UpdateAlphaFlags() {
     }
     mHasTrans = false;
     mHasAlpha = false;
-    auto scan = [&](const uint32_t* words, int32_t count) {
-        for (int32_t i = 0; i < count; ++i) {
-            const uint32_t word = words[i];
+    auto scan = [&](const std::uint32_t* words, std::int32_t count) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint32_t word = words[i];
             if (word < 0x01000000u) {
                 mHasTrans = true;
             } else if (word <= 0xFEFFFFFFu) {
@@ -300,7 +294,7 @@ void MemoryImage::DropDisplayFormatTables() {
 }
 
 void MemoryImage::ClearPixels() {
-    uint32_t* const pixels = GetPixels();
+    std::uint32_t* const pixels = GetPixels();
     if (pixels == nullptr) {
         return;
     }
@@ -308,7 +302,7 @@ void MemoryImage::ClearPixels() {
     MarkPixelsChanged();
 }
 
-void MemoryImage::SetPixels(const uint32_t* pixels, int32_t width, int32_t height,
+void MemoryImage::SetPixels(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
                             bool updateAlphaFlags) {
     if (pixels == mBits.get() && pixels != nullptr) {
         return;
@@ -329,7 +323,7 @@ void MemoryImage::SetPixels(const uint32_t* pixels, int32_t width, int32_t heigh
     }
 }
 
-void MemoryImage::InitEmpty(int32_t width, int32_t height) {
+void MemoryImage::InitEmpty(std::int32_t width, std::int32_t height) {
     mBits.reset();
     // The palette form belongs to the old size.
     mPaletteIndices.reset();
@@ -341,14 +335,14 @@ void MemoryImage::InitEmpty(int32_t width, int32_t height) {
     MarkPixelsChanged();
 }
 
-uint32_t* MemoryImage::GetPixels() {
+std::uint32_t* MemoryImage::GetPixels() {
     if (mBits != nullptr) {
         return mBits.get();
     }
     auto pixels = AllocatePixels();
-    const int32_t count = PixelCount();
+    const std::int32_t count = PixelCount();
     if (IsPalettized()) {
-        for (int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < count; ++i) {
             pixels[i] = mPalette[mPaletteIndices[i]];
         }
         mPaletteIndices.reset();
@@ -357,7 +351,7 @@ uint32_t* MemoryImage::GetPixels() {
         mNativeAlphaCount = 0;
     } else if (mNativeAlpha != nullptr && mNativeAlphaCount == count) {
         const NativeDisplay& format = DisplayFormat();
-        for (int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < count; ++i) {
             pixels[i] = UnpackNative(mNativeAlpha[i], format);
         }
     } else if (mTextureGrid == nullptr || mOwnerApp == nullptr ||
@@ -374,22 +368,24 @@ void MemoryImage::ForceAlphaFlags(bool hasTrans, bool hasAlpha) {
     mHasAlpha = hasAlpha;
 }
 
-void MemoryImage::SetVolatile(bool isVolatile) { mVolatile = isVolatile; }
+void MemoryImage::SetVolatile(bool isVolatile) {
+    mVolatile = isVolatile;
+}
 
 bool MemoryImage::ConvertToPalette() {
     UpdateAlphaFlags();
     if (IsPalettized()) {
         return true;
     }
-    const uint32_t* const pixels = GetPixels();
+    const std::uint32_t* const pixels = GetPixels();
     if (pixels == nullptr) {
         return false;
     }
     const auto count = static_cast<std::size_t>(PixelCount());
-    auto indices = std::make_unique_for_overwrite<uint8_t[]>(count);
-    auto table = std::make_unique_for_overwrite<uint32_t[]>(256);
+    auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    auto table = std::make_unique_for_overwrite<std::uint32_t[]>(256);
     if (!PaletteBuilder::Build(std::span(pixels, count), std::span(indices.get(), count),
-                               std::span<uint32_t, 256>(table.get(), 256))) {
+                               std::span<std::uint32_t, 256>(table.get(), 256))) {
         mPaletteRequested = false;
         return false;
     }

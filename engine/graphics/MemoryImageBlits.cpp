@@ -19,20 +19,20 @@ namespace {
 
 // Source words of a 32-bit image.
 struct DirectSource {
-    const uint32_t* pixels;
-    uint32_t operator[](int32_t index) const { return pixels[index]; }
-    void CopyRun(uint32_t* dest, int32_t index, int32_t count) const {
-        std::memcpy(dest, pixels + index, static_cast<std::size_t>(count) * sizeof(uint32_t));
+    const std::uint32_t* pixels;
+    std::uint32_t operator[](std::int32_t index) const { return pixels[index]; }
+    void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
+        std::memcpy(dest, pixels + index, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
     }
 };
 
 // Source words of a palettised image, through its indices.
 struct PaletteSource {
-    const uint32_t* palette;
-    const uint8_t* indices;
-    uint32_t operator[](int32_t index) const { return palette[indices[index]]; }
-    void CopyRun(uint32_t* dest, int32_t index, int32_t count) const {
-        for (int32_t i = 0; i < count; ++i) {
+    const std::uint32_t* palette;
+    const std::uint8_t* indices;
+    std::uint32_t operator[](std::int32_t index) const { return palette[indices[index]]; }
+    void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
+        for (std::int32_t i = 0; i < count; ++i) {
             dest[i] = palette[indices[index + i]];
         }
     }
@@ -51,43 +51,39 @@ void WithSource(MemoryImage& source, Body body) {
 // Tints of the normal blit's composite path: the weight of a source pixel and the colour
 // channels of the result for the colour weight k.
 struct WhiteTint {
-    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha; }
-    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
         return PixelBlend::SplitChannels(dest, source, k);
     }
 };
 
 struct GreyTint {
-    uint32_t grey;
-    uint32_t alpha;
-    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
-    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
-        const uint32_t inv = 256 - k;
-        const uint32_t tinted = (((source & 0x00FF00FFu) * grey) >> 8) & 0x00FF00FFu;
-        const uint32_t rb = ((((dest & 0x00FF00FFu) * inv) >> 8) + ((tinted * k) >> 8)) & 0x00FF00FFu;
-        const uint32_t g =
-            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * grey * k) >> 16)) &
-            0x0000FF00u;
+    std::uint32_t grey;
+    std::uint32_t alpha;
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
+        const std::uint32_t inv = 256 - k;
+        const std::uint32_t tinted = (((source & 0x00FF00FFu) * grey) >> 8) & 0x00FF00FFu;
+        const std::uint32_t rb = ((((dest & 0x00FF00FFu) * inv) >> 8) + ((tinted * k) >> 8)) & 0x00FF00FFu;
+        const std::uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * grey * k) >> 16)) & 0x0000FF00u;
         return rb | g;
     }
 };
 
 struct ColorTint {
-    uint32_t red;
-    uint32_t green;
-    uint32_t blue;
-    uint32_t alpha;
-    uint32_t Weight(uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
-    uint32_t Channels(uint32_t dest, uint32_t source, uint32_t k) const {
-        const uint32_t inv = 256 - k;
-        const uint32_t r = ((((dest & 0x00FF0000u) * inv) >> 8) +
-                            (((((source & 0x00FF0000u) * k) >> 8) * red) >> 8)) &
-                           0x00FF0000u;
-        const uint32_t g =
-            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * k * green) >> 16)) &
-            0x0000FF00u;
-        const uint32_t b =
-            ((((dest & 0xFFu) * inv) >> 8) + (((source & 0xFFu) * k * blue) >> 16)) & 0xFFu;
+    std::uint32_t red;
+    std::uint32_t green;
+    std::uint32_t blue;
+    std::uint32_t alpha;
+    std::uint32_t Weight(std::uint32_t sourceAlpha) const { return sourceAlpha * alpha / 255; }
+    std::uint32_t Channels(std::uint32_t dest, std::uint32_t source, std::uint32_t k) const {
+        const std::uint32_t inv = 256 - k;
+        const std::uint32_t r =
+            ((((dest & 0x00FF0000u) * inv) >> 8) + (((((source & 0x00FF0000u) * k) >> 8) * red) >> 8)) & 0x00FF0000u;
+        const std::uint32_t g =
+            ((((dest & 0x0000FF00u) * inv) >> 8) + (((source & 0x0000FF00u) * k * green) >> 16)) & 0x0000FF00u;
+        const std::uint32_t b = ((((dest & 0xFFu) * inv) >> 8) + (((source & 0xFFu) * k * blue) >> 16)) & 0xFFu;
         return r | g | b;
     }
 };
@@ -95,41 +91,41 @@ struct ColorTint {
 // Amounts of the additive blit per channel (s the source channel 0 to 255, index 0 blue,
 // 1 green, 2 red) and source alpha sa.
 struct AddWhiteWithAlpha {
-    uint32_t Amount(uint32_t s, uint32_t sa, int) const { return (s * sa) >> 8; }
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int) const { return (s * sa) >> 8; }
 };
 struct AddWhite {
-    uint32_t Amount(uint32_t s, uint32_t, int) const { return s; }
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int) const { return s; }
 };
 struct AddTintWithAlpha {
-    uint32_t f[3]; // blue, green, red: colour alpha x channel / 255
-    uint32_t Amount(uint32_t s, uint32_t sa, int channel) const {
+    std::uint32_t f[3]; // blue, green, red: colour alpha x channel / 255
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t sa, int channel) const {
         return channel == 0 ? (sa * ((f[0] * s) >> 8)) >> 8 : (s * f[channel] * sa) >> 16;
     }
 };
 struct AddTint {
-    uint32_t f[3];
-    uint32_t Amount(uint32_t s, uint32_t, int channel) const { return (s * f[channel]) >> 8; }
+    std::uint32_t f[3];
+    std::uint32_t Amount(std::uint32_t s, std::uint32_t, int channel) const { return (s * f[channel]) >> 8; }
 };
 
 template <typename Source>
-void BlendRuns(const Source& source, const uint8_t* runs, int32_t sourceWidth, uint32_t* dest,
-               int32_t destWidth, const Rect& rect) {
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-        int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        uint32_t* out = dest + row * destWidth;
-        int32_t remaining = rect.mWidth;
+void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sourceWidth, std::uint32_t* dest,
+               std::int32_t destWidth, const Rect& rect) {
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+        std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        std::uint32_t* out = dest + row * destWidth;
+        std::int32_t remaining = rect.mWidth;
         while (remaining > 0) {
-            int32_t n = std::min<int32_t>(runs[index], remaining);
-            const uint32_t first = source[index];
+            std::int32_t n = std::min<std::int32_t>(runs[index], remaining);
+            const std::uint32_t first = source[index];
             if (first >= 0xFF000000u) {
                 // Runs are capped at 255: copy neighbouring opaque runs in one go.
                 while (n < remaining && source[index + n] >= 0xFF000000u) {
-                    n += std::min<int32_t>(runs[index + n], remaining - n);
+                    n += std::min<std::int32_t>(runs[index + n], remaining - n);
                 }
                 source.CopyRun(out, index, n);
             } else if (first > 0x00FFFFFFu) {
-                for (int32_t i = 0; i < n; ++i) {
-                    const uint32_t word = source[index + i];
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::uint32_t word = source[index + i];
                     out[i] = 0xFF000000u | PixelBlend::SplitChannels(out[i], word, word >> 24);
                 }
             }
@@ -141,41 +137,41 @@ void BlendRuns(const Source& source, const uint8_t* runs, int32_t sourceWidth, u
 }
 
 template <typename Source, typename Tint>
-void BlendComposite(const Source& source, int32_t sourceWidth, const Tint& tint, uint32_t* dest,
-                    int32_t destWidth, const Rect& rect) {
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-        const int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        uint32_t* const out = dest + row * destWidth;
-        for (int32_t i = 0; i < rect.mWidth; ++i) {
-            const uint32_t word = source[index + i];
-            const uint32_t weight = tint.Weight(word >> 24);
+void BlendComposite(const Source& source, std::int32_t sourceWidth, const Tint& tint, std::uint32_t* dest,
+                    std::int32_t destWidth, const Rect& rect) {
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+        const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        std::uint32_t* const out = dest + row * destWidth;
+        for (std::int32_t i = 0; i < rect.mWidth; ++i) {
+            const std::uint32_t word = source[index + i];
+            const std::uint32_t weight = tint.Weight(word >> 24);
             if (weight == 0) {
                 continue;
             }
-            const uint32_t d = out[i];
+            const std::uint32_t d = out[i];
             const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
-            out[i] = (static_cast<uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
+            out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
         }
     }
 }
 
 template <typename Source, typename Add>
-void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
-               const AddClampTable& clamp, uint32_t* dest, int32_t destWidth, const Rect& rect) {
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-        const int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        uint32_t* const out = dest + row * destWidth;
-        for (int32_t i = 0; i < rect.mWidth; ++i) {
-            const uint32_t word = source[index + i];
-            const uint32_t sa = word >> 24;
+void AddPixels(const Source& source, std::int32_t sourceWidth, const Add& add, const AddClampTable& clamp,
+               std::uint32_t* dest, std::int32_t destWidth, const Rect& rect) {
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+        const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+        std::uint32_t* const out = dest + row * destWidth;
+        for (std::int32_t i = 0; i < rect.mWidth; ++i) {
+            const std::uint32_t word = source[index + i];
+            const std::uint32_t sa = word >> 24;
             if (sa == 0) {
                 // A fully transparent pixel adds nothing, whatever colour it keeps.
                 continue;
             }
-            const uint32_t d = out[i];
-            const uint32_t b = clamp[(d & 0xFF) + add.Amount(word & 0xFF, sa, 0)];
-            const uint32_t g = clamp[((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1)];
-            const uint32_t r = clamp[((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2)];
+            const std::uint32_t d = out[i];
+            const std::uint32_t b = clamp[(d & 0xFF) + add.Amount(word & 0xFF, sa, 0)];
+            const std::uint32_t g = clamp[((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1)];
+            const std::uint32_t r = clamp[((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2)];
             out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
         }
     }
@@ -183,14 +179,14 @@ void AddPixels(const Source& source, int32_t sourceWidth, const Add& add,
 
 // One pixel of the smooth stretch's compose step: cell channel values c (blue, green,
 // red, alpha; 0 to 255) over the destination word d.
-uint32_t ComposeStretchPixel(uint32_t d, uint32_t blue, uint32_t green, uint32_t red,
-                             uint32_t alpha) {
-    const uint32_t da = d >> 24;
-    const uint32_t inv = 256 - alpha;
-    const uint32_t na = da + (255 - da) * alpha / 255;
-    const uint32_t b = (((d & 0xFF) * inv) >> 8) + ((blue * alpha) >> 8);
-    const uint32_t g = ((((d >> 8) & 0xFF) * inv) >> 8) + ((green * alpha) >> 8);
-    const uint32_t r = ((((d >> 16) & 0xFF) * inv) >> 8) + ((red * alpha) >> 8);
+std::uint32_t ComposeStretchPixel(std::uint32_t d, std::uint32_t blue, std::uint32_t green, std::uint32_t red,
+                                  std::uint32_t alpha) {
+    const std::uint32_t da = d >> 24;
+    const std::uint32_t inv = 256 - alpha;
+    const std::uint32_t na = da + (255 - da) * alpha / 255;
+    const std::uint32_t b = (((d & 0xFF) * inv) >> 8) + ((blue * alpha) >> 8);
+    const std::uint32_t g = ((((d >> 8) & 0xFF) * inv) >> 8) + ((green * alpha) >> 8);
+    const std::uint32_t r = ((((d >> 16) & 0xFF) * inv) >> 8) + ((red * alpha) >> 8);
     return (na << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -198,38 +194,36 @@ uint32_t ComposeStretchPixel(uint32_t d, uint32_t blue, uint32_t green, uint32_t
 // result onto a destination row: cell j + 1 gives pixel j.
 // Cells are 32-bit, or 16-bit when the caller knows they fit.
 template <typename Cell>
-void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32_t u,
-                     int32_t width) {
-    auto pixel = [&](int32_t j) {
+void ComposeMixedRow(std::uint32_t* out, const Cell* upper, const Cell* lower, std::uint32_t u, std::int32_t width) {
+    auto pixel = [&](std::int32_t j) {
         const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
         auto value = [&](std::size_t c) {
-            const uint32_t mixed = static_cast<uint32_t>(upper[at + c]) * u +
-                                   static_cast<uint32_t>(lower[at + c]) * (256 - u);
+            const std::uint32_t mixed =
+                static_cast<std::uint32_t>(upper[at + c]) * u + static_cast<std::uint32_t>(lower[at + c]) * (256 - u);
             return std::min(mixed >> 16, 255u);
         };
-        const uint32_t alpha = value(3);
+        const std::uint32_t alpha = value(3);
         if (alpha != 0) {
             out[j] = ComposeStretchPixel(out[j], value(0), value(1), value(2), alpha);
         }
     };
-    int32_t j = 0;
+    std::int32_t j = 0;
 #if defined(__SSE2__)
     if (u <= 256) {
         // Cells below 65536 and weights up to 256: 16-bit lanes, the 32-bit products
         // rebuilt from their high and low halves. Two pixels at a time.
         const __m128i zero = _mm_setzero_si128();
         const __m128i bias32 = _mm_set1_epi32(32768);
-        const __m128i bias16 = _mm_set1_epi16(static_cast<int16_t>(0x8000));
-        const __m128i upperWeight = _mm_set1_epi16(static_cast<int16_t>(u));
-        const __m128i lowerWeight = _mm_set1_epi16(static_cast<int16_t>(256 - u));
+        const __m128i bias16 = _mm_set1_epi16(static_cast<std::int16_t>(0x8000));
+        const __m128i upperWeight = _mm_set1_epi16(static_cast<std::int16_t>(u));
+        const __m128i lowerWeight = _mm_set1_epi16(static_cast<std::int16_t>(256 - u));
         const __m128i one = _mm_set1_epi16(1);
         const __m128i cap = _mm_set1_epi16(255);
         const __m128i lanes256 = _mm_set1_epi16(256);
         const __m128i lanes255 = _mm_set1_epi16(255);
         const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
         auto pack = [&](__m128i a, __m128i b) {
-            return _mm_xor_si128(
-                _mm_packs_epi32(_mm_sub_epi32(a, bias32), _mm_sub_epi32(b, bias32)), bias16);
+            return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(a, bias32), _mm_sub_epi32(b, bias32)), bias16);
         };
         for (; j + 2 <= width; j += 2) {
             const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
@@ -243,8 +237,7 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
                 const __m128i up1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at + 4));
                 const __m128i lo0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
                 const __m128i lo1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at + 4));
-                const __m128i high = _mm_srli_epi32(
-                    _mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
+                const __m128i high = _mm_srli_epi32(_mm_or_si128(_mm_or_si128(up0, up1), _mm_or_si128(lo0, lo1)), 16);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) {
                     pixel(j);
                     pixel(j + 1);
@@ -260,24 +253,22 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
             const __m128i lowSum = _mm_add_epi16(low1, low2);
             const __m128i noCarry = _mm_cmpeq_epi16(_mm_adds_epu16(low1, low2), lowSum);
             const __m128i carry = _mm_andnot_si128(noCarry, one);
-            const __m128i cells =
-                _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
+            const __m128i cells = _mm_min_epi16(_mm_add_epi16(_mm_add_epi16(high1, high2), carry), cap);
             // Both pixels' alphas spread over their four lanes.
             const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cells, 0xFF), 0xFF);
             const __m128i dest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j));
             const __m128i d = _mm_unpacklo_epi8(dest, zero);
             const __m128i destAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
-            const __m128i mixed = _mm_add_epi16(
-                _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(lanes256, alpha)), 8),
-                _mm_srli_epi16(_mm_mullo_epi16(cells, alpha), 8));
+            const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(lanes256, alpha)), 8),
+                                                _mm_srli_epi16(_mm_mullo_epi16(cells, alpha), 8));
             // na = da + (255 - da) * a / 255, the division exact for x <= 65025 as
             // (x + 1 + (x >> 8)) >> 8.
             const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(lanes255, destAlpha), alpha);
-            const __m128i newAlpha = _mm_add_epi16(
-                destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
+            const __m128i newAlpha =
+                _mm_add_epi16(destAlpha, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8));
             // A cell of alpha 0 gives back d exactly, as skipping the pixel would.
-            const __m128i result = _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
-                                                _mm_and_si128(alphaLanes, newAlpha));
+            const __m128i result =
+                _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed), _mm_and_si128(alphaLanes, newAlpha));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(result, zero));
         }
     }
@@ -290,13 +281,13 @@ void ComposeMixedRow(uint32_t* out, const Cell* upper, const Cell* lower, uint32
 // Scratch rows and column tables of the smooth stretch, kept between calls so that a
 // stretch allocates only when it needs more room than any before it on this thread.
 struct SmoothStretchScratch {
-    std::vector<uint32_t> rows;
-    std::vector<uint16_t> sums;
-    std::vector<uint16_t> rows16;
-    std::vector<uint16_t> weightLanes;
-    std::vector<uint8_t> wholeColumns;
-    std::vector<int32_t> columns;
-    std::vector<uint32_t> weights;
+    std::vector<std::uint32_t> rows;
+    std::vector<std::uint16_t> sums;
+    std::vector<std::uint16_t> rows16;
+    std::vector<std::uint16_t> weightLanes;
+    std::vector<std::uint8_t> wholeColumns;
+    std::vector<std::int32_t> columns;
+    std::vector<std::uint32_t> weights;
 };
 
 SmoothStretchScratch& SmoothScratch() {
@@ -306,8 +297,8 @@ SmoothStretchScratch& SmoothScratch() {
 
 } // namespace
 
-void MemoryImage::DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                            const Color& color, int32_t drawMode) {
+void MemoryImage::DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
+                            std::int32_t drawMode) {
     source->mDrawnFlag = true;
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     if (memorySource == nullptr) {
@@ -320,28 +311,25 @@ void MemoryImage::DrawImage(Image* source, int32_t x, int32_t y, const Rect& sou
     }
 }
 
-void MemoryImage::BlitBlend(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+void MemoryImage::BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                             const Color& color) {
-    uint32_t* const dest = GetPixels() + y * mWidth + x;
+    std::uint32_t* const dest = GetPixels() + y * mWidth + x;
     if (!mHasAlpha && !mHasTrans && color == gWhiteColor) {
-        const uint8_t* const runs = source.GetRLAlpha();
-        WithSource(source, [&](const auto& words) {
-            BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect);
-        });
+        const std::uint8_t* const runs = source.GetRLAlpha();
+        WithSource(source, [&](const auto& words) { BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect); });
     } else {
-        const auto alpha = static_cast<uint32_t>(color.mAlpha);
+        const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
         WithSource(source, [&](const auto& words) {
             if (color == gWhiteColor) {
                 BlendComposite(words, source.mWidth, WhiteTint{}, dest, mWidth, sourceRect);
             } else if (color.mRed == color.mGreen && color.mGreen == color.mBlue) {
-                BlendComposite(words, source.mWidth,
-                               GreyTint{static_cast<uint32_t>(color.mRed), alpha}, dest, mWidth,
-                               sourceRect);
+                BlendComposite(words, source.mWidth, GreyTint{static_cast<std::uint32_t>(color.mRed), alpha}, dest,
+                               mWidth, sourceRect);
             } else {
                 BlendComposite(words, source.mWidth,
-                               ColorTint{static_cast<uint32_t>(color.mRed),
-                                         static_cast<uint32_t>(color.mGreen),
-                                         static_cast<uint32_t>(color.mBlue), alpha},
+                               ColorTint{static_cast<std::uint32_t>(color.mRed),
+                                         static_cast<std::uint32_t>(color.mGreen),
+                                         static_cast<std::uint32_t>(color.mBlue), alpha},
                                dest, mWidth, sourceRect);
             }
         });
@@ -349,18 +337,18 @@ void MemoryImage::BlitBlend(MemoryImage& source, int32_t x, int32_t y, const Rec
     MarkPixelsChanged();
 }
 
-void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect& sourceRect,
+void MemoryImage::BlitAdd(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                           const Color& color) {
-    uint32_t* const dest = GetPixels() + y * mWidth + x;
+    std::uint32_t* const dest = GetPixels() + y * mWidth + x;
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
     const AddClampTable& clamp = GetAddClampTable();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
-    const uint32_t f[3] = {alpha * static_cast<uint32_t>(color.mBlue) / 255,
-                           alpha * static_cast<uint32_t>(color.mGreen) / 255,
-                           alpha * static_cast<uint32_t>(color.mRed) / 255};
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
+    const std::uint32_t f[3] = {alpha * static_cast<std::uint32_t>(color.mBlue) / 255,
+                                alpha * static_cast<std::uint32_t>(color.mGreen) / 255,
+                                alpha * static_cast<std::uint32_t>(color.mRed) / 255};
     WithSource(source, [&](const auto& words) {
-        const int32_t width = source.mWidth;
+        const std::int32_t width = source.mWidth;
         if (color == gWhiteColor) {
             if (sourceHasAlpha) {
                 AddPixels(words, width, AddWhiteWithAlpha{}, clamp, dest, mWidth, sourceRect);
@@ -368,8 +356,7 @@ void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect&
                 AddPixels(words, width, AddWhite{}, clamp, dest, mWidth, sourceRect);
             }
         } else if (sourceHasAlpha) {
-            AddPixels(words, width, AddTintWithAlpha{{f[0], f[1], f[2]}}, clamp, dest, mWidth,
-                      sourceRect);
+            AddPixels(words, width, AddTintWithAlpha{{f[0], f[1], f[2]}}, clamp, dest, mWidth, sourceRect);
         } else {
             AddPixels(words, width, AddTint{{f[0], f[1], f[2]}}, clamp, dest, mWidth, sourceRect);
         }
@@ -378,17 +365,17 @@ void MemoryImage::BlitAdd(MemoryImage& source, int32_t x, int32_t y, const Rect&
 }
 
 void MemoryImage::ReverseRows(const Rect& rect) {
-    uint32_t* const bits = GetPixels();
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-        uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
+    std::uint32_t* const bits = GetPixels();
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+        std::uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
         std::reverse(line, line + rect.mWidth);
     }
 }
 
 // A mirrored draw is the plain draw onto the destination area reversed row by row: every
 // result depends only on its own destination pixel and the source sample it gets.
-void MemoryImage::DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                                    const Color& color, int32_t drawMode) {
+void MemoryImage::DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                    const Color& color, std::int32_t drawMode) {
     source->mDrawnFlag = true;
     if (dynamic_cast<MemoryImage*>(source) == nullptr || (drawMode != 0 && drawMode != 1)) {
         return;
@@ -399,9 +386,8 @@ void MemoryImage::DrawImageMirrored(Image* source, int32_t x, int32_t y, const R
     ReverseRows(area);
 }
 
-void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect,
-                                             const Rect& sourceRect, const Rect& clip,
-                                             const Color& color, int32_t drawMode, bool fast) {
+void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                             const Rect& clip, const Color& color, std::int32_t drawMode, bool fast) {
     source->mDrawnFlag = true;
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     if (memorySource == nullptr) {
@@ -432,21 +418,18 @@ bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, con
     return clippedSource.mWidth > 0 && clippedSource.mHeight > 0;
 }
 
-bool MemoryImage::ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip,
-                                           const Rect& destRect, DoubleRect& clippedSource,
-                                           Rect& clippedDest) {
+bool MemoryImage::ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
+                                           DoubleRect& clippedSource, Rect& clippedDest) {
     if (!ClipStretchRects(sourceRect, clip, destRect, clippedSource, clippedDest)) {
         return false;
     }
     const double sx = static_cast<double>(sourceRect.mWidth) / destRect.mWidth;
-    clippedSource.mX = sourceRect.mX + ((destRect.mX + destRect.mWidth) -
-                                        (clippedDest.mX + clippedDest.mWidth)) * sx;
+    clippedSource.mX = sourceRect.mX + ((destRect.mX + destRect.mWidth) - (clippedDest.mX + clippedDest.mWidth)) * sx;
     return true;
 }
 
-void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
-                                     const Rect& clip, const Color& color, int32_t drawMode,
-                                     bool fast) {
+void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                     const Color& color, std::int32_t drawMode, bool fast) {
     source->mDrawnFlag = true;
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     if (memorySource == nullptr) {
@@ -460,8 +443,8 @@ void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const 
     StretchBlt(*memorySource, clippedDest, clippedSource, color, drawMode, fast);
 }
 
-void MemoryImage::StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
-                             const Color& color, int32_t drawMode, bool fast) {
+void MemoryImage::StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect, const Color& color,
+                             std::int32_t drawMode, bool fast) {
     if (fast) {
         StretchBltFast(source, dest, sourceRect, color, drawMode);
     } else {
@@ -469,31 +452,31 @@ void MemoryImage::StretchBlt(MemoryImage& source, const Rect& dest, const Double
     }
 }
 
-void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest,
-                                 const DoubleRect& sourceRect, const Color& color, int32_t) {
+void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect,
+                                 const Color& color, std::int32_t) {
     if (color != gWhiteColor) {
         return;
     }
-    const uint32_t* const words = source.GetPixels();
-    uint32_t* const bits = GetPixels();
+    const std::uint32_t* const words = source.GetPixels();
+    std::uint32_t* const bits = GetPixels();
     const double sx = sourceRect.mWidth / dest.mWidth;
     const double sy = sourceRect.mHeight / dest.mHeight;
     // The column positions are the same on every row; positions are kept inside the
     // source image.
-    std::vector<int32_t> columns(static_cast<std::size_t>(dest.mWidth));
+    std::vector<std::int32_t> columns(static_cast<std::size_t>(dest.mWidth));
     double column = sourceRect.mX;
-    for (int32_t& c : columns) {
-        c = std::clamp(static_cast<int32_t>(column), 0, source.mWidth - 1);
+    for (std::int32_t& c : columns) {
+        c = std::clamp(static_cast<std::int32_t>(column), 0, source.mWidth - 1);
         column += sx;
     }
     double rowPosition = sourceRect.mY;
-    for (int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
-        const int32_t sourceRow = std::clamp(static_cast<int32_t>(rowPosition), 0, source.mHeight - 1);
-        const uint32_t* const in = words + sourceRow * source.mWidth;
-        uint32_t* const out = bits + (dest.mY + row) * mWidth + dest.mX;
-        for (int32_t i = 0; i < dest.mWidth; ++i) {
-            const uint32_t word = in[columns[static_cast<std::size_t>(i)]];
-            const uint32_t alpha = word >> 24;
+    for (std::int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
+        const std::int32_t sourceRow = std::clamp(static_cast<std::int32_t>(rowPosition), 0, source.mHeight - 1);
+        const std::uint32_t* const in = words + sourceRow * source.mWidth;
+        std::uint32_t* const out = bits + (dest.mY + row) * mWidth + dest.mX;
+        for (std::int32_t i = 0; i < dest.mWidth; ++i) {
+            const std::uint32_t word = in[columns[static_cast<std::size_t>(i)]];
+            const std::uint32_t alpha = word >> 24;
             if (alpha != 0) {
                 out[i] = PixelBlend::CompositeSplit(out[i], word, alpha);
             }
@@ -502,16 +485,16 @@ void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest,
     MarkPixelsChanged();
 }
 
-void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
-                                   const DoubleRect& sourceRect, const Color&, int32_t) {
+void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect, const Color&,
+                                   std::int32_t) {
     const double tx = sourceRect.mX;
     const double ty = sourceRect.mY;
     const double tw = sourceRect.mWidth;
     const double th = sourceRect.mHeight;
-    auto gx = static_cast<int32_t>(std::floor(tx));
-    auto gy = static_cast<int32_t>(std::floor(ty));
-    auto cw = static_cast<int32_t>(std::ceil(tx - gx + tw));
-    auto ch = static_cast<int32_t>(std::ceil(ty - gy + th));
+    auto gx = static_cast<std::int32_t>(std::floor(tx));
+    auto gy = static_cast<std::int32_t>(std::floor(ty));
+    auto cw = static_cast<std::int32_t>(std::ceil(tx - gx + tw));
+    auto ch = static_cast<std::int32_t>(std::ceil(ty - gy + th));
     gx = std::max(gx, 0);
     gy = std::max(gy, 0);
     cw = std::min(cw, source.mWidth - gx);
@@ -523,38 +506,38 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
     // blue, green, red and alpha; cell j + 1 feeds destination column j) is made when the
     // vertical pass first needs it, and each finished row of the vertical pass is
     // composed at once, so only four rows of cells are kept.
-    const int32_t width = dest.mWidth;
-    const int32_t height = dest.mHeight;
-    const int32_t cells = width + 4;
+    const std::int32_t width = dest.mWidth;
+    const std::int32_t height = dest.mHeight;
+    const std::int32_t cells = width + 4;
     const std::size_t stride = static_cast<std::size_t>(cells) * 4;
     SmoothStretchScratch& scratch = SmoothScratch();
     scratch.rows.resize(stride * 4);
     scratch.rows16.resize(stride * 2 + 8);
     scratch.sums.resize(stride + 8);
-    uint32_t* const rowBuffers[2] = {scratch.rows.data(), scratch.rows.data() + stride};
-    uint32_t* columnRows[2] = {scratch.rows.data() + 2 * stride, scratch.rows.data() + 3 * stride};
-    std::vector<int32_t>& columns = scratch.columns;
-    std::vector<uint32_t>& weights = scratch.weights;
+    std::uint32_t* const rowBuffers[2] = {scratch.rows.data(), scratch.rows.data() + stride};
+    std::uint32_t* columnRows[2] = {scratch.rows.data() + 2 * stride, scratch.rows.data() + 3 * stride};
+    std::vector<std::int32_t>& columns = scratch.columns;
+    std::vector<std::uint32_t>& weights = scratch.weights;
     const bool shrinkX = width <= tw;
-    bool weightsFit = true;  // every enlarging weight within 0 to 257
-    bool shrinkFits = false; // the shrinking cells stay inside the row
-    uint32_t wholeColumnWeight = 0; // weight of a column that falls into one cell
+    bool weightsFit = true;              // every enlarging weight within 0 to 257
+    bool shrinkFits = false;             // the shrinking cells stay inside the row
+    std::uint32_t wholeColumnWeight = 0; // weight of a column that falls into one cell
     if (shrinkX) {
         const double l = width / tw;
         const double k = (gx - tx) * l + 1;
         columns.resize(static_cast<std::size_t>(cw));
         weights.resize(static_cast<std::size_t>(cw) * 2);
-        for (int32_t i = 0; i < cw; ++i) {
+        for (std::int32_t i = 0; i < cw; ++i) {
             const double position = l * i + k;
-            const auto a = static_cast<int32_t>(position);
-            const auto b = static_cast<int32_t>(position + l);
-            uint32_t weightA;
-            uint32_t weightB = 0;
+            const auto a = static_cast<std::int32_t>(position);
+            const auto b = static_cast<std::int32_t>(position + l);
+            std::uint32_t weightA;
+            std::uint32_t weightB = 0;
             if (a == b) {
-                weightA = static_cast<uint32_t>(l * 257);
+                weightA = static_cast<std::uint32_t>(l * 257);
             } else {
-                weightA = static_cast<uint32_t>((b - position) * 257);
-                weightB = static_cast<uint32_t>((position + l - b) * 257);
+                weightA = static_cast<std::uint32_t>((b - position) * 257);
+                weightB = static_cast<std::uint32_t>((position + l - b) * 257);
             }
             // Cell a + 1 stays inside the row.
             columns[static_cast<std::size_t>(i)] = std::clamp(a, 0, cells - 2);
@@ -562,7 +545,7 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             weights[static_cast<std::size_t>(i) * 2 + 1] = weightB;
         }
         // The lanes of the wide path: weight a for cell a, weight b for cell a + 1.
-        wholeColumnWeight = static_cast<uint32_t>(l * 257);
+        wholeColumnWeight = static_cast<std::uint32_t>(l * 257);
         scratch.wholeColumns.resize(static_cast<std::size_t>(cw));
         for (std::size_t i = 0; i < static_cast<std::size_t>(cw); ++i) {
             scratch.wholeColumns[i] = weights[i * 2 + 1] == 0 && weights[i * 2] == wholeColumnWeight;
@@ -570,38 +553,38 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         scratch.weightLanes.resize(static_cast<std::size_t>(cw) * 8);
         for (std::size_t i = 0; i < static_cast<std::size_t>(cw); ++i) {
             std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8), 4,
-                        static_cast<uint16_t>(weights[i * 2]));
+                        static_cast<std::uint16_t>(weights[i * 2]));
             std::fill_n(scratch.weightLanes.begin() + static_cast<std::ptrdiff_t>(i * 8 + 4), 4,
-                        static_cast<uint16_t>(weights[i * 2 + 1]));
+                        static_cast<std::uint16_t>(weights[i * 2 + 1]));
         }
         shrinkFits = columns.back() <= width + 1;
     } else {
         const double step = width == 1 ? tw / width : (tw - 1) / (width - 1);
-        const int32_t lastColumn = source.mWidth - 1;
+        const std::int32_t lastColumn = source.mWidth - 1;
         columns.resize(static_cast<std::size_t>(width) * 2);
         weights.resize(static_cast<std::size_t>(width));
-        for (int32_t i = 1; i <= width; ++i) {
+        for (std::int32_t i = 1; i <= width; ++i) {
             const double j = (i - 1) * step + tx;
-            const auto whole = static_cast<int32_t>(j);
+            const auto whole = static_cast<std::int32_t>(j);
             // The right-hand neighbour of the last column is the last column itself.
             columns[static_cast<std::size_t>(i - 1) * 2] = std::clamp(whole, 0, lastColumn);
             columns[static_cast<std::size_t>(i - 1) * 2 + 1] = std::clamp(whole + 1, 0, lastColumn);
-            weights[static_cast<std::size_t>(i - 1)] = static_cast<uint32_t>((1 - (j - whole)) * 257);
+            weights[static_cast<std::size_t>(i - 1)] = static_cast<std::uint32_t>((1 - (j - whole)) * 257);
             weightsFit = weightsFit && weights[static_cast<std::size_t>(i - 1)] <= 257;
         }
     }
-    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
-    uint32_t* const bits = GetPixels();
+    auto channel = [](std::uint32_t word, int c) { return (word >> (8 * c)) & 0xFF; };
+    std::uint32_t* const bits = GetPixels();
 
     // Composes row `row` of the vertical pass (cells 1 to width) onto destination row row - 1.
-    auto compose = [&](int32_t row, auto cellValue) {
+    auto compose = [&](std::int32_t row, auto cellValue) {
         if (row < 1 || row > height) {
             return;
         }
-        uint32_t* const out = bits + (dest.mY + row - 1) * mWidth + dest.mX;
-        for (int32_t j = 0; j < width; ++j) {
+        std::uint32_t* const out = bits + (dest.mY + row - 1) * mWidth + dest.mX;
+        for (std::int32_t j = 0; j < width; ++j) {
             const std::size_t at = static_cast<std::size_t>(j + 1) * 4;
-            const uint32_t a = std::min(cellValue(at + 3) >> 16, 255u);
+            const std::uint32_t a = std::min(cellValue(at + 3) >> 16, 255u);
             if (a != 0) {
                 out[j] = ComposeStretchPixel(out[j], std::min(cellValue(at) >> 16, 255u),
                                              std::min(cellValue(at + 1) >> 16, 255u),
@@ -616,11 +599,11 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         // Shrinking row into 16-bit cells: a cell collects at most 257 times a channel of
         // 255. The column's cells a and a + 1 sit in one register that moves along as a
         // grows (a never goes back).
-        auto shrinkInto16 = [&](int32_t rowStart, uint16_t* sums) {
-            std::fill_n(sums, static_cast<std::size_t>(cells) * 4, uint16_t{0});
+        auto shrinkInto16 = [&](std::int32_t rowStart, std::uint16_t* sums) {
+            std::fill_n(sums, static_cast<std::size_t>(cells) * 4, std::uint16_t{0});
             __m128i sum = zero;
-            int32_t current = columns[0];
-            auto flush = [&](int32_t cell, __m128i value) {
+            std::int32_t current = columns[0];
+            auto flush = [&](std::int32_t cell, __m128i value) {
                 auto* const at = reinterpret_cast<__m128i*>(sums + static_cast<std::size_t>(cell) * 4);
                 _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), value));
             };
@@ -628,13 +611,12 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             // channels are summed plain and weighted once per cell (the products stay
             // below 65536 because the weighted total does).
             __m128i plain = zero;
-            const __m128i wholeWeight = _mm_set_epi16(0, 0, 0, 0, static_cast<int16_t>(wholeColumnWeight),
-                                                      static_cast<int16_t>(wholeColumnWeight),
-                                                      static_cast<int16_t>(wholeColumnWeight),
-                                                      static_cast<int16_t>(wholeColumnWeight));
-            const uint8_t* const whole = scratch.wholeColumns.data();
-            for (int32_t i = 0; i < cw; ++i) {
-                const int32_t a = columns[static_cast<std::size_t>(i)];
+            const __m128i wholeWeight = _mm_set_epi16(
+                0, 0, 0, 0, static_cast<std::int16_t>(wholeColumnWeight), static_cast<std::int16_t>(wholeColumnWeight),
+                static_cast<std::int16_t>(wholeColumnWeight), static_cast<std::int16_t>(wholeColumnWeight));
+            const std::uint8_t* const whole = scratch.wholeColumns.data();
+            for (std::int32_t i = 0; i < cw; ++i) {
+                const std::int32_t a = columns[static_cast<std::size_t>(i)];
                 if (a != current) {
                     sum = _mm_add_epi16(sum, _mm_mullo_epi16(plain, wholeWeight));
                     plain = zero;
@@ -647,14 +629,14 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                     }
                     current = a;
                 }
-                const __m128i pixel = _mm_unpacklo_epi8(
-                    _mm_cvtsi32_si128(static_cast<int32_t>(words[rowStart + gx + i])), zero);
+                const __m128i pixel =
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<std::int32_t>(words[rowStart + gx + i])), zero);
                 if (whole[i] != 0) {
                     plain = _mm_add_epi16(plain, pixel);
                     continue;
                 }
-                const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                    scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
+                const __m128i weight = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(scratch.weightLanes.data() + static_cast<std::size_t>(i) * 8));
                 sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi64(pixel, pixel), weight));
             }
             sum = _mm_add_epi16(sum, _mm_mullo_epi16(plain, wholeWeight));
@@ -662,33 +644,32 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         };
         // Enlarging row into 16-bit cells 1 to width: both products of a channel sum to at
         // most 255 x 257. Two cells at a time.
-        auto enlargeInto16 = [&](int32_t rowStart, uint16_t* row) {
+        auto enlargeInto16 = [&](std::int32_t rowStart, std::uint16_t* row) {
             const __m128i full = _mm_set1_epi16(257);
-            int32_t i = 0;
+            std::int32_t i = 0;
             for (; i + 2 <= width; i += 2) {
                 const std::size_t c = static_cast<std::size_t>(i) * 2;
-                const __m128i p = _mm_unpacklo_epi8(
-                    _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 2]]),
-                                  static_cast<int32_t>(words[rowStart + columns[c]])),
-                    zero);
-                const __m128i q = _mm_unpacklo_epi8(
-                    _mm_set_epi32(0, 0, static_cast<int32_t>(words[rowStart + columns[c + 3]]),
-                                  static_cast<int32_t>(words[rowStart + columns[c + 1]])),
-                    zero);
-                const auto u0 = static_cast<int16_t>(weights[static_cast<std::size_t>(i)]);
-                const auto u1 = static_cast<int16_t>(weights[static_cast<std::size_t>(i) + 1]);
+                const __m128i p =
+                    _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<std::int32_t>(words[rowStart + columns[c + 2]]),
+                                                    static_cast<std::int32_t>(words[rowStart + columns[c]])),
+                                      zero);
+                const __m128i q =
+                    _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<std::int32_t>(words[rowStart + columns[c + 3]]),
+                                                    static_cast<std::int32_t>(words[rowStart + columns[c + 1]])),
+                                      zero);
+                const auto u0 = static_cast<std::int16_t>(weights[static_cast<std::size_t>(i)]);
+                const auto u1 = static_cast<std::int16_t>(weights[static_cast<std::size_t>(i) + 1]);
                 const __m128i u = _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0);
-                const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u),
-                                                    _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
+                const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(p, u), _mm_mullo_epi16(q, _mm_sub_epi16(full, u)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i + 1) * 4), mixed);
             }
             for (; i < width; ++i) {
-                const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
-                const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
-                const uint32_t u = weights[static_cast<std::size_t>(i)];
+                const std::uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
+                const std::uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
+                const std::uint32_t u = weights[static_cast<std::size_t>(i)];
                 for (int c = 0; c < 4; ++c) {
                     row[static_cast<std::size_t>(i + 1) * 4 + static_cast<std::size_t>(c)] =
-                        static_cast<uint16_t>(channel(p, c) * u + channel(q, c) * (257 - u));
+                        static_cast<std::uint16_t>(channel(p, c) * u + channel(q, c) * (257 - u));
                 }
             }
         };
@@ -697,19 +678,18 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         const bool rowsFit16 = false;
 #endif
         // Horizontal pass of source row gy + r into 32-bit cells.
-        auto horizontal = [&](int32_t r, uint32_t* rowCells) {
-            const int32_t rowStart = (gy + r) * source.mWidth;
+        auto horizontal = [&](std::int32_t r, std::uint32_t* rowCells) {
+            const std::int32_t rowStart = (gy + r) * source.mWidth;
 #if defined(__SSE2__)
             if (rowsFit16) {
-                uint16_t* const narrow = scratch.sums.data();
+                std::uint16_t* const narrow = scratch.sums.data();
                 if (shrinkX) {
                     shrinkInto16(rowStart, narrow);
                 } else {
                     enlargeInto16(rowStart, narrow);
                 }
                 const std::size_t first = shrinkX ? 0 : 1;
-                const std::size_t end = shrinkX ? static_cast<std::size_t>(cells)
-                                                : static_cast<std::size_t>(width) + 1;
+                const std::size_t end = shrinkX ? static_cast<std::size_t>(cells) : static_cast<std::size_t>(width) + 1;
                 for (std::size_t j = first * 4; j < end * 4; ++j) {
                     rowCells[j] = narrow[j];
                 }
@@ -718,24 +698,24 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
 #endif
             if (shrinkX) {
                 std::fill_n(rowCells, stride, 0u);
-                for (int32_t i = 0; i < cw; ++i) {
-                    const uint32_t word = words[rowStart + gx + i];
-                    const uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
-                    const uint32_t weightB = weights[static_cast<std::size_t>(i) * 2 + 1];
-                    uint32_t* const cell = rowCells + columns[static_cast<std::size_t>(i)] * 4;
+                for (std::int32_t i = 0; i < cw; ++i) {
+                    const std::uint32_t word = words[rowStart + gx + i];
+                    const std::uint32_t weightA = weights[static_cast<std::size_t>(i) * 2];
+                    const std::uint32_t weightB = weights[static_cast<std::size_t>(i) * 2 + 1];
+                    std::uint32_t* const cell = rowCells + columns[static_cast<std::size_t>(i)] * 4;
                     for (int c = 0; c < 4; ++c) {
-                        const uint32_t value = channel(word, c);
+                        const std::uint32_t value = channel(word, c);
                         cell[c] += value * weightA;
                         cell[4 + c] += value * weightB;
                     }
                 }
                 return;
             }
-            for (int32_t i = 0; i < width; ++i) {
-                const uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
-                const uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
-                const uint32_t u = weights[static_cast<std::size_t>(i)];
-                uint32_t* const cell = rowCells + static_cast<std::size_t>(i + 1) * 4;
+            for (std::int32_t i = 0; i < width; ++i) {
+                const std::uint32_t p = words[rowStart + columns[static_cast<std::size_t>(i) * 2]];
+                const std::uint32_t q = words[rowStart + columns[static_cast<std::size_t>(i) * 2 + 1]];
+                const std::uint32_t u = weights[static_cast<std::size_t>(i)];
+                std::uint32_t* const cell = rowCells + static_cast<std::size_t>(i + 1) * 4;
                 for (int c = 0; c < 4; ++c) {
                     cell[c] = channel(p, c) * u + channel(q, c) * (257 - u);
                 }
@@ -747,16 +727,16 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
             // back: rows below a are finished.
             const double l = height / th;
             const double k = (gy - ty) * l + 1;
-            const int32_t lastRow = height + 3;
+            const std::int32_t lastRow = height + 3;
             const std::size_t first = 4;
             const std::size_t last = static_cast<std::size_t>(width + 1) * 4;
-            int32_t base = -1;
-            for (int32_t r = 0; r < ch; ++r) {
+            std::int32_t base = -1;
+            for (std::int32_t r = 0; r < ch; ++r) {
                 const double position = l * r + k;
-                const auto a = static_cast<int32_t>(std::floor(position));
-                const auto b = static_cast<int32_t>(std::floor(position + l));
-                const int32_t rowA = std::clamp(a, 0, lastRow);
-                const int32_t rowB = std::clamp(b, 0, lastRow);
+                const auto a = static_cast<std::int32_t>(std::floor(position));
+                const auto b = static_cast<std::int32_t>(std::floor(position + l));
+                const std::int32_t rowA = std::clamp(a, 0, lastRow);
+                const std::int32_t rowB = std::clamp(b, 0, lastRow);
                 if (base < 0) {
                     base = rowA;
                     std::fill_n(columnRows[0], stride, 0u);
@@ -768,19 +748,19 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
                     std::fill_n(columnRows[1], stride, 0u);
                     ++base;
                 }
-                uint32_t* const in = rowBuffers[0];
+                std::uint32_t* const in = rowBuffers[0];
                 horizontal(r, in);
-                auto addRow = [&](int32_t target, uint32_t weight) {
-                    uint32_t* const out = columnRows[std::min(target - base, 1)];
+                auto addRow = [&](std::int32_t target, std::uint32_t weight) {
+                    std::uint32_t* const out = columnRows[std::min(target - base, 1)];
                     for (std::size_t c = first; c < last; ++c) {
                         out[c] += in[c] * weight;
                     }
                 };
                 if (a == b) {
-                    addRow(rowA, static_cast<uint32_t>(l * 256));
+                    addRow(rowA, static_cast<std::uint32_t>(l * 256));
                 } else {
-                    addRow(rowA, static_cast<uint32_t>((b - position) * 256));
-                    addRow(rowB, static_cast<uint32_t>((position + l - b) * 256));
+                    addRow(rowA, static_cast<std::uint32_t>((b - position) * 256));
+                    addRow(rowB, static_cast<std::uint32_t>((position + l - b) * 256));
                 }
             }
             compose(base, [&](std::size_t at) { return columnRows[0][at]; });
@@ -791,9 +771,9 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         // Enlarging: each vertical row mixes two neighbouring rows of the horizontal pass,
         // the last one standing in for the row after it.
         const double step = height == 1 ? th / height : (th - 1) / (height - 1);
-        const double start = ty - static_cast<int32_t>(ty);
-        int32_t cached[2] = {-1, -1};
-        auto slotOf = [&](int32_t r, int32_t keep, auto make) {
+        const double start = ty - static_cast<std::int32_t>(ty);
+        std::int32_t cached[2] = {-1, -1};
+        auto slotOf = [&](std::int32_t r, std::int32_t keep, auto make) {
             for (int slot = 0; slot < 2; ++slot) {
                 if (cached[slot] == r) {
                     return slot;
@@ -806,33 +786,33 @@ void MemoryImage::StretchBltSmooth(MemoryImage& source, const Rect& dest,
         };
 #if defined(__SSE2__)
         if (rowsFit16) {
-            uint16_t* const narrowRows[2] = {scratch.rows16.data(), scratch.rows16.data() + stride};
-            auto make = [&](int32_t r, int slot) {
-                const int32_t rowStart = (gy + r) * source.mWidth;
+            std::uint16_t* const narrowRows[2] = {scratch.rows16.data(), scratch.rows16.data() + stride};
+            auto make = [&](std::int32_t r, int slot) {
+                const std::int32_t rowStart = (gy + r) * source.mWidth;
                 if (shrinkX) {
                     shrinkInto16(rowStart, narrowRows[slot]);
                 } else {
                     enlargeInto16(rowStart, narrowRows[slot]);
                 }
             };
-            for (int32_t i = 1; i <= height; ++i) {
+            for (std::int32_t i = 1; i <= height; ++i) {
                 const double t = (i - 1) * step + start;
-                const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
-                const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
-                const uint16_t* const upper = narrowRows[slotOf(r, -1, make)];
-                const uint16_t* const lower = narrowRows[slotOf(std::min(r + 1, ch - 1), r, make)];
+                const std::int32_t r = std::clamp(static_cast<std::int32_t>(t), 0, ch - 1);
+                const auto u = static_cast<std::uint32_t>((1 - (t - static_cast<std::int32_t>(t))) * 256);
+                const std::uint16_t* const upper = narrowRows[slotOf(r, -1, make)];
+                const std::uint16_t* const lower = narrowRows[slotOf(std::min(r + 1, ch - 1), r, make)];
                 ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
             }
             return;
         }
 #endif
-        auto make = [&](int32_t r, int slot) { horizontal(r, rowBuffers[slot]); };
-        for (int32_t i = 1; i <= height; ++i) {
+        auto make = [&](std::int32_t r, int slot) { horizontal(r, rowBuffers[slot]); };
+        for (std::int32_t i = 1; i <= height; ++i) {
             const double t = (i - 1) * step + start;
-            const int32_t r = std::clamp(static_cast<int32_t>(t), 0, ch - 1);
-            const auto u = static_cast<uint32_t>((1 - (t - static_cast<int32_t>(t))) * 256);
-            const uint32_t* const upper = rowBuffers[slotOf(r, -1, make)];
-            const uint32_t* const lower = rowBuffers[slotOf(std::min(r + 1, ch - 1), r, make)];
+            const std::int32_t r = std::clamp(static_cast<std::int32_t>(t), 0, ch - 1);
+            const auto u = static_cast<std::uint32_t>((1 - (t - static_cast<std::int32_t>(t))) * 256);
+            const std::uint32_t* const upper = rowBuffers[slotOf(r, -1, make)];
+            const std::uint32_t* const lower = rowBuffers[slotOf(std::min(r + 1, ch - 1), r, make)];
             ComposeMixedRow(bits + (dest.mY + i - 1) * mWidth + dest.mX, upper, lower, u, width);
         }
     });

@@ -15,15 +15,15 @@ namespace Orvel {
 
 namespace {
 
-int32_t Trunc(double value) {
+std::int32_t Trunc(double value) {
     // Saturating: a line end far outside any image must not overflow the conversion.
-    if (!(value > std::numeric_limits<int32_t>::min())) {
-        return value != value ? 0 : std::numeric_limits<int32_t>::min();
+    if (!(value > std::numeric_limits<std::int32_t>::min())) {
+        return value != value ? 0 : std::numeric_limits<std::int32_t>::min();
     }
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
     }
-    return static_cast<int32_t>(value);
+    return static_cast<std::int32_t>(value);
 }
 
 // The Bresenham walk shared by the normal and the additive line; plot(x, y) writes one
@@ -44,24 +44,24 @@ void WalkLine(double x1, double y1, double x2, double y2, bool startCorrection, 
         dy = -dy;
     }
     double minorDiff = xMajor ? dy : dx;
-    int32_t minorStep = 1;
+    std::int32_t minorStep = 1;
     if (minorDiff < 0) {
         minorStep = -1;
         minorDiff = -minorDiff;
     }
-    int32_t x = Trunc(x1);
-    int32_t y = Trunc(y1);
+    std::int32_t x = Trunc(x1);
+    std::int32_t y = Trunc(y1);
     plot(x, y);
     const double majorDiff = xMajor ? dx : dy;
     const double minorStart = xMajor ? y1 : x1;
-    int32_t error = Trunc(2 * minorDiff - majorDiff);
-    const int32_t incE = Trunc(2 * minorDiff);
-    const int32_t incNE = Trunc(2 * (minorDiff - majorDiff));
+    std::int32_t error = Trunc(2 * minorDiff - majorDiff);
+    const std::int32_t incE = Trunc(2 * minorDiff);
+    const std::int32_t incNE = Trunc(2 * (minorDiff - majorDiff));
     if (startCorrection) {
         error = Trunc(incE * (minorStart - Trunc(minorStart)) + error);
     }
     const double majorEnd = xMajor ? x2 : y2;
-    for (int32_t i = Trunc((xMajor ? x1 : y1) + 1); i <= majorEnd; ++i) {
+    for (std::int32_t i = Trunc((xMajor ? x1 : y1) + 1); i <= majorEnd; ++i) {
         (xMajor ? x : y) = i;
         if (error > 0) {
             error += incNE;
@@ -76,25 +76,27 @@ void WalkLine(double x1, double y1, double x2, double y2, bool startCorrection, 
     }
 }
 
-uint32_t ToLineChannel(uint32_t c) { return (255 * c + 127) >> 8; }
+std::uint32_t ToLineChannel(std::uint32_t c) {
+    return (255 * c + 127) >> 8;
+}
 
 } // namespace
 
-void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t) {
-    uint32_t* const bits = GetPixels();
-    const uint32_t packed = color.ToInt();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
+void MemoryImage::FillRect(const Rect& rect, const Color& color, std::int32_t) {
+    std::uint32_t* const bits = GetPixels();
+    const std::uint32_t packed = color.ToInt();
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
     if (alpha == 255) {
-        for (int32_t row = 0; row < rect.mHeight; ++row) {
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
             std::fill_n(bits + (rect.mY + row) * mWidth + rect.mX, rect.mWidth, packed);
         }
     } else if (alpha >= 1 && alpha < 255) {
         // Over an opaque pixel na is 255 and k the colour's alpha; red and blue fit side by
         // side in one product without carrying into each other.
-        const uint32_t inv = 256 - alpha;
-        const uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
-        const uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
-        auto blend = [&](uint32_t d) {
+        const std::uint32_t inv = 256 - alpha;
+        const std::uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
+        const std::uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
+        auto blend = [&](std::uint32_t d) {
             if (d < 0xFF000000u) {
                 return PixelBlend::CompositeSummed(d, packed, alpha);
             }
@@ -105,34 +107,33 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t) {
         // d * (256 - k) + s * k stays below 65536, so 16-bit lanes hold each channel's sum
         // exactly: four opaque pixels at a time.
         const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
-        const __m128i invLanes = _mm_set1_epi16(static_cast<int16_t>(inv));
-        const __m128i sourceRBLanes = _mm_set1_epi32(static_cast<int32_t>(sourceRB));
-        const __m128i sourceGLanes = _mm_set1_epi32(static_cast<int32_t>(sourceG >> 8));
-        const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        const __m128i invLanes = _mm_set1_epi16(static_cast<std::int16_t>(inv));
+        const __m128i sourceRBLanes = _mm_set1_epi32(static_cast<std::int32_t>(sourceRB));
+        const __m128i sourceGLanes = _mm_set1_epi32(static_cast<std::int32_t>(sourceG >> 8));
+        const __m128i alphaByte = _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
         const __m128i greenByte = _mm_set1_epi32(0x0000FF00);
 #endif
-        for (int32_t row = 0; row < rect.mHeight; ++row) {
-            uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
-            int32_t i = 0;
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+            std::uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
+            std::int32_t i = 0;
 #if defined(__SSE2__)
             for (; i + 4 <= rect.mWidth; i += 4) {
                 __m128i* const at = reinterpret_cast<__m128i*>(line + i);
                 const __m128i d = _mm_loadu_si128(at);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaByte), alphaByte)) != 0xFFFF) {
-                    for (int32_t k = 0; k < 4; ++k) {
+                    for (std::int32_t k = 0; k < 4; ++k) {
                         line[i + k] = blend(line[i + k]);
                     }
                     continue;
                 }
                 const __m128i rb = _mm_srli_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), invLanes), sourceRBLanes),
-                    8);
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), invLanes), sourceRBLanes), 8);
                 const __m128i g = _mm_srli_epi16(
                     _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), invLanes),
                                   sourceGLanes),
                     8);
-                _mm_storeu_si128(at, _mm_or_si128(_mm_or_si128(alphaByte, rb),
-                                                  _mm_and_si128(_mm_slli_epi32(g, 8), greenByte)));
+                _mm_storeu_si128(
+                    at, _mm_or_si128(_mm_or_si128(alphaByte, rb), _mm_and_si128(_mm_slli_epi32(g, 8), greenByte)));
             }
 #endif
             for (; i < rect.mWidth; ++i) {
@@ -144,30 +145,29 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t) {
 }
 
 void MemoryImage::EraseRect(const Rect& rect) {
-    uint32_t* const bits = GetPixels();
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
+    std::uint32_t* const bits = GetPixels();
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
         std::fill_n(bits + (rect.mY + row) * mWidth + rect.mX, rect.mWidth, 0u);
     }
     MarkPixelsChanged();
 }
 
-bool MemoryImage::FillAxisAlignedLine(double x1, double y1, double x2, double y2,
-                                      const Color& color, int32_t drawMode) {
+bool MemoryImage::FillAxisAlignedLine(double x1, double y1, double x2, double y2, const Color& color,
+                                      std::int32_t drawMode) {
     if (y1 == y2) {
-        const int32_t left = Trunc(std::min(x1, x2));
+        const std::int32_t left = Trunc(std::min(x1, x2));
         FillRect(Rect(left, Trunc(y1), Trunc(std::max(x1, x2)) - left + 1, 1), color, drawMode);
         return true;
     }
     if (x1 == x2) {
-        const int32_t top = Trunc(std::min(y1, y2));
+        const std::int32_t top = Trunc(std::min(y1, y2));
         FillRect(Rect(Trunc(x1), top, 1, Trunc(std::max(y1, y2)) - top + 1), color, drawMode);
         return true;
     }
     return false;
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                           int32_t drawMode) {
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode) {
     if (FillAxisAlignedLine(x1, y1, x2, y2, color, drawMode)) {
         return;
     }
@@ -179,8 +179,8 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     MarkPixelsChanged();
 }
 
-void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2,
-                                      const Color& color, int32_t drawMode) {
+void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
+                                      std::int32_t drawMode) {
     if (FillAxisAlignedLine(x1, y1, x2, y2, color, drawMode)) {
         return;
     }
@@ -191,99 +191,96 @@ void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2
 }
 
 void MemoryImage::PlotLine(double x1, double y1, double x2, double y2, const Color& color) {
-    uint32_t* const bits = GetPixels();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
-    auto convert = [&](int32_t channel) {
-        auto c = static_cast<uint32_t>(channel);
+    std::uint32_t* const bits = GetPixels();
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
+    auto convert = [&](std::int32_t channel) {
+        auto c = static_cast<std::uint32_t>(channel);
         if (alpha != 255) {
             c = (c * alpha + 128) >> 8;
         }
         return ToLineChannel(c);
     };
-    const uint32_t r = convert(color.mRed);
-    const uint32_t g = convert(color.mGreen);
-    const uint32_t b = convert(color.mBlue);
-    const uint32_t word = 0xFF000000u | (r << 16) | (g << 8) | b;
-    WalkLine(x1, y1, x2, y2, true, [&](int32_t x, int32_t y) {
+    const std::uint32_t r = convert(color.mRed);
+    const std::uint32_t g = convert(color.mGreen);
+    const std::uint32_t b = convert(color.mBlue);
+    const std::uint32_t word = 0xFF000000u | (r << 16) | (g << 8) | b;
+    WalkLine(x1, y1, x2, y2, true, [&](std::int32_t x, std::int32_t y) {
         if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) {
             return;
         }
-        uint32_t& pixel = bits[y * mWidth + x];
+        std::uint32_t& pixel = bits[y * mWidth + x];
         if (alpha == 255) {
             pixel = word;
             return;
         }
-        const uint32_t inv = 256 - alpha;
-        const uint32_t nr = ((((pixel >> 16) & 0xFF) * inv + 127) >> 8) + r;
-        const uint32_t ng = ((((pixel >> 8) & 0xFF) * inv + 127) >> 8) + g;
-        const uint32_t nb = (((pixel & 0xFF) * inv + 127) >> 8) + b;
+        const std::uint32_t inv = 256 - alpha;
+        const std::uint32_t nr = ((((pixel >> 16) & 0xFF) * inv + 127) >> 8) + r;
+        const std::uint32_t ng = ((((pixel >> 8) & 0xFF) * inv + 127) >> 8) + g;
+        const std::uint32_t nb = (((pixel & 0xFF) * inv + 127) >> 8) + b;
         pixel = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
     });
 }
 
-void MemoryImage::PlotLineAdditive(double x1, double y1, double x2, double y2,
-                                   const Color& color) {
-    uint32_t* const bits = GetPixels();
+void MemoryImage::PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+    std::uint32_t* const bits = GetPixels();
     const AddClampTable& clamp = GetAddClampTable();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
-    const uint32_t r = static_cast<uint32_t>(color.mRed) * alpha / 255;
-    const uint32_t g = static_cast<uint32_t>(color.mGreen) * alpha / 255;
-    const uint32_t b = static_cast<uint32_t>(color.mBlue) * alpha / 255;
-    WalkLine(x1, y1, x2, y2, false, [&](int32_t x, int32_t y) {
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
+    const std::uint32_t r = static_cast<std::uint32_t>(color.mRed) * alpha / 255;
+    const std::uint32_t g = static_cast<std::uint32_t>(color.mGreen) * alpha / 255;
+    const std::uint32_t b = static_cast<std::uint32_t>(color.mBlue) * alpha / 255;
+    WalkLine(x1, y1, x2, y2, false, [&](std::int32_t x, std::int32_t y) {
         if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) {
             return;
         }
-        uint32_t& pixel = bits[y * mWidth + x];
-        pixel = 0xFF000000u | (static_cast<uint32_t>(clamp[((pixel >> 16) & 0xFF) + r]) << 16) |
-                (static_cast<uint32_t>(clamp[((pixel >> 8) & 0xFF) + g]) << 8) |
-                clamp[(pixel & 0xFF) + b];
+        std::uint32_t& pixel = bits[y * mWidth + x];
+        pixel = 0xFF000000u | (static_cast<std::uint32_t>(clamp[((pixel >> 16) & 0xFF) + r]) << 16) |
+                (static_cast<std::uint32_t>(clamp[((pixel >> 8) & 0xFF) + g]) << 8) | clamp[(pixel & 0xFF) + b];
     });
 }
 
-void MemoryImage::PlotLineAntialiased(double x1, double y1, double x2, double y2,
-                                      const Color& color) {
-    uint32_t* const bits = GetPixels();
-    const uint32_t packed = color.ToInt();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
-    auto plot = [&](int32_t x, int32_t y, uint32_t weight) {
+void MemoryImage::PlotLineAntialiased(double x1, double y1, double x2, double y2, const Color& color) {
+    std::uint32_t* const bits = GetPixels();
+    const std::uint32_t packed = color.ToInt();
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
+    auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t weight) {
         if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) {
             return;
         }
-        const uint32_t coverage = alpha == 255 ? weight : (weight * (alpha + 1)) >> 8;
+        const std::uint32_t coverage = alpha == 255 ? weight : (weight * (alpha + 1)) >> 8;
         if (coverage == 0) {
             return;
         }
-        uint32_t& pixel = bits[y * mWidth + x];
+        std::uint32_t& pixel = bits[y * mWidth + x];
         pixel = PixelBlend::CompositeSummed(pixel, packed, coverage);
     };
-    int32_t ix1 = Trunc(x1);
-    int32_t iy1 = Trunc(y1);
-    int32_t ix2 = Trunc(x2);
-    int32_t iy2 = Trunc(y2);
+    std::int32_t ix1 = Trunc(x1);
+    std::int32_t iy1 = Trunc(y1);
+    std::int32_t ix2 = Trunc(x2);
+    std::int32_t iy2 = Trunc(y2);
     if (iy1 > iy2) {
         std::swap(ix1, ix2);
         std::swap(iy1, iy2);
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    int32_t ix = ix2 - ix1;
-    const int32_t iy = iy2 - iy1;
+    std::int32_t ix = ix2 - ix1;
+    const std::int32_t iy = iy2 - iy1;
     double fx = x2 - x1;
     const double fy = y2 - y1;
-    int32_t xDir = 1;
+    std::int32_t xDir = 1;
     if (ix < 0) {
         ix = -ix;
         xDir = -1;
         fx = -fx;
     }
-    auto error = static_cast<uint32_t>(Trunc(std::fabs(x1 - ix1) * std::fabs(y1 - iy1) * 65536));
+    auto error = static_cast<std::uint32_t>(Trunc(std::fabs(x1 - ix1) * std::fabs(y1 - iy1) * 65536));
     const bool xMajor = ix >= iy;
-    const auto step = static_cast<uint32_t>(xMajor ? Trunc(fy / fx * 65536) : Trunc(fx / fy * 65536));
-    const int32_t count = xMajor ? ix : iy;
+    const auto step = static_cast<std::uint32_t>(xMajor ? Trunc(fy / fx * 65536) : Trunc(fx / fy * 65536));
+    const std::int32_t count = xMajor ? ix : iy;
     plot(ix1, iy1, 255 - ((error >> 8) & 255));
-    int32_t x = ix1;
-    int32_t y = iy1;
-    for (int32_t i = 1; i < count; ++i) {
+    std::int32_t x = ix1;
+    std::int32_t y = iy1;
+    for (std::int32_t i = 1; i < count; ++i) {
         error += step;
         if (error >= 65536) {
             error &= 65535;
@@ -298,7 +295,7 @@ void MemoryImage::PlotLineAntialiased(double x1, double y1, double x2, double y2
         } else {
             ++y;
         }
-        const uint32_t weight = (error >> 8) & 255;
+        const std::uint32_t weight = (error >> 8) & 255;
         plot(x, y, 255 - weight);
         if (xMajor) {
             if (y < mHeight - 1) {
@@ -311,17 +308,17 @@ void MemoryImage::PlotLineAntialiased(double x1, double y1, double x2, double y2
     plot(ix2, iy2, 255 - ((error >> 8) & 255));
 }
 
-void MemoryImage::FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, int32_t,
-                                       const uint8_t* mask, int32_t maskX, int32_t maskY,
-                                       int32_t maskPitch) {
-    uint32_t* const bits = GetPixels();
-    const uint32_t packed = color.ToInt();
-    const auto alpha = static_cast<uint32_t>(color.mAlpha);
+void MemoryImage::FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, std::int32_t,
+                                       const std::uint8_t* mask, std::int32_t maskX, std::int32_t maskY,
+                                       std::int32_t maskPitch) {
+    std::uint32_t* const bits = GetPixels();
+    const std::uint32_t packed = color.ToInt();
+    const auto alpha = static_cast<std::uint32_t>(color.mAlpha);
     for (const ScanSpan& span : spans) {
-        uint32_t* pixel = bits + span.mY * mWidth + span.mX;
-        const uint8_t* coverage = mask + (span.mY - maskY) * maskPitch + (span.mX - maskX);
-        for (int32_t i = 0; i < span.mWidth; ++i, ++pixel, ++coverage) {
-            const uint32_t weight = ((static_cast<uint32_t>(*coverage) + 1) * alpha) >> 8;
+        std::uint32_t* pixel = bits + span.mY * mWidth + span.mX;
+        const std::uint8_t* coverage = mask + (span.mY - maskY) * maskPitch + (span.mX - maskX);
+        for (std::int32_t i = 0; i < span.mWidth; ++i, ++pixel, ++coverage) {
+            const std::uint32_t weight = ((static_cast<std::uint32_t>(*coverage) + 1) * alpha) >> 8;
             if (weight >= 1) {
                 *pixel = PixelBlend::CompositeSummed(*pixel, packed, std::min(weight, 255u));
             }

@@ -2,10 +2,10 @@
 // rotation, matrices and textured triangles.
 #include "engine/graphics/MemoryImage.h"
 
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/graphics/DoubleRect.h"
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/RotationCore.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include <algorithm>
 #include <array>
@@ -17,16 +17,18 @@ namespace {
 
 // Source words of the rotated draw, relative to the source rectangle.
 struct DirectWords {
-    const uint32_t* origin;
-    int32_t stride;
-    uint32_t operator()(int32_t column, int32_t row) const { return origin[row * stride + column]; }
+    const std::uint32_t* origin;
+    std::int32_t stride;
+    std::uint32_t operator()(std::int32_t column, std::int32_t row) const { return origin[row * stride + column]; }
 };
 
 struct PaletteWords {
-    const uint32_t* palette;
-    const uint8_t* origin;
-    int32_t stride;
-    uint32_t operator()(int32_t column, int32_t row) const { return palette[origin[row * stride + column]]; }
+    const std::uint32_t* palette;
+    const std::uint8_t* origin;
+    std::int32_t stride;
+    std::uint32_t operator()(std::int32_t column, std::int32_t row) const {
+        return palette[origin[row * stride + column]];
+    }
 };
 
 // The rotated draw's pixel step onto the image's own pixels: alpha-weighted bilinear
@@ -35,24 +37,24 @@ struct PaletteWords {
 // colour.
 template <bool kTinted, bool kAdditive>
 struct RotatedPixel {
-    uint32_t* bits;
-    int32_t stride;
+    std::uint32_t* bits;
+    std::int32_t stride;
     const AddClampTable& clamp;
     Color color;
 
-    void operator()(int32_t x, int32_t y, const RotationTaps& t) const {
-        uint32_t a00 = ((t.p00 >> 24) * t.w00) >> 16;
-        uint32_t a10 = ((t.p10 >> 24) * t.w10) >> 16;
-        uint32_t a01 = ((t.p01 >> 24) * t.w01) >> 16;
-        uint32_t a11 = ((t.p11 >> 24) * t.w11) >> 16;
-        const uint32_t ca = static_cast<uint32_t>(std::clamp(color.mAlpha, 0, 255));
+    void operator()(std::int32_t x, std::int32_t y, const RotationTaps& t) const {
+        std::uint32_t a00 = ((t.p00 >> 24) * t.w00) >> 16;
+        std::uint32_t a10 = ((t.p10 >> 24) * t.w10) >> 16;
+        std::uint32_t a01 = ((t.p01 >> 24) * t.w01) >> 16;
+        std::uint32_t a11 = ((t.p11 >> 24) * t.w11) >> 16;
+        const std::uint32_t ca = static_cast<std::uint32_t>(std::clamp(color.mAlpha, 0, 255));
         if constexpr (kTinted && !kAdditive) {
             a00 = (ca * a00) >> 8;
             a10 = (ca * a10) >> 8;
             a01 = (ca * a01) >> 8;
             a11 = (ca * a11) >> 8;
         }
-        const uint32_t total = a00 + a10 + a01 + a11;
+        const std::uint32_t total = a00 + a10 + a01 + a11;
         if (total == 0) {
             return;
         }
@@ -60,37 +62,37 @@ struct RotatedPixel {
             return ((t.p00 >> shift) & 0xFFu) * a00 + ((t.p10 >> shift) & 0xFFu) * a10 +
                    ((t.p01 >> shift) & 0xFFu) * a01 + ((t.p11 >> shift) & 0xFFu) * a11;
         };
-        const uint32_t sumR = sum(16), sumG = sum(8), sumB = sum(0);
-        uint32_t& dest = bits[y * stride + x];
-        const uint32_t d = dest;
+        const std::uint32_t sumR = sum(16), sumG = sum(8), sumB = sum(0);
+        std::uint32_t& dest = bits[y * stride + x];
+        const std::uint32_t d = dest;
         if constexpr (kAdditive) {
-            uint32_t addR = sumR >> 8, addG = sumG >> 8, addB = sumB >> 8;
+            std::uint32_t addR = sumR >> 8, addG = sumG >> 8, addB = sumB >> 8;
             if constexpr (kTinted) {
-                const uint32_t fr = ca * static_cast<uint32_t>(std::clamp(color.mRed, 0, 255)) / 255;
-                const uint32_t fg = ca * static_cast<uint32_t>(std::clamp(color.mGreen, 0, 255)) / 255;
-                const uint32_t fb = ca * static_cast<uint32_t>(std::clamp(color.mBlue, 0, 255)) / 255;
+                const std::uint32_t fr = ca * static_cast<std::uint32_t>(std::clamp(color.mRed, 0, 255)) / 255;
+                const std::uint32_t fg = ca * static_cast<std::uint32_t>(std::clamp(color.mGreen, 0, 255)) / 255;
+                const std::uint32_t fb = ca * static_cast<std::uint32_t>(std::clamp(color.mBlue, 0, 255)) / 255;
                 addR = (fr * (sumR >> 8)) >> 8;
                 addG = (fg * sumG) >> 16;
                 addB = (fb * sumB) >> 16;
             }
-            dest = (d & 0xFF000000u) | (static_cast<uint32_t>(clamp[((d >> 16) & 0xFFu) + addR]) << 16) |
-                   (static_cast<uint32_t>(clamp[((d >> 8) & 0xFFu) + addG]) << 8) | clamp[(d & 0xFFu) + addB];
+            dest = (d & 0xFF000000u) | (static_cast<std::uint32_t>(clamp[((d >> 16) & 0xFFu) + addR]) << 16) |
+                   (static_cast<std::uint32_t>(clamp[((d >> 8) & 0xFFu) + addG]) << 8) | clamp[(d & 0xFFu) + addB];
             return;
         }
-        uint32_t sr = sumR >> 8, sg = sumG >> 8, sb = sumB >> 8;
+        std::uint32_t sr = sumR >> 8, sg = sumG >> 8, sb = sumB >> 8;
         if constexpr (kTinted) {
-            sr = (sumR * (static_cast<uint32_t>(std::clamp(color.mRed, 0, 255)) + 1u)) >> 16;
-            sg = ((sumG >> 8) * (static_cast<uint32_t>(std::clamp(color.mGreen, 0, 255)) + 1u)) >> 8;
-            sb = (((sumB >> 8) & 255u) * (static_cast<uint32_t>(std::clamp(color.mBlue, 0, 255)) + 1u)) >> 8;
+            sr = (sumR * (static_cast<std::uint32_t>(std::clamp(color.mRed, 0, 255)) + 1u)) >> 16;
+            sg = ((sumG >> 8) * (static_cast<std::uint32_t>(std::clamp(color.mGreen, 0, 255)) + 1u)) >> 8;
+            sb = (((sumB >> 8) & 255u) * (static_cast<std::uint32_t>(std::clamp(color.mBlue, 0, 255)) + 1u)) >> 8;
         }
         if (total >= 251) {
             dest = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
             return;
         }
-        const uint32_t da = d >> 24;
-        const uint32_t na = 256u - (((256u - total) * (256u - da)) >> 8);
-        auto channel = [&](uint32_t s, int shift) {
-            const uint32_t dc = (((d >> shift) & 0xFFu) * da) >> 8;
+        const std::uint32_t da = d >> 24;
+        const std::uint32_t na = 256u - (((256u - total) * (256u - da)) >> 8);
+        auto channel = [&](std::uint32_t s, int shift) {
+            const std::uint32_t dc = (((d >> shift) & 0xFFu) * da) >> 8;
             return std::min((256u * s + (256u - total) * dc) / na, 255u);
         };
         dest = ((na - 1u) << 24) | (channel(sr, 16) << 16) | (channel(sg, 8) << 8) | channel(sb, 0);
@@ -99,14 +101,14 @@ struct RotatedPixel {
 
 template <class Words>
 void RotateInto(MemoryImage& dest, const RotationGeometry& geometry, const Words& words, const Color& color,
-                int32_t drawMode) {
-    uint32_t* const bits = dest.GetPixels();
+                std::int32_t drawMode) {
+    std::uint32_t* const bits = dest.GetPixels();
     if (bits == nullptr) {
         return;
     }
     const AddClampTable& clamp = dest.GetAddClampTable();
     const bool tinted = color != gWhiteColor;
-    const int32_t stride = dest.mWidth;
+    const std::int32_t stride = dest.mWidth;
     if (drawMode == 0) {
         if (tinted) {
             RotateBilinear(geometry, words, RotatedPixel<true, false>{bits, stride, clamp, color});
@@ -122,14 +124,14 @@ void RotateInto(MemoryImage& dest, const RotationGeometry& geometry, const Words
 
 bool SourceRectInside(const Image& source, const Rect& r) {
     return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 &&
-           static_cast<int64_t>(r.mX) + r.mWidth <= source.mWidth &&
-           static_cast<int64_t>(r.mY) + r.mHeight <= source.mHeight;
+           static_cast<std::int64_t>(r.mX) + r.mWidth <= source.mWidth &&
+           static_cast<std::int64_t>(r.mY) + r.mHeight <= source.mHeight;
 }
 
 } // namespace
 
 void MemoryImage::DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
-                                   const Color& color, int32_t drawMode) {
+                                   const Color& color, std::int32_t drawMode) {
     DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
@@ -157,16 +159,19 @@ bool MemoryImage::GetRotatedClipRect(float x, float y, const Rect& sourceRect, c
 }
 
 void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
-                                   const Color& color, int32_t drawMode, double angle, float centerX, float centerY) {
+                                   const Color& color, std::int32_t drawMode, double angle, float centerX,
+                                   float centerY) {
     if (source == nullptr) {
         return;
     }
     source->mDrawnFlag = true;
     RotationGeometry geometry;
     const Rect bounded = clip.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (!GetRotatedClipRect(x, y, sourceRect, bounded, angle, geometry.box, centerX, centerY)) {
+    DoubleRect box;
+    if (!GetRotatedClipRect(x, y, sourceRect, bounded, angle, box, centerX, centerY)) {
         return;
     }
+    geometry.box = RotationBox{box.mX, box.mY, box.mWidth, box.mHeight};
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     if (memorySource == nullptr || !SourceRectInside(*source, sourceRect)) {
         return;
@@ -178,13 +183,14 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& 
     geometry.centerY = centerY;
     geometry.width = sourceRect.mWidth;
     geometry.height = sourceRect.mHeight;
-    const int32_t offset = sourceRect.mY * source->mWidth + sourceRect.mX;
+    const std::int32_t offset = sourceRect.mY * source->mWidth + sourceRect.mX;
     if (memorySource->IsPalettized()) {
-        RotateInto(*this, geometry,
-                   PaletteWords{memorySource->mPalette.get(), memorySource->mPaletteIndices.get() + offset, source->mWidth},
-                   color, drawMode);
+        RotateInto(
+            *this, geometry,
+            PaletteWords{memorySource->mPalette.get(), memorySource->mPaletteIndices.get() + offset, source->mWidth},
+            color, drawMode);
     } else {
-        const uint32_t* const pixels = memorySource->GetPixels();
+        const std::uint32_t* const pixels = memorySource->GetPixels();
         if (pixels == nullptr) {
             return;
         }
@@ -193,13 +199,13 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& 
     MarkPixelsChanged();
 }
 
-int32_t MemoryImage::RasterFormat() const {
+std::int32_t MemoryImage::RasterFormat() const {
     return (mForced && !mHasAlpha && !mHasTrans) ? 0x888 : 0x8888;
 }
 
 void MemoryImage::BltMatrixHelper(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
-                                  const Color& color, int32_t drawMode, const Rect& sourceRect, void* pixels,
-                                  int32_t pitch, int32_t format, bool smooth) {
+                                  const Color& color, std::int32_t drawMode, const Rect& sourceRect, void* pixels,
+                                  std::int32_t pitch, std::int32_t format, bool smooth) {
     auto* const texture = dynamic_cast<MemoryImage*>(source);
     if (texture == nullptr || texture->mWidth <= 0 || texture->mHeight <= 0) {
         return;
@@ -212,8 +218,9 @@ void MemoryImage::BltMatrixHelper(Image* source, float x, float y, const Matrix3
     const float ur = static_cast<float>(sourceRect.mX + sourceRect.mWidth) / iw;
     const float vt = static_cast<float>(sourceRect.mY) / ih;
     const float vb = static_cast<float>(sourceRect.mY + sourceRect.mHeight) / ih;
-    std::array<RasterVertex, 4> strip{RasterVertex{-hw, -hh, ul, vt, 0xFFFFFFFFu}, RasterVertex{hw, -hh, ur, vt, 0xFFFFFFFFu},
-                                      RasterVertex{-hw, hh, ul, vb, 0xFFFFFFFFu}, RasterVertex{hw, hh, ur, vb, 0xFFFFFFFFu}};
+    std::array<RasterVertex, 4> strip{
+        RasterVertex{-hw, -hh, ul, vt, 0xFFFFFFFFu}, RasterVertex{hw, -hh, ur, vt, 0xFFFFFFFFu},
+        RasterVertex{-hw, hh, ul, vb, 0xFFFFFFFFu}, RasterVertex{hw, hh, ur, vb, 0xFFFFFFFFu}};
     for (RasterVertex& v : strip) {
         const std::array<float, 3> p = matrix.TransformVector(v.mX, v.mY, 1.0f);
         v.mX = p[0] + x - 0.5f;
@@ -222,14 +229,14 @@ void MemoryImage::BltMatrixHelper(Image* source, float x, float y, const Matrix3
     DrawTriangleStrip(strip, texture, color, drawMode, clip, pixels, pitch, format, smooth, false);
 }
 
-void MemoryImage::BltTrianglesHelper(Image* source, const RasterVertex* triangles, int32_t count, const Rect& clip,
-                                     const Color& color, int32_t drawMode, void* pixels, int32_t pitch, int32_t format,
-                                     float dx, float dy, bool smooth) {
+void MemoryImage::BltTrianglesHelper(Image* source, const RasterVertex* triangles, std::int32_t count, const Rect& clip,
+                                     const Color& color, std::int32_t drawMode, void* pixels, std::int32_t pitch,
+                                     std::int32_t format, float dx, float dy, bool smooth) {
     if (triangles == nullptr) {
         return;
     }
     auto* const texture = dynamic_cast<MemoryImage*>(source);
-    for (int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         std::array<RasterVertex, 3> triangle{triangles[3 * i], triangles[3 * i + 1], triangles[3 * i + 2]};
         bool vertexColor = false;
         for (RasterVertex& v : triangle) {
@@ -242,12 +249,12 @@ void MemoryImage::BltTrianglesHelper(Image* source, const RasterVertex* triangle
 }
 
 void MemoryImage::DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
-                                       const Color& color, int32_t drawMode, const Rect& sourceRect, bool smooth) {
+                                       const Color& color, std::int32_t drawMode, const Rect& sourceRect, bool smooth) {
     if (source == nullptr) {
         return;
     }
     source->mDrawnFlag = true;
-    uint32_t* const pixels = GetPixels();
+    std::uint32_t* const pixels = GetPixels();
     if (pixels == nullptr) {
         return;
     }
@@ -257,13 +264,13 @@ void MemoryImage::DrawImageTransformed(Image* source, float x, float y, const Ma
     MarkPixelsChanged();
 }
 
-void MemoryImage::DrawTexturedTriangles(Image* source, const RasterVertex* vertices, int32_t triangleCount,
-                                        const Rect& clip, const Color& color, int32_t drawMode, float offsetX,
+void MemoryImage::DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
+                                        const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                         float offsetY, bool smooth) {
     if (source != nullptr) {
         source->mDrawnFlag = true;
     }
-    uint32_t* const pixels = GetPixels();
+    std::uint32_t* const pixels = GetPixels();
     if (pixels == nullptr) {
         return;
     }

@@ -5,19 +5,19 @@
 
 namespace Orvel {
 
-bool PaletteBuilder::Build(std::span<const uint32_t> pixels, std::span<uint8_t> indices,
-                           std::span<uint32_t, 256> table) {
+bool PaletteBuilder::Build(std::span<const std::uint32_t> pixels, std::span<std::uint8_t> indices,
+                           std::span<std::uint32_t, 256> table) {
     struct Known {
-        uint32_t color;
-        uint8_t index;
+        std::uint32_t color;
+        std::uint8_t index;
     };
     std::array<Known, 256> sorted{};
     std::size_t count = 0;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t color = pixels[i];
+        const std::uint32_t color = pixels[i];
         Known* const end = sorted.data() + count;
-        Known* const at = std::lower_bound(sorted.data(), end, color,
-                                           [](const Known& k, uint32_t c) { return k.color < c; });
+        Known* const at =
+            std::lower_bound(sorted.data(), end, color, [](const Known& k, std::uint32_t c) { return k.color < c; });
         if (at != end && at->color == color) {
             indices[i] = at->index;
             continue;
@@ -26,13 +26,13 @@ bool PaletteBuilder::Build(std::span<const uint32_t> pixels, std::span<uint8_t> 
             return false;
         }
         std::move_backward(at, end, end + 1);
-        const auto index = static_cast<uint8_t>(count);
+        const auto index = static_cast<std::uint8_t>(count);
         *at = Known{color, index};
         table[count] = color;
         indices[i] = index;
         ++count;
     }
-    const uint32_t filler = count > 0 ? table[0] : 0;
+    const std::uint32_t filler = count > 0 ? table[0] : 0;
     std::fill(table.begin() + static_cast<std::ptrdiff_t>(count), table.end(), filler);
     return true;
 }

@@ -11,8 +11,8 @@ namespace Orvel {
 class PaletteBuilder {
 public:
     // False when more than 256 distinct colours occur.
-    static bool Build(std::span<const uint32_t> pixels, std::span<uint8_t> indices,
-                      std::span<uint32_t, 256> table);
+    static bool Build(std::span<const std::uint32_t> pixels, std::span<std::uint8_t> indices,
+                      std::span<std::uint32_t, 256> table);
 };
 
 } // namespace Orvel

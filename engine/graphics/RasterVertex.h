@@ -11,7 +11,7 @@ struct RasterVertex {
     float mY = 0.0f;
     float mU = 0.0f;
     float mV = 0.0f;
-    uint32_t mColor = 0;
+    std::uint32_t mColor = 0;
 };
 
 static_assert(sizeof(RasterVertex) == 20);

@@ -5,10 +5,10 @@
 namespace Orvel {
 
 Rect Rect::Intersection(const Rect& other) const {
-    const int32_t left = std::max(mX, other.mX);
-    const int32_t top = std::max(mY, other.mY);
-    const int32_t right = std::min(mX + mWidth, other.mX + other.mWidth);
-    const int32_t bottom = std::min(mY + mHeight, other.mY + other.mHeight);
+    const std::int32_t left = std::max(mX, other.mX);
+    const std::int32_t top = std::max(mY, other.mY);
+    const std::int32_t right = std::min(mX + mWidth, other.mX + other.mWidth);
+    const std::int32_t bottom = std::min(mY + mHeight, other.mY + other.mHeight);
     if (right - left < 0 || bottom - top < 0) {
         return Rect();
     }
@@ -16,8 +16,8 @@ Rect Rect::Intersection(const Rect& other) const {
 }
 
 bool Rect::Overlaps(const Rect& other) const {
-    return mX < other.mX + other.mWidth && mY < other.mY + other.mHeight &&
-           other.mX < mX + mWidth && other.mY < mY + mHeight;
+    return mX < other.mX + other.mWidth && mY < other.mY + other.mHeight && other.mX < mX + mWidth &&
+           other.mY < mY + mHeight;
 }
 
 } // namespace Orvel

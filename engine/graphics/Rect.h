@@ -7,13 +7,13 @@ namespace Orvel {
 // Integer rectangle; the right (mX + mWidth) and bottom (mY + mHeight) edges are exclusive.
 class Rect {
 public:
-    int32_t mX = 0;
-    int32_t mY = 0;
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    std::int32_t mWidth = 0;
+    std::int32_t mHeight = 0;
 
     constexpr Rect() = default;
-    constexpr Rect(int32_t x, int32_t y, int32_t width, int32_t height)
+    constexpr Rect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
         : mX(x), mY(y), mWidth(width), mHeight(height) {}
 
     // A negative overlap gives (0, 0, 0, 0); an overlap of zero width or height keeps

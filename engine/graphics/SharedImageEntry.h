@@ -15,7 +15,7 @@ class MemoryImage;
 class SharedImageEntry {
 public:
     std::unique_ptr<MemoryImage> mImage;
-    std::atomic<int32_t> mCount{0};
+    std::atomic<std::int32_t> mCount{0};
     ImageHost* mHost = nullptr; // told when the count drops to 0
 
     SharedImageEntry();

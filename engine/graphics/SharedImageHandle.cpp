@@ -6,13 +6,17 @@
 
 namespace Orvel {
 
-SharedImageHandle::SharedImageHandle(SharedImageEntry* entry) { Attach(entry); }
+SharedImageHandle::SharedImageHandle(SharedImageEntry* entry) {
+    Attach(entry);
+}
 
 SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : mUnshared(other.mUnshared) {
     Attach(other.mEntry);
 }
 
-SharedImageHandle::~SharedImageHandle() { Release(); }
+SharedImageHandle::~SharedImageHandle() {
+    Release();
+}
 
 SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) {
     // Count the new entry before letting go of the old one, so that assigning a handle
@@ -70,7 +74,9 @@ void SharedImageHandle::Release() {
     }
 }
 
-Image* SharedImageHandle::GetImage() const { return GetMemoryImage(); }
+Image* SharedImageHandle::GetImage() const {
+    return GetMemoryImage();
+}
 
 MemoryImage* SharedImageHandle::GetMemoryImage() const {
     if (mUnshared != nullptr) {

@@ -14,7 +14,7 @@ struct TexturedVertex3D {
     float mV = 0.0f;
     float mU2 = 0.0f;
     float mV2 = 0.0f;
-    uint32_t mColor = 0;
+    std::uint32_t mColor = 0;
 };
 
 } // namespace Orvel

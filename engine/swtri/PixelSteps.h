@@ -12,13 +12,13 @@ namespace Orvel {
 // Pixel policies for FillTriangle. Each one is a compile-time combination of destination
 // format, flags, sampling and draw mode, so the pixel loop of an instantiation tests none.
 
-enum class RasterTarget { Argb, Rgb };  // format codes 0x8888 and 0x888
+enum class RasterTarget { Argb, Rgb }; // format codes 0x8888 and 0x888
 
 // An interpolated 16.16 colour channel held to 0..255.99: rounding at the triangle's edges
 // can push a channel just below 0, which must not wrap round to a full value.
-inline uint32_t ClampChannel(uint32_t value) {
-    const int32_t v = static_cast<int32_t>(value);
-    return static_cast<uint32_t>(std::clamp(v, 0, 0xFFFFFF));
+inline std::uint32_t ClampChannel(std::uint32_t value) {
+    const std::int32_t v = static_cast<std::int32_t>(value);
+    return static_cast<std::uint32_t>(std::clamp(v, 0, 0xFFFFFF));
 }
 
 // Untextured fill with the interpolated vertex colours, optionally times the tint (applied
@@ -32,39 +32,39 @@ struct GouraudStep {
 
     GouraudStep(const RasterTexture*, const RasterColor*) {}
 
-    void Pixel(uint32_t* dst, const uint32_t* k) const {
-        const uint32_t alpha = ClampChannel(k[0]);
-        const uint32_t r = ClampChannel(k[1]);
-        const uint32_t g = ClampChannel(k[2]);
-        const uint32_t b = ClampChannel(k[3]);
+    void Pixel(std::uint32_t* dst, const std::uint32_t* k) const {
+        const std::uint32_t alpha = ClampChannel(k[0]);
+        const std::uint32_t r = ClampChannel(k[1]);
+        const std::uint32_t g = ClampChannel(k[2]);
+        const std::uint32_t b = ClampChannel(k[3]);
         if constexpr (kAdditive) {
-            const uint32_t color = (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
+            const std::uint32_t color = (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
             *dst = AddOnto(color, alpha >> 16, *dst, false, kTarget == RasterTarget::Rgb);
         } else if (alpha > 0xF00000u) {
             *dst = 0xFF000000u | (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | ((b >> 16) & 0xFFu);
         } else if (alpha > 0x80000u) {
-            const uint32_t sa = alpha >> 16;
-            const uint32_t d = *dst;
+            const std::uint32_t sa = alpha >> 16;
+            const std::uint32_t d = *dst;
             if constexpr (kTarget == RasterTarget::Argb) {
-                const uint32_t da = d >> 24;
-                const uint32_t outA = 0x100u - (((0x100u - sa) * (0x100u - da)) >> 8);
-                const uint32_t sR = (r * sa) & 0xFF000000u;
-                const uint32_t sG = ((g >> 8) * sa) & 0xFF0000u;
-                const uint32_t sB = ((b >> 16) * sa) & 0xFF00u;
-                const uint32_t dR = (((d & 0xFF0000u) * da) >> 8) & 0xFF0000u;
-                const uint32_t dG = (((d & 0xFF00u) * da) >> 8) & 0xFF00u;
-                const uint32_t dB = (((d & 0xFFu) * da) >> 8) & 0xFFu;
-                const uint32_t inv = 0x100u - sa;
-                const uint32_t outR = ((inv * dR + sR) / outA) & 0xFF0000u;
-                const uint32_t outG = ((inv * dG + sG) / outA) & 0xFF00u;
-                const uint32_t outB = ((inv * dB + sB) / outA) & 0xFFu;
+                const std::uint32_t da = d >> 24;
+                const std::uint32_t outA = 0x100u - (((0x100u - sa) * (0x100u - da)) >> 8);
+                const std::uint32_t sR = (r * sa) & 0xFF000000u;
+                const std::uint32_t sG = ((g >> 8) * sa) & 0xFF0000u;
+                const std::uint32_t sB = ((b >> 16) * sa) & 0xFF00u;
+                const std::uint32_t dR = (((d & 0xFF0000u) * da) >> 8) & 0xFF0000u;
+                const std::uint32_t dG = (((d & 0xFF00u) * da) >> 8) & 0xFF00u;
+                const std::uint32_t dB = (((d & 0xFFu) * da) >> 8) & 0xFFu;
+                const std::uint32_t inv = 0x100u - sa;
+                const std::uint32_t outR = ((inv * dR + sR) / outA) & 0xFF0000u;
+                const std::uint32_t outG = ((inv * dG + sG) / outA) & 0xFF00u;
+                const std::uint32_t outB = ((inv * dB + sB) / outA) & 0xFFu;
                 *dst = ((outA - 1u) << 24) | outR | outG | outB;
             } else {
-                const uint32_t ia = 255u - sa;
-                const uint32_t rb = ((((r & 0xFF0000u) | (b >> 16)) * sa) >> 8) & 0xFF00FFu;
-                const uint32_t gg = (((g & 0xFF0000u) * sa) >> 16) & 0xFF00u;
-                const uint32_t dRB = (((d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
-                const uint32_t dG = (((d & 0xFF00u) * ia) >> 8) & 0xFF00u;
+                const std::uint32_t ia = 255u - sa;
+                const std::uint32_t rb = ((((r & 0xFF0000u) | (b >> 16)) * sa) >> 8) & 0xFF00FFu;
+                const std::uint32_t gg = (((g & 0xFF0000u) * sa) >> 16) & 0xFF00u;
+                const std::uint32_t dRB = (((d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+                const std::uint32_t dG = (((d & 0xFF00u) * ia) >> 8) & 0xFF00u;
                 *dst = ((rb | gg) + (dRB | dG)) | 0xFF000000u;
             }
         }
@@ -87,14 +87,14 @@ struct TexturedStep {
 
     TexturedStep(const RasterTexture* textureRecord, const RasterColor* color) : texture(*textureRecord) {
         if constexpr (kTint) {
-            tint.a = static_cast<uint32_t>(std::clamp(color->a, 0, 255));
-            tint.r = static_cast<uint32_t>(std::clamp(color->r, 0, 255));
-            tint.g = static_cast<uint32_t>(std::clamp(color->g, 0, 255));
-            tint.b = static_cast<uint32_t>(std::clamp(color->b, 0, 255));
+            tint.a = static_cast<std::uint32_t>(std::clamp(color->a, 0, 255));
+            tint.r = static_cast<std::uint32_t>(std::clamp(color->r, 0, 255));
+            tint.g = static_cast<std::uint32_t>(std::clamp(color->g, 0, 255));
+            tint.b = static_cast<std::uint32_t>(std::clamp(color->b, 0, 255));
         }
     }
 
-    Modulation ModulationAt(const uint32_t* k) const {
+    Modulation ModulationAt(const std::uint32_t* k) const {
         if constexpr (kVertexColourFlag && kTint) {
             return {(tint.a * ClampChannel(k[0])) >> 24, (tint.r * ClampChannel(k[1])) >> 24,
                     (tint.g * ClampChannel(k[2])) >> 24, (tint.b * ClampChannel(k[3])) >> 24};
@@ -108,14 +108,14 @@ struct TexturedStep {
 
     // A whole span: where the texel coordinates of both ends lie inside the texture, every
     // pixel between does too, and the span samples without clamping.
-    void Span(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
-        const int64_t u0 = static_cast<int32_t>(k[4]);
-        const int64_t v0 = static_cast<int32_t>(k[5]);
-        const int64_t u1 = u0 + (count - 1) * static_cast<int32_t>(dk[4]);
-        const int64_t v1 = v0 + (count - 1) * static_cast<int32_t>(dk[5]);
-        const int64_t margin = kBilinear ? 0x8000 : 0;
-        const int64_t uHi = (static_cast<int64_t>(texture.width) << 16) - margin;
-        const int64_t vHi = (static_cast<int64_t>(texture.height) << 16) - margin;
+    void Span(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+        const std::int64_t u0 = static_cast<std::int32_t>(k[4]);
+        const std::int64_t v0 = static_cast<std::int32_t>(k[5]);
+        const std::int64_t u1 = u0 + (count - 1) * static_cast<std::int32_t>(dk[4]);
+        const std::int64_t v1 = v0 + (count - 1) * static_cast<std::int32_t>(dk[5]);
+        const std::int64_t margin = kBilinear ? 0x8000 : 0;
+        const std::int64_t uHi = (static_cast<std::int64_t>(texture.width) << 16) - margin;
+        const std::int64_t vHi = (static_cast<std::int64_t>(texture.height) << 16) - margin;
         const bool inside = std::min(u0, u1) >= margin && std::max(u0, u1) < uHi && std::min(v0, v1) >= margin &&
                             std::max(v0, v1) < vHi;
         if (inside) {
@@ -126,18 +126,18 @@ struct TexturedStep {
     }
 
     template <bool kClamp>
-    void Run(uint32_t* dst, int64_t count, uint32_t* k, const uint32_t* dk) const {
+    void Run(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
         // A private copy whose address never escapes: destination stores cannot alias it.
         const TexturedStep local = *this;
-        uint32_t at[6];
-        uint32_t step[6];
+        std::uint32_t at[6];
+        std::uint32_t step[6];
         for (int s = 0; s < 6; ++s) {
             at[s] = k[s];
             step[s] = dk[s];
         }
 #pragma GCC unroll 4
-        for (int64_t n = 0; n < count; ++n) {
+        for (std::int64_t n = 0; n < count; ++n) {
             local.Pixel<kClamp>(dst + n, at);
             for (int s = kFirst; s < 6; ++s) {
                 at[s] += step[s];
@@ -149,10 +149,10 @@ struct TexturedStep {
     }
 
     template <bool kClamp = true>
-    void Pixel(uint32_t* dst, const uint32_t* k) const {
-        const int32_t u = static_cast<int32_t>(k[4]);
-        const int32_t v = static_cast<int32_t>(k[5]);
-        uint32_t sample;
+    void Pixel(std::uint32_t* dst, const std::uint32_t* k) const {
+        const std::int32_t u = static_cast<std::int32_t>(k[4]);
+        const std::int32_t v = static_cast<std::int32_t>(k[5]);
+        std::uint32_t sample;
         if constexpr (kBilinear) {
             sample = SampleBilinear<kClamp>(texture, u, v);
         } else if constexpr (kClamp) {
@@ -160,7 +160,7 @@ struct TexturedStep {
         } else {
             sample = SampleNearestInside(texture, u, v);
         }
-        uint32_t sourceAlpha = 255u;
+        std::uint32_t sourceAlpha = 255u;
         if constexpr (kBlend && kAdditive) {
             sourceAlpha = sample >> 24;
             if (sourceAlpha <= 8u) {
@@ -169,8 +169,8 @@ struct TexturedStep {
         } else if constexpr (kBlend) {
             sourceAlpha = sample >> 24;
         }
-        uint32_t alpha = sourceAlpha;
-        uint32_t color = sample & 0xFFFFFFu;
+        std::uint32_t alpha = sourceAlpha;
+        std::uint32_t color = sample & 0xFFFFFFu;
         if constexpr (kModulated) {
             const ModulatedSample modulated = ModulateSample(sample, sourceAlpha, ModulationAt(k), kBilinear);
             alpha = modulated.alpha;
@@ -179,12 +179,13 @@ struct TexturedStep {
         if constexpr (kBlend && !kAdditive) {
             // Texel alphas vary from pixel to pixel, so the three outcomes (leave, copy, mix)
             // are all computed and one is selected, rather than branched to.
-            const uint32_t d = *dst;
-            uint32_t mixed;
+            const std::uint32_t d = *dst;
+            std::uint32_t mixed;
             if constexpr (kTarget == RasterTarget::Argb) {
                 if ((d >> 24) != 255u) [[unlikely]] {
                     if (sourceAlpha > 8u && alpha != 0u) {
-                        *dst = alpha >= 240u ? (color | 0xFF000000u) : CompositeOntoTranslucent(color, alpha, d, kBilinear);
+                        *dst = alpha >= 240u ? (color | 0xFF000000u)
+                                             : CompositeOntoTranslucent(color, alpha, d, kBilinear);
                     }
                     return;
                 }
@@ -192,7 +193,7 @@ struct TexturedStep {
             } else {
                 mixed = MixOntoRgb(color, alpha, d, kBilinear);
             }
-            const uint32_t drawn = alpha >= 240u ? (color | 0xFF000000u) : mixed;
+            const std::uint32_t drawn = alpha >= 240u ? (color | 0xFF000000u) : mixed;
             *dst = sourceAlpha <= 8u ? d : drawn;
         } else if constexpr (kAdditive) {
             *dst = AddOnto(color, alpha, *dst, kBilinear, kTarget == RasterTarget::Rgb);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/graphics/DoubleRect.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,32 +22,43 @@ namespace Orvel {
 // The four source words around a sample and their bilinear weights (0..65535, from odd
 // 16-bit fractions so that no weight product overflows 32 bits).
 struct RotationTaps {
-    uint32_t p00 = 0, p10 = 0, p01 = 0, p11 = 0;
-    uint32_t w00 = 0, w10 = 0, w01 = 0, w11 = 0;
+    std::uint32_t p00 = 0, p10 = 0, p01 = 0, p11 = 0;
+    std::uint32_t w00 = 0, w10 = 0, w01 = 0, w11 = 0;
+};
+
+// The destination area a rotated blit walks, in destination pixels.
+struct RotationBox {
+    double mX = 0.0;
+    double mY = 0.0;
+    double mWidth = 0.0;
+    double mHeight = 0.0;
 };
 
 struct RotationGeometry {
     double angle = 0.0;
-    float x = 0.0f;        // placement
+    float x = 0.0f; // placement
     float y = 0.0f;
-    float centerX = 0.0f;  // relative to the source rectangle
+    float centerX = 0.0f; // relative to the source rectangle
     float centerY = 0.0f;
-    int32_t width = 0;     // source rectangle size
-    int32_t height = 0;
-    DoubleRect box;        // destination area to walk, already clipped
+    std::int32_t width = 0; // source rectangle size
+    std::int32_t height = 0;
+    RotationBox box; // destination area to walk, already clipped
 };
 
 namespace RotationCoreDetail {
 
-inline int64_t FloorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
 
 // Narrows [first, last] to the steps k with lo <= start + k * step < hi.
-inline void ClipSteps(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+inline void ClipSteps(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+                      std::int64_t& last) {
     if (step == 0) {
         if (start < lo || start >= hi) {
             last = first - 1;
@@ -73,28 +82,28 @@ template <class Source, class PixelOp>
 void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& pixelOp) {
     using namespace RotationCoreDetail;
     // Sample positions step in 32-bit 16.16, which holds sources up to 16384 pixels a side.
-    constexpr int32_t kMaxSide = 16384;
+    constexpr std::int32_t kMaxSide = 16384;
     if (g.width <= 0 || g.height <= 0 || g.width > kMaxSide || g.height > kMaxSide || !(g.box.mWidth > 0.0) ||
         !(g.box.mHeight > 0.0)) {
         return;
     }
     const double c = std::cos(g.angle);
     const double s = std::sin(g.angle);
-    const int64_t stepX = static_cast<int64_t>(c * 65536.0);
-    const int64_t stepY = static_cast<int64_t>(s * 65536.0);
+    const std::int64_t stepX = static_cast<std::int64_t>(c * 65536.0);
+    const std::int64_t stepY = static_cast<std::int64_t>(s * 65536.0);
 
     // Pixels whose centre lies in the box.
-    const int64_t firstColumn = static_cast<int64_t>(std::ceil(g.box.mX - 0.5));
-    const int64_t endColumn = static_cast<int64_t>(std::ceil(g.box.mX + g.box.mWidth - 0.5));
-    const int64_t firstRow = static_cast<int64_t>(std::ceil(g.box.mY - 0.5));
-    const int64_t endRow = static_cast<int64_t>(std::ceil(g.box.mY + g.box.mHeight - 0.5));
+    const std::int64_t firstColumn = static_cast<std::int64_t>(std::ceil(g.box.mX - 0.5));
+    const std::int64_t endColumn = static_cast<std::int64_t>(std::ceil(g.box.mX + g.box.mWidth - 0.5));
+    const std::int64_t firstRow = static_cast<std::int64_t>(std::ceil(g.box.mY - 0.5));
+    const std::int64_t endRow = static_cast<std::int64_t>(std::ceil(g.box.mY + g.box.mHeight - 0.5));
 
-    const int64_t loX = -0x8000;
-    const int64_t hiX = static_cast<int64_t>(g.width) * 65536 - 0x8000;
-    const int64_t loY = -0x8000;
-    const int64_t hiY = static_cast<int64_t>(g.height) * 65536 - 0x8000;
+    const std::int64_t loX = -0x8000;
+    const std::int64_t hiX = static_cast<std::int64_t>(g.width) * 65536 - 0x8000;
+    const std::int64_t loY = -0x8000;
+    const std::int64_t hiY = static_cast<std::int64_t>(g.height) * 65536 - 0x8000;
 
-    for (int64_t row = firstRow; row < endRow; ++row) {
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
         // Pixel centres map to texel-centre coordinates (texel c at c + 0.5 in the source).
         const double dx = static_cast<double>(firstColumn) + 0.5 - g.centerX - g.x;
         const double dy = static_cast<double>(row) + 0.5 - g.centerY - g.y;
@@ -104,29 +113,29 @@ void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& p
         if (!(std::fabs(u) < 1e15) || !(std::fabs(v) < 1e15)) {
             continue;
         }
-        const int64_t sx = static_cast<int64_t>(u);
-        const int64_t sy = static_cast<int64_t>(v);
-        int64_t first = 0;
-        int64_t last = endColumn - firstColumn - 1;
+        const std::int64_t sx = static_cast<std::int64_t>(u);
+        const std::int64_t sy = static_cast<std::int64_t>(v);
+        std::int64_t first = 0;
+        std::int64_t last = endColumn - firstColumn - 1;
         ClipSteps(sx, stepX, loX, hiX, first, last);
         ClipSteps(sy, stepY, loY, hiY, first, last);
         if (first > last) {
             continue;
         }
         // Inside the span both coordinates lie within the source, so 32 bits hold them.
-        int32_t px = static_cast<int32_t>(sx + first * stepX);
-        int32_t py = static_cast<int32_t>(sy + first * stepY);
-        const int32_t ax = static_cast<int32_t>(stepX);
-        const int32_t ay = static_cast<int32_t>(stepY);
-        for (int64_t k = first; k <= last; ++k, px += ax, py += ay) {
-            const int32_t x0 = px >> 16;
-            const int32_t y0 = py >> 16;
-            const int32_t c0 = std::max(x0, 0);
-            const int32_t c1 = std::min(x0 + 1, g.width - 1);
-            const int32_t r0 = std::max(y0, 0);
-            const int32_t r1 = std::min(y0 + 1, g.height - 1);
-            const uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFEu) | 1u;
-            const uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFEu) | 1u;
+        std::int32_t px = static_cast<std::int32_t>(sx + first * stepX);
+        std::int32_t py = static_cast<std::int32_t>(sy + first * stepY);
+        const std::int32_t ax = static_cast<std::int32_t>(stepX);
+        const std::int32_t ay = static_cast<std::int32_t>(stepY);
+        for (std::int64_t k = first; k <= last; ++k, px += ax, py += ay) {
+            const std::int32_t x0 = px >> 16;
+            const std::int32_t y0 = py >> 16;
+            const std::int32_t c0 = std::max(x0, 0);
+            const std::int32_t c1 = std::min(x0 + 1, g.width - 1);
+            const std::int32_t r0 = std::max(y0, 0);
+            const std::int32_t r1 = std::min(y0 + 1, g.height - 1);
+            const std::uint32_t fx = (static_cast<std::uint32_t>(px) & 0xFFFEu) | 1u;
+            const std::uint32_t fy = (static_cast<std::uint32_t>(py) & 0xFFFEu) | 1u;
             RotationTaps taps;
             taps.p00 = source(c0, r0);
             taps.p10 = source(c1, r0);
@@ -136,7 +145,7 @@ void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& p
             taps.w10 = ((0x10000u - fy) * fx) >> 16;
             taps.w01 = ((0x10000u - fx) * fy) >> 16;
             taps.w11 = (fx * fy) >> 16;
-            pixelOp(static_cast<int32_t>(firstColumn + k), static_cast<int32_t>(row), taps);
+            pixelOp(static_cast<std::int32_t>(firstColumn + k), static_cast<std::int32_t>(row), taps);
         }
     }
 }

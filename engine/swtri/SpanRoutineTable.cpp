@@ -7,12 +7,12 @@
 
 namespace Orvel {
 
-void SpanEmpty(const FixedVertex*, void*, uint32_t, const RasterTexture*, const RasterColor*) {}
+void SpanEmpty(const FixedVertex*, void*, std::uint32_t, const RasterTexture*, const RasterColor*) {}
 
 namespace {
 
 template <class Step>
-void Fill(const FixedVertex* triangle, void* pixels, uint32_t pitch, const RasterTexture* texture,
+void Fill(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
           const RasterColor* color) {
     FillTriangle<Step>(triangle, pixels, pitch, texture, color);
 }
@@ -60,26 +60,35 @@ void InitSpanRoutineTable() {
     gAdditiveSpanRoutines = kAdditiveRoutines;
 }
 
-const SpanRoutineTable& NormalSpanRoutines() { return kNormalRoutines; }
-const SpanRoutineTable& AdditiveSpanRoutines() { return kAdditiveRoutines; }
+const SpanRoutineTable& NormalSpanRoutines() {
+    return kNormalRoutines;
+}
+const SpanRoutineTable& AdditiveSpanRoutines() {
+    return kAdditiveRoutines;
+}
 
-int32_t SpanFormatIndex(int32_t format) {
+std::int32_t SpanFormatIndex(std::int32_t format) {
     switch (format) {
-    case kFormatRgb888: return 1;
-    case kFormatRgb565: return 2;
-    case kFormatRgb555: return 3;
-    default: return 0;
+        case kFormatRgb888:
+            return 1;
+        case kFormatRgb565:
+            return 2;
+        case kFormatRgb555:
+            return 3;
+        default:
+            return 0;
     }
 }
 
-std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, int32_t format, bool bilinear) {
+std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, std::int32_t format,
+                             bool bilinear) {
     return static_cast<std::size_t>(SpanFormatIndex(format)) * kSpanEntriesPerFormat + (textured ? 16u : 0u) +
            (blend ? 8u : 0u) + (vertexColor ? 4u : 0u) + (tint ? 2u : 0u) + (bilinear ? 1u : 0u);
 }
 
 void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, const FixedVertex* triangle,
-                       void* pixels, uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
-                       int32_t format, bool bilinear, bool additive) {
+                       void* pixels, std::uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
+                       std::int32_t format, bool bilinear, bool additive) {
     const std::size_t index = SpanRoutineIndex(textured, blend, vertexColor, tint, format, bilinear);
     if (index >= kSpanRoutineCount) {
         return;

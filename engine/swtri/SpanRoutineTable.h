@@ -9,10 +9,10 @@
 namespace Orvel {
 
 // Destination format codes: the hexadecimal digits are the channel widths.
-inline constexpr int32_t kFormatArgb8888 = 0x8888;
-inline constexpr int32_t kFormatRgb888 = 0x888;
-inline constexpr int32_t kFormatRgb565 = 0x565;
-inline constexpr int32_t kFormatRgb555 = 0x555;
+inline constexpr std::int32_t kFormatArgb8888 = 0x8888;
+inline constexpr std::int32_t kFormatRgb888 = 0x888;
+inline constexpr std::int32_t kFormatRgb565 = 0x565;
+inline constexpr std::int32_t kFormatRgb555 = 0x555;
 
 // Table index: format * 32 + textured * 16 + blend * 8 + vertex colour * 4 + tint * 2 +
 // bilinear, with format 0 for 0x8888 (and any unknown code), 1 for 0x888, 2 for 0x565 and
@@ -40,19 +40,20 @@ const SpanRoutineTable& NormalSpanRoutines();
 const SpanRoutineTable& AdditiveSpanRoutines();
 
 // The table's format number of a destination format code (0 to 3).
-int32_t SpanFormatIndex(int32_t format);
+std::int32_t SpanFormatIndex(std::int32_t format);
 
 // The entry for a format code and the five flags.
-std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, int32_t format, bool bilinear);
+std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, std::int32_t format,
+                             bool bilinear);
 
 // Calls the entry for the flags and format with the triangle and records. Entries that the
 // table does not hold (16-bit formats) and empty entries draw nothing.
 void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, const FixedVertex* triangle,
-                       void* pixels, uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
-                       int32_t format, bool bilinear, bool additive = false);
+                       void* pixels, std::uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
+                       std::int32_t format, bool bilinear, bool additive = false);
 
 // The routine that draws nothing (untextured drawing without vertex colours).
-void SpanEmpty(const FixedVertex* triangle, void* pixels, uint32_t pitch, const RasterTexture* texture,
+void SpanEmpty(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
                const RasterColor* color);
 
 } // namespace Orvel

@@ -20,20 +20,26 @@ __extension__ typedef unsigned __int128 WideUnsigned;
 // Interpolant slots: vertex colour a, r, g, b, then texel coordinates u, v.
 enum Slot : int { kA = 0, kR, kG, kB, kU, kV, kSlotCount };
 
-inline int32_t Channel(const FixedVertex& vertex, int slot) {
+inline std::int32_t Channel(const FixedVertex& vertex, int slot) {
     switch (slot) {
-    case kA: return vertex.a;
-    case kR: return vertex.r;
-    case kG: return vertex.g;
-    case kB: return vertex.b;
-    case kU: return vertex.u;
-    default: return vertex.v;
+        case kA:
+            return vertex.a;
+        case kR:
+            return vertex.r;
+        case kG:
+            return vertex.g;
+        case kB:
+            return vertex.b;
+        case kU:
+            return vertex.u;
+        default:
+            return vertex.v;
     }
 }
 
 // The low 32 bits of a wide value, as the 32-bit interpolants keep them.
-inline uint32_t Low32(Wide value) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<WideUnsigned>(value)));
+inline std::uint32_t Low32(Wide value) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<WideUnsigned>(value)));
 }
 
 } // namespace TriangleFillDetail
@@ -51,7 +57,7 @@ inline uint32_t Low32(Wide value) {
 // and Pixel(destination, interpolants) does the work on one covered pixel; a policy that
 // has Span(destination, count, interpolants, steps) takes whole spans instead.
 template <class Step>
-void FillTriangle(const FixedVertex* triangle, void* pixels, uint32_t pitch, const RasterTexture* texture,
+void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
                   const RasterColor* color) {
     using namespace TriangleFillDetail;
     constexpr int kFirst = Step::kVertexColour ? kA : kU;
@@ -60,77 +66,84 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, uint32_t pitch, con
     FixedVertex t = triangle[0];
     FixedVertex m = triangle[1];
     FixedVertex b = triangle[2];
-    if (t.y > m.y) std::swap(t, m);
-    if (m.y > b.y) std::swap(m, b);
-    if (t.y > m.y) std::swap(t, m);
+    if (t.y > m.y)
+        std::swap(t, m);
+    if (m.y > b.y)
+        std::swap(m, b);
+    if (t.y > m.y)
+        std::swap(t, m);
 
     if constexpr (Step::kTintVertices) {
         for (FixedVertex* vertex : {&t, &m, &b}) {
-            vertex->a = static_cast<int32_t>((static_cast<uint32_t>(vertex->a) * static_cast<uint32_t>(color->a)) >> 8);
-            vertex->r = static_cast<int32_t>((static_cast<uint32_t>(vertex->r) * static_cast<uint32_t>(color->r)) >> 8);
-            vertex->g = static_cast<int32_t>((static_cast<uint32_t>(vertex->g) * static_cast<uint32_t>(color->g)) >> 8);
-            vertex->b = static_cast<int32_t>((static_cast<uint32_t>(vertex->b) * static_cast<uint32_t>(color->b)) >> 8);
+            vertex->a = static_cast<std::int32_t>(
+                (static_cast<std::uint32_t>(vertex->a) * static_cast<std::uint32_t>(color->a)) >> 8);
+            vertex->r = static_cast<std::int32_t>(
+                (static_cast<std::uint32_t>(vertex->r) * static_cast<std::uint32_t>(color->r)) >> 8);
+            vertex->g = static_cast<std::int32_t>(
+                (static_cast<std::uint32_t>(vertex->g) * static_cast<std::uint32_t>(color->g)) >> 8);
+            vertex->b = static_cast<std::int32_t>(
+                (static_cast<std::uint32_t>(vertex->b) * static_cast<std::uint32_t>(color->b)) >> 8);
         }
     }
 
-    const int32_t yTop = FixedCeilToInt(t.y);
-    const int32_t yMid = FixedCeilToInt(m.y);
-    const int32_t yBot = FixedCeilToInt(b.y);
+    const std::int32_t yTop = FixedCeilToInt(t.y);
+    const std::int32_t yMid = FixedCeilToInt(m.y);
+    const std::int32_t yBot = FixedCeilToInt(b.y);
     if (yTop >= yBot) {
         return;
     }
 
-    const int64_t minX = FixedCeil(std::min({t.x, m.x, b.x}));
-    const int64_t maxX = FixedCeil(std::max({t.x, m.x, b.x}));
+    const std::int64_t minX = FixedCeil(std::min({t.x, m.x, b.x}));
+    const std::int64_t maxX = FixedCeil(std::max({t.x, m.x, b.x}));
 
     // Long edge, top to bottom.
-    const Wide invLong = (Wide{1} << 48) / (static_cast<int64_t>(b.y) - t.y);
-    const int64_t dxLong = static_cast<int64_t>(((Wide{b.x} - t.x) * invLong) >> 32);
-    uint32_t dkLong[kSlotCount] = {};
+    const Wide invLong = (Wide{1} << 48) / (static_cast<std::int64_t>(b.y) - t.y);
+    const std::int64_t dxLong = static_cast<std::int64_t>(((Wide{b.x} - t.x) * invLong) >> 32);
+    std::uint32_t dkLong[kSlotCount] = {};
     for (int k = kFirst; k < kLast; ++k) {
         dkLong[k] = Low32(((Wide{Channel(b, k)} - Channel(t, k)) * invLong) >> 32);
     }
 
-    const int64_t midOffset = static_cast<int64_t>(m.y) - t.y;
-    const int64_t xLongMid = t.x + static_cast<int64_t>((Wide{midOffset} * dxLong) >> 16);
+    const std::int64_t midOffset = static_cast<std::int64_t>(m.y) - t.y;
+    const std::int64_t xLongMid = t.x + static_cast<std::int64_t>((Wide{midOffset} * dxLong) >> 16);
     if (xLongMid == m.x) {
         return;
     }
     const bool longIsLeft = xLongMid < m.x;
 
-    const int64_t pre = (static_cast<int64_t>(yTop) << 16) - t.y;
-    int64_t xLong = t.x + static_cast<int64_t>((Wide{dxLong} * pre) >> 16);
-    uint32_t kLong[kSlotCount] = {};
-    uint32_t dkdx[kSlotCount] = {};
-    const Wide invDx = (Wide{1} << 48) / (static_cast<int64_t>(m.x) - xLongMid);
+    const std::int64_t pre = (static_cast<std::int64_t>(yTop) << 16) - t.y;
+    std::int64_t xLong = t.x + static_cast<std::int64_t>((Wide{dxLong} * pre) >> 16);
+    std::uint32_t kLong[kSlotCount] = {};
+    std::uint32_t dkdx[kSlotCount] = {};
+    const Wide invDx = (Wide{1} << 48) / (static_cast<std::int64_t>(m.x) - xLongMid);
     for (int k = kFirst; k < kLast; ++k) {
-        const int32_t step = static_cast<int32_t>(dkLong[k]);
-        kLong[k] = static_cast<uint32_t>(Channel(t, k)) + Low32((Wide{step} * pre) >> 16);
+        const std::int32_t step = static_cast<std::int32_t>(dkLong[k]);
+        kLong[k] = static_cast<std::uint32_t>(Channel(t, k)) + Low32((Wide{step} * pre) >> 16);
         const Wide atMid = Wide{Channel(t, k)} + ((Wide{midOffset} * step) >> 16);
         dkdx[k] = Low32(((Wide{Channel(m, k)} - atMid) * invDx) >> 32);
     }
 
     const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(pitch >> 2);
-    uint32_t* row = static_cast<uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(yTop) * rowStep;
+    std::uint32_t* row = static_cast<std::uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(yTop) * rowStep;
     Step step(texture, color);
 
-    auto fillRows = [&](int32_t rows, int64_t xShort, int64_t dxShort) {
+    auto fillRows = [&](std::int32_t rows, std::int64_t xShort, std::int64_t dxShort) {
         for (; rows > 0; --rows) {
-            int64_t xl = FixedCeil(longIsLeft ? xLong : xShort);
-            int64_t xr = FixedCeil(longIsLeft ? xShort : xLong);
+            std::int64_t xl = FixedCeil(longIsLeft ? xLong : xShort);
+            std::int64_t xr = FixedCeil(longIsLeft ? xShort : xLong);
             xl = std::clamp(xl, minX, maxX);
             xr = std::clamp(xr, minX, maxX);
-            const int64_t count = (xr - xl) >> 16;
+            const std::int64_t count = (xr - xl) >> 16;
             if (count > 0) {
-                uint32_t k[kSlotCount] = {};
+                std::uint32_t k[kSlotCount] = {};
                 for (int s = kFirst; s < kLast; ++s) {
-                    k[s] = kLong[s] + Low32((Wide{static_cast<int32_t>(dkdx[s])} * (xl - xLong)) >> 16);
+                    k[s] = kLong[s] + Low32((Wide{static_cast<std::int32_t>(dkdx[s])} * (xl - xLong)) >> 16);
                 }
-                uint32_t* dst = row + (xl >> 16);
+                std::uint32_t* dst = row + (xl >> 16);
                 if constexpr (requires { step.Span(dst, count, k, dkdx); }) {
                     step.Span(dst, count, k, dkdx);
                 } else {
-                    for (int64_t n = 0; n < count; ++n) {
+                    for (std::int64_t n = 0; n < count; ++n) {
                         step.Pixel(dst + n, k);
                         for (int s = kFirst; s < kLast; ++s) {
                             k[s] += dkdx[s];
@@ -148,16 +161,16 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, uint32_t pitch, con
     };
 
     if (yMid > yTop) {
-        const Wide inv = (Wide{1} << 48) / (static_cast<int64_t>(m.y) - t.y);
-        const int64_t dxShort = static_cast<int64_t>(((Wide{m.x} - t.x) * inv) >> 32);
-        const int64_t xShort = t.x + static_cast<int64_t>((Wide{dxShort} * pre) >> 16);
+        const Wide inv = (Wide{1} << 48) / (static_cast<std::int64_t>(m.y) - t.y);
+        const std::int64_t dxShort = static_cast<std::int64_t>(((Wide{m.x} - t.x) * inv) >> 32);
+        const std::int64_t xShort = t.x + static_cast<std::int64_t>((Wide{dxShort} * pre) >> 16);
         fillRows(yMid - yTop, xShort, dxShort);
     }
     if (yBot > yMid) {
-        const Wide inv = (Wide{1} << 48) / (static_cast<int64_t>(b.y) - m.y);
-        const int64_t dxShort = static_cast<int64_t>(((Wide{b.x} - m.x) * inv) >> 32);
-        const int64_t pre2 = (static_cast<int64_t>(yMid) << 16) - m.y;
-        const int64_t xShort = m.x + static_cast<int64_t>((Wide{dxShort} * pre2) >> 16);
+        const Wide inv = (Wide{1} << 48) / (static_cast<std::int64_t>(b.y) - m.y);
+        const std::int64_t dxShort = static_cast<std::int64_t>(((Wide{b.x} - m.x) * inv) >> 32);
+        const std::int64_t pre2 = (static_cast<std::int64_t>(yMid) << 16) - m.y;
+        const std::int64_t xShort = m.x + static_cast<std::int64_t>((Wide{dxShort} * pre2) >> 16);
         fillRows(yBot - yMid, xShort, dxShort);
     }
 }

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ManualClock.h"
 #include "platform/RecursiveMutex.h"
 #include "platform/SystemClock.h"
 #include "platform/Thread.h"
+#include "platform/headless/ManualClock.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
-TEST(ManualClock, TickWrapsAndElapsedTimeStaysRight)
-{
+TEST(ManualClock, TickWrapsAndElapsedTimeStaysRight) {
     ManualClock clock;
     clock.SetTick(0xFFFFFFF0u);
     const std::uint32_t before = clock.TickCount();
@@ -24,8 +24,7 @@ TEST(ManualClock, TickWrapsAndElapsedTimeStaysRight)
     EXPECT_EQ(clock.TickCount(), 0x11u);
 }
 
-TEST(SystemClock, TickFollowsTheHighResolutionCounter)
-{
+TEST(SystemClock, TickFollowsTheHighResolutionCounter) {
     SystemClock clock;
     const std::uint64_t start = clock.HighResolutionCounter();
     const std::uint32_t tick = clock.TickCount();
@@ -35,26 +34,29 @@ TEST(SystemClock, TickFollowsTheHighResolutionCounter)
     EXPECT_GE(clock.TickCount() - tick, 2u);
 }
 
-TEST(Thread, RunsTheBodyAndJoinsOnDestruction)
-{
+TEST(Thread, RunsTheBodyAndJoinsOnDestruction) {
     RecursiveMutex mutex;
     std::atomic<int> count = 0;
     std::atomic<std::uint32_t> threadId = 0;
     {
-        Thread a = Thread::Start([&] {
-            for (int i = 0; i < 1000; ++i) {
-                const ScopedLock outer(mutex);
-                const ScopedLock inner(mutex); // re-entrant
-                ++count;
-            }
-            threadId = Thread::CurrentId();
-        }, "loading");
-        Thread b = Thread::Start([&] {
-            for (int i = 0; i < 1000; ++i) {
-                const ScopedLock lock(mutex);
-                ++count;
-            }
-        }, "cursor");
+        Thread a = Thread::Start(
+            [&] {
+                for (int i = 0; i < 1000; ++i) {
+                    const ScopedLock outer(mutex);
+                    const ScopedLock inner(mutex); // re-entrant
+                    ++count;
+                }
+                threadId = Thread::CurrentId();
+            },
+            "loading");
+        Thread b = Thread::Start(
+            [&] {
+                for (int i = 0; i < 1000; ++i) {
+                    const ScopedLock lock(mutex);
+                    ++count;
+                }
+            },
+            "cursor");
         EXPECT_TRUE(a.Joinable());
     }
     EXPECT_EQ(count.load(), 2000);
@@ -63,4 +65,4 @@ TEST(Thread, RunsTheBodyAndJoinsOnDestruction)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

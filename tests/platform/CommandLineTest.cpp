@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
-TEST(CommandLine, JoinQuotesWhatNeedsItAndSplitGivesItBack)
-{
+TEST(CommandLine, JoinQuotesWhatNeedsItAndSplitGivesItBack) {
     const struct {
         std::vector<const char*> argv;
         const char* line;
@@ -27,4 +27,4 @@ TEST(CommandLine, JoinQuotesWhatNeedsItAndSplitGivesItBack)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <vector>
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
 TEST(FontFaceTest, PointsToPixels) {
     struct Case {
-        int32_t points;
-        int32_t dpi;
-        int32_t pixels;
+        std::int32_t points;
+        std::int32_t dpi;
+        std::int32_t pixels;
     };
     const Case cases[] = {{12, 96, 16}, {12, 120, 20}, {9, 96, 12}, {10, 96, 13}, {11, 96, 15}, {0, 96, 0}};
     for (const auto& c : cases)
@@ -51,20 +52,20 @@ TEST(FontFaceTest, BoldIsWiderThanRegular) {
 TEST(FontFaceTest, RendersCoverageOnTheBaseline) {
     auto face = FontFace::Open("DejaVu Sans", 16, false, false, false);
     ASSERT_NE(face, nullptr);
-    const int32_t width = 20;
-    const int32_t height = face->GetHeight();
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    const std::int32_t width = 20;
+    const std::int32_t height = face->GetHeight();
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     face->RenderString(u"I", coverage, width, height, 2, face->GetAscent());
 
     // The capital I is a solid bar: full coverage in the middle of its stem, from the cap
     // height down to the baseline, and nothing below the baseline.
     const GlyphCoverage& glyph = face->RenderGlyph(u'I');
     ASSERT_GT(glyph.width, 0);
-    const int32_t stemX = 2 + glyph.left + glyph.width / 2;
+    const std::int32_t stemX = 2 + glyph.left + glyph.width / 2;
     EXPECT_EQ(coverage[static_cast<size_t>(face->GetAscent() - 1) * width + stemX], 255);
     EXPECT_EQ(coverage[static_cast<size_t>(face->GetAscent() - glyph.top + 1) * width + stemX], 255);
-    for (int32_t y = face->GetAscent(); y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
+    for (std::int32_t y = face->GetAscent(); y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
             EXPECT_EQ(coverage[static_cast<size_t>(y) * width + x], 0) << x << "," << y;
     EXPECT_EQ(coverage[0], 0);
 }
@@ -72,13 +73,13 @@ TEST(FontFaceTest, RendersCoverageOnTheBaseline) {
 TEST(FontFaceTest, UnderlineCoversTheAdvanceBelowTheBaseline) {
     auto face = FontFace::Open("DejaVu Sans", 16, false, false, true);
     ASSERT_NE(face, nullptr);
-    const int32_t width = 40;
-    const int32_t height = face->GetHeight();
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    const std::int32_t width = 40;
+    const std::int32_t height = face->GetHeight();
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     face->RenderString(u"  ", coverage, width, height, 0, face->GetAscent());
-    const int32_t advance = face->MeasureString(u"  ");
-    int32_t coveredRows = 0;
-    for (int32_t y = face->GetAscent(); y < height; ++y)
+    const std::int32_t advance = face->MeasureString(u"  ");
+    std::int32_t coveredRows = 0;
+    for (std::int32_t y = face->GetAscent(); y < height; ++y)
         coveredRows += coverage[static_cast<size_t>(y) * width] == 255 &&
                        coverage[static_cast<size_t>(y) * width + advance - 1] == 255 &&
                        coverage[static_cast<size_t>(y) * width + advance] == 0;
@@ -88,10 +89,10 @@ TEST(FontFaceTest, UnderlineCoversTheAdvanceBelowTheBaseline) {
 TEST(FontFaceTest, ClipsAtTheBufferEdges) {
     auto face = FontFace::Open("DejaVu Sans", 32, false, false, false);
     ASSERT_NE(face, nullptr);
-    std::vector<uint8_t> coverage(4 * 4, 0);
+    std::vector<std::uint8_t> coverage(4 * 4, 0);
     face->RenderString(u"WWW", coverage, 4, 4, -10, 20);
     face->RenderString(u"WWW", coverage, 4, 4, 2, 2);
-    EXPECT_TRUE(std::any_of(coverage.begin(), coverage.end(), [](uint8_t v) { return v > 0; }));
+    EXPECT_TRUE(std::any_of(coverage.begin(), coverage.end(), [](std::uint8_t v) { return v > 0; }));
 }
 
 TEST(FontFaceTest, DuplicateKeepsSizeAndStyle) {
@@ -105,4 +106,4 @@ TEST(FontFaceTest, DuplicateKeepsSizeAndStyle) {
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

@@ -6,11 +6,11 @@
 
 #include "platform/Thread.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
-TEST(MainThreadCalls, CallsFromOtherThreadsRunOnTheMainThread)
-{
+TEST(MainThreadCalls, CallsFromOtherThreadsRunOnTheMainThread) {
     MainThreadCalls calls;
     std::atomic<int> wakeUps = 0;
     calls.SetWakeUp([&] { ++wakeUps; });
@@ -23,10 +23,12 @@ TEST(MainThreadCalls, CallsFromOtherThreadsRunOnTheMainThread)
     std::atomic<bool> onMain = false;
     std::atomic<bool> result = false;
     std::atomic<bool> returned = false;
-    Thread worker = Thread::Start([&] {
-        result = calls.Run([&] { onMain = std::this_thread::get_id() == main; });
-        returned = true;
-    }, "worker");
+    Thread worker = Thread::Start(
+        [&] {
+            result = calls.Run([&] { onMain = std::this_thread::get_id() == main; });
+            returned = true;
+        },
+        "worker");
     while (!returned) {
         calls.Drain();
         std::this_thread::yield();
@@ -37,8 +39,7 @@ TEST(MainThreadCalls, CallsFromOtherThreadsRunOnTheMainThread)
     EXPECT_GE(wakeUps.load(), 1);
 }
 
-TEST(MainThreadCalls, StopReleasesWaitingCallers)
-{
+TEST(MainThreadCalls, StopReleasesWaitingCallers) {
     MainThreadCalls calls;
     std::atomic<bool> queued = false;
     calls.SetWakeUp([&] { queued = true; });
@@ -59,4 +60,4 @@ TEST(MainThreadCalls, StopReleasesWaitingCallers)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

@@ -5,7 +5,8 @@
 
 #include "support/TempFolder.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
 using Orvel::Test::TempFolder;
@@ -15,8 +16,7 @@ struct SplitCase {
     std::vector<std::string> parts;
 };
 
-TEST(PathResolverSplit, BothSeparatorsDotsAndRuns)
-{
+TEST(PathResolverSplit, BothSeparatorsDotsAndRuns) {
     const SplitCase cases[] = {
         {"data\\Images\\a.PNG", {"data", "Images", "a.PNG"}},
         {"data/images//Logo.png", {"data", "images", "Logo.png"}},
@@ -33,17 +33,20 @@ TEST(PathResolverSplit, BothSeparatorsDotsAndRuns)
         EXPECT_EQ(PathResolver::SplitEnginePath(c.input), c.parts) << c.input;
 }
 
-TEST(PathResolverPattern, WildcardsIgnoreCase)
-{
+TEST(PathResolverPattern, WildcardsIgnoreCase) {
     const struct {
         const char* pattern;
         const char* name;
         bool match;
     } cases[] = {
-        {"*.atxt", "walk.ATXT", true},   {"*.atxt", "walk.atxt.bak", false},
-        {"splash?.jpg", "SPLASH5.JPG", true}, {"splash?.jpg", "splash10.jpg", false},
-        {"*", "", true},                 {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false},      {"*.*", "noext", false},
+        {"*.atxt", "walk.ATXT", true},
+        {"*.atxt", "walk.atxt.bak", false},
+        {"splash?.jpg", "SPLASH5.JPG", true},
+        {"splash?.jpg", "splash10.jpg", false},
+        {"*", "", true},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*.*", "noext", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PathResolver::MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -51,8 +54,7 @@ TEST(PathResolverPattern, WildcardsIgnoreCase)
 
 class PathResolverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mTemp.Write("Data/Images/Logo.png", "logo");
         mTemp.Write("Data/maps/task-1-01.ini", "task");
         mTemp.Write("Data/animations/walk.ATXT");
@@ -66,8 +68,7 @@ protected:
     PathResolver mResolver{mTemp.Path()};
 };
 
-TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators)
-{
+TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators) {
     const struct {
         const char* enginePath;
         const char* expected; // relative to the base, empty when missing
@@ -75,9 +76,9 @@ TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators)
         {"data\\Images\\Logo.PNG", "Data/Images/Logo.png"},
         {"DATA/IMAGES//logo.png", "Data/Images/Logo.png"},
         {"data/images/../MAPS\\Task-1-01.INI", "Data/maps/task-1-01.ini"},
-        {"Data\\Dup.txt", "Data/Dup.txt"},    // exact case wins
+        {"Data\\Dup.txt", "Data/Dup.txt"}, // exact case wins
         {"Data\\dup.txt", "Data/dup.txt"},
-        {"Data\\DUP.TXT", "Data/Dup.txt"},    // else the first in listing order
+        {"Data\\DUP.TXT", "Data/Dup.txt"}, // else the first in listing order
         {"data\\images", "Data/Images"},
         {"data\\missing\\Logo.png", ""},
         {"data\\Images\\Missing.png", ""},
@@ -94,16 +95,14 @@ TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators)
     }
 }
 
-TEST_F(PathResolverTest, ResolvesAbsolutePaths)
-{
+TEST_F(PathResolverTest, ResolvesAbsolutePaths) {
     const std::string absolute = (mTemp.Path() / "DATA/images/LOGO.png").string();
     const auto found = mResolver.Resolve(absolute);
     ASSERT_TRUE(found);
     EXPECT_EQ(TempFolder::Read(*found), "logo");
 }
 
-TEST_F(PathResolverTest, ListingsAreSortedIgnoringCase)
-{
+TEST_F(PathResolverTest, ListingsAreSortedIgnoringCase) {
     mTemp.Write("Sorted/b.txt");
     mTemp.Write("Sorted/A.txt");
     mTemp.Write("Sorted/a_.txt");
@@ -120,8 +119,7 @@ TEST_F(PathResolverTest, ListingsAreSortedIgnoringCase)
     EXPECT_FALSE(mResolver.List("sorted\\missing"));
 }
 
-TEST_F(PathResolverTest, FindMatchesLastPart)
-{
+TEST_F(PathResolverTest, FindMatchesLastPart) {
     std::vector<std::string> names;
     for (const FolderEntry& e : mResolver.Find("data\\ANIMATIONS\\*.atxt"))
         names.push_back(e.name);
@@ -129,8 +127,7 @@ TEST_F(PathResolverTest, FindMatchesLastPart)
     EXPECT_TRUE(mResolver.Find("nothere\\*.atxt").empty());
 }
 
-TEST_F(PathResolverTest, WritePathReusesExistingPartsAndKeepsNewNames)
-{
+TEST_F(PathResolverTest, WritePathReusesExistingPartsAndKeepsNewNames) {
     const struct {
         const char* enginePath;
         const char* expected;
@@ -141,13 +138,11 @@ TEST_F(PathResolverTest, WritePathReusesExistingPartsAndKeepsNewNames)
         {"Profile.dat", "Profile.dat"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mResolver.WritePath(c.enginePath).lexically_normal(),
-                  (mTemp.Path() / c.expected).lexically_normal())
+        EXPECT_EQ(mResolver.WritePath(c.enginePath).lexically_normal(), (mTemp.Path() / c.expected).lexically_normal())
             << c.enginePath;
 }
 
-TEST_F(PathResolverTest, CacheFollowsWritesAndInvalidation)
-{
+TEST_F(PathResolverTest, CacheFollowsWritesAndInvalidation) {
     ASSERT_FALSE(mResolver.Resolve("data\\images\\fresh.png"));
     // A file written behind the resolver's back stays unseen until the cache is dropped...
     mTemp.Write("Data/Images/Fresh.png");
@@ -161,12 +156,11 @@ TEST_F(PathResolverTest, CacheFollowsWritesAndInvalidation)
     EXPECT_TRUE(mResolver.Resolve("DATA\\MAPS\\TASK-1-02.INI"));
 }
 
-TEST_F(PathResolverTest, CreateFolderMakesMissingParts)
-{
+TEST_F(PathResolverTest, CreateFolderMakesMissingParts) {
     EXPECT_TRUE(mResolver.CreateFolder("data\\images\\Cached\\Deep"));
     EXPECT_TRUE(std::filesystem::is_directory(mTemp.Path() / "Data/Images/Cached/Deep"));
     EXPECT_TRUE(mResolver.Resolve("DATA\\IMAGES\\CACHED\\DEEP"));
-    EXPECT_TRUE(mResolver.CreateFolder("data\\images")); // exists already
+    EXPECT_TRUE(mResolver.CreateFolder("data\\images"));                 // exists already
     EXPECT_FALSE(mResolver.CreateFolder("data\\images\\logo.png\\sub")); // a file is in the way
     // A dangling link where a folder would be created is not followed.
     std::filesystem::create_symlink(mTemp.Path() / "nowhere", mTemp.Path() / "Dangling");
@@ -174,8 +168,7 @@ TEST_F(PathResolverTest, CreateFolderMakesMissingParts)
     EXPECT_FALSE(std::filesystem::exists(mTemp.Path() / "nowhere"));
 }
 
-TEST_F(PathResolverTest, RemoveFolderNeverFollowsLinks)
-{
+TEST_F(PathResolverTest, RemoveFolderNeverFollowsLinks) {
     TempFolder outside;
     const std::filesystem::path keep = outside.Write("keep/precious.txt", "keep");
     mTemp.Write("Doomed/a/b.txt");
@@ -191,8 +184,7 @@ TEST_F(PathResolverTest, RemoveFolderNeverFollowsLinks)
     EXPECT_FALSE(mResolver.RemoveFolder("doomed"));
 }
 
-TEST_F(PathResolverTest, RemoveFileAndTimes)
-{
+TEST_F(PathResolverTest, RemoveFileAndTimes) {
     const std::filesystem::path logo = mTemp.Path() / "Data/Images/Logo.png";
     // 1970-01-01 plus 1.5 s, in 100 ns steps since 1601.
     const timespec times[2] = {{1, 500000000}, {1, 500000000}};
@@ -210,4 +202,4 @@ TEST_F(PathResolverTest, RemoveFileAndTimes)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

@@ -7,24 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessClipboard.h"
-#include "platform/HeadlessEventSource.h"
-#include "platform/HeadlessMessageBoxes.h"
-#include "platform/ManualClock.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextConversion.h"
 #include "platform/Thread.h"
 #include "platform/UrlOpener.h"
+#include "platform/headless/HeadlessClipboard.h"
+#include "platform/headless/HeadlessEventSource.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/ManualClock.h"
 #include "support/TempFolder.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
 using Orvel::Test::TempFolder;
 
-TEST(MessageBoxes, ButtonsAndDismissAnswers)
-{
+TEST(MessageBoxes, ButtonsAndDismissAnswers) {
     const struct {
         std::uint32_t type;
         std::vector<int> buttons;
@@ -47,8 +47,7 @@ TEST(MessageBoxes, ButtonsAndDismissAnswers)
     }
 }
 
-TEST(HeadlessMessageBoxes, LoggedAndAnsweredFromTheScriptOnAnyThread)
-{
+TEST(HeadlessMessageBoxes, LoggedAndAnsweredFromTheScriptOnAnyThread) {
     std::ostringstream log;
     HeadlessMessageBoxes boxes(&log);
     boxes.ScriptAnswer(IDNO);
@@ -63,16 +62,14 @@ TEST(HeadlessMessageBoxes, LoggedAndAnsweredFromTheScriptOnAnyThread)
     EXPECT_EQ(log.str(), "message box [Cafe] Quit? -> 7\nmessage box [FATAL ERROR] Broken \xC3\xA9 -> 1\n");
 }
 
-TEST(HeadlessClipboard, KeepsSixteenBitText)
-{
+TEST(HeadlessClipboard, KeepsSixteenBitText) {
     HeadlessClipboard clipboard;
     EXPECT_TRUE(clipboard.GetText().empty());
     EXPECT_TRUE(clipboard.SetText(u"\u20AC 5"));
     EXPECT_EQ(clipboard.GetText(), u"\u20AC 5");
 }
 
-TEST(TextConversion, RoundTripsAndRepairs)
-{
+TEST(TextConversion, RoundTripsAndRepairs) {
     const struct {
         std::u16string utf16;
         std::string utf8;
@@ -85,14 +82,13 @@ TEST(TextConversion, RoundTripsAndRepairs)
         EXPECT_EQ(TextConversion::Utf16ToUtf8(c.utf16), c.utf8);
         EXPECT_EQ(TextConversion::Utf8ToUtf16(c.utf8), c.utf16);
     }
-    EXPECT_EQ(TextConversion::Utf16ToUtf8(u"a\xD800"), "a\xEF\xBF\xBD");       // lone surrogate
-    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD");              // overlong
-    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");          // encoded surrogate
-    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xE2\x82"), u"\uFFFD");              // cut short
+    EXPECT_EQ(TextConversion::Utf16ToUtf8(u"a\xD800"), "a\xEF\xBF\xBD"); // lone surrogate
+    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD");       // overlong
+    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");   // encoded surrogate
+    EXPECT_EQ(TextConversion::Utf8ToUtf16("\xE2\x82"), u"\uFFFD");       // cut short
 }
 
-TEST(UrlOpener, OnlyHttpAndHttpsAddresses)
-{
+TEST(UrlOpener, OnlyHttpAndHttpsAddresses) {
     const struct {
         const char* url;
         bool openable;
@@ -114,8 +110,7 @@ TEST(UrlOpener, OnlyHttpAndHttpsAddresses)
         EXPECT_EQ(UrlOpener::IsOpenable(c.url), c.openable) << c.url;
 }
 
-TEST(UrlOpener, HandsTheAddressOverAsOneArgument)
-{
+TEST(UrlOpener, HandsTheAddressOverAsOneArgument) {
     TempFolder temp;
     const std::filesystem::path out = temp.Path() / "args.txt";
     const std::filesystem::path script =
@@ -132,8 +127,7 @@ TEST(UrlOpener, HandsTheAddressOverAsOneArgument)
     EXPECT_FALSE(UrlOpener("/nonexistent/opener").Open("https://example.com"));
 }
 
-TEST(SingleInstance, SecondInstanceFindsTheFirstAndNotifiesIt)
-{
+TEST(SingleInstance, SecondInstanceFindsTheFirstAndNotifiesIt) {
     TempFolder temp;
     SingleInstance first(temp.Path(), "Cafe");
     ASSERT_TRUE(first.Acquire());
@@ -151,8 +145,7 @@ TEST(SingleInstance, SecondInstanceFindsTheFirstAndNotifiesIt)
     EXPECT_TRUE(other.Acquire());
 }
 
-TEST(SingleInstance, NotificationsReachTheEventSource)
-{
+TEST(SingleInstance, NotificationsReachTheEventSource) {
     TempFolder temp;
     ManualClock clock;
     HeadlessEventSource events(clock);
@@ -177,8 +170,7 @@ TEST(SingleInstance, NotificationsReachTheEventSource)
     EXPECT_TRUE(next.Acquire());
 }
 
-TEST(SingleInstance, UnusableFolderIsAFailureNotAnotherInstance)
-{
+TEST(SingleInstance, UnusableFolderIsAFailureNotAnotherInstance) {
     TempFolder temp;
     temp.Write("file", "x");
     SingleInstance instance(temp.Path() / "file", "Cafe");
@@ -187,13 +179,13 @@ TEST(SingleInstance, UnusableFolderIsAFailureNotAnotherInstance)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
-TEST(PlatformServices, HeadlessPartsWorkTogether)
-{
+TEST(PlatformServices, HeadlessPartsWorkTogether) {
     std::ostringstream log;
     const auto platform = PlatformServices::CreateHeadless(&log);
     ASSERT_TRUE(platform->IsHeadless());
@@ -212,4 +204,4 @@ TEST(PlatformServices, HeadlessPartsWorkTogether)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

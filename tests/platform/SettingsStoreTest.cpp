@@ -4,7 +4,8 @@
 
 #include "support/TempFolder.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
 using Orvel::Test::TempFolder;
@@ -19,8 +20,7 @@ protected:
     TempFolder mTemp;
 };
 
-TEST(SettingsStorePaths, LastBackslashSplitsKeyFromValue)
-{
+TEST(SettingsStorePaths, LastBackslashSplitsKeyFromValue) {
     const struct {
         const char* path;
         const char* key;
@@ -38,8 +38,7 @@ TEST(SettingsStorePaths, LastBackslashSplitsKeyFromValue)
     }
 }
 
-TEST_F(SettingsStoreTest, TypedValuesSurviveAReload)
-{
+TEST_F(SettingsStoreTest, TypedValuesSurviveAReload) {
     const std::uint8_t blob[] = {0x00, 0xFF, 0x0A, 0x22};
     {
         SettingsStore store(File());
@@ -64,8 +63,7 @@ TEST_F(SettingsStoreTest, TypedValuesSurviveAReload)
     EXPECT_EQ(store.ValueNames(""), (std::vector<std::string>{"MusicVolume", "PreferredX", "DemoJumpTime"}));
 }
 
-TEST_F(SettingsStoreTest, ReadOfTheWrongTypeFails)
-{
+TEST_F(SettingsStoreTest, ReadOfTheWrongTypeFails) {
     SettingsStore store(File());
     ASSERT_TRUE(store.WriteString("MusicVolume", "85"));
     ASSERT_TRUE(store.WriteDword("Muted", 1));
@@ -75,8 +73,7 @@ TEST_F(SettingsStoreTest, ReadOfTheWrongTypeFails)
     EXPECT_FALSE(store.ReadDword("Missing\\Muted"));
 }
 
-TEST_F(SettingsStoreTest, ReadValueIntoASmallBufferFails)
-{
+TEST_F(SettingsStoreTest, ReadValueIntoASmallBufferFails) {
     SettingsStore store(File());
     const std::uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_TRUE(store.WriteValue("Big", kBinary, eight));
@@ -93,8 +90,7 @@ TEST_F(SettingsStoreTest, ReadValueIntoASmallBufferFails)
     EXPECT_EQ(large[7], 8);
 }
 
-TEST_F(SettingsStoreTest, OverwriteDeleteValueAndKey)
-{
+TEST_F(SettingsStoreTest, OverwriteDeleteValueAndKey) {
     SettingsStore store(File());
     ASSERT_TRUE(store.WriteDword("Is3D", 1));
     ASSERT_TRUE(store.WriteString("is3d", "now text")); // same value, other case
@@ -112,8 +108,7 @@ TEST_F(SettingsStoreTest, OverwriteDeleteValueAndKey)
     EXPECT_EQ(SettingsStore(File()).ReadDword("Test3DOther\\Keep"), 3u);
 }
 
-TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing)
-{
+TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing) {
     SettingsStore store(File());
     ASSERT_TRUE(store.WriteDword("SfxVolume", 50));
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
@@ -124,8 +119,7 @@ TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing)
     EXPECT_EQ(SettingsStore(File()).ReadDword("SfxVolume"), 50u);
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten)
-{
+TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten) {
     mTemp.Write("Maker/Cafe/settings.txt", "garbage without keys\n");
     SettingsStore store(File());
     EXPECT_FALSE(store.Get("MusicVolume"));
@@ -134,17 +128,16 @@ TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten)
     EXPECT_EQ(SettingsStore(File()).ReadDword("MusicVolume"), 85u);
 }
 
-TEST(SettingsStoreFormat, RejectsDamagedLines)
-{
+TEST(SettingsStoreFormat, RejectsDamagedLines) {
     const char* bad[] = {
-        "\"v\"=dword:00000001\n",                 // value before any key
-        "[\"\"]\n\"v\"=dword:1\n",                 // short number
-        "[\"\"]\n\"v\"=dword:0000000g\n",          // not hex
-        "[\"\"]\n\"v\"=sz:\"open\n",               // unterminated text
-        "[\"\"]\n\"v\"=sz:\"bad \\q escape\"\n",   // unknown escape
-        "[\"\"]\n\"v\"=hex(3):0,1\n",              // half a byte
-        "[\"\"]\n\"v\"=hex(99999999999):00\n",     // type out of range
-        "[\"\"]\n\"v\"=qword:1\n",                 // unknown kind
+        "\"v\"=dword:00000001\n",                // value before any key
+        "[\"\"]\n\"v\"=dword:1\n",               // short number
+        "[\"\"]\n\"v\"=dword:0000000g\n",        // not hex
+        "[\"\"]\n\"v\"=sz:\"open\n",             // unterminated text
+        "[\"\"]\n\"v\"=sz:\"bad \\q escape\"\n", // unknown escape
+        "[\"\"]\n\"v\"=hex(3):0,1\n",            // half a byte
+        "[\"\"]\n\"v\"=hex(99999999999):00\n",   // type out of range
+        "[\"\"]\n\"v\"=qword:1\n",               // unknown kind
         "[\"unterminated\n",
     };
     for (const char* text : bad)
@@ -157,4 +150,4 @@ TEST(SettingsStoreFormat, RejectsDamagedLines)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

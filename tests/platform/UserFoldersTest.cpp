@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
 struct FolderCase {
@@ -14,16 +15,21 @@ struct FolderCase {
     const char* runtime;
 };
 
-TEST(UserFolders, XdgVariablesAndFallbacks)
-{
+TEST(UserFolders, XdgVariablesAndFallbacks) {
     const FolderCase cases[] = {
-        {{{"HOME", "/home/ann"}}, "/home/ann/.local/share/Cafe/", "/home/ann/.config/Maker/Cafe/",
+        {{{"HOME", "/home/ann"}},
+         "/home/ann/.local/share/Cafe/",
+         "/home/ann/.config/Maker/Cafe/",
          "/home/ann/.config/"},
         {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_RUNTIME_DIR", "/run/u"}},
-         "/d/Cafe/", "/c/Maker/Cafe/", "/run/u/"},
+         "/d/Cafe/",
+         "/c/Maker/Cafe/",
+         "/run/u/"},
         // empty and relative values are ignored
         {{{"HOME", "/h"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", "rel/c"}, {"XDG_RUNTIME_DIR", "rel"}},
-         "/h/.local/share/Cafe/", "/h/.config/Maker/Cafe/", "/h/.config/"},
+         "/h/.local/share/Cafe/",
+         "/h/.config/Maker/Cafe/",
+         "/h/.config/"},
     };
     for (const FolderCase& c : cases) {
         const UserFolders folders([&](std::string_view name) -> std::optional<std::string> {
@@ -38,8 +44,7 @@ TEST(UserFolders, XdgVariablesAndFallbacks)
     }
 }
 
-TEST(UserFolders, NamesNeverLeaveTheBase)
-{
+TEST(UserFolders, NamesNeverLeaveTheBase) {
     const UserFolders folders([](std::string_view name) -> std::optional<std::string> {
         if (name == "HOME")
             return "/h";
@@ -52,4 +57,4 @@ TEST(UserFolders, NamesNeverLeaveTheBase)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

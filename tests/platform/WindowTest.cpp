@@ -2,31 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessCursors.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/SdlWindow.h"
+#include "platform/headless/HeadlessCursors.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
-namespace Orvel::Platform {
+namespace Orvel::Test {
+using namespace Orvel::Platform;
 namespace {
 
-TEST(Window, FitPictureKeepsTheAspect)
-{
+TEST(Window, FitPictureKeepsTheAspect) {
     const struct {
         std::int32_t cw, ch, pw, ph;
         WindowRect expected;
     } cases[] = {
-        {640, 480, 640, 480, {0, 0, 640, 480}},
-        {1280, 720, 640, 480, {160, 0, 960, 720}},   // bars left and right
-        {800, 800, 640, 480, {0, 100, 800, 600}},    // bars above and below
-        {1366, 768, 800, 600, {171, 0, 1024, 768}},
-        {0, 480, 640, 480, {0, 0, 0, 0}},
+        {640, 480, 640, 480, {0, 0, 640, 480}},     {1280, 720, 640, 480, {160, 0, 960, 720}}, // bars left and right
+        {800, 800, 640, 480, {0, 100, 800, 600}},                                              // bars above and below
+        {1366, 768, 800, 600, {171, 0, 1024, 768}}, {0, 480, 640, 480, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Window::FitPicture(c.cw, c.ch, c.pw, c.ph), c.expected) << c.cw << "x" << c.ch;
 }
 
-std::vector<std::uint32_t> Checker(std::int32_t width, std::int32_t height, std::int32_t pitch)
-{
+std::vector<std::uint32_t> Checker(std::int32_t width, std::int32_t height, std::int32_t pitch) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 0x12345678u);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
@@ -34,12 +31,11 @@ std::vector<std::uint32_t> Checker(std::int32_t width, std::int32_t height, std:
     return pixels;
 }
 
-TEST(HeadlessWindow, ShowsThePictureScaledIntoTheClientArea)
-{
+TEST(HeadlessWindow, ShowsThePictureScaledIntoTheClientArea) {
     HeadlessWindow window({0, 0, 8, 4});
     ASSERT_TRUE(window.Create({u"Caf\u00E9", 4, 2, true, std::nullopt, std::nullopt}));
     EXPECT_EQ(window.Bounds(), (WindowRect{2, 1, 4, 2})); // centred on the screen
-    const auto pixels = Checker(2, 1, 3);                  // padded pitch
+    const auto pixels = Checker(2, 1, 3);                 // padded pitch
     window.Present({pixels, 2, 1, 3});
     std::vector<std::uint32_t> shown;
     std::int32_t w = 0;
@@ -61,8 +57,7 @@ TEST(HeadlessWindow, ShowsThePictureScaledIntoTheClientArea)
     EXPECT_EQ(window.Title(), u"Caf\u00E9");
 }
 
-TEST(HeadlessWindow, MouseOverFollowsTheClientArea)
-{
+TEST(HeadlessWindow, MouseOverFollowsTheClientArea) {
     HeadlessWindow window({0, 0, 800, 600});
     ASSERT_TRUE(window.Create({u"t", 640, 480, true, 10, 20}));
     const struct {
@@ -78,8 +73,7 @@ TEST(HeadlessWindow, MouseOverFollowsTheClientArea)
     EXPECT_FALSE(window.HasFocus());
 }
 
-TEST(HeadlessWindow, RefusesShortPictures)
-{
+TEST(HeadlessWindow, RefusesShortPictures) {
     HeadlessWindow window;
     ASSERT_TRUE(window.Create({u"t", 4, 4, true, 0, 0}));
     const std::vector<std::uint32_t> tooFew(15, 0xFFFFFFFFu);
@@ -87,8 +81,7 @@ TEST(HeadlessWindow, RefusesShortPictures)
     EXPECT_EQ(window.PresentCount(), 0);
 }
 
-TEST(HeadlessCursors, SystemColourAndHidden)
-{
+TEST(HeadlessCursors, SystemColourAndHidden) {
     HeadlessCursors cursors;
     EXPECT_EQ(cursors.Current(), Cursors::IdOf(SystemCursor::Arrow));
     std::vector<std::uint32_t> hand(32 * 32, 0);
@@ -110,8 +103,7 @@ TEST(HeadlessCursors, SystemColourAndHidden)
 }
 
 // The SDL window on whatever video driver the tests run with (the dummy one by default).
-TEST(SdlWindow, PresentsAndReadsBack)
-{
+TEST(SdlWindow, PresentsAndReadsBack) {
     setenv("SDL_VIDEODRIVER", "dummy", 0); // never a real display from the unit tests
     SdlWindow window;
     if (!window.Create({u"test", 64, 48, true, std::nullopt, std::nullopt}))
@@ -131,4 +123,4 @@ TEST(SdlWindow, PresentsAndReadsBack)
 }
 
 } // namespace
-} // namespace Orvel::Platform
+} // namespace Orvel::Test

@@ -25,8 +25,7 @@ public:
     void SetPitchSemitones(double) override {}
     void SetVolume(double) override {}
     void SetPan(int value) override { pan = value; }
-    bool Play(bool loop, bool release) override
-    {
+    bool Play(bool loop, bool release) override {
         played = true;
         looping = loop;
         autoRelease = release;
@@ -55,8 +54,7 @@ public:
     void SetSfxVolume(double volume) override { sfxVolumes.push_back(volume); }
     bool SetSoundVolume(std::int32_t, double) override { return true; }
     bool SetSoundPan(std::int32_t, std::int32_t) override { return true; }
-    SoundInstance* CreateInstance(std::int32_t id) override
-    {
+    SoundInstance* CreateInstance(std::int32_t id) override {
         if (id < 0 || id >= kSlotCount)
             return nullptr;
         instances.push_back(std::make_unique<FakeSoundInstance>());
@@ -65,8 +63,7 @@ public:
     void ReleaseAllSounds() override {}
     void ReleaseAllInstances() override {}
     double GetMixerVolume() override { return mixer; }
-    void SetMixerVolume(double volume) override
-    {
+    void SetMixerVolume(double volume) override {
         mixer = volume;
         mixerVolumes.push_back(volume);
     }

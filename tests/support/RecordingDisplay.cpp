@@ -2,26 +2,26 @@
 
 namespace Orvel::Test {
 
-int32_t RecordingDirect3DDevice::SetRenderState(RenderState state, uint32_t value) {
+std::int32_t RecordingDirect3DDevice::SetRenderState(RenderState state, std::uint32_t value) {
     Call call;
     call.name = "SetRenderState";
-    call.state = static_cast<int32_t>(state);
+    call.state = static_cast<std::int32_t>(state);
     call.value = value;
     mCalls.push_back(std::move(call));
     return 0;
 }
 
-int32_t RecordingDirect3DDevice::SetTexture(uint32_t stage, const TextureTileGrid* texture) {
+std::int32_t RecordingDirect3DDevice::SetTexture(std::uint32_t stage, const TextureTileGrid* texture) {
     Call call;
     call.name = "SetTexture";
-    call.state = static_cast<int32_t>(stage);
+    call.state = static_cast<std::int32_t>(stage);
     call.texture = texture;
     mCalls.push_back(std::move(call));
     return mSetTextureResult;
 }
 
-int32_t RecordingDirect3DDevice::DrawPrimitive(Primitive type, uint32_t vertexFormat, const void* vertices,
-                                               uint32_t count, uint32_t flags) {
+std::int32_t RecordingDirect3DDevice::DrawPrimitive(Primitive type, std::uint32_t vertexFormat, const void* vertices,
+                                                    std::uint32_t count, std::uint32_t flags) {
     Call call;
     call.name = "DrawPrimitive";
     call.primitive = type;
@@ -35,13 +35,13 @@ int32_t RecordingDirect3DDevice::DrawPrimitive(Primitive type, uint32_t vertexFo
     return mDrawPrimitiveResult;
 }
 
-RecordingDisplayImage::RecordingDisplayImage(int32_t width, int32_t height) {
+RecordingDisplayImage::RecordingDisplayImage(std::int32_t width, std::int32_t height) {
     mWidth = width;
     mHeight = height;
 }
 
 void RecordingDisplayImage::RecordStrip(const char* name, Image* source, Image* second, const TexturedVertex3D* strip,
-                                        int32_t count, const Rect& clip, const Color& color, int32_t drawMode,
+                                        std::int32_t count, const Rect& clip, const Color& color, std::int32_t drawMode,
                                         float offsetX, float offsetY, bool smooth) {
     Call call;
     call.name = name;
@@ -60,24 +60,24 @@ void RecordingDisplayImage::RecordStrip(const char* name, Image* source, Image* 
     mCalls.push_back(std::move(call));
 }
 
-void RecordingDisplayImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, int32_t triangleCount,
-                                            const Rect& clip, const Color& color, int32_t drawMode, float offsetX,
+void RecordingDisplayImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                            const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                             float offsetY, bool smooth) {
     RecordStrip("DrawTriangles3D", source, nullptr, strip, triangleCount, clip, color, drawMode, offsetX, offsetY,
                 smooth);
 }
 
 void RecordingDisplayImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip,
-                                                   int32_t triangleCount, const Rect& clip, const Color& color,
-                                                   int32_t drawMode, float offsetX, float offsetY, bool smooth) {
+                                                   std::int32_t triangleCount, const Rect& clip, const Color& color,
+                                                   std::int32_t drawMode, float offsetX, float offsetY, bool smooth) {
     RecordStrip("DrawTriangles3DWrapped", source, nullptr, strip, triangleCount, clip, color, drawMode, offsetX,
                 offsetY, smooth);
 }
 
 void RecordingDisplayImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip,
-                                                       int32_t triangleCount, const Rect& clip, const Color& color,
-                                                       int32_t drawMode, Image* second, float offsetX, float offsetY,
-                                                       bool smooth) {
+                                                       std::int32_t triangleCount, const Rect& clip, const Color& color,
+                                                       std::int32_t drawMode, Image* second, float offsetX,
+                                                       float offsetY, bool smooth) {
     RecordStrip("DrawTriangles3DTwoTextures", source, second, strip, triangleCount, clip, color, drawMode, offsetX,
                 offsetY, smooth);
 }
@@ -98,7 +98,7 @@ void RecordingDisplayImage::Restore3DTransforms() {
     mCalls.push_back(std::move(call));
 }
 
-void RecordingDisplayImage::FillRect3D(const Rect& rect, const Color& color, int32_t drawMode) {
+void RecordingDisplayImage::FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) {
     Call call;
     call.name = "FillRect3D";
     call.rect = rect;

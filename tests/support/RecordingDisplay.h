@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/display/D3DInterface.h"
-#include "engine/display/Direct3DDevice.h"
-#include "engine/display/TLVertex.h"
+#include "engine/graphics/Direct3DDevice.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/TLVertex.h"
 
 #include <string>
 #include <vector>
@@ -15,23 +15,23 @@ namespace Orvel::Test {
 class RecordingDirect3DDevice : public Direct3DDevice {
 public:
     struct Call {
-        std::string name;                 // "SetRenderState", "SetTexture", "DrawPrimitive"
-        int32_t state = 0;                // render state, or texture stage
-        uint32_t value = 0;               // state value
+        std::string name;        // "SetRenderState", "SetTexture", "DrawPrimitive"
+        std::int32_t state = 0;  // render state, or texture stage
+        std::uint32_t value = 0; // state value
         const TextureTileGrid* texture = nullptr;
         Primitive primitive = Primitive::TriangleList;
-        uint32_t vertexFormat = 0;
+        std::uint32_t vertexFormat = 0;
         std::vector<TLVertex> vertices;
-        uint32_t flags = 0;
+        std::uint32_t flags = 0;
     };
     std::vector<Call> mCalls;
-    int32_t mSetTextureResult = 0;
-    int32_t mDrawPrimitiveResult = 0;
+    std::int32_t mSetTextureResult = 0;
+    std::int32_t mDrawPrimitiveResult = 0;
 
-    int32_t SetRenderState(RenderState state, uint32_t value) override;
-    int32_t SetTexture(uint32_t stage, const TextureTileGrid* texture) override;
-    int32_t DrawPrimitive(Primitive type, uint32_t vertexFormat, const void* vertices, uint32_t count,
-                          uint32_t flags) override;
+    std::int32_t SetRenderState(RenderState state, std::uint32_t value) override;
+    std::int32_t SetTexture(std::uint32_t stage, const TextureTileGrid* texture) override;
+    std::int32_t DrawPrimitive(Primitive type, std::uint32_t vertexFormat, const void* vertices, std::uint32_t count,
+                               std::uint32_t flags) override;
 };
 
 // The renderer over the recording device, with a scene that can be made unavailable.
@@ -57,17 +57,17 @@ public:
         Image* source = nullptr;
         Image* second = nullptr;
         std::vector<TexturedVertex3D> vertices;
-        int32_t count = 0;
-        Rect rect;  // the clip, or FillRect3D's rectangle
+        std::int32_t count = 0;
+        Rect rect; // the clip, or FillRect3D's rectangle
         Color color;
-        int32_t drawMode = 0;
+        std::int32_t drawMode = 0;
         float offsetX = 0.0f;
         float offsetY = 0.0f;
         bool smooth = false;
         const ::Matrix4x4* matrices[3] = {nullptr, nullptr, nullptr};
     };
 
-    RecordingDisplayImage(int32_t width, int32_t height);
+    RecordingDisplayImage(std::int32_t width, std::int32_t height);
 
     RecordingDirect3DDevice mDevice;
     RecordingD3DInterface mD3D{mDevice};
@@ -75,23 +75,23 @@ public:
     std::vector<Call> mCalls;
 
     bool UsesHardwarePath() const override { return mHardware; }
-    D3DInterface* GetHardwarePath() override { return mHardware ? &mD3D : nullptr; }
+    Direct3DRenderer* GetHardwarePath() override { return mHardware ? &mD3D : nullptr; }
 
-    void DrawTriangles3D(Image* source, const TexturedVertex3D* strip, int32_t triangleCount, const Rect& clip,
-                         const Color& color, int32_t drawMode, float offsetX, float offsetY, bool smooth) override;
-    void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, int32_t triangleCount, const Rect& clip,
-                                const Color& color, int32_t drawMode, float offsetX, float offsetY,
-                                bool smooth) override;
-    void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, int32_t triangleCount,
-                                    const Rect& clip, const Color& color, int32_t drawMode, Image* second,
+    void DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount, const Rect& clip,
+                         const Color& color, std::int32_t drawMode, float offsetX, float offsetY, bool smooth) override;
+    void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                float offsetY, bool smooth) override;
+    void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                    const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
                                     float offsetX, float offsetY, bool smooth) override;
     void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view) override;
     void Restore3DTransforms() override;
-    void FillRect3D(const Rect& rect, const Color& color, int32_t drawMode) override;
+    void FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) override;
 
 private:
-    void RecordStrip(const char* name, Image* source, Image* second, const TexturedVertex3D* strip, int32_t count,
-                     const Rect& clip, const Color& color, int32_t drawMode, float offsetX, float offsetY,
+    void RecordStrip(const char* name, Image* source, Image* second, const TexturedVertex3D* strip, std::int32_t count,
+                     const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX, float offsetY,
                      bool smooth);
 };
 

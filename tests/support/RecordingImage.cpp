@@ -27,139 +27,125 @@ std::string RecordingImage::Text(const Color& color) {
 }
 
 bool RecordingImage::FillPolygon(std::span<const IntPoint> points, const Rect*, const Color& color,
-                                 int32_t drawMode, int32_t offsetX, int32_t offsetY) {
-    mCalls.push_back(Format("FillPolygon %zu %s %d %d %d", points.size(), Text(color).c_str(),
-                            drawMode, offsetX, offsetY));
+                                 std::int32_t drawMode, std::int32_t offsetX, std::int32_t offsetY) {
+    mCalls.push_back(
+        Format("FillPolygon %zu %s %d %d %d", points.size(), Text(color).c_str(), drawMode, offsetX, offsetY));
     return false;
 }
 
-void RecordingImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode) {
+void RecordingImage::FillRect(const Rect& rect, const Color& color, std::int32_t drawMode) {
     mCalls.push_back("FillRect " + Text(rect) + " " + Text(color) + Format(" %d", drawMode));
 }
 
-void RecordingImage::DrawRectOutline(const Rect& rect, const Color& color, int32_t drawMode) {
-    mCalls.push_back("DrawRectOutline " + Text(rect) + " " + Text(color) +
-                     Format(" %d", drawMode));
+void RecordingImage::DrawRectOutline(const Rect& rect, const Color& color, std::int32_t drawMode) {
+    mCalls.push_back("DrawRectOutline " + Text(rect) + " " + Text(color) + Format(" %d", drawMode));
 }
 
-void RecordingImage::EraseRect(const Rect& rect) { mCalls.push_back("EraseRect " + Text(rect)); }
-
-void RecordingImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                              int32_t drawMode) {
-    mCalls.push_back(Format("DrawLine %g,%g %g,%g ", x1, y1, x2, y2) + Text(color) +
-                     Format(" %d", drawMode));
+void RecordingImage::EraseRect(const Rect& rect) {
+    mCalls.push_back("EraseRect " + Text(rect));
 }
 
-void RecordingImage::DrawLineAntialiased(double x1, double y1, double x2, double y2,
-                                         const Color& color, int32_t drawMode) {
+void RecordingImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode) {
+    mCalls.push_back(Format("DrawLine %g,%g %g,%g ", x1, y1, x2, y2) + Text(color) + Format(" %d", drawMode));
+}
+
+void RecordingImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
+                                         std::int32_t drawMode) {
     mCalls.push_back(Format("DrawLineAntialiased %g,%g %g,%g ", x1, y1, x2, y2) + Text(color) +
                      Format(" %d", drawMode));
 }
 
-void RecordingImage::FillSpans(std::span<const ScanSpan> spans, const Color& color,
-                               int32_t drawMode) {
-    mCalls.push_back(Format("FillSpans %zu ", spans.size()) + Text(color) +
+void RecordingImage::FillSpans(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode) {
+    mCalls.push_back(Format("FillSpans %zu ", spans.size()) + Text(color) + Format(" %d", drawMode));
+}
+
+void RecordingImage::DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                               const Color& color, std::int32_t drawMode) {
+    mCalls.push_back("DrawImage " + Name(source) + Format(" %d,%d ", x, y) + Text(sourceRect) + " " + Text(color) +
                      Format(" %d", drawMode));
 }
 
-void RecordingImage::DrawImage(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                               const Color& color, int32_t drawMode) {
-    mCalls.push_back("DrawImage " + Name(source) + Format(" %d,%d ", x, y) + Text(sourceRect) +
-                     " " + Text(color) + Format(" %d", drawMode));
+void RecordingImage::DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                                      const Color& color, std::int32_t drawMode) {
+    mCalls.push_back("DrawImageAtFloat " + Name(source) + Format(" %g,%g ", x, y) + Text(sourceRect) + " clip " +
+                     Text(clip) + " " + Text(color) + Format(" %d", drawMode));
 }
 
-void RecordingImage::DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect,
-                                      const Rect& clip, const Color& color, int32_t drawMode) {
-    mCalls.push_back("DrawImageAtFloat " + Name(source) + Format(" %g,%g ", x, y) +
-                     Text(sourceRect) + " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d", drawMode));
-}
-
-void RecordingImage::DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect,
-                                      const Rect& clip, const Color& color, int32_t drawMode,
-                                      double angle, float centerX, float centerY) {
-    mCalls.push_back("DrawImageRotated " + Name(source) + Format(" %g,%g ", x, y) +
-                     Text(sourceRect) + " clip " + Text(clip) + " " + Text(color) +
+void RecordingImage::DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                                      const Color& color, std::int32_t drawMode, double angle, float centerX,
+                                      float centerY) {
+    mCalls.push_back("DrawImageRotated " + Name(source) + Format(" %g,%g ", x, y) + Text(sourceRect) + " clip " +
+                     Text(clip) + " " + Text(color) +
                      Format(" %d angle %g centre %g,%g", drawMode, angle, centerX, centerY));
 }
 
-void RecordingImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
-                                        const Rect& clip, const Color& color, int32_t drawMode,
-                                        bool fast) {
-    mCalls.push_back("DrawImageStretched " + Name(source) + " " + Text(destRect) + " " +
-                     Text(sourceRect) + " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d %s", drawMode, fast ? "fast" : "smooth"));
+void RecordingImage::DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                        const Color& color, std::int32_t drawMode, bool fast) {
+    mCalls.push_back("DrawImageStretched " + Name(source) + " " + Text(destRect) + " " + Text(sourceRect) + " clip " +
+                     Text(clip) + " " + Text(color) + Format(" %d %s", drawMode, fast ? "fast" : "smooth"));
 }
 
-void RecordingImage::DrawImageTransformed(Image* source, float x, float y, const Matrix3x3&,
-                                          const Rect& clip, const Color& color, int32_t drawMode,
-                                          const Rect& sourceRect, bool smooth) {
-    mCalls.push_back("DrawImageTransformed " + Name(source) + Format(" %g,%g ", x, y) +
-                     Text(sourceRect) + " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d %s", drawMode, smooth ? "smooth" : "nearest"));
+void RecordingImage::DrawImageTransformed(Image* source, float x, float y, const Matrix3x3&, const Rect& clip,
+                                          const Color& color, std::int32_t drawMode, const Rect& sourceRect,
+                                          bool smooth) {
+    mCalls.push_back("DrawImageTransformed " + Name(source) + Format(" %g,%g ", x, y) + Text(sourceRect) + " clip " +
+                     Text(clip) + " " + Text(color) + Format(" %d %s", drawMode, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTexturedTriangles(Image* source, const RasterVertex*,
-                                           int32_t triangleCount, const Rect& clip,
-                                           const Color& color, int32_t drawMode, float offsetX,
+void RecordingImage::DrawTexturedTriangles(Image* source, const RasterVertex*, std::int32_t triangleCount,
+                                           const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                            float offsetY, bool smooth) {
-    mCalls.push_back("DrawTexturedTriangles " + Name(source) + Format(" %d", triangleCount) +
-                     " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY,
-                            smooth ? "smooth" : "nearest"));
+    mCalls.push_back("DrawTexturedTriangles " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) +
+                     " " + Text(color) +
+                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawImageMirrored(Image* source, int32_t x, int32_t y, const Rect& sourceRect,
-                                       const Color& color, int32_t drawMode) {
-    mCalls.push_back("DrawImageMirrored " + Name(source) + Format(" %d,%d ", x, y) +
-                     Text(sourceRect) + " " + Text(color) + Format(" %d", drawMode));
+void RecordingImage::DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                       const Color& color, std::int32_t drawMode) {
+    mCalls.push_back("DrawImageMirrored " + Name(source) + Format(" %d,%d ", x, y) + Text(sourceRect) + " " +
+                     Text(color) + Format(" %d", drawMode));
 }
 
-void RecordingImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect,
-                                                const Rect& sourceRect, const Rect& clip,
-                                                const Color& color, int32_t drawMode, bool fast) {
-    mCalls.push_back("DrawImageStretchedMirrored " + Name(source) + " " + Text(destRect) + " " +
-                     Text(sourceRect) + " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d %s", drawMode, fast ? "fast" : "smooth"));
+void RecordingImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                                const Rect& clip, const Color& color, std::int32_t drawMode,
+                                                bool fast) {
+    mCalls.push_back("DrawImageStretchedMirrored " + Name(source) + " " + Text(destRect) + " " + Text(sourceRect) +
+                     " clip " + Text(clip) + " " + Text(color) + Format(" %d %s", drawMode, fast ? "fast" : "smooth"));
 }
 
-void RecordingImage::DrawTriangles3D(Image* source, const TexturedVertex3D*, int32_t triangleCount,
-                                     const Rect& clip, const Color& color, int32_t drawMode,
-                                     float offsetX, float offsetY, bool smooth) {
-    mCalls.push_back("DrawTriangles3D " + Name(source) + Format(" %d", triangleCount) + " clip " +
-                     Text(clip) + " " + Text(color) +
-                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY,
-                            smooth ? "smooth" : "nearest"));
+void RecordingImage::DrawTriangles3D(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
+                                     const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                     float offsetY, bool smooth) {
+    mCalls.push_back("DrawTriangles3D " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) + " " +
+                     Text(color) +
+                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D*,
-                                            int32_t triangleCount, const Rect& clip,
-                                            const Color& color, int32_t drawMode, float offsetX,
+void RecordingImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
+                                            const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                             float offsetY, bool smooth) {
-    mCalls.push_back("DrawTriangles3DWrapped " + Name(source) + Format(" %d", triangleCount) +
-                     " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY,
-                            smooth ? "smooth" : "nearest"));
+    mCalls.push_back("DrawTriangles3DWrapped " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) +
+                     " " + Text(color) +
+                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D*,
-                                                int32_t triangleCount, const Rect& clip,
-                                                const Color& color, int32_t drawMode,
-                                                Image* second, float offsetX, float offsetY,
-                                                bool smooth) {
-    mCalls.push_back("DrawTriangles3DTwoTextures " + Name(source) + " " + Name(second) +
-                     Format(" %d", triangleCount) + " clip " + Text(clip) + " " + Text(color) +
-                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY,
-                            smooth ? "smooth" : "nearest"));
+void RecordingImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
+                                                const Rect& clip, const Color& color, std::int32_t drawMode,
+                                                Image* second, float offsetX, float offsetY, bool smooth) {
+    mCalls.push_back("DrawTriangles3DTwoTextures " + Name(source) + " " + Name(second) + Format(" %d", triangleCount) +
+                     " clip " + Text(clip) + " " + Text(color) +
+                     Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
 void RecordingImage::Set3DTransforms(const ::Matrix4x4*, const ::Matrix4x4*, const ::Matrix4x4*) {
     mCalls.push_back("Set3DTransforms");
 }
 
-void RecordingImage::Restore3DTransforms() { mCalls.push_back("Restore3DTransforms"); }
+void RecordingImage::Restore3DTransforms() {
+    mCalls.push_back("Restore3DTransforms");
+}
 
-void RecordingImage::FillRect3D(const Rect& rect, const Color& color, int32_t drawMode) {
+void RecordingImage::FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) {
     mCalls.push_back("FillRect3D " + Text(rect) + " " + Text(color) + Format(" %d", drawMode));
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/app/OrvelAppBase.h"
-#include "platform/HeadlessEventSource.h"
-#include "platform/HeadlessMessageBoxes.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/ManualClock.h"
 #include "platform/PlatformServices.h"
+#include "platform/headless/HeadlessEventSource.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/ManualClock.h"
 #include "support/FakeSoundManager.h"
 #include "support/TempFolder.h"
 
@@ -37,14 +37,12 @@ public:
     FakeMusicInterface* music = nullptr;
 
     int drawCalls = 0;
-    bool DrawFrame() override
-    {
+    bool DrawFrame() override {
         ++drawCalls;
         return OrvelAppBase::DrawFrame();
     }
     std::function<void()> loadingWork;
-    void RunLoadingThreadWork() override
-    {
+    void RunLoadingThreadWork() override {
         if (loadingWork)
             loadingWork();
     }
@@ -59,21 +57,18 @@ public:
     void OnLoadingFinished() override { hooks.push_back("LoadingFinished"); }
     void OnAppFocusGained() override { hooks.push_back("FocusGained"); }
     void OnAppFocusLost() override { hooks.push_back("FocusLost"); }
-    void LoadRegistrySettings() override
-    {
+    void LoadRegistrySettings() override {
         hooks.push_back("LoadRegistrySettings");
         OrvelAppBase::LoadRegistrySettings();
     }
 
-    std::unique_ptr<SoundManager> MakeSoundManager() override
-    {
+    std::unique_ptr<SoundManager> MakeSoundManager() override {
         auto made = std::make_unique<FakeSoundManager>();
         sound = made.get();
         hooks.push_back("MakeSoundManager");
         return made;
     }
-    std::unique_ptr<MusicInterface> MakeMusicInterface() override
-    {
+    std::unique_ptr<MusicInterface> MakeMusicInterface() override {
         auto made = std::make_unique<FakeMusicInterface>();
         music = made.get();
         hooks.push_back("MakeMusicInterface");
@@ -82,8 +77,7 @@ public:
 
     std::string keptFolder;
     // The test process keeps its own working folder.
-    bool KeepWorkingDirectory(const std::string& folder) override
-    {
+    bool KeepWorkingDirectory(const std::string& folder) override {
         keptFolder = folder;
         return true;
     }
@@ -92,8 +86,7 @@ public:
     using OrvelAppBase::mRegistry;
 
 protected:
-    std::int32_t InitDisplayBackEnd() override
-    {
+    std::int32_t InitDisplayBackEnd() override {
         if (!displayResults.empty()) {
             const std::int32_t result = displayResults.front();
             displayResults.pop_front();
@@ -102,8 +95,7 @@ protected:
         }
         return OrvelAppBase::InitDisplayBackEnd();
     }
-    bool PresentFrameBackEnd(const Rect* area) override
-    {
+    bool PresentFrameBackEnd(const Rect* area) override {
         ++presents;
         return !failPresents && OrvelAppBase::PresentFrameBackEnd(area);
     }
@@ -112,13 +104,9 @@ protected:
 // A headless platform, user folders in a temporary folder and an exit that throws.
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture() : mServices(Platform::PlatformServices::CreateHeadless(&mBoxLog))
-    {
-        Clock().SetTick(100000);
-    }
+    AppFixture() : mServices(Platform::PlatformServices::CreateHeadless(&mBoxLog)) { Clock().SetTick(100000); }
 
-    AppEnvironment Environment(const std::string& options = "")
-    {
+    AppEnvironment Environment(const std::string& options = "") {
         AppEnvironment environment;
         environment.services = mServices.get();
         const std::filesystem::path root = mFolder.Path();
@@ -133,7 +121,8 @@ protected:
                 return root.string();
             return std::nullopt;
         });
-        environment.commandLine = "\"" + (root / "bin" / "orvel").string() + "\"" + (options.empty() ? "" : " " + options);
+        environment.commandLine =
+            "\"" + (root / "bin" / "orvel").string() + "\"" + (options.empty() ? "" : " " + options);
         environment.programPath = root / "bin" / "orvel";
         environment.instanceFolder = root / "run";
         environment.exitProcess = [](int code) { throw ExitCalled{code}; };
@@ -142,8 +131,7 @@ protected:
         return environment;
     }
 
-    std::unique_ptr<TestApp> MakeApp(const std::string& options = "")
-    {
+    std::unique_ptr<TestApp> MakeApp(const std::string& options = "") {
         auto app = std::make_unique<TestApp>(Environment(options));
         app->mProductName = "OrvelTest";
         return app;
@@ -152,8 +140,7 @@ protected:
     Platform::ManualClock& Clock() { return static_cast<Platform::ManualClock&>(mServices->GetClock()); }
     Platform::HeadlessEventSource& Events() { return static_cast<Platform::HeadlessEventSource&>(mServices->Events()); }
     Platform::HeadlessWindow& Window() { return static_cast<Platform::HeadlessWindow&>(mServices->GetWindow()); }
-    Platform::HeadlessMessageBoxes& Boxes()
-    {
+    Platform::HeadlessMessageBoxes& Boxes() {
         return static_cast<Platform::HeadlessMessageBoxes&>(mServices->GetMessageBoxes());
     }
 

@@ -27,7 +27,7 @@ std::unique_ptr<MemoryImage> TestImageHost::CreateSharedImage(const std::string&
     if (mMissingFiles.contains(name)) {
         return nullptr;
     }
-    const uint32_t pixel = 0xFF102030u;
+    const std::uint32_t pixel = 0xFF102030u;
     image->SetPixels(&pixel, 1, 1, true);
     return image;
 }

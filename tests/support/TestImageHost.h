@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/display/NativeDisplay.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/NativeDisplay.h"
 
 #include <set>
 #include <string>
@@ -16,8 +16,8 @@ class TestImageHost : public ImageHost {
 public:
     bool m3DMode = false;
     const NativeDisplay* mFormat = nullptr; // null: the software format
-    std::set<std::string> mMissingFiles;     // names whose load fails
-    std::vector<std::string> mLoadedFiles;   // names asked from the "file system"
+    std::set<std::string> mMissingFiles;    // names whose load fails
+    std::vector<std::string> mLoadedFiles;  // names asked from the "file system"
     std::vector<const MemoryImage*> mTexturesRemoved;
 
     bool Is3DModeOn() const override { return m3DMode; }

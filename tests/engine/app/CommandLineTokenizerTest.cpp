@@ -11,17 +11,14 @@ namespace {
 
 using Options = std::vector<std::pair<std::string, std::string>>;
 
-Options SplitAll(std::string_view text)
-{
+Options SplitAll(std::string_view text) {
     Options options;
-    CommandLineTokenizer::Split(text, [&](const std::string& name, const std::string& value) {
-        options.emplace_back(name, value);
-    });
+    CommandLineTokenizer::Split(
+        text, [&](const std::string& name, const std::string& value) { options.emplace_back(name, value); });
     return options;
 }
 
-TEST(CommandLineTokenizerTest, SplitsTokensIntoNamesAndValues)
-{
+TEST(CommandLineTokenizerTest, SplitsTokensIntoNamesAndValues) {
     struct Case {
         const char* text;
         Options expected;
@@ -45,8 +42,7 @@ TEST(CommandLineTokenizerTest, SplitsTokensIntoNamesAndValues)
         EXPECT_EQ(SplitAll(c.text), c.expected) << c.text;
 }
 
-TEST(CommandLineTokenizerTest, OptionsFollowTheProgramPath)
-{
+TEST(CommandLineTokenizerTest, OptionsFollowTheProgramPath) {
     struct Case {
         const char* line;
         std::optional<std::string> options;

@@ -14,8 +14,7 @@ struct Tracked {
     ~Tracked() { deleted->push_back(name); }
 };
 
-TEST(DeferredDeletionsTest, ObjectsQueuedInANestedStepWaitForAPassAtTheirDepth)
-{
+TEST(DeferredDeletionsTest, ObjectsQueuedInANestedStepWaitForAPassAtTheirDepth) {
     std::vector<std::string> deleted;
     DeferredDeletions<Tracked> list;
     list.Queue(1, new Tracked{&deleted, "outer"});

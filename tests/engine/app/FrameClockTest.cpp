@@ -5,8 +5,7 @@
 namespace Orvel::Test {
 namespace {
 
-TEST(FrameClockTest, AccumulatesUpToTheCapAcrossTheTickWrap)
-{
+TEST(FrameClockTest, AccumulatesUpToTheCapAcrossTheTickWrap) {
     FrameClock clock;
     clock.Accumulate(1000);
     EXPECT_EQ(clock.Accumulated(), 0.0) << "the first reading adds nothing";
@@ -21,8 +20,7 @@ TEST(FrameClockTest, AccumulatesUpToTheCapAcrossTheTickWrap)
     EXPECT_EQ(wrapping.Accumulated(), 20.0);
 }
 
-TEST(FrameClockTest, SkipTimerStopsCatchUpForOneSecond)
-{
+TEST(FrameClockTest, SkipTimerStopsCatchUpForOneSecond) {
     FrameClock clock;
     clock.Reset(500, true);
     EXPECT_EQ(clock.CatchUpSkipTimer(), 1000);

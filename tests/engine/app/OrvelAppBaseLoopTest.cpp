@@ -14,24 +14,21 @@ using namespace Platform;
 
 class AppLoopTest : public AppFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mApp = MakeApp();
         mApp->mLoadingThreadWanted = false;
         mApp->InitializeApplication();
     }
 
     // Loading ran (with nothing to load) and the main thread took note of it.
-    void FinishLoading()
-    {
+    void FinishLoading() {
         mApp->LaunchLoadingThread();
         mApp->WaitForLoadingThread();
         ASSERT_TRUE(mApp->TryRunUpdate());
         ASSERT_TRUE(mApp->IsLoadingFinished());
     }
 
-    void Steps(int count)
-    {
+    void Steps(int count) {
         for (int i = 0; i < count; ++i)
             mApp->RunLoopStep(nullptr);
     }
@@ -39,8 +36,7 @@ protected:
     std::unique_ptr<TestApp> mApp;
 };
 
-TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase)
-{
+TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase) {
     Events().KeyDown('A');
     Events().KeyDown('B');
     mApp->RunLoopStep(nullptr); // pumps both, hands over the first
@@ -53,8 +49,7 @@ TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase)
     EXPECT_EQ(mApp->GetUpdateCount(), 0);
 }
 
-TEST_F(AppLoopTest, HundredUpdatesASecondAndIdleSleeps)
-{
+TEST_F(AppLoopTest, HundredUpdatesASecondAndIdleSleeps) {
     const std::uint32_t start = Clock().TickCount();
     while (mApp->GetUpdateCount() < 100)
         mApp->RunLoopStep(nullptr);
@@ -65,8 +60,7 @@ TEST_F(AppLoopTest, HundredUpdatesASecondAndIdleSleeps)
     EXPECT_EQ(mApp->music->updates, 100);
 }
 
-TEST_F(AppLoopTest, AStallIsCaughtUpByAtMost200MsInRunsOfNine)
-{
+TEST_F(AppLoopTest, AStallIsCaughtUpByAtMost200MsInRunsOfNine) {
     FinishLoading();
     Steps(20);
     // Start right after a pass without an update (it slept).
@@ -86,8 +80,7 @@ TEST_F(AppLoopTest, AStallIsCaughtUpByAtMost200MsInRunsOfNine)
     EXPECT_EQ(mApp->GetUpdateCount() - updatesBefore, 20) << "the cap: 200 ms of updates";
 }
 
-TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond)
-{
+TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
     mApp->ResetFrameClock(true);
     Clock().Advance(150);
     const std::int32_t before = mApp->GetUpdateCount();
@@ -96,8 +89,7 @@ TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond)
     EXPECT_EQ(mApp->GetFrameClock().Accumulated(), 0.0);
 }
 
-TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond)
-{
+TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond) {
     FinishLoading();
     Steps(10);
     const int presentsBefore = mApp->presents;
@@ -108,8 +100,7 @@ TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond)
     EXPECT_LE(mApp->presents - presentsBefore, 4);
 }
 
-TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes)
-{
+TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {
     Events().Push({WM_ACTIVATEAPP, 0, 0});
     Steps(3);
     EXPECT_FALSE(mApp->HasFocus());
@@ -133,8 +124,7 @@ TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes)
     EXPECT_EQ(focus, (std::vector<std::string>{"FocusLost", "FocusGained"}));
 }
 
-TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen)
-{
+TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen) {
     mApp->GetWidgetManager().SetInputScaling(Rect(0, 0, 640, 480), Rect(0, 0, 1280, 960));
     Events().MouseMove(200, 100);
     Events().Wheel(-1);
@@ -143,8 +133,7 @@ TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen)
     EXPECT_EQ(mApp->GetWidgetManager().mLastPointerY, 50);
 }
 
-TEST_F(AppLoopTest, CloseButtonEndsTheRun)
-{
+TEST_F(AppLoopTest, CloseButtonEndsTheRun) {
     Events().KeyDown('A');
     Events().Close();
     Events().KeyDown('B'); // behind the close: never queued
@@ -154,8 +143,7 @@ TEST_F(AppLoopTest, CloseButtonEndsTheRun)
     EXPECT_EQ(mApp->hooks.back(), "RunFinished");
 }
 
-TEST_F(AppLoopTest, ShutdownFromAnotherThreadEndsTheRunOnTheMainThread)
-{
+TEST_F(AppLoopTest, ShutdownFromAnotherThreadEndsTheRunOnTheMainThread) {
     std::atomic<bool> started{false};
     std::thread other([&] {
         while (!started)
@@ -171,8 +159,7 @@ TEST_F(AppLoopTest, ShutdownFromAnotherThreadEndsTheRunOnTheMainThread)
     EXPECT_GT(mApp->GetUpdateCount(), 0);
 }
 
-TEST_F(AppLoopTest, LoadingThreadMessageBoxIsShownWhileTheMainThreadWaits)
-{
+TEST_F(AppLoopTest, LoadingThreadMessageBoxIsShownWhileTheMainThreadWaits) {
     std::atomic<std::int32_t> answer{0};
     Boxes().ScriptAnswer(IDNO);
     mApp->loadingWork = [&] {

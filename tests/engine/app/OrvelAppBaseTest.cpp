@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "engine/app/AppDataFolder.h"
-#include "engine/app/Buffer.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/common/Buffer.h"
 #include "engine/widgets/WidgetManager.h"
 #include "support/FakeDemoSync.h"
 #include "support/TestApp.h"
@@ -17,14 +17,13 @@ using namespace Platform;
 
 using AppStartupTest = AppFixture;
 
-TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder)
-{
+TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder) {
     auto app = MakeApp();
     app->mMusicVolume = 0.5;
     app->InitializeApplication();
-    const std::vector<std::string> expected = {"InitBegin",          "LoadRegistrySettings", "WindowClassesReady",
-                                               "BeforeDisplayInit",  "AfterDisplayInit",     "MakeSoundManager",
-                                               "MakeMusicInterface", "InitDone"};
+    const std::vector<std::string> expected = {
+        "InitBegin",        "LoadRegistrySettings", "WindowClassesReady", "BeforeDisplayInit",
+        "AfterDisplayInit", "MakeSoundManager",     "MakeMusicInterface", "InitDone"};
     EXPECT_EQ(app->hooks, expected);
     EXPECT_TRUE(Window().IsOpen());
     EXPECT_EQ(Window().Bounds().width, 640);
@@ -39,8 +38,7 @@ TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder)
     EXPECT_EQ(logical.mX, 0);
 }
 
-TEST_F(AppStartupTest, CommandLineOptionsSetModesAndFolders)
-{
+TEST_F(AppStartupTest, CommandLineOptionsSetModesAndFolders) {
     auto app = MakeApp("-screensaver \"-changedir=/srv/my cafe\" -demofile=run.dmo");
     app->InitializeApplication();
     EXPECT_TRUE(app->IsScreenSaverMode());
@@ -49,8 +47,7 @@ TEST_F(AppStartupTest, CommandLineOptionsSetModesAndFolders)
     EXPECT_EQ(app->GetCursorKind(), 11) << "no cursor in screen-saver mode";
 }
 
-TEST_F(AppStartupTest, RecordOptionUsesTheDefaultDemoFileInTheDataFolder)
-{
+TEST_F(AppStartupTest, RecordOptionUsesTheDefaultDemoFileInTheDataFolder) {
     auto app = MakeApp("-record");
     auto demo = std::make_unique<FakeDemoSync>();
     FakeDemoSync* sync = demo.get();
@@ -61,8 +58,7 @@ TEST_F(AppStartupTest, RecordOptionUsesTheDefaultDemoFileInTheDataFolder)
     EXPECT_EQ(app->GetDemoFileName(), AppDataFolderPath() + "orvelapp.dmo");
 }
 
-TEST_F(AppStartupTest, UnknownOptionIsFatalWithExitCodeZero)
-{
+TEST_F(AppStartupTest, UnknownOptionIsFatalWithExitCodeZero) {
     const std::pair<const char*, const char16_t*> cases[] = {
         {"-PLAY", u"Invalid command line parameter: -PLAY"},
         {"-fullscreen=1", u"Invalid command line parameter: -fullscreen"},
@@ -82,8 +78,7 @@ TEST_F(AppStartupTest, UnknownOptionIsFatalWithExitCodeZero)
     }
 }
 
-TEST_F(AppStartupTest, SecondInstanceNotifiesTheFirstAndEnds)
-{
+TEST_F(AppStartupTest, SecondInstanceNotifiesTheFirstAndEnds) {
     auto first = MakeApp();
     first->InitializeApplication();
     const int raisedBefore = Window().RaiseCount();
@@ -109,8 +104,7 @@ TEST_F(AppStartupTest, SecondInstanceNotifiesTheFirstAndEnds)
     EXPECT_EQ(Window().RaiseCount(), raisedBefore + 1);
 }
 
-TEST_F(AppStartupTest, ShutdownTwiceDoesTheWorkOnce)
-{
+TEST_F(AppStartupTest, ShutdownTwiceDoesTheWorkOnce) {
     auto app = MakeApp();
     app->InitializeApplication();
     app->ShutDownApplication();
@@ -124,16 +118,14 @@ TEST_F(AppStartupTest, ShutdownTwiceDoesTheWorkOnce)
 
 class AppSettingsTest : public AppFixture {
 protected:
-    std::unique_ptr<TestApp> MakeKeyedApp()
-    {
+    std::unique_ptr<TestApp> MakeKeyedApp() {
         auto app = MakeApp();
         app->GetRegistry().SetKeyName("OrvelTest");
         return app;
     }
 };
 
-TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress)
-{
+TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress) {
     auto app = MakeKeyedApp();
     RegistryAccess& registry = app->GetRegistry();
     ASSERT_TRUE(registry.WriteNumber("MusicVolume", 40));
@@ -158,8 +150,7 @@ TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress)
     EXPECT_EQ(inProgress, 1);
 }
 
-TEST_F(AppSettingsTest, SaveKeepsPercentTheUsersMuteAndEndsTheRun)
-{
+TEST_F(AppSettingsTest, SaveKeepsPercentTheUsersMuteAndEndsTheRun) {
     auto app = MakeKeyedApp();
     app->mMusicVolume = 0.856;
     app->mSoundVolume = 0.3;
@@ -167,9 +158,8 @@ TEST_F(AppSettingsTest, SaveKeepsPercentTheUsersMuteAndEndsTheRun)
     app->SaveRegistrySettings();
     RegistryAccess& registry = app->GetRegistry();
     const std::pair<const char*, std::int32_t> expected[] = {
-        {"MusicVolume", 85}, {"SfxVolume", 30},    {"Muted", 0},         {"ScreenMode", 0},
-        {"PreferredX", -1},  {"PreferredY", -1},   {"CustomCursors", 0}, {"InProgress", 0},
-        {"WaitForVSync", 0},
+        {"MusicVolume", 85}, {"SfxVolume", 30},    {"Muted", 0},      {"ScreenMode", 0},   {"PreferredX", -1},
+        {"PreferredY", -1},  {"CustomCursors", 0}, {"InProgress", 0}, {"WaitForVSync", 0},
     };
     for (const auto& [name, value] : expected) {
         std::int32_t stored = -99;
@@ -187,8 +177,7 @@ TEST_F(AppSettingsTest, SaveKeepsPercentTheUsersMuteAndEndsTheRun)
                                         "CustomCursors", "InProgress", "WaitForVSync"}));
 }
 
-TEST_F(AppSettingsTest, EmptyKeyNameChangesAndWritesNothing)
-{
+TEST_F(AppSettingsTest, EmptyKeyNameChangesAndWritesNothing) {
     auto app = MakeApp();
     app->LoadRegistrySettings();
     app->SaveRegistrySettings();
@@ -196,8 +185,7 @@ TEST_F(AppSettingsTest, EmptyKeyNameChangesAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "config"));
 }
 
-TEST_F(AppSettingsTest, LocalisedRegistryKeyReplacesTheKeyName)
-{
+TEST_F(AppSettingsTest, LocalisedRegistryKeyReplacesTheKeyName) {
     auto app = MakeKeyedApp();
     app->SetLocalizedString("RegistryKey", u"Other\\");
     app->LoadRegistrySettings();
@@ -209,16 +197,14 @@ TEST_F(AppSettingsTest, LocalisedRegistryKeyReplacesTheKeyName)
 
 class AppVolumeTest : public AppFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mApp = MakeApp();
         mApp->InitializeApplication();
     }
     std::unique_ptr<TestApp> mApp;
 };
 
-TEST_F(AppVolumeTest, MuteCountersKeepTheVolumesAndApplyZero)
-{
+TEST_F(AppVolumeTest, MuteCountersKeepTheVolumesAndApplyZero) {
     mApp->PushMute(true);
     mApp->PushMute(false);
     mApp->PopMute(true);
@@ -234,8 +220,7 @@ TEST_F(AppVolumeTest, MuteCountersKeepTheVolumesAndApplyZero)
     EXPECT_EQ(mApp->GetMuteCount(), 0);
 }
 
-TEST_F(AppVolumeTest, MixerVolumeLeavesTheStoredEffectsVolume)
-{
+TEST_F(AppVolumeTest, MixerVolumeLeavesTheStoredEffectsVolume) {
     mApp->SetSoundVolume(0.4);
     mApp->SetMixerVolume(0.9);
     EXPECT_EQ(mApp->sound->mixerVolumes.back(), 0.9);
@@ -243,8 +228,7 @@ TEST_F(AppVolumeTest, MixerVolumeLeavesTheStoredEffectsVolume)
     EXPECT_EQ(mApp->GetSoundVolume(), 0.4) << "the next save must keep the user's effects volume";
 }
 
-TEST_F(AppVolumeTest, DemoSoundKeyTwiceRestoresTheVolumes)
-{
+TEST_F(AppVolumeTest, DemoSoundKeyTwiceRestoresTheVolumes) {
     mApp->SetMusicVolume(0.6);
     mApp->SetSoundVolume(0.7);
     mApp->ToggleDemoSound();
@@ -255,8 +239,7 @@ TEST_F(AppVolumeTest, DemoSoundKeyTwiceRestoresTheVolumes)
     EXPECT_EQ(mApp->GetSoundVolume(), 0.7);
 }
 
-TEST_F(AppVolumeTest, EffectsPlayOnceWithAutoRelease)
-{
+TEST_F(AppVolumeTest, EffectsPlayOnceWithAutoRelease) {
     mApp->PlaySoundPanned(3, -500);
     mApp->PlaySoundById(4);
     mApp->PlaySoundById(999); // no instance: nothing, silently
@@ -273,8 +256,7 @@ TEST_F(AppVolumeTest, EffectsPlayOnceWithAutoRelease)
 
 using AppScreenModeTest = AppFixture;
 
-TEST_F(AppScreenModeTest, InvalidColourDepthInAWindowGoesFullScreenForGood)
-{
+TEST_F(AppScreenModeTest, InvalidColourDepthInAWindowGoesFullScreenForGood) {
     auto app = MakeApp();
     app->displayResults = {OrvelAppBase::kResultInvalidColorDepth};
     app->InitializeApplication();
@@ -286,8 +268,7 @@ TEST_F(AppScreenModeTest, InvalidColourDepthInAWindowGoesFullScreenForGood)
     EXPECT_FALSE(app->IsWindowed());
 }
 
-TEST_F(AppScreenModeTest, RefusedFullScreenComesUpWindowed)
-{
+TEST_F(AppScreenModeTest, RefusedFullScreenComesUpWindowed) {
     for (const std::int32_t result : {OrvelAppBase::kResultExclusiveFail, OrvelAppBase::kResultDisplayChangeFail}) {
         auto app = MakeApp();
         app->GetRegistry().SetKeyName("OrvelTest");
@@ -300,8 +281,7 @@ TEST_F(AppScreenModeTest, RefusedFullScreenComesUpWindowed)
     }
 }
 
-TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne)
-{
+TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne) {
     struct Case {
         std::deque<std::int32_t> results;
         bool fullScreenFirst;
@@ -309,7 +289,8 @@ TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne)
     };
     const Case cases[] = {
         {{OrvelAppBase::kResultFail}, false, u"Failed to initialize DirectDraw: RESULT_FAIL the window could not be"},
-        {{OrvelAppBase::kResultExclusiveFail, OrvelAppBase::kResultInvalidColorDepth}, true,
+        {{OrvelAppBase::kResultExclusiveFail, OrvelAppBase::kResultInvalidColorDepth},
+         true,
          u"Please set your desktop color depth to 16 bit."},
     };
     for (const Case& c : cases) {
@@ -329,8 +310,7 @@ TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne)
     }
 }
 
-TEST_F(AppScreenModeTest, Direct3DFailureSwitches3DOff)
-{
+TEST_F(AppScreenModeTest, Direct3DFailureSwitches3DOff) {
     auto app = MakeApp();
     app->InitializeApplication();
     app->displayResults = {OrvelAppBase::kResult3DFail};
@@ -340,8 +320,7 @@ TEST_F(AppScreenModeTest, Direct3DFailureSwitches3DOff)
     EXPECT_EQ(Boxes().Log().back().text, u"aResult != DDInterface::RESULT_OK");
 }
 
-TEST_F(AppScreenModeTest, AltEnterSwitchesTheModeAndPreferredPositionStaysInsideTheWorkArea)
-{
+TEST_F(AppScreenModeTest, AltEnterSwitchesTheModeAndPreferredPositionStaysInsideTheWorkArea) {
     auto app = MakeApp();
     app->GetRegistry().SetKeyName("OrvelTest");
     ASSERT_TRUE(app->GetRegistry().WriteNumber("PreferredX", 5000));
@@ -361,8 +340,7 @@ TEST_F(AppScreenModeTest, AltEnterSwitchesTheModeAndPreferredPositionStaysInside
 
 // ---- Record or replay --------------------------------------------------------------------------
 
-TEST_F(AppStartupTest, RecordOrReplayPassesThroughWithoutARecorder)
-{
+TEST_F(AppStartupTest, RecordOrReplayPassesThroughWithoutARecorder) {
     auto app = MakeApp();
     std::string text = "3D ok";
     bool flag = true;
@@ -372,8 +350,7 @@ TEST_F(AppStartupTest, RecordOrReplayPassesThroughWithoutARecorder)
     EXPECT_TRUE(flag);
 }
 
-TEST_F(AppStartupTest, RecordedValuesComeBackInAReplay)
-{
+TEST_F(AppStartupTest, RecordedValuesComeBackInAReplay) {
     auto app = MakeApp();
     auto demo = std::make_unique<FakeDemoSync>();
     FakeDemoSync* sync = demo.get();

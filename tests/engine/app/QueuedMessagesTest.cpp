@@ -9,18 +9,18 @@ namespace {
 
 using namespace Platform;
 
-QueuedMessage Msg(std::uint32_t code) { return {AppWindow::Main, {code, 0, 0}}; }
+QueuedMessage Msg(std::uint32_t code) {
+    return {AppWindow::Main, {code, 0, 0}};
+}
 
-std::vector<std::uint32_t> Codes(const QueuedMessages& queue)
-{
+std::vector<std::uint32_t> Codes(const QueuedMessages& queue) {
     std::vector<std::uint32_t> codes;
     for (const QueuedMessage& m : queue.Waiting())
         codes.push_back(m.message.message);
     return codes;
 }
 
-TEST(QueuedMessagesTest, CoalescesTimersCloseAndDisplayChanges)
-{
+TEST(QueuedMessagesTest, CoalescesTimersCloseAndDisplayChanges) {
     struct Case {
         const char* name;
         std::vector<std::uint32_t> appended;
@@ -30,7 +30,8 @@ TEST(QueuedMessagesTest, CoalescesTimersCloseAndDisplayChanges)
         {"timer behind timer", {WM_TIMER, WM_TIMER}, {WM_TIMER}},
         {"timer after a key", {WM_TIMER, WM_KEYDOWN, WM_TIMER}, {WM_TIMER, WM_KEYDOWN, WM_TIMER}},
         {"nothing behind close", {WM_KEYDOWN, WM_CLOSE, WM_KEYUP, WM_TIMER, WM_CLOSE}, {WM_KEYDOWN, WM_CLOSE}},
-        {"one display change", {WM_DISPLAYCHANGE, WM_KEYDOWN, WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE},
+        {"one display change",
+         {WM_DISPLAYCHANGE, WM_KEYDOWN, WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE},
          {WM_DISPLAYCHANGE, WM_KEYDOWN}},
         {"colour change first", {WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE}, {WM_SYSCOLORCHANGE}},
         {"mouse is never merged", {WM_MOUSEMOVE, WM_MOUSEMOVE}, {WM_MOUSEMOVE, WM_MOUSEMOVE}},
@@ -43,8 +44,7 @@ TEST(QueuedMessagesTest, CoalescesTimersCloseAndDisplayChanges)
     }
 }
 
-TEST(QueuedMessagesTest, TakingTheCloseLetsMessagesInAgain)
-{
+TEST(QueuedMessagesTest, TakingTheCloseLetsMessagesInAgain) {
     QueuedMessages queue;
     EXPECT_TRUE(queue.Append(Msg(WM_CLOSE)));
     EXPECT_FALSE(queue.Append(Msg(WM_KEYDOWN)));

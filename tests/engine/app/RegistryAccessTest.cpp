@@ -20,8 +20,7 @@ protected:
     RegistryAccess mRegistry{[this](std::string_view key) { return mFolder.Path() / std::string(key); }};
 };
 
-TEST_F(RegistryAccessTest, EmptyKeyNameDisablesEverything)
-{
+TEST_F(RegistryAccessTest, EmptyKeyNameDisablesEverything) {
     FakeDemoSync demo;
     demo.recording = true;
     mRegistry.SetDemoSync(&demo);
@@ -34,8 +33,7 @@ TEST_F(RegistryAccessTest, EmptyKeyNameDisablesEverything)
     EXPECT_TRUE(std::filesystem::is_empty(mFolder.Path()));
 }
 
-TEST_F(RegistryAccessTest, NumbersFlagsAndTextsRoundTripUnderSubKeys)
-{
+TEST_F(RegistryAccessTest, NumbersFlagsAndTextsRoundTripUnderSubKeys) {
     mRegistry.SetKeyName("Cafe\\"); // a trailing separator names the same key
     EXPECT_EQ(mRegistry.KeyName(), "Cafe");
     EXPECT_TRUE(mRegistry.WriteNumber("PreferredX", -12));
@@ -65,8 +63,7 @@ TEST_F(RegistryAccessTest, NumbersFlagsAndTextsRoundTripUnderSubKeys)
     EXPECT_FALSE(mRegistry.ReadNumber("PreferredX", number));
 }
 
-TEST_F(RegistryAccessTest, FailedWriteIsReportedAndRecordedAsFailed)
-{
+TEST_F(RegistryAccessTest, FailedWriteIsReportedAndRecordedAsFailed) {
     // The key's folder is a file, so the store cannot write.
     mFolder.Write("Blocked", "not a folder");
     FakeDemoSync demo;
@@ -82,8 +79,7 @@ TEST_F(RegistryAccessTest, FailedWriteIsReportedAndRecordedAsFailed)
     EXPECT_EQ(demo.log[1], FakeDemoSync::Event(FakeDemoSync::SettingWrite{true}));
 }
 
-TEST_F(RegistryAccessTest, ReplayAnswersFromTheRecordingWithoutTouchingTheStore)
-{
+TEST_F(RegistryAccessTest, ReplayAnswersFromTheRecordingWithoutTouchingTheStore) {
     FakeDemoSync demo;
     demo.recording = true;
     mRegistry.SetDemoSync(&demo);
@@ -109,8 +105,7 @@ TEST_F(RegistryAccessTest, ReplayAnswersFromTheRecordingWithoutTouchingTheStore)
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "elsewhere")) << "the store is never touched";
 }
 
-TEST_F(RegistryAccessTest, ReplayedReadLargerThanTheBufferFails)
-{
+TEST_F(RegistryAccessTest, ReplayedReadLargerThanTheBufferFails) {
     FakeDemoSync demo;
     demo.playing = true;
     demo.script.push_back(FakeDemoSync::SettingRead{RecordedSetting{kDword, std::vector<std::uint8_t>(8, 1)}});
@@ -123,8 +118,7 @@ TEST_F(RegistryAccessTest, ReplayedReadLargerThanTheBufferFails)
     EXPECT_EQ(number, 5);
 }
 
-TEST_F(RegistryAccessTest, AfterCloseAReplayWritesSucceedAndReadsFindNothing)
-{
+TEST_F(RegistryAccessTest, AfterCloseAReplayWritesSucceedAndReadsFindNothing) {
     FakeDemoSync demo;
     demo.playing = true;
     demo.closeRequested = true;
@@ -137,8 +131,7 @@ TEST_F(RegistryAccessTest, AfterCloseAReplayWritesSucceedAndReadsFindNothing)
     EXPECT_EQ(demo.script.size(), 1u) << "the stream is not read";
 }
 
-TEST_F(RegistryAccessTest, OtherRootsFindNothing)
-{
+TEST_F(RegistryAccessTest, OtherRootsFindNothing) {
     mRegistry.SetKeyName("Cafe");
     ASSERT_TRUE(mRegistry.WriteNumber("Is3D", 1));
     std::array<std::uint8_t, 4> bytes{};

@@ -7,8 +7,7 @@
 namespace Orvel::Test {
 namespace {
 
-TEST(ScanNumberedDemoFilesTest, FindsTheHighestNumberAndDeletesTheLowestWhenFull)
-{
+TEST(ScanNumberedDemoFilesTest, FindsTheHighestNumberAndDeletesTheLowestWhenFull) {
     TempFolder folder;
     for (const char* name : {"cafe1.dmo", "cafe2.dmo", "cafe3.dmo", "cafe.dmo", "cafex.dmo", "other9.dmo", "cafe7.txt"})
         folder.Write(name);
@@ -27,8 +26,7 @@ TEST(ScanNumberedDemoFilesTest, FindsTheHighestNumberAndDeletesTheLowestWhenFull
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "cafe2.dmo"));
 }
 
-TEST(ScanNumberedDemoFilesTest, NoFilesGiveZero)
-{
+TEST(ScanNumberedDemoFilesTest, NoFilesGiveZero) {
     TempFolder folder;
     EXPECT_EQ(ScanNumberedDemoFiles((folder.Path() / "cafe").string(), 5, true), 0);
     EXPECT_EQ(ScanNumberedDemoFiles((folder.Path() / "missing" / "cafe").string(), 5, true), 0);

@@ -4,20 +4,18 @@
 
 #include <array>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 struct PackedCase {
-    uint32_t packed;
+    std::uint32_t packed;
     Color expected;
 };
 
 TEST(ColorTest, PackedValueGivesChannelsAndOpaqueForZeroAlpha) {
     const PackedCase cases[] = {
-        {0x00000000u, Color(0, 0, 0, 255)},
-        {0x00FF8000u, Color(255, 128, 0, 255)},
-        {0x80FFFFFFu, Color(255, 255, 255, 128)},
-        {0x01000000u, Color(0, 0, 0, 1)},
+        {0x00000000u, Color(0, 0, 0, 255)},          {0x00FF8000u, Color(255, 128, 0, 255)},
+        {0x80FFFFFFu, Color(255, 255, 255, 128)},    {0x01000000u, Color(0, 0, 0, 1)},
         {0xFF102030u, Color(0x10, 0x20, 0x30, 255)},
     };
     for (const PackedCase& c : cases) {
@@ -29,8 +27,8 @@ TEST(ColorTest, PackedValueGivesChannelsAndOpaqueForZeroAlpha) {
 TEST(ColorTest, ConstructorsAgree) {
     EXPECT_EQ(Color(), Color(0, 0, 0, 255));
     EXPECT_EQ(Color(10, 20, 30), Color(10, 20, 30, 255));
-    const std::array<int32_t, 3> row{7, 8, 9};
-    EXPECT_EQ(Color(std::span<const int32_t, 3>(row)), Color(7, 8, 9, 255));
+    const std::array<std::int32_t, 3> row{7, 8, 9};
+    EXPECT_EQ(Color(std::span<const std::int32_t, 3>(row)), Color(7, 8, 9, 255));
     EXPECT_NE(Color(10, 20, 30, 254), Color(10, 20, 30, 255));
     EXPECT_NE(Color(11, 20, 30), Color(10, 20, 30));
 }
@@ -38,7 +36,7 @@ TEST(ColorTest, ConstructorsAgree) {
 TEST(ColorTest, ToIntPacksWithoutMasking) {
     struct Case {
         Color color;
-        uint32_t expected;
+        std::uint32_t expected;
     };
     const Case cases[] = {
         {Color(255, 255, 255, 255), 0xFFFFFFFFu},
@@ -49,7 +47,7 @@ TEST(ColorTest, ToIntPacksWithoutMasking) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.color.ToInt(), c.expected);
     }
-    EXPECT_EQ(static_cast<int32_t>(Color(255, 255, 255, 255).ToInt()), -1);
+    EXPECT_EQ(static_cast<std::int32_t>(Color(255, 255, 255, 255).ToInt()), -1);
 }
 
 TEST(ColorTest, WhiteColorMeansNoTint) {
@@ -57,4 +55,4 @@ TEST(ColorTest, WhiteColorMeansNoTint) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 // Implements only the copy; everything else is the base behaviour.
@@ -14,8 +14,8 @@ public:
 // Measures strings only: each character is as wide as its code modulo 10, plus 1 per string.
 class StringOnlyFont : public Font {
 public:
-    int32_t GetStringWidth(const std::u16string& text) override {
-        int32_t width = 1;
+    std::int32_t GetStringWidth(const std::u16string& text) override {
+        std::int32_t width = 1;
         for (const char16_t ch : text)
             width += ch % 10;
         return width;
@@ -25,7 +25,7 @@ public:
 
 TEST(FontTest, CharacterWidthsComeFromTheStringWidth) {
     StringOnlyFont font;
-    const int32_t w = font.GetStringWidth(u"W");
+    const std::int32_t w = font.GetStringWidth(u"W");
     EXPECT_EQ(w, 1 + u'W' % 10);
     EXPECT_EQ(font.GetCharWidth(u'W'), w);
     EXPECT_EQ(font.GetCharWidthAfter(u'W', u'A'), w);
@@ -34,7 +34,7 @@ TEST(FontTest, CharacterWidthsComeFromTheStringWidth) {
 
 TEST(FontTest, MetricsDeriveFromTheFields) {
     struct Case {
-        int32_t ascent, height, spacingOffset, descent, lineSpacing;
+        std::int32_t ascent, height, spacingOffset, descent, lineSpacing;
     };
     const Case cases[] = {{12, 15, -2, 3, 13}, {0, 0, 0, 0, 0}, {10, 14, 3, 4, 17}};
     for (const auto& c : cases) {
@@ -61,4 +61,4 @@ TEST(FontTest, BaseMeasuresNothing) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

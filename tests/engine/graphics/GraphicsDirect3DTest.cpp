@@ -1,4 +1,4 @@
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::RecordingDirect3DDevice;
@@ -44,10 +44,10 @@ TEST_F(GraphicsDirect3D, FillPolygonDrawsAFanStraightOnTheDevice) {
     const auto& calls = DeviceCalls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].name, "SetRenderState");
-    EXPECT_EQ(calls[0].state, static_cast<int32_t>(RenderState::SourceBlend));
-    EXPECT_EQ(calls[0].value, static_cast<uint32_t>(Blend::SourceAlpha));
-    EXPECT_EQ(calls[1].state, static_cast<int32_t>(RenderState::DestBlend));
-    EXPECT_EQ(calls[1].value, static_cast<uint32_t>(Blend::InverseSourceAlpha));
+    EXPECT_EQ(calls[0].state, static_cast<std::int32_t>(RenderState::SourceBlend));
+    EXPECT_EQ(calls[0].value, static_cast<std::uint32_t>(Blend::SourceAlpha));
+    EXPECT_EQ(calls[1].state, static_cast<std::int32_t>(RenderState::DestBlend));
+    EXPECT_EQ(calls[1].value, static_cast<std::uint32_t>(Blend::InverseSourceAlpha));
     EXPECT_EQ(calls[2].name, "SetTexture");
     EXPECT_EQ(calls[2].texture, nullptr);
     EXPECT_EQ(calls[3].name, "DrawPrimitive");
@@ -69,14 +69,17 @@ TEST_F(GraphicsDirect3D, FillPolygonDrawsAFanStraightOnTheDevice) {
 }
 
 TEST_F(GraphicsDirect3D, FillPolygonBlendFollowsTheDrawMode) {
-    struct Case { int32_t mode; Blend dest; };
+    struct Case {
+        std::int32_t mode;
+        Blend dest;
+    };
     for (const Case& c : {Case{0, Blend::InverseSourceAlpha}, Case{1, Blend::One}, Case{2, Blend::One}}) {
         mScreen.mDevice.mCalls.clear();
         Graphics g(&mScreen);
         g.SetDrawMode(c.mode);
         g.FillPolygon(kSquare.data(), 3);
         ASSERT_EQ(DeviceCalls().size(), 4u);
-        EXPECT_EQ(DeviceCalls()[1].value, static_cast<uint32_t>(c.dest)) << c.mode;
+        EXPECT_EQ(DeviceCalls()[1].value, static_cast<std::uint32_t>(c.dest)) << c.mode;
         EXPECT_EQ(DeviceCalls()[3].vertices.size(), 3u);
     }
 }
@@ -113,11 +116,11 @@ TEST_F(GraphicsDirect3D, FillPolygonDrawsNothingOffTheDirect3DRoad) {
 
     Orvel::Test::TestImageHost host;
     MemoryImage image(&host);
-    const std::vector<uint32_t> pixels(16, 0xFF123456);
+    const std::vector<std::uint32_t> pixels(16, 0xFF123456);
     image.SetPixels(pixels.data(), 4, 4, true);
     Graphics g(&image);
     g.FillPolygon(kSquare.data(), 4);
-    EXPECT_EQ(std::vector<uint32_t>(image.GetPixels(), image.GetPixels() + 16), pixels);
+    EXPECT_EQ(std::vector<std::uint32_t>(image.GetPixels(), image.GetPixels() + 16), pixels);
 }
 
 TEST_F(GraphicsDirect3D, FillPolygonFailuresAreRecordedAndTheDrawGoesOn) {
@@ -126,7 +129,7 @@ TEST_F(GraphicsDirect3D, FillPolygonFailuresAreRecordedAndTheDrawGoesOn) {
     Graphics g(&mScreen);
     g.SetColor(Color(1, 2, 3, 0));
     g.FillPolygon(kSquare.data(), 4);
-    EXPECT_EQ(DeviceCalls().size(), 4u);  // a colour of alpha 0 is drawn all the same
+    EXPECT_EQ(DeviceCalls().size(), 4u); // a colour of alpha 0 is drawn all the same
     EXPECT_EQ(mScreen.mD3D.mFailedCalls,
               (std::vector<std::string>{"SetTexture NULL: error -3", "DrawPrimitive (FillPoly): error -5"}));
     EXPECT_EQ(mScreen.mD3D.GetErrorText(), "DrawPrimitive (FillPoly): error -5");
@@ -169,14 +172,22 @@ TEST_P(QuadOperations, BuildTheStripOfTwoTriangles) {
     g.SetLinearBlend(true);
     g.SetDrawMode(1);
     const std::string name = GetParam().name;
-    if (name == "ProgressHalf") g.DrawImageQuadProgress(&mTexture, kQuad, 0.5f);
-    if (name == "ProgressZero") g.DrawImageQuadProgress(&mTexture, kQuad, 0.0f);
-    if (name == "ProgressWhole") g.DrawImageQuadProgress(&mTexture, kQuad, 1.0f);
-    if (name == "CelFirst") g.DrawImageCelQuad(&mTexture, kQuad, 1, 1);
-    if (name == "CelLast") g.DrawImageCelQuad(&mTexture, kQuad, 4, 2);
-    if (name == "CelZeroLeftOfImage") g.DrawImageCelQuad(&mTexture, kQuad, 0, 1);
-    if (name == "TwoTextures") g.DrawImageQuadTwoTextures(&mTexture, &mSecond, kQuad, 0.1f, 0.2f, 0.3f, 0.4f);
-    if (name == "ScrolledQuarter") g.DrawImageQuadScrolled(&mTexture, kQuad, 0.25f, 0.0f);
+    if (name == "ProgressHalf")
+        g.DrawImageQuadProgress(&mTexture, kQuad, 0.5f);
+    if (name == "ProgressZero")
+        g.DrawImageQuadProgress(&mTexture, kQuad, 0.0f);
+    if (name == "ProgressWhole")
+        g.DrawImageQuadProgress(&mTexture, kQuad, 1.0f);
+    if (name == "CelFirst")
+        g.DrawImageCelQuad(&mTexture, kQuad, 1, 1);
+    if (name == "CelLast")
+        g.DrawImageCelQuad(&mTexture, kQuad, 4, 2);
+    if (name == "CelZeroLeftOfImage")
+        g.DrawImageCelQuad(&mTexture, kQuad, 0, 1);
+    if (name == "TwoTextures")
+        g.DrawImageQuadTwoTextures(&mTexture, &mSecond, kQuad, 0.1f, 0.2f, 0.3f, 0.4f);
+    if (name == "ScrolledQuarter")
+        g.DrawImageQuadScrolled(&mTexture, kQuad, 0.25f, 0.0f);
     ASSERT_EQ(mScreen.mCalls.size(), 1u);
     const RecordingDisplayImage::Call& call = mScreen.mCalls[0];
     EXPECT_EQ(call.name, GetParam().operation);
@@ -195,22 +206,35 @@ TEST_P(QuadOperations, BuildTheStripOfTwoTriangles) {
 INSTANTIATE_TEST_SUITE_P(
     Quads, QuadOperations,
     ::testing::Values(
-        QuadCase{"ProgressHalf", "DrawTriangles3D",
+        QuadCase{"ProgressHalf",
+                 "DrawTriangles3D",
                  {{0, -20, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {5, -20, 0.5f, 1, 0, 0}, {5, 0, 0.5f, 0, 0, 0}}},
-        QuadCase{"ProgressZero", "DrawTriangles3D",
+        QuadCase{"ProgressZero",
+                 "DrawTriangles3D",
                  {{0, -20, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, -20, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}}},
-        QuadCase{"ProgressWhole", "DrawTriangles3D",
+        QuadCase{"ProgressWhole",
+                 "DrawTriangles3D",
                  {{0, -20, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {10, -20, 1, 1, 0, 0}, {10, 0, 1, 0, 0, 0}}},
-        QuadCase{"CelFirst", "DrawTriangles3D",
+        QuadCase{"CelFirst",
+                 "DrawTriangles3D",
                  {{0, -20, 0, 0.5f, 0, 0}, {0, 0, 0, 0, 0, 0}, {10, -20, 0.25f, 0.5f, 0, 0}, {10, 0, 0.25f, 0, 0, 0}}},
-        QuadCase{"CelLast", "DrawTriangles3D",
+        QuadCase{"CelLast",
+                 "DrawTriangles3D",
                  {{0, -20, 0.75f, 1, 0, 0}, {0, 0, 0.75f, 0.5f, 0, 0}, {10, -20, 1, 1, 0, 0}, {10, 0, 1, 0.5f, 0, 0}}},
-        QuadCase{"CelZeroLeftOfImage", "DrawTriangles3D",
-                 {{0, -20, -0.25f, 0.5f, 0, 0}, {0, 0, -0.25f, 0, 0, 0}, {10, -20, 0, 0.5f, 0, 0}, {10, 0, 0, 0, 0, 0}}},
-        QuadCase{"TwoTextures", "DrawTriangles3DTwoTextures",
-                 {{0, -20, 0, 1, 0.1f, 0.4f}, {0, 0, 0, 0, 0.1f, 0.2f}, {10, -20, 1, 1, 0.3f, 0.4f}, {10, 0, 1, 0, 0.3f, 0.2f}}},
-        QuadCase{"ScrolledQuarter", "DrawTriangles3DWrapped",
-                 {{0, -20, 0.25f, 1, 0, 0}, {0, 0, 0.25f, 0, 0, 0}, {10, -20, 1.25f, 1, 0, 0}, {10, 0, 1.25f, 0, 0, 0}}}),
+        QuadCase{
+            "CelZeroLeftOfImage",
+            "DrawTriangles3D",
+            {{0, -20, -0.25f, 0.5f, 0, 0}, {0, 0, -0.25f, 0, 0, 0}, {10, -20, 0, 0.5f, 0, 0}, {10, 0, 0, 0, 0, 0}}},
+        QuadCase{"TwoTextures",
+                 "DrawTriangles3DTwoTextures",
+                 {{0, -20, 0, 1, 0.1f, 0.4f},
+                  {0, 0, 0, 0, 0.1f, 0.2f},
+                  {10, -20, 1, 1, 0.3f, 0.4f},
+                  {10, 0, 1, 0, 0.3f, 0.2f}}},
+        QuadCase{
+            "ScrolledQuarter",
+            "DrawTriangles3DWrapped",
+            {{0, -20, 0.25f, 1, 0, 0}, {0, 0, 0.25f, 0, 0, 0}, {10, -20, 1.25f, 1, 0, 0}, {10, 0, 1.25f, 0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsDirect3D, PassThroughsCarryTheGraphicsState) {
@@ -274,7 +298,7 @@ TEST_F(GraphicsDirect3D, FillRect3DTranslatesClipsAndSkipsClearColours) {
 TEST_F(GraphicsDirect3D, MemoryImageIgnoresTheGroup) {
     Orvel::Test::TestImageHost host;
     MemoryImage image(&host);
-    const std::vector<uint32_t> pixels(64, 0xFF102030);
+    const std::vector<std::uint32_t> pixels(64, 0xFF102030);
     image.SetPixels(pixels.data(), 8, 8, true);
     Graphics g(&image);
     g.SetColor(Color(255, 0, 0, 255));
@@ -286,8 +310,8 @@ TEST_F(GraphicsDirect3D, MemoryImageIgnoresTheGroup) {
     g.DrawImageQuadScrolled(&mTexture, kQuad, 0.5f, 0.5f);
     g.FillRect3D(0, 0, 8, 8);
     g.FillPolygon(kSquare.data(), 4);
-    EXPECT_EQ(std::vector<uint32_t>(image.GetPixels(), image.GetPixels() + 64), pixels);
+    EXPECT_EQ(std::vector<std::uint32_t>(image.GetPixels(), image.GetPixels() + 64), pixels);
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

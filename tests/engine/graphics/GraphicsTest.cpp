@@ -1,7 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
-#include "engine/app/LazyTransform.h"
-#include "engine/app/Matrix3x3.h"
+#include "engine/common/LazyTransform.h"
+#include "engine/common/Matrix3x3.h"
 #include "support/RecordingImage.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::RecordingImage;
@@ -56,7 +56,7 @@ TEST_F(GraphicsTest, FillPlacementTruncatesTowardZero) {
 
 TEST_F(GraphicsTest, TransparentColourFillsNothing) {
     mGraphics.SetColor(Color(255, 255, 255, 0));
-    for (const int32_t mode : {0, 1}) {
+    for (const std::int32_t mode : {0, 1}) {
         mGraphics.SetDrawMode(mode);
         mGraphics.FillRect(0, 0, 5, 5);
         mGraphics.DrawRect(0, 0, 5, 5);
@@ -81,20 +81,34 @@ TEST_F(GraphicsTest, DrawRectOutlineOrFourFills) {
 TEST_F(GraphicsTest, WholePixelImageDrawsClipTheSource) {
     struct Case {
         const char* name;
-        int32_t x, y;
+        std::int32_t x, y;
         Rect source;
         bool region;
         bool mirror;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"plain, cut on the left", -3, 2, Rect(), false, false,
-         {"DrawImage sprite 0,2 (3,0,7,10) ffffffff 0"}},
-        {"region, cut at the bottom", 5, 95, Rect(2, 1, 6, 8), true, false,
+        {"plain, cut on the left", -3, 2, Rect(), false, false, {"DrawImage sprite 0,2 (3,0,7,10) ffffffff 0"}},
+        {"region, cut at the bottom",
+         5,
+         95,
+         Rect(2, 1, 6, 8),
+         true,
+         false,
          {"DrawImage sprite 5,95 (2,1,6,5) ffffffff 0"}},
-        {"mirror, cut on the right", 95, 0, Rect(0, 0, 10, 10), true, true,
+        {"mirror, cut on the right",
+         95,
+         0,
+         Rect(0, 0, 10, 10),
+         true,
+         true,
          {"DrawImageMirrored sprite 95,0 (5,0,5,10) ffffffff 0"}},
-        {"mirror, cut on the left", -4, 0, Rect(0, 0, 10, 10), true, true,
+        {"mirror, cut on the left",
+         -4,
+         0,
+         Rect(0, 0, 10, 10),
+         true,
+         true,
          {"DrawImageMirrored sprite 0,0 (0,0,6,10) ffffffff 0"}},
         {"source one pixel too wide", 0, 0, Rect(0, 0, 11, 10), true, false, {}},
         {"source one pixel too high", 0, 0, Rect(0, 1, 10, 10), true, true, {}},
@@ -118,8 +132,8 @@ TEST_F(GraphicsTest, ImageColourAndDrawModeArePassed) {
     mGraphics.DrawImage(&mSprite, 0, 0);
     mGraphics.SetColorizeImages(true);
     mGraphics.DrawImage(&mSprite, 0, 0);
-    EXPECT_EQ(Take(), (Calls{"DrawImage sprite 0,0 (0,0,10,10) ffffffff 1",
-                             "DrawImage sprite 0,0 (0,0,10,10) 280a141e 1"}));
+    EXPECT_EQ(Take(),
+              (Calls{"DrawImage sprite 0,0 (0,0,10,10) ffffffff 1", "DrawImage sprite 0,0 (0,0,10,10) 280a141e 1"}));
 }
 
 TEST_F(GraphicsTest, ClipOnlyShrinksUntilClearedOrPopped) {
@@ -182,14 +196,13 @@ TEST_F(GraphicsTest, StretchedFloatRotatedAndMatrixDrawsPassTheClip) {
     mGraphics.DrawImageMatrix(&mSprite, Matrix3x3(), 1.5f, 2.5f);
     const RasterVertex triangle[3] = {};
     mGraphics.DrawTrianglesTex(&mSprite, triangle, 1);
-    EXPECT_EQ(Take(), (Calls{
-        "DrawImageStretched sprite (3,4,20,30) (0,0,10,10) clip (2,3,50,50) ffffffff 0 fast",
-        "DrawImageStretchedMirrored sprite (2,3,5,5) (1,1,4,4) clip (2,3,50,50) ffffffff 0 fast",
-        "DrawImageStretched sprite (2,3,5,5) (1,1,4,4) clip (2,3,50,50) ffffffff 0 fast",
-        "DrawImageAtFloat sprite 2.25,3.5 (1,1,4,4) clip (2,3,50,50) ffffffff 0",
-        "DrawImageRotated sprite 3,4 (0,0,10,10) clip (2,3,50,50) ffffffff 0 angle 0.5 centre 5,6",
-        "DrawImageTransformed sprite 3.5,5.5 (0,0,10,10) clip (2,3,50,50) ffffffff 0 smooth",
-        "DrawTexturedTriangles sprite 1 clip (2,3,50,50) ffffffff 0 offset 2,3 smooth"}));
+    EXPECT_EQ(Take(), (Calls{"DrawImageStretched sprite (3,4,20,30) (0,0,10,10) clip (2,3,50,50) ffffffff 0 fast",
+                             "DrawImageStretchedMirrored sprite (2,3,5,5) (1,1,4,4) clip (2,3,50,50) ffffffff 0 fast",
+                             "DrawImageStretched sprite (2,3,5,5) (1,1,4,4) clip (2,3,50,50) ffffffff 0 fast",
+                             "DrawImageAtFloat sprite 2.25,3.5 (1,1,4,4) clip (2,3,50,50) ffffffff 0",
+                             "DrawImageRotated sprite 3,4 (0,0,10,10) clip (2,3,50,50) ffffffff 0 angle 0.5 centre 5,6",
+                             "DrawImageTransformed sprite 3.5,5.5 (0,0,10,10) clip (2,3,50,50) ffffffff 0 smooth",
+                             "DrawTexturedTriangles sprite 1 clip (2,3,50,50) ffffffff 0 offset 2,3 smooth"}));
 }
 
 TEST_F(GraphicsTest, TransformDrivenPlacement) {
@@ -208,16 +221,26 @@ TEST_F(GraphicsTest, TransformDrivenPlacement) {
          "DrawImageMirrored sprite 15,15 (0,0,10,10) ffffffff 0"},
         {"double size", [](LazyTransform& t) { t.Scale(2, 2); }, false,
          "DrawImageStretched sprite (10,10,20,20) (0,0,10,10) clip (0,0,100,100) ffffffff 0 smooth"},
-        {"double size moved after", [](LazyTransform& t) { t.Scale(2, 2); t.Translate(5, 0); },
-         false,
-         "DrawImageStretched sprite (15,10,20,20) (0,0,10,10) clip (0,0,100,100) ffffffff 0 smooth"},
+        {"double size moved after",
+         [](LazyTransform& t) {
+             t.Scale(2, 2);
+             t.Translate(5, 0);
+         },
+         false, "DrawImageStretched sprite (15,10,20,20) (0,0,10,10) clip (0,0,100,100) ffffffff 0 smooth"},
         {"rotation", [](LazyTransform& t) { t.Rotate(0.5f); }, false,
          "DrawImageRotated sprite 15,15 (0,0,10,10) clip (0,0,100,100) ffffffff 0 angle 0.5 centre 5,5"},
         {"rotation about a moved centre, sub-pixel",
-         [](LazyTransform& t) { t.Translate(-1, 0); t.Rotate(0.5f); }, true,
-         "DrawImageRotated sprite 14.5,15.5 (0,0,10,10) clip (0,0,100,100) ffffffff 0 angle 0.5 centre 6,5"},
-        {"general matrix", [](LazyTransform& t) { t.Translate(1, 0); t.Scale(2, 2); }, false,
-         "DrawImageTransformed sprite 20,20 (0,0,10,10) clip (0,0,100,100) ffffffff 0 nearest"},
+         [](LazyTransform& t) {
+             t.Translate(-1, 0);
+             t.Rotate(0.5f);
+         },
+         true, "DrawImageRotated sprite 14.5,15.5 (0,0,10,10) clip (0,0,100,100) ffffffff 0 angle 0.5 centre 6,5"},
+        {"general matrix",
+         [](LazyTransform& t) {
+             t.Translate(1, 0);
+             t.Scale(2, 2);
+         },
+         false, "DrawImageTransformed sprite 20,20 (0,0,10,10) clip (0,0,100,100) ffffffff 0 nearest"},
     };
     for (const Case& c : cases) {
         LazyTransform transform;
@@ -245,11 +268,11 @@ TEST_F(GraphicsTest, CelsOutsideTheGridDrawNothing) {
     mGraphics.DrawImageCelF(&sheet, 1.5f, 2.5f, 4, 1, true);
     mGraphics.DrawImageCelRotated(&sheet, 1.0f, 2.0f, 1, 0, 0.25, 3, 4);
     mGraphics.DrawImageCelTransform(&sheet, 10, 10, 2, 2, LazyTransform());
-    EXPECT_EQ(Take(), (Calls{
-        "DrawImage sheet 0,0 (10,10,10,10) ffffffff 0",
-        "DrawImageAtFloat sheet 1.5,2.5 (30,10,10,10) clip (0,0,100,100) ffffffff 0",
-        "DrawImageMirrored sheet 1,2 (30,10,10,10) ffffffff 0",
-        "DrawImageRotated sheet 1,2 (10,0,10,10) clip (0,0,100,100) ffffffff 0 angle 0.25 centre 3,4"}));
+    EXPECT_EQ(Take(),
+              (Calls{"DrawImage sheet 0,0 (10,10,10,10) ffffffff 0",
+                     "DrawImageAtFloat sheet 1.5,2.5 (30,10,10,10) clip (0,0,100,100) ffffffff 0",
+                     "DrawImageMirrored sheet 1,2 (30,10,10,10) ffffffff 0",
+                     "DrawImageRotated sheet 1,2 (10,0,10,10) clip (0,0,100,100) ffffffff 0 angle 0.25 centre 3,4"}));
 }
 
 TEST_F(GraphicsTest, NineSliceBoxTilesEdgesAndCentre) {
@@ -258,23 +281,20 @@ TEST_F(GraphicsTest, NineSliceBoxTilesEdgesAndCentre) {
     mGraphics.DrawImageBox(Rect(0, 0, 95, 50), &frame);
     const Calls calls = Take();
     ASSERT_EQ(calls.size(), 4u + 16u + 6u + 24u);
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 4),
-              (Calls{"DrawImage frame 0,0 (0,0,10,10) ffffffff 0",
-                     "DrawImage frame 85,0 (20,0,10,10) ffffffff 0",
-                     "DrawImage frame 0,40 (0,20,10,10) ffffffff 0",
-                     "DrawImage frame 85,40 (20,20,10,10) ffffffff 0"}));
+    EXPECT_EQ(
+        Calls(calls.begin(), calls.begin() + 4),
+        (Calls{"DrawImage frame 0,0 (0,0,10,10) ffffffff 0", "DrawImage frame 85,0 (20,0,10,10) ffffffff 0",
+               "DrawImage frame 0,40 (0,20,10,10) ffffffff 0", "DrawImage frame 85,40 (20,20,10,10) ffffffff 0"}));
     EXPECT_EQ(calls[4], "DrawImage frame 10,0 (10,0,10,10) ffffffff 0");
     EXPECT_EQ(calls[5], "DrawImage frame 10,40 (10,20,10,10) ffffffff 0");
     // The eighth top tile at x = 80 is cut at 85 by the edge clip.
     EXPECT_EQ(calls[18], "DrawImage frame 80,0 (10,0,5,10) ffffffff 0");
     EXPECT_EQ(calls[19], "DrawImage frame 80,40 (10,20,5,10) ffffffff 0");
-    EXPECT_EQ(Calls(calls.begin() + 20, calls.begin() + 26),
-              (Calls{"DrawImage frame 0,10 (0,10,10,10) ffffffff 0",
-                     "DrawImage frame 85,10 (20,10,10,10) ffffffff 0",
-                     "DrawImage frame 0,20 (0,10,10,10) ffffffff 0",
-                     "DrawImage frame 85,20 (20,10,10,10) ffffffff 0",
-                     "DrawImage frame 0,30 (0,10,10,10) ffffffff 0",
-                     "DrawImage frame 85,30 (20,10,10,10) ffffffff 0"}));
+    EXPECT_EQ(
+        Calls(calls.begin() + 20, calls.begin() + 26),
+        (Calls{"DrawImage frame 0,10 (0,10,10,10) ffffffff 0", "DrawImage frame 85,10 (20,10,10,10) ffffffff 0",
+               "DrawImage frame 0,20 (0,10,10,10) ffffffff 0", "DrawImage frame 85,20 (20,10,10,10) ffffffff 0",
+               "DrawImage frame 0,30 (0,10,10,10) ffffffff 0", "DrawImage frame 85,30 (20,10,10,10) ffffffff 0"}));
     EXPECT_EQ(calls[26], "DrawImage frame 10,10 (10,10,10,10) ffffffff 0");
     EXPECT_EQ(calls.back(), "DrawImage frame 80,30 (10,10,5,10) ffffffff 0");
 
@@ -291,4 +311,4 @@ TEST_F(GraphicsTest, NineSliceBoxTilesEdgesAndCentre) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 // Every character is mCharWidth wide; draws are recorded as "text@x,y rrggbbaa".
 class RecordingFont : public Font {
 public:
-    int32_t mCharWidth = 10;
+    std::int32_t mCharWidth = 10;
     std::vector<std::string> mDraws;
 
     RecordingFont() {
@@ -23,14 +23,14 @@ public:
         mHeight = 14;
         mLineSpacingOffset = 1;
     }
-    int32_t GetStringWidth(const std::u16string& text) override {
-        return static_cast<int32_t>(text.size()) * mCharWidth;
+    std::int32_t GetStringWidth(const std::u16string& text) override {
+        return static_cast<std::int32_t>(text.size()) * mCharWidth;
     }
-    void DrawString(Graphics&, int32_t x, int32_t y, const std::u16string& text, const Color& color,
+    void DrawString(Graphics&, std::int32_t x, std::int32_t y, const std::u16string& text, const Color& color,
                     const Rect&) override {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "@%d,%d %02x%02x%02x%02x", x, y, color.mRed & 0xFF,
-                      color.mGreen & 0xFF, color.mBlue & 0xFF, color.mAlpha & 0xFF);
+        std::snprintf(buffer, sizeof buffer, "@%d,%d %02x%02x%02x%02x", x, y, color.mRed & 0xFF, color.mGreen & 0xFF,
+                      color.mBlue & 0xFF, color.mAlpha & 0xFF);
         mDraws.push_back(std::string(text.begin(), text.end()) + buffer);
     }
     std::unique_ptr<Font> Clone() const override { return std::make_unique<RecordingFont>(*this); }
@@ -53,13 +53,16 @@ TEST_F(GraphicsTextTest, ColourCodes) {
         std::u16string text;
         bool codes;
         std::vector<std::string> draws;
-        int32_t width;
+        std::int32_t width;
         Color after;
     };
     const Color current(10, 20, 30, 200);
     const Case cases[] = {
-        {u"Hello ^FF0000^red^oldclr^ back", true,
-         {"Hello @0,50 0a141ec8", "red@60,50 ff0000c8", " back@90,50 0a141ec8"}, 140, current},
+        {u"Hello ^FF0000^red^oldclr^ back",
+         true,
+         {"Hello @0,50 0a141ec8", "red@60,50 ff0000c8", " back@90,50 0a141ec8"},
+         140,
+         current},
         {u"100^^", true, {"100^@0,50 0a141ec8"}, 40, current},
         {u"100^^", false, {"100^^@0,50 0a141ec8"}, 50, current},
         {u"abc^12ab", true, {"abc@0,50 0a141ec8"}, 30, current},
@@ -92,11 +95,11 @@ TEST_F(GraphicsTextTest, MeasuringDrawsNothingAndKeepsTheColour) {
 TEST_F(GraphicsTextTest, Justification) {
     mFont.mCharWidth = 5;
     struct Case {
-        int32_t justification;
+        std::int32_t justification;
         std::string draw;
     };
-    const Case cases[] = {{-1, "ab@100,0 0a141ec8"}, {0, "ab@107,0 0a141ec8"}, {1, "ab@115,0 0a141ec8"},
-                          {7, "ab@100,0 0a141ec8"}};
+    const Case cases[] = {
+        {-1, "ab@100,0 0a141ec8"}, {0, "ab@107,0 0a141ec8"}, {1, "ab@115,0 0a141ec8"}, {7, "ab@100,0 0a141ec8"}};
     for (const auto& c : cases) {
         mFont.mDraws.clear();
         EXPECT_EQ(mG.WriteString(u"ab", 100, 0, 25, c.justification), 10);
@@ -107,8 +110,8 @@ TEST_F(GraphicsTextTest, Justification) {
 
 TEST_F(GraphicsTextTest, OffsetLengthAndTotalLength) {
     struct Case {
-        int32_t offset, length, total;
-        int32_t result;
+        std::int32_t offset, length, total;
+        std::int32_t result;
         std::vector<std::string> draws;
     };
     const std::u16string text = u"0123456789ABCDEF";
@@ -129,17 +132,17 @@ TEST_F(GraphicsTextTest, OffsetLengthAndTotalLength) {
 struct WrapCase {
     const char* name;
     std::u16string text;
-    int32_t width;
+    std::int32_t width;
     std::vector<std::string> draws; // text@x,y
-    int32_t height;
-    int32_t widest;
+    std::int32_t height;
+    std::int32_t widest;
 };
 
 class WordWrapTest : public GraphicsTextTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WordWrapTest, BreaksLines) {
     const WrapCase& c = GetParam();
-    int32_t widest = -5;
+    std::int32_t widest = -5;
     EXPECT_EQ(mG.WriteWordWrapped(Rect(0, 0, c.width, 0), c.text, -1, -1, &widest), c.height);
     std::vector<std::string> draws;
     for (const auto& draw : mFont.mDraws)
@@ -152,17 +155,15 @@ TEST_P(WordWrapTest, BreaksLines) {
 // Characters are 10 wide; a line of n lines is 14 - 2 + (n - 1) * 15 high, baselines at 8, 23, ...
 INSTANTIATE_TEST_SUITE_P(
     Text, WordWrapTest,
-    ::testing::Values(
-        WrapCase{"BreakAtSpace", u"aaa bbb", 45, {"aaa@0,8", "bbb@0,23"}, 27, 30},
-        WrapCase{"LongWordOneCharacterPerLine", u"aaa", 5, {"a@0,8", "a@0,23", "a@0,38"}, 42, 10},
-        WrapCase{"LongWordCutAtWidth", u"abcdefg", 35, {"abc@0,8", "def@0,23", "g@0,38"}, 42, 30},
-        WrapCase{"NewlineInWideArea", u"one\ntwo", 500, {"one@0,8", "two@0,23"}, 27, 30},
-        WrapCase{"TrailingNewline", u"one\n", 500, {"one@0,8"}, 27, 30},
-        WrapCase{"SpacesAfterNewlineStay", u"ab\n  cd", 500, {"ab@0,8", "  cd@0,23"}, 27, 40},
-        WrapCase{"SpacesAfterBreakDropped", u"aaa   bbb", 45, {"aaa @0,8", "bbb@0,23"}, 27, 40},
-        WrapCase{"OneLine", u"abc", 500, {"abc@0,8"}, 12, 30},
-        WrapCase{"Empty", u"", 500, {}, -3, 0},
-        WrapCase{"CodesTakeNoWidth", u"^FF0000^aaaa", 45, {"@0,8", "aaaa@0,8"}, 12, 40}),
+    ::testing::Values(WrapCase{"BreakAtSpace", u"aaa bbb", 45, {"aaa@0,8", "bbb@0,23"}, 27, 30},
+                      WrapCase{"LongWordOneCharacterPerLine", u"aaa", 5, {"a@0,8", "a@0,23", "a@0,38"}, 42, 10},
+                      WrapCase{"LongWordCutAtWidth", u"abcdefg", 35, {"abc@0,8", "def@0,23", "g@0,38"}, 42, 30},
+                      WrapCase{"NewlineInWideArea", u"one\ntwo", 500, {"one@0,8", "two@0,23"}, 27, 30},
+                      WrapCase{"TrailingNewline", u"one\n", 500, {"one@0,8"}, 27, 30},
+                      WrapCase{"SpacesAfterNewlineStay", u"ab\n  cd", 500, {"ab@0,8", "  cd@0,23"}, 27, 40},
+                      WrapCase{"SpacesAfterBreakDropped", u"aaa   bbb", 45, {"aaa @0,8", "bbb@0,23"}, 27, 40},
+                      WrapCase{"OneLine", u"abc", 500, {"abc@0,8"}, 12, 30}, WrapCase{"Empty", u"", 500, {}, -3, 0},
+                      WrapCase{"CodesTakeNoWidth", u"^FF0000^aaaa", 45, {"@0,8", "aaaa@0,8"}, 12, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsTextTest, WordWrapJustifiesEachLine) {
@@ -186,7 +187,7 @@ TEST_F(GraphicsTextTest, WordWrapCharacterLimit) {
 }
 
 TEST_F(GraphicsTextTest, WordWrapContinuesAfterALineOffset) {
-    int32_t lineOffset = 30;
+    std::int32_t lineOffset = 30;
     EXPECT_EQ(mG.WriteWordWrapped(Rect(0, 0, 45, 0), u"a bb", -1, -1, nullptr, -1, &lineOffset), 27);
     EXPECT_EQ(mFont.mDraws, (std::vector<std::string>{"a@30,8 0a141ec8", "bb@0,23 0a141ec8"}));
     EXPECT_EQ(lineOffset, 20);
@@ -201,7 +202,7 @@ TEST_F(GraphicsTextTest, WordWrapRestoresTheColourAndPassesOpaqueOldColour) {
 
 TEST_F(GraphicsTextTest, MeasuredHeightReadsCodesWhateverTheSetting) {
     mG.mWriteColorCodes = false;
-    int32_t widest = 0;
+    std::int32_t widest = 0;
     EXPECT_EQ(mG.GetWordWrappedHeight(45, u"^FF0000^aaaa", -1, &widest), 12);
     EXPECT_EQ(widest, 40);
 }
@@ -218,4 +219,4 @@ TEST_F(GraphicsTextTest, WithoutAFontNothingIsDrawn) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -1,11 +1,11 @@
-#include "engine/graphics/CelAnimation.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/CelAnimation.h"
 
 #include "support/RecordingImage.h"
 
 #include <gtest/gtest.h>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::RecordingImage;
@@ -24,7 +24,7 @@ TEST(ImageTest, CelGeometryLeavesRemainderOutsideEveryCel) {
 class FillRecorder : public Image {
 public:
     std::vector<std::string> mFills;
-    void FillRect(const Rect& rect, const Color&, int32_t) override {
+    void FillRect(const Rect& rect, const Color&, std::int32_t) override {
         mFills.push_back(RecordingImage::Text(rect));
     }
 };
@@ -32,12 +32,10 @@ public:
 TEST(ImageTest, OutlineAndSpansFallBackOnFills) {
     FillRecorder image;
     image.DrawRectOutline(Rect(5, 5, 0, 0), gWhiteColor, 0);
-    EXPECT_EQ(image.mFills,
-              (std::vector<std::string>{"(5,5,1,1)", "(5,5,1,1)", "(5,6,1,-1)", "(5,6,1,-1)"}));
+    EXPECT_EQ(image.mFills, (std::vector<std::string>{"(5,5,1,1)", "(5,5,1,1)", "(5,6,1,-1)", "(5,6,1,-1)"}));
     image.mFills.clear();
     image.DrawRectOutline(Rect(1, 2, 3, 4), gWhiteColor, 0);
-    EXPECT_EQ(image.mFills,
-              (std::vector<std::string>{"(1,2,4,1)", "(1,6,4,1)", "(1,3,1,3)", "(4,3,1,3)"}));
+    EXPECT_EQ(image.mFills, (std::vector<std::string>{"(1,2,4,1)", "(1,6,4,1)", "(1,3,1,3)", "(4,3,1,3)"}));
     image.mFills.clear();
     const ScanSpan spans[] = {{3, 1, 4}, {4, 0, 2}};
     image.FillSpans(spans, gWhiteColor, 0);
@@ -71,7 +69,7 @@ TEST(ImageTest, CopyHasItsOwnAnimationAndNoName) {
     EXPECT_EQ(copy.mWidth, 8);
     EXPECT_EQ(copy.mCelColumns, 4);
     ASSERT_NE(copy.mCelAnimation, nullptr);
-    EXPECT_EQ(copy.mCelAnimation->mFrameMap, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(copy.mCelAnimation->mFrameMap, (std::vector<std::int32_t>{0, 1, 2}));
 
     Image target;
     target.mCelAnimation = std::make_unique<CelAnimation>();
@@ -87,29 +85,26 @@ TEST(ImageTest, CopyHasItsOwnAnimationAndNoName) {
 
 struct SetUpCase {
     const char* name;
-    int32_t kind;
-    int32_t frameDelay;
-    std::vector<int32_t> perFrameDelays;
-    std::vector<int32_t> frameMap;
-    int32_t frames, begin, end;
-    std::vector<int32_t> expectedMap;
-    int32_t expectedCount;
-    std::vector<int32_t> expectedDelays;
-    int32_t expectedTotal;
+    std::int32_t kind;
+    std::int32_t frameDelay;
+    std::vector<std::int32_t> perFrameDelays;
+    std::vector<std::int32_t> frameMap;
+    std::int32_t frames, begin, end;
+    std::vector<std::int32_t> expectedMap;
+    std::int32_t expectedCount;
+    std::vector<std::int32_t> expectedDelays;
+    std::int32_t expectedTotal;
 };
 
 TEST(CelAnimationTest, SetUp) {
     const SetUpCase cases[] = {
-        {"ping-pong with begin delay", 2, 10, {}, {}, 4, 50, 0,
-         {0, 1, 2, 3, 2, 1}, 6, {50, 10, 10, 10, 10, 10}, 100},
+        {"ping-pong with begin delay", 2, 10, {}, {}, 4, 50, 0, {0, 1, 2, 3, 2, 1}, 6, {50, 10, 10, 10, 10, 10}, 100},
         {"loop without delays", 3, 10, {}, {}, 3, 0, 0, {}, 3, {}, 30},
         {"one given delay", 3, 10, {5}, {}, 3, 0, 0, {}, 3, {5, 10, 10}, 25},
         {"no frames", 3, 10, {}, {}, 0, 0, 0, {}, 1, {}, 10},
         {"ping-pong of one frame", 2, 10, {}, {}, 1, 0, 0, {}, 1, {}, 10},
-        {"frame map decides the count", 1, 10, {}, {4, 3, 2, 1, 0}, 2, 0, 0,
-         {4, 3, 2, 1, 0}, 5, {}, 50},
-        {"end delay on the last ping-pong step", 2, 10, {}, {}, 3, 0, 40,
-         {0, 1, 2, 1}, 4, {10, 10, 10, 40}, 70},
+        {"frame map decides the count", 1, 10, {}, {4, 3, 2, 1, 0}, 2, 0, 0, {4, 3, 2, 1, 0}, 5, {}, 50},
+        {"end delay on the last ping-pong step", 2, 10, {}, {}, 3, 0, 40, {0, 1, 2, 1}, 4, {10, 10, 10, 40}, 70},
         {"zero frame delay becomes 1", 3, 0, {}, {}, 4, 0, 0, {}, 4, {}, 4},
     };
     for (const SetUpCase& c : cases) {
@@ -129,10 +124,10 @@ TEST(CelAnimationTest, SetUp) {
 TEST(CelAnimationTest, SetFrameDelayGrowsWithZeros) {
     CelAnimation animation;
     animation.SetFrameDelay(2, 7);
-    EXPECT_EQ(animation.mPerFrameDelays, (std::vector<int32_t>{0, 0, 7}));
+    EXPECT_EQ(animation.mPerFrameDelays, (std::vector<std::int32_t>{0, 0, 7}));
     animation.SetFrameDelay(0, 3);
-    EXPECT_EQ(animation.mPerFrameDelays, (std::vector<int32_t>{3, 0, 7}));
+    EXPECT_EQ(animation.mPerFrameDelays, (std::vector<std::int32_t>{3, 0, 7}));
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -1,8 +1,8 @@
 #include "engine/graphics/DoubleRect.h"
 #include "engine/graphics/MemoryImage.h"
 
-#include "support/RecordingImage.h"
 #include "support/MemoryImageFixture.h"
+#include "support/RecordingImage.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::TestImageHost;
@@ -24,11 +24,11 @@ protected:
 
 struct BlitCase {
     const char* name;
-    uint32_t source;
-    uint32_t dest;
+    std::uint32_t source;
+    std::uint32_t dest;
     Color color;
-    int32_t mode;
-    uint32_t expected;
+    std::int32_t mode;
+    std::uint32_t expected;
 };
 
 TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
@@ -38,24 +38,20 @@ TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
         {"opaque copies", 0xFF123456u, 0xFF000000u, gWhiteColor, 0, 0xFF123456u},
         {"transparent skips", 0x00FFFFFFu, 0xFF010203u, gWhiteColor, 0, 0xFF010203u},
         // Composite path: the destination has transparency.
-        {"opaque red over transparent black", 0xFFFF0000u, 0x00000000u, gWhiteColor, 0,
-         0xFFFE0000u},
+        {"opaque red over transparent black", 0xFFFF0000u, 0x00000000u, gWhiteColor, 0, 0xFFFE0000u},
         {"grey tint", 0xFFFF8040u, 0xFF102030u, Color(128, 128, 128), 0, 0xFF7E3F1Fu},
-        {"colour tint with alpha", 0x80FF8040u, 0x80102030u, Color(255, 128, 0, 128), 0,
-         0x9F6E2C1Cu},
+        {"colour tint with alpha", 0x80FF8040u, 0x80102030u, Color(255, 128, 0, 128), 0, 0x9F6E2C1Cu},
         // Additive: the destination alpha byte stays.
         {"add white with partial alpha", 0x80FF8040u, 0xFF102030u, gWhiteColor, 1, 0xFF8F6050u},
-        {"add tint with partial alpha", 0x80FF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1,
-         0xFF4F3034u},
-        {"add tint, opaque source", 0xFFFF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1,
-         0xFF8F4038u},
+        {"add tint with partial alpha", 0x80FF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1, 0xFF4F3034u},
+        {"add tint, opaque source", 0xFFFF8040u, 0xFF102030u, Color(255, 128, 64, 128), 1, 0xFF8F4038u},
         {"add saturates", 0xFFF0F0F0u, 0x40808080u, gWhiteColor, 1, 0x40FFFFFFu},
         {"other modes draw nothing", 0xFFFFFFFFu, 0xFF000000u, gWhiteColor, 2, 0xFF000000u},
     };
     for (const BlitCase& c : cases) {
         // The partial-alpha cases need a partial pixel in the source; the others an
         // opaque neighbour, so the source flags match the case.
-        const uint32_t neighbour = (c.source >> 24) == 0x80 ? 0x80000000u : 0xFF000000u;
+        const std::uint32_t neighbour = (c.source >> 24) == 0x80 ? 0x80000000u : 0xFF000000u;
         auto source = Make({c.source, neighbour}, 2);
         auto dest = Make({c.dest}, 1);
         dest->DrawImage(source.get(), 0, 0, Rect(0, 0, 1, 1), c.color, c.mode);
@@ -67,7 +63,7 @@ TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
 TEST_F(MemoryImageBlitsTest, TransparentSourcePixelsNeverChangeTheDestination) {
     // A mask-only picture: opaque and fully transparent pixels, no partial alpha. The
     // transparent ones keep a white colour that must not be added.
-    for (const int32_t mode : {0, 1}) {
+    for (const std::int32_t mode : {0, 1}) {
         for (const Color& color : {gWhiteColor, Color(200, 100, 50, 255), Color(90, 90, 90)}) {
             auto source = Make({0x00FFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80000000u}, 2);
             source->mRLAlpha.reset();
@@ -75,18 +71,17 @@ TEST_F(MemoryImageBlitsTest, TransparentSourcePixelsNeverChangeTheDestination) {
             auto dest = Make({0xFF101010u, 0xFF101010u}, 2);
             dest->DrawImage(source.get(), 0, 0, Rect(0, 0, 1, 1), color, mode);
             dest->DrawImage(maskOnly.get(), 1, 0, Rect(0, 0, 1, 1), color, mode);
-            EXPECT_EQ(Pixels(*dest), (std::vector<uint32_t>{0xFF101010u, 0xFF101010u}))
-                << "mode " << mode;
+            EXPECT_EQ(Pixels(*dest), (std::vector<std::uint32_t>{0xFF101010u, 0xFF101010u})) << "mode " << mode;
         }
     }
 }
 
 TEST_F(MemoryImageBlitsTest, BlitsPlaceTheSourceRectangle) {
-    auto source = Make({1 | 0xFF000000u, 2 | 0xFF000000u, 3 | 0xFF000000u,
-                        4 | 0xFF000000u, 5 | 0xFF000000u, 6 | 0xFF000000u}, 3);
-    auto dest = Make(std::vector<uint32_t>(16, 0xFF000000u), 4);
+    auto source =
+        Make({1 | 0xFF000000u, 2 | 0xFF000000u, 3 | 0xFF000000u, 4 | 0xFF000000u, 5 | 0xFF000000u, 6 | 0xFF000000u}, 3);
+    auto dest = Make(std::vector<std::uint32_t>(16, 0xFF000000u), 4);
     dest->DrawImage(source.get(), 2, 1, Rect(1, 0, 2, 2), gWhiteColor, 0);
-    std::vector<uint32_t> expected(16, 0xFF000000u);
+    std::vector<std::uint32_t> expected(16, 0xFF000000u);
     expected[1 * 4 + 2] = 0xFF000002u;
     expected[1 * 4 + 3] = 0xFF000003u;
     expected[2 * 4 + 2] = 0xFF000005u;
@@ -96,16 +91,16 @@ TEST_F(MemoryImageBlitsTest, BlitsPlaceTheSourceRectangle) {
 
 // Every blit path gives the same pixels from a palettised source as from its 32-bit form.
 TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
-    std::vector<uint32_t> sprite;
-    for (int32_t i = 0; i < 8 * 6; ++i) {
-        const uint32_t alphas[] = {0x00, 0xFF, 0xFF, 0x80, 0x10, 0xFF, 0x00, 0xC0};
-        sprite.push_back((alphas[i % 8] << 24) | static_cast<uint32_t>(i * 0x030507));
+    std::vector<std::uint32_t> sprite;
+    for (std::int32_t i = 0; i < 8 * 6; ++i) {
+        const std::uint32_t alphas[] = {0x00, 0xFF, 0xFF, 0x80, 0x10, 0xFF, 0x00, 0xC0};
+        sprite.push_back((alphas[i % 8] << 24) | static_cast<std::uint32_t>(i * 0x030507));
     }
     struct Case {
         const char* name;
-        uint32_t background;
+        std::uint32_t background;
         Color color;
-        int32_t mode;
+        std::int32_t mode;
         int kind; // 0 plain, 1 fast stretch, 2 smooth stretch
     };
     const Case cases[] = {
@@ -119,36 +114,36 @@ TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
         {"smooth shrink", 0x80204060u, gWhiteColor, 0, 2},
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> results[2];
+        std::vector<std::uint32_t> results[2];
         for (const bool palettised : {false, true}) {
             auto source = Make(sprite, 8);
             if (palettised) {
                 ASSERT_TRUE(source->ConvertToPalette());
             }
-            auto dest = Make(std::vector<uint32_t>(12 * 10, c.background), 12);
+            auto dest = Make(std::vector<std::uint32_t>(12 * 10, c.background), 12);
             if (c.kind == 0) {
                 dest->DrawImage(source.get(), 3, 2, Rect(1, 1, 7, 5), c.color, c.mode);
             } else {
                 const Rect destRect = c.kind == 1 ? Rect(0, 0, 11, 9) : Rect(1, 1, 5, 4);
-                dest->DrawImageStretched(source.get(), destRect, Rect(0, 0, 8, 6),
-                                         Rect(0, 0, 12, 10), c.color, c.mode, c.kind == 1);
+                dest->DrawImageStretched(source.get(), destRect, Rect(0, 0, 8, 6), Rect(0, 0, 12, 10), c.color, c.mode,
+                                         c.kind == 1);
             }
             results[palettised ? 1 : 0] = Pixels(*dest);
         }
         EXPECT_EQ(results[0], results[1]) << c.name;
-        EXPECT_NE(results[0], std::vector<uint32_t>(12 * 10, c.background)) << c.name;
+        EXPECT_NE(results[0], std::vector<std::uint32_t>(12 * 10, c.background)) << c.name;
     }
 }
 
 TEST_F(MemoryImageBlitsTest, MirroredDrawsShowTheSourceFlipped) {
-    const std::vector<uint32_t> row = {0xFF110000u, 0x80002200u, 0x00FFFFFFu, 0xC0000033u,
-                                       0xFF445566u, 0x40778899u};
-    std::vector<uint32_t> flipped(row.rbegin(), row.rend());
+    const std::vector<std::uint32_t> row = {0xFF110000u, 0x80002200u, 0x00FFFFFFu,
+                                            0xC0000033u, 0xFF445566u, 0x40778899u};
+    std::vector<std::uint32_t> flipped(row.rbegin(), row.rend());
     struct Case {
         const char* name;
         Color color;
-        int32_t mode;
-        uint32_t background;
+        std::int32_t mode;
+        std::uint32_t background;
     };
     const Case cases[] = {
         {"runs", gWhiteColor, 0, 0xFF204060u},
@@ -160,21 +155,21 @@ TEST_F(MemoryImageBlitsTest, MirroredDrawsShowTheSourceFlipped) {
         // same columns flipped.
         auto source = Make(row, 6);
         auto mirror = Make(flipped, 6);
-        auto a = Make(std::vector<uint32_t>(8, c.background), 8);
-        auto b = Make(std::vector<uint32_t>(8, c.background), 8);
+        auto a = Make(std::vector<std::uint32_t>(8, c.background), 8);
+        auto b = Make(std::vector<std::uint32_t>(8, c.background), 8);
         a->DrawImageMirrored(source.get(), 2, 0, Rect(1, 0, 4, 1), c.color, c.mode);
         b->DrawImage(mirror.get(), 2, 0, Rect(1, 0, 4, 1), c.color, c.mode);
         EXPECT_EQ(Pixels(*a), Pixels(*b)) << c.name;
-        EXPECT_NE(Pixels(*a), std::vector<uint32_t>(8, c.background)) << c.name;
+        EXPECT_NE(Pixels(*a), std::vector<std::uint32_t>(8, c.background)) << c.name;
     }
     // Stretched at equal size and cut on the right by the clip: the visible left part
     // shows the source's right end flipped.
     for (const bool fast : {true, false}) {
         auto source = Make({0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u}, 4);
-        auto dest = Make(std::vector<uint32_t>(10, 0xFF000000u), 10);
-        dest->DrawImageStretchedMirrored(source.get(), Rect(5, 0, 4, 1), Rect(0, 0, 4, 1),
-                                         Rect(0, 0, 7, 1), gWhiteColor, 0, fast);
-        const std::vector<uint32_t> result = Pixels(*dest);
+        auto dest = Make(std::vector<std::uint32_t>(10, 0xFF000000u), 10);
+        dest->DrawImageStretchedMirrored(source.get(), Rect(5, 0, 4, 1), Rect(0, 0, 4, 1), Rect(0, 0, 7, 1),
+                                         gWhiteColor, 0, fast);
+        const std::vector<std::uint32_t> result = Pixels(*dest);
         // Opaque over opaque: (s * 255) >> 8 in either rounding.
         EXPECT_EQ(result[5], 0xFF000003u) << fast;
         EXPECT_EQ(result[6], 0xFF000002u) << fast;
@@ -192,24 +187,23 @@ TEST_F(MemoryImageBlitsTest, ClipStretchRects) {
         Rect expectedDest;
     };
     const Case cases[] = {
-        {"inside", Rect(0, 0, 10, 10), Rect(0, 0, 100, 100), Rect(5, 5, 20, 20), true,
-         DoubleRect(0, 0, 10, 10), DoubleRect(0, 0, 10, 10), Rect(5, 5, 20, 20)},
-        {"cut on the right", Rect(2, 0, 10, 10), Rect(0, 0, 15, 100), Rect(5, 0, 20, 20), true,
-         DoubleRect(2, 0, 5, 10), DoubleRect(7, 0, 5, 10), Rect(5, 0, 10, 20)},
-        {"cut on the left and top", Rect(0, 0, 8, 8), Rect(6, 4, 100, 100), Rect(2, 0, 16, 16),
-         true, DoubleRect(2, 2, 6, 6), DoubleRect(0, 2, 6, 6), Rect(6, 4, 12, 12)},
-        {"outside the clip", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(20, 20, 8, 8), false,
-         DoubleRect(), DoubleRect(), Rect()},
-        {"negative width", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(5, 0, -4, 8), false,
-         DoubleRect(), DoubleRect(), Rect()},
+        {"inside", Rect(0, 0, 10, 10), Rect(0, 0, 100, 100), Rect(5, 5, 20, 20), true, DoubleRect(0, 0, 10, 10),
+         DoubleRect(0, 0, 10, 10), Rect(5, 5, 20, 20)},
+        {"cut on the right", Rect(2, 0, 10, 10), Rect(0, 0, 15, 100), Rect(5, 0, 20, 20), true, DoubleRect(2, 0, 5, 10),
+         DoubleRect(7, 0, 5, 10), Rect(5, 0, 10, 20)},
+        {"cut on the left and top", Rect(0, 0, 8, 8), Rect(6, 4, 100, 100), Rect(2, 0, 16, 16), true,
+         DoubleRect(2, 2, 6, 6), DoubleRect(0, 2, 6, 6), Rect(6, 4, 12, 12)},
+        {"outside the clip", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(20, 20, 8, 8), false, DoubleRect(),
+         DoubleRect(), Rect()},
+        {"negative width", Rect(0, 0, 8, 8), Rect(0, 0, 10, 10), Rect(5, 0, -4, 8), false, DoubleRect(), DoubleRect(),
+         Rect()},
     };
     for (const Case& c : cases) {
         for (const bool mirrored : {false, true}) {
             DoubleRect source;
             Rect dest;
-            const bool result =
-                mirrored ? MemoryImage::ClipStretchRectsMirrored(c.source, c.clip, c.dest, source, dest)
-                         : MemoryImage::ClipStretchRects(c.source, c.clip, c.dest, source, dest);
+            const bool result = mirrored ? MemoryImage::ClipStretchRectsMirrored(c.source, c.clip, c.dest, source, dest)
+                                         : MemoryImage::ClipStretchRects(c.source, c.clip, c.dest, source, dest);
             ASSERT_EQ(result, c.result) << c.name;
             if (!result) {
                 continue;
@@ -226,41 +220,39 @@ TEST_F(MemoryImageBlitsTest, ClipStretchRects) {
 }
 
 TEST_F(MemoryImageBlitsTest, FastStretchOfEqualSizeCopiesPixelForPixel) {
-    std::vector<uint32_t> pixels;
-    for (uint32_t i = 0; i < 16; ++i) {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t i = 0; i < 16; ++i) {
         pixels.push_back(0xFF000000u | (i * 0x111111u));
     }
     auto source = Make(pixels, 4);
-    auto dest = Make(std::vector<uint32_t>(8 * 8, 0xFF000000u), 8);
-    dest->DrawImageStretched(source.get(), Rect(5, 5, 2, 2), Rect(1, 1, 2, 2), Rect(0, 0, 8, 8),
-                             gWhiteColor, 0, true);
+    auto dest = Make(std::vector<std::uint32_t>(8 * 8, 0xFF000000u), 8);
+    dest->DrawImageStretched(source.get(), Rect(5, 5, 2, 2), Rect(1, 1, 2, 2), Rect(0, 0, 8, 8), gWhiteColor, 0, true);
     // Opaque over opaque in split rounding: each channel (s * 255) >> 8.
-    auto expected = [](uint32_t s) {
-        uint32_t out = 0xFF000000u;
+    auto expected = [](std::uint32_t s) {
+        std::uint32_t out = 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8) {
             out |= ((((s >> shift) & 0xFF) * 255) >> 8) << shift;
         }
         return out;
     };
-    const std::vector<uint32_t> result = Pixels(*dest);
+    const std::vector<std::uint32_t> result = Pixels(*dest);
     EXPECT_EQ(result[5 * 8 + 5], expected(pixels[1 * 4 + 1]));
     EXPECT_EQ(result[5 * 8 + 6], expected(pixels[1 * 4 + 2]));
     EXPECT_EQ(result[6 * 8 + 5], expected(pixels[2 * 4 + 1]));
     EXPECT_EQ(result[6 * 8 + 6], expected(pixels[2 * 4 + 2]));
     EXPECT_EQ(expected(0xFFFF8040u), 0xFFFE7F3Fu);
     // A tint stops the fast stretch.
-    auto untouched = Make(std::vector<uint32_t>(4, 0xFF000000u), 2);
-    untouched->DrawImageStretched(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4),
-                                  Rect(0, 0, 2, 2), Color(255, 255, 255, 254), 0, true);
-    EXPECT_EQ(Pixels(*untouched), std::vector<uint32_t>(4, 0xFF000000u));
+    auto untouched = Make(std::vector<std::uint32_t>(4, 0xFF000000u), 2);
+    untouched->DrawImageStretched(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2),
+                                  Color(255, 255, 255, 254), 0, true);
+    EXPECT_EQ(Pixels(*untouched), std::vector<std::uint32_t>(4, 0xFF000000u));
 }
 
 TEST_F(MemoryImageBlitsTest, SmoothStretchMapsTheEdgesOntoTheEdges) {
     auto source = Make({0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}, 2);
-    auto dest = Make(std::vector<uint32_t>(16, 0u), 4);
-    dest->DrawImageStretched(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4),
-                             gWhiteColor, 0, false);
-    const std::vector<uint32_t> result = Pixels(*dest);
+    auto dest = Make(std::vector<std::uint32_t>(16, 0u), 4);
+    dest->DrawImageStretched(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), gWhiteColor, 0, false);
+    const std::vector<std::uint32_t> result = Pixels(*dest);
     // A full cell of 255 comes out as 255, then composites as (255 * 255) >> 8 = 254.
     EXPECT_EQ(result[0], 0xFFFE0000u);
     EXPECT_EQ(result[3], 0xFF00FE00u);
@@ -274,17 +266,16 @@ TEST_F(MemoryImageBlitsTest, SmoothStretchMapsTheEdgesOntoTheEdges) {
 TEST_F(MemoryImageBlitsTest, SmoothStretchOfTheWholeImageStaysInsideTheSource) {
     // Enlarging a whole image reads the right-hand neighbour of the last column; it must
     // be the last column again, not the next row or the words after the buffer.
-    const std::vector<uint32_t> rows = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
-                                        0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
-                                        0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    const std::vector<std::uint32_t> rows = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF00FF00u,
+                                             0xFF00FF00u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
     auto source = Make(rows, 3);
     // Small enlargements sample furthest to the right, past the buffer's guard word.
-    for (const int32_t size : {4, 5, 7}) {
-        auto dest = Make(std::vector<uint32_t>(static_cast<std::size_t>(size * size), 0u), size);
-        dest->DrawImageStretched(source.get(), Rect(0, 0, size, size), Rect(0, 0, 3, 3),
-                                 Rect(0, 0, size, size), gWhiteColor, 0, false);
-        const std::vector<uint32_t> result = Pixels(*dest);
-        for (int32_t y = 0; y < size; ++y) {
+    for (const std::int32_t size : {4, 5, 7}) {
+        auto dest = Make(std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0u), size);
+        dest->DrawImageStretched(source.get(), Rect(0, 0, size, size), Rect(0, 0, 3, 3), Rect(0, 0, size, size),
+                                 gWhiteColor, 0, false);
+        const std::vector<std::uint32_t> result = Pixels(*dest);
+        for (std::int32_t y = 0; y < size; ++y) {
             EXPECT_EQ(result[y * size + size - 1], result[y * size]) << size << " row " << y;
         }
         EXPECT_EQ(result.back(), 0xFF0000FEu) << size;
@@ -294,18 +285,17 @@ TEST_F(MemoryImageBlitsTest, SmoothStretchOfTheWholeImageStaysInsideTheSource) {
 TEST_F(MemoryImageBlitsTest, SmoothShrinkAveragesAndStretchOutsideTheClipDrawsNothing) {
     auto source = Make({0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu}, 2);
     auto dest = Make({0xFF000000u, 0xFF000000u}, 2);
-    dest->DrawImageStretched(source.get(), Rect(0, 0, 1, 1), Rect(0, 0, 2, 2), Rect(0, 0, 2, 1),
-                             gWhiteColor, 0, false);
-    const uint32_t mixed = Pixels(*dest)[0];
+    dest->DrawImageStretched(source.get(), Rect(0, 0, 1, 1), Rect(0, 0, 2, 2), Rect(0, 0, 2, 1), gWhiteColor, 0, false);
+    const std::uint32_t mixed = Pixels(*dest)[0];
     EXPECT_EQ(mixed >> 24, 0xFFu);
     EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 127, 1);
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 1);
 
     for (const bool fast : {false, true}) {
         auto untouched = Make({0xFF000000u, 0xFF000000u}, 2);
-        untouched->DrawImageStretched(source.get(), Rect(5, 5, 4, 4), Rect(0, 0, 2, 2),
-                                      Rect(0, 0, 2, 1), gWhiteColor, 0, fast);
-        EXPECT_EQ(Pixels(*untouched), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u}));
+        untouched->DrawImageStretched(source.get(), Rect(5, 5, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 2, 1), gWhiteColor,
+                                      0, fast);
+        EXPECT_EQ(Pixels(*untouched), (std::vector<std::uint32_t>{0xFF000000u, 0xFF000000u}));
         EXPECT_TRUE(source->mDrawnFlag);
     }
 }
@@ -313,13 +303,14 @@ TEST_F(MemoryImageBlitsTest, SmoothShrinkAveragesAndStretchOutsideTheClipDrawsNo
 // The smooth stretch as two whole tables, step by step, with the bounds the engine keeps
 // (sampled columns and table rows held inside, cell channels at most 255). The engine
 // streams the same passes through a few rows; the two must agree bit for bit.
-std::vector<uint32_t> SmoothStretchByTables(const std::vector<uint32_t>& sourcePixels, int32_t sourceWidth,
-                                            int32_t sourceHeight, std::vector<uint32_t> destPixels,
-                                            int32_t destWidth, const Rect& e, const DoubleRect& t) {
-    int32_t gx = static_cast<int32_t>(std::floor(t.mX));
-    int32_t gy = static_cast<int32_t>(std::floor(t.mY));
-    int32_t cw = static_cast<int32_t>(std::ceil(t.mX - gx + t.mWidth));
-    int32_t ch = static_cast<int32_t>(std::ceil(t.mY - gy + t.mHeight));
+std::vector<std::uint32_t> SmoothStretchByTables(const std::vector<std::uint32_t>& sourcePixels,
+                                                 std::int32_t sourceWidth, std::int32_t sourceHeight,
+                                                 std::vector<std::uint32_t> destPixels, std::int32_t destWidth,
+                                                 const Rect& e, const DoubleRect& t) {
+    std::int32_t gx = static_cast<std::int32_t>(std::floor(t.mX));
+    std::int32_t gy = static_cast<std::int32_t>(std::floor(t.mY));
+    std::int32_t cw = static_cast<std::int32_t>(std::ceil(t.mX - gx + t.mWidth));
+    std::int32_t ch = static_cast<std::int32_t>(std::ceil(t.mY - gy + t.mHeight));
     gx = std::max(gx, 0);
     gy = std::max(gy, 0);
     cw = std::min(cw, sourceWidth - gx);
@@ -327,93 +318,98 @@ std::vector<uint32_t> SmoothStretchByTables(const std::vector<uint32_t>& sourceP
     if (cw < 1 || ch < 1) {
         return destPixels;
     }
-    const int32_t w = e.mWidth;
-    const int32_t h = e.mHeight;
-    const int32_t cells = w + 4;
-    auto channel = [](uint32_t word, int c) { return (word >> (8 * c)) & 0xFFu; };
-    auto word = [&](int32_t x, int32_t y) { return sourcePixels[static_cast<std::size_t>(y * sourceWidth + x)]; };
+    const std::int32_t w = e.mWidth;
+    const std::int32_t h = e.mHeight;
+    const std::int32_t cells = w + 4;
+    auto channel = [](std::uint32_t word, int c) { return (word >> (8 * c)) & 0xFFu; };
+    auto word = [&](std::int32_t x, std::int32_t y) {
+        return sourcePixels[static_cast<std::size_t>(y * sourceWidth + x)];
+    };
     // rowTable[r][cell][channel], channels blue, green, red, alpha.
-    std::vector<std::vector<std::array<uint32_t, 4>>> rowTable(
-        static_cast<std::size_t>(ch), std::vector<std::array<uint32_t, 4>>(static_cast<std::size_t>(cells)));
-    for (int32_t r = 0; r < ch; ++r) {
+    std::vector<std::vector<std::array<std::uint32_t, 4>>> rowTable(
+        static_cast<std::size_t>(ch), std::vector<std::array<std::uint32_t, 4>>(static_cast<std::size_t>(cells)));
+    for (std::int32_t r = 0; r < ch; ++r) {
         auto& row = rowTable[static_cast<std::size_t>(r)];
         if (w <= t.mWidth) {
             const double l = w / t.mWidth;
             const double k = (gx - t.mX) * l + 1;
-            for (int32_t i = 0; i < cw; ++i) {
+            for (std::int32_t i = 0; i < cw; ++i) {
                 const double pos = l * i + k;
-                const int32_t a = static_cast<int32_t>(pos);
-                const int32_t b = static_cast<int32_t>(pos + l);
-                const int32_t cell = std::clamp(a, 0, cells - 2);
-                const uint32_t source = word(gx + i, gy + r);
+                const std::int32_t a = static_cast<std::int32_t>(pos);
+                const std::int32_t b = static_cast<std::int32_t>(pos + l);
+                const std::int32_t cell = std::clamp(a, 0, cells - 2);
+                const std::uint32_t source = word(gx + i, gy + r);
                 for (int c = 0; c < 4; ++c) {
                     if (a == b) {
-                        row[static_cast<std::size_t>(cell)][c] += channel(source, c) * static_cast<uint32_t>(l * 257);
+                        row[static_cast<std::size_t>(cell)][c] +=
+                            channel(source, c) * static_cast<std::uint32_t>(l * 257);
                     } else {
-                        row[static_cast<std::size_t>(cell)][c] += channel(source, c) * static_cast<uint32_t>((b - pos) * 257);
+                        row[static_cast<std::size_t>(cell)][c] +=
+                            channel(source, c) * static_cast<std::uint32_t>((b - pos) * 257);
                         row[static_cast<std::size_t>(cell) + 1][c] +=
-                            channel(source, c) * static_cast<uint32_t>((pos + l - b) * 257);
+                            channel(source, c) * static_cast<std::uint32_t>((pos + l - b) * 257);
                     }
                 }
             }
         } else {
             const double step = w == 1 ? t.mWidth / w : (t.mWidth - 1) / (w - 1);
-            for (int32_t i = 1; i <= w; ++i) {
+            for (std::int32_t i = 1; i <= w; ++i) {
                 const double j = (i - 1) * step + t.mX;
-                const int32_t whole = static_cast<int32_t>(j);
-                const uint32_t u = static_cast<uint32_t>((1 - (j - whole)) * 257);
-                const uint32_t left = word(std::clamp(whole, 0, sourceWidth - 1), gy + r);
-                const uint32_t right = word(std::clamp(whole + 1, 0, sourceWidth - 1), gy + r);
+                const std::int32_t whole = static_cast<std::int32_t>(j);
+                const std::uint32_t u = static_cast<std::uint32_t>((1 - (j - whole)) * 257);
+                const std::uint32_t left = word(std::clamp(whole, 0, sourceWidth - 1), gy + r);
+                const std::uint32_t right = word(std::clamp(whole + 1, 0, sourceWidth - 1), gy + r);
                 for (int c = 0; c < 4; ++c) {
                     row[static_cast<std::size_t>(i)][c] = channel(left, c) * u + channel(right, c) * (257 - u);
                 }
             }
         }
     }
-    std::vector<std::vector<std::array<uint32_t, 4>>> columnTable(
-        static_cast<std::size_t>(h + 4), std::vector<std::array<uint32_t, 4>>(static_cast<std::size_t>(cells)));
-    auto addRow = [&](int32_t target, int32_t r, uint32_t weight) {
+    std::vector<std::vector<std::array<std::uint32_t, 4>>> columnTable(
+        static_cast<std::size_t>(h + 4), std::vector<std::array<std::uint32_t, 4>>(static_cast<std::size_t>(cells)));
+    auto addRow = [&](std::int32_t target, std::int32_t r, std::uint32_t weight) {
         auto& out = columnTable[static_cast<std::size_t>(std::clamp(target, 0, h + 3))];
-        for (int32_t cell = 0; cell < cells; ++cell)
+        for (std::int32_t cell = 0; cell < cells; ++cell)
             for (int c = 0; c < 4; ++c)
-                out[static_cast<std::size_t>(cell)][c] += rowTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(cell)][c] * weight;
+                out[static_cast<std::size_t>(cell)][c] +=
+                    rowTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(cell)][c] * weight;
     };
     if (h <= t.mHeight) {
         const double l = h / t.mHeight;
         const double k = (gy - t.mY) * l + 1;
-        for (int32_t r = 0; r < ch; ++r) {
+        for (std::int32_t r = 0; r < ch; ++r) {
             const double pos = l * r + k;
-            const int32_t a = static_cast<int32_t>(std::floor(pos));
-            const int32_t b = static_cast<int32_t>(std::floor(pos + l));
+            const std::int32_t a = static_cast<std::int32_t>(std::floor(pos));
+            const std::int32_t b = static_cast<std::int32_t>(std::floor(pos + l));
             if (a == b) {
-                addRow(a, r, static_cast<uint32_t>(l * 256));
+                addRow(a, r, static_cast<std::uint32_t>(l * 256));
             } else {
-                addRow(a, r, static_cast<uint32_t>((b - pos) * 256));
-                addRow(b, r, static_cast<uint32_t>((pos + l - b) * 256));
+                addRow(a, r, static_cast<std::uint32_t>((b - pos) * 256));
+                addRow(b, r, static_cast<std::uint32_t>((pos + l - b) * 256));
             }
         }
     } else {
         const double step = h == 1 ? t.mHeight / h : (t.mHeight - 1) / (h - 1);
-        for (int32_t i = 1; i <= h; ++i) {
+        for (std::int32_t i = 1; i <= h; ++i) {
             const double at = (i - 1) * step + (t.mY - std::trunc(t.mY));
-            const int32_t r = static_cast<int32_t>(at);
-            const uint32_t u = static_cast<uint32_t>((1 - (at - r)) * 256);
+            const std::int32_t r = static_cast<std::int32_t>(at);
+            const std::uint32_t u = static_cast<std::uint32_t>((1 - (at - r)) * 256);
             addRow(i, std::min(r, ch - 1), u);
             addRow(i, std::min(r + 1, ch - 1), 256 - u);
         }
     }
-    for (int32_t i = 0; i < h; ++i) {
-        for (int32_t j = 0; j < w; ++j) {
+    for (std::int32_t i = 0; i < h; ++i) {
+        for (std::int32_t j = 0; j < w; ++j) {
             const auto& cell = columnTable[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(j + 1)];
-            const uint32_t a = std::min(cell[3] >> 16, 255u);
+            const std::uint32_t a = std::min(cell[3] >> 16, 255u);
             if (a == 0) {
                 continue;
             }
-            uint32_t& d = destPixels[static_cast<std::size_t>((e.mY + i) * destWidth + e.mX + j)];
-            const uint32_t da = d >> 24;
-            uint32_t out = (da + (255 - da) * a / 255) << 24;
+            std::uint32_t& d = destPixels[static_cast<std::size_t>((e.mY + i) * destWidth + e.mX + j)];
+            const std::uint32_t da = d >> 24;
+            std::uint32_t out = (da + (255 - da) * a / 255) << 24;
             for (int c = 0; c < 3; ++c) {
-                const uint32_t value = std::min(cell[static_cast<std::size_t>(c)] >> 16, 255u);
+                const std::uint32_t value = std::min(cell[static_cast<std::size_t>(c)] >> 16, 255u);
                 out |= (((channel(d, c) * (256 - a)) >> 8) + ((value * a) >> 8)) << (8 * c);
             }
             d = out;
@@ -424,28 +420,30 @@ std::vector<uint32_t> SmoothStretchByTables(const std::vector<uint32_t>& sourceP
 
 TEST_F(MemoryImageBlitsTest, SmoothStretchMatchesTheTwoTablePasses) {
     std::mt19937 random(20261214);
-    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
-    constexpr int32_t kCanvas = 40;
-    for (int32_t round = 0; round < 400; ++round) {
-        const int32_t sw = pick(1, 14);
-        const int32_t sh = pick(1, 14);
-        std::vector<uint32_t> sourcePixels(static_cast<std::size_t>(sw * sh));
-        for (uint32_t& p : sourcePixels) {
-            const uint32_t alphas[] = {0u, 255u, static_cast<uint32_t>(pick(1, 254))};
-            p = (alphas[pick(0, 2)] << 24) | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+    auto pick = [&](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+    constexpr std::int32_t kCanvas = 40;
+    for (std::int32_t round = 0; round < 400; ++round) {
+        const std::int32_t sw = pick(1, 14);
+        const std::int32_t sh = pick(1, 14);
+        std::vector<std::uint32_t> sourcePixels(static_cast<std::size_t>(sw * sh));
+        for (std::uint32_t& p : sourcePixels) {
+            const std::uint32_t alphas[] = {0u, 255u, static_cast<std::uint32_t>(pick(1, 254))};
+            p = (alphas[pick(0, 2)] << 24) | (static_cast<std::uint32_t>(random()) & 0xFFFFFFu);
         }
-        std::vector<uint32_t> destPixels(kCanvas * kCanvas);
-        for (uint32_t& p : destPixels) {
-            p = static_cast<uint32_t>(random());
+        std::vector<std::uint32_t> destPixels(kCanvas * kCanvas);
+        for (std::uint32_t& p : destPixels) {
+            p = static_cast<std::uint32_t>(random());
         }
-        const int32_t sx = pick(0, sw - 1);
-        const int32_t sy = pick(0, sh - 1);
+        const std::int32_t sx = pick(0, sw - 1);
+        const std::int32_t sy = pick(0, sh - 1);
         const Rect sourceRect(sx, sy, pick(1, sw - sx), pick(1, sh - sy));
         // Half the draws shrink in each direction, half enlarge.
-        const auto size = [&](int32_t sourceSize) { return pick(0, 1) == 0 ? pick(1, sourceSize) : pick(1, 36); };
+        const auto size = [&](std::int32_t sourceSize) { return pick(0, 1) == 0 ? pick(1, sourceSize) : pick(1, 36); };
         const Rect destRect(pick(-5, 30), pick(-5, 30), size(sourceRect.mWidth), size(sourceRect.mHeight));
-        const int32_t cx = pick(0, 30);
-        const int32_t cy = pick(0, 30);
+        const std::int32_t cx = pick(0, 30);
+        const std::int32_t cy = pick(0, 30);
         const Rect clip(cx, cy, pick(1, kCanvas - cx), pick(1, kCanvas - cy));
         DoubleRect t;
         Rect e;
@@ -463,4 +461,4 @@ TEST_F(MemoryImageBlitsTest, SmoothStretchMatchesTheTwoTablePasses) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

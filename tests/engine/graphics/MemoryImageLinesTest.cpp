@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::TestImageHost;
@@ -18,17 +18,17 @@ protected:
     TestImageHost mHost;
     MemoryImage mImage{&mHost};
 
-    void Fill(int32_t width, int32_t height, uint32_t pixel) {
-        const std::vector<uint32_t> pixels(static_cast<std::size_t>(width * height), pixel);
+    void Fill(std::int32_t width, std::int32_t height, std::uint32_t pixel) {
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), pixel);
         mImage.SetPixels(pixels.data(), width, height, true);
     }
-    uint32_t At(int32_t x, int32_t y) { return mImage.GetPixels()[y * mImage.mWidth + x]; }
+    std::uint32_t At(std::int32_t x, std::int32_t y) { return mImage.GetPixels()[y * mImage.mWidth + x]; }
 
     // Pixels that differ from the background, by position.
-    std::map<std::pair<int32_t, int32_t>, uint32_t> Changed(uint32_t background) {
-        std::map<std::pair<int32_t, int32_t>, uint32_t> changed;
-        for (int32_t y = 0; y < mImage.mHeight; ++y) {
-            for (int32_t x = 0; x < mImage.mWidth; ++x) {
+    std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> Changed(std::uint32_t background) {
+        std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> changed;
+        for (std::int32_t y = 0; y < mImage.mHeight; ++y) {
+            for (std::int32_t x = 0; x < mImage.mWidth; ++x) {
                 if (At(x, y) != background) {
                     changed[{x, y}] = At(x, y);
                 }
@@ -41,9 +41,9 @@ protected:
 TEST_F(MemoryImageLinesTest, FillRectComposites) {
     struct Case {
         const char* name;
-        uint32_t dest;
+        std::uint32_t dest;
         Color color;
-        uint32_t expected;
+        std::uint32_t expected;
     };
     const Case cases[] = {
         {"opaque ignores the destination", 0x80123456u, Color(1, 2, 3, 255), 0xFF010203u},
@@ -70,9 +70,9 @@ TEST_F(MemoryImageLinesTest, WideTranslucentFillMatchesThePixelFormula) {
     // Rows long enough for the wide paths, over opaque and over translucent pixels.
     // Opaque rows, translucent rows, and rows that mix both.
     for (const int kind : {0, 1, 2}) {
-        std::vector<uint32_t> pixels(13 * 3);
-        uint32_t seed = 7;
-        for (uint32_t& p : pixels) {
+        std::vector<std::uint32_t> pixels(13 * 3);
+        std::uint32_t seed = 7;
+        for (std::uint32_t& p : pixels) {
             seed = seed * 1103515245u + 12345u;
             const bool opaque = kind == 0 || (kind == 2 && (seed >> 20) % 3 != 0);
             p = ((seed >> 4) & 0x00FFFFFFu) | (opaque ? 0xFF000000u : 0x7F000000u);
@@ -80,14 +80,14 @@ TEST_F(MemoryImageLinesTest, WideTranslucentFillMatchesThePixelFormula) {
         mImage.SetPixels(pixels.data(), 13, 3, true);
         const Color color(200, 17, 99, 77);
         mImage.FillRect(Rect(0, 1, 13, 2), color, 0);
-        for (int32_t i = 0; i < 13 * 3; ++i) {
-            const uint32_t d = pixels[static_cast<std::size_t>(i)];
-            uint32_t expected = d;
+        for (std::int32_t i = 0; i < 13 * 3; ++i) {
+            const std::uint32_t d = pixels[static_cast<std::size_t>(i)];
+            std::uint32_t expected = d;
             if (i >= 13) {
-                const uint32_t da = d >> 24;
-                const uint32_t na = da + (255 - da) * 77 / 255;
-                const uint32_t k = 77 * 255 / na;
-                auto channel = [&](int shift, uint32_t s) {
+                const std::uint32_t da = d >> 24;
+                const std::uint32_t na = da + (255 - da) * 77 / 255;
+                const std::uint32_t k = 77 * 255 / na;
+                auto channel = [&](int shift, std::uint32_t s) {
                     return ((((d >> shift) & 0xFF) * (256 - k) + s * k) >> 8) << shift;
                 };
                 expected = (na << 24) | channel(16, 200) | channel(8, 17) | channel(0, 99);
@@ -107,7 +107,7 @@ TEST_F(MemoryImageLinesTest, EraseRectClearsToTransparentBlack) {
 TEST_F(MemoryImageLinesTest, StraightLinesBecomeFills) {
     struct Case {
         double x1, y1, x2, y2;
-        std::vector<std::pair<int32_t, int32_t>> pixels;
+        std::vector<std::pair<std::int32_t, std::int32_t>> pixels;
     };
     const Case cases[] = {
         {2.7, 5, 0.2, 5, {{0, 5}, {1, 5}, {2, 5}}},
@@ -122,7 +122,7 @@ TEST_F(MemoryImageLinesTest, StraightLinesBecomeFills) {
             } else {
                 mImage.DrawLine(c.x1, c.y1, c.x2, c.y2, Color(255, 0, 0), 1);
             }
-            std::map<std::pair<int32_t, int32_t>, uint32_t> expected;
+            std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> expected;
             for (const auto& p : c.pixels) {
                 expected[p] = 0xFFFF0000u;
             }
@@ -135,9 +135,11 @@ TEST_F(MemoryImageLinesTest, NormalLineWalk) {
     Fill(6, 4, 0u);
     mImage.DrawLine(0, 0, 4, 2, gWhiteColor, 0);
     // White comes out as 254 in each channel, fully opaque.
-    const std::map<std::pair<int32_t, int32_t>, uint32_t> expected = {
-        {{0, 0}, 0xFFFEFEFEu}, {{1, 0}, 0xFFFEFEFEu}, {{2, 1}, 0xFFFEFEFEu},
-        {{3, 1}, 0xFFFEFEFEu}, {{4, 2}, 0xFFFEFEFEu}};
+    const std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> expected = {{{0, 0}, 0xFFFEFEFEu},
+                                                                                     {{1, 0}, 0xFFFEFEFEu},
+                                                                                     {{2, 1}, 0xFFFEFEFEu},
+                                                                                     {{3, 1}, 0xFFFEFEFEu},
+                                                                                     {{4, 2}, 0xFFFEFEFEu}};
     EXPECT_EQ(Changed(0u), expected);
     // The same line drawn backwards and steep lines walk along y.
     Fill(6, 4, 0u);
@@ -155,7 +157,7 @@ TEST_F(MemoryImageLinesTest, TranslucentNormalLineIsOpaque) {
     const auto changed = Changed(0xFF204060u);
     ASSERT_EQ(changed.size(), 5u);
     // d * 128 + 127 >> 8, plus 255 premultiplied by 128 (128) and converted (127).
-    const uint32_t expected = 0xFF000000u | ((0x10u + 127) << 16) | ((0x20u + 127) << 8) | (0x30u + 127);
+    const std::uint32_t expected = 0xFF000000u | ((0x10u + 127) << 16) | ((0x20u + 127) << 8) | (0x30u + 127);
     for (const auto& [at, pixel] : changed) {
         EXPECT_EQ(pixel, expected);
     }
@@ -168,7 +170,7 @@ TEST_F(MemoryImageLinesTest, AdditiveLineSaturates) {
     EXPECT_EQ(At(3, 3), 0xFFFF0000u);
     // Other modes draw nothing but still count as a change.
     Fill(4, 4, 0u);
-    const int32_t changes = mImage.mChangeCount;
+    const std::int32_t changes = mImage.mChangeCount;
     mImage.DrawLine(0, 0, 3, 3, gWhiteColor, 2);
     EXPECT_TRUE(Changed(0u).empty());
     EXPECT_EQ(mImage.mChangeCount, changes + 1);
@@ -178,10 +180,9 @@ TEST_F(MemoryImageLinesTest, AntialiasedLineSplitsWeightBetweenNeighbours) {
     Fill(8, 8, 0u);
     mImage.DrawLineAntialiased(1.0, 1.0, 5.0, 3.0, gWhiteColor, 0);
     // Over transparent black k is 255, so white comes out as 254.
-    const std::map<std::pair<int32_t, int32_t>, uint32_t> expected = {
-        {{1, 1}, 0xFFFEFEFEu}, {{2, 1}, 0x7FFEFEFEu}, {{2, 2}, 0x80FEFEFEu},
-        {{3, 2}, 0xFFFEFEFEu}, {{4, 2}, 0x7FFEFEFEu}, {{4, 3}, 0x80FEFEFEu},
-        {{5, 3}, 0x7FFEFEFEu}};
+    const std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> expected = {
+        {{1, 1}, 0xFFFEFEFEu}, {{2, 1}, 0x7FFEFEFEu}, {{2, 2}, 0x80FEFEFEu}, {{3, 2}, 0xFFFEFEFEu},
+        {{4, 2}, 0x7FFEFEFEu}, {{4, 3}, 0x80FEFEFEu}, {{5, 3}, 0x7FFEFEFEu}};
     EXPECT_EQ(Changed(0u), expected);
     // The additive antialiased line draws nothing.
     Fill(8, 8, 0u);
@@ -195,10 +196,10 @@ TEST_F(MemoryImageLinesTest, AntialiasedLineSplitsWeightBetweenNeighbours) {
 
 TEST_F(MemoryImageLinesTest, SpansThroughMask) {
     Fill(4, 2, 0xFF000000u);
-    const uint8_t mask[] = {0, 255, 128, 7, 9, 9, 9, 9};
+    const std::uint8_t mask[] = {0, 255, 128, 7, 9, 9, 9, 9};
     const ScanSpan spans[] = {{0, 0, 4}};
     mImage.FillSpansThroughMask(spans, Color(255, 255, 255, 255), 0, mask, 0, 0, 4);
-    EXPECT_EQ(At(0, 0), 0xFF000000u);               // coverage 0: weight 0
+    EXPECT_EQ(At(0, 0), 0xFF000000u); // coverage 0: weight 0
     EXPECT_EQ(At(1, 0), 0xFFFEFEFEu); // coverage 255: weight 255, 255 * 255 >> 8
     EXPECT_EQ(At(2, 0), 0xFF7F7F7Fu); // weight 129 * 255 >> 8 = 128
     EXPECT_EQ(At(3, 0), 0xFF060606u); // weight 8 * 255 >> 8 = 7
@@ -212,4 +213,4 @@ TEST_F(MemoryImageLinesTest, SpansThroughMask) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

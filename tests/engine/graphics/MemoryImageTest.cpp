@@ -8,20 +8,20 @@
 #include <numeric>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::TestImageHost;
 
-constexpr uint32_t T = 0x00000000u; // transparent
-constexpr uint32_t O = 0xFF808080u; // opaque
-constexpr uint32_t P = 0x80808080u; // partial
+constexpr std::uint32_t T = 0x00000000u; // transparent
+constexpr std::uint32_t O = 0xFF808080u; // opaque
+constexpr std::uint32_t P = 0x80808080u; // partial
 
 class MemoryImageTest : public Test::MemoryImageFixture {
 protected:
     // Distinct opaque colours 0xFF000000 + i.
-    static std::vector<uint32_t> DistinctColors(int32_t count) {
-        std::vector<uint32_t> pixels(static_cast<std::size_t>(count));
+    static std::vector<std::uint32_t> DistinctColors(std::int32_t count) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(count));
         std::iota(pixels.begin(), pixels.end(), 0xFF000000u);
         return pixels;
     }
@@ -30,29 +30,29 @@ protected:
 TEST_F(MemoryImageTest, RunTablesCountToTheEndOfEachRun) {
     struct Case {
         const char* name;
-        std::vector<uint32_t> pixels;
-        int32_t width;
-        std::vector<uint8_t> expected;
+        std::vector<std::uint32_t> pixels;
+        std::int32_t width;
+        std::vector<std::uint8_t> expected;
     };
-    std::vector<uint8_t> long300(300);
+    std::vector<std::uint8_t> long300(300);
     for (int i = 0; i < 300; ++i) {
-        long300[i] = static_cast<uint8_t>(std::min(300 - i, 255));
+        long300[i] = static_cast<std::uint8_t>(std::min(300 - i, 255));
     }
     const Case cases[] = {
         {"mixed row", {T, T, O, O, O, P}, 6, {2, 1, 3, 2, 1, 1}},
         {"runs stop at the row end", {O, O, O, O}, 2, {2, 1, 2, 1}},
         {"one pixel wide", {T, T, O, P}, 1, {1, 1, 1, 1}},
-        {"300 opaque", std::vector<uint32_t>(300, O), 300, long300},
+        {"300 opaque", std::vector<std::uint32_t>(300, O), 300, long300},
     };
     for (const Case& c : cases) {
         auto image = Make(c.pixels, c.width);
-        const uint8_t* runs = image->GetRLAlpha();
-        EXPECT_EQ(std::vector<uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
+        const std::uint8_t* runs = image->GetRLAlpha();
+        EXPECT_EQ(std::vector<std::uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
         // The palette form classes its pixels alike.
         image->mRLAlpha.reset();
         ASSERT_TRUE(image->ConvertToPalette()) << c.name;
         runs = image->GetRLAlpha();
-        EXPECT_EQ(std::vector<uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
+        EXPECT_EQ(std::vector<std::uint8_t>(runs, runs + c.pixels.size()), c.expected) << c.name;
     }
     EXPECT_EQ(long300[45], 255);
     EXPECT_EQ(long300[46], 254);
@@ -60,24 +60,20 @@ TEST_F(MemoryImageTest, RunTablesCountToTheEndOfEachRun) {
 
 TEST_F(MemoryImageTest, AdditiveRunsSplitOnZeroColour) {
     auto image = Make({0xFF000000u, 0x80000000u, 0xFF010000u, 0x00FFFFFFu, 0x10FFFFFFu}, 5);
-    const uint8_t* runs = image->GetRLAdditive(mHost.GetDisplayFormat());
+    const std::uint8_t* runs = image->GetRLAdditive(mHost.GetDisplayFormat());
     // The transparent white premultiplies to nothing; alpha 16 white keeps a colour.
-    EXPECT_EQ(std::vector<uint8_t>(runs, runs + 5), (std::vector<uint8_t>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<std::uint8_t>(runs, runs + 5), (std::vector<std::uint8_t>{2, 1, 1, 1, 1}));
 }
 
 TEST_F(MemoryImageTest, AlphaFlags) {
     struct Case {
-        std::vector<uint32_t> pixels;
+        std::vector<std::uint32_t> pixels;
         bool hasTrans;
         bool hasAlpha;
     };
     const Case cases[] = {
-        {{O, O}, false, false},
-        {{O, T}, true, false},
-        {{0x00FFFFFFu, O}, true, false},
-        {{0x01000000u, O}, false, true},
-        {{0xFEFFFFFFu}, false, true},
-        {{T, P, O}, true, true},
+        {{O, O}, false, false},          {{O, T}, true, false},        {{0x00FFFFFFu, O}, true, false},
+        {{0x01000000u, O}, false, true}, {{0xFEFFFFFFu}, false, true}, {{T, P, O}, true, true},
     };
     for (const Case& c : cases) {
         auto image = Make(c.pixels, 1);
@@ -104,15 +100,15 @@ TEST_F(MemoryImageTest, ForcedFlagsSurviveChanges) {
 
 TEST_F(MemoryImageTest, PaletteWith256And257Colours) {
     struct Case {
-        int32_t colors;
+        std::int32_t colors;
         bool converts;
     };
     for (const Case c : {Case{256, true}, Case{257, false}, Case{1, true}}) {
-        std::vector<uint32_t> pixels = DistinctColors(c.colors);
+        std::vector<std::uint32_t> pixels = DistinctColors(c.colors);
         // Repeats and out-of-order values exercise the sorted lookup.
         pixels.push_back(pixels[c.colors / 2]);
         std::reverse(pixels.begin(), pixels.end());
-        auto image = Make(pixels, static_cast<int32_t>(pixels.size()));
+        auto image = Make(pixels, static_cast<std::int32_t>(pixels.size()));
         EXPECT_EQ(image->ConvertToPalette(), c.converts) << c.colors;
         EXPECT_EQ(image->mPaletteRequested, c.converts);
         if (c.converts) {
@@ -134,7 +130,7 @@ TEST_F(MemoryImageTest, PaletteWith256And257Colours) {
 TEST_F(MemoryImageTest, StorageModesAreReappliedAfterExpansion) {
     auto image = Make({O, P, T, O}, 2);
     ASSERT_TRUE(image->ConvertToPalette());
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{O, P, T, O}));
+    EXPECT_EQ(Pixels(*image), (std::vector<std::uint32_t>{O, P, T, O}));
     EXPECT_FALSE(image->IsPalettized());
     EXPECT_TRUE(image->mPaletteRequested);
     mHost.ReapplyAllImageModes();
@@ -143,10 +139,10 @@ TEST_F(MemoryImageTest, StorageModesAreReappliedAfterExpansion) {
 
 TEST_F(MemoryImageTest, SetPixelsWithOwnBufferChangesNothing) {
     auto image = Make({O, T}, 2);
-    const int32_t changes = image->mChangeCount;
+    const std::int32_t changes = image->mChangeCount;
     image->SetPixels(image->mBits.get(), 2, 1, true);
     EXPECT_EQ(image->mChangeCount, changes);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{O, T}));
+    EXPECT_EQ(Pixels(*image), (std::vector<std::uint32_t>{O, T}));
 }
 
 TEST_F(MemoryImageTest, BuffersEndWithTheGuardWord) {
@@ -156,7 +152,7 @@ TEST_F(MemoryImageTest, BuffersEndWithTheGuardWord) {
     empty.InitEmpty(3, 2);
     EXPECT_TRUE(empty.mHasTrans);
     EXPECT_TRUE(empty.mHasAlpha);
-    EXPECT_EQ(Pixels(empty), std::vector<uint32_t>(6, 0u));
+    EXPECT_EQ(Pixels(empty), std::vector<std::uint32_t>(6, 0u));
     EXPECT_EQ(empty.mBits[6], MemoryImage::kGuardWord);
     ASSERT_TRUE(image->ConvertToPalette());
     image->GetPixels();
@@ -167,9 +163,9 @@ TEST_F(MemoryImageTest, ReleasedPixelsComeBackFromTheNativeTable) {
     struct Case {
         const char* name;
         NativeDisplay format;
-        uint32_t pixel;
-        uint32_t native;
-        uint32_t restored;
+        std::uint32_t pixel;
+        std::uint32_t native;
+        std::uint32_t restored;
     };
     const Case cases[] = {
         {"32-bit opaque", ImageHost::GetSoftwareFormat(), 0xFF336699u, 0xFF336699u, 0xFF336699u},
@@ -192,7 +188,7 @@ TEST_F(MemoryImageTest, ReleasedPixelsComeBackFromTheNativeTable) {
         EXPECT_EQ(copy.mBits[2], MemoryImage::kGuardWord);
         EXPECT_EQ(image->mBits, nullptr) << c.name;
 
-        EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{c.restored, c.restored})) << c.name;
+        EXPECT_EQ(Pixels(*image), (std::vector<std::uint32_t>{c.restored, c.restored})) << c.name;
         EXPECT_NE(image->mNativeAlpha, nullptr) << c.name;
         EXPECT_TRUE(image->mReleaseRequested);
     }
@@ -212,7 +208,7 @@ TEST_F(MemoryImageTest, MarkPixelsChangedDropsDerivedTables) {
     auto image = Make({O, P}, 2);
     image->GetRLAlpha();
     image->GetRLAdditive(mHost.GetDisplayFormat());
-    const int32_t changes = image->mChangeCount;
+    const std::int32_t changes = image->mChangeCount;
     image->MarkPixelsChanged();
     EXPECT_EQ(image->mChangeCount, changes + 1);
     EXPECT_EQ(image->mRLAlpha, nullptr);
@@ -232,9 +228,9 @@ TEST_F(MemoryImageTest, MarkPixelsChangedDropsDerivedTables) {
 
 TEST_F(MemoryImageTest, ClearPixelsZeroesAndMarks) {
     auto image = Make({O, P}, 2);
-    const int32_t changes = image->mChangeCount;
+    const std::int32_t changes = image->mChangeCount;
     image->ClearPixels();
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0u, 0u}));
+    EXPECT_EQ(Pixels(*image), (std::vector<std::uint32_t>{0u, 0u}));
     EXPECT_EQ(image->mChangeCount, changes + 1);
 }
 
@@ -255,4 +251,4 @@ TEST_F(MemoryImageTest, ImagesAreRegisteredForTheirWholeLife) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -1,9 +1,9 @@
-#include "engine/graphics/DoubleRect.h"
 #include "engine/graphics/Rect.h"
+#include "engine/graphics/DoubleRect.h"
 
 #include <gtest/gtest.h>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 struct IntersectCase {
@@ -76,4 +76,4 @@ TEST(DoubleRectTest, IntersectionFollowsTheIntegerRule) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

@@ -1,8 +1,8 @@
 #include "engine/graphics/DoubleRect.h"
 #include "engine/graphics/MemoryImage.h"
 
-#include "support/RecordingImage.h"
 #include "support/MemoryImageFixture.h"
+#include "support/RecordingImage.h"
 #include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +13,34 @@
 #include <string>
 #include <vector>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::TestImageHost;
 
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-constexpr uint32_t Grey(uint32_t v) { return Argb(255, v, v, v); }
-constexpr uint32_t kBackground = Argb(255, 1, 2, 3);
+constexpr std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+constexpr std::uint32_t Grey(std::uint32_t v) {
+    return Argb(255, v, v, v);
+}
+constexpr std::uint32_t kBackground = Argb(255, 1, 2, 3);
 
 class RotatedDrawing : public Test::MemoryImageFixture {
 protected:
-    std::unique_ptr<MemoryImage> Canvas(uint32_t fill = kBackground) {
-        return Make(std::vector<uint32_t>(32 * 32, fill), 32);
+    std::unique_ptr<MemoryImage> Canvas(std::uint32_t fill = kBackground) {
+        return Make(std::vector<std::uint32_t>(32 * 32, fill), 32);
     }
-    static std::vector<std::string> Changed(MemoryImage& image, uint32_t fill = kBackground) {
+    static std::vector<std::string> Changed(MemoryImage& image, std::uint32_t fill = kBackground) {
         return MemoryImageFixture::Changed(image, fill);
     }
 };
 
 // A 4 x 3 source of twelve greys 10, 20, ... 120, row by row.
-std::vector<uint32_t> Greys4x3() {
-    std::vector<uint32_t> pixels;
-    for (uint32_t i = 1; i <= 12; ++i) pixels.push_back(Grey(10 * i));
+std::vector<std::uint32_t> Greys4x3() {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t i = 1; i <= 12; ++i)
+        pixels.push_back(Grey(10 * i));
     return pixels;
 }
 
@@ -46,9 +51,9 @@ TEST_F(RotatedDrawing, WholePositionDrawsTheWholeSource) {
     auto dest = Canvas();
     dest->DrawImageAtFloat(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(0, 0, 32, 32), gWhiteColor, 0);
     EXPECT_EQ(Changed(*dest).size(), 12u);
-    for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 4; ++x) {
-            const uint32_t c = 10u * static_cast<uint32_t>(y * 4 + x + 1);
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 4; ++x) {
+            const std::uint32_t c = 10u * static_cast<std::uint32_t>(y * 4 + x + 1);
             EXPECT_EQ(At(*dest, 10 + x, 20 + y), Grey((c * 254) >> 8)) << x << "," << y;
         }
     EXPECT_TRUE(source->mDrawnFlag);
@@ -79,24 +84,24 @@ TEST_F(RotatedDrawing, HalfPixelPlacementMixesNeighbours) {
 TEST_F(RotatedDrawing, HalfTurnAboutTheCentreKeepsEveryPixel) {
     auto source = Make(Greys4x3(), 4);
     auto dest = Canvas();
-    dest->DrawImageRotated(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(0, 0, 32, 32), gWhiteColor, 0,
-                           std::numbers::pi, 2.0f, 1.5f);
+    dest->DrawImageRotated(source.get(), 10, 20, Rect(0, 0, 4, 3), Rect(0, 0, 32, 32), gWhiteColor, 0, std::numbers::pi,
+                           2.0f, 1.5f);
     EXPECT_EQ(Changed(*dest).size(), 12u);
-    for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 4; ++x) {
-            const uint32_t c = 10u * static_cast<uint32_t>((2 - y) * 4 + (3 - x) + 1);
-            const uint32_t got = At(*dest, 10 + x, 20 + y) & 0xFF;
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 4; ++x) {
+            const std::uint32_t c = 10u * static_cast<std::uint32_t>((2 - y) * 4 + (3 - x) + 1);
+            const std::uint32_t got = At(*dest, 10 + x, 20 + y) & 0xFF;
             EXPECT_NEAR(static_cast<double>(got), static_cast<double>((c * 254) >> 8), 1.0) << x << "," << y;
         }
 }
 
 struct PixelCase {
     const char* name;
-    uint32_t texel;
-    uint32_t dest;
+    std::uint32_t texel;
+    std::uint32_t dest;
     Color color;
-    int32_t mode;
-    uint32_t expected;
+    std::int32_t mode;
+    std::uint32_t expected;
 };
 
 class RotatedPixel : public RotatedDrawing, public ::testing::WithParamInterface<PixelCase> {};
@@ -141,8 +146,8 @@ TEST_F(RotatedDrawing, PaletteSourceDrawsLikeItsPixels) {
     a->DrawImageRotated(direct.get(), 7.25f, 8.5f, Rect(1, 0, 3, 3), Rect(0, 0, 32, 32), gWhiteColor, 0, 0.7, 1, 1);
     b->DrawImageRotated(palettised.get(), 7.25f, 8.5f, Rect(1, 0, 3, 3), Rect(0, 0, 32, 32), gWhiteColor, 0, 0.7, 1, 1);
     EXPECT_FALSE(Changed(*a).empty());
-    EXPECT_EQ(std::vector<uint32_t>(a->GetPixels(), a->GetPixels() + 1024),
-              std::vector<uint32_t>(b->GetPixels(), b->GetPixels() + 1024));
+    EXPECT_EQ(std::vector<std::uint32_t>(a->GetPixels(), a->GetPixels() + 1024),
+              std::vector<std::uint32_t>(b->GetPixels(), b->GetPixels() + 1024));
 }
 
 TEST_F(RotatedDrawing, SourceThatIsNotAMemoryImageDrawsNothing) {
@@ -155,14 +160,14 @@ TEST_F(RotatedDrawing, SourceThatIsNotAMemoryImageDrawsNothing) {
 
 TEST_F(RotatedDrawing, QuarterTurnClipRect) {
     DoubleRect box;
-    ASSERT_TRUE(MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 100, 100),
-                                                std::numbers::pi / 2, box, 2, 1));
+    ASSERT_TRUE(MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 100, 100), std::numbers::pi / 2,
+                                                box, 2, 1));
     EXPECT_NEAR(box.mX, 11.0, 1e-4);
     EXPECT_NEAR(box.mY, 19.0, 1e-4);
     EXPECT_NEAR(box.mWidth, 2.0, 1e-4);
     EXPECT_NEAR(box.mHeight, 4.0, 1e-4);
-    ASSERT_TRUE(MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 12, 21),
-                                                std::numbers::pi / 2, box, 2, 1));
+    ASSERT_TRUE(
+        MemoryImage::GetRotatedClipRect(10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 12, 21), std::numbers::pi / 2, box, 2, 1));
     EXPECT_NEAR(box.mWidth, 1.0, 1e-4);
     EXPECT_NEAR(box.mHeight, 2.0, 1e-4);
     EXPECT_FALSE(MemoryImage::GetRotatedClipRect(50, 50, Rect(0, 0, 4, 2), Rect(0, 0, 12, 21), 0.0, box, 0, 0));
@@ -176,7 +181,8 @@ TEST_F(RotatedDrawing, QuarterTurnMovesEveryPixel) {
     dest->DrawImageRotated(source.get(), 10, 20, Rect(0, 0, 4, 2), Rect(0, 0, 32, 32), gWhiteColor, 0,
                            std::numbers::pi / 2, 2, 1);
     const std::vector<std::string> changed = Changed(*dest);
-    EXPECT_EQ(changed, (std::vector<std::string>{"11,19", "12,19", "11,20", "12,20", "11,21", "12,21", "11,22", "12,22"}));
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"11,19", "12,19", "11,20", "12,20", "11,21", "12,21", "11,22", "12,22"}));
     // With y growing downwards a positive angle turns counter-clockwise: the source's top
     // right corner (40) comes to the top left.
     EXPECT_NEAR(static_cast<double>(At(*dest, 11, 19) & 0xFF), 40.0 * 254 / 256, 1.0);
@@ -189,22 +195,23 @@ TEST_F(RotatedDrawing, RandomDrawsStayInsideTheClip) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> place(-20.0f, 40.0f);
     std::uniform_real_distribution<double> angle(-7.0, 7.0);
-    std::vector<uint32_t> texels(7 * 5);
-    for (uint32_t& t : texels) t = rng();
+    std::vector<std::uint32_t> texels(7 * 5);
+    for (std::uint32_t& t : texels)
+        t = rng();
     auto source = Make(texels, 7);
     for (int i = 0; i < 300; ++i) {
-        const uint32_t fill = 0x5A5A5A5Au;
+        const std::uint32_t fill = 0x5A5A5A5Au;
         auto dest = Canvas(fill);
-        const int32_t sx = static_cast<int32_t>(rng() % 7), sy = static_cast<int32_t>(rng() % 5);
-        const Rect sourceRect(sx, sy, 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(7 - sx)),
-                              1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(5 - sy)));
-        const Rect clip(static_cast<int32_t>(rng() % 20), static_cast<int32_t>(rng() % 20), static_cast<int32_t>(rng() % 16),
-                        static_cast<int32_t>(rng() % 16));
-        const Color color = (i % 3 == 0) ? gWhiteColor : Color(200, 100, 50, static_cast<int32_t>(rng() % 256));
+        const std::int32_t sx = static_cast<std::int32_t>(rng() % 7), sy = static_cast<std::int32_t>(rng() % 5);
+        const Rect sourceRect(sx, sy, 1 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(7 - sx)),
+                              1 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(5 - sy)));
+        const Rect clip(static_cast<std::int32_t>(rng() % 20), static_cast<std::int32_t>(rng() % 20),
+                        static_cast<std::int32_t>(rng() % 16), static_cast<std::int32_t>(rng() % 16));
+        const Color color = (i % 3 == 0) ? gWhiteColor : Color(200, 100, 50, static_cast<std::int32_t>(rng() % 256));
         dest->DrawImageRotated(source.get(), place(rng), place(rng), sourceRect, clip, color, i % 2, angle(rng),
                                place(rng) / 4, place(rng) / 4);
-        for (int32_t y = 0; y < 32; ++y)
-            for (int32_t x = 0; x < 32; ++x)
+        for (std::int32_t y = 0; y < 32; ++y)
+            for (std::int32_t x = 0; x < 32; ++x)
                 if (x < clip.mX || x >= clip.mX + clip.mWidth || y < clip.mY || y >= clip.mY + clip.mHeight) {
                     ASSERT_EQ(At(*dest, x, y), fill) << "draw " << i << " wrote " << x << "," << y;
                 }
@@ -212,4 +219,4 @@ TEST_F(RotatedDrawing, RandomDrawsStayInsideTheClip) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

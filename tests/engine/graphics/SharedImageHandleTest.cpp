@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace Orvel {
+namespace Orvel::Test {
 namespace {
 
 using Test::TestImageHost;
@@ -96,12 +96,8 @@ TEST_F(SharedImageHandleTest, AcquireFindsEntriesWhateverTheCase) {
         bool created;
     };
     const Case cases[] = {
-        {"Images/Box.png", "", true},
-        {"IMAGES/box.PNG", "", false},
-        {"images/box.png", "red", true},
-        {"images/box.png", "RED", false},
-        {"!placeholder", "", true},
-        {"missing.png", "", true},
+        {"Images/Box.png", "", true},     {"IMAGES/box.PNG", "", false}, {"images/box.png", "red", true},
+        {"images/box.png", "RED", false}, {"!placeholder", "", true},    {"missing.png", "", true},
         {"Missing.png", "", false},
     };
     mHost.mMissingFiles.insert("missing.png");
@@ -115,8 +111,7 @@ TEST_F(SharedImageHandleTest, AcquireFindsEntriesWhateverTheCase) {
     EXPECT_NE(handles[0].mEntry, handles[2].mEntry);
     EXPECT_EQ(handles[0].mEntry->mCount.load(), 2);
     // Files are looked up with the name as given; "!" names never reach the files.
-    EXPECT_EQ(mHost.mLoadedFiles,
-              (std::vector<std::string>{"Images/Box.png", "images/box.png", "missing.png"}));
+    EXPECT_EQ(mHost.mLoadedFiles, (std::vector<std::string>{"Images/Box.png", "images/box.png", "missing.png"}));
     EXPECT_NE(handles[4].GetDDImage(), nullptr);
     EXPECT_EQ(handles[5].GetDDImage(), nullptr);
     EXPECT_EQ(handles[6].mEntry, handles[5].mEntry);
@@ -146,4 +141,4 @@ TEST_F(SharedImageHandleTest, HandlesOnTwoThreadsNeverLoseAnImageInUse) {
 }
 
 } // namespace
-} // namespace Orvel
+} // namespace Orvel::Test

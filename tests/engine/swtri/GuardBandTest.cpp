@@ -1,54 +1,55 @@
 #include "RasterTestHelpers.h"
 
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-using namespace OrvelTest;
+namespace Orvel::Test {
 
 namespace {
 
-constexpr uint32_t kGuard = 0x5A5A5A5A;
-constexpr int32_t kSize = 48;
+constexpr std::uint32_t kGuard = 0x5A5A5A5A;
+constexpr std::int32_t kSize = 48;
 const Orvel::Rect kClip(9, 7, 29, 31);
 
-bool InsideClip(int32_t x, int32_t y) {
+bool InsideClip(std::int32_t x, std::int32_t y) {
     return x >= kClip.mX && x < kClip.mX + kClip.mWidth && y >= kClip.mY && y < kClip.mY + kClip.mHeight;
 }
 
 void ExpectGuardIntact(Canvas& canvas, const std::string& what) {
-    for (int32_t y = 0; y < kSize; ++y)
-        for (int32_t x = 0; x < kSize; ++x)
+    for (std::int32_t y = 0; y < kSize; ++y)
+        for (std::int32_t x = 0; x < kSize; ++x)
             if (!InsideClip(x, y)) {
                 ASSERT_EQ(canvas.At(x, y), kGuard) << what << " wrote outside the clip at " << x << "," << y;
             }
 }
 
-std::vector<uint32_t> RandomTexels(std::mt19937& rng, std::size_t count) {
-    std::vector<uint32_t> texels(count);
-    for (uint32_t& t : texels) t = rng();
+std::vector<std::uint32_t> RandomTexels(std::mt19937& rng, std::size_t count) {
+    std::vector<std::uint32_t> texels(count);
+    for (std::uint32_t& t : texels)
+        t = rng();
     return texels;
 }
 
 // Vertices anywhere in the clip box, many of them on a handful of fixed-point rows so that
 // nearly flat edges (slopes far beyond 32768 pixels per row) come up often.
 Orvel::FixedVertex RandomVertexInClip(std::mt19937& rng) {
-    std::uniform_int_distribution<int32_t> xs(kClip.mX << 16, (kClip.mX + kClip.mWidth) << 16);
-    std::uniform_int_distribution<int32_t> ys(kClip.mY << 16, (kClip.mY + kClip.mHeight) << 16);
-    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<std::int32_t> xs(kClip.mX << 16, (kClip.mX + kClip.mWidth) << 16);
+    std::uniform_int_distribution<std::int32_t> ys(kClip.mY << 16, (kClip.mY + kClip.mHeight) << 16);
+    std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
     Orvel::FixedVertex v;
     v.x = xs(rng);
-    v.y = (rng() % 3 == 0) ? ((kClip.mY + 5) << 16) + static_cast<int32_t>(rng() % 3) : ys(rng);
-    v.a = static_cast<int32_t>(rng() % 0x1000000);
-    v.r = static_cast<int32_t>(rng() % 0x1000000);
-    v.g = static_cast<int32_t>(rng() % 0x1000000);
-    v.b = static_cast<int32_t>(rng() % 0x1000000);
-    v.u = (rng() % 4 == 0) ? any(rng) : static_cast<int32_t>(rng() % 0x80000) - 0x20000;
-    v.v = (rng() % 4 == 0) ? any(rng) : static_cast<int32_t>(rng() % 0x80000) - 0x20000;
+    v.y = (rng() % 3 == 0) ? ((kClip.mY + 5) << 16) + static_cast<std::int32_t>(rng() % 3) : ys(rng);
+    v.a = static_cast<std::int32_t>(rng() % 0x1000000);
+    v.r = static_cast<std::int32_t>(rng() % 0x1000000);
+    v.g = static_cast<std::int32_t>(rng() % 0x1000000);
+    v.b = static_cast<std::int32_t>(rng() % 0x1000000);
+    v.u = (rng() % 4 == 0) ? any(rng) : static_cast<std::int32_t>(rng() % 0x80000) - 0x20000;
+    v.v = (rng() % 4 == 0) ? any(rng) : static_cast<std::int32_t>(rng() % 0x80000) - 0x20000;
     return v;
 }
 
@@ -56,7 +57,7 @@ Orvel::FixedVertex RandomVertexInClip(std::mt19937& rng) {
 // clip box, writes only inside it.
 TEST(GuardBand, EveryEntryStaysInsideItsTriangleBox) {
     std::mt19937 rng(1234);
-    const std::vector<uint32_t> texels = RandomTexels(rng, 15);
+    const std::vector<std::uint32_t> texels = RandomTexels(rng, 15);
     const Orvel::RasterTexture texture = Texture(texels, 5);
     for (const Orvel::SpanRoutineTable* table : {&Orvel::NormalSpanRoutines(), &Orvel::AdditiveSpanRoutines()}) {
         for (std::size_t entry = 0; entry < table->size(); ++entry) {
@@ -64,8 +65,9 @@ TEST(GuardBand, EveryEntryStaysInsideItsTriangleBox) {
             for (int i = 0; i < 60; ++i) {
                 const std::array<Orvel::FixedVertex, 3> triangle{RandomVertexInClip(rng), RandomVertexInClip(rng),
                                                                  RandomVertexInClip(rng)};
-                const Orvel::RasterColor tint{static_cast<int32_t>(rng() % 256), static_cast<int32_t>(rng() % 256),
-                                              static_cast<int32_t>(rng() % 256), static_cast<int32_t>(rng() % 256)};
+                const Orvel::RasterColor tint{
+                    static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256),
+                    static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256)};
                 (*table)[entry](triangle.data(), canvas.pixels.data(), canvas.Pitch(), &texture, &tint);
             }
             ExpectGuardIntact(canvas, "entry " + std::to_string(entry));
@@ -81,10 +83,10 @@ TEST(GuardBand, ClippedStripsStayInsideTheClip) {
     std::uniform_real_distribution<float> coordinate(-4000.0f, 4000.0f);
     std::uniform_real_distribution<float> near(-5.0f, 55.0f);
     std::uniform_real_distribution<float> texcoord(-2.0f, 3.0f);
-    const std::vector<uint32_t> texels = RandomTexels(rng, 12);
+    const std::vector<std::uint32_t> texels = RandomTexels(rng, 12);
     const Orvel::RasterSource source{texels.data(), 4, 3, true, true};
     const Orvel::RasterSource opaque{texels.data(), 4, 3, false, false};
-    for (int32_t format : {0x8888, 0x888}) {
+    for (std::int32_t format : {0x8888, 0x888}) {
         for (int mask = 0; mask < 32; ++mask) {
             const bool textured = mask & 1, bilinear = mask & 2, vertexColor = mask & 4, tinted = mask & 8,
                        additive = mask & 16;
@@ -94,14 +96,14 @@ TEST(GuardBand, ClippedStripsStayInsideTheClip) {
                 for (Orvel::RasterVertex& v : strip) {
                     const bool far = rng() % 2 == 0;
                     v = {far ? coordinate(rng) : near(rng), far ? coordinate(rng) : near(rng), texcoord(rng),
-                         texcoord(rng), static_cast<uint32_t>(rng())};
+                         texcoord(rng), static_cast<std::uint32_t>(rng())};
                 }
-                const Orvel::Color color = tinted ? Orvel::Color(static_cast<int32_t>(rng() % 256), 90, 200,
-                                                                 static_cast<int32_t>(rng() % 256))
+                const Orvel::Color color = tinted ? Orvel::Color(static_cast<std::int32_t>(rng() % 256), 90, 200,
+                                                                 static_cast<std::int32_t>(rng() % 256))
                                                   : Orvel::gWhiteColor;
                 Orvel::RasterizeTriangleStrip(strip, textured ? (i % 2 ? &source : &opaque) : nullptr, color,
-                                         additive ? 1 : 0, kClip, canvas.pixels.data(),
-                                         static_cast<int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
+                                              additive ? 1 : 0, kClip, canvas.pixels.data(),
+                                              static_cast<std::int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
             }
             ExpectGuardIntact(canvas, "flags " + std::to_string(mask) + " format " + std::to_string(format));
         }
@@ -109,3 +111,5 @@ TEST(GuardBand, ClippedStripsStayInsideTheClip) {
 }
 
 } // namespace
+
+} // namespace Orvel::Test

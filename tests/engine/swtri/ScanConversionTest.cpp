@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-using namespace OrvelTest;
-using Orvel::FixedVertex;
-using Orvel::RasterColor;
+namespace Orvel::Test {
 
 namespace {
 
 const RasterColor kWhite{255, 255, 255, 255};
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 // Counts how often each pixel is written by drawing with an additive Gouraud fill of
 // colour (255, 0, 0, 1): each cover adds one to the blue channel.
-std::vector<int> Coverage(const std::vector<std::array<FixedVertex, 3>>& triangles, int32_t width, int32_t height) {
+std::vector<int> Coverage(const std::vector<std::array<FixedVertex, 3>>& triangles, std::int32_t width,
+                          std::int32_t height) {
     Canvas canvas(width, height, 0);
     const std::size_t additiveGouraudArgb = 4;
     for (const auto& triangle : triangles) {
@@ -27,26 +26,28 @@ std::vector<int> Coverage(const std::vector<std::array<FixedVertex, 3>>& triangl
                                                            nullptr, &kWhite);
     }
     std::vector<int> counts;
-    for (uint32_t pixel : canvas.pixels) counts.push_back(static_cast<int>(pixel & 0xFF));
+    for (std::uint32_t pixel : canvas.pixels)
+        counts.push_back(static_cast<int>(pixel & 0xFF));
     return counts;
 }
 
 std::array<FixedVertex, 3> Tri(double x0, double y0, double x1, double y1, double x2, double y2) {
-    const uint32_t blueOne = Argb(255, 0, 0, 1);
+    const std::uint32_t blueOne = Argb(255, 0, 0, 1);
     return {Vertex(x0, y0, blueOne), Vertex(x1, y1, blueOne), Vertex(x2, y2, blueOne)};
 }
 
 std::vector<int> Mask(const std::vector<std::string>& rows) {
     std::vector<int> out;
     for (const std::string& row : rows)
-        for (char c : row) out.push_back(c - '0');
+        for (char c : row)
+            out.push_back(c - '0');
     return out;
 }
 
 struct CoverageCase {
     const char* name;
     std::vector<std::array<FixedVertex, 3>> triangles;
-    std::vector<std::string> expected;  // 6 x 6, write count per pixel
+    std::vector<std::string> expected; // 6 x 6, write count per pixel
 };
 
 class FillConvention : public ::testing::TestWithParam<CoverageCase> {};
@@ -55,32 +56,37 @@ TEST_P(FillConvention, CoversExpectedPixels) {
     EXPECT_EQ(Coverage(GetParam().triangles, 6, 6), Mask(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Triangles, FillConvention,
-    ::testing::Values(
-        CoverageCase{"RightTriangleTenPixels", {Tri(0, 0, 4, 0, 0, 4)},
-                     {"111100", "111000", "110000", "100000", "000000", "000000"}},
-        CoverageCase{"SquareAsStripCoversEachPixelOnce", {Tri(0, 0, 4, 0, 0, 4), Tri(4, 0, 4, 4, 0, 4)},
-                     {"111100", "111100", "111100", "111100", "000000", "000000"}},
-        CoverageCase{"OtherWindingSameCover", {Tri(0, 0, 0, 4, 4, 0)},
-                     {"111100", "111000", "110000", "100000", "000000", "000000"}},
-        CoverageCase{"BetweenRowsCoversNothing", {Tri(0, 2.25, 5, 2.25, 0, 2.75)},
-                     {"000000", "000000", "000000", "000000", "000000", "000000"}},
-        CoverageCase{"TopEdgeOnRowIsIn", {Tri(0, 2.0, 5, 2.0, 0, 2.5)},
-                     {"000000", "000000", "111110", "000000", "000000", "000000"}},
-        CoverageCase{"CollinearDrawsNothing", {Tri(0, 0, 2, 2, 4, 4)},
-                     {"000000", "000000", "000000", "000000", "000000", "000000"}},
-        CoverageCase{"FanAroundFirstVertex", {Tri(0, 0, 5, 0, 5, 3), Tri(0, 0, 5, 3, 2, 5)},
-                     {"111110", "011110", "011110", "001110", "001100", "000000"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Triangles, FillConvention,
+                         ::testing::Values(CoverageCase{"RightTriangleTenPixels",
+                                                        {Tri(0, 0, 4, 0, 0, 4)},
+                                                        {"111100", "111000", "110000", "100000", "000000", "000000"}},
+                                           CoverageCase{"SquareAsStripCoversEachPixelOnce",
+                                                        {Tri(0, 0, 4, 0, 0, 4), Tri(4, 0, 4, 4, 0, 4)},
+                                                        {"111100", "111100", "111100", "111100", "000000", "000000"}},
+                                           CoverageCase{"OtherWindingSameCover",
+                                                        {Tri(0, 0, 0, 4, 4, 0)},
+                                                        {"111100", "111000", "110000", "100000", "000000", "000000"}},
+                                           CoverageCase{"BetweenRowsCoversNothing",
+                                                        {Tri(0, 2.25, 5, 2.25, 0, 2.75)},
+                                                        {"000000", "000000", "000000", "000000", "000000", "000000"}},
+                                           CoverageCase{"TopEdgeOnRowIsIn",
+                                                        {Tri(0, 2.0, 5, 2.0, 0, 2.5)},
+                                                        {"000000", "000000", "111110", "000000", "000000", "000000"}},
+                                           CoverageCase{"CollinearDrawsNothing",
+                                                        {Tri(0, 0, 2, 2, 4, 4)},
+                                                        {"000000", "000000", "000000", "000000", "000000", "000000"}},
+                                           CoverageCase{"FanAroundFirstVertex",
+                                                        {Tri(0, 0, 5, 0, 5, 3), Tri(0, 0, 5, 3, 2, 5)},
+                                                        {"111110", "011110", "011110", "001110", "001100", "000000"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct GouraudCase {
     const char* name;
     std::size_t entry;
-    uint32_t vertexColor;
+    std::uint32_t vertexColor;
     RasterColor tint;
-    uint32_t dest;
-    uint32_t expected;
+    std::uint32_t dest;
+    std::uint32_t expected;
 };
 
 class GouraudFill : public ::testing::TestWithParam<GouraudCase> {};
@@ -113,11 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
 // than wrapping to a full channel: black-to-white edges never show white specks.
 TEST(GouraudClamp, ChannelsRoundingBelowZeroStayDark) {
     Canvas canvas(64, 64, 0);
-    const std::array<FixedVertex, 3> triangle{Vertex(0.3, 0.7, Argb(255, 0, 0, 0)), Vertex(63.9, 1.1, Argb(255, 0, 0, 0)),
+    const std::array<FixedVertex, 3> triangle{Vertex(0.3, 0.7, Argb(255, 0, 0, 0)),
+                                              Vertex(63.9, 1.1, Argb(255, 0, 0, 0)),
                                               Vertex(5.7, 63.2, Argb(255, 255, 255, 255))};
     Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhite);
-    for (int32_t x = 0; x < 64; ++x) {
-        const uint32_t pixel = canvas.At(x, 1);
+    for (std::int32_t x = 0; x < 64; ++x) {
+        const std::uint32_t pixel = canvas.At(x, 1);
         EXPECT_LT(pixel & 0xFF0000, 0x200000u) << x;
         EXPECT_LT(pixel & 0xFF00, 0x2000u) << x;
         EXPECT_LT(pixel & 0xFF, 0x20u) << x;
@@ -131,8 +138,8 @@ TEST(GouraudClamp, FlatEdgeStaysInsideTheVerticesRange) {
     top.y = 0x10000 - 1;
     const std::array<FixedVertex, 3> triangle{top, Vertex(50, 1, kOpaqueWhite), Vertex(10, 3, kOpaqueWhite)};
     Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhite);
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 80; ++x)
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 80; ++x)
             if (canvas.At(x, y) != 0) {
                 EXPECT_TRUE(y >= 1 && y < 3 && x <= 50) << x << "," << y;
             }
@@ -140,3 +147,5 @@ TEST(GouraudClamp, FlatEdgeStaysInsideTheVerticesRange) {
 }
 
 } // namespace
+
+} // namespace Orvel::Test

@@ -1,7 +1,7 @@
 #include "RasterTestHelpers.h"
 
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-using namespace OrvelTest;
+namespace Orvel::Test {
 
 namespace {
 
@@ -48,12 +48,18 @@ TEST(SpanRoutineTable, EveryEntryIsFilledAndSharedAsLaidOut) {
 }
 
 TEST(SpanRoutineTable, IndexFromFormatAndFlags) {
-    struct Case { bool textured, blend, vertexColor, tint; int32_t format; bool bilinear; std::size_t index; };
-    for (const Case& c : {Case{false, false, false, false, 0x8888, false, 0}, Case{false, false, false, true, 0x8888, true, 3},
-                          Case{false, false, true, false, 0x8888, false, 4}, Case{false, false, true, true, 0x8888, false, 6},
-                          Case{true, false, false, false, 0x888, false, 48}, Case{true, true, false, false, 0x8888, true, 25},
-                          Case{true, true, true, true, 0x888, true, 63}, Case{true, false, false, true, 0x1234, false, 18},
-                          Case{false, false, true, false, 0x565, false, 68}, Case{true, true, true, true, 0x555, true, 127}}) {
+    struct Case {
+        bool textured, blend, vertexColor, tint;
+        std::int32_t format;
+        bool bilinear;
+        std::size_t index;
+    };
+    for (const Case& c :
+         {Case{false, false, false, false, 0x8888, false, 0}, Case{false, false, false, true, 0x8888, true, 3},
+          Case{false, false, true, false, 0x8888, false, 4}, Case{false, false, true, true, 0x8888, false, 6},
+          Case{true, false, false, false, 0x888, false, 48}, Case{true, true, false, false, 0x8888, true, 25},
+          Case{true, true, true, true, 0x888, true, 63}, Case{true, false, false, true, 0x1234, false, 18},
+          Case{false, false, true, false, 0x565, false, 68}, Case{true, true, true, true, 0x555, true, 127}}) {
         EXPECT_EQ(Orvel::SpanRoutineIndex(c.textured, c.blend, c.vertexColor, c.tint, c.format, c.bilinear), c.index);
     }
 }
@@ -66,7 +72,7 @@ protected:
     static inline std::vector<std::array<Orvel::FixedVertex, 3>> sTriangles;
 
     template <std::size_t kIndex>
-    static void Record(const Orvel::FixedVertex* triangle, void*, uint32_t, const Orvel::RasterTexture*,
+    static void Record(const Orvel::FixedVertex* triangle, void*, std::uint32_t, const Orvel::RasterTexture*,
                        const Orvel::RasterColor*) {
         sCalls.push_back(kIndex);
         sTriangles.push_back({triangle[0], triangle[1], triangle[2]});
@@ -91,13 +97,13 @@ protected:
         Orvel::gAdditiveSpanRoutines = mSavedAdditive;
     }
 
-    std::vector<std::size_t> Draw(const Orvel::RasterSource* texture, const Orvel::Color& color, int32_t format,
-                                  bool bilinear, bool vertexColor, int32_t drawMode = 0) {
+    std::vector<std::size_t> Draw(const Orvel::RasterSource* texture, const Orvel::Color& color, std::int32_t format,
+                                  bool bilinear, bool vertexColor, std::int32_t drawMode = 0) {
         Canvas canvas(8, 8);
-        const std::vector<Orvel::RasterVertex> strip{{1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF},
-                                                     {1, 6, 0, 1, 0xFFFFFFFF}};
+        const std::vector<Orvel::RasterVertex> strip{
+            {1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF}, {1, 6, 0, 1, 0xFFFFFFFF}};
         Orvel::RasterizeTriangleStrip(strip, texture, color, drawMode, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
-                                 static_cast<int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
+                                      static_cast<std::int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
         return sCalls;
     }
 
@@ -107,23 +113,27 @@ private:
 };
 
 TEST_F(SelectedEntry, FlagsAndFormatPickTheEntry) {
-    const std::vector<uint32_t> opaque(4, 0xFF102030);
-    const std::vector<uint32_t> translucent(4, 0x80102030);
+    const std::vector<std::uint32_t> opaque(4, 0xFF102030);
+    const std::vector<std::uint32_t> translucent(4, 0x80102030);
     const Orvel::RasterSource plain{opaque.data(), 2, 2, false, false};
     const Orvel::RasterSource withAlpha{translucent.data(), 2, 2, true, false};
     const Orvel::RasterSource withTrans{opaque.data(), 2, 2, false, true};
     const Orvel::Color tinted(255, 255, 255, 254);
-    struct Case { const Orvel::RasterSource* texture; Orvel::Color color; int32_t format; bool bilinear, vertexColor; std::size_t entry; };
-    for (const Case& c : {Case{nullptr, Orvel::gWhiteColor, 0x8888, false, false, 0},
-                          Case{nullptr, tinted, 0x8888, true, false, 3},
-                          Case{nullptr, Orvel::gWhiteColor, 0x8888, false, true, 4},
-                          Case{nullptr, tinted, 0x8888, false, true, 6},
-                          Case{&plain, Orvel::gWhiteColor, 0x8888, false, false, 16},
-                          Case{&plain, Orvel::gWhiteColor, 0x8888, true, false, 25},
-                          Case{&plain, Orvel::gWhiteColor, 0x888, false, false, 48},
-                          Case{&withAlpha, Orvel::gWhiteColor, 0x8888, false, false, 24},
-                          Case{&withTrans, tinted, 0x888, false, true, 62},
-                          Case{&plain, tinted, 0x1234, false, false, 18}}) {
+    struct Case {
+        const Orvel::RasterSource* texture;
+        Orvel::Color color;
+        std::int32_t format;
+        bool bilinear, vertexColor;
+        std::size_t entry;
+    };
+    for (const Case& c :
+         {Case{nullptr, Orvel::gWhiteColor, 0x8888, false, false, 0}, Case{nullptr, tinted, 0x8888, true, false, 3},
+          Case{nullptr, Orvel::gWhiteColor, 0x8888, false, true, 4}, Case{nullptr, tinted, 0x8888, false, true, 6},
+          Case{&plain, Orvel::gWhiteColor, 0x8888, false, false, 16},
+          Case{&plain, Orvel::gWhiteColor, 0x8888, true, false, 25},
+          Case{&plain, Orvel::gWhiteColor, 0x888, false, false, 48},
+          Case{&withAlpha, Orvel::gWhiteColor, 0x8888, false, false, 24},
+          Case{&withTrans, tinted, 0x888, false, true, 62}, Case{&plain, tinted, 0x1234, false, false, 18}}) {
         sCalls.clear();
         EXPECT_EQ(Draw(c.texture, c.color, c.format, c.bilinear, c.vertexColor), std::vector<std::size_t>{c.entry})
             << "expected entry " << c.entry;
@@ -134,9 +144,9 @@ TEST_F(SelectedEntry, FlagsAndFormatPickTheEntry) {
 // blend is set for a textured draw whose texture has alpha or transparent pixels or that is
 // bilinear, never without a texture; mode 1 goes to the additive table.
 TEST_F(SelectedEntry, EveryFlagSetPicksItsEntry) {
-    const std::vector<uint32_t> texels(4, 0xFF102030);
-    for (int32_t format : {0x8888, 0x888, 0x4444}) {
-        for (int textureKind = 0; textureKind < 4; ++textureKind) {  // none, opaque, alpha, transparent
+    const std::vector<std::uint32_t> texels(4, 0xFF102030);
+    for (std::int32_t format : {0x8888, 0x888, 0x4444}) {
+        for (int textureKind = 0; textureKind < 4; ++textureKind) { // none, opaque, alpha, transparent
             const Orvel::RasterSource source{texels.data(), 2, 2, textureKind == 2, textureKind == 3};
             const bool textured = textureKind != 0;
             for (int mask = 0; mask < 16; ++mask) {
@@ -146,8 +156,9 @@ TEST_F(SelectedEntry, EveryFlagSetPicksItsEntry) {
                                              (textured ? 16u : 0u) + (blend ? 8u : 0u) + (vertexColor ? 4u : 0u) +
                                              (tinted ? 2u : 0u) + (bilinear ? 1u : 0u);
                 sCalls.clear();
-                EXPECT_EQ(Draw(textured ? &source : nullptr, tinted ? Orvel::Color(255, 255, 255, 254) : Orvel::gWhiteColor,
-                               format, bilinear, vertexColor, additive ? 1 : 0),
+                EXPECT_EQ(Draw(textured ? &source : nullptr,
+                               tinted ? Orvel::Color(255, 255, 255, 254) : Orvel::gWhiteColor, format, bilinear,
+                               vertexColor, additive ? 1 : 0),
                           std::vector<std::size_t>{expected})
                     << "format " << format << " texture " << textureKind << " flags " << mask;
             }
@@ -159,10 +170,10 @@ TEST_F(SelectedEntry, EveryFlagSetPicksItsEntry) {
 // coordinates truncated to 16.16, texel coordinates scaled by the texture size, colour
 // channels in the integer part.
 TEST_F(SelectedEntry, TriangleInsideTheClipIsOnlyConverted) {
-    const std::vector<uint32_t> texels(8, 0xFF000000);
+    const std::vector<std::uint32_t> texels(8, 0xFF000000);
     const Orvel::RasterSource source{texels.data(), 4, 2, false, false};
-    const std::vector<Orvel::RasterVertex> strip{{1.5f, 1.25f, 0.25f, 0.5f, 0x80FF4010}, {6.75f, 1.0f, 1.0f, 0.0f, 0},
-                                                 {1.0f, 6.99999f, 0.0f, 1.0f, 0xFFFFFFFF}};
+    const std::vector<Orvel::RasterVertex> strip{
+        {1.5f, 1.25f, 0.25f, 0.5f, 0x80FF4010}, {6.75f, 1.0f, 1.0f, 0.0f, 0}, {1.0f, 6.99999f, 0.0f, 1.0f, 0xFFFFFFFF}};
     Canvas canvas(8, 8);
     Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
                                   32, 0x8888, false, true);
@@ -170,8 +181,8 @@ TEST_F(SelectedEntry, TriangleInsideTheClipIsOnlyConverted) {
     const auto& t = sTriangles[0];
     EXPECT_EQ(t[0].x, 0x18000);
     EXPECT_EQ(t[0].y, 0x14000);
-    EXPECT_EQ(t[0].u, 0x10000);  // 0.25 of 4 texels
-    EXPECT_EQ(t[0].v, 0x10000);  // 0.5 of 2 texels
+    EXPECT_EQ(t[0].u, 0x10000); // 0.25 of 4 texels
+    EXPECT_EQ(t[0].v, 0x10000); // 0.5 of 2 texels
     EXPECT_EQ(t[0].a, 0x800000);
     EXPECT_EQ(t[0].r, 0xFF0000);
     EXPECT_EQ(t[0].g, 0x400000);
@@ -179,15 +190,15 @@ TEST_F(SelectedEntry, TriangleInsideTheClipIsOnlyConverted) {
     EXPECT_EQ(t[1].x, 0x6C000);
     EXPECT_EQ(t[1].u, 0x40000);
     EXPECT_EQ(t[1].a, 0);
-    EXPECT_EQ(t[2].y, static_cast<int32_t>(6.99999f * 65536.0f));
+    EXPECT_EQ(t[2].y, static_cast<std::int32_t>(6.99999f * 65536.0f));
     EXPECT_EQ(t[2].v, 0x20000);
 }
 
 // A triangle over one corner of the clip becomes a five-corner polygon: three fan
 // triangles, all around its first corner.
 TEST_F(SelectedEntry, CornerCutDrawsAFanOfThree) {
-    const std::vector<Orvel::RasterVertex> strip{{-4, -4, 0, 0, 0xFFFFFFFF}, {12, -4, 0, 0, 0xFFFFFFFF},
-                                                 {-4, 12, 0, 0, 0xFFFFFFFF}};
+    const std::vector<Orvel::RasterVertex> strip{
+        {-4, -4, 0, 0, 0xFFFFFFFF}, {12, -4, 0, 0, 0xFFFFFFFF}, {-4, 12, 0, 0, 0xFFFFFFFF}};
     Canvas canvas(8, 8);
     Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 6, 6), canvas.pixels.data(),
                                   32, 0x8888, false, true);
@@ -208,16 +219,18 @@ TEST_F(SelectedEntry, CornerCutDrawsAFanOfThree) {
 }
 
 TEST_F(SelectedEntry, SixteenBitTargetsDrawNothingUntilTheirRoutinesExist) {
-    for (int32_t format : {0x565, 0x555}) {
+    for (std::int32_t format : {0x565, 0x555}) {
         sCalls.clear();
         Canvas canvas(8, 8, 0x12345678);
-        const std::vector<Orvel::RasterVertex> strip{{1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF},
-                                                     {1, 6, 0, 1, 0xFFFFFFFF}};
+        const std::vector<Orvel::RasterVertex> strip{
+            {1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF}, {1, 6, 0, 1, 0xFFFFFFFF}};
         Orvel::InitSpanRoutineTable();
         Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8),
-                                 canvas.pixels.data(), 32, format, false, true);
-        EXPECT_EQ(canvas.pixels, std::vector<uint32_t>(64, 0x12345678)) << std::hex << format;
+                                      canvas.pixels.data(), 32, format, false, true);
+        EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(64, 0x12345678)) << std::hex << format;
     }
 }
 
 } // namespace
+
+} // namespace Orvel::Test

@@ -1,7 +1,7 @@
 #include "RasterTestHelpers.h"
 
+#include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/swtri/TriangleStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +9,33 @@
 #include <string>
 #include <vector>
 
-using namespace OrvelTest;
-using Orvel::RasterVertex;
+namespace Orvel::Test {
 
 namespace {
 
-constexpr uint32_t kCountOne = 0xFF000001;  // additive: each cover adds 1 to blue
+constexpr std::uint32_t kCountOne = 0xFF000001; // additive: each cover adds 1 to blue
 
 class StripTest : public ::testing::Test {
 protected:
     void SetUp() override { Orvel::InitSpanRoutineTable(); }
 
     // Write count per pixel of a strip drawn additively with vertex colour kCountOne.
-    static std::vector<int> Covers(std::vector<RasterVertex> strip, const Orvel::Rect& clip, int32_t size = 12) {
-        for (RasterVertex& v : strip) v.mColor = kCountOne;
+    static std::vector<int> Covers(std::vector<RasterVertex> strip, const Orvel::Rect& clip, std::int32_t size = 12) {
+        for (RasterVertex& v : strip)
+            v.mColor = kCountOne;
         Canvas canvas(size, size, 0);
         Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 1, clip, canvas.pixels.data(),
-                                 static_cast<int32_t>(canvas.Pitch()), 0x8888, false, true);
+                                      static_cast<std::int32_t>(canvas.Pitch()), 0x8888, false, true);
         std::vector<int> counts;
-        for (uint32_t p : canvas.pixels) counts.push_back(static_cast<int>(p & 0xFF));
+        for (std::uint32_t p : canvas.pixels)
+            counts.push_back(static_cast<int>(p & 0xFF));
         return counts;
     }
 
     static int Sum(const std::vector<int>& counts) {
         int total = 0;
-        for (int c : counts) total += c;
+        for (int c : counts)
+            total += c;
         return total;
     }
 };
@@ -46,20 +48,24 @@ TEST_F(StripTest, StripWalkDrawsCountMinusTwoTriangles) {
     // The second triangle is (1, 3, 2): it fills the rest of the square, each pixel once.
     const std::vector<int> both = Covers(square, all);
     EXPECT_EQ(Sum(both), 16);
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(both[static_cast<std::size_t>(y * 12 + x)], 1);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(both[static_cast<std::size_t>(y * 12 + x)], 1);
 }
 
 // The clip's last column and row are drawn: the right and bottom planes lie at x + width
 // and y + height.
 TEST_F(StripTest, HugeStripFillsTheWholeClipOnce) {
     const std::vector<RasterVertex> strip{{-100, -100}, {1000, -100}, {-100, 1000}, {1000, 1000}};
-    struct Case { Orvel::Rect clip; };
+    struct Case {
+        Orvel::Rect clip;
+    };
     for (const Orvel::Rect& clip : {Orvel::Rect(0, 0, 10, 10), Orvel::Rect(1, 2, 10, 9), Orvel::Rect(11, 0, 1, 12)}) {
         const std::vector<int> counts = Covers(strip, clip);
-        for (int32_t y = 0; y < 12; ++y)
-            for (int32_t x = 0; x < 12; ++x) {
-                const bool inside = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 12; ++x) {
+                const bool inside =
+                    x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
                 EXPECT_EQ(counts[static_cast<std::size_t>(y * 12 + x)], inside ? 1 : 0) << x << "," << y;
             }
     }
@@ -68,16 +74,20 @@ TEST_F(StripTest, HugeStripFillsTheWholeClipOnce) {
 // A triangle over one corner of the clip becomes a five-corner polygon drawn as a fan of
 // three; together they cover exactly what the whole triangle covers inside the clip.
 TEST_F(StripTest, ClippedPolygonCoversWhatTheTriangleCoversInsideTheClip) {
-    struct Case { const char* name; std::vector<RasterVertex> strip; Orvel::Rect clip; };
+    struct Case {
+        const char* name;
+        std::vector<RasterVertex> strip;
+        Orvel::Rect clip;
+    };
     for (const Case& c : {Case{"CornerCut", {{-4, -4}, {12, -4}, {-4, 12}}, Orvel::Rect(0, 0, 6, 6)},
                           Case{"VertexOnPlane", {{0, 0}, {9, 3}, {3, 9}}, Orvel::Rect(0, 0, 6, 6)},
                           Case{"EdgeAlongPlane", {{2, 2}, {2, 10}, {10, 2}}, Orvel::Rect(2, 2, 5, 12)}}) {
         const std::vector<int> whole = Covers(c.strip, Orvel::Rect(0, 0, 12, 12));
         const std::vector<int> clipped = Covers(c.strip, c.clip);
-        for (int32_t y = 0; y < 12; ++y)
-            for (int32_t x = 0; x < 12; ++x) {
-                const bool inside = x >= c.clip.mX && x < c.clip.mX + c.clip.mWidth && y >= c.clip.mY &&
-                                    y < c.clip.mY + c.clip.mHeight;
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 12; ++x) {
+                const bool inside =
+                    x >= c.clip.mX && x < c.clip.mX + c.clip.mWidth && y >= c.clip.mY && y < c.clip.mY + c.clip.mHeight;
                 const std::size_t i = static_cast<std::size_t>(y * 12 + x);
                 EXPECT_EQ(clipped[i], inside ? whole[i] : 0) << c.name << " " << x << "," << y;
             }
@@ -99,14 +109,17 @@ TEST_F(StripTest, ClipKeepsNewCornersOnThePlanes) {
 // Fan triangles of a clipped, tinted, vertex-coloured polygon show the colours the whole
 // triangle shows at the same points (the clip corners' colours are rounded, so within 1).
 TEST_F(StripTest, ClippedFanMatchesTheWholeTriangleColours) {
-    const std::vector<RasterVertex> strip{{-4, -4, 0, 0, 0xFFFF0000}, {12, -4, 0, 0, 0xFF00FF00}, {-4, 12, 0, 0, 0xFF0000FF}};
+    const std::vector<RasterVertex> strip{
+        {-4, -4, 0, 0, 0xFFFF0000}, {12, -4, 0, 0, 0xFF00FF00}, {-4, 12, 0, 0, 0xFF0000FF}};
     const Orvel::Color tint(200, 180, 160, 250);
     Canvas whole(12, 12, 0), clipped(12, 12, 0);
-    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 12, 12), whole.pixels.data(), 48, 0x8888, false, true);
-    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 6, 6), clipped.pixels.data(), 48, 0x8888, false, true);
-    for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 6; ++x) {
-            const uint32_t a = whole.At(x, y), b = clipped.At(x, y);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 12, 12), whole.pixels.data(), 48, 0x8888,
+                                  false, true);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 6, 6), clipped.pixels.data(), 48, 0x8888,
+                                  false, true);
+    for (std::int32_t y = 0; y < 6; ++y)
+        for (std::int32_t x = 0; x < 6; ++x) {
+            const std::uint32_t a = whole.At(x, y), b = clipped.At(x, y);
             for (int shift = 0; shift < 32; shift += 8) {
                 EXPECT_LE(std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)), 1)
                     << x << "," << y << std::hex << " " << a << " " << b;
@@ -117,25 +130,25 @@ TEST_F(StripTest, ClippedFanMatchesTheWholeTriangleColours) {
 TEST_F(StripTest, ColourWordZeroIsTransparentBlack) {
     const std::vector<RasterVertex> strip{{0, 0, 0, 0, 0xFFFFFFFF}, {11, 0, 0, 0, 0xFFFFFFFF}, {0, 11, 0, 0, 0}};
     Canvas canvas(12, 12, Argb(255, 0, 0, 255));
-    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 12, 12), canvas.pixels.data(), 48,
-                             0x8888, false, true);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 12, 12),
+                                  canvas.pixels.data(), 48, 0x8888, false, true);
     EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFFFu);
     // Colour and alpha both fade toward the third vertex, so the blend darkens twice.
-    const uint32_t nearEnd = canvas.At(0, 10);
+    const std::uint32_t nearEnd = canvas.At(0, 10);
     EXPECT_LT((nearEnd >> 16) & 0xFF, 0x08u);
     EXPECT_GT(nearEnd & 0xFF, 0xE0u);
-    const uint32_t middle = canvas.At(0, 5);
+    const std::uint32_t middle = canvas.At(0, 5);
     EXPECT_GT((middle >> 16) & 0xFF, 0x40u);
     EXPECT_LT((middle >> 16) & 0xFF, 0x50u);
 }
 
 struct ModeCase {
     const char* name;
-    int32_t drawMode;
-    int32_t format;
-    uint32_t texel;
-    uint32_t dest;
-    uint32_t expected;
+    std::int32_t drawMode;
+    std::int32_t format;
+    std::uint32_t texel;
+    std::uint32_t dest;
+    std::uint32_t expected;
 };
 
 class DrawModes : public ::testing::TestWithParam<ModeCase> {};
@@ -145,34 +158,43 @@ class DrawModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(DrawModes, TexturedSquare) {
     const ModeCase& c = GetParam();
     Orvel::InitSpanRoutineTable();
-    const std::vector<uint32_t> texels(4, c.texel);
-    const Orvel::RasterSource source{texels.data(), 2, 2, (c.texel >> 24) != 255 && (c.texel >> 24) != 0, (c.texel >> 24) == 0};
+    const std::vector<std::uint32_t> texels(4, c.texel);
+    const Orvel::RasterSource source{texels.data(), 2, 2, (c.texel >> 24) != 255 && (c.texel >> 24) != 0,
+                                     (c.texel >> 24) == 0};
     const std::vector<RasterVertex> strip{{0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}, {4, 4, 1, 1}};
     Canvas canvas(4, 4, c.dest);
     Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, c.drawMode, Orvel::Rect(0, 0, 4, 4),
-                             canvas.pixels.data(), 16, c.format, false, false);
-    for (uint32_t pixel : canvas.pixels) EXPECT_EQ(pixel, c.expected) << std::hex << pixel;
+                                  canvas.pixels.data(), 16, c.format, false, false);
+    for (std::uint32_t pixel : canvas.pixels)
+        EXPECT_EQ(pixel, c.expected) << std::hex << pixel;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, DrawModes,
-    ::testing::Values(ModeCase{"NormalCopies", 0, 0x8888, Argb(255, 200, 100, 50), Argb(255, 100, 100, 100), Argb(255, 200, 100, 50)},
-                      ModeCase{"AdditiveSaturates", 1, 0x8888, Argb(255, 200, 100, 50), Argb(255, 100, 100, 100), Argb(255, 255, 200, 150)},
-                      ModeCase{"AdditiveWeightsByAlpha", 1, 0x8888, Argb(128, 200, 100, 50), Argb(7, 10, 10, 10), Argb(7, 110, 60, 35)},
-                      ModeCase{"AdditiveSkipsAlmostClear", 1, 0x8888, Argb(8, 200, 100, 50), Argb(7, 10, 10, 10), Argb(7, 10, 10, 10)},
-                      ModeCase{"AdditiveRgbTopByte", 1, 0x888, Argb(255, 200, 100, 50), Argb(0, 100, 100, 100), Argb(255, 255, 200, 150)},
-                      ModeCase{"OtherModesBlend", 2, 0x8888, Argb(255, 200, 100, 50), Argb(255, 100, 100, 100), Argb(255, 200, 100, 50)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, DrawModes,
+                         ::testing::Values(ModeCase{"NormalCopies", 0, 0x8888, Argb(255, 200, 100, 50),
+                                                    Argb(255, 100, 100, 100), Argb(255, 200, 100, 50)},
+                                           ModeCase{"AdditiveSaturates", 1, 0x8888, Argb(255, 200, 100, 50),
+                                                    Argb(255, 100, 100, 100), Argb(255, 255, 200, 150)},
+                                           ModeCase{"AdditiveWeightsByAlpha", 1, 0x8888, Argb(128, 200, 100, 50),
+                                                    Argb(7, 10, 10, 10), Argb(7, 110, 60, 35)},
+                                           ModeCase{"AdditiveSkipsAlmostClear", 1, 0x8888, Argb(8, 200, 100, 50),
+                                                    Argb(7, 10, 10, 10), Argb(7, 10, 10, 10)},
+                                           ModeCase{"AdditiveRgbTopByte", 1, 0x888, Argb(255, 200, 100, 50),
+                                                    Argb(0, 100, 100, 100), Argb(255, 255, 200, 150)},
+                                           ModeCase{"OtherModesBlend", 2, 0x8888, Argb(255, 200, 100, 50),
+                                                    Argb(255, 100, 100, 100), Argb(255, 200, 100, 50)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StripTest, TextureWithoutPixelsDrawsNothing) {
     const Orvel::RasterSource missing{nullptr, 4, 4, false, false};
     const std::vector<RasterVertex> strip{{0, 0, 0, 0, 0xFFFFFFFF}, {4, 0, 1, 0, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}};
     for (bool vertexColor : {false, true}) {
         Canvas canvas(4, 4, 0x11223344);
-        Orvel::RasterizeTriangleStrip(strip, &missing, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 4, 4), canvas.pixels.data(),
-                                 16, 0x8888, false, vertexColor);
-        EXPECT_EQ(canvas.pixels, std::vector<uint32_t>(16, 0x11223344));
+        Orvel::RasterizeTriangleStrip(strip, &missing, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 4, 4),
+                                      canvas.pixels.data(), 16, 0x8888, false, vertexColor);
+        EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(16, 0x11223344));
     }
 }
 
 } // namespace
+
+} // namespace Orvel::Test

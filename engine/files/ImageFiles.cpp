@@ -1,0 +1,110 @@
+#include "engine/files/ImageFiles.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Orvel {
+
+std::atomic<std::uint32_t> gAlphaMaskColor{0x00FFFFFFu};
+
+namespace {
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    const std::string_view other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::unique_ptr<cTGAImage> CreateTgaReaderForName(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (lower.find(".tga") == std::string::npos)
+        return nullptr;
+    return std::make_unique<cTGAImage>();
+}
+
+std::unique_ptr<ImageLib::Image> ReadTgaFile(const std::string& path) {
+    std::unique_ptr<cTGAImage> reader = CreateTgaReaderForName(path);
+    if (reader == nullptr || reader->LoadFile(path) != 0)
+        return nullptr;
+    const std::int32_t width = reader->GetWidth();
+    const std::int32_t height = reader->GetHeight();
+    auto image = std::make_unique<ImageLib::Image>(width, height);
+    ImageRegion region;
+    region.srcWidth = width;
+    region.srcHeight = height;
+    region.dest = reinterpret_cast<std::uint8_t*>(image->GetBits());
+    region.destWidth = width;
+    region.destHeight = height;
+    region.destBytesPerPixel = 4;
+    region.destBytesPerRow = width * 4;
+    if (reader->CopyColorRegion(region, {8, 16}, {8, 8}, {8, 0}, {8, 24}) != 0)
+        return nullptr;
+    if (reader->GetBitsPerPixel() == 32) {
+        reader->CopyAlphaRegion(region, {8, 24});
+    } else {
+        for (std::uint32_t& pixel : image->Pixels())
+            pixel |= 0xFF000000u;
+    }
+    return image;
+}
+
+std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t separator = path.find_last_of("\\/");
+    std::string base = path;
+    std::string extension;
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+        base = path.substr(0, dot);
+        extension = path.substr(dot);
+    }
+    const auto wants = [&](const char* ext) { return extension.empty() || EqualsIgnoringCase(extension, ext); };
+
+    std::unique_ptr<ImageLib::Image> picture = ReadTgaFile(base + ".tga");
+    if (picture == nullptr)
+        picture = ReadJpegFile(base + ".jpg");
+    if (picture == nullptr && wants(".png"))
+        picture = ReadPngFile(base + ".png");
+    if (picture == nullptr && wants(".gif"))
+        picture = ReadGifFile(base + ".gif");
+    if (picture == nullptr && wants(".j2k"))
+        picture = ReadJpeg2000File(base + ".j2k");
+    if (picture == nullptr && wants(".jp2"))
+        picture = ReadJpeg2000File(base + ".jp2");
+
+    if (!withAlphaMask)
+        return picture;
+
+    const std::string folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    std::unique_ptr<ImageLib::Image> mask = LoadImageFile(folder + "_" + name, false);
+    if (mask == nullptr)
+        return picture;
+    if (picture == nullptr) {
+        const std::uint32_t color = gAlphaMaskColor.load(std::memory_order_relaxed);
+        for (std::uint32_t& pixel : mask->Pixels())
+            pixel = (pixel << 24) | color;
+        return mask;
+    }
+    if (mask->GetWidth() == picture->GetWidth() && mask->GetHeight() == picture->GetHeight()) {
+        const auto alpha = mask->Pixels();
+        auto pixels = picture->Pixels();
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (pixels[i] & 0x00FFFFFFu) | (alpha[i] << 24);
+    }
+    return picture;
+}
+
+bool WritePngFile(const std::string& path, const ImageLib::Image& image) {
+    return WritePngFile(path, image.GetWidth(), image.GetHeight(), image.Pixels());
+}
+
+bool WriteJpegFile(const std::string& path, const ImageLib::Image& image) {
+    return WriteJpegFile(path, image.GetWidth(), image.GetHeight(), image.Pixels());
+}
+
+} // namespace Orvel

@@ -1,0 +1,254 @@
+#include "engine/fonts/FontMaker.h"
+
+#include "platform/FontFace.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvel {
+
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string Number(std::int64_t value) {
+    return Widen(std::to_string(value));
+}
+
+std::u16string NumberList(const std::vector<std::int32_t>& values) {
+    std::u16string out = u"(";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += u' ';
+        out += Number(values[i]);
+    }
+    return out + u")";
+}
+
+// Appends "(a b c)".
+void AppendTuple(std::u16string& out, std::initializer_list<std::int32_t> values) {
+    out += u'(';
+    bool first = true;
+    for (const std::int32_t value : values) {
+        if (!first)
+            out += u' ';
+        out += Number(value);
+        first = false;
+    }
+    out += u')';
+}
+
+// Coverage grown by a disc of the radius: the outline under a glyph.
+std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t>& src, std::int32_t width, std::int32_t height,
+                                 std::int32_t radius) {
+    std::vector<std::uint8_t> out(src.size(), 0);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::uint8_t best = 0;
+            for (std::int32_t dy = -radius; dy <= radius; ++dy)
+                for (std::int32_t dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > radius * radius + radius)
+                        continue;
+                    const std::int32_t sx = x + dx;
+                    const std::int32_t sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                        best = std::max(best, src[static_cast<size_t>(sy) * width + sx]);
+                }
+            out[static_cast<size_t>(y) * width + x] = best;
+        }
+    return out;
+}
+
+} // namespace
+
+std::u16string FontMaker::Quote(const std::u16string& text) {
+    const bool single = text.find(u'\'') != std::u16string::npos;
+    const bool dbl = text.find(u'"') != std::u16string::npos;
+    if (single && dbl)
+        return {};
+    const char16_t quote = single ? u'"' : u'\'';
+    std::u16string out(1, quote);
+    for (const char16_t ch : text) {
+        if (ch == u'\\')
+            out += u'\\'; // a backslash escapes inside quotes
+        out += ch;
+    }
+    return out + quote;
+}
+
+std::vector<std::uint8_t> FontMaker::DescriptorBytes(const std::u16string& descriptor) {
+    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+    bytes.reserve(2 + descriptor.size() * 2);
+    for (const char16_t ch : descriptor) {
+        bytes.push_back(static_cast<std::uint8_t>(ch & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(ch >> 8));
+    }
+    return bytes;
+}
+
+bool FontMaker::Make(const Options& options, Output& output, std::string& error) {
+    if (options.pointSize <= 0) {
+        error = "the point size must be positive";
+        return false;
+    }
+    if (options.outlineRadius < 1 || options.outlineRadius > 8) {
+        error = "the outline radius must be from 1 to 8";
+        return false;
+    }
+    const std::int32_t pixels = Platform::FontFace::PointsToPixels(options.pointSize, 96);
+    std::unique_ptr<Platform::FontFace> face =
+        options.fontFile.empty()
+            ? Platform::FontFace::Open(options.family, pixels, options.bold, options.italic, false)
+            : Platform::FontFace::OpenFile(options.fontFile, 0, pixels, options.bold, options.italic, false);
+    if (!face) {
+        error = "cannot open the face " + (options.fontFile.empty() ? options.family : options.fontFile);
+        return false;
+    }
+
+    std::u16string chars = options.characters;
+    if (chars.empty())
+        for (char16_t ch = 32; ch < 127; ++ch)
+            chars += ch;
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    std::erase_if(chars, [](char16_t ch) { return ch < 32; });
+    // A character needing both quote kinds cannot be written as a token.
+    std::erase_if(chars, [](char16_t ch) { return Quote(std::u16string(1, ch)).empty(); });
+    if (chars.empty()) {
+        error = "no characters to render";
+        return false;
+    }
+
+    const bool outline = options.effect == Effect::Outline;
+    const std::int32_t pad = outline ? options.outlineRadius : 0;
+    const std::int32_t ascent = face->GetAscent();
+    const std::int32_t lineHeight = face->GetHeight();
+
+    // Each glyph gets a cell as large as its ink plus the padding, so that drawing blends
+    // no empty rows; its offset puts the ink back where the face had it.
+    std::vector<std::int32_t> cellWidths;
+    std::vector<std::int32_t> cellHeights;
+    std::vector<std::int32_t> advances;
+    std::vector<std::int32_t> offsetX;
+    std::vector<std::int32_t> offsetY;
+    std::int32_t stripWidth = 0;
+    std::int32_t rowHeight = 1;
+    for (const char16_t ch : chars) {
+        const Platform::GlyphCoverage& glyph = face->RenderGlyph(ch);
+        const bool ink = glyph.width > 0 && glyph.height > 0;
+        cellWidths.push_back(ink ? glyph.width + 2 * pad : 0);
+        cellHeights.push_back(ink ? glyph.height + 2 * pad : 0);
+        advances.push_back(glyph.advance);
+        offsetX.push_back(glyph.left - pad);
+        offsetY.push_back(ascent - glyph.top - pad);
+        stripWidth += cellWidths.back();
+        rowHeight = std::max(rowHeight, cellHeights.back());
+    }
+    stripWidth = std::max(stripWidth, 1);
+    const std::int32_t rows = outline ? 2 : 1;
+
+    output.width = stripWidth;
+    output.height = rowHeight * rows;
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(output.width) * output.height, 0);
+    std::int32_t x = 0;
+    std::vector<std::int32_t> cellX;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        cellX.push_back(x);
+        const Platform::GlyphCoverage& glyph = face->RenderGlyph(chars[i]);
+        const std::int32_t cell = cellWidths[i];
+        const std::int32_t cellHeight = cellHeights[i];
+        if (cell == 0)
+            continue;
+        std::vector<std::uint8_t> local(static_cast<size_t>(cell) * cellHeight, 0);
+        for (std::int32_t row = 0; row < glyph.height; ++row)
+            std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width, glyph.width,
+                        local.begin() + static_cast<ptrdiff_t>(row + pad) * cell + pad);
+        auto place = [&](const std::vector<std::uint8_t>& cellCoverage, std::int32_t rowIndex) {
+            for (std::int32_t y = 0; y < cellHeight; ++y)
+                std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
+                            coverage.begin() + static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
+        };
+        place(local, 0);
+        if (outline)
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1);
+        x += cell;
+    }
+    output.pixels.resize(coverage.size());
+    std::transform(coverage.begin(), coverage.end(), output.pixels.begin(),
+                   [](std::uint8_t a) { return a == 0 ? 0u : (std::uint32_t{a} << 24) | 0xFFFFFFu; });
+
+    auto rectList = [&](std::int32_t top) {
+        std::u16string list = u"(";
+        for (size_t i = 0; i < chars.size(); ++i) {
+            list += (i % 8 == 0) ? u"\n    " : u" ";
+            AppendTuple(list, {cellX[i], top, cellWidths[i], cellHeights[i]});
+        }
+        return list + u")";
+    };
+
+    std::u16string d;
+    d += u"# Made by fontmaker from " + Widen(face->GetFamilyName()) + u" at " + Number(options.pointSize) +
+         u" points (" + Number(pixels) + u" pixels)\n";
+    d += u"Define CHARS (";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        d += (i % 16 == 0) ? u"\n    " : u" ";
+        d += Quote(std::u16string(1, chars[i]));
+    }
+    d += u");\n";
+    d += u"Define FACERECTS " + rectList(0) + u";\n";
+    d += u"SetDefaultPointSize " + Number(options.pointSize) + u";\n\n";
+
+    auto layerBasics = [&](const std::u16string& name) {
+        d += u"CreateLayer " + name + u";\n";
+        d += u"LayerSetImage " + name + u" " + Quote(Widen(options.imageName)) + u";\n";
+        d += u"LayerSetPointSize " + name + u" " + Number(options.pointSize) + u";\n";
+        d += u"LayerSetAscent " + name + u" " + Number(ascent) + u";\n";
+        d += u"LayerSetHeight " + name + u" " + Number(lineHeight) + u";\n";
+        d += u"LayerSetCharWidths " + name + u" CHARS " + NumberList(advances) + u";\n";
+    };
+    std::u16string offsetList = u"(";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        offsetList += (i % 12 == 0) ? u"\n    " : u" ";
+        AppendTuple(offsetList, {offsetX[i], offsetY[i]});
+    }
+    offsetList += u")";
+
+    if (outline) {
+        d += u"Define OUTLINERECTS " + rectList(rowHeight) + u";\n";
+        layerBasics(u"Outline");
+        d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
+        d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";
+        d += u"LayerSetColorMult Outline (0 0 0 1);\n";
+        d += u"LayerSetBaseOrder Outline -1;\n\n";
+    }
+    layerBasics(u"Face");
+    d += u"LayerSetImageMap Face CHARS FACERECTS;\n";
+    d += u"LayerSetCharOffsets Face CHARS " + offsetList + u";\n";
+
+    std::u16string pairs;
+    std::vector<std::int32_t> kerns;
+    for (const char16_t left : chars)
+        for (const char16_t right : chars) {
+            const std::int32_t kern = face->GetKerning(left, right);
+            const std::u16string pair = Quote(std::u16string{left, right});
+            if (kern == 0 || pair.empty())
+                continue;
+            pairs += (kerns.size() % 12 == 0 ? u"\n    " : u" ") + pair;
+            kerns.push_back(kern);
+        }
+    if (!kerns.empty())
+        d += u"LayerSetKerningPairs Face (" + pairs + u")\n    " + NumberList(kerns) + u";\n";
+
+    if (options.effect == Effect::Shadow) {
+        d += u"\nCreateLayerFrom Shadow Face;\n";
+        d += u"LayerSetOffset Shadow (" + Number(options.shadowX) + u" " + Number(options.shadowY) + u");\n";
+        d += u"LayerSetColorMult Shadow (0 0 0 0.5);\n";
+        d += u"LayerSetBaseOrder Shadow -1;\n";
+    }
+    output.descriptor = std::move(d);
+    return true;
+}
+
+} // namespace Orvel

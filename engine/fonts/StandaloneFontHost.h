@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/fonts/FontHost.h"
+#include "engine/graphics/ImageHost.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvel {
+
+// Fonts without an application object (tools, test programs): layer images loaded from
+// image files through the image loaders, errors written to standard error and kept.
+class StandaloneFontHost : public ImageHost, public FontHost {
+public:
+    std::vector<std::string> mErrors;
+
+    ImageHost& GetImageHost() override { return *this; }
+    void ShowFontError(const std::string& text) override;
+
+protected:
+    std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
+};
+
+} // namespace Orvel

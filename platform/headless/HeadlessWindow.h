@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Window.h"
+
+namespace Orvel::Platform {
+
+// The window of tests and runs without a display. It keeps what a real window would
+// show: the presented picture scaled into the client area the same way, read back by
+// ReadBack. The screen size and the mouse position are set by the test.
+class HeadlessWindow final : public Window {
+public:
+    explicit HeadlessWindow(WindowRect screen = {0, 0, 1280, 720}) : mScreen(screen) {}
+
+    bool Create(const WindowSettings& settings) override;
+    void Destroy() override { mOpen = false; }
+    bool IsOpen() const override { return mOpen; }
+    void Show() override { mShown = true; }
+    void Raise() override {
+        mMinimized = false;
+        ++mRaised;
+    }
+
+    void SetTitle(const std::u16string& title) override { mTitle = title; }
+    std::u16string Title() const override { return mTitle; }
+
+    bool SetWindowed(bool windowed) override;
+    bool IsWindowed() const override { return mWindowed; }
+    bool IsMinimized() const override { return mMinimized; }
+    bool HasFocus() const override { return mOpen && mFocus; }
+
+    WindowRect Bounds() const override;
+    void Move(std::int32_t x, std::int32_t y) override { mX = x, mY = y; }
+    WindowRect WorkArea() const override { return mScreen; }
+
+    std::pair<std::int32_t, std::int32_t> CursorPosition() const override { return mCursor; }
+    // Over the window when the cursor lies in its client area.
+    bool IsMouseOver() const override;
+    void SetCapture(bool capture) override { mCaptured = capture; }
+
+    void Present(const FrameView& frame) override;
+    WindowRect PictureRect() const override;
+    bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
+
+    // Test controls and observations.
+    void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
+    void SetMinimized(bool minimized) { mMinimized = minimized; }
+    void SetFocus(bool focus) { mFocus = focus; }
+    bool IsShown() const { return mShown; }
+    bool IsCaptured() const { return mCaptured; }
+    int RaiseCount() const { return mRaised; }
+    int PresentCount() const { return mPresents; }
+
+private:
+    WindowRect mScreen;
+    bool mOpen = false;
+    bool mShown = false;
+    bool mWindowed = true;
+    bool mMinimized = false;
+    bool mCaptured = false;
+    bool mFocus = true;
+    int mRaised = 0;
+    int mPresents = 0;
+    std::u16string mTitle;
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    std::int32_t mWidth = 0;
+    std::int32_t mHeight = 0;
+    std::pair<std::int32_t, std::int32_t> mCursor{0, 0};
+    std::vector<std::uint32_t> mPicture; // the last picture, packed
+    std::int32_t mPictureWidth = 0;
+    std::int32_t mPictureHeight = 0;
+};
+
+} // namespace Orvel::Platform

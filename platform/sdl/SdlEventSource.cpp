@@ -1,0 +1,42 @@
+#include "platform/sdl/SdlEventSource.h"
+
+#include <SDL2/SDL.h>
+
+namespace Orvel::Platform {
+
+SdlEventSource::SdlEventSource(Clock& clock) : EventSource(clock) {
+    mWakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+}
+
+bool SdlEventSource::PollSystem(WindowMessage& message) {
+    SDL_Event event;
+    while (mPending.empty() && SDL_PollEvent(&event) != 0) {
+        if (event.type == mWakeEvent)
+            continue;
+        mScratch.clear();
+        mTranslator.Translate(event, mScratch);
+        mPending.insert(mPending.end(), mScratch.begin(), mScratch.end());
+    }
+    if (mPending.empty())
+        return false;
+    message = mPending.front();
+    mPending.pop_front();
+    return true;
+}
+
+void SdlEventSource::Wait(std::uint32_t milliseconds) {
+    if (!mPending.empty())
+        return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
+
+void SdlEventSource::WakeUp() {
+    if (mWakeEvent == static_cast<std::uint32_t>(-1))
+        return;
+    SDL_Event event{};
+    event.type = mWakeEvent;
+    SDL_PushEvent(&event); // safe from any thread
+}
+
+} // namespace Orvel::Platform

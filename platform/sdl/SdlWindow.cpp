@@ -1,0 +1,190 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include "platform/Diagnostics.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/TextConversion.h"
+
+namespace Orvel::Platform {
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    Destroy();
+}
+
+bool SdlWindow::Create(const WindowSettings& settings) {
+    Destroy();
+    if (!mVideo.Ok())
+        return Diagnostics::Fail("SdlWindow::Create", "no SDL video");
+    mTitle = settings.title;
+    mWindowed = settings.windowed;
+    mWidth = settings.width;
+    mHeight = settings.height;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!mWindowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = settings.x ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = settings.y ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, mWidth, mHeight, flags);
+    if (mWindow == nullptr)
+        return Diagnostics::Fail("SDL_CreateWindow", SDL_GetError());
+    mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+    if (mRenderer == nullptr) {
+        Diagnostics::Fail("SDL_CreateRenderer", SDL_GetError());
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (mRenderer == nullptr) {
+        Diagnostics::Fail("SDL_CreateRenderer(software)", SDL_GetError());
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+void SdlWindow::Destroy() {
+    if (mTexture != nullptr)
+        SDL_DestroyTexture(mTexture);
+    if (mRenderer != nullptr)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow != nullptr)
+        SDL_DestroyWindow(mWindow);
+    mTexture = nullptr;
+    mRenderer = nullptr;
+    mWindow = nullptr;
+    mTextureWidth = mTextureHeight = 0;
+}
+
+void SdlWindow::Show() {
+    if (mWindow != nullptr)
+        SDL_ShowWindow(mWindow);
+}
+
+void SdlWindow::Raise() {
+    if (mWindow == nullptr)
+        return;
+    if (IsMinimized())
+        SDL_RestoreWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
+}
+
+void SdlWindow::SetTitle(const std::u16string& title) {
+    mTitle = title;
+    if (mWindow != nullptr)
+        SDL_SetWindowTitle(mWindow, TextConversion::Utf16ToUtf8(title).c_str());
+}
+
+bool SdlWindow::SetWindowed(bool windowed) {
+    if (mWindow == nullptr)
+        return false;
+    if (SDL_SetWindowFullscreen(mWindow, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
+    if (windowed)
+        SDL_SetWindowSize(mWindow, mWidth, mHeight);
+    mWindowed = windowed;
+    return true;
+}
+
+bool SdlWindow::IsMinimized() const {
+    return mWindow != nullptr && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool SdlWindow::HasFocus() const {
+    return mWindow != nullptr && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlWindow::IsMouseOver() const {
+    return mWindow != nullptr && SDL_GetMouseFocus() == mWindow;
+}
+
+WindowRect SdlWindow::Bounds() const {
+    WindowRect r;
+    if (mWindow != nullptr) {
+        SDL_GetWindowPosition(mWindow, &r.x, &r.y);
+        SDL_GetWindowSize(mWindow, &r.width, &r.height);
+    }
+    return r;
+}
+
+void SdlWindow::Move(std::int32_t x, std::int32_t y) {
+    if (mWindow != nullptr)
+        SDL_SetWindowPosition(mWindow, x, y);
+}
+
+WindowRect SdlWindow::WorkArea() const {
+    const int display = mWindow != nullptr ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0)
+        return {0, 0, mWidth, mHeight};
+    return {r.x, r.y, r.w, r.h};
+}
+
+std::pair<std::int32_t, std::int32_t> SdlWindow::CursorPosition() const {
+    int gx = 0;
+    int gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    const WindowRect bounds = Bounds();
+    return {gx - bounds.x, gy - bounds.y};
+}
+
+void SdlWindow::SetCapture(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlWindow::Draw() {
+    if (mRenderer == nullptr)
+        return false;
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    if (mTexture == nullptr)
+        return true;
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
+    const WindowRect fit = FitPicture(outWidth, outHeight, mTextureWidth, mTextureHeight);
+    const SDL_Rect destination{fit.x, fit.y, fit.width, fit.height};
+    return SDL_RenderCopy(mRenderer, mTexture, nullptr, &destination) == 0;
+}
+
+void SdlWindow::Present(const FrameView& frame) {
+    if (mRenderer == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
+        frame.pixels.size() < static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height - 1) +
+                                  static_cast<std::size_t>(frame.width))
+        return;
+    if (mTexture == nullptr || mTextureWidth != frame.width || mTextureHeight != frame.height) {
+        if (mTexture != nullptr)
+            SDL_DestroyTexture(mTexture);
+        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                     frame.height);
+        mTextureWidth = mTexture != nullptr ? frame.width : 0;
+        mTextureHeight = mTexture != nullptr ? frame.height : 0;
+        if (mTexture == nullptr)
+            return;
+    }
+    SDL_UpdateTexture(mTexture, nullptr, frame.pixels.data(), frame.pitch * 4);
+    Draw();
+    SDL_RenderPresent(mRenderer);
+}
+
+WindowRect SdlWindow::PictureRect() const {
+    const WindowRect bounds = Bounds();
+    return FitPicture(bounds.width, bounds.height, mTextureWidth != 0 ? mTextureWidth : mWidth,
+                      mTextureHeight != 0 ? mTextureHeight : mHeight);
+}
+
+bool SdlWindow::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {
+    // The back buffer is undefined after a present: compose the last picture again and
+    // read that, which is what the window shows.
+    if (!Draw())
+        return false;
+    SDL_GetRendererOutputSize(mRenderer, &width, &height);
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+        return Diagnostics::Fail("SDL_RenderReadPixels", SDL_GetError());
+    for (std::uint32_t& p : pixels)
+        p |= 0xFF000000u;
+    return true;
+}
+
+} // namespace Orvel::Platform

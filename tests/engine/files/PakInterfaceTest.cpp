@@ -1,0 +1,340 @@
+#include "ResourceFixture.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace Orvel::Test {
+namespace {
+
+struct RawEntry {
+    std::string name;
+    std::string data;
+    std::uint32_t declaredSize = 0xFFFFFFFFu; // the data's length unless set
+};
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 0; s < 32; s += 8)
+        out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+// An archive laid out by hand, so the reader is checked against the format and not the builder.
+std::vector<std::uint8_t> RawArchive(const std::vector<RawEntry>& entries, std::uint32_t magic = 0xBAC04AC0u,
+                                     std::uint32_t version = 0) {
+    std::vector<std::uint8_t> out;
+    PutU32(out, magic);
+    PutU32(out, version);
+    for (const RawEntry& e : entries) {
+        out.push_back(0);
+        out.push_back(static_cast<std::uint8_t>(e.name.size()));
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        PutU32(out, e.declaredSize == 0xFFFFFFFFu ? static_cast<std::uint32_t>(e.data.size()) : e.declaredSize);
+        PutU32(out, 0x01020304);
+        PutU32(out, 0x05060708);
+    }
+    out.push_back(0x80);
+    for (const RawEntry& e : entries)
+        out.insert(out.end(), e.data.begin(), e.data.end());
+    for (auto& b : out)
+        b ^= kPakScramble;
+    return out;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(NormalizePakPathTest, FollowsTheEnginesPathRules) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"data/images//Logo.png", "DATA\\IMAGES\\LOGO.PNG"},
+        {"data\\sub\\..\\x.png", "DATA\\X.PNG"},
+        {"a\\..\\b", "B"},
+        {"a\\b\\..\\..\\c", "C"},
+        {"\\..\\x", "X"},
+        {"..\\x", "..\\X"},
+        {"a\\.\\b", "A\\.\\B"},
+        {"a//\\/b", "A\\B"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizePakPath(c.in), c.out) << c.in;
+}
+
+TEST(NormalizePakPathTest, LongNamesAreNotCut) {
+    const std::string longName = std::string(600, 'a') + "/" + std::string(300, 'b');
+    EXPECT_EQ(NormalizePakPath(longName), std::string(600, 'A') + "\\" + std::string(300, 'B'));
+}
+
+class PakInterfaceTest : public ResourceFolder {};
+
+TEST_F(PakInterfaceTest, FindsEntriesUnderAnySpellingOfTheirName) {
+    for (const char* stored : {"DATA\\IMAGES\\LOGO.PNG", "data\\images\\logo.png"}) {
+        PakInterface pak;
+        pak.SetResolver(mResolver.get());
+        WriteFile("a.pak", RawArchive({{stored, "logo"}}));
+        ASSERT_TRUE(pak.AddPakFile("a.pak"));
+        PakFileHandle* file = pak.OpenFile("Data/Images//Logo.PNG", "rb");
+        ASSERT_NE(file, nullptr) << stored;
+        EXPECT_NE(file->record, nullptr);
+        char buffer[8] = {};
+        EXPECT_EQ(pak.Read(buffer, 1, sizeof buffer, file), 4u);
+        EXPECT_STREQ(buffer, "logo");
+        pak.CloseFile(file);
+    }
+}
+
+TEST_F(PakInterfaceTest, OnlyReadModesReachTheArchive) {
+    WriteFile("main.pak", RawArchive({{"DATA\\X.TXT", "archive"}}));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    WriteFile("data/x.txt", "loose");
+
+    const struct {
+        const char* mode;
+        bool fromArchive;
+    } cases[] = {{"r", true}, {"rb", true}, {"rt", true}, {"RB", true}, {"r+", false}, {"rb+", false}};
+    for (const auto& c : cases) {
+        PakFileHandle* file = PakOpenFile("data/x.txt", c.mode);
+        ASSERT_NE(file, nullptr) << c.mode;
+        EXPECT_EQ(file->record != nullptr, c.fromArchive) << c.mode;
+        char buffer[16] = {};
+        PakRead(buffer, 1, sizeof buffer - 1, file);
+        EXPECT_STREQ(buffer, c.fromArchive ? "archive" : "loose") << c.mode;
+        PakCloseFile(file);
+    }
+
+    PakFileHandle* written = PakOpenFile("data/y.txt", "wb");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->record, nullptr);
+    std::fputs("new", written->file);
+    PakCloseFile(written);
+    EXPECT_EQ(Text(ReadRealFile("data/y.txt")), "new");
+}
+
+TEST_F(PakInterfaceTest, ArchiveEntryHidesLooseFileAndLooseFilesStillOpen) {
+    WriteFile("data/Pic.PNG", "loose picture");
+    WriteFile("data/only.txt", "only loose");
+    ASSERT_TRUE(AddPak(PakBuilder{}));
+    EXPECT_EQ(Text(ReadAll("DATA\\pic.png")), "loose picture"); // case-insensitive loose lookup
+    WriteFile("second.pak", RawArchive({{"DATA\\PIC.PNG", "packed"}}));
+    ASSERT_TRUE(mPak.AddPakFile("second.pak"));
+    EXPECT_EQ(Text(ReadAll("data/pic.png")), "packed");
+    EXPECT_EQ(Text(ReadAll("data\\only.txt")), "only loose");
+    EXPECT_EQ(PakOpenFile("data/missing.txt", "rb"), nullptr);
+}
+
+TEST_F(PakInterfaceTest, ArchiveReadLastWins) {
+    WriteFile("one.pak", RawArchive({{"X", "one"}, {"Y", "only one"}}));
+    WriteFile("two.pak", RawArchive({{"x", "two"}}));
+    ASSERT_TRUE(mPak.AddPakFile("one.pak"));
+    ASSERT_TRUE(mPak.AddPakFile("two.pak"));
+    EXPECT_EQ(Text(ReadAll("x")), "two");
+    EXPECT_EQ(Text(ReadAll("y")), "only one");
+    ASSERT_TRUE(mPak.AddPakFile("one.pak"));
+    EXPECT_EQ(Text(ReadAll("x")), "one");
+}
+
+TEST_F(PakInterfaceTest, WrongMagicOrVersionAddsNothing) {
+    const struct {
+        std::uint32_t magic;
+        std::uint32_t version;
+    } cases[] = {{0xBAC04AC1u, 0}, {0xBAC04AC0u, 1}};
+    for (const auto& c : cases) {
+        WriteFile("bad.pak", RawArchive({{"X", "x"}}, c.magic, c.version));
+        EXPECT_FALSE(mPak.AddPakFile("bad.pak"));
+        EXPECT_TRUE(mPak.Directory().empty());
+    }
+    EXPECT_FALSE(mPak.AddPakFile("missing.pak"));
+}
+
+TEST_F(PakInterfaceTest, EntriesReachingPastTheEndAreRefusedAndTheArchiveItselfIsNotAnEntry) {
+    // The second entry declares more data than the file holds; the first stays readable.
+    auto bytes = RawArchive({{"GOOD", "good"}, {"BAD", "bad", 1000}, {"HUGE", "", 0xFFFFFFF0u}});
+    WriteFile("main.pak", bytes);
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    EXPECT_EQ(Text(ReadAll("good")), "good");
+    EXPECT_EQ(mPak.Directory().count("BAD"), 0u);
+    EXPECT_EQ(mPak.Directory().count("HUGE"), 0u);
+    EXPECT_EQ(mPak.Directory().count("MAIN.PAK"), 0u);
+    for (const auto& [key, record] : mPak.Directory())
+        EXPECT_LE(static_cast<std::size_t>(record.dataOffset) + static_cast<std::size_t>(record.size),
+                  record.archive->bytes.size())
+            << key;
+}
+
+TEST_F(PakInterfaceTest, TruncatedDirectoryKeepsTheWholeEntriesBeforeTheCut) {
+    auto bytes = RawArchive({{"A", "a"}, {"LONGNAME", "b"}});
+    bytes.resize(8 + 1 + 1 + 1 + 12 + 4); // cut inside the second entry's name
+    WriteFile("cut.pak", bytes);
+    ASSERT_TRUE(mPak.AddPakFile("cut.pak"));
+    EXPECT_EQ(mPak.Directory().count("LONGNAME"), 0u);
+}
+
+class PakEntryTest : public ResourceFolder {
+protected:
+    void SetUp() override {
+        WriteFile("main.pak", RawArchive({{"TEN", "0123456789"}, {"CRLF", "a\r\nb"}, {"LINES", "one\r\ntwo\nend"}}));
+        ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    }
+};
+
+TEST_F(PakEntryTest, SeekClampsToTheEntry) {
+    const struct {
+        std::int32_t start;
+        std::int32_t offset;
+        int origin;
+        std::int32_t expected;
+    } cases[] = {
+        {0, -5, SEEK_SET, 0}, {0, 50, SEEK_SET, 10}, {0, 0, SEEK_END, 10}, {0, -3, SEEK_END, 7},
+        {4, 3, SEEK_CUR, 7},  {4, -9, SEEK_CUR, 0},  {4, 3, 7, 4},
+    };
+    PakFileHandle* file = PakOpenFile("ten", "rb");
+    ASSERT_NE(file, nullptr);
+    for (const auto& c : cases) {
+        PakSeek(file, c.start, SEEK_SET);
+        EXPECT_EQ(PakSeek(file, c.offset, c.origin), 0);
+        EXPECT_EQ(PakTell(file), c.expected) << c.start << " " << c.offset << " " << c.origin;
+    }
+    PakCloseFile(file);
+}
+
+TEST_F(PakEntryTest, ReadCountsWholeElementsAndConsumesThePartialOne) {
+    PakFileHandle* file = PakOpenFile("ten", "rb");
+    ASSERT_NE(file, nullptr);
+    PakSeek(file, 4, SEEK_SET);
+    char buffer[12] = {};
+    EXPECT_EQ(PakRead(buffer, 4, 3, file), 1u);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+    EXPECT_EQ(PakTell(file), 10);
+    EXPECT_NE(PakAtEnd(file), 0);
+    EXPECT_EQ(PakRead(buffer, 1, 1, file), 0u);
+    EXPECT_EQ(PakRead(buffer, 0, 5, file), 0u);
+    PakSeek(file, 0, SEEK_SET);
+    EXPECT_EQ(PakRead(buffer, 2, SIZE_MAX / 2, file), 5u);
+    PakCloseFile(file);
+}
+
+TEST_F(PakEntryTest, GetCharSkipsCarriageReturnsAndReadKeepsThem) {
+    PakFileHandle* file = PakOpenFile("crlf", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<int> chars;
+    for (int c; (c = PakGetChar(file)) != -1;)
+        chars.push_back(c);
+    EXPECT_EQ(chars, (std::vector<int>{'a', '\n', 'b'}));
+    EXPECT_EQ(PakGetChar(file), -1);
+    PakCloseFile(file);
+    EXPECT_EQ(Text(ReadAll("crlf")), "a\r\nb");
+}
+
+TEST_F(PakEntryTest, UngetCharStepsBackWithoutChangingTheEntry) {
+    PakFileHandle* file = PakOpenFile("ten", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(PakUngetChar('x', file), 'x');
+    EXPECT_EQ(PakTell(file), 0);
+    EXPECT_EQ(PakGetChar(file), '0');
+    EXPECT_EQ(PakGetChar(file), '1');
+    EXPECT_EQ(PakUngetChar('z', file), 'z');
+    EXPECT_EQ(PakGetChar(file), '1');
+    PakCloseFile(file);
+}
+
+TEST_F(PakEntryTest, ReadLineStopsAfterLineFeedsAndDropsCarriageReturns) {
+    PakFileHandle* file = PakOpenFile("lines", "rb");
+    ASSERT_NE(file, nullptr);
+    char line[5];
+    std::vector<std::string> lines;
+    while (mPak.ReadLine(line, sizeof line, file) != nullptr)
+        lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one\n", "two\n", "end"}));
+    PakCloseFile(file);
+}
+
+TEST_F(PakEntryTest, SeveralHandlesOnOneEntryKeepTheirOwnPositions) {
+    PakFileHandle* a = PakOpenFile("ten", "rb");
+    PakFileHandle* b = PakOpenFile("ten", "rb");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    PakSeek(a, 5, SEEK_SET);
+    EXPECT_EQ(PakGetChar(a), '5');
+    EXPECT_EQ(PakGetChar(b), '0');
+    PakCloseFile(a);
+    PakCloseFile(b);
+}
+
+TEST_F(PakEntryTest, FindListsArchiveEntriesThenRealFiles) {
+    WriteFile("loose.txt", "x");
+    PakFindData data;
+    PakFindState* search = mPak.FindFirst("*", data);
+    ASSERT_NE(search, nullptr);
+    std::vector<std::string> names{data.fileName};
+    while (mPak.FindNext(search, data))
+        names.push_back(data.fileName);
+    EXPECT_TRUE(mPak.FindClose(search));
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"CRLF", "LINES", "TEN"}));
+    EXPECT_NE(std::find(names.begin() + 3, names.end(), "loose.txt"), names.end());
+    EXPECT_EQ(mPak.FindFirst("nothing*.none", data), nullptr);
+}
+
+TEST_F(PakInterfaceTest, AbsoluteNameInsideTheCurrentDirectoryFindsTheEntry) {
+    WriteFile("main.pak", RawArchive({{"DATA\\X.PNG", "entry"}}));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(mRoot);
+    std::string upper = mRoot.string();
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(NormalizePakPath(upper + "/data/x.png"), "DATA\\X.PNG");
+    EXPECT_EQ(Text(ReadAll(upper + "\\data\\x.png")), "entry");
+    EXPECT_EQ(PakOpenFile("/elsewhere/data/x.png", "rb"), nullptr);
+    std::filesystem::current_path(previous);
+}
+
+TEST_F(PakInterfaceTest, WithoutAPublishedInterfaceEveryNameIsARealFile) {
+    WriteFile("main.pak", RawArchive({{"X.TXT", "entry"}}));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    const auto path = WriteFile("x.txt", "real");
+    PakInterfaceBase* mine = PublishPakInterface(nullptr);
+    EXPECT_EQ(GetSharedPakInterface(), nullptr);
+    PakFileHandle* file = PakOpenFile(path.string(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->record, nullptr);
+    char buffer[8] = {};
+    EXPECT_EQ(PakRead(buffer, 1, 7, file), 4u);
+    EXPECT_STREQ(buffer, "real");
+    EXPECT_NE(PakAtEnd(file), 0);
+    EXPECT_EQ(PakCloseFile(file), 0);
+    PublishPakInterface(mine);
+}
+
+TEST_F(PakInterfaceTest, BuiltArchiveReadsLikeTheFolderItWasBuiltFrom) {
+    std::string big(70000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + (i >> 8));
+    WriteFile("src/data/data.xml", "<Resources>\r\n</Resources>\r\n");
+    WriteFile("src/data/Images/Logo.png", big);
+    WriteFile("src/data/empty.bin", "");
+    WriteFile("src/fonts/Arial Bold.txt", "font");
+
+    PakBuilder builder;
+    std::string error;
+    ASSERT_TRUE(builder.AddFolder(mRoot / "src", &error)) << error;
+    EXPECT_EQ(builder.EntryCount(), 4u);
+    ASSERT_TRUE(AddPak(builder));
+
+    for (const char* name : {"data/data.xml", "data/Images/Logo.png", "data/empty.bin", "fonts/Arial Bold.txt"}) {
+        const std::string relative = std::string("src/") + name;
+        EXPECT_EQ(mPak.Directory().count(NormalizePakPath(name)), 1u) << name;
+        PakFileHandle* file = PakOpenFile(name, "rb");
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_NE(file->record, nullptr) << name;
+        PakCloseFile(file);
+        EXPECT_EQ(ReadAll(name), ReadRealFile(relative)) << name;
+    }
+}
+
+} // namespace
+} // namespace Orvel::Test
