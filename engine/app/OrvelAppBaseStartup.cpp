@@ -15,6 +15,7 @@
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
@@ -98,7 +99,12 @@ std::unique_ptr<DemoSync> OrvelAppBase::MakeDemoSync() {
 }
 
 void OrvelAppBase::PrepareApplicationDataFolder() {
-    StoreAppDataFolder(mEnvironment.folders.DataFolder(mProductName).string());
+    const std::filesystem::path dataFolder = mEnvironment.folders.DataFolder(mProductName);
+    StoreAppDataFolder(dataFolder.string());
+    // The developers' log sits beside the game's other files, unless the environment
+    // already chose one.
+    if (std::getenv("ORVEL_DIAGNOSTICS_LOG") == nullptr)
+        Platform::Diagnostics::SetLogFile(dataFolder / "diagnostics.log");
     if (!IsAbsoluteName(mDemoFileName))
         mDemoFileName = AppDataFolderPath() + mDemoFileName;
 }
