@@ -119,17 +119,54 @@ SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const s
         CriticalSectionGuard guard(mDisplayLock);
         auto [it, isNew] = mSharedImages.try_emplace(std::make_pair(UpperCase(name), UpperCase(variant)), this);
         inserted = isNew;
+        if (isNew) {
+            it->second.mLoading.store(true, std::memory_order_release);
+        }
         handle = &it->second;
     }
     if (created != nullptr) {
         *created = inserted;
     }
     if (inserted) {
-        std::unique_ptr<MemoryImage> image = CreateSharedImage(name);
-        CriticalSectionGuard guard(mDisplayLock);
-        handle.mEntry->mImage = std::move(image);
+        LoadSharedImage(*handle.mEntry, name);
+    } else {
+        WaitForSharedImage(*handle.mEntry);
     }
     return handle;
+}
+
+void ImageHost::LoadSharedImage(SharedImageEntry& entry, const std::string& name) {
+    // Loaded outside the display lock (a file read can be long); acquirers of the same
+    // entry wait for it in WaitForSharedImage, also when the load throws.
+    std::unique_ptr<MemoryImage> image;
+    try {
+        image = CreateSharedImage(name);
+    } catch (...) {
+        FinishSharedImage(entry, nullptr);
+        throw;
+    }
+    FinishSharedImage(entry, std::move(image));
+}
+
+void ImageHost::FinishSharedImage(SharedImageEntry& entry, std::unique_ptr<MemoryImage> image) {
+    {
+        CriticalSectionGuard guard(mDisplayLock);
+        entry.mImage = std::move(image);
+        entry.mLoading.store(false, std::memory_order_release);
+    }
+    {
+        // Taken so that a waiter between its check and its wait cannot miss the signal.
+        const std::lock_guard lock(mSharedLoadMutex);
+    }
+    mSharedLoaded.notify_all();
+}
+
+void ImageHost::WaitForSharedImage(const SharedImageEntry& entry) {
+    if (!entry.mLoading.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::unique_lock lock(mSharedLoadMutex);
+    mSharedLoaded.wait(lock, [&entry] { return !entry.mLoading.load(std::memory_order_acquire); });
 }
 
 void ImageHost::DeleteUnusedSharedImages() {

@@ -7,9 +7,11 @@
 #include "engine/graphics/SharedImageHandle.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,7 +58,8 @@ public:
     virtual bool ReadPixelsFromTextures(MemoryImage& image, std::uint32_t* pixels);
 
     // Shared images, keyed by upper-case name and variant. A new entry gets its image
-    // from CreateSharedImage, called outside the lock.
+    // from CreateSharedImage, called outside the lock; other threads that ask for the
+    // entry meanwhile wait until the image (or the failure, a null image) is stored.
     SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created);
     // Deletes entries without users, when a handle said some exist.
     void DeleteUnusedSharedImages();
@@ -71,12 +74,17 @@ protected:
 
 private:
     std::vector<MemoryImage*> SnapshotRegistry();
+    void LoadSharedImage(SharedImageEntry& entry, const std::string& name);
+    void FinishSharedImage(SharedImageEntry& entry, std::unique_ptr<MemoryImage> image);
+    void WaitForSharedImage(const SharedImageEntry& entry);
 
     AddClampTable mAddClampTable;
     CriticalSectionLock mDisplayLock;
     std::set<MemoryImage*> mImageRegistry;
     std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
     std::atomic<bool> mSharedCleanupNeeded{false};
+    std::mutex mSharedLoadMutex;
+    std::condition_variable mSharedLoaded;
 };
 
 } // namespace Orvel

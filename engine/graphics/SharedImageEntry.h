@@ -16,7 +16,8 @@ class SharedImageEntry {
 public:
     std::unique_ptr<MemoryImage> mImage;
     std::atomic<std::int32_t> mCount{0};
-    ImageHost* mHost = nullptr; // told when the count drops to 0
+    std::atomic<bool> mLoading{false}; // set while the first acquirer loads the image
+    ImageHost* mHost = nullptr;        // told when the count drops to 0
 
     SharedImageEntry();
     explicit SharedImageEntry(ImageHost* host);
