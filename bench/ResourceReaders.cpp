@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct Fixture {
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
         builder.Write(folder / "main.pak");
-        pak->AddPakFile("main.pak");
+        if (!pak->AddPakFile("main.pak"))
+            throw std::runtime_error("cannot open the benchmark's main.pak");
     }
     ~Fixture() {
         std::error_code error;

@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libexpat1-dev libgif-dev
   xvfb xauth xdg-utils
+  libxmp-dev libmpg123-dev
+  # Real sound files no one here wrote, and the reference decoders the sound tests and
+  # benchmarks compare with.
+  sox sound-theme-freedesktop alsa-utils libpython3.11-testsuite libvorbisfile3
 )
 
 missing=()

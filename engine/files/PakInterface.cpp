@@ -1,11 +1,13 @@
 #include "engine/files/PakInterface.h"
 
 #include "engine/common/StringHelpers.h"
+#include "platform/Diagnostics.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -192,19 +194,20 @@ const Platform::PathResolver& PakInterface::Resolver() const {
 bool PakInterface::AddPakFile(const std::string& path) {
     std::FILE* file = OpenRealFile(Resolver(), path, "rb");
     if (file == nullptr)
-        return false;
+        return Platform::Diagnostics::Fail("AddPakFile: open " + path, std::strerror(errno));
     MappedPakFile archive;
     archive.path = path;
     const bool read = ReadWholeFile(file, archive.bytes);
+    const int readError = errno;
     std::fclose(file);
     if (!read)
-        return false;
+        return Platform::Diagnostics::Fail("AddPakFile: read " + path, std::strerror(readError));
 
     ArchiveReader reader(archive.bytes);
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
     if (!reader.ReadU32(magic) || magic != kPakMagic || !reader.ReadU32(version) || version != kPakVersion)
-        return false;
+        return Platform::Diagnostics::Fail("AddPakFile: " + path, "not an archive of this version");
 
     const MappedPakFile& kept = mPakFiles.emplace_back(std::move(archive));
     struct Listed {

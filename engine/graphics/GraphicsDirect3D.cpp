@@ -119,11 +119,8 @@ void Graphics::FillPolygon(const FloatPoint* points, std::int32_t count) {
         return;
     }
     Direct3DDevice& device = d3d->GetDevice();
-    device.SetRenderState(Direct3DDevice::RenderState::SourceBlend,
-                          static_cast<std::uint32_t>(Direct3DDevice::Blend::SourceAlpha));
-    device.SetRenderState(Direct3DDevice::RenderState::DestBlend,
-                          static_cast<std::uint32_t>(mDrawMode != 0 ? Direct3DDevice::Blend::One
-                                                                    : Direct3DDevice::Blend::InverseSourceAlpha));
+    device.SetRenderState(D3D::kSourceBlend, D3D::kBlendSourceAlpha);
+    device.SetRenderState(D3D::kDestBlend, mDrawMode != 0 ? D3D::kBlendOne : D3D::kBlendInverseSourceAlpha);
     d3d->CheckResult(device.SetTexture(0, nullptr), "SetTexture NULL");
 
     std::vector<TLVertex> vertices(static_cast<std::size_t>(count));
@@ -138,7 +135,7 @@ void Graphics::FillPolygon(const FloatPoint* points, std::int32_t count) {
         v.sy = p.y;
         v.color = diffuse;
     }
-    d3d->CheckResult(device.DrawPrimitive(Direct3DDevice::Primitive::TriangleFan, kTLVertexFormat, vertices.data(),
+    d3d->CheckResult(device.DrawPrimitive(D3D::kTriangleFan, D3D::kFormatTLVertex, vertices.data(),
                                           static_cast<std::uint32_t>(count), 0),
                      "DrawPrimitive (FillPoly)");
 }

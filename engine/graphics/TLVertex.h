@@ -19,7 +19,4 @@ struct TLVertex {
 
 static_assert(sizeof(TLVertex) == 32);
 
-// Vertex format of TLVertex: position with reciprocal w, diffuse, specular, one texture.
-inline constexpr std::uint32_t kTLVertexFormat = 0x1C4;
-
 } // namespace Orvel

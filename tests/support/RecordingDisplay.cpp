@@ -2,46 +2,125 @@
 
 namespace Orvel::Test {
 
-std::int32_t RecordingDirect3DDevice::SetRenderState(RenderState state, std::uint32_t value) {
-    Call call;
-    call.name = "SetRenderState";
-    call.state = static_cast<std::int32_t>(state);
-    call.value = value;
-    mCalls.push_back(std::move(call));
+std::vector<const RecordingDirect3DDevice::Call*> RecordingDirect3DDevice::Named(const std::string& name) const {
+    std::vector<const Call*> out;
+    for (const Call& call : mCalls) {
+        if (call.name == name) {
+            out.push_back(&call);
+        }
+    }
+    return out;
+}
+
+std::int32_t RecordingDirect3DDevice::SetRenderTarget(const D3D::SurfaceView&) {
+    mCalls.push_back({.name = "SetRenderTarget"});
+    return mSetRenderTargetResult;
+}
+
+std::int32_t RecordingDirect3DDevice::BeginScene() {
+    mCalls.push_back({.name = "BeginScene"});
     return 0;
 }
 
-std::int32_t RecordingDirect3DDevice::SetTexture(std::uint32_t stage, const TextureTileGrid* texture) {
-    Call call;
-    call.name = "SetTexture";
-    call.state = static_cast<std::int32_t>(stage);
-    call.texture = texture;
-    mCalls.push_back(std::move(call));
+std::int32_t RecordingDirect3DDevice::EndScene() {
+    mCalls.push_back({.name = "EndScene"});
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::Clear(std::uint32_t flags, std::uint32_t color, float) {
+    mCalls.push_back({.name = "Clear", .value = color, .flags = flags});
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
+    mCalls.push_back({.name = "SetRenderState", .state = static_cast<std::int32_t>(state), .value = value});
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::GetRenderState(std::uint32_t, std::uint32_t& value) const {
+    value = 0;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t state,
+                                                           std::uint32_t value) {
+    mCalls.push_back(
+        {.name = "SetTextureStageState", .state = static_cast<std::int32_t>(stage), .value = state, .value2 = value});
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::GetTextureStageState(std::uint32_t, std::uint32_t, std::uint32_t& value) const {
+    value = 0;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) {
+    mCalls.push_back({.name = "SetTexture", .state = static_cast<std::int32_t>(stage), .texture = texture.get()});
     return mSetTextureResult;
 }
 
-std::int32_t RecordingDirect3DDevice::DrawPrimitive(Primitive type, std::uint32_t vertexFormat, const void* vertices,
-                                                    std::uint32_t count, std::uint32_t flags) {
-    Call call;
-    call.name = "DrawPrimitive";
-    call.primitive = type;
-    call.vertexFormat = vertexFormat;
-    call.flags = flags;
-    if (vertexFormat == kTLVertexFormat && vertices != nullptr) {
+std::int32_t RecordingDirect3DDevice::SetTransform(std::uint32_t state, const D3D::Matrix& matrix) {
+    mCalls.push_back({.name = "SetTransform", .value = state});
+    (state == D3D::kWorld ? mWorld : state == D3D::kView ? mView : mProjection) = matrix;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::GetTransform(std::uint32_t state, D3D::Matrix& matrix) const {
+    matrix = state == D3D::kWorld ? mWorld : state == D3D::kView ? mView : mProjection;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::SetViewport(const D3D::Viewport& viewport) {
+    mCalls.push_back({.name = "SetViewport", .value = viewport.width, .value2 = viewport.height});
+    mViewport = viewport;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::GetViewport(D3D::Viewport& viewport) const {
+    viewport = mViewport;
+    return 0;
+}
+
+std::int32_t RecordingDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat,
+                                                    const void* vertices, std::uint32_t count, std::uint32_t flags) {
+    Call call{.name = "DrawPrimitive", .primitive = type, .vertexFormat = vertexFormat, .count = count, .flags = flags};
+    if (vertices != nullptr && vertexFormat == D3D::kFormatTLVertex) {
         const auto* first = static_cast<const TLVertex*>(vertices);
         call.vertices.assign(first, first + count);
+    } else if (vertices != nullptr && vertexFormat == D3D::kFormatVertex3D) {
+        const auto* first = static_cast<const Vertex3D*>(vertices);
+        call.vertices3D.assign(first, first + count);
     }
     mCalls.push_back(std::move(call));
     return mDrawPrimitiveResult;
 }
 
-RecordingDisplayImage::RecordingDisplayImage(std::int32_t width, std::int32_t height) {
+std::int32_t RecordingDirect3DDevice::CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
+                                                    std::shared_ptr<Direct3DTexture>& texture) {
+    mCalls.push_back({.name = "CreateTexture",
+                      .value = static_cast<std::uint32_t>(width),
+                      .value2 = static_cast<std::uint32_t>(height),
+                      .vertexFormat = static_cast<std::uint32_t>(format)});
+    texture = std::make_shared<Direct3DTexture>(width, height, format);
+    return 0;
+}
+
+bool RecordingD3DInterface::CheckResult(std::int32_t result, const std::string& callName) {
+    if (result >= 0) {
+        return false;
+    }
+    mErrorText = callName + ": error " + std::to_string(result);
+    mFailedCalls.push_back(mErrorText);
+    return true;
+}
+
+RecordingDisplayImage::RecordingDisplayImage(int32_t width, int32_t height) {
     mWidth = width;
     mHeight = height;
 }
 
 void RecordingDisplayImage::RecordStrip(const char* name, Image* source, Image* second, const TexturedVertex3D* strip,
-                                        std::int32_t count, const Rect& clip, const Color& color, std::int32_t drawMode,
+                                        int32_t count, const Rect& clip, const Color& color, int32_t drawMode,
                                         float offsetX, float offsetY, bool smooth) {
     Call call;
     call.name = name;
@@ -60,24 +139,24 @@ void RecordingDisplayImage::RecordStrip(const char* name, Image* source, Image* 
     mCalls.push_back(std::move(call));
 }
 
-void RecordingDisplayImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
-                                            const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+void RecordingDisplayImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, int32_t triangleCount,
+                                            const Rect& clip, const Color& color, int32_t drawMode, float offsetX,
                                             float offsetY, bool smooth) {
     RecordStrip("DrawTriangles3D", source, nullptr, strip, triangleCount, clip, color, drawMode, offsetX, offsetY,
                 smooth);
 }
 
-void RecordingDisplayImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip,
-                                                   std::int32_t triangleCount, const Rect& clip, const Color& color,
-                                                   std::int32_t drawMode, float offsetX, float offsetY, bool smooth) {
+void RecordingDisplayImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, int32_t triangleCount,
+                                                   const Rect& clip, const Color& color, int32_t drawMode,
+                                                   float offsetX, float offsetY, bool smooth) {
     RecordStrip("DrawTriangles3DWrapped", source, nullptr, strip, triangleCount, clip, color, drawMode, offsetX,
                 offsetY, smooth);
 }
 
 void RecordingDisplayImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip,
-                                                       std::int32_t triangleCount, const Rect& clip, const Color& color,
-                                                       std::int32_t drawMode, Image* second, float offsetX,
-                                                       float offsetY, bool smooth) {
+                                                       int32_t triangleCount, const Rect& clip, const Color& color,
+                                                       int32_t drawMode, Image* second, float offsetX, float offsetY,
+                                                       bool smooth) {
     RecordStrip("DrawTriangles3DTwoTextures", source, second, strip, triangleCount, clip, color, drawMode, offsetX,
                 offsetY, smooth);
 }
@@ -98,7 +177,7 @@ void RecordingDisplayImage::Restore3DTransforms() {
     mCalls.push_back(std::move(call));
 }
 
-void RecordingDisplayImage::FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) {
+void RecordingDisplayImage::FillRect3D(const Rect& rect, const Color& color, int32_t drawMode) {
     Call call;
     call.name = "FillRect3D";
     call.rect = rect;

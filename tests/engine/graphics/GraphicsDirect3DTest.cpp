@@ -16,9 +16,6 @@ namespace {
 using Test::RecordingDirect3DDevice;
 using Test::RecordingDisplayImage;
 
-using Blend = Direct3DDevice::Blend;
-using RenderState = Direct3DDevice::RenderState;
-
 class GraphicsDirect3D : public ::testing::Test {
 protected:
     RecordingDisplayImage mScreen{640, 480};
@@ -44,14 +41,14 @@ TEST_F(GraphicsDirect3D, FillPolygonDrawsAFanStraightOnTheDevice) {
     const auto& calls = DeviceCalls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].name, "SetRenderState");
-    EXPECT_EQ(calls[0].state, static_cast<std::int32_t>(RenderState::SourceBlend));
-    EXPECT_EQ(calls[0].value, static_cast<std::uint32_t>(Blend::SourceAlpha));
-    EXPECT_EQ(calls[1].state, static_cast<std::int32_t>(RenderState::DestBlend));
-    EXPECT_EQ(calls[1].value, static_cast<std::uint32_t>(Blend::InverseSourceAlpha));
+    EXPECT_EQ(calls[0].state, static_cast<std::int32_t>(D3D::kSourceBlend));
+    EXPECT_EQ(calls[0].value, static_cast<std::uint32_t>(D3D::kBlendSourceAlpha));
+    EXPECT_EQ(calls[1].state, static_cast<std::int32_t>(D3D::kDestBlend));
+    EXPECT_EQ(calls[1].value, static_cast<std::uint32_t>(D3D::kBlendInverseSourceAlpha));
     EXPECT_EQ(calls[2].name, "SetTexture");
     EXPECT_EQ(calls[2].texture, nullptr);
     EXPECT_EQ(calls[3].name, "DrawPrimitive");
-    EXPECT_EQ(calls[3].primitive, Direct3DDevice::Primitive::TriangleFan);
+    EXPECT_EQ(calls[3].primitive, D3D::kTriangleFan);
     EXPECT_EQ(calls[3].vertexFormat, 0x1C4u);
     ASSERT_EQ(calls[3].vertices.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -71,15 +68,15 @@ TEST_F(GraphicsDirect3D, FillPolygonDrawsAFanStraightOnTheDevice) {
 TEST_F(GraphicsDirect3D, FillPolygonBlendFollowsTheDrawMode) {
     struct Case {
         std::int32_t mode;
-        Blend dest;
+        std::uint32_t dest;
     };
-    for (const Case& c : {Case{0, Blend::InverseSourceAlpha}, Case{1, Blend::One}, Case{2, Blend::One}}) {
+    for (const Case& c : {Case{0, D3D::kBlendInverseSourceAlpha}, Case{1, D3D::kBlendOne}, Case{2, D3D::kBlendOne}}) {
         mScreen.mDevice.mCalls.clear();
         Graphics g(&mScreen);
         g.SetDrawMode(c.mode);
         g.FillPolygon(kSquare.data(), 3);
         ASSERT_EQ(DeviceCalls().size(), 4u);
-        EXPECT_EQ(DeviceCalls()[1].value, static_cast<std::uint32_t>(c.dest)) << c.mode;
+        EXPECT_EQ(DeviceCalls()[1].value, c.dest) << c.mode;
         EXPECT_EQ(DeviceCalls()[3].vertices.size(), 3u);
     }
 }

@@ -1,0 +1,361 @@
+// A frame of the kind the game draws on its Direct3D road, 1024 x 768: a full-screen opaque
+// background, 150 alpha-blended sprites of 64 x 64 to 128 x 128 (30 tinted, 20 additive, a
+// third of them stretched with bilinear filtering) and 20 lines of image-font text. The same
+// scene goes through the renderer and the software Direct3D device, through SDL2's software
+// renderer (SDL_RenderGeometry) and through pixman composites of the same images.
+#include "bench/support/RatioReporter.h"
+#include "engine/display/D3DInterface.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+constexpr std::int32_t kSprites = 150;
+constexpr std::int32_t kTinted = 30;
+constexpr std::int32_t kAdditive = 20;
+constexpr std::int32_t kTextLines = 20;
+constexpr std::int32_t kGlyphsPerLine = 60;
+constexpr std::int32_t kGlyphWidth = 9;
+constexpr std::int32_t kGlyphHeight = 16;
+constexpr std::int32_t kAtlasColumns = 16;
+constexpr std::int32_t kAtlasRows = 6;
+constexpr float kStretch = 1.25f;
+
+struct Picture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels; // straight ARGB
+};
+
+struct Sprite {
+    std::int32_t picture = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool tinted = false;
+    bool additive = false;
+    bool bilinear = false;
+    std::uint32_t tint = 0xFFFFFFFFu;
+};
+
+struct Glyph {
+    std::int32_t x, y;   // on the screen
+    std::int32_t sx, sy; // in the atlas
+};
+
+// The scene, made once with a fixed seed.
+struct Scene {
+    Picture background;
+    std::vector<Picture> pictures;
+    Picture atlas;
+    std::vector<Sprite> sprites;
+    std::vector<Glyph> glyphs;
+
+    Scene() {
+        std::uint32_t seed = 12345;
+        auto next = [&seed](std::uint32_t range) {
+            seed = seed * 214013u + 2531011u;
+            return ((seed >> 16) & 0x7FFFu) % range;
+        };
+        background = {kWidth, kHeight, std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight))};
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                background.pixels[static_cast<std::size_t>(y * kWidth + x)] =
+                    0xFF000000u | (static_cast<std::uint32_t>(x / 4) & 0xFF) << 16 |
+                    (static_cast<std::uint32_t>(y / 3) & 0xFF) << 8 | static_cast<std::uint32_t>((x ^ y) & 0xFF);
+            }
+        }
+        for (std::int32_t size : {64, 80, 96, 112, 128}) {
+            Picture p{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
+            const float r = static_cast<float>(size) / 2.0f;
+            for (std::int32_t y = 0; y < size; ++y) {
+                for (std::int32_t x = 0; x < size; ++x) {
+                    const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+                    const std::uint32_t alpha = d >= 1.0f  ? 0u
+                                                : d < 0.8f ? 255u
+                                                           : static_cast<std::uint32_t>((1.0f - d) * 5.0f * 255.0f);
+                    p.pixels[static_cast<std::size_t>(y * size + x)] =
+                        alpha << 24 | static_cast<std::uint32_t>(x * 255 / size) << 16 |
+                        static_cast<std::uint32_t>(y * 255 / size) << 8 | 0x80u;
+                }
+            }
+            pictures.push_back(std::move(p));
+        }
+        atlas = {kAtlasColumns * kGlyphWidth, kAtlasRows * kGlyphHeight, {}};
+        atlas.pixels.resize(static_cast<std::size_t>(atlas.width * atlas.height));
+        for (std::int32_t y = 0; y < atlas.height; ++y) {
+            for (std::int32_t x = 0; x < atlas.width; ++x) {
+                const bool ink = ((x % kGlyphWidth) * 7 + (y % kGlyphHeight) * 3 + x / kGlyphWidth) % 5 < 2 &&
+                                 x % kGlyphWidth < kGlyphWidth - 2;
+                atlas.pixels[static_cast<std::size_t>(y * atlas.width + x)] = ink ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            }
+        }
+        for (std::int32_t i = 0; i < kSprites; ++i) {
+            Sprite s;
+            s.picture = static_cast<std::int32_t>(next(5));
+            s.x = static_cast<std::int32_t>(next(kWidth - 160));
+            s.y = static_cast<std::int32_t>(next(kHeight - 160));
+            s.tinted = i < kTinted;
+            s.additive = i >= kTinted && i < kTinted + kAdditive;
+            s.bilinear = i % 3 == 0;
+            s.tint = s.tinted ? 0xC0FF9040u : 0xFFFFFFFFu;
+            sprites.push_back(s);
+        }
+        for (std::int32_t line = 0; line < kTextLines; ++line) {
+            for (std::int32_t g = 0; g < kGlyphsPerLine; ++g) {
+                const std::int32_t code = static_cast<std::int32_t>(next(kAtlasColumns * kAtlasRows));
+                glyphs.push_back({20 + g * kGlyphWidth, 30 + line * (kGlyphHeight + 20),
+                                  (code % kAtlasColumns) * kGlyphWidth, (code / kAtlasColumns) * kGlyphHeight});
+            }
+        }
+    }
+
+    std::int32_t SpriteSize(const Sprite& s) const {
+        const std::int32_t size = pictures[static_cast<std::size_t>(s.picture)].width;
+        return s.bilinear ? static_cast<std::int32_t>(static_cast<float>(size) * kStretch) : size;
+    }
+};
+
+const Scene& TheScene() {
+    static const Scene scene;
+    return scene;
+}
+
+std::unique_ptr<Orvel::MemoryImage> MakeImage(const Picture& picture) {
+    auto image = std::make_unique<Orvel::MemoryImage>();
+    image->SetPixels(picture.pixels.data(), picture.width, picture.height, true);
+    return image;
+}
+
+void Ours(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    Orvel::D3DInterface renderer;
+    Orvel::D3DDisplaySource source;
+    source.drawSurface = {frame.data(), kWidth, kHeight, kWidth * 4, Orvel::D3D::PixelFormat::X8R8G8B8};
+    source.drawWidth = kWidth;
+    source.drawHeight = kHeight;
+    source.clientWidth = kWidth;
+    source.clientHeight = kHeight;
+    if (!renderer.InitFromDisplay(source)) {
+        state.SkipWithError("no device");
+        return;
+    }
+    auto background = MakeImage(scene.background);
+    std::vector<std::unique_ptr<Orvel::MemoryImage>> pictures;
+    for (const Picture& p : scene.pictures) {
+        pictures.push_back(MakeImage(p));
+    }
+    auto atlas = MakeImage(scene.atlas);
+    const Orvel::Rect screen(0, 0, kWidth, kHeight);
+    auto draw = [&] {
+        renderer.DrawImage(background.get(), 0, 0, Orvel::Rect(0, 0, kWidth, kHeight), Orvel::gWhiteColor, 0, false);
+        for (const Sprite& s : scene.sprites) {
+            Orvel::MemoryImage* image = pictures[static_cast<std::size_t>(s.picture)].get();
+            const Orvel::Color color(s.tint);
+            const Orvel::Rect whole(0, 0, image->mWidth, image->mHeight);
+            const std::int32_t mode = s.additive ? 1 : 0;
+            if (s.bilinear) {
+                const std::int32_t size = scene.SpriteSize(s);
+                renderer.DrawImageStretched(image, Orvel::Rect(s.x, s.y, size, size), whole, screen, color, mode, false,
+                                            false);
+            } else {
+                renderer.DrawImage(image, static_cast<float>(s.x), static_cast<float>(s.y), whole, color, mode, false);
+            }
+        }
+        for (const Glyph& g : scene.glyphs) {
+            renderer.DrawImage(atlas.get(), static_cast<float>(g.x), static_cast<float>(g.y),
+                               Orvel::Rect(g.sx, g.sy, kGlyphWidth, kGlyphHeight), Orvel::gWhiteColor, 0, false);
+        }
+        renderer.EndSceneIfBegun();
+    };
+    draw(); // uploads the textures
+    for (auto _ : state) {
+        draw();
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+
+void Sdl2(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    auto texture = [&](const Picture& p) {
+        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.pixels.data()), p.width,
+                                                                 p.height, 32, p.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, texels);
+        SDL_FreeSurface(texels);
+        return t;
+    };
+    // SDL2's software geometry cannot take a 1024-texel texture: the background goes as four
+    // quads of 512 x 384, the same pixels.
+    std::vector<SDL_Texture*> quarters;
+    for (std::int32_t q = 0; q < 4; ++q) {
+        Picture part{512, 384, std::vector<std::uint32_t>(512 * 384)};
+        for (std::int32_t y = 0; y < 384; ++y) {
+            for (std::int32_t x = 0; x < 512; ++x) {
+                part.pixels[static_cast<std::size_t>(y * 512 + x)] =
+                    scene.background.pixels[static_cast<std::size_t>((y + (q / 2) * 384) * kWidth + x + (q % 2) * 512)];
+            }
+        }
+        quarters.push_back(texture(part));
+        SDL_SetTextureBlendMode(quarters.back(), SDL_BLENDMODE_NONE);
+    }
+    std::vector<SDL_Texture*> pictures;
+    for (const Picture& p : scene.pictures) {
+        pictures.push_back(texture(p));
+    }
+    SDL_Texture* atlas = texture(scene.atlas);
+    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+    const std::array<int, 6> indices{0, 1, 2, 1, 3, 2};
+    auto quad = [&](SDL_Texture* t, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                    std::uint32_t tint) {
+        const SDL_Color color{static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint),
+                              static_cast<Uint8>(tint >> 24)};
+        const std::array<SDL_Vertex, 4> v{SDL_Vertex{{x, y}, color, {u0, v0}}, SDL_Vertex{{x + w, y}, color, {u1, v0}},
+                                          SDL_Vertex{{x, y + h}, color, {u0, v1}},
+                                          SDL_Vertex{{x + w, y + h}, color, {u1, v1}}};
+        SDL_RenderGeometry(renderer, t, v.data(), 4, indices.data(), 6);
+    };
+    auto draw = [&] {
+        for (std::int32_t q = 0; q < 4; ++q) {
+            quad(quarters[static_cast<std::size_t>(q)], static_cast<float>((q % 2) * 512),
+                 static_cast<float>((q / 2) * 384), 512, 384, 0, 0, 1, 1, 0xFFFFFFFFu);
+        }
+        for (const Sprite& s : scene.sprites) {
+            SDL_Texture* t = pictures[static_cast<std::size_t>(s.picture)];
+            SDL_SetTextureBlendMode(t, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, s.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            const auto size = static_cast<float>(scene.SpriteSize(s));
+            quad(t, static_cast<float>(s.x), static_cast<float>(s.y), size, size, 0, 0, 1, 1, s.tint);
+        }
+        const float aw = static_cast<float>(scene.atlas.width);
+        const float ah = static_cast<float>(scene.atlas.height);
+        for (const Glyph& g : scene.glyphs) {
+            quad(atlas, static_cast<float>(g.x), static_cast<float>(g.y), kGlyphWidth, kGlyphHeight,
+                 static_cast<float>(g.sx) / aw, static_cast<float>(g.sy) / ah,
+                 static_cast<float>(g.sx + kGlyphWidth) / aw, static_cast<float>(g.sy + kGlyphHeight) / ah,
+                 0xFFFFFFFFu);
+        }
+        SDL_RenderFlush(renderer);
+    };
+    draw();
+    for (auto _ : state) {
+        draw();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    for (SDL_Texture* t : quarters)
+        SDL_DestroyTexture(t);
+    for (SDL_Texture* t : pictures)
+        SDL_DestroyTexture(t);
+    SDL_DestroyTexture(atlas);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// pixman works on premultiplied pixels: the images are converted once, outside the timing.
+std::vector<std::uint32_t> Premultiplied(const Picture& p) {
+    std::vector<std::uint32_t> out(p.pixels.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t c = p.pixels[i];
+        const std::uint32_t a = c >> 24;
+        auto channel = [&](int shift) { return (((c >> shift) & 0xFFu) * a + 127u) / 255u << shift; };
+        out[i] = a << 24 | channel(16) | channel(8) | channel(0);
+    }
+    return out;
+}
+
+void Pixman(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
+    std::vector<std::vector<std::uint32_t>> storage;
+    auto image = [&](const Picture& p) {
+        storage.push_back(Premultiplied(p));
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4);
+    };
+    storage.reserve(16);
+    pixman_image_t* background = image(scene.background);
+    std::vector<pixman_image_t*> pictures;
+    std::vector<pixman_image_t*> stretched;
+    for (const Picture& p : scene.pictures) {
+        pictures.push_back(image(p));
+        // A second image over the same pixels carries the stretch and the bilinear filter.
+        stretched.push_back(
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4));
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kStretch),
+                                    pixman_double_to_fixed(1.0 / kStretch));
+        pixman_image_set_transform(stretched.back(), &transform);
+        pixman_image_set_filter(stretched.back(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    pixman_image_t* atlas = image(scene.atlas);
+    // The tint as a component-alpha mask: each channel scaled by the tint's, alpha by its alpha.
+    const std::uint32_t tint = 0xC0FF9040u;
+    const pixman_color_t tintColor{static_cast<std::uint16_t>(((tint >> 16) & 0xFF) * 257 * (tint >> 24) / 255),
+                                   static_cast<std::uint16_t>(((tint >> 8) & 0xFF) * 257 * (tint >> 24) / 255),
+                                   static_cast<std::uint16_t>((tint & 0xFF) * 257 * (tint >> 24) / 255),
+                                   static_cast<std::uint16_t>((tint >> 24) * 257)};
+    pixman_image_t* tintMask = pixman_image_create_solid_fill(&tintColor);
+    pixman_image_set_component_alpha(tintMask, 1);
+    auto draw = [&] {
+        pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        for (const Sprite& s : scene.sprites) {
+            pixman_image_t* source = (s.bilinear ? stretched : pictures)[static_cast<std::size_t>(s.picture)];
+            const std::int32_t size = scene.SpriteSize(s);
+            pixman_image_composite32(s.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, s.tinted ? tintMask : nullptr,
+                                     dest, 0, 0, 0, 0, s.x, s.y, size, size);
+        }
+        for (const Glyph& g : scene.glyphs) {
+            pixman_image_composite32(PIXMAN_OP_OVER, atlas, nullptr, dest, g.sx, g.sy, 0, 0, g.x, g.y, kGlyphWidth,
+                                     kGlyphHeight);
+        }
+    };
+    draw();
+    for (auto _ : state) {
+        draw();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pixman_image_unref(tintMask);
+    pixman_image_unref(atlas);
+    for (pixman_image_t* p : pictures)
+        pixman_image_unref(p);
+    for (pixman_image_t* p : stretched)
+        pixman_image_unref(p);
+    pixman_image_unref(background);
+    pixman_image_unref(dest);
+}
+
+} // namespace
+
+BENCHMARK(Ours)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Sdl2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    OrvelBench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Frame time (ours) %.3f ms\n", reporter.Time("Ours"));
+    reporter.PrintRatio("Direct3DFrame/SDL2", "Ours", "Sdl2");
+    reporter.PrintRatio("Direct3DFrame/pixman", "Ours", "Pixman");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,320 @@
+// The software mixer against SDL2's conversion and mixing, and Ogg Vorbis music through the
+// music stream against libvorbisfile.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/ByteSource.h"
+#include "platform/audio/MusicStream.h"
+#include "platform/audio/OggStreamDecoder.h"
+#include "platform/audio/SoundBuffer.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+using Orvel::Platform::AudioResult;
+using Orvel::Platform::PcmFormat;
+
+constexpr int kVoices = 32;
+constexpr std::size_t kOutputFrames = 44100;
+
+// Each voice: a format and a second of noise at its rate.
+struct Voice {
+    PcmFormat format;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Voice> MakeVoices() {
+    const std::uint32_t rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000};
+    std::mt19937 random(7);
+    std::vector<Voice> voices;
+    for (int i = 0; i < kVoices; ++i) {
+        Voice voice;
+        voice.format = {static_cast<std::uint16_t>(1 + i % 2), rates[i % 8], 16};
+        // A little more than a second, so one second of output never runs out.
+        voice.bytes.resize((voice.format.samplesPerSecond + 64) * voice.format.BlockAlign());
+        for (auto& byte : voice.bytes) {
+            byte = static_cast<std::uint8_t>(random() >> 24);
+        }
+        voices.push_back(std::move(voice));
+    }
+    return voices;
+}
+
+void MixOurs(benchmark::State& state) {
+    const auto device = Orvel::Platform::AudioDevice::CreateOffline();
+    std::vector<std::unique_ptr<Orvel::Platform::SoundBuffer>> buffers;
+    for (const Voice& voice : MakeVoices()) {
+        std::unique_ptr<Orvel::Platform::SoundBuffer> buffer;
+        if (device->Mixer().CreateSoundBuffer(voice.format, static_cast<std::uint32_t>(voice.bytes.size()), buffer) !=
+            AudioResult::Ok) {
+            state.SkipWithError("buffer");
+            return;
+        }
+        std::span<std::uint8_t> bytes;
+        (void)buffer->Lock(bytes);
+        std::memcpy(bytes.data(), voice.bytes.data(), bytes.size());
+        (void)buffer->Unlock();
+        (void)buffer->SetVolume(-600);
+        buffers.push_back(std::move(buffer));
+    }
+    std::vector<std::int16_t> out(kOutputFrames * 2);
+    for (auto _ : state) {
+        for (const auto& buffer : buffers) {
+            (void)buffer->SetCurrentPosition(0);
+            (void)buffer->Play(false);
+        }
+        device->Mixer().Render(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// SDL2: each voice converted to 44.1 kHz 16-bit stereo by SDL_AudioCVT and mixed with
+// SDL_MixAudioFormat at the same volume (-6 dB, 64 of 128).
+void MixSdl(benchmark::State& state) {
+    struct Converted {
+        SDL_AudioCVT cvt{};
+        std::vector<std::uint8_t> source;
+        std::vector<std::uint8_t> work;
+    };
+    std::vector<Converted> voices;
+    for (const Voice& voice : MakeVoices()) {
+        Converted converted;
+        if (SDL_BuildAudioCVT(&converted.cvt, AUDIO_S16LSB, static_cast<Uint8>(voice.format.channels),
+                              static_cast<int>(voice.format.samplesPerSecond), AUDIO_S16LSB, 2, 44100) < 0) {
+            state.SkipWithError("cvt");
+            return;
+        }
+        converted.source = voice.bytes;
+        converted.work.resize(voice.bytes.size() * static_cast<std::size_t>(converted.cvt.len_mult));
+        voices.push_back(std::move(converted));
+    }
+    std::vector<std::uint8_t> out(kOutputFrames * 4);
+    for (auto _ : state) {
+        std::fill(out.begin(), out.end(), 0);
+        for (Converted& voice : voices) {
+            std::memcpy(voice.work.data(), voice.source.data(), voice.source.size());
+            voice.cvt.buf = voice.work.data();
+            voice.cvt.len = static_cast<int>(voice.source.size());
+            SDL_ConvertAudio(&voice.cvt);
+            const auto bytes =
+                static_cast<Uint32>(std::min<std::size_t>(out.size(), static_cast<std::size_t>(voice.cvt.len_cvt)));
+            SDL_MixAudioFormat(out.data(), voice.work.data(), AUDIO_S16LSB, bytes, 64);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// A 44.1 kHz stereo piece, so neither side resamples.
+const char* const kMusicFile = "/usr/share/sounds/freedesktop/stereo/phone-incoming-call.oga";
+
+std::vector<std::uint8_t> MusicBytes() {
+    std::ifstream in(kMusicFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MemorySource final : public Orvel::Platform::ByteSource {
+public:
+    explicit MemorySource(const std::vector<std::uint8_t>& bytes) : mBytes(bytes) {}
+    std::size_t Read(std::span<std::uint8_t> bytes) override {
+        const std::size_t count = std::min(bytes.size(), mBytes.size() - mPosition);
+        std::memcpy(bytes.data(), mBytes.data() + mPosition, count);
+        mPosition += count;
+        return count;
+    }
+    bool Seek(std::int64_t offset, int origin) override {
+        const std::int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<std::int64_t>(mPosition) : Length();
+        if (base + offset < 0 || base + offset > Length()) {
+            return false;
+        }
+        mPosition = static_cast<std::size_t>(base + offset);
+        return true;
+    }
+    std::int64_t Tell() override { return static_cast<std::int64_t>(mPosition); }
+    std::int64_t Length() override { return static_cast<std::int64_t>(mBytes.size()); }
+
+private:
+    const std::vector<std::uint8_t>& mBytes;
+    std::size_t mPosition = 0;
+};
+
+// The whole piece played through a music stream (decoded ahead, then mixed) in an offline render.
+void OggStreamOurs(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    const auto device = Orvel::Platform::AudioDevice::CreateOffline();
+    std::vector<std::int16_t> out(4096 * 2);
+    for (auto _ : state) {
+        auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(bytes));
+        if (decoder == nullptr) {
+            state.SkipWithError("ogg");
+            return;
+        }
+        Orvel::Platform::MusicStream stream(device->SharedMixer(), std::move(decoder));
+        stream.Play(true);
+        while (stream.GetState() != Orvel::Platform::MusicStream::State::Stopped) {
+            device->RenderOffline(out);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// libvorbisfile, loaded into a link-map namespace of its own: it and Tremor export the same
+// names, and loaded side by side one would stand in for the other.
+class Vorbisfile {
+public:
+    Vorbisfile() {
+        // A namespace of its own: the process may already hold libvorbisfile (through SDL's
+        // sound libraries) bound to Tremor's functions.
+        mLibrary = dlmopen(LM_ID_NEWLM, "libvorbisfile.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (mLibrary != nullptr) {
+            mOpen = reinterpret_cast<OpenFunction>(dlsym(mLibrary, "ov_open_callbacks"));
+            mRead = reinterpret_cast<ReadFunction>(dlsym(mLibrary, "ov_read"));
+            mClear = reinterpret_cast<ClearFunction>(dlsym(mLibrary, "ov_clear"));
+        }
+    }
+    ~Vorbisfile() {
+        if (mLibrary != nullptr) {
+            dlclose(mLibrary);
+        }
+    }
+    [[nodiscard]] bool Ready() const { return mOpen != nullptr && mRead != nullptr && mClear != nullptr; }
+
+    // Decodes the whole file to 16-bit little-endian signed samples, handing each piece to the
+    // sink; the bytes made.
+    template <class Sink>
+    std::size_t Decode(const std::vector<std::uint8_t>& bytes, std::vector<char>& out, Sink&& sink) const {
+        MemorySource source(bytes);
+        // The decoder's state (OggVorbis_File) in storage it fills itself.
+        std::vector<std::uint64_t> file(1024);
+        const Callbacks callbacks{&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+        if (mOpen(&source, file.data(), nullptr, 0, callbacks) != 0) {
+            return 0;
+        }
+        std::size_t total = 0;
+        int link = 0;
+        for (;;) {
+            const long got = mRead(file.data(), out.data(), static_cast<int>(out.size()), 0, 2, 1, &link);
+            if (got == kHole) {
+                continue; // a gap in the data, as our decoder treats it
+            }
+            if (got <= 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(got);
+            sink(static_cast<std::size_t>(got));
+        }
+        mClear(file.data());
+        return total;
+    }
+
+private:
+    struct Callbacks {
+        std::size_t (*read)(void*, std::size_t, std::size_t, void*);
+        int (*seek)(void*, std::int64_t, int);
+        int (*close)(void*);
+        long (*tell)(void*);
+    };
+    using OpenFunction = int (*)(void*, void*, const char*, long, Callbacks);
+    using ReadFunction = long (*)(void*, char*, int, int, int, int, int*);
+    using ClearFunction = int (*)(void*);
+    static constexpr long kHole = -3;
+
+    static std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* source) {
+        return static_cast<MemorySource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), size * count)) /
+               size;
+    }
+    static int SeekMemory(void* source, std::int64_t offset, int origin) {
+        return static_cast<MemorySource*>(source)->Seek(offset, origin) ? 0 : -1;
+    }
+    static long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->Tell()); }
+
+    void* mLibrary = nullptr;
+    OpenFunction mOpen = nullptr;
+    ReadFunction mRead = nullptr;
+    ClearFunction mClear = nullptr;
+};
+
+void OggVorbisfile(benchmark::State& state) {
+    const Vorbisfile vorbisfile;
+    if (!vorbisfile.Ready()) {
+        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<char> out(4096 * 4);
+    for (auto _ : state) {
+        if (vorbisfile.Decode(bytes, out, [](std::size_t) {}) == 0) {
+            state.SkipWithError("vorbisfile");
+            return;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// What the music stream does, done with the references: libvorbisfile decodes and SDL mixes
+// each piece into the output.
+void OggVorbisfileMixed(benchmark::State& state) {
+    const Vorbisfile vorbisfile;
+    if (!vorbisfile.Ready()) {
+        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<char> decoded(4096 * 4);
+    std::vector<std::uint8_t> mixed(4096 * 4);
+    for (auto _ : state) {
+        const std::size_t total = vorbisfile.Decode(bytes, decoded, [&](std::size_t got) {
+            std::fill_n(mixed.begin(), got, 0);
+            SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(decoded.data()), AUDIO_S16LSB,
+                               static_cast<Uint32>(got), SDL_MIX_MAXVOLUME);
+            benchmark::DoNotOptimize(mixed.data());
+        });
+        if (total == 0) {
+            state.SkipWithError("vorbisfile");
+            return;
+        }
+    }
+}
+BENCHMARK(OggVorbisfileMixed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The stream's decoder alone (Tremor), without the window and the mixing.
+void OggDecoderOurs(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<std::int16_t> out(4096 * 2);
+    for (auto _ : state) {
+        auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(bytes));
+        while (decoder->Decode(out) > 0) {
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(OggDecoderOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OggVorbisfile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MixOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MixSdl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OggStreamOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Mix32VoicesOneSecondVsSdl", "MixOurs", "MixSdl");
+    if (std::filesystem::exists(kMusicFile)) {
+        reporter.PrintRatio("OggMusicStreamVsVorbisfileAndSdlMix", "OggStreamOurs", "OggVorbisfileMixed");
+        reporter.PrintRatio("OggDecodeTremorVsVorbisfile", "OggDecoderOurs", "OggVorbisfile");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/d3d/SpanKernels.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Orvel {
+
+// Where a texture stage takes an argument from.
+enum class StageSource { Texture, Diffuse, Current, White };
+
+// One texture stage as a draw runs it: the sampler of its texture (none: texels read as
+// white) and the colour and alpha operations with their arguments.
+struct PipelineStage {
+    bool sampled = false;
+    SamplerTexture texture;
+    SampleKernel sample = nullptr; // the one in use for the current triangle
+    SampleKernel filtered = nullptr;
+    SampleKernel nearest = nullptr; // for triangles whose texels fall on pixel centres
+    bool linear = false;
+    std::int32_t coordinateSet = 0;
+    CombineOp colorOp = CombineOp::SelectArg1;
+    StageSource colorArg1 = StageSource::Texture;
+    StageSource colorArg2 = StageSource::Current;
+    CombineOp alphaOp = CombineOp::SelectArg1;
+    StageSource alphaArg1 = StageSource::Texture;
+    StageSource alphaArg2 = StageSource::Current;
+    CombineKernel colorKernel = nullptr;
+    CombineKernel alphaKernel = nullptr;
+};
+
+// The interpolants of one span start: colour, the first stage's texel walk and, for a
+// second stage with its own coordinates, its walk.
+struct SpanStart {
+    ColorWalk color;
+    TexelWalk walks[2];
+};
+
+// Everything the pixels of one draw call go through, chosen once from the device's states
+// and the draw's vertices: diffuse (interpolated or constant), up to two stages, the blend,
+// and the faults the device was asked to show.
+class PixelPipeline {
+public:
+    bool gouraud = false;
+    std::uint32_t constantDiffuse = 0xFFFFFFFFu;
+    GouraudKernel gouraudKernel = nullptr;
+    std::array<PipelineStage, 2> stages{};
+    std::int32_t stageCount = 0;
+    BlendKernel blend = nullptr;
+    FactorKernel sourceFactor = nullptr; // both set: the generic blend
+    FactorKernel targetFactor = nullptr;
+    std::int32_t noise = 0; // fault: pixels off by up to this much per channel
+
+    // Fills the constant buffers; call once the fields are set.
+    void Prepare();
+
+    // Shades and blends `count` pixels (at most kSpanChunk) into `target`; (x, y) is the
+    // first pixel's place, used by the noise.
+    void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
+                  std::int32_t y) const;
+
+private:
+    std::array<std::uint32_t, kSpanChunk> mWhite{};
+    std::array<std::uint32_t, kSpanChunk> mConstantDiffuse{};
+};
+
+} // namespace Orvel

@@ -1,0 +1,489 @@
+#include "engine/d3d/SpanKernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Orvel {
+
+namespace {
+
+// --- Sampling ----------------------------------------------------------------------------
+
+template <bool kWrap>
+std::int32_t Address(std::int32_t texel, std::int32_t size) {
+    if constexpr (kWrap) {
+        return texel & (size - 1);
+    } else {
+        return std::clamp(texel, 0, size - 1);
+    }
+}
+
+template <bool kWrapU, bool kWrapV>
+void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+    std::int32_t u = walk.u;
+    std::int32_t v = walk.v;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t column = Address<kWrapU>(u >> 16, texture.width);
+        const std::int32_t row = Address<kWrapV>(v >> 16, texture.height);
+        out[i] = texture.texels[row * texture.width + column];
+        u += walk.du;
+        v += walk.dv;
+    }
+}
+
+// The four texels around (u, v) with texel centres at c + 0.5, and the 8-bit fractions.
+template <bool kWrapU, bool kWrapV>
+struct BilinearTaps {
+    std::uint32_t t00, t10, t01, t11;
+    std::uint32_t fx, fy;
+
+    BilinearTaps(const SamplerTexture& texture, std::int32_t u, std::int32_t v) {
+        const std::int32_t us = u - 0x8000;
+        const std::int32_t vs = v - 0x8000;
+        const std::int32_t x0 = us >> 16;
+        const std::int32_t y0 = vs >> 16;
+        fx = static_cast<std::uint32_t>(us >> 8) & 0xFFu;
+        fy = static_cast<std::uint32_t>(vs >> 8) & 0xFFu;
+        const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
+        const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
+        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
+        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
+        t00 = r0[c0];
+        t10 = r0[c1];
+        t01 = r1[c0];
+        t11 = r1[c1];
+    }
+};
+
+// Each channel: first across, then down, each step (p x (256 - f) + q x f) >> 8, so that
+// every sum stays below 65536 and the SSE2 form computes the very same numbers.
+template <bool kWrapU, bool kWrapV>
+void SampleLinearPlain(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+    std::int32_t u = walk.u;
+    std::int32_t v = walk.v;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const BilinearTaps<kWrapU, kWrapV> taps(texture, u, v);
+        std::uint32_t result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t top =
+                (((taps.t00 >> shift) & 0xFFu) * (256u - taps.fx) + ((taps.t10 >> shift) & 0xFFu) * taps.fx) >> 8;
+            const std::uint32_t bottom =
+                (((taps.t01 >> shift) & 0xFFu) * (256u - taps.fx) + ((taps.t11 >> shift) & 0xFFu) * taps.fx) >> 8;
+            result |= ((top * (256u - taps.fy) + bottom * taps.fy) >> 8) << shift;
+        }
+        out[i] = result;
+        u += walk.du;
+        v += walk.dv;
+    }
+}
+
+#if defined(__SSE2__)
+template <bool kWrapU, bool kWrapV>
+void SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+    const __m128i zero = _mm_setzero_si128();
+    std::int32_t u = walk.u;
+    std::int32_t v = walk.v;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const BilinearTaps<kWrapU, kWrapV> taps(texture, u, v);
+        // Lanes: the left texel's four channels, then the right one's.
+        const __m128i top =
+            _mm_unpacklo_epi8(_mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t00)),
+                                           _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t10)), 4)),
+                              zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t01)),
+                                           _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t11)), 4)),
+                              zero);
+        const auto fx = static_cast<short>(taps.fx);
+        const auto gx = static_cast<short>(256u - taps.fx);
+        const __m128i weightsX = _mm_set_epi16(fx, fx, fx, fx, gx, gx, gx, gx);
+        const __m128i pt = _mm_mullo_epi16(top, weightsX);
+        const __m128i pb = _mm_mullo_epi16(bottom, weightsX);
+        // Across: the two halves added, then >> 8; top in the low half, bottom in the high.
+        const __m128i acrossTop = _mm_srli_epi16(_mm_add_epi16(pt, _mm_srli_si128(pt, 8)), 8);
+        const __m128i acrossBottom = _mm_srli_epi16(_mm_add_epi16(pb, _mm_srli_si128(pb, 8)), 8);
+        const __m128i pair = _mm_unpacklo_epi64(acrossTop, acrossBottom);
+        const auto fy = static_cast<short>(taps.fy);
+        const auto gy = static_cast<short>(256u - taps.fy);
+        const __m128i weightsY = _mm_set_epi16(fy, fy, fy, fy, gy, gy, gy, gy);
+        const __m128i pv = _mm_mullo_epi16(pair, weightsY);
+        const __m128i down = _mm_srli_epi16(_mm_add_epi16(pv, _mm_srli_si128(pv, 8)), 8);
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+        u += walk.du;
+        v += walk.dv;
+    }
+}
+#endif
+
+// --- Diffuse -------------------------------------------------------------------------------
+
+std::uint32_t ChannelByte(std::int32_t value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0, 0xFFFFFF)) >> 16;
+}
+
+void GouraudPlain(const ColorWalk& walk, std::uint32_t* out, std::int32_t count) {
+    std::int32_t a = walk.a, r = walk.r, g = walk.g, b = walk.b;
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[i] = (ChannelByte(a) << 24) | (ChannelByte(r) << 16) | (ChannelByte(g) << 8) | ChannelByte(b);
+        a += walk.da;
+        r += walk.dr;
+        g += walk.dg;
+        b += walk.db;
+    }
+}
+
+// --- Combining -----------------------------------------------------------------------------
+
+std::uint32_t ModulatePixel(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= Div255(((a >> shift) & 0xFFu) * ((b >> shift) & 0xFFu)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t AddPixel(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= std::min(((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu), 255u) << shift;
+    }
+    return out;
+}
+
+template <CombineOp kOp>
+std::uint32_t CombinePixel(std::uint32_t a, std::uint32_t b) {
+    if constexpr (kOp == CombineOp::SelectArg1) {
+        return a;
+    } else if constexpr (kOp == CombineOp::SelectArg2) {
+        return b;
+    } else if constexpr (kOp == CombineOp::Modulate) {
+        return ModulatePixel(a, b);
+    } else {
+        return AddPixel(a, b);
+    }
+}
+
+template <CombineOp kOp>
+void CombinePlain(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[i] = CombinePixel<kOp>(a[i], b[i]);
+    }
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded, in 16-bit lanes (x up to 65535 - 255).
+__m128i Div255Lanes(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+__m128i ModulateLanes(__m128i a, __m128i b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)));
+    const __m128i hi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+    return _mm_packus_epi16(lo, hi);
+}
+
+template <CombineOp kOp>
+void CombineSse2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i r = kOp == CombineOp::Modulate ? ModulateLanes(va, vb) : _mm_adds_epu8(va, vb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+    for (; i < count; ++i) {
+        out[i] = CombinePixel<kOp>(a[i], b[i]);
+    }
+}
+#endif
+
+// --- Blending ------------------------------------------------------------------------------
+
+std::uint32_t BlendAlphaPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t sa = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= Div255(((s >> shift) & 0xFFu) * sa + ((d >> shift) & 0xFFu) * (255u - sa)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t BlendAlphaAddPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t sa = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= std::min(((d >> shift) & 0xFFu) + Div255(((s >> shift) & 0xFFu) * sa), 255u) << shift;
+    }
+    return out;
+}
+
+std::uint32_t BlendMultiply2xPixel(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= std::min(2u * Div255(((s >> shift) & 0xFFu) * ((d >> shift) & 0xFFu)), 255u) << shift;
+    }
+    return out;
+}
+
+template <BlendMode kMode>
+std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+    if constexpr (kMode == BlendMode::Replace) {
+        return s;
+    } else if constexpr (kMode == BlendMode::Alpha) {
+        return BlendAlphaPixel(s, d);
+    } else if constexpr (kMode == BlendMode::AlphaAdd) {
+        return BlendAlphaAddPixel(s, d);
+    } else if constexpr (kMode == BlendMode::Add) {
+        return AddPixel(s, d);
+    } else if constexpr (kMode == BlendMode::Multiply) {
+        return ModulatePixel(s, d);
+    } else {
+        return BlendMultiply2xPixel(s, d);
+    }
+}
+
+template <BlendMode kMode>
+void BlendPlain(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) {
+    if constexpr (kMode == BlendMode::Replace) {
+        std::memcpy(target, source, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    } else {
+        for (std::int32_t i = 0; i < count; ++i) {
+            target[i] = BlendPixel<kMode>(source[i], target[i]);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// The source alpha of each pixel in all four lanes of its 16-bit channels.
+__m128i AlphaLanes(__m128i wide) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+__m128i BlendAlphaHalf(__m128i s, __m128i d) {
+    const __m128i sa = AlphaLanes(s);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+    return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, sa), _mm_mullo_epi16(d, inv)));
+}
+
+template <BlendMode kMode>
+__m128i BlendLanes(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kMode == BlendMode::Alpha) {
+        const __m128i lo = BlendAlphaHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = BlendAlphaHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        return _mm_packus_epi16(lo, hi);
+    } else if constexpr (kMode == BlendMode::AlphaAdd) {
+        const __m128i slo = _mm_unpacklo_epi8(s, zero);
+        const __m128i shi = _mm_unpackhi_epi8(s, zero);
+        const __m128i lo = Div255Lanes(_mm_mullo_epi16(slo, AlphaLanes(slo)));
+        const __m128i hi = Div255Lanes(_mm_mullo_epi16(shi, AlphaLanes(shi)));
+        return _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+    } else if constexpr (kMode == BlendMode::Add) {
+        return _mm_adds_epu8(s, d);
+    } else {
+        return ModulateLanes(s, d);
+    }
+}
+
+template <BlendMode kMode>
+void BlendSse2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i* at = reinterpret_cast<__m128i*>(target + i);
+        if constexpr (kMode == BlendMode::Alpha) {
+            // Runs of opaque or empty sources are common in sprites: copy or keep them.
+            const __m128i alpha = _mm_srli_epi32(s, 24);
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
+            if (opaque == 0xFFFF) {
+                _mm_storeu_si128(at, s);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+                continue;
+            }
+        }
+        _mm_storeu_si128(at, BlendLanes<kMode>(s, _mm_loadu_si128(at)));
+    }
+    for (; i < count; ++i) {
+        target[i] = BlendPixel<kMode>(source[i], target[i]);
+    }
+}
+#endif
+
+// --- Generic blend factors -----------------------------------------------------------------
+
+std::uint32_t Replicate(std::uint32_t byte) {
+    return byte * 0x01010101u;
+}
+
+template <std::uint32_t kFactor>
+void Factor(const std::uint32_t* source, const std::uint32_t* target, std::uint32_t* out, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t s = source[i];
+        const std::uint32_t d = target[i];
+        std::uint32_t f = 0;
+        if constexpr (kFactor == 1)
+            f = 0;
+        else if constexpr (kFactor == 2)
+            f = 0xFFFFFFFFu;
+        else if constexpr (kFactor == 3)
+            f = s;
+        else if constexpr (kFactor == 4)
+            f = ~s;
+        else if constexpr (kFactor == 5)
+            f = Replicate(s >> 24);
+        else if constexpr (kFactor == 6)
+            f = Replicate(255u - (s >> 24));
+        else if constexpr (kFactor == 7)
+            f = Replicate(d >> 24);
+        else if constexpr (kFactor == 8)
+            f = Replicate(255u - (d >> 24));
+        else if constexpr (kFactor == 9)
+            f = d;
+        else
+            f = ~d;
+        out[i] = f;
+    }
+}
+
+} // namespace
+
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, bool plain) {
+    if (filter == SampleFilter::Point) {
+        if (wrapU)
+            return wrapV ? SamplePoint<true, true> : SamplePoint<true, false>;
+        return wrapV ? SamplePoint<false, true> : SamplePoint<false, false>;
+    }
+#if defined(__SSE2__)
+    if (!plain) {
+        if (wrapU)
+            return wrapV ? SampleLinearSse2<true, true> : SampleLinearSse2<true, false>;
+        return wrapV ? SampleLinearSse2<false, true> : SampleLinearSse2<false, false>;
+    }
+#else
+    (void)plain;
+#endif
+    if (wrapU)
+        return wrapV ? SampleLinearPlain<true, true> : SampleLinearPlain<true, false>;
+    return wrapV ? SampleLinearPlain<false, true> : SampleLinearPlain<false, false>;
+}
+
+GouraudKernel ChooseGouraudKernel(bool) {
+    return GouraudPlain;
+}
+
+CombineKernel ChooseCombineKernel(CombineOp op, bool plain) {
+    switch (op) {
+        case CombineOp::SelectArg1:
+            return CombinePlain<CombineOp::SelectArg1>;
+        case CombineOp::SelectArg2:
+            return CombinePlain<CombineOp::SelectArg2>;
+        case CombineOp::Modulate:
+#if defined(__SSE2__)
+            if (!plain)
+                return CombineSse2<CombineOp::Modulate>;
+#endif
+            return CombinePlain<CombineOp::Modulate>;
+        case CombineOp::Add:
+#if defined(__SSE2__)
+            if (!plain)
+                return CombineSse2<CombineOp::Add>;
+#endif
+            return CombinePlain<CombineOp::Add>;
+    }
+    return CombinePlain<CombineOp::SelectArg1>;
+}
+
+BlendKernel ChooseBlendKernel(BlendMode mode, bool plain) {
+#if defined(__SSE2__)
+    if (!plain) {
+        switch (mode) {
+            case BlendMode::Replace:
+                return BlendPlain<BlendMode::Replace>;
+            case BlendMode::Alpha:
+                return BlendSse2<BlendMode::Alpha>;
+            case BlendMode::AlphaAdd:
+                return BlendSse2<BlendMode::AlphaAdd>;
+            case BlendMode::Add:
+                return BlendSse2<BlendMode::Add>;
+            case BlendMode::Multiply:
+                return BlendSse2<BlendMode::Multiply>;
+            case BlendMode::Multiply2x:
+                return BlendPlain<BlendMode::Multiply2x>;
+        }
+    }
+#else
+    (void)plain;
+#endif
+    switch (mode) {
+        case BlendMode::Replace:
+            return BlendPlain<BlendMode::Replace>;
+        case BlendMode::Alpha:
+            return BlendPlain<BlendMode::Alpha>;
+        case BlendMode::AlphaAdd:
+            return BlendPlain<BlendMode::AlphaAdd>;
+        case BlendMode::Add:
+            return BlendPlain<BlendMode::Add>;
+        case BlendMode::Multiply:
+            return BlendPlain<BlendMode::Multiply>;
+        case BlendMode::Multiply2x:
+            return BlendPlain<BlendMode::Multiply2x>;
+    }
+    return BlendPlain<BlendMode::Replace>;
+}
+
+FactorKernel ChooseFactorKernel(std::uint32_t factor) {
+    switch (factor) {
+        case 1:
+            return Factor<1>;
+        case 2:
+            return Factor<2>;
+        case 3:
+            return Factor<3>;
+        case 4:
+            return Factor<4>;
+        case 5:
+            return Factor<5>;
+        case 6:
+            return Factor<6>;
+        case 7:
+            return Factor<7>;
+        case 8:
+            return Factor<8>;
+        case 9:
+            return Factor<9>;
+        case 10:
+            return Factor<10>;
+        default:
+            return nullptr;
+    }
+}
+
+void BlendWithFactors(const std::uint32_t* source, const std::uint32_t* sourceFactor, const std::uint32_t* targetFactor,
+                      std::uint32_t* target, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t s = Div255(((source[i] >> shift) & 0xFFu) * ((sourceFactor[i] >> shift) & 0xFFu));
+            const std::uint32_t d = Div255(((target[i] >> shift) & 0xFFu) * ((targetFactor[i] >> shift) & 0xFFu));
+            out |= std::min(s + d, 255u) << shift;
+        }
+        target[i] = out;
+    }
+}
+
+void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, std::uint32_t* out,
+                        std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[i] = (color[i] & 0x00FFFFFFu) | (alpha[i] & 0xFF000000u);
+    }
+}
+
+} // namespace Orvel

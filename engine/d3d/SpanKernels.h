@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Orvel {
+
+// The per-span work of the software device, split into small kernels that each run over a
+// chunk of pixels: sampling a texture, filling the diffuse colour, combining two colour
+// arrays as a texture stage does, and blending the result into the target. The pixel
+// pipeline of a draw picks one kernel of each kind once, so no pixel loop tests a state.
+// Every kernel has a plain form and, where SSE2 pays, an SSE2 form that gives the same
+// bits; tests hold the two against each other.
+
+// The most pixels one kernel call handles; spans are cut into chunks of this size.
+inline constexpr std::int32_t kSpanChunk = 64;
+
+// A texture as the samplers read it: ARGB texels, power-of-two sides.
+struct SamplerTexture {
+    const std::uint32_t* texels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Texel coordinates in 16.16 texels at the first pixel and their steps per pixel.
+struct TexelWalk {
+    std::int32_t u = 0;
+    std::int32_t v = 0;
+    std::int32_t du = 0;
+    std::int32_t dv = 0;
+};
+
+// Colour channels in 16.16 (0..255 in the integer part) and their steps per pixel.
+struct ColorWalk {
+    std::int32_t a = 0, r = 0, g = 0, b = 0;
+    std::int32_t da = 0, dr = 0, dg = 0, db = 0;
+};
+
+using SampleKernel = void (*)(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
+                              std::int32_t count);
+using GouraudKernel = void (*)(const ColorWalk& walk, std::uint32_t* out, std::int32_t count);
+// out[i] = op(a[i], b[i]) over all four channels.
+using CombineKernel = void (*)(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::int32_t count);
+// Blends source pixels into the target row.
+using BlendKernel = void (*)(const std::uint32_t* source, std::uint32_t* target, std::int32_t count);
+// Blend factors of the generic blend: out[i] = the factor's four channels for source and
+// target pixel i.
+using FactorKernel = void (*)(const std::uint32_t* source, const std::uint32_t* target, std::uint32_t* out,
+                              std::int32_t count);
+
+enum class SampleFilter { Point, Linear };
+enum class CombineOp { SelectArg1, SelectArg2, Modulate, Add };
+enum class BlendMode { Replace, Alpha, AlphaAdd, Add, Multiply, Multiply2x };
+
+// Plain kernels when `plain` is set, else SSE2 ones where they exist.
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, bool plain);
+GouraudKernel ChooseGouraudKernel(bool plain);
+CombineKernel ChooseCombineKernel(CombineOp op, bool plain);
+BlendKernel ChooseBlendKernel(BlendMode mode, bool plain);
+// The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
+// any other number.
+FactorKernel ChooseFactorKernel(std::uint32_t factor);
+// The generic blend: target = saturate(source x source factor + target x target factor).
+void BlendWithFactors(const std::uint32_t* source, const std::uint32_t* sourceFactor, const std::uint32_t* targetFactor,
+                      std::uint32_t* target, std::int32_t count);
+// Colour from the first array and alpha from the second.
+void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, std::uint32_t* out, std::int32_t count);
+
+// x / 255 rounded to nearest for x up to 65535, as every kernel divides.
+constexpr std::uint32_t Div255(std::uint32_t x) {
+    const std::uint32_t t = x + 128u;
+    return (t + (t >> 8)) >> 8;
+}
+
+} // namespace Orvel

@@ -1,0 +1,93 @@
+#include "engine/d3d/TexelExpansion.h"
+
+#include <cstring>
+
+namespace Orvel {
+
+namespace {
+
+std::uint32_t Widen(std::uint32_t value, std::uint32_t bits) {
+    const std::uint32_t top = value << (8 - bits);
+    return top | (top >> bits);
+}
+
+std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+std::uint32_t ExpandWord(D3D::PixelFormat format, std::uint32_t t) {
+    switch (format) {
+        case D3D::PixelFormat::A8R8G8B8:
+            return t;
+        case D3D::PixelFormat::X8R8G8B8:
+            return t | 0xFF000000u;
+        case D3D::PixelFormat::A4R4G4B4:
+            return Argb(((t >> 12) & 0xFu) * 17u, ((t >> 8) & 0xFu) * 17u, ((t >> 4) & 0xFu) * 17u, (t & 0xFu) * 17u);
+        case D3D::PixelFormat::R5G6B5:
+            return Argb(255u, Widen((t >> 11) & 0x1Fu, 5), Widen((t >> 5) & 0x3Fu, 6), Widen(t & 0x1Fu, 5));
+        case D3D::PixelFormat::X1R5G5B5:
+            return Argb(255u, Widen((t >> 10) & 0x1Fu, 5), Widen((t >> 5) & 0x1Fu, 5), Widen(t & 0x1Fu, 5));
+        case D3D::PixelFormat::Palette8:
+        case D3D::PixelFormat::Unknown:
+            break;
+    }
+    return 0xFF000000u;
+}
+
+} // namespace
+
+std::uint32_t ExpandTexel(const Direct3DTexture& texture, std::int32_t x, std::int32_t y) {
+    const D3D::PixelFormat format = texture.Format();
+    const std::uint8_t* at = texture.Texels().data() + static_cast<std::ptrdiff_t>(y) * texture.Pitch() +
+                             static_cast<std::ptrdiff_t>(x) * D3D::BytesPerPixel(format);
+    switch (D3D::BytesPerPixel(format)) {
+        case 4: {
+            std::uint32_t word;
+            std::memcpy(&word, at, 4);
+            return ExpandWord(format, word);
+        }
+        case 2: {
+            std::uint16_t half;
+            std::memcpy(&half, at, 2);
+            return ExpandWord(format, half);
+        }
+        case 1: {
+            const Direct3DPalette* palette = texture.GetPalette().get();
+            if (palette == nullptr) {
+                return 0xFF000000u;
+            }
+            const D3D::PaletteEntry& entry = palette->GetEntries()[*at];
+            return Argb(entry.flags, entry.red, entry.green, entry.blue);
+        }
+        default:
+            return 0xFF000000u;
+    }
+}
+
+const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& texture) {
+    Direct3DTexture::SamplingCopy& copy = texture.GetSamplingCopy();
+    const Direct3DPalette* palette = texture.GetPalette().get();
+    const std::uint32_t paletteVersion = palette != nullptr ? palette->Version() : 0;
+    if (copy.changeCount == texture.ChangeCount() && copy.palette == palette && copy.paletteVersion == paletteVersion &&
+        !copy.argb.empty()) {
+        return copy;
+    }
+    const std::int32_t width = texture.Width();
+    const std::int32_t height = texture.Height();
+    copy.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t allAlpha = 0xFFu;
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint32_t* row = copy.argb.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (std::int32_t x = 0; x < width; ++x) {
+            row[x] = ExpandTexel(texture, x, y);
+            allAlpha &= row[x] >> 24;
+        }
+    }
+    copy.opaque = allAlpha == 0xFFu;
+    copy.changeCount = texture.ChangeCount();
+    copy.palette = palette;
+    copy.paletteVersion = paletteVersion;
+    return copy;
+}
+
+} // namespace Orvel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/graphics/Direct3DPalette.h"
+#include "engine/graphics/Direct3DTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Orvel {
+
+// A texture surface of the Direct3D device: texels in one of the texture formats, rows a
+// padded pitch apart, written between Lock and Unlock; 8-bit textures take their colours
+// from an attached palette. A software device keeps beside it the 32-bit ARGB copy it
+// samples, made again whenever the texels or the palette change.
+class Direct3DTexture {
+public:
+    Direct3DTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format);
+
+    std::int32_t Width() const { return mWidth; }
+    std::int32_t Height() const { return mHeight; }
+    D3D::PixelFormat Format() const { return mFormat; }
+    std::int32_t Pitch() const { return mPitch; }
+
+    // The whole texture for reading and writing; a texture is locked once at a time.
+    [[nodiscard]] std::int32_t Lock(D3D::SurfaceView& out);
+    [[nodiscard]] std::int32_t Unlock();
+    bool IsLocked() const { return mLocked; }
+
+    // Texels as they stand, for the device (never while locked).
+    std::span<const std::uint8_t> Texels() const { return mTexels; }
+    // Raised by every Unlock.
+    std::uint32_t ChangeCount() const { return mChangeCount; }
+
+    void SetPalette(std::shared_ptr<Direct3DPalette> palette);
+    const std::shared_ptr<Direct3DPalette>& GetPalette() const { return mPalette; }
+
+    // The ARGB copy and what it was made from.
+    struct SamplingCopy {
+        std::vector<std::uint32_t> argb;
+        std::uint32_t changeCount = ~0u;
+        const Direct3DPalette* palette = nullptr;
+        std::uint32_t paletteVersion = 0;
+        bool opaque = false; // every texel has alpha 255
+    };
+    SamplingCopy& GetSamplingCopy() const { return mSamplingCopy; }
+
+private:
+    std::int32_t mWidth;
+    std::int32_t mHeight;
+    D3D::PixelFormat mFormat;
+    std::int32_t mPitch;
+    std::vector<std::uint8_t> mTexels;
+    std::shared_ptr<Direct3DPalette> mPalette;
+    std::uint32_t mChangeCount = 0;
+    bool mLocked = false;
+    mutable SamplingCopy mSamplingCopy;
+};
+
+} // namespace Orvel

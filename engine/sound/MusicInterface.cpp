@@ -1,0 +1,30 @@
+#include "engine/sound/MusicInterface.h"
+
+namespace Orvel {
+
+// The do-nothing music of a program without sound.
+bool MusicInterface::LoadMusic(std::int32_t, const std::string&) {
+    return false;
+}
+void MusicInterface::PlayMusic(std::int32_t, std::int32_t, bool) {}
+void MusicInterface::StopMusic(std::int32_t) {}
+void MusicInterface::PauseMusic(std::int32_t) {}
+void MusicInterface::ResumeMusic(std::int32_t) {}
+void MusicInterface::StopAllMusic() {}
+void MusicInterface::UnloadMusic(std::int32_t) {}
+void MusicInterface::UnloadAllMusic() {}
+void MusicInterface::PauseAllMusic() {}
+void MusicInterface::ResumeAllMusic() {}
+void MusicInterface::FadeIn(std::int32_t, std::int32_t, double, bool) {}
+void MusicInterface::FadeOut(std::int32_t, bool, double) {}
+void MusicInterface::FadeOutAll(bool, double) {}
+void MusicInterface::SetSongVolume(std::int32_t, double) {}
+void MusicInterface::SetSongVolumeLimit(std::int32_t, double) {}
+bool MusicInterface::IsPlaying(std::int32_t) {
+    return false;
+}
+void MusicInterface::SetMasterVolume(double) {}
+void MusicInterface::SetModuleAmplification(std::int32_t, double) {}
+void MusicInterface::Update() {}
+
+} // namespace Orvel

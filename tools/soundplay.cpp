@@ -1,0 +1,102 @@
+// Plays sound effects and music through the engine's sound manager and BASS music interface
+// on the process's audio device, the way the application drives them: a music piece fading in,
+// and a sound effect every half second. Prints what it did.
+//
+//   soundplay --sound data/sound/click --music data/sound/menu.wav [--seconds 3]
+//
+// The sound is named without extension (cached WAV, .wav, .ogg, .au); the music with one.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/sound/BassMusicInterface.h"
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/SoundInstance.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace {
+
+const char* KindName(const Orvel::Platform::AudioDevice::Kind kind) {
+    switch (kind) {
+        case Orvel::Platform::AudioDevice::Kind::System:
+            return "audio device";
+        case Orvel::Platform::AudioDevice::Kind::Silent:
+            return "silent device";
+        case Orvel::Platform::AudioDevice::Kind::Offline:
+            return "offline render";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string sound;
+    std::string music;
+    int seconds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--sound") {
+            sound = argv[i + 1];
+        } else if (option == "--music") {
+            music = argv[i + 1];
+        } else if (option == "--seconds") {
+            seconds = std::atoi(argv[i + 1]);
+        }
+    }
+    if (sound.empty() || music.empty() || seconds < 1 || seconds > 600) {
+        std::fprintf(stderr, "usage: soundplay --sound <name> --music <file> [--seconds 1..600]\n");
+        return 2;
+    }
+
+    // A window means sound is on; the device is the process's shared one.
+    Orvel::Platform::HeadlessWindow window;
+    Orvel::DSoundManager sounds(&window, false);
+    Orvel::BassMusicInterface musicPlayer(&window);
+    const auto device = Orvel::Platform::AudioDevice::AcquireShared();
+    std::printf("output: %s%s%s\n", KindName(device->GetKind()), device->FailureReason().empty() ? "" : " - ",
+                device->FailureReason().c_str());
+
+    const std::int32_t soundId = sounds.FindFreeSoundId();
+    if (!sounds.LoadSoundIntoSlot(soundId, sound)) {
+        std::fprintf(stderr, "soundplay: cannot load the sound %s\n", sound.c_str());
+        return 1;
+    }
+    constexpr std::int32_t kMusicId = 4;
+    if (!musicPlayer.LoadMusic(kMusicId, music)) {
+        std::fprintf(stderr, "soundplay: cannot load the music %s\n", music.c_str());
+        return 1;
+    }
+    musicPlayer.SetMasterVolume(0.85);
+    sounds.SetSfxVolume(0.85);
+    musicPlayer.FadeIn(kMusicId, -1, 0.02, false);
+
+    int played = 0;
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (int update = 0; update < seconds * 100; ++update) {
+        musicPlayer.Update();
+        if (update % 50 == 0) {
+            if (Orvel::SoundInstance* instance = sounds.CreateInstance(soundId)) {
+                instance->SetPan(update % 100 == 0 ? -2000 : 2000);
+                if (instance->Play(false, true)) {
+                    ++played;
+                }
+            }
+        }
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+    std::printf("sound effects played: %d\n", played);
+    std::printf("music playing: %s\n", musicPlayer.IsPlaying(kMusicId) ? "yes" : "no");
+    musicPlayer.FadeOut(kMusicId, true, 0.05);
+    for (int update = 0; update < 25; ++update) {
+        musicPlayer.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("music after fade-out: %s\n", musicPlayer.IsPlaying(kMusicId) ? "playing" : "stopped");
+    return 0;
+}
