@@ -10,6 +10,7 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
@@ -307,7 +308,8 @@ void OrvelAppBase::SaveRegistrySettings() {
 // ---- Volumes and sound ----------------------------------------------------------------------
 
 std::unique_ptr<MusicInterface> OrvelAppBase::MakeMusicInterface() {
-    return std::make_unique<MusicInterface>();
+    // There is no invisible window here: the music plays for the main window.
+    return std::make_unique<BassMusicInterface>(&Services().GetWindow());
 }
 
 void OrvelAppBase::PlaySoundPanned(std::int32_t soundId, std::int32_t pan) {

@@ -166,7 +166,7 @@ public:
     bool Is3DModeOn() const override;
 
     // ---- Volumes and sound -----------------------------------------------------------------
-    // The sound-effect manager made at start-up; none here until the audio back end is used.
+    // The sound-effect manager and the music interface made at start-up for the main window.
     virtual std::unique_ptr<SoundManager> MakeSoundManager();
     virtual std::unique_ptr<MusicInterface> MakeMusicInterface();
     virtual void PlaySoundPanned(std::int32_t soundId, std::int32_t pan);

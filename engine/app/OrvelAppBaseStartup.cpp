@@ -12,6 +12,7 @@
 #include "engine/common/StringHelpers.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
+#include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
@@ -146,7 +147,8 @@ void OrvelAppBase::CreateSoundAndMusic() {
 }
 
 std::unique_ptr<SoundManager> OrvelAppBase::MakeSoundManager() {
-    return nullptr;
+    // Without MP3 decoding; a machine without an audio device gets a silent manager.
+    return std::make_unique<DSoundManager>(&Services().GetWindow(), false);
 }
 
 // ---- Command line -----------------------------------------------------------------------------
