@@ -53,6 +53,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     : mEnvironment(std::move(environment)),
       mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); }) {
     gAppBase = this;
+    ImageHost::SetProcessHost(this);
     LoadJpeg2000Codec();
     mProductVersion = ORVEL_PRODUCT_VERSION;
     mWorkingFolder = PathFolder(mEnvironment.programPath.string(), false);
@@ -79,8 +80,10 @@ OrvelAppBase::~OrvelAppBase() {
         mDemoSync->WriteDemoFile(mDemoFileName);
     mSingleInstance.reset();
     mWidgetManager.reset();
-    if (gAppBase == this)
+    if (gAppBase == this) {
         gAppBase = nullptr;
+        ImageHost::SetProcessHost(nullptr);
+    }
 }
 
 std::uint32_t OrvelAppBase::Now() const {

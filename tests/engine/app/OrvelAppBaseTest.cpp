@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "engine/common/AppDataFolder.h"
 #include "engine/common/Buffer.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Diagnostics.h"
 #include "support/FakeDemoSync.h"
 #include "support/TestApp.h"
 
@@ -29,6 +32,9 @@ TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder) {
     EXPECT_EQ(Window().Bounds().width, 640);
     EXPECT_EQ(app->keptFolder, (mFolder.Path() / "bin").string()) << "the program's folder";
     EXPECT_EQ(AppDataFolderPath(), (mFolder.Path() / "data" / "OrvelTest").string() + "/");
+    if (std::getenv("ORVEL_DIAGNOSTICS_LOG") == nullptr) {
+        EXPECT_EQ(Diagnostics::GetLogFile(), mFolder.Path() / "data" / "OrvelTest" / "diagnostics.log");
+    }
     // The volumes are applied once the sound exists.
     EXPECT_EQ(app->sound->sfxVolumes.back(), 0.85);
     EXPECT_EQ(app->music->masterVolumes.back(), 0.5);
@@ -36,6 +42,18 @@ TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder) {
     EXPECT_EQ(logical.mWidth, 640);
     EXPECT_EQ(logical.mHeight, 480);
     EXPECT_EQ(logical.mX, 0);
+}
+
+TEST_F(AppStartupTest, ImagesMadeWithoutOwnerBelongToTheApplicationWhileItLives) {
+    {
+        auto app = MakeApp();
+        EXPECT_EQ(gAppBase, app.get());
+        const MemoryImage image;
+        EXPECT_EQ(image.mOwnerApp, static_cast<ImageHost*>(app.get()));
+        EXPECT_TRUE(app->IsRegistered(&image));
+    }
+    EXPECT_EQ(gAppBase, nullptr);
+    EXPECT_EQ(ImageHost::GetProcessHost(), nullptr);
 }
 
 TEST_F(AppStartupTest, CommandLineOptionsSetModesAndFolders) {
