@@ -1,25 +1,41 @@
-// Until the game runs here, the program opens the main window and shows a test picture
-// of its own through the platform layer: a gradient, a white border, a checkerboard in
-// the middle and a bar that moves along the bottom. Escape or closing the window ends it.
+// The program's entry point. Until the game runs here, its application is a small one of
+// its own on the engine's application object: it starts through the engine's start-up,
+// shows a frame drawn through the drawing API (image-font and system-font text, a bar
+// that moves with the updates), idles between updates, pauses while the window has no
+// focus and ends through the engine's shutdown.
 //
-//   orvel [--frames N] [--screenshot file.bmp] [--width W] [--height H] [--fullscreen] [--headless]
-//         [--display FORMAT]
+//   orvel [--headless] [--frames N] [--screenshot file.bmp] [--display FORMAT]
+//         [engine options such as -changedir=...]
 //
-// --frames ends after N frames; --screenshot then saves what the window shows as a BMP.
-// --display runs on the engine's DirectDraw display instead, with a desktop in the given
-// layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5), showing its own scene.
+// --frames ends the run after N presented frames; --screenshot then saves what the window
+// shows as a BMP (or a PNG when the name ends in .png). Options that do not start with "--" are the engine's own.
+// --display runs a scene of its own on the engine's DirectDraw display instead, with a desktop
+// in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5).
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/OrvelAppBase.h"
+#include "engine/common/AppDataFolder.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/fonts/FontMaker.h"
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/SysFont.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/swtri/SpanRoutineTable.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
 #include "game/DisplayShowcase.h"
+#include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/ddraw/DisplayDevice.h"
@@ -27,85 +43,40 @@
 
 namespace {
 
-using namespace Orvel::Platform;
+using namespace Orvel;
 
-struct Options {
-    std::optional<long> frames;
-    std::string screenshot;
-    std::int32_t width = 640;
-    std::int32_t height = 480;
-    bool fullscreen = false;
+struct RunOptions {
     bool headless = false;
-    std::optional<PixelFormat> display; // the DirectDraw road's desktop layout
+    long frames = 0;
+    std::string screenshot;
+    std::optional<Platform::PixelFormat> display; // the DirectDraw road's desktop layout
+    std::vector<std::string> engineArguments;
 };
 
-bool ParseNumber(const char* text, long low, long high, long& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-std::optional<Options> ParseOptions(int argc, char** argv) {
-    Options options;
+std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
+    RunOptions options;
+    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "orvel");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long number = 0;
-        if (arg == "--frames" && hasValue && ParseNumber(argv[i + 1], 1, 1000000, number)) {
-            options.frames = number;
-            ++i;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--width" && hasValue && ParseNumber(argv[i + 1], 64, 4096, number)) {
-            options.width = static_cast<std::int32_t>(number);
-            ++i;
-        } else if (arg == "--height" && hasValue && ParseNumber(argv[i + 1], 64, 4096, number)) {
-            options.height = static_cast<std::int32_t>(number);
-            ++i;
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--headless") {
+        if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--display" && hasValue && ParsePixelFormat(argv[i + 1])) {
-            options.display = ParsePixelFormat(argv[++i]);
-        } else {
-            std::fprintf(stderr, "orvel: unknown or incomplete option %s\n", arg.c_str());
+        } else if (arg == "--frames" && i + 1 < argc) {
+            options.frames = std::strtol(argv[++i], nullptr, 10);
+            if (options.frames < 1)
+                return std::nullopt;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--display" && i + 1 < argc) {
+            options.display = Platform::ParsePixelFormat(argv[++i]);
+            if (!options.display)
+                return std::nullopt;
+        } else if (arg.starts_with("--")) {
             return std::nullopt;
+        } else {
+            options.engineArguments.push_back(arg);
         }
     }
     return options;
-}
-
-// The test picture. Kept in step with tests/e2e/WindowFrame.cmake, which checks it.
-void DrawFrame(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height, long frame) {
-    constexpr std::int32_t kBorder = 8;
-    constexpr std::int32_t kSquare = 16;
-    const std::int32_t barX = kBorder + static_cast<std::int32_t>((frame * 4) % (width - 2 * kBorder - 4));
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            std::uint32_t colour = 0;
-            const bool border = x < kBorder || y < kBorder || x >= width - kBorder || y >= height - kBorder;
-            const bool middle = x >= width / 4 && x < width * 3 / 4 && y >= height / 4 && y < height * 3 / 4;
-            const bool bar = y >= height - 40 && y < height - 16 && x >= barX && x < barX + 4;
-            if (border) {
-                colour = 0xFFFFFFFFu;
-            } else if (middle) {
-                const std::int32_t cell = (x - width / 4) / kSquare + (y - height / 4) / kSquare;
-                colour = (cell % 2) == 0 ? 0xFF202020u : 0xFFFFC000u;
-            } else if (bar) {
-                colour = 0xFF00FFFFu;
-            } else {
-                const auto red = static_cast<std::uint32_t>(x * 255 / (width - 1));
-                const auto green = static_cast<std::uint32_t>(y * 255 / (height - 1));
-                colour = 0xFF000000u | (red << 16) | (green << 8) | 0x80u;
-            }
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                colour;
-        }
-    }
 }
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
@@ -118,8 +89,7 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
              std::int32_t height) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
     const std::uint32_t dataBytes = rowBytes * static_cast<std::uint32_t>(height);
-    std::string out;
-    out += "BM";
+    std::string out = "BM";
     PutLe(out, 54 + dataBytes, 4);
     PutLe(out, 0, 4);
     PutLe(out, 54, 4);
@@ -128,17 +98,12 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
     PutLe(out, static_cast<std::uint32_t>(height), 4);
     PutLe(out, 1, 2);
     PutLe(out, 24, 2);
-    PutLe(out, 0, 4);
-    PutLe(out, dataBytes, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 0, 4);
+    for (int field = 0; field < 6; ++field)
+        PutLe(out, field == 1 ? dataBytes : (field == 2 || field == 3 ? 2835 : 0), 4);
     for (std::int32_t y = height - 1; y >= 0; --y) {
         std::string row;
         for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint32_t p =
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
             row += static_cast<char>(p & 0xFF);
             row += static_cast<char>((p >> 8) & 0xFF);
             row += static_cast<char>((p >> 16) & 0xFF);
@@ -151,82 +116,244 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
     return static_cast<bool>(file);
 }
 
-} // namespace
+// The image font of this program, made from a system face into the data folder once.
+std::string MakeImageFont() {
+    const std::filesystem::path folder = std::filesystem::path(AppDataFolderPath()) / "fonts";
+    const std::filesystem::path descriptor = folder / "general.txt";
+    if (std::filesystem::exists(descriptor) && std::filesystem::exists(folder / "general.png"))
+        return descriptor.string();
+    FontMaker::Options options;
+    options.pointSize = 16;
+    options.bold = true;
+    options.effect = FontMaker::Effect::Outline;
+    options.imageName = "general.png";
+    FontMaker::Output made;
+    std::string error;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    if (!FontMaker::Make(options, made, error) ||
+        !WritePngFile((folder / "general.png").string(), made.width, made.height, made.pixels)) {
+        std::fprintf(stderr, "orvel: cannot make the image font: %s\n", error.c_str());
+        return {};
+    }
+    const std::vector<std::uint8_t> bytes = FontMaker::DescriptorBytes(made.descriptor);
+    std::ofstream(descriptor, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return descriptor.string();
+}
 
-int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options)
-        return 2;
+// The one screen: a frame with a title in the image font, lines in a system font and a
+// bar that runs along the bottom, one step per update.
+class FrontScreen final : public Widget {
+public:
+    FrontScreen(FontHost& host, const std::string& descriptor) : mSystemFont("DejaVu Sans", 12, false, false, false) {
+        if (!descriptor.empty())
+            mImageFont = std::make_unique<ImageFont>(&host, descriptor);
+    }
 
-    const std::unique_ptr<PlatformServices> platform =
-        options->headless ? PlatformServices::CreateHeadless() : PlatformServices::CreateSdl();
-    Window& window = platform->GetWindow();
-    EventSource& events = platform->Events();
+    bool mPaused = false;
+    std::int32_t mStep = 0;
 
-    WindowSettings settings;
-    settings.title = u"Orvel \u2014 frame test";
-    settings.width = options->width;
-    settings.height = options->height;
-    settings.windowed = !options->fullscreen;
+    void Update() override {
+        Widget::Update();
+        if (mPaused)
+            return;
+        ++mStep;
+        Invalidate();
+    }
+
+    void Draw(Graphics& g) override {
+        const std::int32_t width = mWidth;
+        const std::int32_t height = mHeight;
+        for (std::int32_t y = 0; y < height; y += 4) {
+            g.SetColor(Color(30 + y * 40 / height, 40 + y * 60 / height, 90 + y * 80 / height, 255));
+            g.FillRect(0, y, width, 4);
+        }
+        g.SetColor(Color(255, 255, 255, 255));
+        g.FillRect(0, 0, width, 6);
+        g.FillRect(0, height - 6, width, 6);
+        g.FillRect(0, 0, 6, height);
+        g.FillRect(width - 6, 0, 6, height);
+        g.SetColor(Color(250, 200, 60, 255));
+        g.FillRect(40, 150, width - 80, 120);
+
+        if (mImageFont && mImageFont->IsLoaded()) {
+            g.SetFont(mImageFont.get());
+            g.SetColor(Color(255, 255, 255, 255));
+            g.WriteString(u"Orvel", 0, 110, width, 0);
+        }
+        g.SetFont(&mSystemFont);
+        g.SetColor(Color(20, 20, 40, 255));
+        g.WriteString(u"100 updates a second; a frame whenever something changed.", 0, 200, width, 0);
+        g.WriteString(mPaused ? u"Paused while the window has no focus." : u"Close the window or press Escape to end.",
+                      0, 235, width, 0);
+
+        const std::int32_t travel = width - 80 - 20;
+        const std::int32_t barX = 40 + (mStep % (2 * travel) < travel ? mStep % travel : travel - mStep % travel);
+        g.SetColor(Color(0, 230, 255, 255));
+        g.FillRect(barX, height - 60, 20, 24);
+    }
+
+    void OnKeyDown(std::int32_t key) override {
+        if (key == Platform::VK_ESCAPE && gAppBase != nullptr)
+            gAppBase->ShutDownApplication();
+    }
+
+private:
+    std::unique_ptr<ImageFont> mImageFont;
+    SysFont mSystemFont;
+};
+
+class FrontApp final : public OrvelAppBase {
+public:
+    FrontApp(AppEnvironment environment, long frames) : OrvelAppBase(std::move(environment)), mFrames(frames) {
+        mProductName = "Orvel";
+        mRegistry.SetKeyName("Orvel");
+        mWindowTitle = u"Orvel";
+        mLoadingThreadWanted = false;
+    }
+
+    ~FrontApp() override {
+        if (mScreen) {
+            GetWidgetManager().RemoveChild(mScreen.get());
+            mScreen.reset();
+        }
+    }
+
+    void InitializeApplication() override {
+        OrvelAppBase::InitializeApplication();
+        mScreen = std::make_unique<FrontScreen>(*this, MakeImageFont());
+        mScreen->SetBounds(0, 0, mWidth, mHeight);
+        GetWidgetManager().AddChild(mScreen.get());
+        GetWidgetManager().SetKeyboardFocus(mScreen.get());
+    }
+
+    bool DrawFrame() override {
+        const bool presented = OrvelAppBase::DrawFrame();
+        if (presented && mFrames > 0 && GetDrawCount() >= mFrames)
+            ShutDownApplication();
+        return presented;
+    }
+
+    // The screen exists once the start-up finished; focus news may come before.
+    void OnAppFocusLost() override { SetPaused(true); }
+    void OnAppFocusGained() override { SetPaused(false); }
+
+private:
+    void SetPaused(bool paused) {
+        if (!mScreen)
+            return;
+        mScreen->mPaused = paused;
+        GetWidgetManager().InvalidateAll();
+    }
+
+    long mFrames;
+    std::unique_ptr<FrontScreen> mScreen;
+};
+
+bool SaveScreenshot(Platform::Window& window, const std::string& path) {
+    std::vector<std::uint32_t> pixels;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const bool png = path.ends_with(".png");
+    if (!window.ReadBack(pixels, width, height) ||
+        !(png ? WritePngFile(path, width, height, pixels) : SaveBmp(path, pixels, width, height))) {
+        std::fprintf(stderr, "orvel: cannot save the screenshot %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The DirectDraw display's own scene in a 640 x 480 window, outside the application object.
+int RunDisplayShowcase(const RunOptions& options, Platform::PlatformServices& services) {
+    constexpr std::int32_t kWidth = 640;
+    constexpr std::int32_t kHeight = 480;
+    Platform::Window& window = services.GetWindow();
+    Platform::WindowSettings settings;
+    settings.title = u"Orvel \u2014 display";
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.windowed = true;
     if (!window.Create(settings)) {
         std::fprintf(stderr, "orvel: cannot open the window\n");
         return 1;
     }
     window.Show();
-
-    std::unique_ptr<Orvel::DisplayShowcase> showcase;
-    if (options->display) {
-        std::unique_ptr<DisplayDevice> device = options->headless
-                                                    ? DisplayDevice::MakeHeadless(1280, 1024, *options->display)
-                                                    : MakeSdlDisplayDevice(*options->display);
-        if (!device) {
-            std::fprintf(stderr, "orvel: no display to run on\n");
-            return 1;
-        }
-        showcase = std::make_unique<Orvel::DisplayShowcase>(window, std::move(device));
-        std::string error;
-        if (!showcase->Start(options->width, options->height, !options->fullscreen, error)) {
-            std::fprintf(stderr, "orvel: the display failed: %s\n", error.c_str());
-            return 1;
-        }
+    std::unique_ptr<Platform::DisplayDevice> device =
+        options.headless ? Platform::DisplayDevice::MakeHeadless(1280, 1024, *options.display)
+                         : Platform::MakeSdlDisplayDevice(*options.display);
+    if (!device) {
+        std::fprintf(stderr, "orvel: no display to run on\n");
+        return 1;
     }
-
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(options->width) *
-                                      static_cast<std::size_t>(options->height));
+    auto showcase = std::make_unique<DisplayShowcase>(window, std::move(device));
+    std::string error;
+    if (!showcase->Start(kWidth, kHeight, true, error)) {
+        std::fprintf(stderr, "orvel: the display failed: %s\n", error.c_str());
+        return 1;
+    }
     constexpr std::uint32_t kFrameTime = 10;
-    bool running = true;
-    long frame = 0;
-    while (running) {
-        WindowMessage message;
+    Platform::EventSource& events = services.Events();
+    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        Platform::WindowMessage message;
+        bool running = true;
         while (events.Poll(message)) {
-            if (message.message == WM_CLOSE || (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE))
+            if (message.message == Platform::WM_CLOSE ||
+                (message.message == Platform::WM_KEYDOWN && message.wParam == Platform::VK_ESCAPE))
                 running = false;
         }
         if (!running)
             break;
-        if (showcase) {
-            if (!showcase->DrawFrame(frame))
-                std::fprintf(stderr, "orvel: frame %ld was not shown\n", frame);
-        } else {
-            DrawFrame(pixels, options->width, options->height, frame);
-            window.Present({pixels, options->width, options->height, options->width});
-        }
-        ++frame;
-        if (options->frames && frame >= *options->frames)
-            break;
+        if (!showcase->DrawFrame(frame))
+            std::fprintf(stderr, "orvel: frame %ld was not shown\n", frame);
         events.Wait(kFrameTime);
     }
-
-    if (!options->screenshot.empty()) {
-        std::vector<std::uint32_t> shown;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (!window.ReadBack(shown, width, height) || !SaveBmp(options->screenshot, shown, width, height)) {
-            std::fprintf(stderr, "orvel: cannot save the screenshot %s\n", options->screenshot.c_str());
-            return 1;
-        }
-    }
+    const bool saved = options.screenshot.empty() || SaveScreenshot(window, options.screenshot);
     showcase.reset();
     window.Destroy();
+    return saved ? 0 : 1;
+}
+
+std::filesystem::path ProgramPath(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::absolute(argv0) : self;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
+    if (!options) {
+        std::fprintf(
+            stderr,
+            "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--display FORMAT] [engine options]\n");
+        return 2;
+    }
+    InitSpanRoutineTable();
+    using Platform::PlatformServices;
+    const std::unique_ptr<PlatformServices> services =
+        options->headless ? PlatformServices::CreateHeadless(&std::cerr) : PlatformServices::CreateSdl();
+    if (!services) {
+        std::fprintf(stderr, "orvel: no display\n");
+        return 1;
+    }
+    if (options->display)
+        return RunDisplayShowcase(*options, *services);
+    std::vector<const char*> arguments;
+    for (const std::string& argument : options->engineArguments)
+        arguments.push_back(argument.c_str());
+
+    AppEnvironment environment;
+    environment.services = services.get();
+    environment.commandLine = Platform::CommandLine::Join(arguments);
+    environment.programPath = ProgramPath(argv[0]);
+    {
+        FrontApp app(std::move(environment), options->frames);
+        app.InitializeApplication();
+        app.RunApplication();
+        if (!options->screenshot.empty() && !SaveScreenshot(services->GetWindow(), options->screenshot))
+            return 1;
+    }
     return 0;
 }

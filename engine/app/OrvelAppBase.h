@@ -1,0 +1,457 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/AppEnvironment.h"
+#include "engine/app/DeferredDeletions.h"
+#include "engine/app/FrameClock.h"
+#include "engine/app/QueuedMessages.h"
+#include "engine/app/RegistryAccess.h"
+#include "engine/fonts/FontHost.h"
+#include "engine/graphics/ImageHost.h"
+#include "engine/graphics/Rect.h"
+#include "engine/widgets/ButtonListener.h"
+#include "engine/widgets/DialogListener.h"
+#include "engine/widgets/WidgetHost.h"
+#include "platform/Thread.h"
+#include "platform/Window.h"
+
+namespace Orvel {
+
+namespace Platform {
+class PlatformServices;
+class SingleInstance;
+} // namespace Platform
+
+class Buffer;
+class DemoSync;
+class MemoryImage;
+class MusicInterface;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+// The engine's application: one object per process that owns the main window's use, the
+// widget manager, the sound manager and the music interface, the image registry and the
+// settings, and runs the start-up, the main loop and the shutdown. The game derives its
+// application from it. The platform is reached only through the environment's services
+// and the settings store.
+//
+//   InitializeApplication   settings, folders, command line, pak, single instance, window,
+//                           sound and music, volumes                (OrvelAppBaseStartup.cpp)
+//   RunApplication          cursor and loading threads, the main loop, statistics, settings
+//   ShutDownApplication     from any thread; the loop ends at its next step
+//   LoopUntilShutdown / RunLoopStep / RunTimingStep                 (OrvelAppBaseLoop.cpp)
+//   window procedure, deferred messages, focus                      (OrvelAppBaseMessages.cpp)
+// A message of the cursor thread: the drawn cursor lags behind the pointer.
+inline constexpr std::uint32_t kCursorPresentMessage = 0x8001;
+
+class OrvelAppBase : public ButtonListener,
+                     public DialogListener,
+                     public WidgetHost,
+                     public ImageHost,
+                     public FontHost {
+public:
+    explicit OrvelAppBase(AppEnvironment environment);
+    OrvelAppBase(const OrvelAppBase&) = delete;
+    OrvelAppBase& operator=(const OrvelAppBase&) = delete;
+    ~OrvelAppBase() override;
+
+    // ---- Start-up, run and shutdown --------------------------------------------------
+    virtual void InitializeApplication();
+    virtual void RunApplication();
+    virtual void ShutDownApplication();
+    // Ends the process with the code (display settings are never changed here).
+    void RestoreDisplayAndExit(int exitCode);
+
+    virtual void ReadCommandLine();
+    virtual void SplitCommandLine(const std::string& options);
+    virtual void HandleCommandLineOption(const std::string& name, const std::string& value);
+    virtual void ExitForRunningInstance();
+    virtual bool KeepWorkingDirectory(const std::string& folder);
+
+    // Hooks of the start-up and shutdown road; empty here.
+    virtual void OnInitBegin() {}
+    virtual void OnWindowClassesReady() {}
+    virtual void OnInitDone() {}
+    virtual void OnShutdownStart() {}
+    virtual void OnRunFinished() {}
+    virtual void OnLoadingFinished() {}
+    virtual void OnBeforeDisplayInit() {}
+    virtual void OnAfterDisplayInit() {}
+    virtual void OnAppFocusGained() {}
+    virtual void OnAppFocusLost() {}
+    virtual void OnCloseRequest() {}
+    virtual void OnUncached3DTest() {}
+
+    // ---- Main loop ---------------------------------------------------------------------
+    virtual void LoopUntilShutdown();
+    virtual bool RunStepsUntilUpdate();
+    bool RunLoopStep(bool* updated) override;
+    virtual bool RunTimingStep(bool allowSleep);
+    virtual bool TryRunUpdate();
+    virtual void RunUpdate();
+    virtual void RunFractionalUpdate(float fraction);
+    virtual bool DrawFrame();
+    virtual bool PresentScreen(const Rect* area);
+    void ResetFrameClock(bool skipOneSecond);
+    void QueueWidgetDeletion(Widget* widget) override;
+    void ProcessWidgetDeletions();
+
+    // ---- Window procedure and deferred messages ------------------------------------------
+    // Handles one message of the event source: at once, or onto the deferred queue.
+    void MainWindowProcedure(AppWindow window, const Platform::WindowMessage& message);
+    // Takes queued messages from the front (one only: at most one); true while some remain.
+    bool DrainQueuedMessages(bool oneOnly);
+    void UpdateAppFocus();
+    virtual void HandleInstanceNotify(std::uintptr_t wParam, std::intptr_t lParam);
+    virtual bool AllowRestoreFromMinimized();
+    void ClearKeyStates();
+    virtual bool SwallowSystemChar(char16_t character);
+    virtual bool InterceptKeyDown(std::int32_t virtualKey, bool ctrl, bool alt);
+    virtual bool HandleDebugKey(std::int32_t virtualKey);
+    const QueuedMessages& GetQueuedMessages() const { return mQueue; }
+
+    // ---- Threads, cursors and images -------------------------------------------------------
+    void LaunchLoadingThread();
+    // Before a later loading run (the shop, a level): the flags of the last run cleared.
+    void ResetLoadingFlags();
+    // Waits for a launched loading thread, carrying out what it asks of the main thread.
+    void WaitForLoadingThread();
+    virtual void RunLoadingThreadWork() {}
+    double GetLoadingProgress() const;
+    void LaunchCursorThread();
+    virtual bool ApplyCursor();
+    void SetCursorKind(std::int32_t kind) override;
+    void SetCustomCursorsOn(bool on);
+    void SetCursorImage(std::int32_t kind, MemoryImage* image);
+    // A decoded image file as a new image of this application; null when it cannot be read.
+    std::unique_ptr<MemoryImage> LoadImageFile(const std::string& path, bool updateAlphaFlags);
+    std::unique_ptr<MemoryImage> DuplicateImageRegion(Image& image, const Rect& source);
+
+    // ---- Screen modes ---------------------------------------------------------------------
+    // Display result codes.
+    static constexpr std::int32_t kResultOk = 0;
+    static constexpr std::int32_t kResultFail = 1;
+    static constexpr std::int32_t kResultCreateFail = 2;
+    static constexpr std::int32_t kResultSurfaceFail = 3;
+    static constexpr std::int32_t kResultExclusiveFail = 4;
+    static constexpr std::int32_t kResultDisplayChangeFail = 5;
+    static constexpr std::int32_t kResultInvalidColorDepth = 6;
+    static constexpr std::int32_t kResult3DFail = 7;
+    static std::string GetResultCodeName(std::int32_t resultCode);
+
+    virtual void CreateMainWindow();
+    virtual std::int32_t InitDirectDraw();
+    void Switch3DMode(bool want3D, bool reinitialise);
+    void RecordDisplayMode();
+    bool IsWindowed() const { return mWindowed; }
+    bool IsWindowedImpossible() const { return mWindowedImpossible; }
+    bool IsFullScreenImpossible() const { return mFullScreenImpossible; }
+    bool Was3DSwitchedThisRun() const { return m3DSwitchedThisRun; }
+    bool IsPresentationFailed() const { return mPresentationFailed; }
+    virtual void ChangeScreenMode(bool windowed, bool want3D, bool force);
+    virtual void SetWindowed(bool windowed);
+    virtual void ReapplyScreenMode();
+    bool Is3DModeOn() const override;
+
+    // ---- Volumes and sound -----------------------------------------------------------------
+    // The sound-effect manager and the music interface made at start-up for the main window.
+    virtual std::unique_ptr<SoundManager> MakeSoundManager();
+    virtual std::unique_ptr<MusicInterface> MakeMusicInterface();
+    virtual void PlaySoundPanned(std::int32_t soundId, std::int32_t pan);
+    virtual void PlaySoundById(std::int32_t soundId);
+    virtual double GetMixerVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSoundVolume();
+    virtual bool IsMuteOn();
+    virtual void SetMixerVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSoundVolume(double volume);
+    virtual void PushMute(bool automatic);
+    virtual void PopMute(bool automatic);
+    virtual void SetSongVolumeLimit(std::int32_t musicId, double volume);
+    void ToggleDemoSound();
+
+    // ---- Registry settings -------------------------------------------------------------------
+    virtual void LoadRegistrySettings();
+    virtual void SaveRegistrySettings();
+    [[nodiscard]] bool WriteRegistryValue(std::string_view valuePath, std::uint32_t type,
+                                          std::span<const std::uint8_t> data);
+    [[nodiscard]] bool WriteRegistryText(std::string_view valuePath, std::string_view text);
+    [[nodiscard]] bool WriteRegistryNumber(std::string_view valuePath, std::int32_t number);
+    [[nodiscard]] bool WriteRegistryFlag(std::string_view valuePath, bool flag);
+    void DeleteRegistryValue(std::u16string_view valuePath);
+    [[nodiscard]] bool ReadRegistryValue(std::string_view valuePath, std::uint32_t& type,
+                                         std::span<std::uint8_t> buffer, std::uint32_t& length);
+    [[nodiscard]] bool ReadRegistryValueFrom(std::string_view valuePath, std::uint32_t& type,
+                                             std::span<std::uint8_t> buffer, std::uint32_t& length, RegistryRoot root);
+    [[nodiscard]] bool ReadRegistryNumber(std::string_view valuePath, std::int32_t& number);
+    [[nodiscard]] bool ReadRegistryFlag(std::string_view valuePath, bool& flag);
+    RegistryAccess& GetRegistry() { return mRegistry; }
+
+    // ---- Record or replay --------------------------------------------------------------------
+    // Every value taken from outside that could differ between two runs passes here: a
+    // recording keeps it, a replay gets the recorded one; otherwise it passes unchanged.
+    void RecordOrReplayBuffer(Buffer& buffer);
+    void RecordOrReplayString(std::string& text);
+    void RecordOrReplayBool(bool& flag);
+    void RecordOrReplayNumber(std::int32_t& number);
+    // Reads a whole file through the pak functions (archive entry first).
+    [[nodiscard]] bool LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation);
+    void SetDemoSync(std::unique_ptr<DemoSync> demoSync);
+    // The recorder made when the command line asks to record or play; none in the base.
+    virtual std::unique_ptr<DemoSync> MakeDemoSync();
+    DemoSync* GetDemoSync() { return mDemoSync.get(); }
+    bool IsRecording() const;
+    bool IsPlaying() const;
+
+    // ---- Messages to the user --------------------------------------------------------------
+    // From any thread: shown by the main thread, the caller waits for the answer.
+    virtual std::int32_t ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
+                                            std::uint32_t type);
+    virtual std::int32_t ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type);
+    virtual void ShowFatalErrorWide(const std::u16string& text);
+    virtual void ShowFatalError(const std::string& text);
+    std::u16string GetLocalizedString(const std::string& id, std::u16string_view fallback) const;
+    void SetLocalizedString(const std::string& id, std::u16string text);
+
+    // ---- Interfaces of the toolkit and the images ---------------------------------------------
+    bool CloseDialogById(std::int32_t id) override;
+    void OnModalDialogOpened() override {}
+    void OnModalDialogClosed() override {}
+    std::int32_t GetAppWidth() const override { return mWidth; }
+    std::int32_t GetAppHeight() const override { return mHeight; }
+    ImageHost& GetImageHost() override { return *this; }
+    void ShowFontError(const std::string& text) override;
+
+    // ---- Accessors ---------------------------------------------------------------------------
+    WidgetManager& GetWidgetManager() { return *mWidgetManager; }
+    SoundManager* GetSoundManager() { return mSoundManager.get(); }
+    MusicInterface* GetMusicInterface() { return mMusicInterface.get(); }
+    Platform::PlatformServices& Services() { return *mEnvironment.services; }
+    MemoryImage* GetScreenImage() { return mScreenImage.get(); }
+    std::int32_t GetUpdateCount() const { return mUpdateCount; }
+    std::int32_t GetDrawCount() const { return mDrawCount; }
+    std::int32_t GetSleepCount() const { return mSleepCount; }
+    std::int32_t GetLoopState() const { return mLoopState; }
+    std::int32_t GetNestingDepth() const { return mNestingDepth; }
+    const FrameClock& GetFrameClock() const { return mFrameClock; }
+    bool IsShuttingDown() const { return mShuttingDown.load(); }
+    bool HasFocus() const { return mFocus; }
+    bool IsActive() const { return mActive; }
+    bool IsMinimized() const { return mMinimized; }
+    std::int32_t GetMuteCount() const { return mMuteCount; }
+    std::int32_t GetAutoMuteCount() const { return mAutoMuteCount; }
+    const std::string& GetDemoFileName() const { return mDemoFileName; }
+    const std::string& GetWorkingFolder() const { return mWorkingFolder; }
+    bool IsScreenSaverMode() const { return mScreenSaverMode; }
+    bool IsLoadingFinished() const { return mLoadingFinished.load(); }
+    bool IsWindowedWish() const { return mWindowedWish; }
+    std::int32_t GetCursorKind() const { return mCursorKind; }
+    std::uint32_t GetNotifyMessage() const { return mNotifyMessage; }
+    const Rect& GetLogicalScreenRect() const { return mLogicalScreenRect; }
+
+    // Set by the game before initialisation.
+    std::string mProductName = "Product";
+    std::u16string mWindowTitle = u"OrvelApp";
+    std::string mProductVersion;
+    std::string mCompanyText;
+    std::string mTitlePrefix;
+    std::int32_t mWidth = 640;
+    std::int32_t mHeight = 480;
+    std::int32_t mColorDepth = 32;
+    bool mTest3DWanted = false;
+    bool mLoadingThreadWanted = true;
+    std::int32_t mFrameTime = 10;
+    double mSpeedFactor = 1.0;
+
+    // Settings fields (registry).
+    double mMusicVolume = 0.85;
+    double mSoundVolume = 0.85;
+    std::int32_t mPreferredX = -1;
+    std::int32_t mPreferredY = -1;
+    bool mCustomCursors = false;
+    bool mWaitForVSync = false;
+    bool mLastRunEndedCleanly = true;
+    bool mRegistrySettingsLoaded = false;
+
+    // Loading progress, kept by the loading work.
+    std::atomic<std::int32_t> mLoadingProgressTotal{0};
+    std::atomic<std::int32_t> mLoadingProgressDone{0};
+
+    // Demo playback controls (the recorder sets them).
+    bool mDemoPause = false;
+    std::int32_t mDemoJumpTarget = 0;
+    bool mDemoRunToEnd = false;
+    bool mDemoSingleStepDraw = false;
+    std::int32_t mDebugStepMode = 0;
+
+protected:
+    std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
+
+    // Start-up steps, in order.
+    void PrepareApplicationDataFolder();
+    void AttachDemoRecorder();
+    void AcquireSingleInstance();
+    void CreateSoundAndMusic();
+
+    // Loop parts.
+    void RunMessagePhase();
+    void PumpWindowMessages();
+    bool RunDemoJump(double stepLength);
+    void RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn);
+    void PerformLoadingFinishedTransition();
+    void UpdateEarliestNextPresent(std::uint32_t drawStart);
+    std::uint32_t Now() const;
+
+    // Message parts.
+    bool QueueMessage(AppWindow window, const Platform::WindowMessage& message);
+    void DispatchQueuedMessage(const QueuedMessage& queued);
+    void DispatchKeyDown(const Platform::WindowMessage& message);
+    void DispatchMouse(const Platform::WindowMessage& message);
+    void DispatchSize(const Platform::WindowMessage& message);
+    void RunTimerDuties();
+
+    // Display parts: the back end's set-up and present (overridden by tests to fail),
+    // the window tail after a set-up that worked, and the fatal end of a display failure.
+    virtual std::int32_t InitDisplayBackEnd();
+    virtual bool PresentFrameBackEnd(const Rect* area);
+    void FinishMainWindow();
+    void FailDisplay(const std::u16string& text);
+    void UpdateInputScaling();
+    void DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height);
+
+    // Thread bodies.
+    void LoadingThreadBody();
+    void CursorThreadBody();
+    // Runs a call on the main thread (at once when already there) and waits for it.
+    void RunOnMainThread(const std::function<void()>& call);
+
+    AppEnvironment mEnvironment;
+    RegistryAccess mRegistry;
+    std::unique_ptr<DemoSync> mDemoSync;
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
+    std::unique_ptr<MemoryImage> mScreenImage;
+    std::unique_ptr<Platform::SingleInstance> mSingleInstance;
+    std::map<std::string, std::u16string> mLocalizedStrings;
+
+    std::string mWorkingFolder;
+    std::string mDemoFilePrefix = "orvelapp";
+    std::string mDemoFileName;
+    bool mCommandLineRead = false;
+    bool mSingleInstanceMode = true;
+    bool mScreenSaverMode = false;
+    bool mRecordingAsked = false;
+    bool mPlayingAsked = false;
+    std::uint32_t mNotifyMessage = 0;
+    std::uint32_t mStartTick = 0;
+    std::uint32_t mConstructionTick = 0;
+    std::uint32_t mMainThreadId = 0;
+    bool mStartupFinished = false;
+
+    std::atomic<bool> mShuttingDown{false};
+    bool mLeaveLoopRequest = false;
+    std::atomic<bool> mShutdownRequestedByOtherThread{false};
+    bool mClosed = false;
+    bool mHiddenForCrash = false;
+
+    // Window state.
+    bool mWindowedWish = true;
+    bool mWindowed = true;
+    bool mWindowedImpossible = false;
+    bool mFullScreenImpossible = false;
+    bool mWant3D = false;
+    bool mIs3D = false;
+    bool m3DSwitchedThisRun = false;
+    bool mWindowCreated = false;
+    std::string mDisplayError;
+    std::uint32_t mLastRecoveryTime = 0;
+    std::vector<std::uint32_t> mPresentPixels;
+    Platform::WindowRect mLastPictureRect;
+    std::atomic<std::int32_t> mRefreshRate{100}; // read by the cursor thread
+    Rect mLogicalScreenRect;
+    bool mMouseInside = false;
+    std::atomic<bool> mMainLoopRunning{false};
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mMinimizedBySize = false;
+    bool mWindowDisabled = false;
+    bool mFocus = true;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mDebugKeysOn = false;
+    bool mSystemPopupShown = false;
+    std::uint32_t mLastInputTime = 0;
+    std::uint32_t mLastTimerTick = 0;
+    std::uint32_t mTimerResumeTick = 0;
+    QueuedMessages mQueue;
+
+    // Loop state.
+    FrameClock mFrameClock;
+    std::int32_t mUpdatePasses = 0;
+    bool mDrawingNow = false;
+    bool mLastDrawSkipped = false;
+    bool mUpdateSinceDraw = true;
+    std::int32_t mUpdateCount = 0;
+    std::int32_t mDrawCount = 0;
+    std::int32_t mSleepCount = 0;
+    std::int32_t mChangedUpdateCount = 0;
+    std::int32_t mDrawTime = 0;
+    std::int32_t mLastPresentDuration = 0;
+    std::int32_t mLoopState = 0;
+    std::int32_t mNestingDepth = 0;
+    std::uint32_t mLastPresentStart = 0;
+    std::atomic<std::uint32_t> mEarliestNextPresent{0};
+    std::atomic<bool> mForcePresent{false};
+    bool mDemoJumpMuted = false;
+    bool mDemoJumpStarted = false;
+    std::uint32_t mLastJumpDraw = 0;
+    bool mPresentationFailed = false;
+    DeferredDeletions<Widget> mDeferredDeletions;
+
+    // Sound.
+    double mSavedMusicVolume = 0.0;
+    double mSavedSoundVolume = 0.0;
+    std::int32_t mMuteCount = 0;
+    std::int32_t mAutoMuteCount = 0;
+
+    // Threads and cursors.
+    std::atomic<bool> mLoadingThreadLaunched{false};
+    std::atomic<bool> mLoadingThreadFinished{false};
+    std::atomic<bool> mLoadingFinished{false};
+    std::atomic<bool> mLoadingThreadRunning{false};
+    std::atomic<bool> mCursorThreadRunning{false};
+    Platform::Thread mLoadingThread;
+    Platform::Thread mCursorThread;
+    std::int32_t mCursorKind = 0;
+    std::vector<MemoryImage*> mCursorImages = std::vector<MemoryImage*>(13, nullptr);
+    bool mSystemCursorShown = true;
+    // Where the cursor thread last saw the pointer; drawn into the frame at present time.
+    std::atomic<std::int32_t> mCursorX{0};
+    std::atomic<std::int32_t> mCursorY{0};
+    std::atomic<std::int32_t> mDrawnCursorX{0};
+    std::atomic<std::int32_t> mDrawnCursorY{0};
+    MemoryImage* mCursorImage = nullptr; // the custom cursor drawn into the frame, not owned
+    std::atomic<bool> mCursorImageShown{false};
+    std::atomic<bool> mFrameDrawn{false}; // a frame was presented; read by the cursor thread
+    std::mutex mLoadingDoneMutex;
+    std::condition_variable mLoadingDone;
+};
+
+// The application as the engine's base class; null outside its lifetime.
+extern OrvelAppBase* gAppBase;
+
+} // namespace Orvel

@@ -1,0 +1,288 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/DemoSync.h"
+#include "engine/app/OrvelAppBase.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/PlatformServices.h"
+#include "platform/Thread.h"
+
+namespace Orvel {
+
+namespace {
+
+constexpr std::int32_t kMessagePhase = 0;
+constexpr std::int32_t kUpdatePhase = 1;
+constexpr std::int32_t kAfterUpdate = 2;
+constexpr std::int32_t kStepFinished = 3;
+
+} // namespace
+
+void OrvelAppBase::LoopUntilShutdown() {
+    while (!mShuttingDown) {
+        mLeaveLoopRequest = false;
+        RunStepsUntilUpdate();
+    }
+}
+
+bool OrvelAppBase::RunStepsUntilUpdate() {
+    bool updated = false;
+    while (RunLoopStep(&updated)) {
+        if (updated)
+            return true;
+    }
+    return false;
+}
+
+bool OrvelAppBase::RunLoopStep(bool* updated) {
+    if (updated != nullptr)
+        *updated = false;
+    if (mLeaveLoopRequest)
+        return false;
+    if (mLoopState == kStepFinished)
+        mLoopState = kMessagePhase;
+    ++mNestingDepth;
+    if (mLoopState == kMessagePhase) {
+        RunMessagePhase();
+    } else if (mDebugStepMode == 0) {
+        const std::int32_t before = mUpdateCount;
+        RunTimingStep(true);
+        if (updated != nullptr)
+            *updated = mUpdateCount != before;
+    } else if (mDebugStepMode == 2) {
+        Services().GetClock().Sleep(static_cast<std::uint32_t>(mFrameTime));
+        mLoopState = kStepFinished;
+    } else {
+        mDebugStepMode = 2;
+        TryRunUpdate();
+        RunFractionalUpdate(1.0f);
+        DrawFrame();
+    }
+    --mNestingDepth;
+    return true;
+}
+
+void OrvelAppBase::RunMessagePhase() {
+    PumpWindowMessages();
+    if (IsPlaying())
+        mDemoSync->PlayDueEvents();
+    // One queued message per step: an update follows only once every message was handled.
+    if (!DrainQueuedMessages(true))
+        mLoopState = kUpdatePhase;
+}
+
+void OrvelAppBase::PumpWindowMessages() {
+    Platform::EventSource& events = Services().Events();
+    Platform::WindowMessage message;
+    while (!mShuttingDown && events.Poll(message))
+        MainWindowProcedure(AppWindow::Main, message);
+}
+
+bool OrvelAppBase::RunTimingStep(bool allowSleep) {
+    if (mShutdownRequestedByOtherThread.exchange(false))
+        ShutDownApplication();
+    const double stepLength = mFrameTime / mSpeedFactor;
+    if (RunDemoJump(stepLength))
+        return true;
+    if (!mDemoPause && mSpeedFactor > 0.0) {
+        bool mayReturn = true;
+        RunTimedPass(stepLength, allowSleep, mayReturn);
+        if (!mayReturn)
+            return false;
+    }
+    ProcessWidgetDeletions();
+    return true;
+}
+
+// The fast-forward of demo playback; true when the timing step ends with it.
+bool OrvelAppBase::RunDemoJump(double) {
+    const auto jumping = [this] { return IsPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd); };
+    if (jumping()) {
+        if (!mDemoJumpMuted && !mDemoSingleStepDraw) {
+            mDemoJumpMuted = true;
+            PushMute(true);
+        }
+        if (!mDemoJumpStarted) {
+            mDemoJumpStarted = true;
+            mLastJumpDraw = Now();
+        }
+        while (jumping()) {
+            ResetFrameClock(false);
+            const std::int32_t before = mUpdateCount;
+            if (TryRunUpdate())
+                ProcessWidgetDeletions();
+            if (mUpdateCount == before)
+                return true;
+            if (Now() - mLastJumpDraw >= 1000 || mDemoSingleStepDraw) {
+                mDemoSingleStepDraw = false;
+                mLastJumpDraw = Now();
+                DrawFrame();
+                return true;
+            }
+        }
+    }
+    if (mDemoJumpMuted) {
+        mDemoJumpMuted = false;
+        if (mSoundManager)
+            mSoundManager->StopAllInstances();
+        PopMute(true);
+    }
+    return false;
+}
+
+void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn) {
+    const std::uint32_t t0 = Now();
+    mFrameClock.Accumulate(t0);
+    std::uint32_t slept = 0;
+    bool countsAsUpdated = false;
+    if (mLoopState == kUpdatePhase) {
+        ++mUpdatePasses;
+        const bool passLimit =
+            mUpdatePasses >= static_cast<std::int32_t>(std::ceil(10.0 * mSpeedFactor)) && mLoadingFinished;
+        if (!passLimit && mFrameClock.Accumulated() >= stepLength) {
+            if (TryRunUpdate())
+                mLoopState = kAfterUpdate;
+            mUpdateSinceDraw = true;
+            countsAsUpdated = true;
+        }
+    } else if (mLoopState == kAfterUpdate) {
+        mLoopState = kStepFinished;
+        ProcessWidgetDeletions();
+        mFrameClock.ConsumeStep(stepLength);
+        countsAsUpdated = true;
+    }
+    if (!countsAsUpdated) {
+        mLoopState = kStepFinished;
+        mUpdatePasses = 0;
+        if (mUpdateSinceDraw) {
+            DrawFrame();
+        } else {
+            const auto wait = static_cast<std::int32_t>(stepLength - mFrameClock.Accumulated());
+            if (wait >= 1) {
+                if (!allowSleep) {
+                    mayReturn = false;
+                    return;
+                }
+                ++mSleepCount;
+                Services().Events().Wait(static_cast<std::uint32_t>(wait));
+                slept = static_cast<std::uint32_t>(wait);
+            }
+        }
+    }
+    if (mLoadingThreadRunning) {
+        // Gives the loading thread about twice the time this step worked.
+        const auto worked = static_cast<std::int32_t>(Now() - t0 - slept);
+        const std::int32_t extra = std::min(2 * worked - static_cast<std::int32_t>(slept), 250);
+        if (extra >= 0) {
+            if (!allowSleep) {
+                mayReturn = false;
+                return;
+            }
+            Services().GetClock().Sleep(static_cast<std::uint32_t>(extra));
+        }
+    }
+}
+
+bool OrvelAppBase::TryRunUpdate() {
+    if (!IsPlaying()) {
+        if (mLoadingThreadFinished && !mLoadingFinished) {
+            PerformLoadingFinishedTransition();
+            if (IsRecording())
+                mDemoSync->RecordLoadingFinished();
+        }
+        RunUpdate();
+        return true;
+    }
+    if (mLoadingThreadFinished && !mLoadingFinished && mDemoSync->HasPlayedLoadingFinished())
+        PerformLoadingFinishedTransition();
+    if (mLoadingFinished != mDemoSync->HasPlayedLoadingFinished() || !mDemoSync->MayRunUpdate(mUpdateCount))
+        return false;
+    RunUpdate();
+    return true;
+}
+
+void OrvelAppBase::PerformLoadingFinishedTransition() {
+    (void)Platform::Thread::SetCurrentPriority(Platform::ThreadPriority::Normal);
+    mLoadingFinished = true;
+    mLoadingThreadRunning = false;
+    if (mLoadingThread.Joinable())
+        mLoadingThread.Join();
+    OnLoadingFinished();
+}
+
+void OrvelAppBase::RunUpdate() {
+    ++mUpdateCount;
+    if (!mMinimized && mWidgetManager->UpdateWidgets())
+        ++mChangedUpdateCount;
+    if (mMusicInterface)
+        mMusicInterface->Update();
+    DeleteUnusedSharedImages();
+}
+
+void OrvelAppBase::RunFractionalUpdate(float) {}
+
+bool OrvelAppBase::DrawFrame() {
+    const std::uint32_t drawStart = Now();
+    if (mPresentationFailed) {
+        PresentScreen(nullptr);
+        mUpdateSinceDraw = false;
+        mLastDrawSkipped = true;
+        return false;
+    }
+    mDrawingNow = true;
+    const bool dirty = mWidgetManager->DrawDirtyWidgets();
+    mDrawingNow = false;
+
+    const std::uint32_t now = Now();
+    const bool idleTooSoon = !dirty && now - mLastPresentStart < 1000 && !mForcePresent;
+    if (idleTooSoon || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
+        mUpdateSinceDraw = false;
+        mLastDrawSkipped = true;
+        return false;
+    }
+    mLastDrawSkipped = false;
+    ++mDrawCount;
+    mFrameDrawn = true;
+    mDrawTime += static_cast<std::int32_t>(now - drawStart);
+
+    mLastPresentStart = Now();
+    PresentScreen(nullptr);
+    mFrameClock.Accumulate(Now());
+    mLastPresentDuration = static_cast<std::int32_t>(Now() - mLastPresentStart);
+    UpdateEarliestNextPresent(drawStart);
+    mUpdateSinceDraw = false;
+    mForcePresent = false;
+    return true;
+}
+
+// During loading at most one frame is drawn per max(draw time, 15) + 35 ms.
+void OrvelAppBase::UpdateEarliestNextPresent(std::uint32_t drawStart) {
+    const std::uint32_t now = Now();
+    if (mLoadingThreadLaunched && !mLoadingThreadFinished) {
+        const std::uint32_t drawTime = std::max<std::uint32_t>(now - drawStart, 15);
+        std::uint32_t next = mEarliestNextPresent.load() + drawTime + 35;
+        if (static_cast<std::int32_t>(next - now) < 0)
+            next = now;
+        mEarliestNextPresent = next;
+    } else {
+        mEarliestNextPresent = now;
+    }
+}
+
+void OrvelAppBase::ResetFrameClock(bool skipOneSecond) {
+    mFrameClock.Reset(Now(), skipOneSecond);
+}
+
+void OrvelAppBase::QueueWidgetDeletion(Widget* widget) {
+    mDeferredDeletions.Queue(mNestingDepth, widget);
+}
+
+void OrvelAppBase::ProcessWidgetDeletions() {
+    mDeferredDeletions.Process(mNestingDepth);
+}
+
+} // namespace Orvel

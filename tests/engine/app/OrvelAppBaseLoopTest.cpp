@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/app/OrvelAppBase.h"
+#include "engine/widgets/WidgetManager.h"
+#include "support/TestApp.h"
+
+namespace Orvel::Test {
+namespace {
+
+using namespace Platform;
+
+class AppLoopTest : public AppFixture {
+protected:
+    void SetUp() override {
+        mApp = MakeApp();
+        mApp->mLoadingThreadWanted = false;
+        mApp->InitializeApplication();
+    }
+
+    // Loading ran (with nothing to load) and the main thread took note of it.
+    void FinishLoading() {
+        mApp->LaunchLoadingThread();
+        mApp->WaitForLoadingThread();
+        ASSERT_TRUE(mApp->TryRunUpdate());
+        ASSERT_TRUE(mApp->IsLoadingFinished());
+    }
+
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i)
+            mApp->RunLoopStep(nullptr);
+    }
+
+    std::unique_ptr<TestApp> mApp;
+};
+
+TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase) {
+    Events().KeyDown('A');
+    Events().KeyDown('B');
+    mApp->RunLoopStep(nullptr); // pumps both, hands over the first
+    EXPECT_EQ(mApp->GetLoopState(), 0);
+    EXPECT_EQ(mApp->GetQueuedMessages().Size(), 1u);
+    mApp->RunLoopStep(nullptr);
+    EXPECT_EQ(mApp->GetLoopState(), 1) << "the queue is empty: updates may run";
+    EXPECT_TRUE(mApp->GetWidgetManager().IsKeyDown('A'));
+    EXPECT_TRUE(mApp->GetWidgetManager().IsKeyDown('B'));
+    EXPECT_EQ(mApp->GetUpdateCount(), 0);
+}
+
+TEST_F(AppLoopTest, HundredUpdatesASecondAndIdleSleeps) {
+    const std::uint32_t start = Clock().TickCount();
+    while (mApp->GetUpdateCount() < 100)
+        mApp->RunLoopStep(nullptr);
+    const std::uint32_t elapsed = Clock().TickCount() - start;
+    EXPECT_GE(elapsed, 990u);
+    EXPECT_LE(elapsed, 1010u);
+    EXPECT_GE(mApp->GetSleepCount(), 90) << "the rest of each step is slept, not spun";
+    EXPECT_EQ(mApp->music->updates, 100);
+}
+
+TEST_F(AppLoopTest, AStallIsCaughtUpByAtMost200MsInRunsOfNine) {
+    FinishLoading();
+    Steps(20);
+    // Start right after a pass without an update (it slept).
+    const std::int32_t sleeps = mApp->GetSleepCount();
+    while (mApp->GetSleepCount() == sleeps)
+        mApp->RunLoopStep(nullptr);
+    const std::int32_t updatesBefore = mApp->GetUpdateCount();
+    const int drawsBefore = mApp->drawCalls;
+    Clock().Advance(5000);
+    // Runs the loop until the first draw after the stall.
+    while (mApp->drawCalls == drawsBefore)
+        mApp->RunLoopStep(nullptr);
+    EXPECT_EQ(mApp->GetUpdateCount() - updatesBefore, 9) << "nine updates back to back, then a draw";
+    EXPECT_NEAR(mApp->GetFrameClock().Accumulated(), 110.0, 1.0);
+    while (mApp->GetFrameClock().Accumulated() >= 10.0)
+        mApp->RunLoopStep(nullptr);
+    EXPECT_EQ(mApp->GetUpdateCount() - updatesBefore, 20) << "the cap: 200 ms of updates";
+}
+
+TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
+    mApp->ResetFrameClock(true);
+    Clock().Advance(150);
+    const std::int32_t before = mApp->GetUpdateCount();
+    Steps(6);
+    EXPECT_EQ(mApp->GetUpdateCount() - before, 1);
+    EXPECT_EQ(mApp->GetFrameClock().Accumulated(), 0.0);
+}
+
+TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond) {
+    FinishLoading();
+    Steps(10);
+    const int presentsBefore = mApp->presents;
+    const std::uint32_t start = Clock().TickCount();
+    while (Clock().TickCount() - start < 3000)
+        mApp->RunLoopStep(nullptr);
+    EXPECT_GE(mApp->presents - presentsBefore, 2);
+    EXPECT_LE(mApp->presents - presentsBefore, 4);
+}
+
+TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {
+    Events().Push({WM_ACTIVATEAPP, 0, 0});
+    Steps(3);
+    EXPECT_FALSE(mApp->HasFocus());
+    EXPECT_EQ(mApp->GetMuteCount(), 1);
+    EXPECT_EQ(mApp->GetAutoMuteCount(), 1);
+    EXPECT_EQ(mApp->music->masterVolumes.back(), 0.0);
+
+    Events().Push({WM_SIZE, SIZE_MINIMIZED, 0});
+    Steps(3);
+    EXPECT_TRUE(mApp->IsMinimized());
+    EXPECT_EQ(mApp->GetMuteCount(), 2);
+
+    Events().Push({WM_SIZE, SIZE_RESTORED, MakePointParam(640, 480)});
+    Events().Push({WM_ACTIVATEAPP, 1, 0});
+    Steps(4);
+    EXPECT_TRUE(mApp->HasFocus());
+    EXPECT_EQ(mApp->GetMuteCount(), 0);
+    EXPECT_EQ(mApp->GetAutoMuteCount(), 0);
+    EXPECT_EQ(mApp->music->masterVolumes.back(), 0.85);
+    const std::vector<std::string> focus(mApp->hooks.end() - 2, mApp->hooks.end());
+    EXPECT_EQ(focus, (std::vector<std::string>{"FocusLost", "FocusGained"}));
+}
+
+TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen) {
+    mApp->GetWidgetManager().SetInputScaling(Rect(0, 0, 640, 480), Rect(0, 0, 1280, 960));
+    Events().MouseMove(200, 100);
+    Events().Wheel(-1);
+    Steps(3);
+    EXPECT_EQ(mApp->GetWidgetManager().mLastPointerX, 100);
+    EXPECT_EQ(mApp->GetWidgetManager().mLastPointerY, 50);
+}
+
+TEST_F(AppLoopTest, CloseButtonEndsTheRun) {
+    Events().KeyDown('A');
+    Events().Close();
+    Events().KeyDown('B'); // behind the close: never queued
+    mApp->RunApplication();
+    EXPECT_TRUE(mApp->IsShuttingDown());
+    EXPECT_FALSE(mApp->GetWidgetManager().IsKeyDown('B'));
+    EXPECT_EQ(mApp->hooks.back(), "RunFinished");
+}
+
+TEST_F(AppLoopTest, ShutdownFromAnotherThreadEndsTheRunOnTheMainThread) {
+    std::atomic<bool> started{false};
+    std::thread other([&] {
+        while (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        mApp->ShutDownApplication();
+    });
+    mApp->loadingWork = [&] { started = true; };
+    mApp->mLoadingThreadWanted = true;
+    mApp->RunApplication();
+    other.join();
+    EXPECT_TRUE(mApp->IsShuttingDown());
+    EXPECT_GT(mApp->GetUpdateCount(), 0);
+}
+
+TEST_F(AppLoopTest, LoadingThreadMessageBoxIsShownWhileTheMainThreadWaits) {
+    std::atomic<std::int32_t> answer{0};
+    Boxes().ScriptAnswer(IDNO);
+    mApp->loadingWork = [&] {
+        mApp->mLoadingProgressTotal = 2;
+        mApp->mLoadingProgressDone = 1;
+        answer = mApp->ShowMessageBox("Keep going?", "Loading", MB_YESNO);
+    };
+    mApp->LaunchLoadingThread();
+    mApp->WaitForLoadingThread(); // would never return if the box waited for a main thread that waits
+    EXPECT_EQ(answer.load(), IDNO);
+    EXPECT_EQ(mApp->GetLoadingProgress(), 0.5);
+    ASSERT_TRUE(mApp->TryRunUpdate());
+    EXPECT_EQ(mApp->GetLoadingProgress(), 1.0);
+    EXPECT_EQ(std::count(mApp->hooks.begin(), mApp->hooks.end(), "LoadingFinished"), 1);
+}
+
+} // namespace
+} // namespace Orvel::Test

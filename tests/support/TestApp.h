@@ -1,0 +1,152 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/OrvelAppBase.h"
+#include "platform/PlatformServices.h"
+#include "platform/headless/HeadlessEventSource.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/ManualClock.h"
+#include "support/FakeSoundManager.h"
+#include "support/TempFolder.h"
+
+namespace Orvel::Test {
+
+// Thrown by the test environment's process exit, so that a test sees the exit code.
+struct ExitCalled {
+    int code = 0;
+};
+
+// The application on a headless platform with a manual clock: display results can be
+// scripted, presents can be made to fail, the sound is a fake, and every hook is logged.
+class TestApp : public OrvelAppBase {
+public:
+    using OrvelAppBase::OrvelAppBase;
+
+    std::vector<std::string> hooks;
+    std::deque<std::int32_t> displayResults; // answered by the next display set-ups, then 0
+    bool failPresents = false;
+    int presents = 0;
+    FakeSoundManager* sound = nullptr;
+    FakeMusicInterface* music = nullptr;
+
+    int drawCalls = 0;
+    bool DrawFrame() override {
+        ++drawCalls;
+        return OrvelAppBase::DrawFrame();
+    }
+    std::function<void()> loadingWork;
+    void RunLoadingThreadWork() override {
+        if (loadingWork)
+            loadingWork();
+    }
+
+    void OnInitBegin() override { hooks.push_back("InitBegin"); }
+    void OnWindowClassesReady() override { hooks.push_back("WindowClassesReady"); }
+    void OnInitDone() override { hooks.push_back("InitDone"); }
+    void OnBeforeDisplayInit() override { hooks.push_back("BeforeDisplayInit"); }
+    void OnAfterDisplayInit() override { hooks.push_back("AfterDisplayInit"); }
+    void OnShutdownStart() override { hooks.push_back("ShutdownStart"); }
+    void OnRunFinished() override { hooks.push_back("RunFinished"); }
+    void OnLoadingFinished() override { hooks.push_back("LoadingFinished"); }
+    void OnAppFocusGained() override { hooks.push_back("FocusGained"); }
+    void OnAppFocusLost() override { hooks.push_back("FocusLost"); }
+    void LoadRegistrySettings() override {
+        hooks.push_back("LoadRegistrySettings");
+        OrvelAppBase::LoadRegistrySettings();
+    }
+
+    std::unique_ptr<SoundManager> MakeSoundManager() override {
+        auto made = std::make_unique<FakeSoundManager>();
+        sound = made.get();
+        hooks.push_back("MakeSoundManager");
+        return made;
+    }
+    std::unique_ptr<MusicInterface> MakeMusicInterface() override {
+        auto made = std::make_unique<FakeMusicInterface>();
+        music = made.get();
+        hooks.push_back("MakeMusicInterface");
+        return made;
+    }
+
+    std::string keptFolder;
+    // The test process keeps its own working folder.
+    bool KeepWorkingDirectory(const std::string& folder) override {
+        keptFolder = folder;
+        return true;
+    }
+
+    using OrvelAppBase::mDemoSync;
+    using OrvelAppBase::mRegistry;
+
+protected:
+    std::int32_t InitDisplayBackEnd() override {
+        if (!displayResults.empty()) {
+            const std::int32_t result = displayResults.front();
+            displayResults.pop_front();
+            if (result != kResultOk)
+                return result;
+        }
+        return OrvelAppBase::InitDisplayBackEnd();
+    }
+    bool PresentFrameBackEnd(const Rect* area) override {
+        ++presents;
+        return !failPresents && OrvelAppBase::PresentFrameBackEnd(area);
+    }
+};
+
+// A headless platform, user folders in a temporary folder and an exit that throws.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture() : mServices(Platform::PlatformServices::CreateHeadless(&mBoxLog)) { Clock().SetTick(100000); }
+
+    AppEnvironment Environment(const std::string& options = "") {
+        AppEnvironment environment;
+        environment.services = mServices.get();
+        const std::filesystem::path root = mFolder.Path();
+        environment.folders = Platform::UserFolders([root](std::string_view name) -> std::optional<std::string> {
+            if (name == "XDG_DATA_HOME")
+                return (root / "data").string();
+            if (name == "XDG_CONFIG_HOME")
+                return (root / "config").string();
+            if (name == "XDG_RUNTIME_DIR")
+                return (root / "run").string();
+            if (name == "HOME")
+                return root.string();
+            return std::nullopt;
+        });
+        environment.commandLine =
+            "\"" + (root / "bin" / "orvel").string() + "\"" + (options.empty() ? "" : " " + options);
+        environment.programPath = root / "bin" / "orvel";
+        environment.instanceFolder = root / "run";
+        environment.exitProcess = [](int code) { throw ExitCalled{code}; };
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_directories(root / "run");
+        return environment;
+    }
+
+    std::unique_ptr<TestApp> MakeApp(const std::string& options = "") {
+        auto app = std::make_unique<TestApp>(Environment(options));
+        app->mProductName = "OrvelTest";
+        return app;
+    }
+
+    Platform::ManualClock& Clock() { return static_cast<Platform::ManualClock&>(mServices->GetClock()); }
+    Platform::HeadlessEventSource& Events() { return static_cast<Platform::HeadlessEventSource&>(mServices->Events()); }
+    Platform::HeadlessWindow& Window() { return static_cast<Platform::HeadlessWindow&>(mServices->GetWindow()); }
+    Platform::HeadlessMessageBoxes& Boxes() {
+        return static_cast<Platform::HeadlessMessageBoxes&>(mServices->GetMessageBoxes());
+    }
+
+    TempFolder mFolder;
+    std::ostringstream mBoxLog;
+    std::unique_ptr<Platform::PlatformServices> mServices;
+};
+
+} // namespace Orvel::Test
