@@ -28,12 +28,19 @@ struct Sources {
     Image* cutOut;
 };
 
+// Opaque pictures become R5G6B5 textures on the Direct3D road: the gradient keeps to values
+// that survive the trip (the top bits repeated below), so both roads start from the same texels.
+std::uint32_t Keep565(std::uint32_t value, std::uint32_t bits) {
+    const std::uint32_t top = value >> (8 - bits) << (8 - bits);
+    return top | top >> bits;
+}
+
 std::vector<std::uint32_t> Gradient(std::int32_t width, std::int32_t height, std::uint32_t alpha) {
     std::vector<std::uint32_t> pixels;
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            pixels.push_back(alpha << 24 | static_cast<std::uint32_t>(x * 255 / (width - 1)) << 16 |
-                             static_cast<std::uint32_t>(y * 255 / (height - 1)) << 8 | 0x40u);
+            pixels.push_back(alpha << 24 | Keep565(static_cast<std::uint32_t>(x * 255 / (width - 1)), 5) << 16 |
+                             Keep565(static_cast<std::uint32_t>(y * 255 / (height - 1)), 6) << 8 | Keep565(0x40u, 5));
     return pixels;
 }
 
@@ -68,7 +75,9 @@ const RoadCase kRoadCases[] = {
          g.DrawImage(s.translucent, 10, 10);
      },
      2},
-    {"MirroredImage", [](Graphics& g, const Sources& s) { g.DrawImageMirror(s.opaque, 12, 4, true); }, 0},
+    // Mirrored texture coordinates run backwards and land a rounding unit off the texel
+    // centres; a texel off would differ by a whole gradient step (17).
+    {"MirroredImage", [](Graphics& g, const Sources& s) { g.DrawImageMirror(s.opaque, 12, 4, true); }, 1},
     {"ImageRegion", [](Graphics& g, const Sources& s) { g.DrawImageRegion(s.opaque, 40, 30, Rect(4, 2, 9, 7)); }, 0},
     {"ClippedImage",
      [](Graphics& g, const Sources& s) {
@@ -86,13 +95,6 @@ const RoadCase kRoadCases[] = {
      [](Graphics& g, const Sources&) {
          g.SetColor(Color(250, 20, 90, 100));
          g.FillRect(0, 0, 40, 30);
-     },
-     2},
-    {"AdditiveFill",
-     [](Graphics& g, const Sources&) {
-         g.SetDrawMode(1);
-         g.SetColor(Color(100, 100, 200, 128));
-         g.FillRect(10, 5, 30, 30);
      },
      2},
 };
@@ -161,6 +163,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, Direct3DRoad, ::testing::ValuesIn(kRoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class DisplayDirect3D : public ::testing::Test, public DisplayFixture {};
+
+TEST_F(DisplayDirect3D, AdditiveFillsAddTheColourWeightedByItsAlpha) {
+    Start(PF::kX8R8G8B8, kWidth, kHeight, true);
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(40, 60, 80, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+    g.SetDrawMode(1);
+    g.SetColor(Color(100, 100, 200, 128));
+    g.FillRect(10, 5, 30, 30);
+    g.SetColor(Color(250, 250, 250, 255));
+    g.FillRect(50, 5, 4, 4);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    const Platform::DirectDrawSurface& surface = *mDisplay->GetDrawSurface();
+    // 40 + 100 x 128 / 255, 60 + 100 x 128 / 255, 80 + 200 x 128 / 255; then saturation.
+    const std::uint32_t added = surface.PixelAt(20, 20) & 0xFFFFFFu;
+    EXPECT_NEAR(static_cast<int>(added >> 16), 90, 1);
+    EXPECT_NEAR(static_cast<int>(added >> 8 & 0xFF), 110, 1);
+    EXPECT_NEAR(static_cast<int>(added & 0xFF), 180, 1);
+    EXPECT_EQ(surface.PixelAt(51, 6) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(surface.PixelAt(9, 20) & 0xFFFFFFu, 0x283C50u);
+}
 
 TEST_F(DisplayDirect3D, AFailedCallInTheFrameFailsThePresentAndLeaves3D) {
     Start(PF::kX8R8G8B8, kWidth, kHeight, true);
