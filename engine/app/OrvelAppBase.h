@@ -38,6 +38,7 @@ class SingleInstance;
 class Buffer;
 class DDImage;
 class DDInterface;
+class DemoRecorder;
 class DemoSync;
 class MemoryImage;
 class MusicInterface;
@@ -65,6 +66,9 @@ class OrvelAppBase : public ButtonListener,
                      public WidgetHost,
                      public ImageHost,
                      public FontHost {
+    // The demo player performs recorded input on the application's own state.
+    friend class DemoRecorder;
+
 public:
     explicit OrvelAppBase(AppEnvironment environment);
     OrvelAppBase(const OrvelAppBase&) = delete;
