@@ -15,6 +15,7 @@
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/widgets/DialogRegistry.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBoxes.h"
@@ -66,6 +67,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
         mLocalizedStrings[id] = text;
     mDemoFileName = mDemoFilePrefix + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(*this);
+    mDialogs = std::make_unique<DialogRegistry>(*this, *mWidgetManager);
 }
 
 OrvelAppBase::~OrvelAppBase() {
@@ -73,6 +75,7 @@ OrvelAppBase::~OrvelAppBase() {
     // Nothing below may run under a loading thread that still uses the application.
     WaitForLoadingThread();
     Ask3DQuestionsAtExit();
+    mDialogs->DeleteAllDialogs();
     mWidgetManager->RemoveAllChildren(false, false);
     mMusicInterface.reset();
     mSoundManager.reset();
@@ -146,10 +149,6 @@ void OrvelAppBase::ShowFontError(const std::string& text) {
 void OrvelAppBase::RestoreDisplayAndExit(int exitCode) {
     // From another thread the process must still end on the main thread's terms.
     RunOnMainThread([&] { mEnvironment.exitProcess(exitCode); });
-}
-
-bool OrvelAppBase::CloseDialogById(std::int32_t) {
-    return false;
 }
 
 // ---- Record or replay -----------------------------------------------------------------------
