@@ -320,6 +320,10 @@ public:
     std::int32_t mHeight = 480;
     std::int32_t mColorDepth = 32;
     bool mTest3DWanted = false;
+    // Handed to the 3D capability test: below the first the card fails, below the second
+    // 3D is not recommended.
+    std::int32_t mMinVideoMemoryMB = 6;
+    std::int32_t mRecommendedVideoMemoryMB = 14;
     bool mLoadingThreadWanted = true;
     std::int32_t mFrameTime = 10;
     double mSpeedFactor = 1.0;

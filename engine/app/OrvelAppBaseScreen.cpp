@@ -73,6 +73,10 @@ void OrvelAppBase::CreateMainWindow() {
         return;
     }
     if (!mWindowed && (result == kResultExclusiveFail || result == kResultDisplayChangeFail)) {
+        // A window was already refused for its colour depth: no mode is left to show the game in.
+        if (mWindowedImpossible)
+            FailDisplay(
+                GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
         mFullScreenImpossible = true;
         SetWindowed(true);
     } else if (result == kResult3DFail || (result != kResultOk && Is3DModeOn())) {
@@ -96,6 +100,15 @@ void OrvelAppBase::CreateDisplayOnce() {
         return;
     mDisplay = MakeDisplay(*mDisplayDevice);
     mDisplay->mOnUncached3DTest = [this] { OnUncached3DTest(); };
+    // The capability test's verdict goes into a recorded demo and comes back from it on
+    // playback, where the test itself does not run.
+    DisplaySettings& settings = mDisplay->Settings();
+    settings.mDemoPlaying = [this] { return IsPlaying(); };
+    settings.mDemoRecordOrReplay = [this](std::string& failure, std::string& warning, bool& uncached) {
+        RecordOrReplayString(failure);
+        RecordOrReplayString(warning);
+        RecordOrReplayBool(uncached);
+    };
     mDisplay->Set3DMode(mIs3D);
     bool stored3D = false;
     if (ReadRegistryFlag("Is3D", stored3D)) {
@@ -173,6 +186,10 @@ void OrvelAppBase::SyncDisplaySettings() {
     settings.mSystemPopupShown = mSystemPopupShown;
     settings.m3DTestWanted = mTest3DWanted;
     settings.m3DTestPending = m3DTestPending;
+    settings.mMinVideoMemoryMB = mMinVideoMemoryMB;
+    settings.mRecommendedVideoMemoryMB = mRecommendedVideoMemoryMB;
+    // The key may have changed since the last set-up; null while it is empty.
+    settings.mSettingsStore = mRegistry.Store();
 }
 
 std::int32_t OrvelAppBase::InitDirectDraw() {

@@ -39,6 +39,10 @@ public:
     Platform::PixelFormat desktopFormat = Platform::PixelFormats::kX8R8G8B8;
     std::int32_t desktopWidth = 1280;
     std::int32_t desktopHeight = 1024;
+    // Given to the headless desktop when it is made.
+    Platform::DisplayFaults deviceFaults;
+    int uncached3DTests = 0;
+    void OnUncached3DTest() override { ++uncached3DTests; }
     FakeSoundManager* sound = nullptr;
     FakeMusicInterface* music = nullptr;
 
@@ -90,10 +94,12 @@ public:
 
     using OrvelAppBase::mDemoSync;
     using OrvelAppBase::mRegistry;
+    using OrvelAppBase::mWidgetManager;
 
     std::unique_ptr<Platform::DisplayDevice> MakeDisplayDevice() override {
         auto made = Platform::DisplayDevice::MakeHeadless(desktopWidth, desktopHeight, desktopFormat);
         device = made.get();
+        device->Faults() = deviceFaults;
         return made;
     }
     std::unique_ptr<DDInterface> MakeDisplay(Platform::DisplayDevice& on) override {
