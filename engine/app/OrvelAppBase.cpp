@@ -7,6 +7,7 @@
 #include "engine/common/Buffer.h"
 #include "engine/common/PathHelpers.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
@@ -20,6 +21,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/ddraw/DisplayDevice.h"
 
 #ifndef ORVEL_PRODUCT_VERSION
 #define ORVEL_PRODUCT_VERSION "0.0.0"
@@ -72,11 +74,12 @@ OrvelAppBase::~OrvelAppBase() {
     ShutDownApplication();
     // Nothing below may run under a loading thread that still uses the application.
     WaitForLoadingThread();
+    Ask3DQuestionsAtExit();
     mDialogs->DeleteAllDialogs();
     mWidgetManager->RemoveAllChildren(false, false);
     mMusicInterface.reset();
     mSoundManager.reset();
-    mScreenImage.reset();
+    ReleaseDisplayAndImages();
     if (mEnvironment.services != nullptr && mEnvironment.services->GetWindow().IsOpen())
         mEnvironment.services->GetWindow().Destroy();
     if (mDemoSync)
@@ -200,6 +203,12 @@ void OrvelAppBase::RecordOrReplayNumber(std::int32_t& number) {
     RecordOrReplayBuffer(block);
     block.RewindRead();
     number = block.GetInt32();
+}
+
+std::uint32_t OrvelAppBase::RecordOrReplaySeed(std::uint32_t seed) {
+    auto number = static_cast<std::int32_t>(seed);
+    RecordOrReplayNumber(number);
+    return static_cast<std::uint32_t>(number);
 }
 
 bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation) {

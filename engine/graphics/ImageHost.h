@@ -76,6 +76,9 @@ protected:
     // The image of a new shared entry: an empty placeholder for a name starting with "!",
     // else the image file of that name; null when it cannot be loaded. Owned by the entry.
     virtual std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) = 0;
+    // Deletes every shared image now, for a host whose shared images depend on something it
+    // ends before its own destructor runs. No handle may be held any more.
+    void DeleteAllSharedImages();
 
 private:
     std::vector<MemoryImage*> SnapshotRegistry();
