@@ -37,6 +37,7 @@ class Buffer;
 class DemoSync;
 class MemoryImage;
 class MusicInterface;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -238,6 +239,8 @@ public:
     // ---- Accessors ---------------------------------------------------------------------------
     WidgetManager& GetWidgetManager() { return *mWidgetManager; }
     SoundManager* GetSoundManager() { return mSoundManager.get(); }
+    // Made with the sound manager; null before.
+    ResourceManager* GetResourceManager() { return mResourceManager.get(); }
     MusicInterface* GetMusicInterface() { return mMusicInterface.get(); }
     Platform::PlatformServices& Services() { return *mEnvironment.services; }
     MemoryImage* GetScreenImage() { return mScreenImage.get(); }
@@ -299,6 +302,8 @@ public:
 
 protected:
     std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
+    std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
+                                                         std::uint32_t alphaMaskColor) override;
 
     // Start-up steps, in order.
     void PrepareApplicationDataFolder();
@@ -343,6 +348,7 @@ protected:
     std::unique_ptr<DemoSync> mDemoSync;
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<ResourceManager> mResourceManager; // after the sound manager: released before it
     std::unique_ptr<MusicInterface> mMusicInterface;
     std::unique_ptr<MemoryImage> mScreenImage;
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
