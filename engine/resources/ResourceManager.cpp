@@ -400,8 +400,10 @@ ResourceManager::BaseRes* ResourceManager::TakeNextRecord() {
     if (!mFailed && mCurrentList != nullptr) {
         while (mLoadPosition < mCurrentList->size()) {
             BaseRes* const record = (*mCurrentList)[mLoadPosition++];
-            if (!record->mFromProgram && !record->IsLoaded())
+            if (!record->mFromProgram && !record->IsLoaded()) {
+                mStepLoader = std::this_thread::get_id();
                 return record;
+            }
         }
     }
     mStepLoader = std::thread::id();

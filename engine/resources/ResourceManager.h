@@ -191,7 +191,9 @@ private:
     std::map<std::string, ResList> mGroupLists;
     ResList* mCurrentList = nullptr;
     std::size_t mLoadPosition = 0;
-    std::thread::id mStepLoader; // the thread loading step by step; none between loads
+    // The thread loading step by step: the one that began the load, then the one taking steps;
+    // none once the load is over. Failed lookups of other threads meanwhile are not recorded.
+    std::thread::id mStepLoader;
 };
 
 } // namespace Orvel

@@ -1,7 +1,7 @@
 # Makes the sample data folder with the tools, packs it, and runs the sample-data tests of
 # the resource manager on it.
 file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}/loose/data" "${OUT}/packed")
+file(MAKE_DIRECTORY "${OUT}/loose/data/fonts" "${OUT}/packed")
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE complained)
   if(NOT result EQUAL 0)
