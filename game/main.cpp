@@ -1,17 +1,22 @@
 // The program's entry point. Until the game runs here, its application is a small one of
 // its own on the engine's application object: it starts through the engine's start-up,
 // shows a frame drawn through the drawing API (image-font and system-font text, a bar
-// that moves with the updates), idles between updates, pauses while the window has no
-// focus and ends through the engine's shutdown.
+// that moves with the updates, a button that plays a click), plays the menu tune in the
+// background, idles between updates, pauses while the window has no focus and ends through
+// the engine's shutdown.
 //
-//   orvel [--headless] [--frames N] [--screenshot file.bmp] [--display FORMAT]
-//         [engine options such as -changedir=...]
+//   orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at N]
+//         [--display FORMAT] [engine options such as -changedir=...]
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
-// shows as a BMP (or a PNG when the name ends in .png). Options that do not start with "--" are the engine's own.
+// shows as a BMP (or a PNG when the name ends in .png). --nosound runs without sound and
+// music. --click-at posts a click on the button when frame N has been presented (for
+// scripted runs). Options that do not start with "--" are the engine's own.
+// The sounds are read from "data/sound" in the program's folder (made there by the build).
 // --display runs a scene of its own on the engine's DirectDraw display instead, with a desktop
 // in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5).
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +36,17 @@
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/sound/SoundInstance.h"
+#include "engine/sound/SoundManager.h"
 #include "engine/swtri/SpanRoutineTable.h"
+#include "engine/widgets/ButtonWidget.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/DisplayShowcase.h"
 #include "platform/CommandLine.h"
+#include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/ddraw/DisplayDevice.h"
@@ -49,6 +60,8 @@ struct RunOptions {
     bool headless = false;
     long frames = 0;
     std::string screenshot;
+    bool noSound = false;
+    long clickAtFrame = 0;
     std::optional<Platform::PixelFormat> display; // the DirectDraw road's desktop layout
     std::vector<std::string> engineArguments;
 };
@@ -63,6 +76,12 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
         } else if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
             if (options.frames < 1)
+                return std::nullopt;
+        } else if (arg == "--nosound") {
+            options.noSound = true;
+        } else if (arg == "--click-at" && i + 1 < argc) {
+            options.clickAtFrame = std::strtol(argv[++i], nullptr, 10);
+            if (options.clickAtFrame < 1)
                 return std::nullopt;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
@@ -206,7 +225,9 @@ private:
 
 class FrontApp final : public OrvelAppBase {
 public:
-    FrontApp(AppEnvironment environment, long frames) : OrvelAppBase(std::move(environment)), mFrames(frames) {
+    FrontApp(AppEnvironment environment, const RunOptions& options)
+        : OrvelAppBase(std::move(environment)), mFrames(options.frames), mClickAtFrame(options.clickAtFrame),
+          mNoSound(options.noSound) {
         mProductName = "Orvel";
         mRegistry.SetKeyName("Orvel");
         mWindowTitle = u"Orvel";
@@ -214,6 +235,10 @@ public:
     }
 
     ~FrontApp() override {
+        if (mButton) {
+            GetWidgetManager().RemoveChild(mButton.get());
+            mButton.reset();
+        }
         if (mScreen) {
             GetWidgetManager().RemoveChild(mScreen.get());
             mScreen.reset();
@@ -226,13 +251,34 @@ public:
         mScreen->SetBounds(0, 0, mWidth, mHeight);
         GetWidgetManager().AddChild(mScreen.get());
         GetWidgetManager().SetKeyboardFocus(mScreen.get());
+        AddSoundButton();
+        StartSound();
+    }
+
+    // Sound off leaves the engine's sound manager without a device and the music silent.
+    std::unique_ptr<SoundManager> MakeSoundManager() override {
+        if (mNoSound)
+            return std::make_unique<DSoundManager>(nullptr, false);
+        return OrvelAppBase::MakeSoundManager();
+    }
+    std::unique_ptr<MusicInterface> MakeMusicInterface() override {
+        if (mNoSound)
+            return std::make_unique<MusicInterface>();
+        return OrvelAppBase::MakeMusicInterface();
     }
 
     bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
+        if (presented && mClickAtFrame > 0 && GetDrawCount() == mClickAtFrame)
+            PostClickOnButton();
         if (presented && mFrames > 0 && GetDrawCount() >= mFrames)
             ShutDownApplication();
         return presented;
+    }
+
+    void OnButtonClicked(std::int32_t id) override {
+        if (id == kSoundButtonId)
+            PlayClick();
     }
 
     // The screen exists once the start-up finished; focus news may come before.
@@ -240,6 +286,53 @@ public:
     void OnAppFocusGained() override { SetPaused(false); }
 
 private:
+    static constexpr std::int32_t kSoundButtonId = 1;
+    static constexpr std::int32_t kMenuMusicId = 0;
+
+    void AddSoundButton() {
+        mButton = std::make_unique<ButtonWidget>(kSoundButtonId, this);
+        mButton->mLabel = u"Play a sound";
+        mButton->SetLabelFont(SysFont("DejaVu Sans", 12, true, false, false));
+        static constexpr std::array<std::int32_t, 3> kColors[] = {{20, 20, 40},    {20, 20, 120},   {60, 60, 60},
+                                                                  {255, 255, 255}, {160, 160, 160}, {220, 220, 220}};
+        mButton->SetColorsRGB(kColors);
+        mButton->SetBounds(mWidth / 2 - 80, 300, 160, 36);
+        GetWidgetManager().AddChild(mButton.get());
+    }
+
+    // The click into a free slot, the menu tune fading in and looping.
+    void StartSound() {
+        SoundManager* sounds = GetSoundManager();
+        mClickId = sounds->FindFreeSoundId();
+        if (!sounds->LoadSoundIntoSlot(mClickId, "data/sound/click")) {
+            Platform::Diagnostics::Log("orvel: cannot load data/sound/click");
+            mClickId = -1;
+        }
+        MusicInterface* music = GetMusicInterface();
+        if (music->LoadMusic(kMenuMusicId, "data/sound/menu.wav"))
+            music->FadeIn(kMenuMusicId, -1, 0.02, false);
+        else if (!mNoSound)
+            Platform::Diagnostics::Log("orvel: cannot load data/sound/menu.wav");
+    }
+
+    // As the engine plays an effect, and says whether the mixer took it.
+    void PlayClick() {
+        SoundInstance* click = mClickId >= 0 ? GetSoundManager()->CreateInstance(mClickId) : nullptr;
+        const bool playing = click != nullptr && click->Play(false, true) && click->IsPlaying();
+        Platform::Diagnostics::Log(playing    ? "orvel: button clicked: click playing"
+                                   : mNoSound ? "orvel: button clicked: sound off"
+                                              : "orvel: button clicked: click not playing");
+    }
+
+    void PostClickOnButton() {
+        const std::intptr_t point =
+            Platform::MakePointParam(mButton->mX + mButton->mWidth / 2, mButton->mY + mButton->mHeight / 2);
+        Platform::EventSource& events = Services().Events();
+        events.Post({Platform::WM_MOUSEMOVE, 0, point});
+        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
+        events.Post({Platform::WM_LBUTTONUP, 0, point});
+    }
+
     void SetPaused(bool paused) {
         if (!mScreen)
             return;
@@ -248,7 +341,11 @@ private:
     }
 
     long mFrames;
+    long mClickAtFrame;
+    bool mNoSound;
+    std::int32_t mClickId = -1;
     std::unique_ptr<FrontScreen> mScreen;
+    std::unique_ptr<ButtonWidget> mButton;
 };
 
 bool SaveScreenshot(Platform::Window& window, const std::string& path) {
@@ -325,9 +422,9 @@ std::filesystem::path ProgramPath(const char* argv0) {
 int main(int argc, char** argv) {
     const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
     if (!options) {
-        std::fprintf(
-            stderr,
-            "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--display FORMAT] [engine options]\n");
+        std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at "
+                             "N] [--display FORMAT] "
+                             "[engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();
@@ -349,7 +446,7 @@ int main(int argc, char** argv) {
     environment.commandLine = Platform::CommandLine::Join(arguments);
     environment.programPath = ProgramPath(argv[0]);
     {
-        FrontApp app(std::move(environment), options->frames);
+        FrontApp app(std::move(environment), *options);
         app.InitializeApplication();
         app.RunApplication();
         if (!options->screenshot.empty() && !SaveScreenshot(services->GetWindow(), options->screenshot))

@@ -34,6 +34,7 @@ class SingleInstance;
 } // namespace Platform
 
 class Buffer;
+class DemoRecorder;
 class DemoSync;
 class MemoryImage;
 class MusicInterface;
@@ -62,6 +63,9 @@ class OrvelAppBase : public ButtonListener,
                      public WidgetHost,
                      public ImageHost,
                      public FontHost {
+    // The demo player performs recorded input on the application's own state.
+    friend class DemoRecorder;
+
 public:
     explicit OrvelAppBase(AppEnvironment environment);
     OrvelAppBase(const OrvelAppBase&) = delete;

@@ -5,12 +5,11 @@
 #include "engine/swtri/FixedMath.h"
 #include "engine/swtri/FixedVertex.h"
 #include "engine/swtri/TriangleFill.h"
+#include "platform/KernelChoice.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace Orvel {
 
@@ -158,8 +157,7 @@ SoftwareDirect3DDevice::SoftwareDirect3DDevice(Direct3DCaps caps) : mCaps(std::m
         states[D3D::kMinFilter] = D3D::kFilterPoint;
         states[D3D::kMipFilter] = D3D::kMipFilterNone;
     }
-    const char* plain = std::getenv("ORVEL_PLAIN_KERNELS");
-    mPlainKernels = plain != nullptr && std::strcmp(plain, "1") == 0;
+    mPlainKernels = Platform::KernelChoice::Plain();
 }
 
 std::int32_t SoftwareDirect3DDevice::Log(const char* name, std::vector<std::uint32_t> arguments, std::int32_t result) {

@@ -49,7 +49,7 @@ public:
     std::vector<D3D::PixelFormat> EnumTextureFormats() const override;
 
     // Forces the plain kernels in place of the SSE2 ones (they give the same pixels). The
-    // environment variable ORVEL_PLAIN_KERNELS=1 sets it for every new device.
+    // process-wide choice (Platform::KernelChoice) sets it for every new device.
     void SetPlainKernels(bool plain) { mPlainKernels = plain; }
     void SetFaults(const Direct3DFaults& faults) { mFaults = faults; }
 

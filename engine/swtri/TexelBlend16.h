@@ -2,10 +2,12 @@
 
 #include "engine/swtri/Pixel16Format.h"
 
+#include "platform/KernelChoice.h"
+
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) && !defined(ORVEL_PLAIN_KERNELS)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #define ORVEL_TEXEL_BLEND16_SSE2 1
 #endif
@@ -16,7 +18,7 @@ namespace Orvel {
 // 16-bit pixel. A texel alpha of 8 or less leaves the pixel, 240 or more stores the packed
 // colour, anything between blends the colour at that alpha with the 5-bit inverse alpha.
 // BlendTexelsOnto16Plain is the reference; BlendTexelsOnto16 gives the same pixels, eight at
-// a time with SSE2 unless ORVEL_PLAIN_KERNELS is defined.
+// a time with SSE2 unless the plain kernels are forced (Platform::KernelChoice).
 template <class Format>
 inline void BlendTexelsOnto16Plain(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -93,7 +95,7 @@ template <class Format>
 inline void BlendTexelsOnto16(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
     std::size_t i = 0;
 #if defined(ORVEL_TEXEL_BLEND16_SSE2)
-    for (; i + 8 <= count; i += 8) {
+    for (; i + 8 <= count && !Platform::KernelChoice::Plain(); i += 8) {
         TexelBlend16Detail::BlendEight<Format>(texels + i, dst + i);
     }
 #endif

@@ -3,10 +3,12 @@
 #include "engine/swtri/FixedMath.h"
 #include "engine/swtri/RasterTexture.h"
 
+#include "platform/KernelChoice.h"
+
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) && !defined(ORVEL_PLAIN_KERNELS)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #define ORVEL_BILINEAR16_SSE2 1
 #endif
@@ -156,7 +158,7 @@ inline void SampleBilinearRun(const RasterTexture& texture, std::uint32_t u, std
 #if defined(ORVEL_BILINEAR16_SSE2)
     std::uint32_t t00[8], t10[8], t01[8], t11[8];
     std::uint16_t fx[8], fy[8];
-    for (; i + 8 <= count; i += 8) {
+    for (; i + 8 <= count && !Platform::KernelChoice::Plain(); i += 8) {
         for (std::size_t j = 0; j < 8; ++j, u += du, v += dv) {
             const std::int64_t su = static_cast<std::int64_t>(static_cast<std::int32_t>(u)) - 0x8000;
             const std::int64_t sv = static_cast<std::int64_t>(static_cast<std::int32_t>(v)) - 0x8000;

@@ -1,5 +1,6 @@
 #include "engine/widgets/WidgetManager.h"
 
+#include "engine/display/DDImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/widgets/Widget.h"
@@ -10,6 +11,24 @@
 namespace Orvel {
 
 namespace {
+
+// One lock of a surface screen image for the whole draw pass, so that the pass's draws go
+// straight to the surface; released only when it was taken.
+class SurfaceLockForPass {
+public:
+    explicit SurfaceLockForPass(DDImage* image)
+        : mImage(image != nullptr && image->AcquireSurfaceLock() ? image : nullptr) {}
+    SurfaceLockForPass(const SurfaceLockForPass&) = delete;
+    SurfaceLockForPass& operator=(const SurfaceLockForPass&) = delete;
+    ~SurfaceLockForPass() {
+        if (mImage != nullptr) {
+            mImage->ReleaseSurfaceLock();
+        }
+    }
+
+private:
+    DDImage* const mImage;
+};
 
 inline constexpr std::int32_t kKeyTab = 9;
 inline constexpr std::int32_t kKeyControl = 17;
@@ -443,6 +462,7 @@ bool WidgetManager::DrawDirtyWidgets() {
 
     Graphics g(mScreenImage);
     mCurrentGraphics = &g;
+    const SurfaceLockForPass surfaceLock(dynamic_cast<DDImage*>(mScreenImage));
     bool drawn = false;
     if (dirtyCount != 0) {
         Graphics shifted(g);

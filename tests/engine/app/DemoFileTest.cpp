@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "engine/app/DemoFile.h"
+#include "engine/common/Buffer.h"
+#include "support/TempFolder.h"
+
+namespace Orvel::Test {
+
+namespace {
+
+DemoFile SampleFile() {
+    DemoFile file;
+    file.seed = 0x12345678;
+    file.productVersion = "1.2.3";
+    file.markers = {{"start", 0}, {"shop", 640}};
+    file.demoLength = 1234;
+    file.stream = {0x10, 0x20, 0x30};
+    return file;
+}
+
+void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+TEST(DemoFile, LayoutIsMagicVersionSeedVersionTextMarkersLengthStream) {
+    const std::vector<std::uint8_t> bytes = SampleFile().Serialize();
+    std::vector<std::uint8_t> expected = {0x78, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 5, 0};
+    expected.insert(expected.end(), {'1', '.', '2', '.', '3'});
+    Buffer markers;
+    markers.PutInt32(2);
+    markers.PutString("start");
+    markers.PutInt32(0);
+    markers.PutString("shop");
+    markers.PutInt32(640);
+    PutLittle(expected, static_cast<std::uint32_t>(markers.DataSizeBytes()), 4);
+    expected.insert(expected.end(), markers.DataStart(), markers.DataStart() + markers.DataSizeBytes());
+    PutLittle(expected, 1234, 4);
+    expected.insert(expected.end(), {0x10, 0x20, 0x30});
+    EXPECT_EQ(bytes, expected);
+
+    DemoFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(bytes, "1.2.3", error)) << error;
+    EXPECT_EQ(read.seed, 0x12345678u);
+    EXPECT_EQ(read.markers, SampleFile().markers);
+    EXPECT_EQ(read.demoLength, 1234);
+    EXPECT_EQ(read.stream, SampleFile().stream);
+}
+
+TEST(DemoFile, VersionOneFileHasNoMarkerBlock) {
+    std::vector<std::uint8_t> bytes;
+    PutLittle(bytes, DemoFile::kMagic, 4);
+    PutLittle(bytes, 1, 4);
+    PutLittle(bytes, 77, 4);
+    PutLittle(bytes, 1, 2);
+    bytes.push_back('v');
+    PutLittle(bytes, 50, 4);
+    bytes.push_back(0xAB);
+    DemoFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(bytes, "v", error)) << error;
+    EXPECT_TRUE(read.markers.empty());
+    EXPECT_EQ(read.demoLength, 50);
+    EXPECT_EQ(read.stream, (std::vector<std::uint8_t>{0xAB}));
+}
+
+struct RejectCase {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* text;
+};
+
+class DemoFileRejectTest : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(DemoFileRejectTest, DamagedFileIsRefusedWithItsText) {
+    std::vector<std::uint8_t> bytes = SampleFile().Serialize();
+    GetParam().damage(bytes);
+    DemoFile read;
+    std::string error;
+    EXPECT_FALSE(read.Parse(bytes, "1.2.3", error));
+    EXPECT_EQ(error, GetParam().text);
+}
+
+// Offsets in the sample: version text at 14, marker length at 19, markers from 23.
+INSTANTIATE_TEST_SUITE_P(
+    Rejections, DemoFileRejectTest,
+    ::testing::Values(RejectCase{"OtherMagic", [](auto& b) { b[0] = 0x89; }, "Invalid demo file."},
+                      RejectCase{"Empty", [](auto& b) { b.clear(); }, "Invalid demo file."},
+                      RejectCase{"CutInMagic", [](auto& b) { b.resize(3); }, "Invalid demo file."},
+                      RejectCase{"CutInVersionText", [](auto& b) { b.resize(16); }, "Invalid demo file."},
+                      RejectCase{"OtherProductVersion", [](auto& b) { b[18] = '4'; },
+                                 "This demo file appears to be for '1.2.4'"},
+                      RejectCase{"MarkerBlockReachesTheEnd",
+                                 [](auto& b) {
+                                     const auto rest = static_cast<std::uint32_t>(b.size() - 23);
+                                     for (int i = 0; i < 4; ++i)
+                                         b[19 + i] = static_cast<std::uint8_t>(rest >> (8 * i));
+                                 },
+                                 "Invalid demo file."},
+                      RejectCase{"HugeMarkerBlock", [](auto& b) { b[22] = 0xFF; }, "Invalid demo file."},
+                      RejectCase{"MoreMarkersThanTheBlockHolds", [](auto& b) { b[23] = 9; }, "Invalid demo file."},
+                      RejectCase{"NoEventBytes", [](auto& b) { b.resize(b.size() - 3); }, "Invalid demo file."},
+                      RejectCase{"CutInDemoLength", [](auto& b) { b.resize(b.size() - 5); }, "Invalid demo file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoFile, ProductVersionIsReadOnlyTo255Bytes) {
+    DemoFile file = SampleFile();
+    file.productVersion = std::string(300, 'x');
+    DemoFile read;
+    std::string error;
+    EXPECT_FALSE(read.Parse(file.Serialize(), file.productVersion, error));
+    EXPECT_EQ(error, "This demo file appears to be for '" + std::string(255, 'x') + "'");
+}
+
+TEST(DemoFile, SaveAndLoadThroughTheFileSystem) {
+    TempFolder folder;
+    const std::string path = (folder.Path() / "run.dmo").string();
+    std::string error;
+    ASSERT_TRUE(SampleFile().Save(path, error)) << error;
+    DemoFile read;
+    ASSERT_TRUE(read.Load(path, "1.2.3", error)) << error;
+    EXPECT_EQ(read.stream, SampleFile().stream);
+
+    EXPECT_FALSE(read.Load(path + ".none", "1.2.3", error));
+    EXPECT_EQ(error, "Demo file not found: " + path + ".none");
+    // A folder that does not exist cannot take the recording: the failure is reported.
+    error.clear();
+    EXPECT_FALSE(SampleFile().Save((folder.Path() / "missing" / "run.dmo").string(), error));
+    EXPECT_NE(error.find("could not be saved"), std::string::npos);
+}
+
+} // namespace
+
+} // namespace Orvel::Test
