@@ -15,6 +15,7 @@
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/widgets/DialogRegistry.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBoxes.h"
@@ -65,12 +66,14 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
         mLocalizedStrings[id] = text;
     mDemoFileName = mDemoFilePrefix + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(*this);
+    mDialogs = std::make_unique<DialogRegistry>(*this, *mWidgetManager);
 }
 
 OrvelAppBase::~OrvelAppBase() {
     ShutDownApplication();
     // Nothing below may run under a loading thread that still uses the application.
     WaitForLoadingThread();
+    mDialogs->DeleteAllDialogs();
     mWidgetManager->RemoveAllChildren(false, false);
     mMusicInterface.reset();
     mResourceManager.reset(); // its sounds go back to the sound manager
@@ -145,10 +148,6 @@ void OrvelAppBase::ShowFontError(const std::string& text) {
 void OrvelAppBase::RestoreDisplayAndExit(int exitCode) {
     // From another thread the process must still end on the main thread's terms.
     RunOnMainThread([&] { mEnvironment.exitProcess(exitCode); });
-}
-
-bool OrvelAppBase::CloseDialogById(std::int32_t) {
-    return false;
 }
 
 // ---- Record or replay -----------------------------------------------------------------------

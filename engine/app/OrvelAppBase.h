@@ -37,6 +37,8 @@ class Buffer;
 class DemoRecorder;
 class DemoSync;
 class MemoryImage;
+class Dialog;
+class DialogRegistry;
 class MusicInterface;
 class ResourceManager;
 class SoundManager;
@@ -231,6 +233,22 @@ public:
     std::u16string GetLocalizedString(const std::string& id, std::u16string_view fallback) const;
     void SetLocalizedString(const std::string& id, std::u16string text);
 
+    // ---- Dialogs (OrvelAppBaseDialogs.cpp) -----------------------------------------------------
+    // The open engine dialogs by id; a dialog belongs to the widget tree and is deleted through
+    // the deferred deletion once closed, or at the application's end.
+    virtual Dialog* MakeDialog(std::int32_t id, bool modal, const std::u16string& header, const std::u16string& lines,
+                               const std::u16string& footer, std::int32_t buttonMode);
+    virtual Dialog* OpenDialog(std::int32_t id, bool modal, const std::u16string& header, const std::u16string& lines,
+                               const std::u16string& footer, std::int32_t buttonMode);
+    virtual Dialog* FindDialog(std::int32_t id);
+    virtual void RegisterDialog(Dialog* dialog);
+    virtual void RegisterDialogWithId(std::int32_t id, Dialog* dialog);
+    virtual void CloseDialog(Dialog* dialog);
+    virtual bool RemoveDialogById(std::int32_t id, bool removeWidget, bool deleteDialog);
+    virtual std::int32_t CountDialogs();
+    void OnDialogButtonDown(std::int32_t dialogId, std::int32_t buttonId) override;
+    void OnDialogButtonClicked(std::int32_t dialogId, std::int32_t buttonId) override;
+
     // ---- Interfaces of the toolkit and the images ---------------------------------------------
     bool CloseDialogById(std::int32_t id) override;
     void OnModalDialogOpened() override {}
@@ -351,6 +369,7 @@ protected:
     RegistryAccess mRegistry;
     std::unique_ptr<DemoSync> mDemoSync;
     std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<DialogRegistry> mDialogs;
     std::unique_ptr<SoundManager> mSoundManager;
     std::unique_ptr<ResourceManager> mResourceManager; // after the sound manager: released before it
     std::unique_ptr<MusicInterface> mMusicInterface;

@@ -20,11 +20,13 @@ namespace Platform {
 class DirectDraw;
 class DirectDrawSurface;
 class DisplayDevice;
+class SettingsStore;
 class Window;
 } // namespace Platform
 
 class CriticalSectionLock;
 class D3DInterface;
+class Direct3DDevice;
 class D3DTester;
 class DDImage;
 class Image;
@@ -49,6 +51,18 @@ struct DisplaySettings {
     std::int32_t mRecommendedVideoMemoryMB = 14;
     std::int32_t mWindowAspectNumerator = 4; // the windowed aspect shown in the trace
     std::int32_t mWindowAspectDenominator = 3;
+    // The application's settings: the 3D capability test caches its verdict under
+    // "Test3D" and the renderer writes "Test3D\RuntimeError" there. Null: nothing is
+    // cached or written.
+    Platform::SettingsStore* mSettingsStore = nullptr;
+    // The demo's record-or-replay of the capability test's verdict (failure text,
+    // warning text, no-cached-verdict flag); while a demo plays back the test does not
+    // run. Empty: no demo.
+    std::function<bool()> mDemoPlaying;
+    std::function<void(std::string& failure, std::string& warning, bool& uncached)> mDemoRecordOrReplay;
+    // Where the Direct3D devices come from (the display's and the capability test's).
+    // Empty: the software device.
+    std::function<std::unique_ptr<Direct3DDevice>()> mDirect3DDeviceFactory;
 };
 
 // The engine's display: the DirectDraw objects, the surfaces the game is drawn
@@ -61,8 +75,9 @@ struct DisplaySettings {
 // touches surfaces or cursor state takes it.
 //
 // The Direct3D side (renderer, device, 3D capability tester) lives in
-// DDInterfaceDirect3D.cpp, kept by the Direct3D renderer; without a Direct3D
-// device a 3D initialisation fails with RESULT_3D_FAIL.
+// DDInterfaceDirect3D.cpp, kept by the Direct3D renderer; a 3D initialisation
+// whose draw surface the device cannot render into (16 bits) fails with
+// RESULT_3D_FAIL.
 class DDInterface : public NativeDisplay {
 public:
     enum Result : std::int32_t {
@@ -173,8 +188,8 @@ public:
     // An 8-bit channel value moved into the display's channel bits.
     std::uint32_t GetChannelTableEntry(int channel, std::uint8_t value) const { return mChannelTables[channel][value]; }
 
-    // The Direct3D renderer and the 3D capability tester; null without a Direct3D
-    // device.
+    // The Direct3D renderer (made on first use, with the settings' device factory)
+    // and the 3D capability tester (null until the test ran).
     D3DInterface* GetRenderer();
     D3DTester* GetTester();
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/NativeDisplay.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,12 +20,19 @@ public:
     std::set<std::string> mMissingFiles;    // names whose load fails
     std::vector<std::string> mLoadedFiles;  // names asked from the "file system"
     std::vector<const MemoryImage*> mTexturesRemoved;
+    // Also told when an image drops its textures (a display whose renderer holds them).
+    std::function<void(MemoryImage*)> mOnRemoveTextures;
 
     bool Is3DModeOn() const override { return m3DMode; }
     const NativeDisplay& GetDisplayFormat() const override {
         return mFormat != nullptr ? *mFormat : GetSoftwareFormat();
     }
-    void RemoveImageTextures(MemoryImage* image) override { mTexturesRemoved.push_back(image); }
+    void RemoveImageTextures(MemoryImage* image) override {
+        mTexturesRemoved.push_back(image);
+        if (mOnRemoveTextures) {
+            mOnRemoveTextures(image);
+        }
+    }
 
     // A 16-bit R5G6B5 display format.
     static NativeDisplay Rgb565();

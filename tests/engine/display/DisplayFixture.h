@@ -22,9 +22,16 @@ public:
     Platform::HeadlessWindow mWindow{{0, 0, 1280, 1024}};
     std::unique_ptr<DDInterface> mDisplay;
 
-    void Start(Platform::PixelFormat desktop, std::int32_t width = 64, std::int32_t height = 48) {
+    void Start(Platform::PixelFormat desktop, std::int32_t width = 64, std::int32_t height = 48, bool threeD = false) {
         mDevice = Platform::DisplayDevice::MakeHeadless(1280, 1024, desktop);
         mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
+        mDisplay->Set3DMode(threeD);
+        mHost.m3DMode = threeD;
+        mHost.mOnRemoveTextures = [this](MemoryImage* image) {
+            if (mDisplay != nullptr) {
+                mDisplay->RemoveImageTextures(image);
+            }
+        };
         mDisplay->Settings().mWidth = width;
         mDisplay->Settings().mHeight = height;
         Platform::WindowSettings settings;
@@ -38,6 +45,7 @@ public:
     ~DisplayFixture() {
         mImages.clear();
         mDisplay.reset();
+        mHost.mOnRemoveTextures = nullptr;
     }
 
     // A display image of one ARGB colour (or the given pixels).

@@ -66,13 +66,15 @@ TEST(DisplayInterface, ResultNamesAndThe3DFailure) {
     EXPECT_EQ(DDInterface::ResultCodeName(7), "RESULT_UNKNOWN");
     EXPECT_EQ(DDInterface::ResultCodeName(42), "RESULT_UNKNOWN");
     TestImageHost host;
-    auto device = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kX8R8G8B8);
+    // The device renders into 32-bit surfaces only: a 16-bit desktop cannot start 3D (the
+    // device turns down the narrow rows before it looks at the layout).
+    auto device = Platform::DisplayDevice::MakeHeadless(1280, 1024, PF::kR5G6B5);
     Platform::HeadlessWindow window;
     window.Create({});
     DDInterface display(host, *device);
     display.Set3DMode(true);
     EXPECT_EQ(display.InitDisplay(&window, true), DDInterface::RESULT_3D_FAIL);
-    EXPECT_EQ(display.GetErrorText().rfind("3D init error: ", 0), 0u);
+    EXPECT_EQ(display.GetErrorText(), "3D init error: CreateDevice IID_IDirect3DHALDevice: DDERR_INVALIDPARAMS");
 }
 
 TEST(DisplayInterface, RefreshRatesOutsideTheRangeAreReplaced) {
