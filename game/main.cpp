@@ -1,17 +1,19 @@
 // The program's entry point. Until the game runs here, its application is a small one of
 // its own on the engine's application object: it starts through the engine's start-up,
 // shows a frame drawn through the drawing API (image-font and system-font text, a bar
-// that moves with the updates, a button that plays a click), plays the menu tune in the
+// that moves with the updates, a button that plays a click, a button that opens a YES/NO
+// engine dialog), plays the menu tune in the
 // background, idles between updates, pauses while the window has no focus and ends through
 // the engine's shutdown.
 //
 //   orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at N]
-//         [--display FORMAT] [engine options such as -changedir=...]
+//         [--dialog-at N] [--answer-at N] [--display FORMAT] [engine options such as -changedir=...]
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
 // shows as a BMP (or a PNG when the name ends in .png). --nosound runs without sound and
 // music. --click-at posts a click on the button when frame N has been presented (for
-// scripted runs). Options that do not start with "--" are the engine's own.
+// scripted runs). --dialog-at opens the dialog through its button at frame N, --answer-at
+// clicks the dialog's YES at frame N. Options that do not start with "--" are the engine's own.
 // The sounds are read from "data/sound" in the program's folder (made there by the build).
 // --display runs a scene of its own on the engine's DirectDraw display instead, with a desktop
 // in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5).
@@ -42,6 +44,9 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/ButtonWidget.h"
+#include "engine/widgets/Dialog.h"
+#include "engine/widgets/DialogButton.h"
+#include "engine/widgets/DialogRegistry.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/DisplayShowcase.h"
@@ -62,6 +67,8 @@ struct RunOptions {
     std::string screenshot;
     bool noSound = false;
     long clickAtFrame = 0;
+    long dialogAtFrame = 0;
+    long answerAtFrame = 0;
     std::optional<Platform::PixelFormat> display; // the DirectDraw road's desktop layout
     std::vector<std::string> engineArguments;
 };
@@ -83,6 +90,11 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
             options.clickAtFrame = std::strtol(argv[++i], nullptr, 10);
             if (options.clickAtFrame < 1)
                 return std::nullopt;
+        } else if ((arg == "--dialog-at" || arg == "--answer-at") && i + 1 < argc) {
+            const long frame = std::strtol(argv[++i], nullptr, 10);
+            if (frame < 1)
+                return std::nullopt;
+            (arg == "--dialog-at" ? options.dialogAtFrame : options.answerAtFrame) = frame;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else if (arg == "--display" && i + 1 < argc) {
@@ -227,7 +239,7 @@ class FrontApp final : public OrvelAppBase {
 public:
     FrontApp(AppEnvironment environment, const RunOptions& options)
         : OrvelAppBase(std::move(environment)), mFrames(options.frames), mClickAtFrame(options.clickAtFrame),
-          mNoSound(options.noSound) {
+          mDialogAtFrame(options.dialogAtFrame), mAnswerAtFrame(options.answerAtFrame), mNoSound(options.noSound) {
         mProductName = "Orvel";
         mRegistry.SetKeyName("Orvel");
         mWindowTitle = u"Orvel";
@@ -235,9 +247,11 @@ public:
     }
 
     ~FrontApp() override {
-        if (mButton) {
-            GetWidgetManager().RemoveChild(mButton.get());
-            mButton.reset();
+        for (std::unique_ptr<ButtonWidget>* button : {&mButton, &mDialogButton}) {
+            if (*button) {
+                GetWidgetManager().RemoveChild(button->get());
+                button->reset();
+            }
         }
         if (mScreen) {
             GetWidgetManager().RemoveChild(mScreen.get());
@@ -251,7 +265,8 @@ public:
         mScreen->SetBounds(0, 0, mWidth, mHeight);
         GetWidgetManager().AddChild(mScreen.get());
         GetWidgetManager().SetKeyboardFocus(mScreen.get());
-        AddSoundButton();
+        mButton = AddButton(kSoundButtonId, u"Play a sound", mWidth / 2 - 170);
+        mDialogButton = AddButton(kDialogButtonId, u"Open a dialog", mWidth / 2 + 10);
         StartSound();
     }
 
@@ -270,15 +285,33 @@ public:
     bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
         if (presented && mClickAtFrame > 0 && GetDrawCount() == mClickAtFrame)
-            PostClickOnButton();
+            PostClickOn(*mButton);
+        if (presented && mDialogAtFrame > 0 && GetDrawCount() == mDialogAtFrame)
+            PostClickOn(*mDialogButton);
+        if (presented && mAnswerAtFrame > 0 && GetDrawCount() == mAnswerAtFrame) {
+            if (Dialog* dialog = FindDialog(kDialogId); dialog != nullptr && dialog->mYesButton)
+                PostClickOn(*dialog->mYesButton);
+            else
+                Platform::Diagnostics::Log("orvel: no dialog to answer");
+        }
         if (presented && mFrames > 0 && GetDrawCount() >= mFrames)
             ShutDownApplication();
         return presented;
     }
 
     void OnButtonClicked(std::int32_t id) override {
-        if (id == kSoundButtonId)
+        if (id == kSoundButtonId) {
             PlayClick();
+        } else if (id == kDialogButtonId) {
+            OpenDialog(kDialogId, true, u"Engine dialog",
+                       u"A YES/NO dialog of the widget toolkit. Drag it by its frame.", u"", Dialog::kModeYesNo);
+            Platform::Diagnostics::Log("orvel: dialog opened");
+        } else if (id == kDialogId + DialogRegistry::kYesButtonBase ||
+                   id == kDialogId + DialogRegistry::kNoButtonBase) {
+            const bool yes = id == kDialogId + DialogRegistry::kYesButtonBase;
+            Platform::Diagnostics::Log(yes ? "orvel: dialog answered YES" : "orvel: dialog answered NO");
+            CloseDialogById(kDialogId);
+        }
     }
 
     // The screen exists once the start-up finished; focus news may come before.
@@ -287,17 +320,20 @@ public:
 
 private:
     static constexpr std::int32_t kSoundButtonId = 1;
+    static constexpr std::int32_t kDialogButtonId = 2;
+    static constexpr std::int32_t kDialogId = 7;
     static constexpr std::int32_t kMenuMusicId = 0;
 
-    void AddSoundButton() {
-        mButton = std::make_unique<ButtonWidget>(kSoundButtonId, this);
-        mButton->mLabel = u"Play a sound";
-        mButton->SetLabelFont(SysFont("DejaVu Sans", 12, true, false, false));
+    std::unique_ptr<ButtonWidget> AddButton(std::int32_t id, std::u16string label, std::int32_t x) {
+        auto button = std::make_unique<ButtonWidget>(id, this);
+        button->mLabel = std::move(label);
+        button->SetLabelFont(SysFont("DejaVu Sans", 12, true, false, false));
         static constexpr std::array<std::int32_t, 3> kColors[] = {{20, 20, 40},    {20, 20, 120},   {60, 60, 60},
                                                                   {255, 255, 255}, {160, 160, 160}, {220, 220, 220}};
-        mButton->SetColorsRGB(kColors);
-        mButton->SetBounds(mWidth / 2 - 80, 300, 160, 36);
-        GetWidgetManager().AddChild(mButton.get());
+        button->SetColorsRGB(kColors);
+        button->SetBounds(x, 300, 160, 36);
+        GetWidgetManager().AddChild(button.get());
+        return button;
     }
 
     // The click into a free slot, the menu tune fading in and looping.
@@ -324,9 +360,9 @@ private:
                                               : "orvel: button clicked: click not playing");
     }
 
-    void PostClickOnButton() {
+    void PostClickOn(const Widget& target) {
         const std::intptr_t point =
-            Platform::MakePointParam(mButton->mX + mButton->mWidth / 2, mButton->mY + mButton->mHeight / 2);
+            Platform::MakePointParam(target.mX + target.mWidth / 2, target.mY + target.mHeight / 2);
         Platform::EventSource& events = Services().Events();
         events.Post({Platform::WM_MOUSEMOVE, 0, point});
         events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
@@ -342,10 +378,13 @@ private:
 
     long mFrames;
     long mClickAtFrame;
+    long mDialogAtFrame;
+    long mAnswerAtFrame;
     bool mNoSound;
     std::int32_t mClickId = -1;
     std::unique_ptr<FrontScreen> mScreen;
     std::unique_ptr<ButtonWidget> mButton;
+    std::unique_ptr<ButtonWidget> mDialogButton;
 };
 
 bool SaveScreenshot(Platform::Window& window, const std::string& path) {
@@ -422,9 +461,9 @@ std::filesystem::path ProgramPath(const char* argv0) {
 int main(int argc, char** argv) {
     const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at "
-                             "N] [--display FORMAT] "
-                             "[engine options]\n");
+        std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound]\n"
+                             "             [--click-at N] [--dialog-at N] [--answer-at N] [--display FORMAT]\n"
+                             "             [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/app/AppEnvironment.h"
@@ -331,6 +332,7 @@ protected:
     void PrepareApplicationDataFolder();
     void AttachDemoRecorder();
     void AcquireSingleInstance();
+    void PickNumberedDemoFile();
     void CreateSoundAndMusic();
 
     // Loop parts.
@@ -385,6 +387,7 @@ protected:
     bool mScreenSaverMode = false;
     bool mRecordingAsked = false;
     bool mPlayingAsked = false;
+    std::pair<std::string, std::string> mNumberedDemoOption; // "-recnum" or "-playnum" and its value
     std::uint32_t mNotifyMessage = 0;
     std::uint32_t mStartTick = 0;
     std::uint32_t mConstructionTick = 0;

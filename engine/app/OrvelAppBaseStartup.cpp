@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/app/CommandLineTokenizer.h"
+#include "engine/app/DemoRecorder.h"
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
 #include "engine/app/ScanNumberedDemoFiles.h"
@@ -53,6 +54,7 @@ void OrvelAppBase::InitializeApplication() {
     // A missing archive is no error: the loose files serve.
     (void)gPakInterface->AddPakFile("main.pak");
     AcquireSingleInstance();
+    PickNumberedDemoFile();
     mStartTick = Now();
     SeedGlobalGenerator(mStartTick);
     if (IsPlaying()) {
@@ -97,7 +99,25 @@ void OrvelAppBase::AttachDemoRecorder() {
 }
 
 std::unique_ptr<DemoSync> OrvelAppBase::MakeDemoSync() {
-    return nullptr;
+    return std::make_unique<DemoRecorder>(*this);
+}
+
+// "-recnum" and "-playnum": scanned, pruned, recorded and played in the data folder, and
+// only by the instance that runs.
+void OrvelAppBase::PickNumberedDemoFile() {
+    const auto& [option, value] = mNumberedDemoOption;
+    if (option.empty())
+        return;
+    const std::string prefix = AppDataFolderPath() + mDemoFilePrefix;
+    if (option == "-recnum") {
+        int keep = std::atoi(value.c_str());
+        if (keep < 1)
+            keep = 5;
+        mDemoFileName = prefix + std::to_string(ScanNumberedDemoFiles(prefix, keep, true) + 1) + ".dmo";
+    } else {
+        const int back = std::max(std::atoi(value.c_str()) - 1, 0);
+        mDemoFileName = prefix + std::to_string(ScanNumberedDemoFiles(prefix, 0, false) - back) + ".dmo";
+    }
 }
 
 void OrvelAppBase::PrepareApplicationDataFolder() {
@@ -180,17 +200,12 @@ void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::s
     } else if (name == "-demofile") {
         mDemoFileName = inAppData(value);
     } else if (name == "-recnum") {
-        int keep = std::atoi(value.c_str());
-        if (keep < 1)
-            keep = 5;
-        const int highest = ScanNumberedDemoFiles(mDemoFilePrefix, keep, true);
-        mDemoFileName = inAppData(mDemoFilePrefix + std::to_string(highest + 1) + ".dmo");
+        // The folder is scanned after the single-instance check (PickNumberedDemoFile).
+        mNumberedDemoOption = {name, value};
         mRecordingAsked = true;
         mPlayingAsked = false;
     } else if (name == "-playnum") {
-        const int back = std::max(std::atoi(value.c_str()) - 1, 0);
-        const int highest = ScanNumberedDemoFiles(mDemoFilePrefix, 0, false);
-        mDemoFileName = mDemoFilePrefix + std::to_string(highest - back) + ".dmo";
+        mNumberedDemoOption = {name, value};
         mPlayingAsked = true;
         mRecordingAsked = false;
     } else if (name == "-crash") {

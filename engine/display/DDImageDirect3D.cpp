@@ -1,6 +1,7 @@
 // The display image's Direct3D road: the draws are handed to the display's renderer,
 // which composes them on the draw surface. The routing decides the road; the
 // Direct3D-only operations draw nothing off it.
+#include "engine/common/Matrix4x4.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
@@ -13,6 +14,17 @@ void Mark(Image* image) {
     if (image != nullptr) {
         image->mDrawnFlag = true;
     }
+}
+
+// Both keep rows of four in order and multiply row vectors from the left.
+D3D::Matrix ToDeviceMatrix(const ::Matrix4x4& matrix) {
+    D3D::Matrix out;
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            out.m[row][column] = matrix.m[row * 4 + column];
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -152,9 +164,12 @@ void DDImage::DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list,
     mDisplay.GetRenderer()->DrawTriangles3DList(list, triangleCount, color, drawMode, source, offsetX, offsetY, smooth);
 }
 
-// The game's Matrix4x4 is not defined yet: once it is (16 row-major floats), copy each into a
-// D3D::Matrix and call D3DInterface::Set3DTransforms / Restore3DTransforms here.
-void DDImage::Set3DTransforms(const ::Matrix4x4*, const ::Matrix4x4*, const ::Matrix4x4*) {}
+void DDImage::Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view) {
+    if (world == nullptr || projection == nullptr || view == nullptr || !UsesHardwarePath()) {
+        return;
+    }
+    mDisplay.GetRenderer()->Set3DTransforms(ToDeviceMatrix(*world), ToDeviceMatrix(*projection), ToDeviceMatrix(*view));
+}
 
 void DDImage::Restore3DTransforms() {
     if (UsesHardwarePath()) {

@@ -1,5 +1,6 @@
 #include "DisplayFixture.h"
 
+#include "engine/common/Matrix4x4.h"
 #include "engine/d3d/SoftwareDirect3DDevice.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/D3DTester.h"
@@ -183,6 +184,35 @@ TEST_F(DisplayDirect3D, AdditiveFillsAddTheColourWeightedByItsAlpha) {
     EXPECT_NEAR(static_cast<int>(added & 0xFF), 180, 1);
     EXPECT_EQ(surface.PixelAt(51, 6) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(surface.PixelAt(9, 20) & 0xFFFFFFu, 0x283C50u);
+}
+
+TEST_F(DisplayDirect3D, TheGamesMatricesPlaceThe3DFillOnTheScreen) {
+    Start(PF::kX8R8G8B8, kWidth, kHeight, true);
+    Matrix4x4 identity;
+    identity.SetIdentity();
+    Matrix4x4 projection = identity;
+    projection.SetOrtho(kWidth, kHeight, 0.0f, 1.0f);
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+    g.Set3DTransforms(&identity, &projection, &identity);
+    g.SetColor(Color(255, 0, 0, 255));
+    g.FillRect3D(10, 5, 20, 12);
+    g.Restore3DTransforms();
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr)) << gDirectXErrorText;
+    const Platform::DirectDrawSurface& surface = *mDisplay->GetDrawSurface();
+    std::vector<std::string> wrong;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            // The 3D layer's half-pixel shift is taken with y pointing up, so its edges fall
+            // half a pixel below the 2D fill's: the rows 6 to 17.
+            const bool inside = x >= 10 && x < 30 && y >= 6 && y < 18;
+            if ((surface.PixelAt(x, y) & 0xFFFFFFu) != (inside ? 0xFF0000u : 0u)) {
+                wrong.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, first " << wrong.front();
 }
 
 TEST_F(DisplayDirect3D, AFailedCallInTheFrameFailsThePresentAndLeaves3D) {
