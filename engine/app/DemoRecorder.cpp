@@ -290,7 +290,9 @@ void DemoRecorder::RecordPosition(std::int32_t x, std::int32_t y) {
         mStream.BeginEvent(CurrentUpdate(), false, DemoEventStream::kPosition);
         mStream.Bits().PutBits(static_cast<std::uint32_t>(x), DemoEventStream::kPositionBits);
         mStream.Bits().PutBits(static_cast<std::uint32_t>(y), DemoEventStream::kPositionBits);
-    } else if (dx != 0 || dy != 0) {
+    } else {
+        // Even an unmoved pointer: every mouse message hands the widget manager its
+        // position (a drag while a button is held), and the replay must do the same.
         mStream.BeginEvent(CurrentUpdate(), true, DemoEventStream::kShortMove);
         mStream.Bits().PutBits(static_cast<std::uint32_t>(dx), DemoEventStream::kMoveBits);
         mStream.Bits().PutBits(static_cast<std::uint32_t>(dy), DemoEventStream::kMoveBits);

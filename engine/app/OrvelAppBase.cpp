@@ -7,6 +7,7 @@
 #include "engine/common/Buffer.h"
 #include "engine/common/PathHelpers.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
@@ -21,6 +22,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/ddraw/DisplayDevice.h"
 
 #ifndef ORVEL_PRODUCT_VERSION
 #define ORVEL_PRODUCT_VERSION "0.0.0"
@@ -73,12 +75,13 @@ OrvelAppBase::~OrvelAppBase() {
     ShutDownApplication();
     // Nothing below may run under a loading thread that still uses the application.
     WaitForLoadingThread();
+    Ask3DQuestionsAtExit();
     mDialogs->DeleteAllDialogs();
     mWidgetManager->RemoveAllChildren(false, false);
     mMusicInterface.reset();
     mResourceManager.reset(); // its sounds go back to the sound manager
     mSoundManager.reset();
-    mScreenImage.reset();
+    ReleaseDisplayAndImages();
     if (mEnvironment.services != nullptr && mEnvironment.services->GetWindow().IsOpen())
         mEnvironment.services->GetWindow().Destroy();
     if (mDemoSync)

@@ -26,15 +26,19 @@
 #include "engine/widgets/WidgetHost.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
+#include "platform/ddraw/DirectDrawTypes.h"
 
 namespace Orvel {
 
 namespace Platform {
+class DisplayDevice;
 class PlatformServices;
 class SingleInstance;
 } // namespace Platform
 
 class Buffer;
+class DDImage;
+class DDInterface;
 class DemoRecorder;
 class DemoSync;
 class MemoryImage;
@@ -143,9 +147,11 @@ public:
     void SetCursorKind(std::int32_t kind) override;
     void SetCustomCursorsOn(bool on);
     void SetCursorImage(std::int32_t kind, MemoryImage* image);
-    // A decoded image file as a new image of this application; null when it cannot be read.
+    // A decoded image file as a new display image of this application; null when it cannot
+    // be read. Before the display exists the images are memory images.
     std::unique_ptr<MemoryImage> LoadImageFile(const std::string& path, bool updateAlphaFlags);
     std::unique_ptr<MemoryImage> DuplicateImageRegion(Image& image, const Rect& source);
+    std::unique_ptr<MemoryImage> DuplicateImage(MemoryImage& image);
 
     // ---- Screen modes ---------------------------------------------------------------------
     // Display result codes.
@@ -157,7 +163,8 @@ public:
     static constexpr std::int32_t kResultDisplayChangeFail = 5;
     static constexpr std::int32_t kResultInvalidColorDepth = 6;
     static constexpr std::int32_t kResult3DFail = 7;
-    static std::string GetResultCodeName(std::int32_t resultCode);
+    // The display's name of a result code.
+    std::string GetResultCodeName(std::int32_t resultCode) const;
 
     virtual void CreateMainWindow();
     virtual std::int32_t InitDirectDraw();
@@ -172,6 +179,24 @@ public:
     virtual void SetWindowed(bool windowed);
     virtual void ReapplyScreenMode();
     bool Is3DModeOn() const override;
+    // A 3D tester exists and reported no failure (and no warning).
+    bool HasNo3DFailure();
+    bool HasNo3DFailureOrWarning();
+    void SetUseVideoBackSurface(bool use);
+
+    // ---- Display ------------------------------------------------------------------------------
+    // The machine's display the DirectDraw model runs on: headless platforms get a headless
+    // desktop, others the real one, both in the desktop layout asked for.
+    virtual std::unique_ptr<Platform::DisplayDevice> MakeDisplayDevice();
+    // The display made once, on the first window creation; tests stand in for it.
+    virtual std::unique_ptr<DDInterface> MakeDisplay(Platform::DisplayDevice& device);
+    DDInterface* GetDisplay() { return mDisplay.get(); }
+    Platform::DisplayDevice* GetDisplayDevice() { return mDisplayDevice.get(); }
+    // The desktop layout of the display made by MakeDisplayDevice.
+    Platform::PixelFormat mDesktopFormat = Platform::PixelFormats::kX8R8G8B8;
+    // Images of the application take the display's pixel format and free their textures there.
+    const NativeDisplay& GetDisplayFormat() const override;
+    void RemoveImageTextures(MemoryImage* image) override;
 
     // ---- Volumes and sound -----------------------------------------------------------------
     // The sound-effect manager and the music interface made at start-up for the main window.
@@ -266,7 +291,7 @@ public:
     ResourceManager* GetResourceManager() { return mResourceManager.get(); }
     MusicInterface* GetMusicInterface() { return mMusicInterface.get(); }
     Platform::PlatformServices& Services() { return *mEnvironment.services; }
-    MemoryImage* GetScreenImage() { return mScreenImage.get(); }
+    DDImage* GetScreenImage();
     std::int32_t GetUpdateCount() const { return mUpdateCount; }
     std::int32_t GetDrawCount() const { return mDrawCount; }
     std::int32_t GetSleepCount() const { return mSleepCount; }
@@ -327,6 +352,7 @@ protected:
     std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
     std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
                                                          std::uint32_t alphaMaskColor) override;
+    std::unique_ptr<MemoryImage> MakeImage();
 
     // Start-up steps, in order.
     void PrepareApplicationDataFolder();
@@ -352,14 +378,20 @@ protected:
     void DispatchSize(const Platform::WindowMessage& message);
     void RunTimerDuties();
 
-    // Display parts: the back end's set-up and present (overridden by tests to fail),
-    // the window tail after a set-up that worked, and the fatal end of a display failure.
-    virtual std::int32_t InitDisplayBackEnd();
-    virtual bool PresentFrameBackEnd(const Rect* area);
+    // Display parts: the display made on the first window, the window tail after a set-up
+    // that worked, the fatal end of a display failure, the hand-over of a new screen image,
+    // the present recovery and the 3D questions at exit.
+    void CreateDisplayOnce();
+    void SyncDisplaySettings();
+    void Set3DFlag(bool on);
+    void ShowCursorMove();
     void FinishMainWindow();
     void FailDisplay(const std::u16string& text);
+    void UseNewScreenImage();
     void UpdateInputScaling();
-    void DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height);
+    void RecoverDisplay();
+    void Ask3DQuestionsAtExit();
+    void ReleaseDisplayAndImages();
 
     // Thread bodies.
     void LoadingThreadBody();
@@ -375,7 +407,10 @@ protected:
     std::unique_ptr<SoundManager> mSoundManager;
     std::unique_ptr<ResourceManager> mResourceManager; // after the sound manager: released before it
     std::unique_ptr<MusicInterface> mMusicInterface;
-    std::unique_ptr<MemoryImage> mScreenImage;
+    std::unique_ptr<Platform::DisplayDevice> mDisplayDevice;
+    std::unique_ptr<DDInterface> mDisplay;
+    bool mUseVideoBackSurface = false;
+    bool m3DTestPending = false;
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
     std::map<std::string, std::u16string> mLocalizedStrings;
 
@@ -411,7 +446,6 @@ protected:
     bool mWindowCreated = false;
     std::string mDisplayError;
     std::uint32_t mLastRecoveryTime = 0;
-    std::vector<std::uint32_t> mPresentPixels;
     Platform::WindowRect mLastPictureRect;
     std::atomic<std::int32_t> mRefreshRate{100}; // read by the cursor thread
     Rect mLogicalScreenRect;
@@ -474,9 +508,7 @@ protected:
     // Where the cursor thread last saw the pointer; drawn into the frame at present time.
     std::atomic<std::int32_t> mCursorX{0};
     std::atomic<std::int32_t> mCursorY{0};
-    std::atomic<std::int32_t> mDrawnCursorX{0};
-    std::atomic<std::int32_t> mDrawnCursorY{0};
-    MemoryImage* mCursorImage = nullptr; // the custom cursor drawn into the frame, not owned
+    MemoryImage* mCursorImage = nullptr; // the display's software cursor image, not owned
     std::atomic<bool> mCursorImageShown{false};
     std::atomic<bool> mFrameDrawn{false}; // a frame was presented; read by the cursor thread
     std::mutex mLoadingDoneMutex;

@@ -115,8 +115,11 @@ bool OrvelAppBase::RunDemoJump(double) {
             const std::int32_t before = mUpdateCount;
             if (TryRunUpdate())
                 ProcessWidgetDeletions();
-            if (mUpdateCount == before)
+            if (mUpdateCount == before) {
+                // A recorded event is due: back to the message phase, which plays it.
+                mLoopState = kStepFinished;
                 return true;
+            }
             if (Now() - mLastJumpDraw >= 1000 || mDemoSingleStepDraw) {
                 mDemoSingleStepDraw = false;
                 mLastJumpDraw = Now();

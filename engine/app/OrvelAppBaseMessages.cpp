@@ -58,8 +58,7 @@ void OrvelAppBase::MainWindowProcedure(AppWindow window, const WindowMessage& me
             (void)SwallowSystemChar(static_cast<char16_t>(message.wParam));
             break;
         case kCursorPresentMessage:
-            mForcePresent = true;
-            mUpdateSinceDraw = true;
+            ShowCursorMove();
             break;
         case WM_INSTANCE_NOTIFY:
             if (window == AppWindow::Main)

@@ -2,11 +2,20 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/common/CriticalSectionGuard.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/display/D3DInterface.h"
+#include "engine/display/D3DTester.h"
+#include "engine/display/DDImage.h"
+#include "engine/display/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
+#include "platform/ddraw/DirectDraw.h"
+#include "platform/ddraw/DisplayDevice.h"
+#include "platform/ddraw/SdlDisplayModes.h"
 
 namespace Orvel {
 
@@ -29,17 +38,8 @@ std::pair<std::int32_t, std::int32_t> PlaceInside(std::int32_t x, std::int32_t y
 
 } // namespace
 
-std::string OrvelAppBase::GetResultCodeName(std::int32_t resultCode) {
-    static constexpr const char* kNames[] = {"RESULT_OK",
-                                             "RESULT_FAIL",
-                                             "RESULT_DD_CREATE_FAIL",
-                                             "RESULT_SURFACE_FAIL",
-                                             "RESULT_EXCLUSIVE_FAIL",
-                                             "RESULT_DISPCHANGE_FAIL",
-                                             "RESULT_INVALID_COLORDEPTH"};
-    if (resultCode < 0 || resultCode >= static_cast<std::int32_t>(std::size(kNames)))
-        return "RESULT_UNKNOWN";
-    return kNames[resultCode];
+std::string OrvelAppBase::GetResultCodeName(std::int32_t resultCode) const {
+    return mDisplay ? mDisplay->GetResultCodeName(resultCode) : DDInterface::ResultCodeName(resultCode);
 }
 
 // ---- Window and display ----------------------------------------------------------------------
@@ -59,8 +59,11 @@ void OrvelAppBase::CreateMainWindow() {
     mWindowed = settings.windowed;
     mDisplayError.clear();
     mWindowCreated = window.Create(settings);
+    CreateDisplayOnce();
 
     const std::int32_t result = InitDirectDraw();
+    if (mDisplay && mDisplay->Tested3DWithoutCache())
+        DeleteRegistryValue(u"Is3D");
     if (mWindowedWish && result == kResultInvalidColorDepth) {
         if (mFullScreenImpossible)
             FailDisplay(
@@ -72,7 +75,7 @@ void OrvelAppBase::CreateMainWindow() {
     if (!mWindowed && (result == kResultExclusiveFail || result == kResultDisplayChangeFail)) {
         mFullScreenImpossible = true;
         SetWindowed(true);
-    } else if (result == kResult3DFail || (result != kResultOk && mIs3D)) {
+    } else if (result == kResult3DFail || (result != kResultOk && Is3DModeOn())) {
         Switch3DMode(false, true);
         return;
     } else if (result != kResultOk) {
@@ -81,6 +84,55 @@ void OrvelAppBase::CreateMainWindow() {
         return;
     }
     FinishMainWindow();
+}
+
+// The first window makes the display, which then lives as long as the application; the
+// stored 3D choice decides its 3D flag and whether the 3D test runs again.
+void OrvelAppBase::CreateDisplayOnce() {
+    if (mDisplay)
+        return;
+    mDisplayDevice = MakeDisplayDevice();
+    if (!mDisplayDevice)
+        return;
+    mDisplay = MakeDisplay(*mDisplayDevice);
+    mDisplay->mOnUncached3DTest = [this] { OnUncached3DTest(); };
+    mDisplay->Set3DMode(mIs3D);
+    bool stored3D = false;
+    if (ReadRegistryFlag("Is3D", stored3D)) {
+        if (mTest3DWanted) {
+            mTest3DWanted = false;
+            m3DTestPending = true;
+        }
+        if (stored3D)
+            m3DTestPending = true;
+        Set3DFlag(stored3D);
+    }
+}
+
+std::unique_ptr<Platform::DisplayDevice> OrvelAppBase::MakeDisplayDevice() {
+    if (Services().IsHeadless()) {
+        constexpr std::int32_t kDesktopWidth = 1280;
+        constexpr std::int32_t kDesktopHeight = 1024;
+        return Platform::DisplayDevice::MakeHeadless(kDesktopWidth, kDesktopHeight, mDesktopFormat);
+    }
+    return Platform::MakeSdlDisplayDevice(mDesktopFormat);
+}
+
+std::unique_ptr<DDInterface> OrvelAppBase::MakeDisplay(Platform::DisplayDevice& device) {
+    return std::make_unique<DDInterface>(*this, device);
+}
+
+DDImage* OrvelAppBase::GetScreenImage() {
+    return mDisplay ? mDisplay->GetScreenImage() : nullptr;
+}
+
+const NativeDisplay& OrvelAppBase::GetDisplayFormat() const {
+    return mDisplay && mDisplay->IsReady() ? *mDisplay : ImageHost::GetDisplayFormat();
+}
+
+void OrvelAppBase::RemoveImageTextures(MemoryImage* image) {
+    if (mDisplay)
+        mDisplay->RemoveImageTextures(image);
 }
 
 // The window's tail after a display initialisation that worked.
@@ -97,8 +149,12 @@ void OrvelAppBase::FinishMainWindow() {
     if (mActive != wasActive)
         UpdateAppFocus();
     Services().Events().SetTimer(kWindowTimerId, static_cast<std::uint32_t>(mFrameTime));
+    UseNewScreenImage();
+}
+
+void OrvelAppBase::UseNewScreenImage() {
     ReapplyAllImageModes();
-    mWidgetManager->mScreenImage = mScreenImage.get();
+    mWidgetManager->mScreenImage = GetScreenImage();
     mWidgetManager->InvalidateAll();
 }
 
@@ -107,43 +163,75 @@ void OrvelAppBase::FailDisplay(const std::u16string& text) {
     RestoreDisplayAndExit(1);
 }
 
+// What the display reads of the application, brought up to date before each set-up.
+void OrvelAppBase::SyncDisplaySettings() {
+    DisplaySettings& settings = mDisplay->Settings();
+    settings.mWidth = mWidth;
+    settings.mHeight = mHeight;
+    settings.mBitDepth = mColorDepth;
+    settings.mWaitForVSync = mWaitForVSync;
+    settings.mSystemPopupShown = mSystemPopupShown;
+    settings.m3DTestWanted = mTest3DWanted;
+    settings.m3DTestPending = m3DTestPending;
+}
+
 std::int32_t OrvelAppBase::InitDirectDraw() {
     OnBeforeDisplayInit();
     DropAllDisplayFormatTables();
-    const std::int32_t result = InitDisplayBackEnd();
+    std::int32_t result = kResultOk;
+    if (!mDisplay) {
+        mDisplayError = "no display device";
+        result = kResultCreateFail;
+    } else if (!mWindowCreated) {
+        mDisplayError = "the window could not be created";
+        result = kResultCreateFail;
+    } else {
+        SyncDisplaySettings();
+        result = mDisplay->InitDisplay(&Services().GetWindow(), mWindowed);
+        mDisplayError = mDisplay->GetErrorText();
+    }
     RecordDisplayMode();
     if (result != kResultOk)
         return result;
-    const std::int32_t width = mScreenImage->GetWidth();
-    const std::int32_t height = mScreenImage->GetHeight();
+    const std::int32_t width = mDisplay->GetWidth();
+    const std::int32_t height = mDisplay->GetHeight();
     mLogicalScreenRect = Rect((mWidth - width) / 2, (mHeight - height) / 2, width, height);
     UpdateInputScaling();
     OnAfterDisplayInit();
     return kResultOk;
 }
 
-// Until the display back end exists, the screen image is a memory image shown through
-// the platform window.
-std::int32_t OrvelAppBase::InitDisplayBackEnd() {
-    if (!mWindowCreated) {
-        mDisplayError = "the window could not be created";
-        return kResultCreateFail;
-    }
-    if (!mScreenImage || mScreenImage->GetWidth() != mWidth || mScreenImage->GetHeight() != mHeight) {
-        mScreenImage = std::make_unique<MemoryImage>(this);
-        mScreenImage->InitEmpty(mWidth, mHeight);
-    }
-    return kResultOk;
-}
-
+// The mouse maps from the picture's place in the window onto the logical screen. The
+// display places the picture within what it shows; the window may scale that again.
 void OrvelAppBase::UpdateInputScaling() {
-    Platform::WindowRect picture = Services().GetWindow().PictureRect();
-    if (picture.width <= 0 || picture.height <= 0)
-        picture = {0, 0, mLogicalScreenRect.mWidth, mLogicalScreenRect.mHeight};
-    mWidgetManager->SetInputScaling(mLogicalScreenRect, Rect(picture.x, picture.y, picture.width, picture.height));
+    const Rect presentation = mDisplay ? mDisplay->GetPresentationRect() : Rect();
+    std::int32_t shownWidth = mDisplay ? mDisplay->GetDisplayWidth() : 0;
+    std::int32_t shownHeight = mDisplay ? mDisplay->GetDisplayHeight() : 0;
+    if (shownWidth <= 0 || shownHeight <= 0) {
+        shownWidth = mLogicalScreenRect.mWidth;
+        shownHeight = mLogicalScreenRect.mHeight;
+    }
+    Platform::WindowRect window = Services().GetWindow().PictureRect();
+    if (window.width <= 0 || window.height <= 0)
+        window = {0, 0, shownWidth, shownHeight};
+    Rect picture(0, 0, shownWidth, shownHeight);
+    if (presentation.mWidth > 0 && presentation.mHeight > 0)
+        picture = presentation;
+    const auto scaleX = [&](std::int32_t x) {
+        return window.x + static_cast<std::int32_t>(static_cast<std::int64_t>(x) * window.width / shownWidth);
+    };
+    const auto scaleY = [&](std::int32_t y) {
+        return window.y + static_cast<std::int32_t>(static_cast<std::int64_t>(y) * window.height / shownHeight);
+    };
+    const Rect destination(scaleX(picture.mX), scaleY(picture.mY),
+                           scaleX(picture.mX + picture.mWidth) - scaleX(picture.mX),
+                           scaleY(picture.mY + picture.mHeight) - scaleY(picture.mY));
+    mWidgetManager->SetInputScaling(mLogicalScreenRect, destination);
 }
 
 void OrvelAppBase::RecordDisplayMode() {
+    if (mDisplay && mDisplay->IsReady())
+        mRefreshRate = static_cast<std::int32_t>(mDisplay->GetRefreshRate());
     if (IsRecording())
         mDemoSync->RecordDisplayMode(mWindowedWish, mRefreshRate);
 }
@@ -175,15 +263,31 @@ void OrvelAppBase::ReapplyScreenMode() {
 }
 
 bool OrvelAppBase::Is3DModeOn() const {
-    return mIs3D;
+    return mDisplay ? mDisplay->Is3DMode() : mIs3D;
+}
+
+void OrvelAppBase::Set3DFlag(bool on) {
+    mIs3D = on;
+    if (mDisplay)
+        mDisplay->Set3DMode(on);
+}
+
+bool OrvelAppBase::HasNo3DFailure() {
+    const D3DTester* tester = mDisplay ? mDisplay->GetTester() : nullptr;
+    return tester != nullptr && tester->FailureReason().empty();
+}
+
+bool OrvelAppBase::HasNo3DFailureOrWarning() {
+    const D3DTester* tester = mDisplay ? mDisplay->GetTester() : nullptr;
+    return tester != nullptr && tester->HasNoFailureOrWarning();
 }
 
 void OrvelAppBase::Switch3DMode(bool want3D, bool reinitialise) {
     mWant3D = want3D;
-    if (mIs3D == want3D)
+    if (Is3DModeOn() == want3D)
         return;
     m3DSwitchedThisRun = true;
-    mIs3D = want3D;
+    Set3DFlag(want3D);
     if (!reinitialise)
         return;
     const std::int32_t result = InitDirectDraw();
@@ -197,27 +301,65 @@ void OrvelAppBase::Switch3DMode(bool want3D, bool reinitialise) {
                     WidenString(GetResultCodeName(result) + " " + mDisplayError));
         return;
     }
-    ReapplyAllImageModes();
-    mWidgetManager->mScreenImage = mScreenImage.get();
+    UseNewScreenImage();
+}
+
+void OrvelAppBase::SetUseVideoBackSurface(bool use) {
+    if (use == mUseVideoBackSurface)
+        return;
+    mUseVideoBackSurface = use;
+    if (!mDisplay)
+        return;
+    mDisplay->RecreateScreenImage(use);
+    mWidgetManager->mScreenImage = GetScreenImage();
     mWidgetManager->InvalidateAll();
 }
 
 // ---- Present ---------------------------------------------------------------------------------
 
 bool OrvelAppBase::PresentScreen(const Rect* area) {
-    if (mDrawingNow || mShuttingDown || !mScreenImage)
+    if (mDrawingNow || mShuttingDown || !mDisplay || GetScreenImage() == nullptr)
         return false;
-    if (PresentFrameBackEnd(area)) {
-        mPresentationFailed = false;
+    if (mDisplay->PresentFrame(area)) {
+        if (mPresentationFailed) {
+            mPresentationFailed = false;
+            mLastRecoveryTime = 0;
+        }
+        const Platform::WindowRect picture = Services().GetWindow().PictureRect();
+        if (picture != mLastPictureRect) {
+            // The window changed size: the mouse maps onto the new picture.
+            mLastPictureRect = picture;
+            UpdateInputScaling();
+        }
         return true;
     }
+    gD3DRenderTargetFailed = false;
     mPresentationFailed = true;
     const bool mayRecover = (mActive || (Now() - mLastRecoveryTime > 1000 && mWindowed)) &&
                             !Services().GetWindow().IsMinimized() && !mMinimized;
-    if (!mayRecover)
-        return false;
+    if (mayRecover)
+        RecoverDisplay();
+    return false;
+}
+
+// After a failed present: the display is set up again (surfaces lost to another program come
+// back), or the mode changes when the window can no longer be shown.
+void OrvelAppBase::RecoverDisplay() {
     mLastRecoveryTime = Now();
     mWidgetManager->mScreenImage = nullptr;
+    const Platform::WindowRect desktop = Services().GetWindow().WorkArea();
+    if (mWindowedWish && (mWidth >= desktop.width || mHeight >= desktop.height)) {
+        if (mFullScreenImpossible) {
+            ShowFatalErrorWide(
+                GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+            ShutDownApplication();
+            return;
+        }
+        mWindowedImpossible = true;
+        SetWindowed(false);
+        return;
+    }
+    Set3DFlag(mWant3D);
     const std::int32_t result = InitDirectDraw();
     if (mWindowedWish && result == kResultInvalidColorDepth) {
         if (mActive) {
@@ -227,61 +369,73 @@ bool OrvelAppBase::PresentScreen(const Rect* area) {
     } else if (result == kResult3DFail) {
         Switch3DMode(false, true);
     } else if (result == kResultOk) {
-        ReapplyAllImageModes();
-        mWidgetManager->mScreenImage = mScreenImage.get();
-        mWidgetManager->InvalidateAll();
+        UseNewScreenImage();
     }
-    return false;
 }
 
-bool OrvelAppBase::PresentFrameBackEnd(const Rect*) {
-    const std::int32_t width = mScreenImage->GetWidth();
-    const std::int32_t height = mScreenImage->GetHeight();
-    const std::uint32_t* pixels = mScreenImage->GetPixels();
-    if (pixels == nullptr || width <= 0 || height <= 0)
-        return false;
-    mPresentPixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    DrawCursorInto(mPresentPixels, width, height);
-    Platform::Window& window = Services().GetWindow();
-    window.Present({mPresentPixels, width, height, width});
-    const Platform::WindowRect picture = window.PictureRect();
-    if (picture != mLastPictureRect) {
-        // The window changed size: the mouse maps onto the new picture.
-        mLastPictureRect = picture;
-        UpdateInputScaling();
-    }
-    return true;
-}
-
-// The custom cursor image, blended over the frame at the pointer.
-void OrvelAppBase::DrawCursorInto(std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height) {
-    MemoryImage* cursor = mCursorImage;
-    if (cursor == nullptr || cursor->GetPixels() == nullptr)
+// A cursor move the cursor thread drew onto the primary surface is shown here, on the main
+// thread, without presenting the whole frame.
+void OrvelAppBase::ShowCursorMove() {
+    if (!mDisplay)
         return;
-    const std::int32_t left = mCursorX.load();
-    const std::int32_t top = mCursorY.load();
-    const std::uint32_t* source = cursor->GetPixels();
-    for (std::int32_t y = 0; y < cursor->GetHeight(); ++y) {
-        for (std::int32_t x = 0; x < cursor->GetWidth(); ++x) {
-            const std::int32_t dx = left + x;
-            const std::int32_t dy = top + y;
-            if (dx < 0 || dy < 0 || dx >= width || dy >= height)
-                continue;
-            const std::uint32_t s = source[y * cursor->GetWidth() + x];
-            const std::uint32_t alpha = s >> 24;
-            std::uint32_t& d =
-                pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(dx)];
-            std::uint32_t out = 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const std::uint32_t sc = (s >> shift) & 0xFF;
-                const std::uint32_t dc = (d >> shift) & 0xFF;
-                out |= ((sc * alpha + dc * (255 - alpha)) / 255) << shift;
+    CriticalSectionGuard guard(GetDisplayLock());
+    if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
+        directDraw->ShowPendingPrimary();
+}
+
+// ---- The end of the run ------------------------------------------------------------------------
+
+// Whether the 3D choice of this run is kept for the next one.
+void OrvelAppBase::Ask3DQuestionsAtExit() {
+    if (!mDisplay)
+        return;
+    const std::u16string title =
+        WidenString(mTitlePrefix) + u" " +
+        GetLocalizedString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation");
+    const auto askYes = [&](const std::u16string& text) {
+        return ShowMessageBoxWide(text, title, Platform::MB_ICONQUESTION | Platform::MB_YESNO) == Platform::IDYES;
+    };
+    bool asked = false;
+    if (m3DSwitchedThisRun) {
+        bool stored3D = false;
+        if (!ReadRegistryFlag("Is3D", stored3D) && !HasNo3DFailureOrWarning()) {
+            if (Is3DModeOn()) {
+                asked = true;
+                const bool keep = askYes(GetLocalizedString(
+                    "HARDWARE_ACCEL_SWITCHED_ON",
+                    u"Hardware Acceleration was switched on during this session.\r\nIf this resulted in slower "
+                    u"performance, it should be switched off.\r\nWould you like to keep Hardware Acceleration "
+                    u"switched on?"));
+                Set3DFlag(keep);
+                if (keep)
+                    (void)WriteRegistryFlag("Is3D", true);
             }
-            d = out;
+        } else {
+            (void)WriteRegistryFlag("Is3D", Is3DModeOn());
         }
     }
-    mDrawnCursorX = left;
-    mDrawnCursorY = top;
+    if (!asked && !mScreenSaverMode && gD3DRenderTargetFailed) {
+        const bool keep = askYes(GetLocalizedString(
+            "HARDWARE_ACCEL_NOT_WORKING",
+            u"Hardware Acceleration may not have been working correctly during this session.\r\nIf you noticed "
+            u"graphics problems, you may want to turn off Hardware Acceleration.\r\nWould you like to keep "
+            u"Hardware Acceleration switched on?"));
+        if (!keep)
+            (void)WriteRegistryFlag("Is3D", false);
+    }
+}
+
+// The display's images go before the display: the shared images, the widget manager's and
+// the cursor's pointers to them, then the display itself.
+void OrvelAppBase::ReleaseDisplayAndImages() {
+    if (mWidgetManager)
+        mWidgetManager->mScreenImage = nullptr;
+    if (mDisplay)
+        (void)mDisplay->SetCursorImage(nullptr);
+    mCursorImage = nullptr;
+    DeleteAllSharedImages();
+    mDisplay.reset();
+    mDisplayDevice.reset();
 }
 
 } // namespace Orvel

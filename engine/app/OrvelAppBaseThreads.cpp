@@ -3,6 +3,9 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/common/CriticalSectionGuard.h"
+#include "engine/display/DDImage.h"
+#include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
 #include "engine/graphics/Graphics.h"
@@ -114,20 +117,29 @@ void OrvelAppBase::LaunchCursorThread() {
 }
 
 // Every 10 ms: when the drawn cursor lags behind the pointer and no present is due soon,
-// ask the main thread for one. The cursor itself is drawn into the frame at present time.
+// the display moves it on its primary surface and the main thread is asked to show that;
+// otherwise the next present draws it at the pending position. No window call here.
 void OrvelAppBase::CursorThreadBody() {
     std::pair<std::int32_t, std::int32_t> lastKnown{0, 0};
     while (!mShuttingDown) {
         const std::pair<std::int32_t, std::int32_t> position =
             IsPlaying() ? mDemoSync->MousePosition() : std::pair{mCursorX.load(), mCursorY.load()};
-        if (mFrameDrawn)
-            lastKnown = {mDrawnCursorX.load(), mDrawnCursorY.load()};
-        if (position != lastKnown && mCursorImageShown) {
-            const std::uint32_t sinceNext = Now() - mEarliestNextPresent.load();
-            const auto framePeriod = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate.load(), 1));
-            if (sinceNext > framePeriod + 5) {
-                Services().Events().Post({kCursorPresentMessage, 0, 0});
-                lastKnown = position;
+        DDInterface* const display = mDisplay.get();
+        if (display != nullptr && mCursorImageShown) {
+            if (mFrameDrawn) {
+                CriticalSectionGuard guard(GetDisplayLock());
+                lastKnown = display->GetDrawnCursor();
+            }
+            if (position != lastKnown) {
+                const std::uint32_t sinceNext = Now() - mEarliestNextPresent.load();
+                const auto framePeriod = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate.load(), 1));
+                if (sinceNext > framePeriod + 5) {
+                    display->MoveCursor(position.first, position.second);
+                    Services().Events().Post({kCursorPresentMessage, 0, 0});
+                    lastKnown = position;
+                } else {
+                    display->SetPendingCursor(position.first, position.second);
+                }
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -160,10 +172,9 @@ bool OrvelAppBase::ApplyCursor() {
     } else {
         (void)cursors.SetCursor(Platform::Cursors::IdOf(SystemCursorOfKind(mCursorKind)));
     }
-    if (image != mCursorImage) {
-        mCursorImage = image;
+    mCursorImage = image;
+    if (mDisplay && mDisplay->SetCursorImage(image))
         mForcePresent = true;
-    }
     mCursorImageShown = image != nullptr;
     mSystemCursorShown = result;
     return result;
@@ -186,6 +197,13 @@ void OrvelAppBase::SetCursorImage(std::int32_t kind, MemoryImage* image) {
 
 // ---- Images ---------------------------------------------------------------------------------
 
+// Images of the application are display images once the display exists.
+std::unique_ptr<MemoryImage> OrvelAppBase::MakeImage() {
+    if (mDisplay)
+        return std::make_unique<DDImage>(*mDisplay);
+    return std::make_unique<MemoryImage>(this);
+}
+
 std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& name) {
     return CreateMaskedSharedImage(name, gAlphaMaskColor.load(std::memory_order_relaxed));
 }
@@ -193,14 +211,14 @@ std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& 
 std::unique_ptr<MemoryImage> OrvelAppBase::CreateMaskedSharedImage(const std::string& name,
                                                                    std::uint32_t alphaMaskColor) {
     if (!name.empty() && name.front() == '!') {
-        auto placeholder = std::make_unique<MemoryImage>(this);
+        std::unique_ptr<MemoryImage> placeholder = MakeImage();
         placeholder->mName = name;
         return placeholder;
     }
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(name, true, alphaMaskColor);
     if (!file)
         return nullptr;
-    auto image = std::make_unique<MemoryImage>(this);
+    std::unique_ptr<MemoryImage> image = MakeImage();
     image->mName = name;
     image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), false);
     image->mTextureFlags |= kTextureHintA8R8G8B8;
@@ -211,7 +229,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(path, true);
     if (!file)
         return nullptr;
-    auto image = std::make_unique<MemoryImage>(this);
+    std::unique_ptr<MemoryImage> image = MakeImage();
     image->mName = path;
     image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), updateAlphaFlags);
     image->mTextureFlags |= kTextureHintA8R8G8B8;
@@ -219,12 +237,16 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
 }
 
 std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImageRegion(Image& image, const Rect& source) {
-    auto copy = std::make_unique<MemoryImage>(this);
+    std::unique_ptr<MemoryImage> copy = MakeImage();
     copy->InitEmpty(source.mWidth, source.mHeight);
     Graphics graphics(copy.get());
     graphics.DrawImage(&image, -source.mX, -source.mY);
     copy->CopyAttributes(image);
     return copy;
+}
+
+std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImage(MemoryImage& image) {
+    return DuplicateImageRegion(image, Rect(0, 0, image.GetWidth(), image.GetHeight()));
 }
 
 } // namespace Orvel

@@ -120,6 +120,12 @@ public:
     // being presented, moves the cursor on the primary surface (shown with the
     // next frame).
     virtual void MoveCursor(std::int32_t x, std::int32_t y);
+    // Called by the cursor thread when a present is due soon: the next present draws the
+    // cursor there.
+    void SetPendingCursor(std::int32_t x, std::int32_t y) {
+        mPendingCursorX.store(x);
+        mPendingCursorY.store(y);
+    }
     virtual void RemoveImageTextures(MemoryImage* image);
     virtual void RecreateScreenImage(bool useVideoBackSurface);
     virtual void ReleaseDisplay();

@@ -167,9 +167,16 @@ std::FILE* OpenRealFile(const Platform::PathResolver& resolver, const std::strin
     const bool creates = std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;
     if (creates)
         return std::fopen(resolver.WritePath(name).c_str(), mode);
+    // errno says why for the caller's message, also when no file was found to open.
     const auto path = resolver.Resolve(name);
-    if (!path || std::filesystem::is_directory(*path))
+    if (!path) {
+        errno = ENOENT;
         return nullptr;
+    }
+    if (std::filesystem::is_directory(*path)) {
+        errno = EISDIR;
+        return nullptr;
+    }
     return std::fopen(path->c_str(), mode);
 }
 

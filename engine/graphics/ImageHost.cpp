@@ -64,6 +64,10 @@ ImageHost::~ImageHost() {
     // A host that dies while it is the process's must not stay the default owner.
     ImageHost* self = this;
     gProcessHost.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    DeleteAllSharedImages();
+}
+
+void ImageHost::DeleteAllSharedImages() {
     // The shared images unregister themselves while they are deleted, so take them out
     // of the map first.
     std::map<std::pair<std::string, std::string>, SharedImageEntry> remaining;

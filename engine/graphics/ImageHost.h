@@ -83,6 +83,9 @@ protected:
     // As CreateSharedImage, with the colour of a mask-only image; hosts without image
     // files ignore the colour.
     virtual std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name, std::uint32_t alphaMaskColor);
+    // Deletes every shared image now, for a host whose shared images depend on something it
+    // ends before its own destructor runs. No handle may be held any more.
+    void DeleteAllSharedImages();
 
 private:
     std::vector<MemoryImage*> SnapshotRegistry();

@@ -9,11 +9,13 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "platform/PlatformServices.h"
+#include "platform/ddraw/DisplayDevice.h"
 #include "platform/headless/HeadlessEventSource.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/ManualClock.h"
 #include "support/FakeSoundManager.h"
+#include "support/ScriptedDisplay.h"
 #include "support/TempFolder.h"
 
 namespace Orvel::Test {
@@ -30,9 +32,13 @@ public:
     using OrvelAppBase::OrvelAppBase;
 
     std::vector<std::string> hooks;
-    std::deque<std::int32_t> displayResults; // answered by the next display set-ups, then 0
-    bool failPresents = false;
-    int presents = 0;
+    // The display's scripted set-up results, present failures and counts.
+    ScriptedDisplay::Script display;
+    // The headless desktop the display runs on; tests may set faults on it.
+    Platform::DisplayDevice* device = nullptr;
+    Platform::PixelFormat desktopFormat = Platform::PixelFormats::kX8R8G8B8;
+    std::int32_t desktopWidth = 1280;
+    std::int32_t desktopHeight = 1024;
     FakeSoundManager* sound = nullptr;
     FakeMusicInterface* music = nullptr;
 
@@ -85,19 +91,13 @@ public:
     using OrvelAppBase::mDemoSync;
     using OrvelAppBase::mRegistry;
 
-protected:
-    std::int32_t InitDisplayBackEnd() override {
-        if (!displayResults.empty()) {
-            const std::int32_t result = displayResults.front();
-            displayResults.pop_front();
-            if (result != kResultOk)
-                return result;
-        }
-        return OrvelAppBase::InitDisplayBackEnd();
+    std::unique_ptr<Platform::DisplayDevice> MakeDisplayDevice() override {
+        auto made = Platform::DisplayDevice::MakeHeadless(desktopWidth, desktopHeight, desktopFormat);
+        device = made.get();
+        return made;
     }
-    bool PresentFrameBackEnd(const Rect* area) override {
-        ++presents;
-        return !failPresents && OrvelAppBase::PresentFrameBackEnd(area);
+    std::unique_ptr<DDInterface> MakeDisplay(Platform::DisplayDevice& on) override {
+        return std::make_unique<ScriptedDisplay>(*this, on, display);
     }
 };
 

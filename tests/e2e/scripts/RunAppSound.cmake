@@ -2,6 +2,8 @@
 # the program's own report in the diagnostics log, and the bytes SDL's disk driver received.
 # With only the click in the data folder (no music), the device hears something only when the
 # button is clicked. In: PROGRAM, MODE (headless or xvfb), XVFB_RUN, OUT.
+include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 get_filename_component(program_dir "${PROGRAM}" DIRECTORY)
@@ -43,13 +45,6 @@ function(run name)
   message("run ${name}:\n${log}")
   set(log_${name} "${log}" PARENT_SCOPE)
   set(device_${name} "${home}/device.raw" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text expected what)
-  string(FIND "${text}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${what}: \"${expected}\" missing")
-  endif()
 endfunction()
 
 # Whether the device file holds any sample other than zero.

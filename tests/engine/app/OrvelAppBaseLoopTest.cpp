@@ -92,12 +92,12 @@ TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
 TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond) {
     FinishLoading();
     Steps(10);
-    const int presentsBefore = mApp->presents;
+    const int presentsBefore = mApp->display.presents;
     const std::uint32_t start = Clock().TickCount();
     while (Clock().TickCount() - start < 3000)
         mApp->RunLoopStep(nullptr);
-    EXPECT_GE(mApp->presents - presentsBefore, 2);
-    EXPECT_LE(mApp->presents - presentsBefore, 4);
+    EXPECT_GE(mApp->display.presents - presentsBefore, 2);
+    EXPECT_LE(mApp->display.presents - presentsBefore, 4);
 }
 
 TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {

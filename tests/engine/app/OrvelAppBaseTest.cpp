@@ -276,7 +276,7 @@ using AppScreenModeTest = AppFixture;
 
 TEST_F(AppScreenModeTest, InvalidColourDepthInAWindowGoesFullScreenForGood) {
     auto app = MakeApp();
-    app->displayResults = {OrvelAppBase::kResultInvalidColorDepth};
+    app->display.results = {OrvelAppBase::kResultInvalidColorDepth};
     app->InitializeApplication();
     EXPECT_FALSE(app->IsWindowed());
     EXPECT_TRUE(app->IsWindowedImpossible());
@@ -291,7 +291,7 @@ TEST_F(AppScreenModeTest, RefusedFullScreenComesUpWindowed) {
         auto app = MakeApp();
         app->GetRegistry().SetKeyName("OrvelTest");
         ASSERT_TRUE(app->GetRegistry().WriteNumber("ScreenMode", 1));
-        app->displayResults = {result};
+        app->display.results = {result};
         app->InitializeApplication();
         EXPECT_TRUE(app->IsWindowed());
         EXPECT_TRUE(app->IsFullScreenImpossible());
@@ -306,7 +306,7 @@ TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne) {
         const char16_t* message;
     };
     const Case cases[] = {
-        {{OrvelAppBase::kResultFail}, false, u"Failed to initialize DirectDraw: RESULT_FAIL the window could not be"},
+        {{OrvelAppBase::kResultFail}, false, u"Failed to initialize DirectDraw: RESULT_FAIL scripted failure"},
         {{OrvelAppBase::kResultExclusiveFail, OrvelAppBase::kResultInvalidColorDepth},
          true,
          u"Please set your desktop color depth to 16 bit."},
@@ -315,7 +315,7 @@ TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne) {
         auto app = MakeApp();
         app->GetRegistry().SetKeyName("OrvelTest");
         ASSERT_TRUE(app->GetRegistry().WriteNumber("ScreenMode", c.fullScreenFirst ? 1 : 0));
-        app->displayResults = c.results;
+        app->display.results = c.results;
         try {
             app->InitializeApplication();
             ADD_FAILURE() << "the start-up went on";
@@ -331,7 +331,7 @@ TEST_F(AppScreenModeTest, FatalDisplayFailuresEndWithCodeOne) {
 TEST_F(AppScreenModeTest, Direct3DFailureSwitches3DOff) {
     auto app = MakeApp();
     app->InitializeApplication();
-    app->displayResults = {OrvelAppBase::kResult3DFail};
+    app->display.results = {OrvelAppBase::kResult3DFail};
     app->ChangeScreenMode(true, true, false);
     EXPECT_FALSE(app->Is3DModeOn());
     EXPECT_TRUE(app->Was3DSwitchedThisRun());

@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace Orvel::Test {
 namespace {
@@ -204,6 +207,27 @@ TEST_F(PakInterfaceTest, FailedBuildKeepsThePreviousArchive) {
     EXPECT_FALSE(std::filesystem::exists(mRoot / "main.pak.tmp"));
     ASSERT_TRUE(mPak.AddPakFile("main.pak"));
     EXPECT_EQ(ReadAll("a.txt"), Bytes("first"));
+}
+
+// The logged reason of a failed open names the real cause, also when the name matched nothing.
+TEST_F(PakInterfaceTest, FailedOpenLogsWhy) {
+    std::filesystem::create_directories(mRoot / "folder.pak");
+    mResolver->Invalidate();
+    const auto log = mRoot / "diagnostics.log";
+    const auto previousLog = Platform::Diagnostics::GetLogFile();
+    Platform::Diagnostics::SetLogFile(log);
+    Platform::Diagnostics::SetEchoToStderr(false);
+    errno = 0;
+    EXPECT_FALSE(mPak.AddPakFile("missing.pak"));
+    errno = 0;
+    EXPECT_FALSE(mPak.AddPakFile("folder.pak"));
+    Platform::Diagnostics::SetEchoToStderr(true);
+    Platform::Diagnostics::SetLogFile(previousLog);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("open missing.pak: " + std::string(std::strerror(ENOENT))), std::string::npos) << text;
+    EXPECT_NE(text.find("open folder.pak: " + std::string(std::strerror(EISDIR))), std::string::npos) << text;
+    EXPECT_EQ(text.find("Success"), std::string::npos) << text;
 }
 
 class PakEntryTest : public ResourceFolder {
