@@ -18,6 +18,14 @@ bool ChannelsInRange(const Color& c) {
     return in(c.mRed) && in(c.mGreen) && in(c.mBlue) && in(c.mAlpha);
 }
 
+__m128i Load(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void Store(std::uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
 __m128i Lanes(std::uint32_t blue, std::uint32_t green, std::uint32_t red, std::uint32_t alpha) {
     auto s = [](std::uint32_t v) { return static_cast<std::int16_t>(v); };
     return _mm_set_epi16(s(alpha), s(red), s(green), s(blue), s(alpha), s(red), s(green), s(blue));
@@ -147,22 +155,38 @@ __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
     return Select(skip, d, Select(alphaBytes, _mm_slli_epi32(na, 24), colour));
 }
 
-__m128i Load(const std::uint32_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// True when all of the 16 words from p are fully transparent: such blocks are passed whole.
+bool Transparent16(const std::uint32_t* p) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(Load(p), Load(p + 4)), _mm_or_si128(Load(p + 8), Load(p + 12)));
+    const __m128i alphas = _mm_and_si128(any, _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xFFFF;
 }
 
-void Store(std::uint32_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+// Runs group4(i) over the words of a row four at a time, blocks of 16 transparent source
+// words passed whole, and hands the last words (fewer than four) to tail(i).
+template <typename Group4, typename Tail>
+void ForEachGroup(const std::uint32_t* source, std::int32_t count, Group4 group4, Tail tail) {
+    std::int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        if (!Transparent16(source + i)) {
+            group4(i);
+            group4(i + 4);
+            group4(i + 8);
+            group4(i + 12);
+        }
+    }
+    for (; i + 4 <= count; i += 4) {
+        group4(i);
+    }
+    tail(i);
 }
 
 template <TintKind kKind>
 void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
     const TintLanes t = MakeTintLanes(tint);
-    std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Store(out + i, Composite4<kKind>(Load(out + i), Load(source + i), t));
-    }
-    BlitKernelsPlain::CompositeRow(out + i, source + i, count - i, tint);
+    ForEachGroup(
+        source, count, [&](std::int32_t i) { Store(out + i, Composite4<kKind>(Load(out + i), Load(source + i), t)); },
+        [&](std::int32_t i) { BlitKernelsPlain::CompositeRow(out + i, source + i, count - i, tint); });
 }
 
 enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
@@ -183,42 +207,44 @@ __m128i AddAmounts(__m128i high, __m128i sourceAlpha, __m128i f, __m128i blueLan
     }
 }
 
+// Four source words s added onto four destination words d.
+template <AddKind kKind>
+__m128i Add4(__m128i d, __m128i s, __m128i f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
+    const __m128i transparent = _mm_cmpeq_epi32(sourceAlpha, zero);
+    if (_mm_movemask_epi8(transparent) == 0xFFFF) {
+        return d;
+    }
+    // A fully transparent pixel adds nothing, whatever colour it keeps (an amount weighted
+    // by its alpha is 0 already).
+    const __m128i channels = _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF));
+    __m128i amounts;
+    if constexpr (kKind == AddKind::White) {
+        amounts = _mm_andnot_si128(transparent, channels);
+    } else {
+        const __m128i blueLanes = Lanes(0xFFFF, 0, 0, 0);
+        const __m128i alphaPairs = _mm_or_si128(sourceAlpha, _mm_slli_epi32(sourceAlpha, 16));
+        const __m128i alphaLow = _mm_unpacklo_epi32(alphaPairs, alphaPairs);
+        const __m128i alphaHigh = _mm_unpackhi_epi32(alphaPairs, alphaPairs);
+        amounts = _mm_packus_epi16(AddAmounts<kKind>(_mm_unpacklo_epi8(zero, channels), alphaLow, f, blueLanes),
+                                   AddAmounts<kKind>(_mm_unpackhi_epi8(zero, channels), alphaHigh, f, blueLanes));
+        if constexpr (kKind == AddKind::Tint) {
+            amounts = _mm_andnot_si128(transparent, amounts);
+        }
+    }
+    return _mm_adds_epu8(d, amounts);
+}
+
 template <AddKind kKind>
 void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint, bool sourceHasAlpha) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
     const __m128i f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                             alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                             alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
-    const __m128i blueLanes = Lanes(0xFFFF, 0, 0, 0);
-    std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = Load(source + i);
-        const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
-        const __m128i transparent = _mm_cmpeq_epi32(sourceAlpha, zero);
-        if (_mm_movemask_epi8(transparent) == 0xFFFF) {
-            continue;
-        }
-        // A fully transparent pixel adds nothing, whatever colour it keeps (an amount
-        // weighted by its alpha is 0 already).
-        const __m128i channels = _mm_and_si128(s, colour);
-        __m128i amounts;
-        if constexpr (kKind == AddKind::White) {
-            amounts = _mm_andnot_si128(transparent, channels);
-        } else {
-            const __m128i alphaPairs = _mm_or_si128(sourceAlpha, _mm_slli_epi32(sourceAlpha, 16));
-            const __m128i alphaLow = _mm_unpacklo_epi32(alphaPairs, alphaPairs);
-            const __m128i alphaHigh = _mm_unpackhi_epi32(alphaPairs, alphaPairs);
-            amounts = _mm_packus_epi16(AddAmounts<kKind>(_mm_unpacklo_epi8(zero, channels), alphaLow, f, blueLanes),
-                                       AddAmounts<kKind>(_mm_unpackhi_epi8(zero, channels), alphaHigh, f, blueLanes));
-            if constexpr (kKind == AddKind::Tint) {
-                amounts = _mm_andnot_si128(transparent, amounts);
-            }
-        }
-        Store(out + i, _mm_adds_epu8(Load(out + i), amounts));
-    }
-    BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha);
+    ForEachGroup(
+        source, count, [&](std::int32_t i) { Store(out + i, Add4<kKind>(Load(out + i), Load(source + i), f)); },
+        [&](std::int32_t i) { BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha); });
 }
 
 } // namespace

@@ -82,59 +82,24 @@ void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sour
     }
 }
 
-// Calls draw(first, count) for each stretch of source row words index to index + width - 1
-// that holds a visible pixel: the run table lets runs of at least kSkippedRun transparent
-// pixels pass whole. Shorter runs stay in the stretch (the kernels leave transparent pixels
-// alone), and a stretch is widened to a multiple of four pixels where the row allows, so
-// the SIMD kernels seldom end on a pixel-by-pixel tail.
-constexpr std::int32_t kSkippedRun = 16;
-
-template <typename Source, typename Draw>
-void ForEachVisibleStretch(const Source& source, const std::uint8_t* runs, std::int32_t index, std::int32_t width,
-                           Draw draw) {
-    std::int32_t start = -1;
-    std::int32_t end = 0; // past the last visible pixel of the stretch
-    auto flush = [&] {
-        const std::int32_t count = std::min((end - start + 3) & ~3, width - start);
-        draw(start, count);
-        start = -1;
-    };
-    std::int32_t at = 0;
-    while (at < width) {
-        std::int32_t n = std::min<std::int32_t>(runs[index + at], width - at);
-        if (source[index + at] <= 0x00FFFFFFu) {
-            // Neighbouring transparent runs (runs are capped at 255) count as one.
-            while (at + n < width && source[index + at + n] <= 0x00FFFFFFu) {
-                n += std::min<std::int32_t>(runs[index + at + n], width - at - n);
-            }
-            if (start >= 0 && n >= kSkippedRun) {
-                flush();
-            }
-        } else {
-            if (start < 0) {
-                start = at;
-            }
-            end = at + n;
-        }
-        at += n;
-    }
-    if (start >= 0) {
-        flush();
-    }
-}
-
-// Runs a row kernel over the visible stretches of every row of the source rectangle:
-// kernel(destination, source words, count).
+// Runs a row kernel over every row of the source rectangle: kernel(destination, source
+// words, count). The run table passes the transparent runs that open a row (a blank row
+// whole); the kernels pass transparent pixels further on by themselves, in blocks, which
+// costs less than walking every run of a row.
 template <typename Kernel>
 void BlitRows(MemoryImage& source, const Rect& rect, std::uint32_t* dest, std::int32_t destWidth, Kernel kernel) {
     const std::uint8_t* const runs = source.GetRLAlpha();
     WithSource(source, [&](const auto& words) {
         for (std::int32_t row = 0; row < rect.mHeight; ++row) {
             const std::int32_t index = (rect.mY + row) * source.mWidth + rect.mX;
-            std::uint32_t* const out = dest + row * destWidth;
-            ForEachVisibleStretch(words, runs, index, rect.mWidth, [&](std::int32_t first, std::int32_t count) {
-                kernel(out + first, words.Words(index + first, count), count);
-            });
+            std::int32_t first = 0;
+            while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
+                first += runs[index + first];
+            }
+            if (first < rect.mWidth) {
+                const std::int32_t count = rect.mWidth - first;
+                kernel(dest + row * destWidth + first, words.Words(index + first, count), count);
+            }
         }
     });
 }

@@ -105,6 +105,33 @@ TEST_F(BlitKernelsTest, AddMatchesThePlainKernel) {
     }
 }
 
+// Sprite rows: transparent stretches of any length (blocks of 16 are passed whole) between
+// visible ones, the transparent pixels keeping a colour of their own.
+TEST_F(BlitKernelsTest, RowsWithTransparentStretchesMatchThePlainKernels) {
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint32_t> source;
+        while (source.size() < 90) {
+            const bool transparent = Pick(0, 1) == 0;
+            for (std::int32_t n = Pick(1, 40); n > 0; --n) {
+                source.push_back(transparent ? Word() & 0x00FFFFFFu : Word() | 0x01000000u);
+            }
+        }
+        const auto count = static_cast<std::int32_t>(source.size());
+        const Color tint = Tint();
+        const bool sourceHasAlpha = Pick(0, 1) == 0;
+        std::vector<std::uint32_t> plain = Destination(count);
+        std::vector<std::uint32_t> wide = plain;
+        if (round % 2 == 0) {
+            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+            BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
+        } else {
+            BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
+            BlitKernelsSse2::AddRow(wide.data(), source.data(), count, tint, sourceHasAlpha);
+        }
+        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+    }
+}
+
 // Channels out of range spill into their neighbours in the plain arithmetic; the wide
 // kernels hand such tints to it.
 TEST_F(BlitKernelsTest, TintsOutOfRangeGiveThePlainResult) {
