@@ -108,9 +108,10 @@ __m128i OpaqueWhite4(__m128i d, __m128i s) {
 
 // Four destination words d under four source words s. Where the destination is opaque or
 // the weight is 255 the new alpha is 255 and the colour weight is the weight itself; only
-// the other pixels need the division.
+// the other pixels need the division. Kept inline: a call per group costs more than the
+// white composite itself.
 template <TintKind kKind>
-__m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
+[[gnu::always_inline]] inline __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
     const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
