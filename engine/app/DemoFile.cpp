@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/common/Buffer.h"
@@ -166,6 +167,22 @@ bool DemoFile::Save(const std::string& path, std::string& errorText) const {
     if (!written || !flushed) {
         errorText = "The demo could not be saved to " + path + ": " + std::strerror(errno);
         return Platform::Diagnostics::Fail("fwrite " + path, std::strerror(errno));
+    }
+    return true;
+}
+
+bool DemoFile::CanWrite(const std::string& path, std::string& errorText) {
+    std::error_code existsError;
+    const bool existed = std::filesystem::exists(path, existsError);
+    // Appending creates a missing file and leaves an existing one as it is.
+    const FilePtr file(std::fopen(path.c_str(), "ab"));
+    if (!file) {
+        errorText = "The demo cannot be saved to " + path + ": " + std::strerror(errno);
+        return Platform::Diagnostics::Fail("fopen " + path, std::strerror(errno));
+    }
+    if (!existed) {
+        std::error_code removeError;
+        std::filesystem::remove(path, removeError);
     }
     return true;
 }

@@ -40,6 +40,9 @@ public:
     [[nodiscard]] bool Load(const std::string& path, const std::string& expectedVersion, std::string& errorText);
     // Writes the file whole; false with the reason (also logged) when it could not.
     [[nodiscard]] bool Save(const std::string& path, std::string& errorText) const;
+    // Whether a file can be written at the path, leaving what is there untouched; false
+    // with the reason (also logged) when not.
+    [[nodiscard]] static bool CanWrite(const std::string& path, std::string& errorText);
 
 private:
     [[nodiscard]] bool ParseMarkers(std::span<const std::uint8_t> block);

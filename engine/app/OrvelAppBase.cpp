@@ -205,6 +205,12 @@ void OrvelAppBase::RecordOrReplayNumber(std::int32_t& number) {
     number = block.GetInt32();
 }
 
+std::uint32_t OrvelAppBase::RecordOrReplaySeed(std::uint32_t seed) {
+    auto number = static_cast<std::int32_t>(seed);
+    RecordOrReplayNumber(number);
+    return static_cast<std::uint32_t>(number);
+}
+
 bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation) {
     const bool synchronised = !noSynchronisation;
     if (synchronised && IsPlaying()) {

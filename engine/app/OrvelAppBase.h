@@ -239,6 +239,9 @@ public:
     void RecordOrReplayString(std::string& text);
     void RecordOrReplayBool(bool& flag);
     void RecordOrReplayNumber(std::int32_t& number);
+    // The seed of a generator of the game's own: kept in a recording, the recorded one in a
+    // replay, the given one otherwise.
+    [[nodiscard]] std::uint32_t RecordOrReplaySeed(std::uint32_t seed);
     // Reads a whole file through the pak functions (archive entry first).
     [[nodiscard]] bool LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation);
     void SetDemoSync(std::unique_ptr<DemoSync> demoSync);
@@ -354,6 +357,8 @@ protected:
     void AttachDemoRecorder();
     void AcquireSingleInstance();
     void PickNumberedDemoFile();
+    // Recording: says at once when the demo file cannot be written; the run goes on.
+    void CheckDemoFileWritable();
     void CreateSoundAndMusic();
 
     // Loop parts.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/app/CommandLineTokenizer.h"
+#include "engine/app/DemoFile.h"
 #include "engine/app/DemoRecorder.h"
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
@@ -54,6 +55,7 @@ void OrvelAppBase::InitializeApplication() {
     (void)gPakInterface->AddPakFile("main.pak");
     AcquireSingleInstance();
     PickNumberedDemoFile();
+    CheckDemoFileWritable();
     mStartTick = Now();
     SeedGlobalGenerator(mStartTick);
     if (IsPlaying()) {
@@ -117,6 +119,16 @@ void OrvelAppBase::PickNumberedDemoFile() {
         const int back = std::max(std::atoi(value.c_str()) - 1, 0);
         mDemoFileName = prefix + std::to_string(ScanNumberedDemoFiles(prefix, 0, false) - back) + ".dmo";
     }
+}
+
+void OrvelAppBase::CheckDemoFileWritable() {
+    if (!IsRecording())
+        return;
+    std::string error;
+    if (!DemoFile::CanWrite(mDemoFileName, error))
+        (void)ShowMessageBox(error +
+                                 "\nThe game goes on; the recording is kept until the end and saved then if it can be.",
+                             "Demo recording", 0);
 }
 
 void OrvelAppBase::PrepareApplicationDataFolder() {

@@ -1,5 +1,7 @@
 #include "engine/common/Buffer.h"
 
+#include <algorithm>
+
 namespace Orvel {
 
 void Buffer::GrowForWrite() {
@@ -59,9 +61,12 @@ void Buffer::PutInt32(std::int32_t value) {
 }
 
 void Buffer::PutString(const std::string& text) {
-    PutInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(text.size())));
-    for (const char c : text) {
-        PutByte(static_cast<std::uint8_t>(c));
+    // Readers take the length as signed: a longer text would read back as none and
+    // spoil every field behind it.
+    const std::size_t length = std::min<std::size_t>(text.size(), kMaxStringLength);
+    PutInt16(static_cast<std::int16_t>(length));
+    for (std::size_t i = 0; i < length; ++i) {
+        PutByte(static_cast<std::uint8_t>(text[i]));
     }
 }
 
@@ -142,6 +147,11 @@ std::string Buffer::GetString() {
         for (int i = 0; i < length; ++i) {
             text.push_back(static_cast<char>(GetByte()));
         }
+    } else if (length < 0) {
+        // An overlong text of an older writer: not taken, but its bytes are passed over
+        // (as far as they exist) so that the fields behind it read right.
+        const std::int32_t skip = static_cast<std::uint16_t>(length);
+        mReadBitPos = std::min(mReadBitPos + skip * 8, std::max(mReadBitPos, mDataBitSize));
     }
     return text;
 }

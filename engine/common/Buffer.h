@@ -12,6 +12,9 @@ namespace Orvel {
 // are not aligned to byte boundaries. Reads past the end give zeros and never fail.
 class Buffer {
 public:
+    // The longest text PutString writes; longer ones are clipped.
+    static constexpr std::size_t kMaxStringLength = 32767;
+
     Buffer() = default;
     virtual ~Buffer() = default;
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/DemoRecorder.h"
 #include "engine/common/Buffer.h"
+#include "engine/common/MersenneTwister.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/DialogButton.h"
@@ -62,6 +63,7 @@ public:
     SessionApp(AppEnvironment environment, EventSource& events) : TestApp(std::move(environment)), mEvents(events) {}
 
     std::vector<std::string> log;
+    std::vector<std::uint32_t> liveSeeds; // what the clock offered the generator
     std::multimap<std::int32_t, std::function<void(SessionApp&)>> script;
     std::string filePath;
     Pad pad{*this};
@@ -105,6 +107,13 @@ void Pad::OnKeyDown(std::int32_t key) {
         std::int32_t level = -1;
         const bool found = mApp.ReadRegistryNumber("Pad\\Level", level);
         Log("setting", found, level);
+    } else if (key == 'R') {
+        // A generator of the game's own, seeded from the clock: the replay's clock differs.
+        const std::uint32_t live = mApp.Services().GetClock().TickCount();
+        mApp.liveSeeds.push_back(live);
+        const std::uint32_t seed = mApp.RecordOrReplaySeed(live);
+        MersenneTwister generator(seed);
+        Log("seed", seed, generator.Next());
     } else if (key == 'F') {
         Buffer bytes;
         const bool found = mApp.LoadFileIntoBuffer(mApp.filePath, bytes, false);
@@ -169,6 +178,7 @@ protected:
             e.MouseDown(at.mX + 2, at.mY + 2, 1);
             e.MouseUp(at.mX + 2, at.mY + 2, 1);
         });
+        at(120, [](HeadlessEventSource& e) { e.KeyDown('R'); });
         at(200, [](HeadlessEventSource& e) { e.Close(); });
     }
 
@@ -186,6 +196,7 @@ protected:
         DemoRecorder::Outcome outcome = DemoRecorder::Outcome::None;
         std::int32_t updates = 0;
         int draws = 0;
+        std::vector<std::uint32_t> liveSeeds;
     };
 
     Replay Play() {
@@ -198,6 +209,7 @@ protected:
         replay.outcome = static_cast<DemoRecorder*>(app->GetDemoSync())->GetOutcome();
         replay.updates = app->GetUpdateCount();
         replay.draws = app->drawCalls;
+        replay.liveSeeds = app->liveSeeds;
         return replay;
     }
 };
@@ -219,6 +231,9 @@ TEST_F(DemoRoundTripTest, ScriptedSessionReplaysUpdateForUpdateAndTwiceAlike) {
     const Replay first = Play();
     EXPECT_EQ(first.outcome, DemoRecorder::Outcome::Closed);
     EXPECT_EQ(first.log, recorded);
+    ASSERT_EQ(first.liveSeeds.size(), 1u);
+    EXPECT_EQ(std::count(first.log.begin(), first.log.end(), "120 seed " + std::to_string(first.liveSeeds[0])), 0)
+        << "the replay's clock offered another seed, and the recorded one was taken";
     EXPECT_EQ(first.draws, 0) << "a fast-forward to the end draws nothing while the clock stands";
     const Replay second = Play();
     EXPECT_EQ(second.log, first.log);

@@ -5,6 +5,7 @@
 
 #include "engine/app/DemoRecorder.h"
 #include "engine/common/AppDataFolder.h"
+#include "engine/common/StringHelpers.h"
 #include "support/TestApp.h"
 
 namespace Orvel::Test {
@@ -62,6 +63,44 @@ TEST_F(DemoStartupTest, RecordingIsWrittenAtTheEndAndPlaysBackItsSeed) {
     ASSERT_TRUE(recorder->IsPlaying());
     EXPECT_EQ(recorder->GetFile().seed, 100000u) << "the tick count of the recorded start";
     EXPECT_TRUE(player->IsWindowedWish());
+}
+
+TEST_F(DemoStartupTest, UnwritableDemoFileIsSaidAtStartAndTheRunGoesOn) {
+    // A folder where the file should go: it can never be written.
+    std::filesystem::create_directories(DataFolder() / "orvelapp.dmo");
+    auto app = MakeApp("-record");
+    app->InitializeApplication();
+    EXPECT_TRUE(app->IsRecording()) << "the run goes on";
+    const auto shown = Boxes().Log();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, u"Demo recording");
+    EXPECT_NE(NarrowString(shown[0].text).find(app->GetDemoFileName()), std::string::npos);
+}
+
+TEST_F(DemoStartupTest, WritableDemoFileIsCheckedWithoutLeavingOrChangingAFile) {
+    const std::filesystem::path path = DataFolder() / "orvelapp.dmo";
+    {
+        auto app = MakeApp("-record");
+        app->InitializeApplication();
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the check leaves no file behind";
+    }
+    std::ofstream(path) << "older";
+    {
+        auto app = MakeApp("-record");
+        app->InitializeApplication();
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "older") << "the check changes no file";
+    }
+    EXPECT_TRUE(Boxes().Log().empty());
+    EXPECT_GT(std::filesystem::file_size(path), 5u) << "the recording replaced the older file at the end";
+}
+
+TEST_F(DemoStartupTest, SeedPassesThroughWhenNeitherRecordingNorPlaying) {
+    auto app = MakeApp();
+    app->InitializeApplication();
+    EXPECT_EQ(app->RecordOrReplaySeed(77u), 77u);
+    EXPECT_EQ(app->RecordOrReplaySeed(0xFFFFFFFFu), 0xFFFFFFFFu);
 }
 
 } // namespace

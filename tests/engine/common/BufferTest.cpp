@@ -141,11 +141,43 @@ TEST(Buffer, StringLayoutIsLengthThenBytes) {
     EXPECT_EQ(Bytes(buffer), (std::vector<std::uint8_t>{3, 0, 'x', 'y', 'z', 0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1}));
 }
 
-TEST(Buffer, OverlongStringLengthReadsAsNegativeAndGivesEmpty) {
+TEST(Buffer, TextsLongerThanTheLengthFieldAreClippedAndTheFieldsBehindStayInPlace) {
+    const struct {
+        std::size_t length;
+        std::size_t readBack;
+    } cases[] = {{32766, 32766}, {32767, 32767}, {32768, 32767}, {70000, 32767}};
+    for (const auto& c : cases) {
+        Buffer buffer;
+        buffer.PutString(std::string(c.length, 'q'));
+        buffer.PutInt32(7);
+        EXPECT_EQ(buffer.GetString(), std::string(c.readBack, 'q')) << c.length;
+        EXPECT_EQ(buffer.GetInt32(), 7) << c.length;
+        EXPECT_TRUE(buffer.IsReadDone()) << c.length;
+    }
+}
+
+TEST(Buffer, NegativeStringLengthGivesEmptyButSkipsTheBytesItCounts) {
+    // A length field of 0x8000 and up, as a writer without the clip left it: the text is not
+    // taken, but its bytes are passed over so the next field reads right.
+    const struct { std::uint16_t field; } cases[] = {{0x8000}, {0xFFFF}, {0x9C40}};
+    for (const auto& c : cases) {
+        Buffer buffer;
+        buffer.PutInt16(static_cast<std::int16_t>(c.field));
+        for (std::uint32_t i = 0; i < c.field; ++i)
+            buffer.PutByte('q');
+        buffer.PutInt32(-5);
+        EXPECT_EQ(buffer.GetString(), "") << c.field;
+        EXPECT_EQ(buffer.GetInt32(), -5) << c.field;
+    }
+}
+
+TEST(Buffer, StringCutShortByTheEndReadsOnlyWhatIsThere) {
     Buffer buffer;
-    buffer.PutString(std::string(32768, 'q'));
-    EXPECT_EQ(buffer.GetString(), "");
-    EXPECT_EQ(buffer.ReadBitPosition(), 16);
+    buffer.PutInt16(10);
+    buffer.PutByte('a');
+    buffer.PutByte('b');
+    EXPECT_EQ(buffer.GetString(), std::string("ab\0\0\0\0\0\0\0\0", 10)) << "reads past the end give zeros";
+    EXPECT_TRUE(buffer.IsReadDone());
 }
 
 TEST(Buffer, AssignBytesKeepsReadPosition) {
