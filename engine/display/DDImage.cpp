@@ -115,6 +115,7 @@ DDImage::DDImage(DDInterface& display) : MemoryImage(&display.GetImageHost()), m
 }
 
 DDImage::~DDImage() {
+    LeaveRegistry();
     ReleaseSurface();
     mDisplay.RemoveDDImage(this);
 }

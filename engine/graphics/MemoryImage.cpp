@@ -67,6 +67,7 @@ MemoryImage::MemoryImage(ImageHost* owner) : mOwnerApp(owner) {
 void MemoryImage::InitFields() {
     if (mOwnerApp != nullptr) {
         mOwnerApp->RegisterImage(this);
+        mRegistered = true;
     }
 }
 
@@ -94,11 +95,17 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     }
     if (mOwnerApp != nullptr) {
         mOwnerApp->RegisterImage(this);
+        mRegistered = true;
     }
 }
 
 MemoryImage::~MemoryImage() {
-    if (mOwnerApp != nullptr) {
+    LeaveRegistry();
+}
+
+void MemoryImage::LeaveRegistry() {
+    if (mRegistered) {
+        mRegistered = false;
         mOwnerApp->UnregisterImage(this);
     }
 }

@@ -144,8 +144,13 @@ public:
     const NativeDisplay& DisplayFormat() const;
     bool IsPalettized() const { return mPaletteIndices != nullptr && mPalette != nullptr; }
     std::int32_t PixelCount() const { return mWidth * mHeight; }
+    // Takes the image out of its owner's registry (once). A derived image calls it first in its
+    // destructor, so that no all-image pass on another thread reaches it half torn down.
+    void LeaveRegistry();
 
 private:
+    bool mRegistered = false;
+
     void InitFields();
     void BuildNativeAlpha(const NativeDisplay& format);
     void BuildRunTable(std::uint8_t* runs, auto classOf) const;
