@@ -1,9 +1,12 @@
 #include "game/DisplayShowcase.h"
 
+#include "engine/common/Matrix4x4.h"
+#include "engine/display/D3DTester.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
 #include "engine/fonts/StandaloneFontHost.h"
 #include "engine/fonts/SysFont.h"
+#include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/ddraw/DisplayDevice.h"
 
@@ -12,12 +15,16 @@
 namespace Orvel {
 
 // The images' host until the application object owns the display: the display answers
-// the format questions.
+// the format questions, and a dying image leaves the Direct3D renderer's textured set.
 class DisplayShowcase::Host : public StandaloneFontHost {
 public:
-    const DDInterface* mDisplay = nullptr;
+    DDInterface* mDisplay = nullptr;
     const NativeDisplay& GetDisplayFormat() const override {
         return mDisplay != nullptr ? *mDisplay : GetSoftwareFormat();
+    }
+    void RemoveImageTextures(MemoryImage* image) override {
+        if (mDisplay != nullptr)
+            mDisplay->RemoveImageTextures(image);
     }
 };
 
@@ -43,20 +50,35 @@ DisplayShowcase::DisplayShowcase(Platform::Window& window, std::unique_ptr<Platf
     : mWindow(window), mDevice(std::move(device)), mHost(std::make_unique<Host>()) {}
 
 DisplayShowcase::~DisplayShowcase() {
-    // Images before the display they were made for.
+    // Images before the display they were made for; the cursor, which the display shows,
+    // after it, when the host no longer forwards to the display.
     mChecker.reset();
     mDisc.reset();
     mQuadrants.reset();
+    mFont.reset();
     mDisplay.reset();
+    mHost->mDisplay = nullptr;
 }
 
-bool DisplayShowcase::Start(std::int32_t width, std::int32_t height, bool windowed, std::string& error) {
+bool DisplayShowcase::Start(std::int32_t width, std::int32_t height, bool windowed, bool direct3D, std::string& error) {
     mDisplay = std::make_unique<DDInterface>(*mHost, *mDevice);
     mDisplay->Settings().mWidth = width;
     mDisplay->Settings().mHeight = height;
+    // The 3D road is asked for and the capability test decides, as for the game; without a
+    // settings store nothing is cached, so the test runs every start.
+    mDisplay->Settings().m3DTestWanted = direct3D;
+    mDisplay->Settings().m3DTestPending = direct3D;
+    mDisplay->Set3DMode(direct3D);
     const std::int32_t result = mDisplay->InitDisplay(&mWindow, windowed);
     if (result != DDInterface::RESULT_OK) {
         error = mDisplay->GetResultCodeName(result) + ": " + mDisplay->GetErrorText();
+        return false;
+    }
+    if (direct3D && !mDisplay->Is3DMode()) {
+        const D3DTester* tester = mDisplay->GetTester();
+        error = "the 3D capability test refused the Direct3D road";
+        if (tester != nullptr && !tester->FailureReason().empty())
+            error += ": " + tester->FailureReason();
         return false;
     }
     mHost->mDisplay = mDisplay.get();
@@ -135,7 +157,35 @@ void DisplayShowcase::DrawScene(long frame) {
     // Text.
     g.SetFont(mFont.get());
     g.SetColor(Color(255, 255, 255, 255));
-    g.DrawString(u"Orvel on the DirectDraw road", 20, 400);
+    g.DrawString(mDisplay->Is3DMode() ? u"Orvel on the Direct3D road" : u"Orvel on the DirectDraw road", 20, 400);
+
+    if (mDisplay->Is3DMode())
+        DrawDirect3DQuads(g);
+}
+
+// Drawn only by the Direct3D device: a tinted image, an additive one and a quad whose
+// texture is scrolled by half its width, wrapping.
+void DisplayShowcase::DrawDirect3DQuads(Graphics& g) {
+    g.SetColorizeImages(true);
+    g.SetColor(Color(255, 0, 0, 255));
+    g.DrawImage(mChecker.get(), 480, 20);
+    g.SetColorizeImages(false);
+    g.SetColor(Color(255, 255, 255, 255));
+    g.SetDrawMode(1);
+    g.DrawImage(mDisc.get(), 560, 20);
+    g.SetDrawMode(0);
+    // The quads of the 3D layer lie on the far plane of an orthographic projection of the
+    // screen, as the game's object layer sets it.
+    ::Matrix4x4 identity;
+    identity.SetIdentity();
+    ::Matrix4x4 projection = identity;
+    projection.SetOrtho(static_cast<float>(mDisplay->GetWidth()), static_cast<float>(mDisplay->GetHeight()), 0.0f,
+                        1.0f);
+    g.Set3DTransforms(&identity, &projection, &identity);
+    const FloatQuad quad{{FloatPoint{480.0f, 100.0f}, FloatPoint{608.0f, 100.0f}, FloatPoint{608.0f, 228.0f},
+                          FloatPoint{480.0f, 228.0f}}};
+    g.DrawImageQuadScrolled(mQuadrants.get(), quad, 0.5f, 0.0f);
+    g.Restore3DTransforms();
 }
 
 bool DisplayShowcase::DrawFrame(long frame) {

@@ -16,6 +16,7 @@ class Window;
 
 class DDImage;
 class DDInterface;
+class Graphics;
 class MemoryImage;
 class SysFont;
 
@@ -23,7 +24,9 @@ class SysFont;
 // program's window with a desktop in the chosen layout, and each frame a scene drawn
 // through the drawing API onto the display's surfaces (fills, translucent fills, opaque
 // and translucent images, rotated and stretched images, lines, system-font text), shown
-// with the software cursor. tests/e2e/DisplayRoad.cmake checks pixels of this scene.
+// with the software cursor. On the Direct3D road (the display's 3D mode, after the 3D
+// capability test passed) the scene adds tinted, additive and wrapped textured quads.
+// tests/e2e/DisplayRoad.cmake checks pixels of this scene.
 class DisplayShowcase {
 public:
     // Scene layout (the end-to-end check reads pixels at these places).
@@ -35,8 +38,9 @@ public:
     DisplayShowcase& operator=(const DisplayShowcase&) = delete;
     ~DisplayShowcase();
 
-    // Builds the display at the window's size; false with the reason in error.
-    [[nodiscard]] bool Start(std::int32_t width, std::int32_t height, bool windowed, std::string& error);
+    // Builds the display at the window's size, on the Direct3D road when direct3D is set
+    // (refused when the 3D capability test fails); false with the reason in error.
+    [[nodiscard]] bool Start(std::int32_t width, std::int32_t height, bool windowed, bool direct3D, std::string& error);
     // Draws the scene for this frame and presents it; false when the present failed.
     [[nodiscard]] bool DrawFrame(long frame);
 
@@ -45,6 +49,7 @@ private:
 
     void MakeImages();
     void DrawScene(long frame);
+    void DrawDirect3DQuads(Graphics& g);
 
     Platform::Window& mWindow;
     std::unique_ptr<Platform::DisplayDevice> mDevice;

@@ -7,7 +7,7 @@
 // the engine's shutdown.
 //
 //   orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at N]
-//         [--dialog-at N] [--answer-at N] [--display FORMAT] [engine options such as -changedir=...]
+//         [--dialog-at N] [--answer-at N] [--display FORMAT [--3d]] [engine options such as -changedir=...]
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
 // shows as a BMP (or a PNG when the name ends in .png). --nosound runs without sound and
@@ -16,7 +16,8 @@
 // clicks the dialog's YES at frame N. Options that do not start with "--" are the engine's own.
 // The sounds are read from "data/sound" in the program's folder (made there by the build).
 // --display runs a scene of its own on the engine's DirectDraw display instead, with a desktop
-// in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5).
+// in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5); --3d draws that
+// scene on the display's Direct3D road (the software Direct3D device), as the game does.
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,7 @@ struct RunOptions {
     long dialogAtFrame = 0;
     long answerAtFrame = 0;
     std::optional<Platform::PixelFormat> display; // the DirectDraw road's desktop layout
+    bool direct3D = false;                        // the display scene on the Direct3D road
     std::vector<std::string> engineArguments;
 };
 
@@ -101,6 +103,8 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
             options.display = Platform::ParsePixelFormat(argv[++i]);
             if (!options.display)
                 return std::nullopt;
+        } else if (arg == "--3d") {
+            options.direct3D = true;
         } else if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -424,7 +428,7 @@ int RunDisplayShowcase(const RunOptions& options, Platform::PlatformServices& se
     }
     auto showcase = std::make_unique<DisplayShowcase>(window, std::move(device));
     std::string error;
-    if (!showcase->Start(kWidth, kHeight, true, error)) {
+    if (!showcase->Start(kWidth, kHeight, true, options.direct3D, error)) {
         std::fprintf(stderr, "orvel: the display failed: %s\n", error.c_str());
         return 1;
     }
@@ -462,7 +466,7 @@ int main(int argc, char** argv) {
     const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound]\n"
-                             "             [--click-at N] [--dialog-at N] [--answer-at N] [--display FORMAT]\n"
+                             "             [--click-at N] [--dialog-at N] [--answer-at N] [--display FORMAT [--3d]]\n"
                              "             [engine options]\n");
         return 2;
     }
@@ -473,6 +477,10 @@ int main(int argc, char** argv) {
     if (!services) {
         std::fprintf(stderr, "orvel: no display\n");
         return 1;
+    }
+    if (options->direct3D && !options->display) {
+        std::fprintf(stderr, "orvel: --3d needs --display FORMAT\n");
+        return 2;
     }
     if (options->display)
         return RunDisplayShowcase(*options, *services);

@@ -13,6 +13,8 @@ packages=(
   # Real sound files no one here wrote, and the reference decoders the sound tests and
   # benchmarks compare with.
   sox sound-theme-freedesktop alsa-utils libpython3.11-testsuite libvorbisfile3
+  # Profiling the pixel kernels behind the benchmarks.
+  linux-perf
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
@@ -78,6 +79,7 @@ OrvelAppBase::~OrvelAppBase() {
     mDialogs->DeleteAllDialogs();
     mWidgetManager->RemoveAllChildren(false, false);
     mMusicInterface.reset();
+    mResourceManager.reset(); // its sounds go back to the sound manager
     mSoundManager.reset();
     ReleaseDisplayAndImages();
     if (mEnvironment.services != nullptr && mEnvironment.services->GetWindow().IsOpen())

@@ -45,6 +45,7 @@ class MemoryImage;
 class Dialog;
 class DialogRegistry;
 class MusicInterface;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -289,6 +290,8 @@ public:
     // ---- Accessors ---------------------------------------------------------------------------
     WidgetManager& GetWidgetManager() { return *mWidgetManager; }
     SoundManager* GetSoundManager() { return mSoundManager.get(); }
+    // Made with the sound manager; null before.
+    ResourceManager* GetResourceManager() { return mResourceManager.get(); }
     MusicInterface* GetMusicInterface() { return mMusicInterface.get(); }
     Platform::PlatformServices& Services() { return *mEnvironment.services; }
     DDImage* GetScreenImage();
@@ -350,6 +353,8 @@ public:
 
 protected:
     std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
+    std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
+                                                         std::uint32_t alphaMaskColor) override;
     std::unique_ptr<MemoryImage> MakeImage();
 
     // Start-up steps, in order.
@@ -405,6 +410,7 @@ protected:
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<DialogRegistry> mDialogs;
     std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<ResourceManager> mResourceManager; // after the sound manager: released before it
     std::unique_ptr<MusicInterface> mMusicInterface;
     std::unique_ptr<Platform::DisplayDevice> mDisplayDevice;
     std::unique_ptr<DDInterface> mDisplay;

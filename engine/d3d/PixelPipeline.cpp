@@ -56,8 +56,7 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
         const std::uint32_t* texture = mWhite.data();
         if (stage.sampled) {
             auto& buffer = texels[static_cast<std::size_t>(s)];
-            stage.sample(stage.texture, start.walks[s], buffer.data(), count);
-            texture = buffer.data();
+            texture = stage.sample(stage.texture, start.walks[s], buffer.data(), count);
         }
         const std::uint32_t* c1 = Pick(stage.colorArg1, texture, diffuse, result, mWhite.data());
         const std::uint32_t* c2 = Pick(stage.colorArg2, texture, diffuse, result, mWhite.data());

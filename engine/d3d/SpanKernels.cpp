@@ -23,8 +23,9 @@ std::int32_t Address(std::int32_t texel, std::int32_t size) {
 }
 
 template <bool kWrapU, bool kWrapV>
-void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
-    // One texel per pixel along a row, inside the texture: a copy of the row's texels. The
+const std::uint32_t* SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
+                                 std::int32_t count) {
+    // One texel per pixel along a row, inside the texture: the row's texels themselves. The
     // steps may miss one texel by a rounding unit; it holds when the ends are count - 1
     // columns apart on one row, since steps between 0 and 2 texels then all move by one.
     if (walk.du > 0 && walk.du < 0x20000 && count > 0) {
@@ -34,9 +35,7 @@ void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint
         const std::int32_t row = walk.v >> 16;
         if ((uEnd >> 16) - column == count - 1 && (vEnd >> 16) == row && column >= 0 && row >= 0 &&
             row < texture.height && column + count <= texture.width) {
-            std::memcpy(out, texture.texels + static_cast<std::ptrdiff_t>(row) * texture.width + column,
-                        static_cast<std::size_t>(count) * sizeof(std::uint32_t));
-            return;
+            return texture.texels + static_cast<std::ptrdiff_t>(row) * texture.width + column;
         }
     }
     std::int32_t u = walk.u;
@@ -48,6 +47,7 @@ void SamplePoint(const SamplerTexture& texture, const TexelWalk& walk, std::uint
         u += walk.du;
         v += walk.dv;
     }
+    return out;
 }
 
 // The four texels around (u, v) with texel centres at c + 0.5, and the 8-bit fractions.
@@ -77,7 +77,8 @@ struct BilinearTaps {
 // Each channel: first across, then down, each step (p x (256 - f) + q x f) >> 8, so that
 // every sum stays below 65536 and the SSE2 form computes the very same numbers.
 template <bool kWrapU, bool kWrapV>
-void SampleLinearPlain(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+const std::uint32_t* SampleLinearPlain(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
+                                       std::int32_t count) {
     std::int32_t u = walk.u;
     std::int32_t v = walk.v;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -94,43 +95,99 @@ void SampleLinearPlain(const SamplerTexture& texture, const TexelWalk& walk, std
         u += walk.du;
         v += walk.dv;
     }
+    return out;
 }
 
 #if defined(__SSE2__)
-template <bool kWrapU, bool kWrapV>
-void SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out, std::int32_t count) {
+// Weights of a step between two values in the 16-bit lanes of each 32-bit lane: 256 - f for
+// the first value, f for the second (the multiply-add's pairs).
+__m128i StepWeights(std::uint32_t f) {
+    return _mm_set1_epi32(static_cast<int>((f << 16) | (256u - f)));
+}
+
+// Across both rows of one pixel: each row's four channels in the 32-bit lanes of a
+// register, (p x (256 - f) + q x f) >> 8 each.
+struct AcrossRows {
+    __m128i top;
+    __m128i bottom;
+};
+
+AcrossRows LerpAcross(std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11, __m128i weights) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i left =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
+    const __m128i right =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
+    // Bytes left0, right0, left1, right1, ...: the top row's pairs, then the bottom row's.
+    const __m128i pairs = _mm_unpacklo_epi8(left, right);
+    return {_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights), 8),
+            _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights), 8)};
+}
+
+// Down: (top x (256 - f) + bottom x f) >> 8 per channel, in four 32-bit lanes.
+__m128i LerpDown(const AcrossRows& across, __m128i weights) {
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(across.top, _mm_slli_epi32(across.bottom, 16)), weights), 8);
+}
+
+// Two pixels per step with the weights as multiply-add pairs; a span along a texture row
+// (no step in v, as for every upright stretched image) finds its two rows and their weights
+// once. The same numbers as the plain form.
+template <bool kWrapU, bool kWrapV>
+const std::uint32_t* SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
+                                      std::int32_t count) {
     std::int32_t u = walk.u;
     std::int32_t v = walk.v;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const BilinearTaps<kWrapU, kWrapV> taps(texture, u, v);
-        // Lanes: the left texel's four channels, then the right one's.
-        const __m128i top =
-            _mm_unpacklo_epi8(_mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t00)),
-                                           _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t10)), 4)),
-                              zero);
-        const __m128i bottom =
-            _mm_unpacklo_epi8(_mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t01)),
-                                           _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(taps.t11)), 4)),
-                              zero);
-        const auto fx = static_cast<short>(taps.fx);
-        const auto gx = static_cast<short>(256u - taps.fx);
-        const __m128i weightsX = _mm_set_epi16(fx, fx, fx, fx, gx, gx, gx, gx);
-        const __m128i pt = _mm_mullo_epi16(top, weightsX);
-        const __m128i pb = _mm_mullo_epi16(bottom, weightsX);
-        // Across: the two halves added, then >> 8; top in the low half, bottom in the high.
-        const __m128i acrossTop = _mm_srli_epi16(_mm_add_epi16(pt, _mm_srli_si128(pt, 8)), 8);
-        const __m128i acrossBottom = _mm_srli_epi16(_mm_add_epi16(pb, _mm_srli_si128(pb, 8)), 8);
-        const __m128i pair = _mm_unpacklo_epi64(acrossTop, acrossBottom);
-        const auto fy = static_cast<short>(taps.fy);
-        const auto gy = static_cast<short>(256u - taps.fy);
-        const __m128i weightsY = _mm_set_epi16(fy, fy, fy, fy, gy, gy, gy, gy);
-        const __m128i pv = _mm_mullo_epi16(pair, weightsY);
-        const __m128i down = _mm_srli_epi16(_mm_add_epi16(pv, _mm_srli_si128(pv, 8)), 8);
-        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
-        u += walk.du;
-        v += walk.dv;
+    auto pixel = [&texture](std::int32_t pu, std::int32_t pv) {
+        const std::int32_t us = pu - 0x8000;
+        const std::int32_t vs = pv - 0x8000;
+        const std::int32_t x0 = us >> 16;
+        const std::int32_t y0 = vs >> 16;
+        const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
+        const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
+        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
+        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
+        const AcrossRows across =
+            LerpAcross(r0[c0], r0[c1], r1[c0], r1[c1], StepWeights(static_cast<std::uint32_t>(us >> 8) & 0xFFu));
+        return LerpDown(across, StepWeights(static_cast<std::uint32_t>(vs >> 8) & 0xFFu));
+    };
+    std::int32_t i = 0;
+    if (walk.dv == 0) {
+        const std::int32_t vs = v - 0x8000;
+        const std::int32_t y0 = vs >> 16;
+        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
+        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
+        const __m128i weightsY = StepWeights(static_cast<std::uint32_t>(vs >> 8) & 0xFFu);
+        auto rowPixel = [&](std::int32_t pu) {
+            const std::int32_t us = pu - 0x8000;
+            const std::int32_t x0 = us >> 16;
+            const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
+            const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
+            const AcrossRows across =
+                LerpAcross(r0[c0], r0[c1], r1[c0], r1[c1], StepWeights(static_cast<std::uint32_t>(us >> 8) & 0xFFu));
+            return LerpDown(across, weightsY);
+        };
+        for (; i + 2 <= count; i += 2) {
+            const __m128i a = rowPixel(u);
+            const __m128i b = rowPixel(u + walk.du);
+            const __m128i packed = _mm_packs_epi32(a, b);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(packed, packed));
+            u += 2 * walk.du;
+        }
+    } else {
+        for (; i + 2 <= count; i += 2) {
+            const __m128i a = pixel(u, v);
+            const __m128i b = pixel(u + walk.du, v + walk.dv);
+            const __m128i packed = _mm_packs_epi32(a, b);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(packed, packed));
+            u += 2 * walk.du;
+            v += 2 * walk.dv;
+        }
     }
+    if (i < count) {
+        const __m128i packed = _mm_packs_epi32(pixel(u, v), _mm_setzero_si128());
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    }
+    return out;
 }
 #endif
 

@@ -35,8 +35,10 @@ struct ColorWalk {
     std::int32_t da = 0, dr = 0, dg = 0, db = 0;
 };
 
-using SampleKernel = void (*)(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
-                              std::int32_t count);
+// Samples `count` pixels and returns where they are: `out`, or, when the span reads one
+// texel per pixel along a texture row, that row inside the texture itself (no copy).
+using SampleKernel = const std::uint32_t* (*)(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
+                                              std::int32_t count);
 using GouraudKernel = void (*)(const ColorWalk& walk, std::uint32_t* out, std::int32_t count);
 // out[i] = op(a[i], b[i]) over all four channels.
 using CombineKernel = void (*)(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::int32_t count);

@@ -1,15 +1,22 @@
 # Runs the program on the DirectDraw display for a few frames with a screenshot, then checks
 # pixels of its scene (game/DisplayShowcase.cpp). 16-bit layouts lose the low bits of each
-# channel, so every channel may differ by up to 8.
-# In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), XVFB_RUN, OUT.
+# channel, so every channel may differ by up to 8. With DIRECT3D the scene is drawn on the
+# Direct3D road (--3d): its extra quads are checked too, and a run under xvfb-run is compared
+# pixel for pixel with the same run on the headless display (the offline device).
+# In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), DIRECT3D (ON/OFF),
+# XVFB_RUN, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
 
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${out_dir}")
 file(REMOVE "${OUT}")
+set(road_option "")
+if(DIRECT3D)
+  set(road_option --3d)
+endif()
 
 if(MODE STREQUAL "headless")
-  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} --frames 10 --screenshot "${OUT}"
+  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 120)
 else()
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
@@ -20,7 +27,8 @@ else()
   # runs check the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
   execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --display ${FORMAT} --frames 10 --screenshot "${OUT}"
+                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --display ${FORMAT} ${road_option} --frames 10
+                          --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 150)
 endif()
 if(NOT rc EQUAL 0)
@@ -57,6 +65,19 @@ set(checks
   "512 372 0 0 0"
   "530 380 30 40 90"
 )
+if(DIRECT3D)
+  list(APPEND checks
+    "484 24 255 0 0"      # checkerboard tinted red: yellow squares turn red
+    "490 24 0 0 0"
+    "592 52 255 40 255"   # additive disc over the background
+    "562 22 30 40 90"     #   its transparent corner adds nothing
+    "512 132 0 255 0"     # 2 x 2 image on a 128 x 128 quad scrolled by half its width:
+    "576 132 255 0 0"     #   wrapping brings the left column back on the right
+    "512 196 255 255 255"
+    "576 196 0 0 255"
+    "544 132 128 128 0"   #   filtered between the two columns
+  )
+endif()
 check_pixels(8 failures ${checks})
 
 # The text "Orvel on the DirectDraw road" in white: count near-white pixels in its box.
@@ -73,6 +94,35 @@ foreach(y RANGE 380 405)
 endforeach()
 if(bright LESS 1000)
   list(APPEND failures "the text has ${bright} near-white pixels, expected at least 1000")
+endif()
+
+# Under xvfb-run the Direct3D road's window must show the offline device's picture exactly:
+# the same run on the headless display, compared row by row.
+if(DIRECT3D AND MODE STREQUAL "xvfb")
+  set(reference "${OUT}.headless.bmp")
+  file(REMOVE "${reference}")
+  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} --3d --frames 10 --screenshot "${reference}"
+                  RESULT_VARIABLE rc TIMEOUT 120)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${reference}")
+    message(FATAL_ERROR "the headless reference run failed: ${rc}")
+  endif()
+  set(rows_differing 0)
+  set(first_row "")
+  math(EXPR last_row "${SHOT_HEIGHT} - 1")
+  foreach(y RANGE 0 ${last_row})
+    screenshot_offset(0 ${y} offset)
+    file(READ "${OUT}" shown OFFSET ${offset} LIMIT ${SHOT_ROW_BYTES} HEX)
+    file(READ "${reference}" offline OFFSET ${offset} LIMIT ${SHOT_ROW_BYTES} HEX)
+    if(NOT shown STREQUAL offline)
+      math(EXPR rows_differing "${rows_differing} + 1")
+      if(first_row STREQUAL "")
+        set(first_row ${y})
+      endif()
+    endif()
+  endforeach()
+  if(rows_differing GREATER 0)
+    list(APPEND failures "${rows_differing} rows differ from the offline device's picture, the first is row ${first_row}")
+  endif()
 endif()
 
 report_failures(failures "screenshot pixels differ")

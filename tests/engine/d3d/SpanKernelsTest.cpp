@@ -1,0 +1,109 @@
+#include "engine/d3d/SpanKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orvel::Test {
+namespace {
+
+constexpr std::int32_t kTextureWidth = 16;
+constexpr std::int32_t kTextureHeight = 8;
+
+std::vector<std::uint32_t> RandomTexels() {
+    std::vector<std::uint32_t> texels(kTextureWidth * kTextureHeight);
+    std::uint32_t seed = 77;
+    for (std::uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    return texels;
+}
+
+std::vector<std::uint32_t> Sample(SampleKernel kernel, const SamplerTexture& texture, const TexelWalk& walk,
+                                  std::int32_t count) {
+    std::array<std::uint32_t, kSpanChunk> buffer{};
+    const std::uint32_t* samples = kernel(texture, walk, buffer.data(), count);
+    return {samples, samples + count};
+}
+
+struct WalkCase {
+    const char* name;
+    TexelWalk walk; // 16.16 texels
+    std::int32_t count;
+};
+
+// Spans along a row (the stretched images' case, with its own fast path), slanted ones,
+// spans that leave the texture on either side, backwards and odd-length ones.
+const WalkCase kWalks[] = {
+    {"AlongRowStretched", {0x18000, 0x28000, 0xCCCC, 0}, 17},
+    {"AlongRowFromOutside", {-0x30000, 0x10000, 0x9000, 0}, 40},
+    {"AlongTopEdge", {0x4000, 0x2000, 0x14000, 0}, 12},
+    {"AlongBottomEdge", {0x8000, 0x7C000, 0x10000, 0}, 16},
+    {"Slanted", {0x20000, 0x10000, 0x7000, 0x3000}, 33},
+    {"SlantedOut", {0x90000, 0x50000, 0x11000, 0x9000}, 21},
+    {"Backwards", {0xF8000, 0x38000, -0xB000, -0x1000}, 23},
+    {"OnePixel", {0x38000, 0x48000, 0x10000, 0}, 1},
+    {"FullChunk", {0x1234, 0x5678, 0x4321, 0x123}, kSpanChunk},
+};
+
+class SampleKernels : public ::testing::TestWithParam<WalkCase> {};
+
+// The SSE2 samplers give the plain ones' bits for every filter and addressing.
+TEST_P(SampleKernels, SimdAgreesWithPlain) {
+    const WalkCase& c = GetParam();
+    const std::vector<std::uint32_t> texels = RandomTexels();
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    for (SampleFilter filter : {SampleFilter::Point, SampleFilter::Linear}) {
+        for (bool wrapU : {false, true}) {
+            for (bool wrapV : {false, true}) {
+                const auto plain = Sample(ChooseSampleKernel(filter, wrapU, wrapV, true), texture, c.walk, c.count);
+                const auto simd = Sample(ChooseSampleKernel(filter, wrapU, wrapV, false), texture, c.walk, c.count);
+                EXPECT_EQ(plain, simd) << "linear " << (filter == SampleFilter::Linear) << " wrap " << wrapU << wrapV;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, SampleKernels, ::testing::ValuesIn(kWalks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Point sampling one texel per pixel along a row hands out the texture's own row; a span
+// that would read past the row's end is sampled (clamped) instead.
+TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
+    const std::vector<std::uint32_t> texels = RandomTexels();
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, false);
+    std::array<std::uint32_t, kSpanChunk> buffer{};
+    const std::uint32_t* inside = point(texture, {0x38000, 0x28000, 0x10000, 0}, buffer.data(), 10);
+    EXPECT_EQ(inside, texels.data() + 2 * kTextureWidth + 3);
+    const std::uint32_t* past = point(texture, {0x88000, 0x28000, 0x10000, 0}, buffer.data(), 10);
+    EXPECT_EQ(past, buffer.data());
+    for (std::int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(past[i], texels[static_cast<std::size_t>(2 * kTextureWidth + std::min(8 + i, kTextureWidth - 1))]);
+}
+
+// Bilinear values: on a texel centre the texel itself; halfway between two texels across
+// and down, each channel's average rounded down at each step.
+TEST(SampleKernelsTest, BilinearWeights) {
+    std::vector<std::uint32_t> texels(kTextureWidth * kTextureHeight, 0u);
+    texels[0] = 0xFF00FF10u;
+    texels[1] = 0x0080FF31u;
+    texels[kTextureWidth] = 0x40404040u;
+    texels[kTextureWidth + 1] = 0xC0000000u;
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    for (bool plain : {true, false}) {
+        const SampleKernel linear = ChooseSampleKernel(SampleFilter::Linear, false, false, plain);
+        EXPECT_EQ(Sample(linear, texture, {0x8000, 0x8000, 0x10000, 0}, 2),
+                  (std::vector<std::uint32_t>{0xFF00FF10u, 0x0080FF31u}));
+        // Across: top (0x7F, 0x40, 0xFF, 0x20), bottom (0x80, 0x20, 0x20, 0x20); down: their means.
+        EXPECT_EQ(Sample(linear, texture, {0x10000, 0x10000, 0, 0}, 1), (std::vector<std::uint32_t>{0x7F308F20u}));
+    }
+}
+
+} // namespace
+} // namespace Orvel::Test
