@@ -14,6 +14,7 @@
 #include "engine/common/StringHelpers.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -173,6 +174,8 @@ bool OrvelAppBase::KeepWorkingDirectory(const std::string&) {
 void OrvelAppBase::CreateSoundAndMusic() {
     if (!mSoundManager)
         mSoundManager = MakeSoundManager();
+    if (!mResourceManager)
+        mResourceManager = std::make_unique<ResourceManager>(*this, *this, mSoundManager.get());
     SetSoundVolume(mSoundVolume);
     mMusicInterface = MakeMusicInterface();
     SetMusicVolume(mMusicVolume);

@@ -205,12 +205,24 @@ std::unique_ptr<MemoryImage> OrvelAppBase::MakeImage() {
 }
 
 std::unique_ptr<MemoryImage> OrvelAppBase::CreateSharedImage(const std::string& name) {
+    return CreateMaskedSharedImage(name, gAlphaMaskColor.load(std::memory_order_relaxed));
+}
+
+std::unique_ptr<MemoryImage> OrvelAppBase::CreateMaskedSharedImage(const std::string& name,
+                                                                   std::uint32_t alphaMaskColor) {
     if (!name.empty() && name.front() == '!') {
         std::unique_ptr<MemoryImage> placeholder = MakeImage();
         placeholder->mName = name;
         return placeholder;
     }
-    return LoadImageFile(name, false);
+    const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(name, true, alphaMaskColor);
+    if (!file)
+        return nullptr;
+    std::unique_ptr<MemoryImage> image = MakeImage();
+    image->mName = name;
+    image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), false);
+    image->mTextureFlags |= kTextureHintA8R8G8B8;
+    return image;
 }
 
 std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path, bool updateAlphaFlags) {

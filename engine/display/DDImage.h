@@ -66,6 +66,7 @@ public:
     // The memory a surface made for this image is asked for in, without touching it.
     void SetVideoMemoryFlag(bool on) { mVideoMemory = on; }
     bool IsSurfaceWanted() const { return mSurfaceWanted; }
+    void SetSurfaceWanted(bool on) { mSurfaceWanted = on; }
     // Lifts a caller's outstanding lock around DirectDraw's own use of the
     // surface (a blit, text drawing) and takes it again afterwards, leaving the
     // count as it was.

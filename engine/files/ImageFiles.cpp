@@ -54,6 +54,11 @@ std::unique_ptr<ImageLib::Image> ReadTgaFile(const std::string& path) {
 }
 
 std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask) {
+    return LoadImageFile(path, withAlphaMask, gAlphaMaskColor.load(std::memory_order_relaxed));
+}
+
+std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask,
+                                               std::uint32_t alphaMaskColor) {
     const std::size_t dot = path.rfind('.');
     const std::size_t separator = path.find_last_of("\\/");
     std::string base = path;
@@ -85,9 +90,8 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool wit
     if (mask == nullptr)
         return picture;
     if (picture == nullptr) {
-        const std::uint32_t color = gAlphaMaskColor.load(std::memory_order_relaxed);
         for (std::uint32_t& pixel : mask->Pixels())
-            pixel = (pixel << 24) | color;
+            pixel = (pixel << 24) | alphaMaskColor;
         return mask;
     }
     if (mask->GetWidth() == picture->GetWidth() && mask->GetHeight() == picture->GetHeight()) {

@@ -17,6 +17,10 @@ extern std::atomic<std::uint32_t> gAlphaMaskColor;
 
 // Picks a reader by extension (a TGA or JPEG of the same base wins), and merges the "_" mask.
 std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask = true);
+// As above with the colour of an image made from its alpha mask alone given with the load
+// (the form above takes gAlphaMaskColor).
+std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask,
+                                               std::uint32_t alphaMaskColor);
 
 std::unique_ptr<cTGAImage> CreateTgaReaderForName(const std::string& path);
 

@@ -13,7 +13,12 @@ void StandaloneFontHost::ShowFontError(const std::string& text) {
 }
 
 std::unique_ptr<MemoryImage> StandaloneFontHost::CreateSharedImage(const std::string& name) {
-    const std::unique_ptr<ImageLib::Image> file = LoadImageFile(name);
+    return CreateMaskedSharedImage(name, gAlphaMaskColor.load(std::memory_order_relaxed));
+}
+
+std::unique_ptr<MemoryImage> StandaloneFontHost::CreateMaskedSharedImage(const std::string& name,
+                                                                         std::uint32_t alphaMaskColor) {
+    const std::unique_ptr<ImageLib::Image> file = LoadImageFile(name, true, alphaMaskColor);
     if (!file)
         return nullptr;
     auto image = std::make_unique<MemoryImage>(this);

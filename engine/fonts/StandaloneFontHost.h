@@ -19,6 +19,8 @@ public:
 
 protected:
     std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
+    std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
+                                                         std::uint32_t alphaMaskColor) override;
 };
 
 } // namespace Orvel

@@ -139,6 +139,16 @@ bool ImageHost::ReadPixelsFromTextures(MemoryImage&, std::uint32_t*) {
 }
 
 SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const std::string& variant, bool* created) {
+    return AcquireSharedImage(name, variant, created, nullptr);
+}
+
+SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const std::string& variant, bool* created,
+                                                std::uint32_t alphaMaskColor) {
+    return AcquireSharedImage(name, variant, created, &alphaMaskColor);
+}
+
+SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const std::string& variant, bool* created,
+                                                const std::uint32_t* alphaMaskColor) {
     SharedImageHandle handle;
     bool inserted = false;
     {
@@ -154,19 +164,24 @@ SharedImageHandle ImageHost::AcquireSharedImage(const std::string& name, const s
         *created = inserted;
     }
     if (inserted) {
-        LoadSharedImage(*handle.mEntry, name);
+        LoadSharedImage(*handle.mEntry, name, alphaMaskColor);
     } else {
         WaitForSharedImage(*handle.mEntry);
     }
     return handle;
 }
 
-void ImageHost::LoadSharedImage(SharedImageEntry& entry, const std::string& name) {
+std::unique_ptr<MemoryImage> ImageHost::CreateMaskedSharedImage(const std::string& name, std::uint32_t alphaMaskColor) {
+    static_cast<void>(alphaMaskColor);
+    return CreateSharedImage(name);
+}
+
+void ImageHost::LoadSharedImage(SharedImageEntry& entry, const std::string& name, const std::uint32_t* alphaMaskColor) {
     // Loaded outside the display lock (a file read can be long); acquirers of the same
     // entry wait for it in WaitForSharedImage, also when the load throws.
     std::unique_ptr<MemoryImage> image;
     try {
-        image = CreateSharedImage(name);
+        image = alphaMaskColor != nullptr ? CreateMaskedSharedImage(name, *alphaMaskColor) : CreateSharedImage(name);
     } catch (...) {
         FinishSharedImage(entry, nullptr);
         throw;

@@ -66,6 +66,10 @@ public:
     // from CreateSharedImage, called outside the lock; other threads that ask for the
     // entry meanwhile wait until the image (or the failure, a null image) is stored.
     SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created);
+    // As above; a new entry's image comes from CreateMaskedSharedImage with the colour given
+    // to an image made from its alpha mask alone.
+    SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created,
+                                         std::uint32_t alphaMaskColor);
     // Deletes entries without users, when a handle said some exist.
     void DeleteUnusedSharedImages();
     void MarkSharedCleanupNeeded() { mSharedCleanupNeeded.store(true, std::memory_order_release); }
@@ -76,13 +80,18 @@ protected:
     // The image of a new shared entry: an empty placeholder for a name starting with "!",
     // else the image file of that name; null when it cannot be loaded. Owned by the entry.
     virtual std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) = 0;
+    // As CreateSharedImage, with the colour of a mask-only image; hosts without image
+    // files ignore the colour.
+    virtual std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name, std::uint32_t alphaMaskColor);
     // Deletes every shared image now, for a host whose shared images depend on something it
     // ends before its own destructor runs. No handle may be held any more.
     void DeleteAllSharedImages();
 
 private:
     std::vector<MemoryImage*> SnapshotRegistry();
-    void LoadSharedImage(SharedImageEntry& entry, const std::string& name);
+    SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created,
+                                         const std::uint32_t* alphaMaskColor);
+    void LoadSharedImage(SharedImageEntry& entry, const std::string& name, const std::uint32_t* alphaMaskColor);
     void FinishSharedImage(SharedImageEntry& entry, std::unique_ptr<MemoryImage> image);
     void WaitForSharedImage(const SharedImageEntry& entry);
 

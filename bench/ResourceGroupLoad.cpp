@@ -1,0 +1,165 @@
+// A group of 200 PNG images loaded from a pak through the resource manager against decoding
+// the same bytes with libpng alone (same transforms, same ARGB result).
+#include "engine/files/ImageFiles.h"
+#include "engine/files/PakBuilder.h"
+#include "engine/files/PakInterface.h"
+#include "engine/fonts/StandaloneFontHost.h"
+#include "engine/resources/ResourceManager.h"
+#include "platform/PathResolver.h"
+
+#include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr int kImages = 200;
+constexpr int kSize = 128;
+
+struct Fixture {
+    std::filesystem::path folder;
+    std::vector<Bytes> pngs;
+    std::unique_ptr<Orvel::Platform::PathResolver> resolver;
+    std::unique_ptr<Orvel::PakInterface> pak;
+
+    Fixture() {
+        std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
+        folder =
+            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
+        resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
+        pak = std::make_unique<Orvel::PakInterface>();
+        pak->SetResolver(resolver.get());
+        Orvel::PublishPakInterface(pak.get());
+
+        Orvel::PakBuilder builder;
+        std::string manifest = "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"bench\"/>\n";
+        std::mt19937 random(7);
+        for (int i = 0; i < kImages; ++i) {
+            std::vector<std::uint32_t> pixels(kSize * kSize);
+            for (std::uint32_t y = 0; y < kSize; ++y)
+                for (std::uint32_t x = 0; x < kSize; ++x)
+                    pixels[y * kSize + x] = ((x + y + static_cast<std::uint32_t>(i)) & 0xFF) << 24 | (x * 2) << 16 |
+                                            (y * 2) << 8 | (random() & 0x0F);
+            const std::string name = "image" + std::to_string(i) + ".png";
+            Orvel::WritePngFile((folder / name).string(), kSize, kSize, pixels);
+            std::ifstream in(folder / name, std::ios::binary);
+            pngs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            builder.AddFile("bench/" + name, pngs.back());
+            std::filesystem::remove(folder / name);
+            // Not palettised: libpng does not do that either.
+            manifest += "<Image path=\"" + name + "\" nopal=\"\"/>\n";
+        }
+        manifest += "</Resources></ResourceManifest>\n";
+        builder.AddFile("bench/data.xml", Bytes(manifest.begin(), manifest.end()));
+        builder.Write(folder / "main.pak");
+        if (!pak->AddPakFile("main.pak"))
+            throw std::runtime_error("cannot open the benchmark's main.pak");
+    }
+    ~Fixture() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+struct MemoryReader {
+    const Bytes* bytes;
+    std::size_t position;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->bytes->size() - reader->position)
+        png_error(png, "Read Error");
+    std::memcpy(out, reader->bytes->data() + reader->position, length);
+    reader->position += length;
+}
+
+bool LibpngDecode(const Bytes& bytes, std::vector<std::uint32_t>& pixels, std::vector<png_bytep>& rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    MemoryReader reader{&bytes, 0};
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &reader, ReadFromMemory);
+        png_read_info(png, info);
+        const png_uint_32 w = png_get_image_width(png, info);
+        const png_uint_32 h = png_get_image_height(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        pixels.resize(static_cast<std::size_t>(w) * h);
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * w);
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+void GroupThroughManager(benchmark::State& state) {
+    Data();
+    Orvel::StandaloneFontHost host;
+    Orvel::ResourceManager manager(host, host, nullptr);
+    if (!manager.LoadManifestFile("bench/data.xml")) {
+        state.SkipWithError(manager.GetErrorText().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!manager.LoadGroup("Bench")) {
+            state.SkipWithError(manager.GetErrorText().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(manager.FindImage("image0").GetMemoryImage());
+        manager.UnloadGroup("Bench");
+        host.DeleteUnusedSharedImages();
+    }
+}
+BENCHMARK(GroupThroughManager)->Unit(benchmark::kMillisecond);
+
+void GroupLibpng(benchmark::State& state) {
+    const std::vector<Bytes>& pngs = Data().pngs;
+    for (auto _ : state) {
+        for (const Bytes& bytes : pngs) {
+            std::vector<std::uint32_t> pixels;
+            std::vector<png_bytep> rows;
+            LibpngDecode(bytes, pixels, rows);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+BENCHMARK(GroupLibpng)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // CPU time is steadier than wall time on a shared machine.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("ResourceGroup200PngFromPakVsLibpng", "GroupThroughManager", "GroupLibpng");
+    benchmark::Shutdown();
+    return 0;
+}
