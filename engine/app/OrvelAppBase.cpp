@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include "engine/app/DemoSync.h"
 #include "engine/common/Buffer.h"
@@ -63,6 +65,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     mWorkingFolder = PathFolder(mEnvironment.programPath.string(), false);
     mConstructionTick = Now();
     mLastPresentStart = mConstructionTick;
+    mLastInputTime = mConstructionTick;
     mEarliestNextPresent = mConstructionTick;
     for (const auto& [id, text] : kDefaultStrings)
         mLocalizedStrings[id] = text;
@@ -120,6 +123,10 @@ void OrvelAppBase::RunOnMainThread(const std::function<void()>& call) {
 
 std::int32_t OrvelAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
                                               std::uint32_t type) {
+    if (mScreenSaverMode) {
+        AppendScreensaverErrorLog(WideToNarrow(text));
+        return Platform::IDOK;
+    }
     // Shown by the main thread; input given to the box never reaches the game.
     std::int32_t answer = Platform::IDCANCEL;
     RunOnMainThread([&] {
@@ -132,15 +139,27 @@ std::int32_t OrvelAppBase::ShowMessageBoxWide(const std::u16string& text, const 
 }
 
 std::int32_t OrvelAppBase::ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type) {
+    if (mScreenSaverMode) {
+        AppendScreensaverErrorLog(text);
+        return Platform::IDOK;
+    }
     return ShowMessageBoxWide(WidenString(text), WidenString(title), type);
 }
 
 void OrvelAppBase::ShowFatalErrorWide(const std::u16string& text) {
+    if (mScreenSaverMode) {
+        AppendScreensaverErrorLog(WideToNarrow(text));
+        return;
+    }
     ShowMessageBoxWide(text, GetLocalizedString("FATAL_ERROR", u"FATAL ERROR"),
                        Platform::MB_OK | Platform::MB_ICONERROR);
 }
 
 void OrvelAppBase::ShowFatalError(const std::string& text) {
+    if (mScreenSaverMode) {
+        AppendScreensaverErrorLog(text);
+        return;
+    }
     ShowFatalErrorWide(WidenString(text));
 }
 
@@ -412,6 +431,38 @@ void OrvelAppBase::ToggleDemoSound() {
     } else {
         SetSoundVolume(mSavedSoundVolume);
     }
+}
+
+} // namespace Orvel
+
+namespace Orvel {
+
+void OrvelAppBase::AppendScreensaverErrorLog(const std::string& text) {
+    const std::string path = (std::filesystem::path(mWorkingFolder) / "ScrError.txt").string();
+    std::FILE* file = std::fopen(path.c_str(), mScreenSaverLogStarted ? "a+" : "w");
+    mScreenSaverLogStarted = true;
+    if (file == nullptr)
+        return;
+    const std::time_t clock = std::time(nullptr);
+    std::tm local{};
+    char timeOfDay[16] = "00:00:00";
+    if (localtime_r(&clock, &local) != nullptr)
+        (void)std::strftime(timeOfDay, sizeof timeOfDay, "%H:%M:%S", &local);
+    std::fprintf(file, "%s %s %u\n", text.c_str(), timeOfDay, static_cast<unsigned>(Now()));
+    std::fclose(file);
+}
+
+SystemScreenSaver OrvelAppBase::ReadSystemScreenSaver() {
+    return {};
+}
+
+void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {
+    // A replay's input does not come from the user; pausing it would only stall it.
+    if (mScreenSaverMode || !mWindowed || IsPlaying())
+        return;
+    const auto change = mScreenSaverIdle.Check(now, mLastInputTime, [this] { return ReadSystemScreenSaver(); });
+    if (change == ScreenSaverIdle::Change::Ended)
+        mWidgetManager->InvalidateAll();
 }
 
 } // namespace Orvel

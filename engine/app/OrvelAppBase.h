@@ -18,6 +18,7 @@
 #include "engine/app/FrameClock.h"
 #include "engine/app/QueuedMessages.h"
 #include "engine/app/RegistryAccess.h"
+#include "engine/app/ScreenSaverIdle.h"
 #include "engine/fonts/FontHost.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/Rect.h"
@@ -259,6 +260,10 @@ public:
     virtual std::int32_t ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type);
     virtual void ShowFatalErrorWide(const std::u16string& text);
     virtual void ShowFatalError(const std::string& text);
+    // In screen-saver mode nobody is there to answer a box: its text goes to "ScrError.txt"
+    // in the working folder, one line with the time of day and the tick count. The first
+    // line of a run starts the file anew; a file that cannot be opened loses the line.
+    virtual void AppendScreensaverErrorLog(const std::string& text);
     std::u16string GetLocalizedString(const std::string& id, std::u16string_view fallback) const;
     void SetLocalizedString(const std::string& id, std::u16string text);
 
@@ -310,6 +315,7 @@ public:
     const std::string& GetDemoFileName() const { return mDemoFileName; }
     const std::string& GetWorkingFolder() const { return mWorkingFolder; }
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
+    bool IsIdlePaused() const { return mScreenSaverIdle.IsPaused(); }
     bool IsLoadingFinished() const { return mLoadingFinished.load(); }
     bool IsWindowedWish() const { return mWindowedWish; }
     std::int32_t GetCursorKind() const { return mCursorKind; }
@@ -374,6 +380,10 @@ protected:
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);
     std::uint32_t Now() const;
+    // The idle pause of a windowed run, checked by the frame drawing once a second.
+    void CheckScreenSaverIdle(std::uint32_t now);
+    // The desktop's screen-saver settings; the defaults unless a platform can tell.
+    virtual SystemScreenSaver ReadSystemScreenSaver();
 
     // Message parts.
     bool QueueMessage(AppWindow window, const Platform::WindowMessage& message);
@@ -466,6 +476,9 @@ protected:
     bool mDebugKeysOn = false;
     bool mSystemPopupShown = false;
     std::uint32_t mLastInputTime = 0;
+    ScreenSaverIdle mScreenSaverIdle;
+    std::uint32_t mLastIdleCheck = 0;
+    bool mScreenSaverLogStarted = false;
     std::uint32_t mLastTimerTick = 0;
     std::uint32_t mTimerResumeTick = 0;
     QueuedMessages mQueue;

@@ -142,7 +142,7 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
     mFrameClock.Accumulate(t0);
     std::uint32_t slept = 0;
     bool countsAsUpdated = false;
-    if (mLoopState == kUpdatePhase) {
+    if (mLoopState == kUpdatePhase && !mScreenSaverIdle.IsPaused()) {
         ++mUpdatePasses;
         const bool passLimit =
             mUpdatePasses >= static_cast<std::int32_t>(std::ceil(10.0 * mSpeedFactor)) && mLoadingFinished;
@@ -161,7 +161,19 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
     if (!countsAsUpdated) {
         mLoopState = kStepFinished;
         mUpdatePasses = 0;
-        if (mUpdateSinceDraw) {
+        if (mScreenSaverIdle.IsPaused()) {
+            // The frame drawing checks once a second whether the user is back; between
+            // checks the pause sleeps, or it would keep the machine as busy as a running game.
+            DrawFrame();
+            const auto wait = static_cast<std::uint32_t>(std::max(stepLength, 1.0));
+            if (!allowSleep) {
+                mayReturn = false;
+                return;
+            }
+            ++mSleepCount;
+            Services().Events().Wait(wait);
+            slept = wait;
+        } else if (mUpdateSinceDraw) {
             DrawFrame();
         } else {
             const auto wait = static_cast<std::int32_t>(stepLength - mFrameClock.Accumulated());
@@ -191,6 +203,8 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
 }
 
 bool OrvelAppBase::TryRunUpdate() {
+    if (mScreenSaverIdle.IsPaused())
+        return false;
     if (!IsPlaying()) {
         if (mLoadingThreadFinished && !mLoadingFinished) {
             PerformLoadingFinishedTransition();
@@ -232,6 +246,15 @@ bool OrvelAppBase::DrawFrame() {
     const std::uint32_t drawStart = Now();
     if (mPresentationFailed) {
         PresentScreen(nullptr);
+        mUpdateSinceDraw = false;
+        mLastDrawSkipped = true;
+        return false;
+    }
+    if (drawStart - mLastIdleCheck > 1000) {
+        mLastIdleCheck = drawStart;
+        CheckScreenSaverIdle(drawStart);
+    }
+    if (mScreenSaverIdle.IsPaused()) {
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;

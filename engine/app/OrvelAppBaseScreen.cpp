@@ -318,7 +318,7 @@ void OrvelAppBase::SetUseVideoBackSurface(bool use) {
 // ---- Present ---------------------------------------------------------------------------------
 
 bool OrvelAppBase::PresentScreen(const Rect* area) {
-    if (mDrawingNow || mShuttingDown || !mDisplay || GetScreenImage() == nullptr)
+    if (mDrawingNow || mShuttingDown || !mDisplay || GetScreenImage() == nullptr || mScreenSaverIdle.IsPaused())
         return false;
     if (mDisplay->PresentFrame(area)) {
         if (mPresentationFailed) {

@@ -106,11 +106,25 @@ __m128i OpaqueWhite4(__m128i d, __m128i s) {
                         _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u)));
 }
 
+// floor(n / divisor) for 0 <= n <= 65025 and 1 <= divisor <= 255 where the quotient is at
+// most 255: the approximate reciprocal leaves it off by less than one either way, and one
+// whole-number step each way makes it exact.
+__m128i DivideToByte(__m128i n, __m128i divisor) {
+    const __m128 estimate = _mm_mul_ps(_mm_cvtepi32_ps(n), _mm_rcp_ps(_mm_cvtepi32_ps(divisor)));
+    __m128i q = _mm_cvttps_epi32(estimate);
+    // q x divisor < 2^16, so the 16-bit product is whole.
+    const __m128i rest = _mm_sub_epi32(n, _mm_mullo_epi16(q, divisor));
+    q = _mm_add_epi32(q, _mm_srai_epi32(rest, 31));
+    return _mm_sub_epi32(q, _mm_cmpgt_epi32(rest, _mm_sub_epi32(divisor, _mm_set1_epi32(1))));
+}
+
 // Four destination words d under four source words s. Where the destination is opaque or
-// the weight is 255 the new alpha is 255 and the colour weight is the weight itself; only
-// the other pixels need the division.
+// the weight is 255 the new alpha is 255 and the colour weight is the weight itself; where
+// the destination is clear the new alpha is the weight and the colour weight 255. Only the
+// other pixels need the division. Kept inline: a call per group costs more than the white
+// composite itself.
 template <TintKind kKind>
-__m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
+[[gnu::always_inline]] inline __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
     const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
@@ -128,26 +142,32 @@ __m128i Composite4(__m128i d, __m128i s, const TintLanes& t) {
         }
     }
     const __m128i destAlpha = _mm_srli_epi32(d, 24);
-    const __m128i simple = _mm_or_si128(_mm_cmpeq_epi32(destAlpha, full), _mm_cmpeq_epi32(weight, full));
+    const __m128i opaqueResult =
+        _mm_or_si128(skip, _mm_or_si128(_mm_cmpeq_epi32(destAlpha, full), _mm_cmpeq_epi32(weight, full)));
     __m128i kLow;
     __m128i kHigh;
     const __m128i dLow = _mm_unpacklo_epi8(d, zero);
     const __m128i dHigh = _mm_unpackhi_epi8(d, zero);
     const __m128i sLow = _mm_unpacklo_epi8(s, zero);
     const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
-    if (_mm_movemask_epi8(simple) == 0xFFFF) {
+    if (_mm_movemask_epi8(opaqueResult) == 0xFFFF) {
         Spread(weight, kLow, kHigh);
         const __m128i colour =
             _mm_packus_epi16(CompositeHalf<kKind>(dLow, sLow, kLow, t), CompositeHalf<kKind>(dHigh, sHigh, kHigh, t));
         return Select(skip, d, _mm_or_si128(colour, _mm_slli_epi32(full, 24)));
     }
-    // na = da + (255 - da) x w / 255 and k = w x 255 / na; the quotient of numbers below 2^16
-    // is exact in single precision.
-    const __m128i na =
-        _mm_add_epi32(destAlpha, Divide255Epi32(_mm_mullo_epi16(_mm_sub_epi32(full, destAlpha), weight)));
-    const __m128i divisor = _mm_or_si128(na, _mm_and_si128(skip, _mm_set1_epi32(1)));
-    const __m128i k =
-        _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(weight, full)), _mm_cvtepi32_ps(divisor)));
+    const __m128i clearDest = _mm_cmpeq_epi32(destAlpha, zero);
+    __m128i na;
+    __m128i k;
+    if (_mm_movemask_epi8(_mm_or_si128(opaqueResult, clearDest)) == 0xFFFF) {
+        na = Select(clearDest, weight, full);
+        k = Select(clearDest, full, weight);
+    } else {
+        // na = da + (255 - da) x w / 255 and k = w x 255 / na.
+        na = _mm_add_epi32(destAlpha, Divide255Epi32(_mm_mullo_epi16(_mm_sub_epi32(full, destAlpha), weight)));
+        const __m128i divisor = _mm_or_si128(na, _mm_and_si128(skip, _mm_set1_epi32(1)));
+        k = DivideToByte(_mm_mullo_epi16(weight, full), divisor);
+    }
     Spread(k, kLow, kHigh);
     const __m128i colour =
         _mm_packus_epi16(CompositeHalf<kKind>(dLow, sLow, kLow, t), CompositeHalf<kKind>(dHigh, sHigh, kHigh, t));

@@ -82,6 +82,15 @@ void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sour
     }
 }
 
+// A source without transparent or translucent pixels over an opaque destination: a copy.
+template <typename Source>
+void CopyRows(const Source& source, std::int32_t sourceWidth, std::uint32_t* dest, std::int32_t destWidth,
+              const Rect& rect) {
+    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+        source.CopyRun(dest + row * destWidth, (rect.mY + row) * sourceWidth + rect.mX, rect.mWidth);
+    }
+}
+
 // Runs a row kernel over every row of the source rectangle: kernel(destination, source
 // words, count). The run table passes the transparent runs that open a row (a blank row
 // whole); the kernels pass transparent pixels further on by themselves, in blocks, which
@@ -124,6 +133,13 @@ void MemoryImage::BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y,
                             const Color& color) {
     std::uint32_t* const dest = GetPixels() + y * mWidth + x;
     if (!mHasAlpha && !mHasTrans && color == gWhiteColor) {
+        // Forced flags may not match the pixels: only measured ones allow the plain copy.
+        source.UpdateAlphaFlags();
+        if (!source.mForced && !source.mHasAlpha && !source.mHasTrans) {
+            WithSource(source, [&](const auto& words) { CopyRows(words, source.mWidth, dest, mWidth, sourceRect); });
+            MarkPixelsChanged();
+            return;
+        }
         const std::uint8_t* const runs = source.GetRLAlpha();
         WithSource(source, [&](const auto& words) { BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect); });
     } else {

@@ -89,6 +89,48 @@ TEST_F(MemoryImageBlitsTest, BlitsPlaceTheSourceRectangle) {
     EXPECT_EQ(Pixels(*dest), expected);
 }
 
+// An opaque source over an opaque destination is copied row by row, from either storage
+// form; flags forced to "opaque" over translucent pixels still blend by the pixels.
+TEST_F(MemoryImageBlitsTest, OpaqueSourcesAreCopiedRowByRow) {
+    struct Case {
+        const char* name;
+        std::uint32_t firstPixel;
+        bool palettised;
+        bool forceOpaque;
+        std::uint32_t expectedFirst;
+    };
+    const Case cases[] = {
+        {"direct", 0xFF123456u, false, false, 0xFF123456u},
+        {"palettised", 0xFF123456u, true, false, 0xFF123456u},
+        {"forced flags, half red over black", 0x80FF0000u, false, true, 0xFF7F0000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> sprite(5 * 3);
+        for (std::size_t i = 0; i < sprite.size(); ++i) {
+            sprite[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203u);
+        }
+        sprite[5 + 1] = c.firstPixel;
+        auto source = Make(sprite, 5);
+        if (c.palettised) {
+            ASSERT_TRUE(source->ConvertToPalette()) << c.name;
+        }
+        if (c.forceOpaque) {
+            source->ForceAlphaFlags(false, false);
+        }
+        auto dest = Make(std::vector<std::uint32_t>(6 * 4, 0xFF000000u), 6);
+        dest->DrawImage(source.get(), 2, 1, Rect(1, 1, 4, 2), gWhiteColor, 0);
+        std::vector<std::uint32_t> expected(6 * 4, 0xFF000000u);
+        for (std::int32_t y = 0; y < 2; ++y) {
+            for (std::int32_t x = 0; x < 4; ++x) {
+                expected[static_cast<std::size_t>((1 + y) * 6 + 2 + x)] =
+                    sprite[static_cast<std::size_t>((1 + y) * 5 + 1 + x)];
+            }
+        }
+        expected[1 * 6 + 2] = c.expectedFirst;
+        EXPECT_EQ(Pixels(*dest), expected) << c.name;
+    }
+}
+
 // Every blit path gives the same pixels from a palettised source as from its 32-bit form.
 TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
     std::vector<std::uint32_t> sprite;
