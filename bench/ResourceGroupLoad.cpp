@@ -142,11 +142,12 @@ BENCHMARK(GroupThroughManager)->Unit(benchmark::kMillisecond);
 void GroupLibpng(benchmark::State& state) {
     const std::vector<Bytes>& pngs = Data().pngs;
     for (auto _ : state) {
-        for (const Bytes& bytes : pngs) {
-            std::vector<std::uint32_t> pixels;
-            std::vector<png_bytep> rows;
-            LibpngDecode(bytes, pixels, rows);
-            benchmark::DoNotOptimize(pixels.data());
+        // A loaded group holds all its pictures at once: so does the reference.
+        std::vector<std::vector<std::uint32_t>> group(pngs.size());
+        std::vector<png_bytep> rows;
+        for (std::size_t i = 0; i < pngs.size(); ++i) {
+            LibpngDecode(pngs[i], group[i], rows);
+            benchmark::DoNotOptimize(group[i].data());
         }
     }
 }
