@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "platform/PathResolver.h"
 
+#include "bench/support/LibpngReference.h"
 #include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -77,47 +78,7 @@ Fixture& Data() {
     return fixture;
 }
 
-struct MemoryReader {
-    const Bytes* bytes;
-    std::size_t position;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->bytes->size() - reader->position)
-        png_error(png, "Read Error");
-    std::memcpy(out, reader->bytes->data() + reader->position, length);
-    reader->position += length;
-}
-
-bool LibpngDecode(const Bytes& bytes, std::vector<std::uint32_t>& pixels, std::vector<png_bytep>& rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    MemoryReader reader{&bytes, 0};
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_read_fn(png, &reader, ReadFromMemory);
-        png_read_info(png, info);
-        const png_uint_32 w = png_get_image_width(png, info);
-        const png_uint_32 h = png_get_image_height(png, info);
-        png_set_expand(png);
-        png_set_strip_16(png);
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-        png_set_gray_to_rgb(png);
-        png_set_bgr(png);
-        png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        pixels.resize(static_cast<std::size_t>(w) * h);
-        rows.resize(h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * w);
-        png_read_image(png, rows.data());
-        png_read_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ok;
-}
+using OrvelBench::LibpngDecode;
 
 void GroupThroughManager(benchmark::State& state) {
     Data();
