@@ -1,0 +1,268 @@
+#include "engine/d3d/SoftwareDirect3DDevice.h"
+
+#include "engine/d3d/PipelineStep.h"
+#include "engine/swtri/FixedMath.h"
+#include "engine/swtri/FixedVertex.h"
+#include "engine/swtri/TriangleFill.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Scan conversion of the device: polygons as fans of triangles through the span pipeline,
+// and points shaded one pixel at a time.
+
+namespace Orvel {
+
+namespace {
+
+// The plane of f over the screen through three corners.
+struct Plane {
+    double origin = 0.0, perX = 0.0, perY = 0.0;
+};
+
+Plane PlaneThrough(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, double fa, double fb,
+                   double fc) {
+    const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+    const double det = x1 * y2 - x2 * y1;
+    Plane plane;
+    if (det == 0.0) {
+        plane.origin = fa;
+        return plane;
+    }
+    plane.perX = ((fb - fa) * y2 - (fc - fa) * y1) / det;
+    plane.perY = ((fc - fa) * x1 - (fb - fa) * x2) / det;
+    plane.origin = fa - plane.perX * a.x - plane.perY * a.y;
+    return plane;
+}
+
+std::int32_t ToFixed(double value) {
+    const double scaled = value * 65536.0;
+    if (!(scaled == scaled)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483520.0));
+}
+
+// True when the triangle maps texels one to one onto pixels with texel centres on pixel
+// centres: a bilinear sample there is the texel itself, so the nearest one is taken.
+bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
+    const double x1 = static_cast<double>(v[1].x) - v[0].x, y1 = static_cast<double>(v[1].y) - v[0].y;
+    const double x2 = static_cast<double>(v[2].x) - v[0].x, y2 = static_cast<double>(v[2].y) - v[0].y;
+    const double det = x1 * y2 - x2 * y1;
+    if (det == 0.0) {
+        return false;
+    }
+    auto gradient = [&](double f0, double f1, double f2, double& perX, double& perY) {
+        perX = ((f1 - f0) * y2 - (f2 - f0) * y1) / det;
+        perY = ((f2 - f0) * x1 - (f1 - f0) * x2) / det;
+    };
+    double dudx, dudy, dvdx, dvdy;
+    gradient(v[0].u, v[1].u, v[2].u, dudx, dudy);
+    gradient(v[0].v, v[1].v, v[2].v, dvdx, dvdy);
+    constexpr double kSlack = 1.0 / 1024.0;
+    if (std::fabs(dudx - 1.0) > kSlack || std::fabs(dudy) > kSlack || std::fabs(dvdx) > kSlack ||
+        std::fabs(dvdy - 1.0) > kSlack) {
+        return false;
+    }
+    // The texel position at the pixel centre (0, 0), in texels, must end in one half.
+    const double u0 = (v[0].u - dudx * v[0].x - dudy * v[0].y) / 65536.0;
+    const double v0 = (v[0].v - dvdx * v[0].x - dvdy * v[0].y) / 65536.0;
+    auto onCentre = [](double t) {
+        const double fraction = t - std::floor(t);
+        return std::fabs(fraction - 0.5) < 1.0 / 1024.0;
+    };
+    return onCentre(u0) && onCentre(v0);
+}
+
+} // namespace
+
+void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input) {
+    DevicePolygon polygon = input;
+    // Wrapped coordinates are moved by whole textures toward 0, which changes no texel and
+    // keeps the fixed-point texel positions small.
+    for (std::int32_t s = 0; s < mPipeline.stageCount; ++s) {
+        const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(s)];
+        if (!stage.sampled) {
+            continue;
+        }
+        const auto& states = mStageStates[static_cast<std::size_t>(s)];
+        const auto set = static_cast<std::size_t>(stage.coordinateSet);
+        float minU = polygon[0].u[set];
+        float minV = polygon[0].v[set];
+        for (std::size_t i = 1; i < polygon.Count(); ++i) {
+            minU = std::min(minU, polygon[i].u[set]);
+            minV = std::min(minV, polygon[i].v[set]);
+        }
+        const float shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0f;
+        const float shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0f;
+        if (shiftU != 0.0f || shiftV != 0.0f) {
+            for (std::size_t i = 0; i < polygon.Count(); ++i) {
+                polygon[i].u[set] -= shiftU;
+                polygon[i].v[set] -= shiftV;
+            }
+        }
+    }
+    for (std::size_t i = 1; i + 1 < polygon.Count(); ++i) {
+        FillFanTriangle(polygon[0], polygon[i], polygon[i + 1]);
+    }
+}
+
+void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c) {
+    const DeviceVertex* corners[3] = {&a, &b, &c};
+    // The scan conversion's coordinates come from the first sampled stage; a second stage
+    // with other coordinates or another texture size steps its own plane.
+    std::int32_t primary = -1;
+    std::int32_t secondary = -1;
+    for (std::int32_t s = 0; s < mPipeline.stageCount; ++s) {
+        if (mPipeline.stages[static_cast<std::size_t>(s)].sampled) {
+            (primary < 0 ? primary : secondary) = s;
+        }
+    }
+    PipelineContext context;
+    context.pipeline = &mPipeline;
+    context.base = static_cast<const std::uint32_t*>(mTarget.pixels);
+    context.rowStride = mTarget.pitch / 4;
+
+    FixedVertex fixed[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DeviceVertex& v = *corners[i];
+        FixedVertex& f = fixed[i];
+        f.x = ToFixed(v.x);
+        f.y = ToFixed(v.y);
+        f.a = ToFixed(v.a);
+        f.r = ToFixed(v.r);
+        f.g = ToFixed(v.g);
+        f.b = ToFixed(v.b);
+        if (primary >= 0) {
+            const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(primary)];
+            const auto set = static_cast<std::size_t>(stage.coordinateSet);
+            f.u = ToFixed(static_cast<double>(v.u[set]) * stage.texture.width + mFaults.texelShift);
+            f.v = ToFixed(static_cast<double>(v.v[set]) * stage.texture.height);
+        }
+    }
+    if (primary >= 0) {
+        PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(primary)];
+        stage.sample = stage.linear && TexelsOnPixelCentres(fixed) ? stage.nearest : stage.filtered;
+    }
+    if (secondary >= 0) {
+        const PipelineStage& first = mPipeline.stages[static_cast<std::size_t>(primary)];
+        const PipelineStage& second = mPipeline.stages[static_cast<std::size_t>(secondary)];
+        if (first.coordinateSet != second.coordinateSet || first.texture.width != second.texture.width ||
+            first.texture.height != second.texture.height) {
+            const auto set = static_cast<std::size_t>(second.coordinateSet);
+            auto texels = [&](const DeviceVertex& v, bool isU) {
+                return (isU ? static_cast<double>(v.u[set]) * second.texture.width
+                            : static_cast<double>(v.v[set]) * second.texture.height) *
+                       65536.0;
+            };
+            const Plane u = PlaneThrough(a, b, c, texels(a, true), texels(b, true), texels(c, true));
+            const Plane v = PlaneThrough(a, b, c, texels(a, false), texels(b, false), texels(c, false));
+            context.secondPlane = true;
+            context.uOrigin = u.origin;
+            context.uPerX = u.perX;
+            context.uPerY = u.perY;
+            context.vOrigin = v.origin;
+            context.vPerX = v.perX;
+            context.vPerY = v.perY;
+        }
+    }
+    void* pixels = mTarget.pixels;
+    const auto pitch = static_cast<std::uint32_t>(mTarget.pitch);
+    if (mGouraud) {
+        if (mTexels) {
+            FillTriangle<PipelineStep<true, true>>(fixed, pixels, pitch, &context, nullptr);
+        } else {
+            FillTriangle<PipelineStep<true, false>>(fixed, pixels, pitch, &context, nullptr);
+        }
+    } else if (mTexels) {
+        FillTriangle<PipelineStep<false, true>>(fixed, pixels, pitch, &context, nullptr);
+    } else {
+        FillTriangle<PipelineStep<false, false>>(fixed, pixels, pitch, &context, nullptr);
+    }
+}
+
+void SoftwareDirect3DDevice::ShadePixel(const DeviceVertex& at, std::int32_t x, std::int32_t y) {
+    const auto [left, top, right, bottom] = DrawRect();
+    if (static_cast<float>(x) < left || static_cast<float>(x) >= right || static_cast<float>(y) < top ||
+        static_cast<float>(y) >= bottom) {
+        return;
+    }
+    SpanStart start;
+    start.color = {ToFixed(at.a), ToFixed(at.r), ToFixed(at.g), ToFixed(at.b), 0, 0, 0, 0};
+    for (std::int32_t s = 0; s < mPipeline.stageCount; ++s) {
+        const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(s)];
+        if (stage.sampled) {
+            const auto set = static_cast<std::size_t>(stage.coordinateSet);
+            const double u = static_cast<double>(at.u[set]) - std::floor(static_cast<double>(at.u[set]));
+            const double v = static_cast<double>(at.v[set]) - std::floor(static_cast<double>(at.v[set]));
+            const bool wrapU = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressU] != D3D::kAddressClamp;
+            const bool wrapV = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressV] != D3D::kAddressClamp;
+            start.walks[s] = {ToFixed((wrapU ? u : at.u[set]) * stage.texture.width + mFaults.texelShift),
+                              ToFixed((wrapV ? v : at.v[set]) * stage.texture.height), 0, 0};
+        }
+    }
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(mTarget.pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * mTarget.pitch);
+    mPipeline.RunChunk(start, row + x, 1, x, y);
+}
+
+void SoftwareDirect3DDevice::DrawPoint(const DeviceVertex& point, bool pretransformed) {
+    DeviceVertex at = point;
+    if (!ToScreen(at, pretransformed)) {
+        return;
+    }
+    const double x = std::floor(static_cast<double>(at.x) + 0.5);
+    const double y = std::floor(static_cast<double>(at.y) + 0.5);
+    if (std::fabs(x) > 65536.0 || std::fabs(y) > 65536.0) {
+        return;
+    }
+    ShadePixel(at, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+}
+
+void SoftwareDirect3DDevice::DrawLine(const DeviceVertex& fromVertex, const DeviceVertex& toVertex,
+                                      bool pretransformed) {
+    DeviceVertex from = fromVertex;
+    DeviceVertex to = toVertex;
+    if (!ToScreen(from, pretransformed) || !ToScreen(to, pretransformed)) {
+        return;
+    }
+    const auto [left, top, right, bottom] = DrawRect();
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double major0 = xMajor ? from.x : from.y;
+    const double major1 = xMajor ? to.x : to.y;
+    const double extent = major1 - major0;
+    if (extent == 0.0) {
+        return;
+    }
+    // Pixel centres from the start up to but not including the end, along the major axis;
+    // the window keeps the walk inside the draw rectangle.
+    const double lowBound = xMajor ? left : top;
+    const double highBound = (xMajor ? right : bottom) - 1.0;
+    double first;
+    double last;
+    double step;
+    if (extent > 0.0) {
+        first = std::max(std::ceil(major0), lowBound);
+        last = std::min(std::ceil(major1) - 1.0, highBound);
+        step = 1.0;
+    } else {
+        first = std::min(std::floor(major0), highBound);
+        last = std::max(std::floor(major1) + 1.0, lowBound);
+        step = -1.0;
+    }
+    for (double m = first; step > 0.0 ? m <= last : m >= last; m += step) {
+        const auto t = static_cast<float>((m - major0) / extent);
+        const DeviceVertex at = LerpDeviceVertex(from, to, t);
+        const double minor = std::floor((xMajor ? at.y : at.x) + 0.5);
+        if (std::fabs(minor) > 65536.0) {
+            continue;
+        }
+        const auto x = static_cast<std::int32_t>(xMajor ? m : minor);
+        const auto y = static_cast<std::int32_t>(xMajor ? minor : m);
+        ShadePixel(at, x, y);
+    }
+}
+
+} // namespace Orvel
