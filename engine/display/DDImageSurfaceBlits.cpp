@@ -267,15 +267,43 @@ void AdditiveBlit(const SurfaceLayout& layout, MemoryImage& source, const DDInte
              });
 }
 
+// The memory image behind a source about to be drawn, marked as drawn; null when there is
+// nothing to draw from.
+MemoryImage* DrawnMemorySource(Image* source) {
+    if (source == nullptr) {
+        return nullptr;
+    }
+    source->mDrawnFlag = true;
+    return dynamic_cast<MemoryImage*>(source);
+}
+
+// The run-length blend of a source onto the locked surface, straight or mirrored.
+void RunLengthOnto(DDImage& target, MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                   const Color& color, bool mirrored) {
+    const SurfaceLock lock(target);
+    if (const SurfaceLayout* layout = lock.Layout()) {
+        ForPixelType(*layout, [&]<class T>(T) {
+            RunLengthBlend<T>(*layout, source, target.GetDisplay(), x, y, sourceRect, color, mirrored);
+        });
+    }
+}
+
+// The additive blit of a source onto the locked surface, straight or mirrored.
+void AdditiveOnto(DDImage& target, MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                  const Color& color, bool mirrored) {
+    const SurfaceLock lock(target);
+    if (const SurfaceLayout* layout = lock.Layout()) {
+        ForPixelType(*layout, [&]<class T>(T) {
+            AdditiveBlit<T>(*layout, source, target.GetDisplay(), x, y, sourceRect, color, mirrored);
+        });
+    }
+}
+
 } // namespace
 
 void DDImage::SurfaceDrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                                const Color& color) {
-    if (source == nullptr) {
-        return;
-    }
-    source->mDrawnFlag = true;
-    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    MemoryImage* const memorySource = DrawnMemorySource(source);
     if (memorySource == nullptr) {
         return;
     }
@@ -315,67 +343,35 @@ void DDImage::SurfaceDrawImage(Image* source, std::int32_t x, std::int32_t y, co
         }
         return;
     }
-    const SurfaceLock lock(*this);
-    if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout, [&]<class T>(T) {
-            RunLengthBlend<T>(*layout, *memorySource, mDisplay, x, y, sourceRect, color, false);
-        });
-    }
+    RunLengthOnto(*this, *memorySource, x, y, sourceRect, color, false);
 }
 
 void DDImage::SurfaceDrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                                        const Color& color) {
-    if (source == nullptr) {
-        return;
-    }
-    source->mDrawnFlag = true;
-    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    MemoryImage* const memorySource = DrawnMemorySource(source);
     if (memorySource == nullptr) {
         return;
     }
     memorySource->UpdateAlphaFlags();
-    const SurfaceLock lock(*this);
-    if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout, [&]<class T>(T) {
-            RunLengthBlend<T>(*layout, *memorySource, mDisplay, x, y, sourceRect, color, true);
-        });
-    }
+    RunLengthOnto(*this, *memorySource, x, y, sourceRect, color, true);
 }
 
 void DDImage::SurfaceDrawImageAdditive(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                                        const Color& color) {
-    if (source == nullptr) {
-        return;
-    }
-    source->mDrawnFlag = true;
-    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    MemoryImage* const memorySource = DrawnMemorySource(source);
     if (memorySource == nullptr) {
         return;
     }
-    const SurfaceLock lock(*this);
-    if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout, [&]<class T>(T) {
-            AdditiveBlit<T>(*layout, *memorySource, mDisplay, x, y, sourceRect, color, false);
-        });
-    }
+    AdditiveOnto(*this, *memorySource, x, y, sourceRect, color, false);
 }
 
 void DDImage::SurfaceDrawImageMirroredAdditive(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                                                const Color& color) {
-    if (source == nullptr) {
-        return;
-    }
-    source->mDrawnFlag = true;
-    auto* const memorySource = dynamic_cast<MemoryImage*>(source);
+    MemoryImage* const memorySource = DrawnMemorySource(source);
     if (memorySource == nullptr) {
         return;
     }
-    const SurfaceLock lock(*this);
-    if (const SurfaceLayout* layout = lock.Layout()) {
-        ForPixelType(*layout, [&]<class T>(T) {
-            AdditiveBlit<T>(*layout, *memorySource, mDisplay, x, y, sourceRect, color, true);
-        });
-    }
+    AdditiveOnto(*this, *memorySource, x, y, sourceRect, color, true);
 }
 
 } // namespace Orvel
