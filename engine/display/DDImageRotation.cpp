@@ -11,21 +11,6 @@ namespace Orvel {
 
 namespace {
 
-struct DirectWords {
-    const std::uint32_t* origin;
-    std::int32_t stride;
-    std::uint32_t operator()(std::int32_t column, std::int32_t row) const { return origin[row * stride + column]; }
-};
-
-struct PaletteWords {
-    const std::uint32_t* palette;
-    const std::uint8_t* origin;
-    std::int32_t stride;
-    std::uint32_t operator()(std::int32_t column, std::int32_t row) const {
-        return palette[origin[row * stride + column]];
-    }
-};
-
 // The filtered sample: coverage of each tap, total coverage and the weighted channel sums
 // (red in bits 24-31, green 16-23, blue 8-15; red and blue paired).
 struct Sample {
@@ -199,12 +184,12 @@ void DDImage::DrawImageRotated(Image* source, float x, float y, const Rect& sour
         if (layout != nullptr) {
             ForPixelType(*layout, [&]<class T>(T) {
                 if (pixels != nullptr) {
-                    RotateOnto<T>(*layout, mDisplay, geometry, DirectWords{pixels + offset, source->mWidth}, color,
-                                  drawMode);
+                    RotateOnto<T>(*layout, mDisplay, geometry, RotationDirectWords{pixels + offset, source->mWidth},
+                                  color, drawMode);
                 } else {
                     RotateOnto<T>(*layout, mDisplay, geometry,
-                                  PaletteWords{memorySource->mPalette.get(),
-                                               memorySource->mPaletteIndices.get() + offset, source->mWidth},
+                                  RotationPaletteWords{memorySource->mPalette.get(),
+                                                       memorySource->mPaletteIndices.get() + offset, source->mWidth},
                                   color, drawMode);
                 }
             });

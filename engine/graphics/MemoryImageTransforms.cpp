@@ -15,22 +15,6 @@ namespace Orvel {
 
 namespace {
 
-// Source words of the rotated draw, relative to the source rectangle.
-struct DirectWords {
-    const std::uint32_t* origin;
-    std::int32_t stride;
-    std::uint32_t operator()(std::int32_t column, std::int32_t row) const { return origin[row * stride + column]; }
-};
-
-struct PaletteWords {
-    const std::uint32_t* palette;
-    const std::uint8_t* origin;
-    std::int32_t stride;
-    std::uint32_t operator()(std::int32_t column, std::int32_t row) const {
-        return palette[origin[row * stride + column]];
-    }
-};
-
 // The rotated draw's pixel step onto the image's own pixels: alpha-weighted bilinear
 // coverage, composited over the pixel and its alpha (normal) or added through the clamp
 // table (any other mode). A tint scales the coverage by its alpha and the channels by its
@@ -185,16 +169,16 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& 
     geometry.height = sourceRect.mHeight;
     const std::int32_t offset = sourceRect.mY * source->mWidth + sourceRect.mX;
     if (memorySource->IsPalettized()) {
-        RotateInto(
-            *this, geometry,
-            PaletteWords{memorySource->mPalette.get(), memorySource->mPaletteIndices.get() + offset, source->mWidth},
-            color, drawMode);
+        RotateInto(*this, geometry,
+                   RotationPaletteWords{memorySource->mPalette.get(), memorySource->mPaletteIndices.get() + offset,
+                                        source->mWidth},
+                   color, drawMode);
     } else {
         const std::uint32_t* const pixels = memorySource->GetPixels();
         if (pixels == nullptr) {
             return;
         }
-        RotateInto(*this, geometry, DirectWords{pixels + offset, source->mWidth}, color, drawMode);
+        RotateInto(*this, geometry, RotationDirectWords{pixels + offset, source->mWidth}, color, drawMode);
     }
     MarkPixelsChanged();
 }

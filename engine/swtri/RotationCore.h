@@ -21,6 +21,23 @@ namespace Orvel {
 
 // The four source words around a sample and their bilinear weights (0..65535, from odd
 // 16-bit fractions so that no weight product overflows 32 bits).
+// Source words of a rotated draw, relative to the source rectangle: 32-bit pixels, or
+// palette indices looked up in their palette.
+struct RotationDirectWords {
+    const std::uint32_t* origin;
+    std::int32_t stride;
+    std::uint32_t operator()(std::int32_t column, std::int32_t row) const { return origin[row * stride + column]; }
+};
+
+struct RotationPaletteWords {
+    const std::uint32_t* palette;
+    const std::uint8_t* origin;
+    std::int32_t stride;
+    std::uint32_t operator()(std::int32_t column, std::int32_t row) const {
+        return palette[origin[row * stride + column]];
+    }
+};
+
 struct RotationTaps {
     std::uint32_t p00 = 0, p10 = 0, p01 = 0, p11 = 0;
     std::uint32_t w00 = 0, w10 = 0, w01 = 0, w11 = 0;
