@@ -25,6 +25,9 @@ if [ -z "$targets" ]; then
   exit 0
 fi
 cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+# ASan keeps freed blocks in a quarantine (256 MB by default) that counts towards the RSS limit;
+# a smaller one keeps the limit about what the readers themselves hold.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 status=0
 for t in $targets; do
   work="$build/corpus/$t"
