@@ -101,9 +101,10 @@ SoftwareDirect3DDevice::SoftwareDirect3DDevice(Direct3DCaps caps) : mCaps(std::m
     mPlainKernels = Platform::KernelChoice::Plain();
 }
 
-std::int32_t SoftwareDirect3DDevice::Log(const char* name, std::vector<std::uint32_t> arguments, std::int32_t result) {
+std::int32_t SoftwareDirect3DDevice::Log(const char* name, std::initializer_list<std::uint32_t> arguments,
+                                         std::int32_t result) {
     if (mLogCalls) {
-        mCallLog.push_back({name, std::move(arguments), result});
+        mCallLog.push_back({name, std::vector<std::uint32_t>(arguments), result});
     }
     return result;
 }
@@ -457,19 +458,19 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
 
 std::int32_t SoftwareDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                                    std::uint32_t count, std::uint32_t flags) {
-    const std::vector<std::uint32_t> logged{type, vertexFormat, count, flags};
+    auto logged = [&](std::int32_t result) { return Log("DrawPrimitive", {type, vertexFormat, count, flags}, result); };
     if (!mInScene) {
-        return Log("DrawPrimitive", logged, D3D::kErrSceneNotInScene);
+        return logged(D3D::kErrSceneNotInScene);
     }
     if (type < D3D::kPointList || type > D3D::kTriangleFan) {
-        return Log("DrawPrimitive", logged, D3D::kErrInvalidPrimitiveType);
+        return logged(D3D::kErrInvalidPrimitiveType);
     }
     const std::optional<VertexLayout> layout = VertexLayout::FromFormat(vertexFormat);
     if (!layout) {
-        return Log("DrawPrimitive", logged, D3D::kErrInvalidVertexType);
+        return logged(D3D::kErrInvalidVertexType);
     }
     if (vertices == nullptr && count > 0) {
-        return Log("DrawPrimitive", logged, D3D::kErrInvalidParams);
+        return logged(D3D::kErrInvalidParams);
     }
     const bool pretransformed = layout->PreTransformed();
     mVertices.clear();
@@ -481,7 +482,7 @@ std::int32_t SoftwareDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint
         mVertices.push_back(pretransformed ? v : Transform(v, transform));
     }
     if (count == 0) {
-        return Log("DrawPrimitive", logged, D3D::kOk);
+        return logged(D3D::kOk);
     }
     BuildPipeline(mVertices, pretransformed);
 
@@ -521,7 +522,7 @@ std::int32_t SoftwareDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint
         default:
             break;
     }
-    return Log("DrawPrimitive", logged, D3D::kOk);
+    return logged(D3D::kOk);
 }
 
 void SoftwareDirect3DDevice::DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c,

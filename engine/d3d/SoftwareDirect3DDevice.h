@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ public:
     void ClearCallLog() { mCallLog.clear(); }
 
 private:
-    std::int32_t Log(const char* name, std::vector<std::uint32_t> arguments, std::int32_t result);
+    // Builds the entry only while logging: every state change of every draw passes here.
+    std::int32_t Log(const char* name, std::initializer_list<std::uint32_t> arguments, std::int32_t result);
     bool BuildPipeline(const std::vector<DeviceVertex>& vertices, bool pretransformed);
     void DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, bool pretransformed,
                       bool oddInStrip);
