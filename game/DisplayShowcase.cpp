@@ -1,32 +1,18 @@
 #include "game/DisplayShowcase.h"
 
+#include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
-#include "engine/display/D3DTester.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
-#include "engine/fonts/StandaloneFontHost.h"
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Graphics.h"
-#include "platform/ddraw/DisplayDevice.h"
+#include "platform/VirtualKey.h"
 
 #include <numbers>
+#include <stdexcept>
 
 namespace Orvel {
-
-// The images' host until the application object owns the display: the display answers
-// the format questions, and a dying image leaves the Direct3D renderer's textured set.
-class DisplayShowcase::Host : public StandaloneFontHost {
-public:
-    DDInterface* mDisplay = nullptr;
-    const NativeDisplay& GetDisplayFormat() const override {
-        return mDisplay != nullptr ? *mDisplay : GetSoftwareFormat();
-    }
-    void RemoveImageTextures(MemoryImage* image) override {
-        if (mDisplay != nullptr)
-            mDisplay->RemoveImageTextures(image);
-    }
-};
 
 namespace {
 
@@ -46,49 +32,24 @@ Pixels MakePixels(std::int32_t width, std::int32_t height, Pick&& pick) {
 
 } // namespace
 
-DisplayShowcase::DisplayShowcase(Platform::Window& window, std::unique_ptr<Platform::DisplayDevice> device)
-    : mWindow(window), mDevice(std::move(device)), mHost(std::make_unique<Host>()) {}
-
-DisplayShowcase::~DisplayShowcase() {
-    // Images before the display they were made for; the cursor, which the display shows,
-    // after it, when the host no longer forwards to the display.
-    mChecker.reset();
-    mDisc.reset();
-    mQuadrants.reset();
-    mFont.reset();
-    mDisplay.reset();
-    mHost->mDisplay = nullptr;
-}
-
-bool DisplayShowcase::Start(std::int32_t width, std::int32_t height, bool windowed, bool direct3D, std::string& error) {
-    mDisplay = std::make_unique<DDInterface>(*mHost, *mDevice);
-    mDisplay->Settings().mWidth = width;
-    mDisplay->Settings().mHeight = height;
-    // The 3D road is asked for and the capability test decides, as for the game; without a
-    // settings store nothing is cached, so the test runs every start.
-    mDisplay->Settings().m3DTestWanted = direct3D;
-    mDisplay->Settings().m3DTestPending = direct3D;
-    mDisplay->Set3DMode(direct3D);
-    const std::int32_t result = mDisplay->InitDisplay(&mWindow, windowed);
-    if (result != DDInterface::RESULT_OK) {
-        error = mDisplay->GetResultCodeName(result) + ": " + mDisplay->GetErrorText();
-        return false;
-    }
-    if (direct3D && !mDisplay->Is3DMode()) {
-        const D3DTester* tester = mDisplay->GetTester();
-        error = "the 3D capability test refused the Direct3D road";
-        if (tester != nullptr && !tester->FailureReason().empty())
-            error += ": " + tester->FailureReason();
-        return false;
-    }
-    mHost->mDisplay = mDisplay.get();
+DisplayShowcase::DisplayShowcase(OrvelAppBase& app) : mApp(app) {
+    if (app.GetDisplay() == nullptr)
+        throw std::logic_error("the display scene needs the application's display");
     MakeImages();
     mFont = std::make_unique<SysFont>("DejaVu Sans", 16, true, false, false);
-    if (!mFont->IsValid()) {
-        error = "no system font";
-        return false;
-    }
-    return true;
+}
+
+// The images go before the display they were made for, which the application ends later.
+DisplayShowcase::~DisplayShowcase() = default;
+
+void DisplayShowcase::Update() {
+    Widget::Update();
+    Invalidate();
+}
+
+void DisplayShowcase::OnKeyDown(std::int32_t key) {
+    if (key == Platform::VK_ESCAPE)
+        mApp.ShutDownApplication();
 }
 
 void DisplayShowcase::MakeImages() {
@@ -106,21 +67,20 @@ void DisplayShowcase::MakeImages() {
             return 0xFF000000u;
         return 0xFF00FFFFu;
     });
-    mChecker = std::make_unique<DDImage>(*mDisplay);
+    DDInterface& display = *mApp.GetDisplay();
+    mChecker = std::make_unique<DDImage>(display);
     mChecker->SetPixels(checker.data(), 64, 64, true);
-    mDisc = std::make_unique<DDImage>(*mDisplay);
+    mDisc = std::make_unique<DDImage>(display);
     mDisc->SetPixels(disc.data(), 64, 64, true);
-    mQuadrants = std::make_unique<DDImage>(*mDisplay);
+    mQuadrants = std::make_unique<DDImage>(display);
     mQuadrants->SetPixels(quadrants.data(), 2, 2, true);
-    mCursor = std::make_unique<MemoryImage>(mHost.get());
+    mCursor = std::make_unique<MemoryImage>(&mApp);
     mCursor->SetPixels(cursor.data(), 16, 16, true);
-    (void)mDisplay->SetCursorImage(mCursor.get());
 }
 
-void DisplayShowcase::DrawScene(long frame) {
-    Graphics g(mDisplay->GetScreenImage());
-    const std::int32_t width = mDisplay->GetWidth();
-    const std::int32_t height = mDisplay->GetHeight();
+void DisplayShowcase::Draw(Graphics& g) {
+    const std::int32_t width = mWidth;
+    const std::int32_t height = mHeight;
     // Background and the three primaries.
     g.SetColor(Color(30, 40, 90, 255));
     g.FillRect(0, 0, width, height);
@@ -148,18 +108,18 @@ void DisplayShowcase::DrawScene(long frame) {
 
     // Lines (the drawing API has none; the image draws them): a white horizontal one, a
     // moving orange diagonal and an antialiased one.
-    DDImage* const screen = mDisplay->GetScreenImage();
+    DDImage* const screen = mApp.GetScreenImage();
     screen->DrawLine(20, 260, 300, 260, Color(255, 255, 255, 255), 0);
-    const double shift = static_cast<double>(frame % 40);
+    const double shift = static_cast<double>(mFrame++ % 40);
     screen->DrawLine(20 + shift, 280, 120 + shift, 340, Color(255, 160, 0, 255), 0);
     screen->DrawLineAntialiased(200, 280, 300, 350, Color(255, 255, 255, 255), 0);
 
     // Text.
     g.SetFont(mFont.get());
     g.SetColor(Color(255, 255, 255, 255));
-    g.DrawString(mDisplay->Is3DMode() ? u"Orvel on the Direct3D road" : u"Orvel on the DirectDraw road", 20, 400);
+    g.DrawString(mApp.Is3DModeOn() ? u"Orvel on the Direct3D road" : u"Orvel on the DirectDraw road", 20, 400);
 
-    if (mDisplay->Is3DMode())
+    if (mApp.Is3DModeOn())
         DrawDirect3DQuads(g);
 }
 
@@ -179,19 +139,12 @@ void DisplayShowcase::DrawDirect3DQuads(Graphics& g) {
     ::Matrix4x4 identity;
     identity.SetIdentity();
     ::Matrix4x4 projection = identity;
-    projection.SetOrtho(static_cast<float>(mDisplay->GetWidth()), static_cast<float>(mDisplay->GetHeight()), 0.0f,
-                        1.0f);
+    projection.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
     g.Set3DTransforms(&identity, &projection, &identity);
     const FloatQuad quad{{FloatPoint{480.0f, 100.0f}, FloatPoint{608.0f, 100.0f}, FloatPoint{608.0f, 228.0f},
                           FloatPoint{480.0f, 228.0f}}};
     g.DrawImageQuadScrolled(mQuadrants.get(), quad, 0.5f, 0.0f);
     g.Restore3DTransforms();
-}
-
-bool DisplayShowcase::DrawFrame(long frame) {
-    DrawScene(frame);
-    mDisplay->MoveCursor(kCursorX, kCursorY);
-    return mDisplay->PresentFrame(nullptr);
 }
 
 } // namespace Orvel

@@ -7,7 +7,7 @@
 // the engine's shutdown.
 //
 //   orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound] [--click-at N]
-//         [--dialog-at N] [--answer-at N] [--display FORMAT [--3d]] [engine options such as -changedir=...]
+//         [--dialog-at N] [--answer-at N] [--display FORMAT] [--3d] [engine options such as -changedir=...]
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
 // shows as a BMP (or a PNG when the name ends in .png). --nosound runs without sound and
@@ -15,9 +15,11 @@
 // scripted runs). --dialog-at opens the dialog through its button at frame N, --answer-at
 // clicks the dialog's YES at frame N. Options that do not start with "--" are the engine's own.
 // The sounds are read from "data/sound" in the program's folder (made there by the build).
-// --display runs a scene of its own on the engine's DirectDraw display instead, with a desktop
-// in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5); --3d draws that
-// scene on the display's Direct3D road (the software Direct3D device), as the game does.
+// The application always draws on the engine's DirectDraw display. --display gives that
+// display a desktop in the given layout (32, x8r8g8b8, x8b8g8r8, 16, r5g6b5, x1r5g5b5, b5g6r5)
+// and makes the application's screen a scene of the display's drawing (DisplayShowcase), with
+// the software cursor; --3d asks for the application's 3D mode for this run (the capability
+// test decides; the software Direct3D device draws), as the game's stored choice does.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +35,8 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/AppDataFolder.h"
+#include "engine/display/D3DTester.h"
+#include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/FontMaker.h"
 #include "engine/fonts/ImageFont.h"
@@ -55,7 +59,6 @@
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
-#include "platform/ddraw/DisplayDevice.h"
 #include "platform/ddraw/SdlDisplayModes.h"
 
 namespace {
@@ -70,8 +73,8 @@ struct RunOptions {
     long clickAtFrame = 0;
     long dialogAtFrame = 0;
     long answerAtFrame = 0;
-    std::optional<Platform::PixelFormat> display; // the DirectDraw road's desktop layout
-    bool direct3D = false;                        // the display scene on the Direct3D road
+    std::optional<Platform::PixelFormat> display; // the desktop layout; the display scene
+    bool direct3D = false;                        // the application's 3D mode for this run
     std::vector<std::string> engineArguments;
 };
 
@@ -243,7 +246,10 @@ class FrontApp final : public OrvelAppBase {
 public:
     FrontApp(AppEnvironment environment, const RunOptions& options)
         : OrvelAppBase(std::move(environment)), mFrames(options.frames), mClickAtFrame(options.clickAtFrame),
-          mDialogAtFrame(options.dialogAtFrame), mAnswerAtFrame(options.answerAtFrame), mNoSound(options.noSound) {
+          mDialogAtFrame(options.dialogAtFrame), mAnswerAtFrame(options.answerAtFrame), mNoSound(options.noSound),
+          mShowcaseWanted(options.display.has_value()), mDirect3DAsked(options.direct3D) {
+        if (options.display)
+            mDesktopFormat = *options.display;
         mProductName = "Orvel";
         mRegistry.SetKeyName("Orvel");
         mWindowTitle = u"Orvel";
@@ -261,17 +267,37 @@ public:
             GetWidgetManager().RemoveChild(mScreen.get());
             mScreen.reset();
         }
+        if (mShowcase) {
+            SetCursorImage(kAlwaysCustomCursor, nullptr);
+            GetWidgetManager().RemoveChild(mShowcase.get());
+            mShowcase.reset();
+        }
     }
 
     void InitializeApplication() override {
         OrvelAppBase::InitializeApplication();
-        mScreen = std::make_unique<FrontScreen>(*this, MakeImageFont());
-        mScreen->SetBounds(0, 0, mWidth, mHeight);
-        GetWidgetManager().AddChild(mScreen.get());
-        GetWidgetManager().SetKeyboardFocus(mScreen.get());
-        mButton = AddButton(kSoundButtonId, u"Play a sound", mWidth / 2 - 170);
-        mDialogButton = AddButton(kDialogButtonId, u"Open a dialog", mWidth / 2 + 10);
+        if (mShowcaseWanted) {
+            ShowDisplayScene();
+        } else {
+            mScreen = std::make_unique<FrontScreen>(*this, MakeImageFont());
+            mScreen->SetBounds(0, 0, mWidth, mHeight);
+            GetWidgetManager().AddChild(mScreen.get());
+            GetWidgetManager().SetKeyboardFocus(mScreen.get());
+            mButton = AddButton(kSoundButtonId, u"Play a sound", mWidth / 2 - 170);
+            mDialogButton = AddButton(kDialogButtonId, u"Open a dialog", mWidth / 2 + 10);
+        }
         StartSound();
+    }
+
+    // --3d: the first display set-up runs the capability test and, when it passes, the 3D
+    // mode, as a stored choice would; nothing is stored. A refused test falls back to 2D.
+    void OnBeforeDisplayInit() override {
+        if (!mDirect3DAsked)
+            return;
+        mDirect3DAsked = false;
+        mWant3D = true;
+        m3DTestPending = true;
+        Set3DFlag(true);
     }
 
     // Sound off leaves the engine's sound manager without a device and the music silent.
@@ -288,9 +314,9 @@ public:
 
     bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
-        if (presented && mClickAtFrame > 0 && GetDrawCount() == mClickAtFrame)
+        if (presented && mButton && mClickAtFrame > 0 && GetDrawCount() == mClickAtFrame)
             PostClickOn(*mButton);
-        if (presented && mDialogAtFrame > 0 && GetDrawCount() == mDialogAtFrame)
+        if (presented && mDialogButton && mDialogAtFrame > 0 && GetDrawCount() == mDialogAtFrame)
             PostClickOn(*mDialogButton);
         if (presented && mAnswerAtFrame > 0 && GetDrawCount() == mAnswerAtFrame) {
             if (Dialog* dialog = FindDialog(kDialogId); dialog != nullptr && dialog->mYesButton)
@@ -327,6 +353,8 @@ private:
     static constexpr std::int32_t kDialogButtonId = 2;
     static constexpr std::int32_t kDialogId = 7;
     static constexpr std::int32_t kMenuMusicId = 0;
+    // The cursor kind whose image is drawn even when custom cursors are off.
+    static constexpr std::int32_t kAlwaysCustomCursor = 12;
 
     std::unique_ptr<ButtonWidget> AddButton(std::int32_t id, std::u16string label, std::int32_t x) {
         auto button = std::make_unique<ButtonWidget>(id, this);
@@ -364,6 +392,23 @@ private:
                                               : "orvel: button clicked: click not playing");
     }
 
+    // The display scene as the screen, with its cursor as the application's software cursor,
+    // the pointer put on the scene's cursor place.
+    void ShowDisplayScene() {
+        mShowcase = std::make_unique<DisplayShowcase>(*this);
+        mShowcase->SetBounds(0, 0, mWidth, mHeight);
+        GetWidgetManager().AddChild(mShowcase.get());
+        GetWidgetManager().SetKeyboardFocus(mShowcase.get());
+        SetCursorImage(kAlwaysCustomCursor, mShowcase->GetCursorImage());
+        SetCursorKind(kAlwaysCustomCursor);
+        Services().Events().Post({Platform::WM_MOUSEMOVE, 0,
+                                  Platform::MakePointParam(DisplayShowcase::kCursorX, DisplayShowcase::kCursorY)});
+        const D3DTester* tester = GetDisplay()->GetTester();
+        std::fprintf(stderr, "orvel: the display scene on the %s road%s%s\n", Is3DModeOn() ? "Direct3D" : "DirectDraw",
+                     tester != nullptr && !tester->FailureReason().empty() ? "; the 3D test refused: " : "",
+                     tester != nullptr ? tester->FailureReason().c_str() : "");
+    }
+
     void PostClickOn(const Widget& target) {
         const std::intptr_t point =
             Platform::MakePointParam(target.mX + target.mWidth / 2, target.mY + target.mHeight / 2);
@@ -385,10 +430,13 @@ private:
     long mDialogAtFrame;
     long mAnswerAtFrame;
     bool mNoSound;
+    bool mShowcaseWanted;
+    bool mDirect3DAsked;
     std::int32_t mClickId = -1;
     std::unique_ptr<FrontScreen> mScreen;
     std::unique_ptr<ButtonWidget> mButton;
     std::unique_ptr<ButtonWidget> mDialogButton;
+    std::unique_ptr<DisplayShowcase> mShowcase;
 };
 
 bool SaveScreenshot(Platform::Window& window, const std::string& path) {
@@ -404,56 +452,6 @@ bool SaveScreenshot(Platform::Window& window, const std::string& path) {
     return true;
 }
 
-// The DirectDraw display's own scene in a 640 x 480 window, outside the application object.
-int RunDisplayShowcase(const RunOptions& options, Platform::PlatformServices& services) {
-    constexpr std::int32_t kWidth = 640;
-    constexpr std::int32_t kHeight = 480;
-    Platform::Window& window = services.GetWindow();
-    Platform::WindowSettings settings;
-    settings.title = u"Orvel \u2014 display";
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.windowed = true;
-    if (!window.Create(settings)) {
-        std::fprintf(stderr, "orvel: cannot open the window\n");
-        return 1;
-    }
-    window.Show();
-    std::unique_ptr<Platform::DisplayDevice> device =
-        options.headless ? Platform::DisplayDevice::MakeHeadless(1280, 1024, *options.display)
-                         : Platform::MakeSdlDisplayDevice(*options.display);
-    if (!device) {
-        std::fprintf(stderr, "orvel: no display to run on\n");
-        return 1;
-    }
-    auto showcase = std::make_unique<DisplayShowcase>(window, std::move(device));
-    std::string error;
-    if (!showcase->Start(kWidth, kHeight, true, options.direct3D, error)) {
-        std::fprintf(stderr, "orvel: the display failed: %s\n", error.c_str());
-        return 1;
-    }
-    constexpr std::uint32_t kFrameTime = 10;
-    Platform::EventSource& events = services.Events();
-    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-        Platform::WindowMessage message;
-        bool running = true;
-        while (events.Poll(message)) {
-            if (message.message == Platform::WM_CLOSE ||
-                (message.message == Platform::WM_KEYDOWN && message.wParam == Platform::VK_ESCAPE))
-                running = false;
-        }
-        if (!running)
-            break;
-        if (!showcase->DrawFrame(frame))
-            std::fprintf(stderr, "orvel: frame %ld was not shown\n", frame);
-        events.Wait(kFrameTime);
-    }
-    const bool saved = options.screenshot.empty() || SaveScreenshot(window, options.screenshot);
-    showcase.reset();
-    window.Destroy();
-    return saved ? 0 : 1;
-}
-
 std::filesystem::path ProgramPath(const char* argv0) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -466,7 +464,7 @@ int main(int argc, char** argv) {
     const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: orvel [--headless] [--frames N] [--screenshot file.bmp] [--nosound]\n"
-                             "             [--click-at N] [--dialog-at N] [--answer-at N] [--display FORMAT [--3d]]\n"
+                             "             [--click-at N] [--dialog-at N] [--answer-at N] [--display FORMAT] [--3d]\n"
                              "             [engine options]\n");
         return 2;
     }
@@ -478,12 +476,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvel: no display\n");
         return 1;
     }
-    if (options->direct3D && !options->display) {
-        std::fprintf(stderr, "orvel: --3d needs --display FORMAT\n");
-        return 2;
-    }
-    if (options->display)
-        return RunDisplayShowcase(*options, *services);
     std::vector<const char*> arguments;
     for (const std::string& argument : options->engineArguments)
         arguments.push_back(argument.c_str());

@@ -2,59 +2,77 @@
 
 #include "platform/Diagnostics.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace Orvel::Platform {
 
-KernelLevel KernelChoice::Widest() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const KernelLevel widest = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? KernelLevel::Avx2 : KernelLevel::Sse2;
-    }();
-    return widest;
+namespace {
+
+const char* Name(KernelSet set) {
+    switch (set) {
+        case KernelSet::Plain:
+            return "plain";
+        case KernelSet::Sse2:
+            return "sse2";
+        case KernelSet::Avx2:
+            return "avx2";
+    }
+    return "plain";
+}
+
+} // namespace
+
+KernelSet KernelChoice::Widest() {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return avx2 ? KernelSet::Avx2 : KernelSet::Sse2;
+#elif defined(__SSE2__)
+    return KernelSet::Sse2;
 #else
-    return KernelLevel::Plain;
+    return KernelSet::Plain;
 #endif
 }
 
-KernelLevel KernelChoice::FromSettings(const char* kernels, const char* plainKernels, KernelLevel widest) {
-    if (plainKernels != nullptr && std::string_view(plainKernels) == "1") {
-        return KernelLevel::Plain;
+KernelSet KernelChoice::FromSettings(std::string_view plainKernels, std::string_view kernels, KernelSet widest) {
+    if (plainKernels == "1") {
+        Diagnostics::Log("plain pixel kernels forced by ORVEL_PLAIN_KERNELS");
+        return KernelSet::Plain;
     }
-    if (kernels == nullptr) {
+    if (kernels.empty()) {
         return widest;
     }
-    const std::string_view asked(kernels);
-    KernelLevel level = widest;
-    if (asked == "plain") {
-        level = KernelLevel::Plain;
-    } else if (asked == "sse2") {
-        level = KernelLevel::Sse2;
-    } else if (asked == "avx2") {
-        level = KernelLevel::Avx2;
+    KernelSet wanted = widest;
+    if (kernels == "plain") {
+        wanted = KernelSet::Plain;
+    } else if (kernels == "sse2") {
+        wanted = KernelSet::Sse2;
+    } else if (kernels == "avx2") {
+        wanted = KernelSet::Avx2;
+    } else {
+        Diagnostics::Log("ORVEL_KERNELS: unknown kernel set \"" + std::string(kernels) +
+                         "\" (plain, sse2 or avx2); using " + Name(widest));
+        return widest;
     }
-    return std::min(level, widest);
+    if (static_cast<int>(wanted) > static_cast<int>(widest)) {
+        Diagnostics::Log(std::string("ORVEL_KERNELS: this processor cannot run ") + Name(wanted) + "; using " +
+                         Name(widest));
+        return widest;
+    }
+    Diagnostics::Log(std::string(Name(wanted)) + " pixel kernels chosen by ORVEL_KERNELS");
+    return wanted;
 }
 
-KernelLevel KernelChoice::Level() {
-    static const KernelLevel level = [] {
-        const char* const kernels = std::getenv("ORVEL_KERNELS");
-        const char* const plainKernels = std::getenv("ORVEL_PLAIN_KERNELS");
-        const KernelLevel chosen = FromSettings(kernels, plainKernels, Widest());
-        if (chosen == KernelLevel::Plain && plainKernels != nullptr && std::string_view(plainKernels) == "1") {
-            Diagnostics::Log("plain pixel kernels forced by ORVEL_PLAIN_KERNELS");
-        } else if (kernels != nullptr) {
-            static constexpr const char* kNames[] = {"plain", "sse2", "avx2"};
-            Diagnostics::Log(std::string("pixel kernels: ") + kNames[static_cast<int>(chosen)] +
-                             " (ORVEL_KERNELS=" + kernels + ")");
-        }
-        return chosen;
+KernelSet KernelChoice::Chosen() {
+    static const KernelSet chosen = [] {
+        auto variable = [](const char* name) {
+            const char* const value = std::getenv(name);
+            return std::string_view(value != nullptr ? value : "");
+        };
+        return FromSettings(variable("ORVEL_PLAIN_KERNELS"), variable("ORVEL_KERNELS"), Widest());
     }();
-    return level;
+    return chosen;
 }
 
 } // namespace Orvel::Platform

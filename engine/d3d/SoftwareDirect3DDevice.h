@@ -52,8 +52,8 @@ public:
     // Forces the plain kernels in place of the SIMD ones, or caps the SIMD ones at a level the
     // CPU has (they all give the same pixels). The process-wide choice (Platform::KernelChoice)
     // sets it for every new device.
-    void SetPlainKernels(bool plain) { mKernelLevel = plain ? KernelLevel::Plain : Platform::KernelChoice::Widest(); }
-    void SetKernelLevel(KernelLevel level) { mKernelLevel = level; }
+    void SetPlainKernels(bool plain) { mKernelSet = plain ? KernelSet::Plain : Platform::KernelChoice::Widest(); }
+    void SetKernelSet(KernelSet set) { mKernelSet = set; }
     void SetFaults(const Direct3DFaults& faults) { mFaults = faults; }
 
     // The call log: every call's name and its numeric arguments, while enabled.
@@ -91,7 +91,7 @@ private:
     D3D::Matrix mView = D3D::Matrix::Identity();
     D3D::Matrix mProjection = D3D::Matrix::Identity();
     D3D::Viewport mViewport;
-    KernelLevel mKernelLevel = KernelLevel::Plain;
+    KernelSet mKernelSet = KernelSet::Plain;
     bool mLogCalls = false;
     std::vector<LoggedCall> mCallLog;
 

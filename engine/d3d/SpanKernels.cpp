@@ -407,19 +407,19 @@ void Factor(const std::uint32_t* source, const std::uint32_t* target, std::uint3
 
 } // namespace
 
-SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelLevel level) {
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelSet level) {
     if (filter == SampleFilter::Point) {
         if (wrapU)
             return wrapV ? SamplePoint<true, true> : SamplePoint<true, false>;
         return wrapV ? SamplePoint<false, true> : SamplePoint<false, false>;
     }
-    if (level == KernelLevel::Avx2) {
+    if (level == KernelSet::Avx2) {
         if (const SampleKernel wide = ChooseSampleKernelAvx2(filter, wrapU, wrapV)) {
             return wide;
         }
     }
 #if defined(__SSE2__)
-    if (level != KernelLevel::Plain) {
+    if (level != KernelSet::Plain) {
         if (wrapU)
             return wrapV ? SampleLinearSse2<true, true> : SampleLinearSse2<true, false>;
         return wrapV ? SampleLinearSse2<false, true> : SampleLinearSse2<false, false>;
@@ -430,12 +430,12 @@ SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, Ker
     return wrapV ? SampleLinearPlain<false, true> : SampleLinearPlain<false, false>;
 }
 
-GouraudKernel ChooseGouraudKernel(KernelLevel) {
+GouraudKernel ChooseGouraudKernel(KernelSet) {
     return GouraudPlain;
 }
 
-CombineKernel ChooseCombineKernel(CombineOp op, KernelLevel level) {
-    const bool plain = level == KernelLevel::Plain;
+CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level) {
+    const bool plain = level == KernelSet::Plain;
     switch (op) {
         case CombineOp::SelectArg1:
             return CombinePlain<CombineOp::SelectArg1>;
@@ -458,14 +458,14 @@ CombineKernel ChooseCombineKernel(CombineOp op, KernelLevel level) {
     return CombinePlain<CombineOp::SelectArg1>;
 }
 
-BlendKernel ChooseBlendKernel(BlendMode mode, KernelLevel level) {
-    if (level == KernelLevel::Avx2) {
+BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level) {
+    if (level == KernelSet::Avx2) {
         if (const BlendKernel wide = ChooseBlendKernelAvx2(mode)) {
             return wide;
         }
     }
 #if defined(__SSE2__)
-    if (level != KernelLevel::Plain) {
+    if (level != KernelSet::Plain) {
         switch (mode) {
             case BlendMode::Replace:
                 return BlendPlain<BlendMode::Replace>;

@@ -55,14 +55,14 @@ enum class SampleFilter { Point, Linear };
 enum class CombineOp { SelectArg1, SelectArg2, Modulate, Add };
 enum class BlendMode { Replace, Alpha, AlphaAdd, Add, Multiply, Multiply2x };
 
-using Platform::KernelLevel;
+using Platform::KernelSet;
 
-// The widest kernel of each kind up to `level` (AVX2 only where the CPU has it: callers pass
-// Platform::KernelChoice's level or a lower one).
-SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelLevel level);
-GouraudKernel ChooseGouraudKernel(KernelLevel level);
-CombineKernel ChooseCombineKernel(CombineOp op, KernelLevel level);
-BlendKernel ChooseBlendKernel(BlendMode mode, KernelLevel level);
+// The widest kernel of each kind up to the set `level` (AVX2 only where the CPU has it: callers
+// pass Platform::KernelChoice's set or a narrower one).
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelSet level);
+GouraudKernel ChooseGouraudKernel(KernelSet level);
+CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level);
+BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.
 FactorKernel ChooseFactorKernel(std::uint32_t factor);

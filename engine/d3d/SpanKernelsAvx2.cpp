@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(ORVEL_HAS_AVX2_KERNELS)
 #include <immintrin.h>
 #define ORVEL_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace Orvel {
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(ORVEL_HAS_AVX2_KERNELS)
 
 namespace {
 

@@ -1,10 +1,11 @@
-# The program runs on the engine's DirectDraw display (--display) with a desktop in each
-# pixel layout, draws its scene of fills, images, rotation, stretching, lines, text and the
-# software cursor onto the display's surfaces, and saves what the window shows; the check
+# The program's application runs on the engine's DirectDraw display with a desktop in each
+# pixel layout (--display), its screen the scene of fills, images, rotation, stretching,
+# lines, text and the software cursor, and saves what the window shows; the check
 # reads pixels of the screenshot. Headless in every layout; under xvfb-run in 32 and 16 bits
 # (skipped when xvfb-run is missing). The "3d" runs draw the scene on the display's Direct3D
-# road (with tinted, additive and wrapped textured quads); under xvfb-run the window must show
-# exactly the pixels of the same run on the headless display.
+# road (the application's 3D mode, with tinted, additive and wrapped textured quads); under
+# xvfb-run the window must show exactly the pixels of the same run on the headless display.
+# User folders go to the build tree.
 find_program(XVFB_RUN_PROGRAM xvfb-run)
 foreach(run headless:32 headless:r5g6b5 headless:x1r5g5b5 headless:b5g6r5 xvfb:32 xvfb:r5g6b5 headless:32:3d
             xvfb:32:3d)
@@ -25,6 +26,7 @@ foreach(run headless:32 headless:r5g6b5 headless:x1r5g5b5 headless:b5g6r5 xvfb:3
                    -DFORMAT=${format}
                    -DDIRECT3D=${direct3d}
                    -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                   -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/display_road_${name}_home
                    -DOUT=${CMAKE_BINARY_DIR}/e2e/display_road_${name}.bmp
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDisplayRoad.cmake)
   set_tests_properties(e2e_display_road_${name} PROPERTIES

@@ -1,48 +1,57 @@
 #include "platform/KernelChoice.h"
 
+#include "platform/Diagnostics.h"
+
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace Orvel::Test {
-namespace {
 
 using Platform::KernelChoice;
-using Platform::KernelLevel;
+using Platform::KernelSet;
 
-// ORVEL_PLAIN_KERNELS=1 wins; ORVEL_KERNELS lowers the level but never raises it above what
-// the CPU has; unknown values and unset variables leave the widest.
-TEST(KernelChoiceTest, SettingsPickTheLevel) {
+class KernelChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::Diagnostics::SetEchoToStderr(false); }
+    void TearDown() override { Platform::Diagnostics::SetEchoToStderr(true); }
+};
+
+TEST_F(KernelChoiceTest, VariablesNarrowTheSetButNeverWidenIt) {
     struct Case {
-        const char* kernels;
-        const char* plainKernels;
-        KernelLevel widest;
-        KernelLevel expected;
+        std::string_view plain;
+        std::string_view kernels;
+        KernelSet widest;
+        KernelSet expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, KernelLevel::Avx2, KernelLevel::Avx2},
-        {nullptr, nullptr, KernelLevel::Sse2, KernelLevel::Sse2},
-        {nullptr, "1", KernelLevel::Avx2, KernelLevel::Plain},
-        {nullptr, "0", KernelLevel::Avx2, KernelLevel::Avx2},
-        {"avx2", "1", KernelLevel::Avx2, KernelLevel::Plain},
-        {"plain", nullptr, KernelLevel::Avx2, KernelLevel::Plain},
-        {"sse2", nullptr, KernelLevel::Avx2, KernelLevel::Sse2},
-        {"avx2", nullptr, KernelLevel::Avx2, KernelLevel::Avx2},
-        {"avx2", nullptr, KernelLevel::Sse2, KernelLevel::Sse2},
-        {"sse2", nullptr, KernelLevel::Plain, KernelLevel::Plain},
-        {"fastest", nullptr, KernelLevel::Avx2, KernelLevel::Avx2},
-        {"", nullptr, KernelLevel::Sse2, KernelLevel::Sse2},
+        {"", "", KernelSet::Avx2, KernelSet::Avx2},
+        {"", "", KernelSet::Sse2, KernelSet::Sse2},
+        {"1", "", KernelSet::Avx2, KernelSet::Plain},
+        // The old switch wins over the new one.
+        {"1", "avx2", KernelSet::Avx2, KernelSet::Plain},
+        {"0", "", KernelSet::Avx2, KernelSet::Avx2},
+        {"", "plain", KernelSet::Avx2, KernelSet::Plain},
+        {"", "sse2", KernelSet::Avx2, KernelSet::Sse2},
+        {"", "avx2", KernelSet::Avx2, KernelSet::Avx2},
+        // A set the processor lacks falls back to what it has.
+        {"", "avx2", KernelSet::Sse2, KernelSet::Sse2},
+        {"", "sse2", KernelSet::Plain, KernelSet::Plain},
+        {"", "plain", KernelSet::Sse2, KernelSet::Plain},
+        // Unknown names change nothing.
+        {"", "AVX2", KernelSet::Avx2, KernelSet::Avx2},
+        {"", "neon", KernelSet::Sse2, KernelSet::Sse2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KernelChoice::FromSettings(c.kernels, c.plainKernels, c.widest), c.expected)
-            << (c.kernels != nullptr ? c.kernels : "(unset)") << " / "
-            << (c.plainKernels != nullptr ? c.plainKernels : "(unset)");
+        EXPECT_EQ(KernelChoice::FromSettings(c.plain, c.kernels, c.widest), c.expected)
+            << "ORVEL_PLAIN_KERNELS=" << c.plain << " ORVEL_KERNELS=" << c.kernels;
     }
 }
 
-// The process's level never exceeds what the CPU runs.
-TEST(KernelChoiceTest, LevelStaysWithinTheCpu) {
-    EXPECT_LE(static_cast<int>(KernelChoice::Level()), static_cast<int>(KernelChoice::Widest()));
-    EXPECT_EQ(KernelChoice::Plain(), KernelChoice::Level() == KernelLevel::Plain);
+TEST_F(KernelChoiceTest, ChosenSetIsOneTheProcessorRuns) {
+    EXPECT_LE(static_cast<int>(KernelChoice::Chosen()), static_cast<int>(KernelChoice::Widest()));
+    EXPECT_EQ(KernelChoice::Plain(), KernelChoice::Chosen() == KernelSet::Plain);
+    EXPECT_EQ(KernelChoice::Avx2(), KernelChoice::Chosen() == KernelSet::Avx2);
 }
 
-} // namespace
 } // namespace Orvel::Test

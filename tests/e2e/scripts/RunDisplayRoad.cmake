@@ -1,15 +1,23 @@
-# Runs the program on the DirectDraw display for a few frames with a screenshot, then checks
-# pixels of its scene (game/DisplayShowcase.cpp). 16-bit layouts lose the low bits of each
-# channel, so every channel may differ by up to 8. With DIRECT3D the scene is drawn on the
-# Direct3D road (--3d): its extra quads are checked too, and a run under xvfb-run is compared
-# pixel for pixel with the same run on the headless display (the offline device).
+# Runs the program's application with a desktop in the given layout and the display scene as
+# its screen (--display) for a few frames with a screenshot, then checks pixels of the scene
+# (game/DisplayShowcase.cpp) and of the application's software cursor at the pointer: the
+# program puts the pointer in the middle of its screen, where a fresh X server's pointer lies
+# over the centred window too. 16-bit layouts lose the low bits of each channel, so every
+# channel may differ by up to 8. With DIRECT3D the scene is drawn on the Direct3D road (--3d):
+# its extra quads are checked too, and a run under xvfb-run is compared pixel for pixel with
+# the same run on the headless display (the offline device).
 # In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), DIRECT3D (ON/OFF),
-# XVFB_RUN, OUT.
+# XVFB_RUN, HOME_DIR, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
 
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${out_dir}")
 file(REMOVE "${OUT}")
+file(REMOVE_RECURSE "${HOME_DIR}")
+file(MAKE_DIRECTORY "${HOME_DIR}/run")
+set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
+set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
+set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 set(road_option "")
 if(DIRECT3D)
   set(road_option --3d)
@@ -61,9 +69,9 @@ set(checks
   "350 200 0 0 255"
   "420 200 255 255 255"
   "100 260 255 255 255"   # white line
-  "520 380 0 255 255"     # software cursor: cyan with a black rim
-  "512 372 0 0 0"
-  "530 380 30 40 90"
+  "320 240 0 255 255"     # software cursor at the pointer: cyan with a black rim
+  "312 232 0 0 0"
+  "330 240 30 40 90"
 )
 if(DIRECT3D)
   list(APPEND checks

@@ -488,15 +488,15 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
                                        {D3D::kBlendDestColor, D3D::kBlendSourceColor}};
     for (bool linear : {false, true}) {
         for (const auto& blend : blends) {
-            std::vector<KernelLevel> levels{KernelLevel::Plain, KernelLevel::Sse2};
-            if (Platform::KernelChoice::Widest() == KernelLevel::Avx2) {
-                levels.push_back(KernelLevel::Avx2);
+            std::vector<KernelSet> levels{KernelSet::Plain, KernelSet::Sse2};
+            if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+                levels.push_back(KernelSet::Avx2);
             }
             std::vector<TestTarget> targets(levels.size(), TestTarget(48, 40));
             for (std::size_t t = 0; t < levels.size(); ++t) {
                 TestTarget* target = &targets[t];
                 SoftwareDirect3DDevice device;
-                device.SetKernelLevel(levels[t]);
+                device.SetKernelSet(levels[t]);
                 ASSERT_EQ(device.SetRenderTarget(target->View()), D3D::kOk);
                 ASSERT_EQ(device.BeginScene(), D3D::kOk);
                 SetEngineSceneStates(device);

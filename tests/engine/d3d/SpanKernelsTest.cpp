@@ -25,16 +25,16 @@ std::vector<std::uint32_t> RandomTexels() {
 }
 
 // Every SIMD level this CPU can run; each is held against the plain twins.
-std::vector<KernelLevel> SimdLevels() {
-    std::vector<KernelLevel> levels{KernelLevel::Sse2};
-    if (Platform::KernelChoice::Widest() == KernelLevel::Avx2) {
-        levels.push_back(KernelLevel::Avx2);
+std::vector<KernelSet> SimdLevels() {
+    std::vector<KernelSet> levels{KernelSet::Sse2};
+    if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+        levels.push_back(KernelSet::Avx2);
     }
     return levels;
 }
 
-const char* LevelName(KernelLevel level) {
-    return level == KernelLevel::Avx2 ? "avx2" : level == KernelLevel::Sse2 ? "sse2" : "plain";
+const char* LevelName(KernelSet level) {
+    return level == KernelSet::Avx2 ? "avx2" : level == KernelSet::Sse2 ? "sse2" : "plain";
 }
 
 std::vector<std::uint32_t> Sample(SampleKernel kernel, const SamplerTexture& texture, const TexelWalk& walk,
@@ -75,8 +75,8 @@ TEST_P(SampleKernels, SimdAgreesWithPlain) {
         for (bool wrapU : {false, true}) {
             for (bool wrapV : {false, true}) {
                 const auto plain =
-                    Sample(ChooseSampleKernel(filter, wrapU, wrapV, KernelLevel::Plain), texture, c.walk, c.count);
-                for (KernelLevel level : SimdLevels()) {
+                    Sample(ChooseSampleKernel(filter, wrapU, wrapV, KernelSet::Plain), texture, c.walk, c.count);
+                for (KernelSet level : SimdLevels()) {
                     const auto simd = Sample(ChooseSampleKernel(filter, wrapU, wrapV, level), texture, c.walk, c.count);
                     EXPECT_EQ(plain, simd) << LevelName(level) << " linear " << (filter == SampleFilter::Linear)
                                            << " wrap " << wrapU << wrapV;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, SampleKernels, ::testing::ValuesIn(kWalks),
 TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
     const std::vector<std::uint32_t> texels = RandomTexels();
     const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
-    const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, KernelLevel::Sse2);
+    const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, KernelSet::Sse2);
     std::array<std::uint32_t, kSpanChunk> buffer{};
     const std::uint32_t* inside = point(texture, {0x38000, 0x28000, 0x10000, 0}, buffer.data(), 10);
     EXPECT_EQ(inside, texels.data() + 2 * kTextureWidth + 3);
@@ -113,9 +113,9 @@ TEST(SampleKernelsTest, BilinearWeights) {
     texels[kTextureWidth] = 0x40404040u;
     texels[kTextureWidth + 1] = 0xC0000000u;
     const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
-    std::vector<KernelLevel> levels = SimdLevels();
-    levels.push_back(KernelLevel::Plain);
-    for (KernelLevel level : levels) {
+    std::vector<KernelSet> levels = SimdLevels();
+    levels.push_back(KernelSet::Plain);
+    for (KernelSet level : levels) {
         SCOPED_TRACE(LevelName(level));
         const SampleKernel linear = ChooseSampleKernel(SampleFilter::Linear, false, false, level);
         EXPECT_EQ(Sample(linear, texture, {0x8000, 0x8000, 0x10000, 0}, 2),
@@ -160,8 +160,8 @@ TEST_P(BlendKernels, SimdAgreesWithPlain) {
                 continue;
             }
             std::vector<std::uint32_t> plain = target;
-            ChooseBlendKernel(mode, KernelLevel::Plain)(source.data() + offset, plain.data() + offset, count);
-            for (KernelLevel level : SimdLevels()) {
+            ChooseBlendKernel(mode, KernelSet::Plain)(source.data() + offset, plain.data() + offset, count);
+            for (KernelSet level : SimdLevels()) {
                 std::vector<std::uint32_t> simd = target;
                 ChooseBlendKernel(mode, level)(source.data() + offset, simd.data() + offset, count);
                 ASSERT_EQ(plain, simd) << LevelName(level) << " count " << count << " offset " << offset;
@@ -189,9 +189,9 @@ TEST(BlendKernelsTest, Formulas) {
         {BlendMode::Multiply, 0xFF80FF00u, 0x80FF8080u, 0x80808000u},
     };
     for (const Case& c : cases) {
-        std::vector<KernelLevel> levels = SimdLevels();
-        levels.push_back(KernelLevel::Plain);
-        for (KernelLevel level : levels) {
+        std::vector<KernelSet> levels = SimdLevels();
+        levels.push_back(KernelSet::Plain);
+        for (KernelSet level : levels) {
             // Nine pixels: one full AVX2 step and a partial one.
             std::vector<std::uint32_t> source(9, c.source);
             std::vector<std::uint32_t> target(9, c.target);
