@@ -246,6 +246,43 @@ ORVEL_AVX2 void BlendAvx2(const std::uint32_t* source, std::uint32_t* target, st
     }
 }
 
+// The source modulated by the tint, then blended; eight pixels per step, the last one masked.
+template <BlendMode kMode>
+ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
+                                std::int32_t count) {
+    const __m256i tints = _mm256_set1_epi32(static_cast<int>(tint));
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = ModulateLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), tints);
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        if constexpr (kMode == BlendMode::Replace) {
+            _mm256_storeu_si256(at, s);
+        } else {
+            if constexpr (kMode == BlendMode::Alpha) {
+                const __m256i alpha = _mm256_srli_epi32(s, 24);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+                    _mm256_storeu_si256(at, s);
+                    continue;
+                }
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
+                    continue;
+                }
+            }
+            _mm256_storeu_si256(at, BlendLanes<kMode>(s, _mm256_loadu_si256(at)));
+        }
+    }
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = ModulateLanes(_mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes), tints);
+        if constexpr (kMode == BlendMode::Replace) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, s);
+        } else {
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, BlendLanes<kMode>(s, d));
+        }
+    }
+}
+
 } // namespace
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV) {
@@ -272,6 +309,23 @@ BlendKernel ChooseBlendKernelAvx2(BlendMode mode) {
     }
 }
 
+TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Replace:
+            return TintedBlendAvx2<BlendMode::Replace>;
+        case BlendMode::Alpha:
+            return TintedBlendAvx2<BlendMode::Alpha>;
+        case BlendMode::AlphaAdd:
+            return TintedBlendAvx2<BlendMode::AlphaAdd>;
+        case BlendMode::Add:
+            return TintedBlendAvx2<BlendMode::Add>;
+        case BlendMode::Multiply:
+            return TintedBlendAvx2<BlendMode::Multiply>;
+        default:
+            return nullptr;
+    }
+}
+
 #else
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
@@ -279,6 +333,10 @@ SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
 }
 
 BlendKernel ChooseBlendKernelAvx2(BlendMode) {
+    return nullptr;
+}
+
+TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode) {
     return nullptr;
 }
 
