@@ -40,6 +40,8 @@ public:
     static constexpr int kPositionBits = 16;
     static constexpr int kMoveBits = 6;
     static constexpr std::int32_t kMaxShortMove = 31;
+    // Header and payload of the shortest event (a long form without payload, a button).
+    static constexpr std::int32_t kMinEventBits = 10;
 
     Buffer& Bits() { return mBits; }
     const Buffer& Bits() const { return mBits; }
