@@ -59,6 +59,8 @@ public:
     // The pending event is being performed: the next call reads a new header.
     void ConsumeHeader() { mHeaderNeeded = true; }
     bool HeaderNeeded() const { return mHeaderNeeded; }
+    // The last event has been taken and no further one follows.
+    bool AtEnd() const;
     bool IsShortForm() const { return mShortForm; }
     std::int32_t Code() const { return mCode; }
     std::int32_t EventUpdateCount() const { return mEventUpdateCount; }
