@@ -2,6 +2,7 @@
 #include "engine/graphics/BlitKernelsAvx2.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
+#include "engine/graphics/SmoothStretchAvx2.h"
 #include "engine/graphics/SmoothStretchPlain.h"
 #include "engine/graphics/SmoothStretchSse2.h"
 #include "platform/KernelChoice.h"
@@ -310,6 +311,13 @@ TEST_F(BlitKernelsTest, SmoothStretchMixedRowsMatchThePlainKernel) {
         SmoothStretchPlain::ComposeMixedRow(plain.data(), upper16.data(), lower16.data(), u, width);
         SmoothStretchSse2::ComposeMixedRow(wide.data(), upper16.data(), lower16.data(), u, width);
         ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells";
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+        if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
+            wide = dest;
+            SmoothStretchAvx2::ComposeMixedRow16(wide.data(), upper16.data(), lower16.data(), u, width);
+            ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells, avx2";
+        }
+#endif
     }
 }
 
