@@ -15,6 +15,18 @@ namespace {
 
 constexpr const char* kInvalidText = "Invalid demo file.";
 
+// A first recording goes into a data folder that may not exist yet.
+bool MakeParentFolder(const std::string& path, std::string& errorText) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return true;
+    if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder))
+        return true;
+    errorText = "The demo cannot be saved to " + path + ": " + error.message();
+    return Platform::Diagnostics::Fail("create_directories " + folder.string(), error.message());
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -156,6 +168,8 @@ bool DemoFile::Load(const std::string& path, const std::string& expectedVersion,
 }
 
 bool DemoFile::Save(const std::string& path, std::string& errorText) const {
+    if (!MakeParentFolder(path, errorText))
+        return false;
     const FilePtr file(std::fopen(path.c_str(), "w+b"));
     if (!file) {
         errorText = "The demo could not be saved to " + path + ": " + std::strerror(errno);
@@ -174,6 +188,8 @@ bool DemoFile::Save(const std::string& path, std::string& errorText) const {
 bool DemoFile::CanWrite(const std::string& path, std::string& errorText) {
     std::error_code existsError;
     const bool existed = std::filesystem::exists(path, existsError);
+    if (!MakeParentFolder(path, errorText))
+        return false;
     // Appending creates a missing file and leaves an existing one as it is.
     const FilePtr file(std::fopen(path.c_str(), "ab"));
     if (!file) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/app/DemoSync.h"
+#include "engine/common/AppDataFolder.h"
 #include "engine/common/Buffer.h"
 #include "engine/common/PathHelpers.h"
 #include "engine/common/StringHelpers.h"
@@ -94,6 +95,8 @@ OrvelAppBase::~OrvelAppBase() {
     mWidgetManager.reset();
     if (gAppBase == this) {
         gAppBase = nullptr;
+        // The folder belongs to this run; a later application object states its own.
+        StoreAppDataFolder("");
         ImageHost::SetProcessHost(nullptr);
     }
 }

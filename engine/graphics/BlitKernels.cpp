@@ -1,5 +1,6 @@
 #include "engine/graphics/BlitKernels.h"
 
+#include "engine/graphics/BlitKernelsAvx2.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
 #include "platform/KernelChoice.h"
@@ -15,6 +16,12 @@ bool BlitKernels::Wide() {
 }
 
 void BlitKernels::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::CompositeRow(out, source, count, tint);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     if (Wide()) {
         BlitKernelsSse2::CompositeRow(out, source, count, tint);
@@ -26,6 +33,12 @@ void BlitKernels::CompositeRow(std::uint32_t* out, const std::uint32_t* source, 
 
 void BlitKernels::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                          bool sourceHasAlpha) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::AddRow(out, source, count, tint, sourceHasAlpha);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     if (Wide()) {
         BlitKernelsSse2::AddRow(out, source, count, tint, sourceHasAlpha);
@@ -37,6 +50,12 @@ void BlitKernels::AddRow(std::uint32_t* out, const std::uint32_t* source, std::i
 
 void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                              std::int32_t count) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::StretchRow(out, row, columns, count);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     if (Wide()) {
         BlitKernelsSse2::StretchRow(out, row, columns, count);

@@ -6,8 +6,9 @@
 
 namespace Orvel {
 
-// The blit row kernels that run: the SSE2 ones, or their plain twins where SSE2 is missing
-// or the plain kernels are forced (Platform::KernelChoice). Arguments as BlitKernelsPlain.
+// The blit row kernels that run: the AVX2 ones where the processor has AVX2, else the SSE2
+// ones, else their plain twins, unless Platform::KernelChoice narrows the set. Arguments as
+// BlitKernelsPlain.
 class BlitKernels {
 public:
     static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
@@ -15,7 +16,7 @@ public:
                        bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
-    // True when the SSE2 kernels run.
+    // True when the SIMD kernels (SSE2 or AVX2) run.
     [[nodiscard]] static bool Wide();
 };
 

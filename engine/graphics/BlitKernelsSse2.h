@@ -6,8 +6,8 @@
 
 namespace Orvel {
 
-// The row kernels of BlitKernelsPlain in SSE2, four pixels at a time; each gives the same
-// words as its plain twin. A tint with a channel outside 0 to 255 goes to the plain twin.
+// The row kernels of BlitKernelsPlain in SSE2, four pixels at a time (BlitKernelsWide); each
+// gives the same words as its plain twin.
 class BlitKernelsSse2 {
 public:
 #if defined(__SSE2__)

@@ -129,10 +129,32 @@ TEST(DemoFile, SaveAndLoadThroughTheFileSystem) {
 
     EXPECT_FALSE(read.Load(path + ".none", "1.2.3", error));
     EXPECT_EQ(error, "Demo file not found: " + path + ".none");
-    // A folder that does not exist cannot take the recording: the failure is reported.
-    error.clear();
-    EXPECT_FALSE(SampleFile().Save((folder.Path() / "missing" / "run.dmo").string(), error));
-    EXPECT_NE(error.find("could not be saved"), std::string::npos);
+}
+
+// A first recording goes into a data folder that does not exist yet: saving and the check
+// at start make it. A folder that cannot be made (a file in its place) is reported.
+TEST(DemoFile, MissingFoldersAreMadeAndAFolderThatCannotBeIsReported) {
+    TempFolder folder;
+    std::ofstream(folder.Path() / "plain") << "x";
+    struct Case {
+        const char* relative;
+        bool writable;
+    };
+    for (const Case c : {Case{"new/deeper/run.dmo", true}, Case{"plain/run.dmo", false}}) {
+        SCOPED_TRACE(c.relative);
+        const std::filesystem::path path = folder.Path() / c.relative;
+        std::string checkError;
+        EXPECT_EQ(DemoFile::CanWrite(path.string(), checkError), c.writable);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the check leaves no file";
+        std::string saveError;
+        EXPECT_EQ(SampleFile().Save(path.string(), saveError), c.writable);
+        EXPECT_EQ(std::filesystem::exists(path), c.writable);
+        EXPECT_EQ(checkError.empty(), c.writable) << checkError;
+        EXPECT_EQ(saveError.empty(), c.writable) << saveError;
+        if (!c.writable) {
+            EXPECT_NE(saveError.find(path.string()), std::string::npos);
+        }
+    }
 }
 
 } // namespace

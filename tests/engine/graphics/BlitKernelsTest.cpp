@@ -1,8 +1,10 @@
 // The SIMD row kernels against their plain twins, bit for bit, on random rows.
+#include "engine/graphics/BlitKernelsAvx2.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
 #include "engine/graphics/SmoothStretchPlain.h"
 #include "engine/graphics/SmoothStretchSse2.h"
+#include "platform/KernelChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,26 @@ namespace Orvel::Test {
 namespace {
 
 #if defined(__SSE2__)
+
+// The wide blit kernels this processor runs, each checked against the plain twins.
+struct WideKernels {
+    const char* name;
+    void (*composite)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&);
+    void (*add)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&, bool);
+    void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
+};
+
+std::vector<WideKernels> WideSets() {
+    std::vector<WideKernels> sets{
+        {"sse2", &BlitKernelsSse2::CompositeRow, &BlitKernelsSse2::AddRow, &BlitKernelsSse2::StretchRow}};
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
+        sets.push_back(
+            {"avx2", &BlitKernelsAvx2::CompositeRow, &BlitKernelsAvx2::AddRow, &BlitKernelsAvx2::StretchRow});
+    }
+#endif
+    return sets;
+}
 
 class BlitKernelsTest : public ::testing::Test {
 protected:
@@ -60,109 +82,128 @@ protected:
 };
 
 TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernel) {
-    for (int round = 0; round < 3000; ++round) {
-        const std::int32_t count = Pick(0, 37);
-        const Color tint = Tint();
-        const std::vector<std::uint32_t> source = Source(count);
-        std::vector<std::uint32_t> plain = Destination(count);
-        std::vector<std::uint32_t> wide = plain;
-        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
-        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 3000; ++round) {
+            const std::int32_t count = Pick(0, 37);
+            const Color tint = Tint();
+            const std::vector<std::uint32_t> source = Source(count);
+            std::vector<std::uint32_t> plain = Destination(count);
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+            kernels.composite(wide.data(), source.data(), count, tint);
+            ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+        }
     }
 }
 
 // Every pair of destination and source alpha, for each kind of tint.
 TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernelForEveryAlphaPair) {
-    for (const Color tint : {gWhiteColor, Color(200, 200, 200, 77), Color(30, 140, 250, 255), Color(255, 0, 9, 128)}) {
-        std::vector<std::uint32_t> source(256 * 256);
-        std::vector<std::uint32_t> plain(source.size());
-        for (std::uint32_t da = 0; da < 256; ++da) {
-            for (std::uint32_t sa = 0; sa < 256; ++sa) {
-                source[da * 256 + sa] = (sa << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
-                plain[da * 256 + sa] = (da << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (const Color tint :
+             {gWhiteColor, Color(200, 200, 200, 77), Color(30, 140, 250, 255), Color(255, 0, 9, 128)}) {
+            std::vector<std::uint32_t> source(256 * 256);
+            std::vector<std::uint32_t> plain(source.size());
+            for (std::uint32_t da = 0; da < 256; ++da) {
+                for (std::uint32_t sa = 0; sa < 256; ++sa) {
+                    source[da * 256 + sa] = (sa << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+                    plain[da * 256 + sa] = (da << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+                }
             }
+            std::vector<std::uint32_t> wide = plain;
+            const auto count = static_cast<std::int32_t>(source.size());
+            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+            kernels.composite(wide.data(), source.data(), count, tint);
+            ASSERT_EQ(wide, plain) << "tint " << tint.ToInt();
         }
-        std::vector<std::uint32_t> wide = plain;
-        const auto count = static_cast<std::int32_t>(source.size());
-        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
-        ASSERT_EQ(wide, plain) << "tint " << tint.ToInt();
     }
 }
 
 TEST_F(BlitKernelsTest, AddMatchesThePlainKernel) {
-    for (int round = 0; round < 3000; ++round) {
-        const std::int32_t count = Pick(0, 37);
-        const Color tint = Tint();
-        const bool sourceHasAlpha = Pick(0, 1) == 0;
-        const std::vector<std::uint32_t> source = Source(count);
-        std::vector<std::uint32_t> plain = Destination(count);
-        std::vector<std::uint32_t> wide = plain;
-        BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
-        BlitKernelsSse2::AddRow(wide.data(), source.data(), count, tint, sourceHasAlpha);
-        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 3000; ++round) {
+            const std::int32_t count = Pick(0, 37);
+            const Color tint = Tint();
+            const bool sourceHasAlpha = Pick(0, 1) == 0;
+            const std::vector<std::uint32_t> source = Source(count);
+            std::vector<std::uint32_t> plain = Destination(count);
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
+            kernels.add(wide.data(), source.data(), count, tint, sourceHasAlpha);
+            ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+        }
     }
 }
 
 // Sprite rows: transparent stretches of any length (blocks of 16 are passed whole) between
 // visible ones, the transparent pixels keeping a colour of their own.
 TEST_F(BlitKernelsTest, RowsWithTransparentStretchesMatchThePlainKernels) {
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<std::uint32_t> source;
-        while (source.size() < 90) {
-            const bool transparent = Pick(0, 1) == 0;
-            for (std::int32_t n = Pick(1, 40); n > 0; --n) {
-                source.push_back(transparent ? Word() & 0x00FFFFFFu : Word() | 0x01000000u);
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 2000; ++round) {
+            std::vector<std::uint32_t> source;
+            while (source.size() < 90) {
+                const bool transparent = Pick(0, 1) == 0;
+                for (std::int32_t n = Pick(1, 40); n > 0; --n) {
+                    source.push_back(transparent ? Word() & 0x00FFFFFFu : Word() | 0x01000000u);
+                }
             }
+            const auto count = static_cast<std::int32_t>(source.size());
+            const Color tint = Tint();
+            const bool sourceHasAlpha = Pick(0, 1) == 0;
+            std::vector<std::uint32_t> plain = Destination(count);
+            std::vector<std::uint32_t> wide = plain;
+            if (round % 2 == 0) {
+                BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
+                kernels.composite(wide.data(), source.data(), count, tint);
+            } else {
+                BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
+                kernels.add(wide.data(), source.data(), count, tint, sourceHasAlpha);
+            }
+            ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
         }
-        const auto count = static_cast<std::int32_t>(source.size());
-        const Color tint = Tint();
-        const bool sourceHasAlpha = Pick(0, 1) == 0;
-        std::vector<std::uint32_t> plain = Destination(count);
-        std::vector<std::uint32_t> wide = plain;
-        if (round % 2 == 0) {
-            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-            BlitKernelsSse2::CompositeRow(wide.data(), source.data(), count, tint);
-        } else {
-            BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
-            BlitKernelsSse2::AddRow(wide.data(), source.data(), count, tint, sourceHasAlpha);
-        }
-        ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
     }
 }
 
 // Channels out of range spill into their neighbours in the plain arithmetic; the wide
 // kernels hand such tints to it.
 TEST_F(BlitKernelsTest, TintsOutOfRangeGiveThePlainResult) {
-    for (const Color tint : {Color(300, 20, 20, 255), Color(-4, -4, -4, 100), Color(10, 20, 30, 400)}) {
-        const std::vector<std::uint32_t> source = Source(29);
-        std::vector<std::uint32_t> plain = Destination(29);
-        std::vector<std::uint32_t> wide = plain;
-        BlitKernelsPlain::CompositeRow(plain.data(), source.data(), 29, tint);
-        BlitKernelsSse2::CompositeRow(wide.data(), source.data(), 29, tint);
-        EXPECT_EQ(wide, plain);
-        BlitKernelsPlain::AddRow(plain.data(), source.data(), 29, tint, true);
-        BlitKernelsSse2::AddRow(wide.data(), source.data(), 29, tint, true);
-        EXPECT_EQ(wide, plain);
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (const Color tint : {Color(300, 20, 20, 255), Color(-4, -4, -4, 100), Color(10, 20, 30, 400)}) {
+            const std::vector<std::uint32_t> source = Source(29);
+            std::vector<std::uint32_t> plain = Destination(29);
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), 29, tint);
+            kernels.composite(wide.data(), source.data(), 29, tint);
+            EXPECT_EQ(wide, plain);
+            BlitKernelsPlain::AddRow(plain.data(), source.data(), 29, tint, true);
+            kernels.add(wide.data(), source.data(), 29, tint, true);
+            EXPECT_EQ(wide, plain);
+        }
     }
 }
 
 TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
-    for (int round = 0; round < 2000; ++round) {
-        const std::int32_t sourceWidth = Pick(1, 20);
-        const std::int32_t count = Pick(0, 41);
-        const std::vector<std::uint32_t> row = Source(sourceWidth);
-        std::vector<std::int32_t> columns(static_cast<std::size_t>(count));
-        for (std::int32_t& c : columns) {
-            c = Pick(0, sourceWidth - 1);
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 2000; ++round) {
+            const std::int32_t sourceWidth = Pick(1, 20);
+            const std::int32_t count = Pick(0, 41);
+            const std::vector<std::uint32_t> row = Source(sourceWidth);
+            std::vector<std::int32_t> columns(static_cast<std::size_t>(count));
+            for (std::int32_t& c : columns) {
+                c = Pick(0, sourceWidth - 1);
+            }
+            std::sort(columns.begin(), columns.end());
+            std::vector<std::uint32_t> plain = Destination(count);
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
+            kernels.stretch(wide.data(), row.data(), columns.data(), count);
+            ASSERT_EQ(wide, plain) << "round " << round;
         }
-        std::sort(columns.begin(), columns.end());
-        std::vector<std::uint32_t> plain = Destination(count);
-        std::vector<std::uint32_t> wide = plain;
-        BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
-        BlitKernelsSse2::StretchRow(wide.data(), row.data(), columns.data(), count);
-        ASSERT_EQ(wide, plain) << "round " << round;
     }
 }
 

@@ -1,0 +1,46 @@
+#include "engine/graphics/BlitKernelsAvx2.h"
+
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+// Every header for the baseline first: only what follows the target switch is AVX2 code.
+#include "engine/graphics/BlitKernelsPlain.h"
+#include "engine/graphics/Color.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "engine/graphics/Avx2Vector.h"
+#include "engine/graphics/BlitKernelsWide.h"
+
+namespace Orvel {
+
+void BlitKernelsAvx2::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
+                                   const Color& tint) {
+    BlitKernelsWide<Avx2Vector>::CompositeRow(out, source, count, tint);
+}
+
+void BlitKernelsAvx2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                             bool sourceHasAlpha) {
+    BlitKernelsWide<Avx2Vector>::AddRow(out, source, count, tint, sourceHasAlpha);
+}
+
+void BlitKernelsAvx2::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                                 std::int32_t count) {
+    BlitKernelsWide<Avx2Vector>::StretchRow(out, row, columns, count);
+}
+
+} // namespace Orvel
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif

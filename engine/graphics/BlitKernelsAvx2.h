@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/graphics/Color.h"
+#include "platform/KernelChoice.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+// The row kernels of BlitKernelsPlain in AVX2, eight pixels at a time (BlitKernelsWide); each
+// gives the same words as its plain twin. Call them only where the processor has AVX2
+// (Platform::KernelChoice::Widest()).
+class BlitKernelsAvx2 {
+public:
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
+    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                       bool sourceHasAlpha);
+    static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                           std::int32_t count);
+#endif
+};
+
+} // namespace Orvel

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "engine/graphics/BlitKernelsPlain.h"
+#include "engine/graphics/Color.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+// The row kernels of BlitKernelsPlain written once over a vector type (Sse2Vector: four
+// pixels at a time, Avx2Vector: eight); each gives the same words as its plain twin. A tint
+// with a channel outside 0 to 255 goes to the plain twin (its spill-over arithmetic is kept),
+// and so do the last words of a row that fill no whole register.
+template <typename W>
+class BlitKernelsWide {
+public:
+    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+        if (!ChannelsInRange(tint)) {
+            BlitKernelsPlain::CompositeRow(out, source, count, tint);
+        } else if (tint == gWhiteColor) {
+            Composite<TintKind::White>(out, source, count, tint);
+        } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
+            Composite<TintKind::Grey>(out, source, count, tint);
+        } else {
+            Composite<TintKind::Color>(out, source, count, tint);
+        }
+    }
+
+    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                       bool sourceHasAlpha) {
+        if (!ChannelsInRange(tint)) {
+            BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
+        } else if (tint == gWhiteColor) {
+            if (sourceHasAlpha) {
+                Add<AddKind::WhiteWithAlpha>(out, source, count, tint, sourceHasAlpha);
+            } else {
+                Add<AddKind::White>(out, source, count, tint, sourceHasAlpha);
+            }
+        } else if (sourceHasAlpha) {
+            Add<AddKind::TintWithAlpha>(out, source, count, tint, sourceHasAlpha);
+        } else {
+            Add<AddKind::Tint>(out, source, count, tint, sourceHasAlpha);
+        }
+    }
+
+    static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
+                           std::int32_t count) {
+        const TintLanes t = MakeTintLanes(gWhiteColor);
+        std::int32_t i = 0;
+        for (; i + kWords <= count; i += kWords) {
+            W::Store(out + i, CompositeGroup<TintKind::White>(W::Load(out + i), W::Gather(row, columns + i), t));
+        }
+        BlitKernelsPlain::StretchRow(out + i, row, columns + i, count - i);
+    }
+
+private:
+    using V = typename W::V;
+    static constexpr std::int32_t kWords = W::kWords;
+
+    // After unpacking a word to 16-bit lanes its channels sit in lanes blue, green, red,
+    // alpha, two pixels to each 128 bits.
+    enum class TintKind { White, Grey, Color };
+
+    static bool ChannelsInRange(const Color& c) {
+        auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
+        return in(c.mRed) && in(c.mGreen) && in(c.mBlue) && in(c.mAlpha);
+    }
+
+    static V Lanes(std::uint32_t blue, std::uint32_t green, std::uint32_t red, std::uint32_t alpha) {
+        auto s = [](std::uint32_t v) { return static_cast<std::int16_t>(v); };
+        return W::Lanes(s(blue), s(green), s(red), s(alpha));
+    }
+
+    // x / 255 rounded down, exact for 0 <= x <= 65025, in 32-bit lanes.
+    static V Divide255(V x) {
+        return W::template ShiftRight32<8>(W::Add32(W::Add32(x, W::Set32(1)), W::template ShiftRight32<8>(x)));
+    }
+
+    // 32-bit lanes of values up to 255 spread to the four 16-bit lanes of their pixels: in
+    // each 128 bits, pixels 0 and 1 in `low`, 2 and 3 in `high` (as the byte unpacks split
+    // them).
+    static void Spread(V values, V& low, V& high) {
+        const V words = W::PackSigned32(values, values);
+        const V pairs = W::UnpackLow16(words, words);
+        low = W::UnpackLow32(pairs, pairs);
+        high = W::UnpackHigh32(pairs, pairs);
+    }
+
+    struct TintLanes {
+        V grey;       // grey in every lane
+        V factors;    // colour tint: red x 256, green x 256 and blue
+        V tintAlpha;  // 32-bit lanes
+        V greenLanes; // lanes 1 and 5
+        V blueLow;    // 0xFF00 in the blue lanes (0 and 4), 0xFFFF elsewhere
+        V blueUp;     // 256 in the blue lanes, 1 elsewhere
+    };
+
+    static TintLanes MakeTintLanes(const Color& tint) {
+        const auto red = static_cast<std::uint32_t>(tint.mRed);
+        const auto green = static_cast<std::uint32_t>(tint.mGreen);
+        const auto blue = static_cast<std::uint32_t>(tint.mBlue);
+        return TintLanes{W::Set16(static_cast<std::int16_t>(red)),
+                         Lanes(blue, green << 8, red << 8, 0),
+                         W::Set32(tint.mAlpha),
+                         Lanes(0, 0xFFFF, 0, 0),
+                         Lanes(0xFF00, 0xFFFF, 0xFFFF, 0xFFFF),
+                         Lanes(256, 1, 1, 1)};
+    }
+
+    static V Select(V mask, V yes, V no) { return W::Or(W::And(mask, yes), W::AndNot(mask, no)); }
+
+    // Two pixels' colour channels (16-bit lanes) of the composite for colour weights k spread
+    // over their lanes; the alpha lanes are left to the caller. Red and green are
+    // (d (256 - k) + p) >> 8, blue rounds both terms down first: (d (256 - k) >> 8) + (p >> 8),
+    // which is the same sum with the low bytes of the blue lanes cleared.
+    template <TintKind kKind>
+    static V CompositeHalf(V d, V s, V k, const TintLanes& t) {
+        const V dinv = W::And(W::MulLow16(d, W::Sub16(W::Set16(256), k)), t.blueLow);
+        V p;
+        if constexpr (kKind == TintKind::White) {
+            p = W::And(W::MulLow16(s, k), t.blueLow);
+        } else if constexpr (kKind == TintKind::Grey) {
+            const V sg = W::MulLow16(s, t.grey);
+            // Green keeps the whole product s x grey before the weight.
+            p = W::And(Select(t.greenLanes, W::MulHigh16(sg, W::template ShiftLeft16<8>(k)),
+                              W::MulLow16(W::template ShiftRight16<8>(sg), k)),
+                       t.blueLow);
+        } else {
+            // Blue's term is rounded down to whole units already: moved up a byte.
+            p = W::MulLow16(W::MulHigh16(W::MulLow16(s, k), t.factors), t.blueUp);
+        }
+        return W::template ShiftRight16<8>(W::Add16(dinv, p));
+    }
+
+    // The colour channels of a group for colour weights k (32-bit lanes).
+    template <TintKind kKind>
+    static V CompositeColour(V d, V s, V k, const TintLanes& t) {
+        const V zero = W::Zero();
+        V kLow;
+        V kHigh;
+        Spread(k, kLow, kHigh);
+        return W::PackUnsigned16(CompositeHalf<kKind>(W::UnpackLow8(d, zero), W::UnpackLow8(s, zero), kLow, t),
+                                 CompositeHalf<kKind>(W::UnpackHigh8(d, zero), W::UnpackHigh8(s, zero), kHigh, t));
+    }
+
+    // Opaque source words under the white tint: weight 255 makes the new alpha 255 and the
+    // colour weight 255 over any destination, so red and green are (d + 255 s) >> 8, which
+    // is s less one where d < s, and blue (255 s) >> 8, which is s less one but for 0.
+    static V OpaqueWhite(V d, V s) {
+        const V ones = W::Set8(1);
+        const V notBelow = W::Equal8(W::Max8(d, s), d);
+        const V redGreen = W::Sub8(s, W::AndNot(notBelow, ones));
+        const V blue = W::SubSaturate8(s, ones);
+        return W::Or(W::Or(W::And(redGreen, W::Set32(0x00FFFF00)), W::And(blue, W::Set32(0x000000FF))),
+                     W::Set32(static_cast<std::int32_t>(0xFF000000u)));
+    }
+
+    // floor(n / divisor) for 0 <= n <= 65025 and 1 <= divisor <= 255 where the quotient is at
+    // most 255: the approximate reciprocal leaves it off by less than one either way, and one
+    // whole-number step each way makes it exact.
+    static V DivideToByte(V n, V divisor) {
+        V q = W::QuotientEstimate(n, divisor);
+        // q x divisor < 2^16, so the 16-bit product is whole.
+        const V rest = W::Sub32(n, W::MulLow16(q, divisor));
+        q = W::Add32(q, W::template ShiftRightSigned32<31>(rest));
+        return W::Sub32(q, W::Greater32(rest, W::Sub32(divisor, W::Set32(1))));
+    }
+
+    // Destination words d under source words s. Where the destination is opaque or the
+    // weight is 255 the new alpha is 255 and the colour weight is the weight itself; where
+    // the destination is clear the new alpha is the weight and the colour weight 255. Only
+    // the other pixels need the division. Kept inline: a call per group costs more than the
+    // white composite itself.
+    template <TintKind kKind>
+    [[gnu::always_inline]] static inline V CompositeGroup(V d, V s, const TintLanes& t) {
+        const V zero = W::Zero();
+        const V full = W::Set32(255);
+        const V sourceAlpha = W::template ShiftRight32<24>(s);
+        V weight = sourceAlpha;
+        if constexpr (kKind != TintKind::White) {
+            weight = Divide255(W::MulLow16(sourceAlpha, t.tintAlpha));
+        }
+        const V skip = W::Equal32(weight, zero);
+        if (W::All(skip)) {
+            return d;
+        }
+        if constexpr (kKind == TintKind::White) {
+            if (W::All(W::Equal32(weight, full))) {
+                return OpaqueWhite(d, s);
+            }
+        }
+        const V destAlpha = W::template ShiftRight32<24>(d);
+        const V opaqueResult = W::Or(skip, W::Or(W::Equal32(destAlpha, full), W::Equal32(weight, full)));
+        const V alphaBytes = W::template ShiftLeft32<24>(full);
+        if (W::All(opaqueResult)) {
+            return Select(skip, d, W::Or(CompositeColour<kKind>(d, s, weight, t), alphaBytes));
+        }
+        const V clearDest = W::Equal32(destAlpha, zero);
+        V na;
+        V k;
+        if (W::All(W::Or(opaqueResult, clearDest))) {
+            na = Select(clearDest, weight, full);
+            k = Select(clearDest, full, weight);
+        } else {
+            // na = da + (255 - da) x w / 255 and k = w x 255 / na.
+            na = W::Add32(destAlpha, Divide255(W::MulLow16(W::Sub32(full, destAlpha), weight)));
+            const V divisor = W::Or(na, W::And(skip, W::Set32(1)));
+            k = DivideToByte(W::MulLow16(weight, full), divisor);
+        }
+        const V colour = CompositeColour<kKind>(d, s, k, t);
+        return Select(skip, d, Select(alphaBytes, W::template ShiftLeft32<24>(na), colour));
+    }
+
+    // True when all of the 16 words from p are fully transparent: such blocks are passed whole.
+    static bool Transparent16(const std::uint32_t* p) {
+        V any = W::Load(p);
+        for (std::int32_t i = kWords; i < 16; i += kWords) {
+            any = W::Or(any, W::Load(p + i));
+        }
+        const V alphas = W::And(any, W::Set32(static_cast<std::int32_t>(0xFF000000u)));
+        return W::All(W::Equal32(alphas, W::Zero()));
+    }
+
+    // Runs group(i) over the words of a row a register at a time, blocks of 16 transparent
+    // source words passed whole, and hands the last words (less than a register) to tail(i).
+    template <typename Group, typename Tail>
+    static void ForEachGroup(const std::uint32_t* source, std::int32_t count, Group group, Tail tail) {
+        std::int32_t i = 0;
+        for (; i + 16 <= count; i += 16) {
+            if (!Transparent16(source + i)) {
+                for (std::int32_t j = 0; j < 16; j += kWords) {
+                    group(i + j);
+                }
+            }
+        }
+        for (; i + kWords <= count; i += kWords) {
+            group(i);
+        }
+        tail(i);
+    }
+
+    template <TintKind kKind>
+    static void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+        const TintLanes t = MakeTintLanes(tint);
+        ForEachGroup(
+            source, count,
+            [&](std::int32_t i) { W::Store(out + i, CompositeGroup<kKind>(W::Load(out + i), W::Load(source + i), t)); },
+            [&](std::int32_t i) { BlitKernelsPlain::CompositeRow(out + i, source + i, count - i, tint); });
+    }
+
+    enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
+
+    // The amounts added to two pixels (16-bit lanes): `high` holds the colour channels times
+    // 256 (alpha lanes 0), `sourceAlpha` each pixel's alpha in its four lanes, f the tint
+    // factors.
+    template <AddKind kKind>
+    static V AddAmounts(V high, V sourceAlpha, V f, V blueLanes) {
+        if constexpr (kKind == AddKind::WhiteWithAlpha) {
+            return W::MulHigh16(high, sourceAlpha); // (s x sa) >> 8
+        } else if constexpr (kKind == AddKind::Tint) {
+            return W::MulHigh16(high, f); // (s x f) >> 8
+        } else {
+            // Blue weighs the tinted channel by the alpha; green and red the whole product.
+            const V tinted = W::MulLow16(W::template ShiftRight16<8>(high), f);
+            return Select(blueLanes,
+                          W::template ShiftRight16<8>(W::MulLow16(W::template ShiftRight16<8>(tinted), sourceAlpha)),
+                          W::MulHigh16(tinted, sourceAlpha));
+        }
+    }
+
+    // Source words s added onto destination words d.
+    template <AddKind kKind>
+    [[gnu::always_inline]] static inline V AddGroup(V d, V s, V f) {
+        const V zero = W::Zero();
+        const V sourceAlpha = W::template ShiftRight32<24>(s);
+        const V transparent = W::Equal32(sourceAlpha, zero);
+        if (W::All(transparent)) {
+            return d;
+        }
+        // A fully transparent pixel adds nothing, whatever colour it keeps (an amount
+        // weighted by its alpha is 0 already).
+        const V channels = W::And(s, W::Set32(0x00FFFFFF));
+        V amounts;
+        if constexpr (kKind == AddKind::White) {
+            amounts = W::AndNot(transparent, channels);
+        } else {
+            const V blueLanes = Lanes(0xFFFF, 0, 0, 0);
+            const V alphaPairs = W::Or(sourceAlpha, W::template ShiftLeft32<16>(sourceAlpha));
+            const V alphaLow = W::UnpackLow32(alphaPairs, alphaPairs);
+            const V alphaHigh = W::UnpackHigh32(alphaPairs, alphaPairs);
+            amounts = W::PackUnsigned16(AddAmounts<kKind>(W::UnpackLow8(zero, channels), alphaLow, f, blueLanes),
+                                        AddAmounts<kKind>(W::UnpackHigh8(zero, channels), alphaHigh, f, blueLanes));
+            if constexpr (kKind == AddKind::Tint) {
+                amounts = W::AndNot(transparent, amounts);
+            }
+        }
+        return W::AddSaturate8(d, amounts);
+    }
+
+    template <AddKind kKind>
+    static void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
+                    bool sourceHasAlpha) {
+        const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
+        const V f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
+                          alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
+                          alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
+        ForEachGroup(
+            source, count,
+            [&](std::int32_t i) { W::Store(out + i, AddGroup<kKind>(W::Load(out + i), W::Load(source + i), f)); },
+            [&](std::int32_t i) { BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha); });
+    }
+};
+
+} // namespace Orvel

@@ -1,0 +1,87 @@
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace Orvel {
+
+// The vector operations the wide pixel kernels are written in, on 128-bit SSE2 registers:
+// four 32-bit words to a register. Avx2Vector has the same operations on eight words; both
+// work within 128-bit halves, so a kernel written once gives the same words with either.
+struct Sse2Vector {
+    using V = __m128i;
+    static constexpr std::int32_t kWords = 4;
+
+    static V Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(std::uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    // Words row[columns[0]], row[columns[1]], ...
+    static V Gather(const std::uint32_t* row, const std::int32_t* columns) {
+        return _mm_set_epi32(static_cast<std::int32_t>(row[columns[3]]), static_cast<std::int32_t>(row[columns[2]]),
+                             static_cast<std::int32_t>(row[columns[1]]), static_cast<std::int32_t>(row[columns[0]]));
+    }
+    static V Zero() { return _mm_setzero_si128(); }
+    static V Set32(std::int32_t v) { return _mm_set1_epi32(v); }
+    static V Set16(std::int16_t v) { return _mm_set1_epi16(v); }
+    static V Set8(std::int8_t v) { return _mm_set1_epi8(v); }
+    // The 16-bit lanes of each pixel after unpacking: blue, green, red, alpha.
+    static V Lanes(std::int16_t blue, std::int16_t green, std::int16_t red, std::int16_t alpha) {
+        return _mm_set_epi16(alpha, red, green, blue, alpha, red, green, blue);
+    }
+    // True when every byte of the mask is set.
+    static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
+    static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+    static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V Sub8(V a, V b) { return _mm_sub_epi8(a, b); }
+    static V AddSaturate8(V a, V b) { return _mm_adds_epu8(a, b); }
+    static V SubSaturate8(V a, V b) { return _mm_subs_epu8(a, b); }
+    static V Max8(V a, V b) { return _mm_max_epu8(a, b); }
+    static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    static V MulHigh16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    template <int kBits>
+    static V ShiftRight32(V a) {
+        return _mm_srli_epi32(a, kBits);
+    }
+    template <int kBits>
+    static V ShiftRightSigned32(V a) {
+        return _mm_srai_epi32(a, kBits);
+    }
+    template <int kBits>
+    static V ShiftLeft32(V a) {
+        return _mm_slli_epi32(a, kBits);
+    }
+    template <int kBits>
+    static V ShiftRight16(V a) {
+        return _mm_srli_epi16(a, kBits);
+    }
+    template <int kBits>
+    static V ShiftLeft16(V a) {
+        return _mm_slli_epi16(a, kBits);
+    }
+    static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+    static V Equal8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+    static V Greater32(V a, V b) { return _mm_cmpgt_epi32(a, b); }
+    static V UnpackLow8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+    static V UnpackHigh8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+    static V UnpackLow16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+    static V UnpackLow32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
+    static V UnpackHigh32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
+    static V PackSigned32(V a, V b) { return _mm_packs_epi32(a, b); }
+    static V PackUnsigned16(V a, V b) { return _mm_packus_epi16(a, b); }
+    // Whole part of n times the approximate reciprocal of d (32-bit lanes, d > 0): within one
+    // of n / d for the values the kernels divide.
+    static V QuotientEstimate(V n, V d) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), _mm_rcp_ps(_mm_cvtepi32_ps(d))));
+    }
+};
+
+} // namespace Orvel
+
+#endif
