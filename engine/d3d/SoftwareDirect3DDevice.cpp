@@ -98,7 +98,7 @@ SoftwareDirect3DDevice::SoftwareDirect3DDevice(Direct3DCaps caps) : mCaps(std::m
         states[D3D::kMinFilter] = D3D::kFilterPoint;
         states[D3D::kMipFilter] = D3D::kMipFilterNone;
     }
-    mPlainKernels = Platform::KernelChoice::Plain();
+    mKernelSet = Platform::KernelChoice::Chosen();
 }
 
 std::int32_t SoftwareDirect3DDevice::Log(const char* name, std::initializer_list<std::uint32_t> arguments,
@@ -323,7 +323,7 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
     }
     p.gouraud = mGouraud;
     p.constantDiffuse = vertices.empty() ? 0xFFFFFFFFu : PackColor(vertices.front());
-    p.gouraudKernel = ChooseGouraudKernel(mPlainKernels);
+    p.gouraudKernel = ChooseGouraudKernel(mKernelSet);
     const bool diffuseWhite = !mGouraud && p.constantDiffuse == 0xFFFFFFFFu;
 
     // Stages, until the first disabled one.
@@ -363,8 +363,8 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
         }
         Simplify(stage.colorOp, stage.colorArg1, stage.colorArg2);
         Simplify(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
-        stage.colorKernel = ChooseCombineKernel(stage.colorOp, mPlainKernels);
-        stage.alphaKernel = ChooseCombineKernel(stage.alphaOp, mPlainKernels);
+        stage.colorKernel = ChooseCombineKernel(stage.colorOp, mKernelSet);
+        stage.alphaKernel = ChooseCombineKernel(stage.alphaOp, mKernelSet);
 
         const bool readsTexture = (ReadsFirst(stage.colorOp) && stage.colorArg1 == StageSource::Texture) ||
                                   (ReadsSecond(stage.colorOp) && stage.colorArg2 == StageSource::Texture) ||
@@ -379,9 +379,9 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
             const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
             const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
             stage.linear = linear;
-            stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, mPlainKernels);
+            stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, mKernelSet);
             stage.filtered =
-                linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, mPlainKernels) : stage.nearest;
+                linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, mKernelSet) : stage.nearest;
             stage.sample = stage.filtered;
             stage.coordinateSet =
                 std::min<std::int32_t>(static_cast<std::int32_t>(states[D3D::kTexCoordIndex] & 0xFFFFu), 1);
@@ -450,7 +450,7 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
             p.targetFactor = nullptr;
         }
     }
-    p.blend = ChooseBlendKernel(mode, mPlainKernels);
+    p.blend = ChooseBlendKernel(mode, mKernelSet);
     p.noise = mFaults.noise;
     p.Prepare();
     return true;

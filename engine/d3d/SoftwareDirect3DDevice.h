@@ -49,9 +49,11 @@ public:
     const Direct3DCaps& GetCaps() const override { return mCaps; }
     std::vector<D3D::PixelFormat> EnumTextureFormats() const override;
 
-    // Forces the plain kernels in place of the SSE2 ones (they give the same pixels). The
-    // process-wide choice (Platform::KernelChoice) sets it for every new device.
-    void SetPlainKernels(bool plain) { mPlainKernels = plain; }
+    // Forces the plain kernels in place of the SIMD ones, or caps the SIMD ones at a level the
+    // CPU has (they all give the same pixels). The process-wide choice (Platform::KernelChoice)
+    // sets it for every new device.
+    void SetPlainKernels(bool plain) { mKernelSet = plain ? KernelSet::Plain : Platform::KernelChoice::Widest(); }
+    void SetKernelSet(KernelSet set) { mKernelSet = set; }
     void SetFaults(const Direct3DFaults& faults) { mFaults = faults; }
 
     // The call log: every call's name and its numeric arguments, while enabled.
@@ -89,7 +91,7 @@ private:
     D3D::Matrix mView = D3D::Matrix::Identity();
     D3D::Matrix mProjection = D3D::Matrix::Identity();
     D3D::Viewport mViewport;
-    bool mPlainKernels = false;
+    KernelSet mKernelSet = KernelSet::Plain;
     bool mLogCalls = false;
     std::vector<LoggedCall> mCallLog;
 

@@ -1,5 +1,7 @@
 #include "engine/d3d/SpanKernels.h"
 
+#include "engine/d3d/SpanKernelsAvx2.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -99,93 +101,71 @@ const std::uint32_t* SampleLinearPlain(const SamplerTexture& texture, const Texe
 }
 
 #if defined(__SSE2__)
-// Weights of a step between two values in the 16-bit lanes of each 32-bit lane: 256 - f for
-// the first value, f for the second (the multiply-add's pairs).
-__m128i StepWeights(std::uint32_t f) {
-    return _mm_set1_epi32(static_cast<int>((f << 16) | (256u - f)));
+// (a x (256 - f) + b x f) >> 8 in 16-bit lanes, computed as (a x 256 + (b - a) x f) >> 8: the
+// sum lies in 0..65280, so the lanes' wrapping arithmetic gives it exactly.
+__m128i Lerp16(__m128i a, __m128i b, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
 }
 
-// Across both rows of one pixel: each row's four channels in the 32-bit lanes of a
-// register, (p x (256 - f) + q x f) >> 8 each.
-struct AcrossRows {
-    __m128i top;
-    __m128i bottom;
+// Per-pixel weights (one per 32-bit lane) spread over their pixel's four channel lanes, for
+// the low and the high pixel pair of a byte unpack.
+struct SpreadWeights {
+    __m128i low;
+    __m128i high;
+
+    explicit SpreadWeights(__m128i weights) {
+        const __m128i both = _mm_or_si128(weights, _mm_slli_epi32(weights, 16));
+        low = _mm_unpacklo_epi32(both, both);
+        high = _mm_unpackhi_epi32(both, both);
+    }
 };
 
-AcrossRows LerpAcross(std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11, __m128i weights) {
+// Four pixels from their four texels and weights each: across, then down.
+__m128i Bilinear4(__m128i t00, __m128i t10, __m128i t01, __m128i t11, __m128i fx, __m128i fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i left =
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
-    const __m128i right =
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
-    // Bytes left0, right0, left1, right1, ...: the top row's pairs, then the bottom row's.
-    const __m128i pairs = _mm_unpacklo_epi8(left, right);
-    return {_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights), 8),
-            _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights), 8)};
+    const SpreadWeights wx(fx);
+    const SpreadWeights wy(fy);
+    const __m128i topLow = Lerp16(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi8(t10, zero), wx.low);
+    const __m128i bottomLow = Lerp16(_mm_unpacklo_epi8(t01, zero), _mm_unpacklo_epi8(t11, zero), wx.low);
+    const __m128i topHigh = Lerp16(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi8(t10, zero), wx.high);
+    const __m128i bottomHigh = Lerp16(_mm_unpackhi_epi8(t01, zero), _mm_unpackhi_epi8(t11, zero), wx.high);
+    return _mm_packus_epi16(Lerp16(topLow, bottomLow, wy.low), Lerp16(topHigh, bottomHigh, wy.high));
 }
 
-// Down: (top x (256 - f) + bottom x f) >> 8 per channel, in four 32-bit lanes.
-__m128i LerpDown(const AcrossRows& across, __m128i weights) {
-    return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(across.top, _mm_slli_epi32(across.bottom, 16)), weights), 8);
+template <class Taps>
+__m128i Bilinear4(const Taps& p0, const Taps& p1, const Taps& p2, const Taps& p3) {
+    auto lanes = [&](std::uint32_t Taps::*field) {
+        return _mm_setr_epi32(static_cast<int>(p0.*field), static_cast<int>(p1.*field), static_cast<int>(p2.*field),
+                              static_cast<int>(p3.*field));
+    };
+    return Bilinear4(lanes(&Taps::t00), lanes(&Taps::t10), lanes(&Taps::t01), lanes(&Taps::t11), lanes(&Taps::fx),
+                     lanes(&Taps::fy));
 }
 
-// Two pixels per step with the weights as multiply-add pairs; a span along a texture row
-// (no step in v, as for every upright stretched image) finds its two rows and their weights
-// once. The same numbers as the plain form.
+// Four pixels per step in 16-bit lanes; the same numbers as the plain form. The last, partial
+// step goes through a small buffer so no write passes `count`.
 template <bool kWrapU, bool kWrapV>
 const std::uint32_t* SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
                                       std::int32_t count) {
-    std::int32_t u = walk.u;
-    std::int32_t v = walk.v;
-    auto pixel = [&texture](std::int32_t pu, std::int32_t pv) {
-        const std::int32_t us = pu - 0x8000;
-        const std::int32_t vs = pv - 0x8000;
-        const std::int32_t x0 = us >> 16;
-        const std::int32_t y0 = vs >> 16;
-        const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
-        const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
-        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
-        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
-        const AcrossRows across =
-            LerpAcross(r0[c0], r0[c1], r1[c0], r1[c1], StepWeights(static_cast<std::uint32_t>(us >> 8) & 0xFFu));
-        return LerpDown(across, StepWeights(static_cast<std::uint32_t>(vs >> 8) & 0xFFu));
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    const auto dv = static_cast<std::uint32_t>(walk.dv);
+    auto u = static_cast<std::uint32_t>(walk.u);
+    auto v = static_cast<std::uint32_t>(walk.v);
+    auto at = [&](std::uint32_t k) {
+        return BilinearTaps<kWrapU, kWrapV>(texture, static_cast<std::int32_t>(u + k * du),
+                                            static_cast<std::int32_t>(v + k * dv));
     };
-    std::int32_t i = 0;
-    if (walk.dv == 0) {
-        const std::int32_t vs = v - 0x8000;
-        const std::int32_t y0 = vs >> 16;
-        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
-        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
-        const __m128i weightsY = StepWeights(static_cast<std::uint32_t>(vs >> 8) & 0xFFu);
-        auto rowPixel = [&](std::int32_t pu) {
-            const std::int32_t us = pu - 0x8000;
-            const std::int32_t x0 = us >> 16;
-            const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
-            const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
-            const AcrossRows across =
-                LerpAcross(r0[c0], r0[c1], r1[c0], r1[c1], StepWeights(static_cast<std::uint32_t>(us >> 8) & 0xFFu));
-            return LerpDown(across, weightsY);
-        };
-        for (; i + 2 <= count; i += 2) {
-            const __m128i a = rowPixel(u);
-            const __m128i b = rowPixel(u + walk.du);
-            const __m128i packed = _mm_packs_epi32(a, b);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(packed, packed));
-            u += 2 * walk.du;
+    for (std::int32_t i = 0; i < count; i += 4) {
+        const __m128i pixels = Bilinear4(at(0), at(1), at(2), at(3));
+        if (i + 4 <= count) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+        } else {
+            alignas(16) std::uint32_t last[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(last), pixels);
+            std::copy(last, last + (count - i), out + i);
         }
-    } else {
-        for (; i + 2 <= count; i += 2) {
-            const __m128i a = pixel(u, v);
-            const __m128i b = pixel(u + walk.du, v + walk.dv);
-            const __m128i packed = _mm_packs_epi32(a, b);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(packed, packed));
-            u += 2 * walk.du;
-            v += 2 * walk.dv;
-        }
-    }
-    if (i < count) {
-        const __m128i packed = _mm_packs_epi32(pixel(u, v), _mm_setzero_si128());
-        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        u += 4 * du;
+        v += 4 * dv;
     }
     return out;
 }
@@ -427,31 +407,35 @@ void Factor(const std::uint32_t* source, const std::uint32_t* target, std::uint3
 
 } // namespace
 
-SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, bool plain) {
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelSet level) {
     if (filter == SampleFilter::Point) {
         if (wrapU)
             return wrapV ? SamplePoint<true, true> : SamplePoint<true, false>;
         return wrapV ? SamplePoint<false, true> : SamplePoint<false, false>;
     }
+    if (level == KernelSet::Avx2) {
+        if (const SampleKernel wide = ChooseSampleKernelAvx2(filter, wrapU, wrapV)) {
+            return wide;
+        }
+    }
 #if defined(__SSE2__)
-    if (!plain) {
+    if (level != KernelSet::Plain) {
         if (wrapU)
             return wrapV ? SampleLinearSse2<true, true> : SampleLinearSse2<true, false>;
         return wrapV ? SampleLinearSse2<false, true> : SampleLinearSse2<false, false>;
     }
-#else
-    (void)plain;
 #endif
     if (wrapU)
         return wrapV ? SampleLinearPlain<true, true> : SampleLinearPlain<true, false>;
     return wrapV ? SampleLinearPlain<false, true> : SampleLinearPlain<false, false>;
 }
 
-GouraudKernel ChooseGouraudKernel(bool) {
+GouraudKernel ChooseGouraudKernel(KernelSet) {
     return GouraudPlain;
 }
 
-CombineKernel ChooseCombineKernel(CombineOp op, bool plain) {
+CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level) {
+    const bool plain = level == KernelSet::Plain;
     switch (op) {
         case CombineOp::SelectArg1:
             return CombinePlain<CombineOp::SelectArg1>;
@@ -470,12 +454,18 @@ CombineKernel ChooseCombineKernel(CombineOp op, bool plain) {
 #endif
             return CombinePlain<CombineOp::Add>;
     }
+    (void)plain;
     return CombinePlain<CombineOp::SelectArg1>;
 }
 
-BlendKernel ChooseBlendKernel(BlendMode mode, bool plain) {
+BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level) {
+    if (level == KernelSet::Avx2) {
+        if (const BlendKernel wide = ChooseBlendKernelAvx2(mode)) {
+            return wide;
+        }
+    }
 #if defined(__SSE2__)
-    if (!plain) {
+    if (level != KernelSet::Plain) {
         switch (mode) {
             case BlendMode::Replace:
                 return BlendPlain<BlendMode::Replace>;
@@ -491,8 +481,6 @@ BlendKernel ChooseBlendKernel(BlendMode mode, bool plain) {
                 return BlendPlain<BlendMode::Multiply2x>;
         }
     }
-#else
-    (void)plain;
 #endif
     switch (mode) {
         case BlendMode::Replace:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KernelChoice.h"
+
 #include <cstdint>
 
 namespace Orvel {
@@ -8,8 +10,8 @@ namespace Orvel {
 // chunk of pixels: sampling a texture, filling the diffuse colour, combining two colour
 // arrays as a texture stage does, and blending the result into the target. The pixel
 // pipeline of a draw picks one kernel of each kind once, so no pixel loop tests a state.
-// Every kernel has a plain form and, where SSE2 pays, an SSE2 form that gives the same
-// bits; tests hold the two against each other.
+// Every kernel has a plain form and, where SIMD pays, SSE2 and AVX2 forms that give the same
+// bits; tests hold them against each other.
 
 // The most pixels one kernel call handles; spans are cut into chunks of this size.
 inline constexpr std::int32_t kSpanChunk = 64;
@@ -53,11 +55,14 @@ enum class SampleFilter { Point, Linear };
 enum class CombineOp { SelectArg1, SelectArg2, Modulate, Add };
 enum class BlendMode { Replace, Alpha, AlphaAdd, Add, Multiply, Multiply2x };
 
-// Plain kernels when `plain` is set, else SSE2 ones where they exist.
-SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, bool plain);
-GouraudKernel ChooseGouraudKernel(bool plain);
-CombineKernel ChooseCombineKernel(CombineOp op, bool plain);
-BlendKernel ChooseBlendKernel(BlendMode mode, bool plain);
+using Platform::KernelSet;
+
+// The widest kernel of each kind up to the set `level` (AVX2 only where the CPU has it: callers
+// pass Platform::KernelChoice's set or a narrower one).
+SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelSet level);
+GouraudKernel ChooseGouraudKernel(KernelSet level);
+CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level);
+BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.
 FactorKernel ChooseFactorKernel(std::uint32_t factor);

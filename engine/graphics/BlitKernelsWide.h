@@ -53,6 +53,30 @@ public:
         BlitKernelsPlain::StretchRow(out + i, row, columns + i, count - i);
     }
 
+    static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
+        // d x (256 - k) + s x k stays below 65536, so 16-bit lanes hold each channel's sum
+        // exactly: whole registers of opaque pixels at a time, the others by the plain twin.
+        const V lowBytes = W::Set32(0x00FF00FF);
+        const V inv = W::Set16(static_cast<std::int16_t>(256 - alpha));
+        const V sourceRB = W::Set32(static_cast<std::int32_t>((colour & 0x00FF00FFu) * alpha));
+        const V sourceG = W::Set32(static_cast<std::int32_t>(((colour >> 8) & 0xFFu) * alpha));
+        const V alphaByte = W::Set32(static_cast<std::int32_t>(0xFF000000u));
+        const V greenByte = W::Set32(0x0000FF00);
+        std::int32_t i = 0;
+        for (; i + kWords <= count; i += kWords) {
+            const V d = W::Load(out + i);
+            if (!W::All(W::Equal32(W::And(d, alphaByte), alphaByte))) {
+                BlitKernelsPlain::FillRow(out + i, kWords, colour, alpha);
+                continue;
+            }
+            const V rb = W::template ShiftRight16<8>(W::Add16(W::MulLow16(W::And(d, lowBytes), inv), sourceRB));
+            const V g = W::template ShiftRight16<8>(
+                W::Add16(W::MulLow16(W::And(W::template ShiftRight32<8>(d), lowBytes), inv), sourceG));
+            W::Store(out + i, W::Or(W::Or(alphaByte, rb), W::And(W::template ShiftLeft32<8>(g), greenByte)));
+        }
+        BlitKernelsPlain::FillRow(out + i, count - i, colour, alpha);
+    }
+
 private:
     using V = typename W::V;
     static constexpr std::int32_t kWords = W::kWords;

@@ -470,8 +470,8 @@ TEST_F(SoftwareDeviceTest, SecondStageReadsItsOwnTextureAndCoordinates) {
     EXPECT_EQ(target.At(3, 0), 0x80FF0000u);
 }
 
-// The plain kernels and the SSE2 ones give the same pixels for random textured, tinted,
-// Gouraud and blended draws.
+// The plain kernels and the SSE2 and AVX2 ones give the same pixels for random textured,
+// tinted, Gouraud and blended draws.
 TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
     std::srand(1234);
     auto random = [] {
@@ -488,11 +488,15 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
                                        {D3D::kBlendDestColor, D3D::kBlendSourceColor}};
     for (bool linear : {false, true}) {
         for (const auto& blend : blends) {
-            TestTarget plain(48, 40);
-            TestTarget simd(48, 40);
-            for (TestTarget* target : {&plain, &simd}) {
+            std::vector<KernelSet> levels{KernelSet::Plain, KernelSet::Sse2};
+            if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+                levels.push_back(KernelSet::Avx2);
+            }
+            std::vector<TestTarget> targets(levels.size(), TestTarget(48, 40));
+            for (std::size_t t = 0; t < levels.size(); ++t) {
+                TestTarget* target = &targets[t];
                 SoftwareDirect3DDevice device;
-                device.SetPlainKernels(target == &plain);
+                device.SetKernelSet(levels[t]);
                 ASSERT_EQ(device.SetRenderTarget(target->View()), D3D::kOk);
                 ASSERT_EQ(device.BeginScene(), D3D::kOk);
                 SetEngineSceneStates(device);
@@ -516,13 +520,17 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
                     ASSERT_EQ(device.DrawPrimitive(D3D::kTriangleList, D3D::kFormatTLVertex, tri, 3, 0), D3D::kOk);
                 }
             }
-            std::int32_t differing = 0;
-            for (std::int32_t y = 0; y < 40; ++y) {
-                for (std::int32_t x = 0; x < 48; ++x) {
-                    differing += plain.At(x, y) != simd.At(x, y) ? 1 : 0;
+            const TestTarget& plain = targets.front();
+            for (std::size_t t = 1; t < levels.size(); ++t) {
+                std::int32_t differing = 0;
+                for (std::int32_t y = 0; y < 40; ++y) {
+                    for (std::int32_t x = 0; x < 48; ++x) {
+                        differing += plain.At(x, y) != targets[t].At(x, y) ? 1 : 0;
+                    }
                 }
+                EXPECT_EQ(differing, 0) << "level " << static_cast<int>(levels[t]) << " linear " << linear << " blend "
+                                        << blend[0] << "/" << blend[1];
             }
-            EXPECT_EQ(differing, 0) << "linear " << linear << " blend " << blend[0] << "/" << blend[1];
             EXPECT_GT(plain.Count(0xFF000000u), 0);
             EXPECT_LT(plain.Count(0xFF000000u), 48 * 40);
         }

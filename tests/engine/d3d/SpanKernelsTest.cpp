@@ -24,6 +24,19 @@ std::vector<std::uint32_t> RandomTexels() {
     return texels;
 }
 
+// Every SIMD level this CPU can run; each is held against the plain twins.
+std::vector<KernelSet> SimdLevels() {
+    std::vector<KernelSet> levels{KernelSet::Sse2};
+    if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+        levels.push_back(KernelSet::Avx2);
+    }
+    return levels;
+}
+
+const char* LevelName(KernelSet level) {
+    return level == KernelSet::Avx2 ? "avx2" : level == KernelSet::Sse2 ? "sse2" : "plain";
+}
+
 std::vector<std::uint32_t> Sample(SampleKernel kernel, const SamplerTexture& texture, const TexelWalk& walk,
                                   std::int32_t count) {
     std::array<std::uint32_t, kSpanChunk> buffer{};
@@ -53,7 +66,7 @@ const WalkCase kWalks[] = {
 
 class SampleKernels : public ::testing::TestWithParam<WalkCase> {};
 
-// The SSE2 samplers give the plain ones' bits for every filter and addressing.
+// The SSE2 and AVX2 samplers give the plain ones' bits for every filter and addressing.
 TEST_P(SampleKernels, SimdAgreesWithPlain) {
     const WalkCase& c = GetParam();
     const std::vector<std::uint32_t> texels = RandomTexels();
@@ -61,9 +74,13 @@ TEST_P(SampleKernels, SimdAgreesWithPlain) {
     for (SampleFilter filter : {SampleFilter::Point, SampleFilter::Linear}) {
         for (bool wrapU : {false, true}) {
             for (bool wrapV : {false, true}) {
-                const auto plain = Sample(ChooseSampleKernel(filter, wrapU, wrapV, true), texture, c.walk, c.count);
-                const auto simd = Sample(ChooseSampleKernel(filter, wrapU, wrapV, false), texture, c.walk, c.count);
-                EXPECT_EQ(plain, simd) << "linear " << (filter == SampleFilter::Linear) << " wrap " << wrapU << wrapV;
+                const auto plain =
+                    Sample(ChooseSampleKernel(filter, wrapU, wrapV, KernelSet::Plain), texture, c.walk, c.count);
+                for (KernelSet level : SimdLevels()) {
+                    const auto simd = Sample(ChooseSampleKernel(filter, wrapU, wrapV, level), texture, c.walk, c.count);
+                    EXPECT_EQ(plain, simd) << LevelName(level) << " linear " << (filter == SampleFilter::Linear)
+                                           << " wrap " << wrapU << wrapV;
+                }
             }
         }
     }
@@ -77,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, SampleKernels, ::testing::ValuesIn(kWalks),
 TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
     const std::vector<std::uint32_t> texels = RandomTexels();
     const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
-    const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, false);
+    const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, KernelSet::Sse2);
     std::array<std::uint32_t, kSpanChunk> buffer{};
     const std::uint32_t* inside = point(texture, {0x38000, 0x28000, 0x10000, 0}, buffer.data(), 10);
     EXPECT_EQ(inside, texels.data() + 2 * kTextureWidth + 3);
@@ -96,12 +113,92 @@ TEST(SampleKernelsTest, BilinearWeights) {
     texels[kTextureWidth] = 0x40404040u;
     texels[kTextureWidth + 1] = 0xC0000000u;
     const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
-    for (bool plain : {true, false}) {
-        const SampleKernel linear = ChooseSampleKernel(SampleFilter::Linear, false, false, plain);
+    std::vector<KernelSet> levels = SimdLevels();
+    levels.push_back(KernelSet::Plain);
+    for (KernelSet level : levels) {
+        SCOPED_TRACE(LevelName(level));
+        const SampleKernel linear = ChooseSampleKernel(SampleFilter::Linear, false, false, level);
         EXPECT_EQ(Sample(linear, texture, {0x8000, 0x8000, 0x10000, 0}, 2),
                   (std::vector<std::uint32_t>{0xFF00FF10u, 0x0080FF31u}));
         // Across: top (0x7F, 0x40, 0xFF, 0x20), bottom (0x80, 0x20, 0x20, 0x20); down: their means.
         EXPECT_EQ(Sample(linear, texture, {0x10000, 0x10000, 0, 0}, 1), (std::vector<std::uint32_t>{0x7F308F20u}));
+    }
+}
+
+struct BlendCase {
+    const char* name;
+    BlendMode mode;
+};
+
+const BlendCase kBlends[] = {
+    {"Replace", BlendMode::Replace}, {"Alpha", BlendMode::Alpha},       {"AlphaAdd", BlendMode::AlphaAdd},
+    {"Add", BlendMode::Add},         {"Multiply", BlendMode::Multiply}, {"Multiply2x", BlendMode::Multiply2x},
+};
+
+class BlendKernels : public ::testing::TestWithParam<BlendCase> {};
+
+// Sources with runs of opaque and of empty pixels (the alpha blends copy or keep them whole)
+// between random ones, at every length up to a chunk so that each partial last step runs.
+TEST_P(BlendKernels, SimdAgreesWithPlain) {
+    const BlendMode mode = GetParam().mode;
+    std::uint32_t seed = 4242;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<std::uint32_t> source(kSpanChunk);
+    std::vector<std::uint32_t> target(kSpanChunk);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const std::uint32_t texel = random();
+        const std::size_t run = (i / 8) % 3; // random, opaque, empty
+        source[i] = run == 0 ? texel : run == 1 ? (texel | 0xFF000000u) : (texel & 0x00FFFFFFu);
+        target[i] = random();
+    }
+    for (std::int32_t count = 1; count <= kSpanChunk; ++count) {
+        for (std::int32_t offset : {0, 3}) {
+            if (offset + count > kSpanChunk) {
+                continue;
+            }
+            std::vector<std::uint32_t> plain = target;
+            ChooseBlendKernel(mode, KernelSet::Plain)(source.data() + offset, plain.data() + offset, count);
+            for (KernelSet level : SimdLevels()) {
+                std::vector<std::uint32_t> simd = target;
+                ChooseBlendKernel(mode, level)(source.data() + offset, simd.data() + offset, count);
+                ASSERT_EQ(plain, simd) << LevelName(level) << " count " << count << " offset " << offset;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlendKernels, ::testing::ValuesIn(kBlends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The blend formulas on one pixel: source over target by the source alpha, the alpha-scaled
+// source added, plain sums saturating, products rounded to nearest.
+TEST(BlendKernelsTest, Formulas) {
+    struct Case {
+        BlendMode mode;
+        std::uint32_t source, target, expected;
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, 0x80FF0000u, 0xFF0000FFu, 0xBF80007Fu},
+        {BlendMode::Alpha, 0xFF123456u, 0xFF000000u, 0xFF123456u},
+        {BlendMode::Alpha, 0x00123456u, 0xFF654321u, 0xFF654321u},
+        {BlendMode::AlphaAdd, 0x80FF4000u, 0xFF10F0FFu, 0xFF90FFFFu},
+        {BlendMode::Add, 0x10F08001u, 0x20208001u, 0x30FFFF02u},
+        {BlendMode::Multiply, 0xFF80FF00u, 0x80FF8080u, 0x80808000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<KernelSet> levels = SimdLevels();
+        levels.push_back(KernelSet::Plain);
+        for (KernelSet level : levels) {
+            // Nine pixels: one full AVX2 step and a partial one.
+            std::vector<std::uint32_t> source(9, c.source);
+            std::vector<std::uint32_t> target(9, c.target);
+            ChooseBlendKernel(c.mode, level)(source.data(), target.data(), 9);
+            EXPECT_EQ(target, std::vector<std::uint32_t>(9, c.expected))
+                << LevelName(level) << " mode " << static_cast<int>(c.mode) << std::hex << " " << c.source;
+        }
     }
 }
 

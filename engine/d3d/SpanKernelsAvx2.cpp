@@ -1,0 +1,217 @@
+#include "engine/d3d/SpanKernelsAvx2.h"
+
+#include <algorithm>
+
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+#include <immintrin.h>
+#define ORVEL_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace Orvel {
+
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+
+namespace {
+
+// --- Sampling ----------------------------------------------------------------------------
+
+template <bool kWrap>
+ORVEL_AVX2 inline __m256i AddressLanes(__m256i texel, std::int32_t size) {
+    if constexpr (kWrap) {
+        return _mm256_and_si256(texel, _mm256_set1_epi32(size - 1));
+    } else {
+        return _mm256_min_epi32(_mm256_max_epi32(texel, _mm256_setzero_si256()), _mm256_set1_epi32(size - 1));
+    }
+}
+
+// (a x (256 - f) + b x f) >> 8 in 16-bit lanes, computed as (a x 256 + (b - a) x f) >> 8: the
+// sum lies in 0..65280, so the lanes' wrapping arithmetic gives it exactly.
+ORVEL_AVX2 inline __m256i Lerp16(__m256i a, __m256i b, __m256i f) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)),
+                             8);
+}
+
+// Eight pixels from their four texels and 8-bit weights each: across, then down. A byte
+// unpack takes pixels 0, 1, 4, 5 (low) and 2, 3, 6, 7 (high); the weights are spread over
+// their pixel's channel lanes in the same order, and the final pack restores the order.
+ORVEL_AVX2 inline __m256i Bilinear8(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i fy2 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    const __m256i wxLow = _mm256_unpacklo_epi32(fx2, fx2);
+    const __m256i wxHigh = _mm256_unpackhi_epi32(fx2, fx2);
+    const __m256i wyLow = _mm256_unpacklo_epi32(fy2, fy2);
+    const __m256i wyHigh = _mm256_unpackhi_epi32(fy2, fy2);
+    const __m256i topLow = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero), wxLow);
+    const __m256i bottomLow = Lerp16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero), wxLow);
+    const __m256i topHigh = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero), wxHigh);
+    const __m256i bottomHigh = Lerp16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), wxHigh);
+    return _mm256_packus_epi16(Lerp16(topLow, bottomLow, wyLow), Lerp16(topHigh, bottomHigh, wyHigh));
+}
+
+// The lanes of the first `count` (up to 8) pixels, for masked loads and stores.
+ORVEL_AVX2 inline __m256i FirstLanes(std::int32_t count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Stores the first `count` (1..8) of eight pixels.
+ORVEL_AVX2 inline void StorePixels(std::uint32_t* out, __m256i pixels, std::int32_t count) {
+    if (count >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    } else {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out), FirstLanes(count), pixels);
+    }
+}
+
+// Eight pixels per step, addresses computed in lanes and texels gathered; the texel
+// positions are those of the plain form (u + i x du, texel centres at c + 0.5).
+template <bool kWrapU, bool kWrapV>
+ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, const TexelWalk& walk,
+                                                 std::uint32_t* out, std::int32_t count) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    const auto dv = static_cast<std::uint32_t>(walk.dv);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.v) - 0x8000u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * dv));
+    const __m256i width = _mm256_set1_epi32(texture.width);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const auto* texels = reinterpret_cast<const int*>(texture.texels);
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const __m256i x0 = _mm256_srai_epi32(us, 16);
+        const __m256i y0 = _mm256_srai_epi32(vs, 16);
+        const __m256i c0 = AddressLanes<kWrapU>(x0, texture.width);
+        const __m256i c1 = AddressLanes<kWrapU>(_mm256_add_epi32(x0, one), texture.width);
+        const __m256i r0 = _mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), width);
+        const __m256i r1 = _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), width);
+        const __m256i t00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c0), 4);
+        const __m256i t10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c1), 4);
+        const __m256i t01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r1, c0), 4);
+        const __m256i t11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r1, c1), 4);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), byte);
+        StorePixels(out + i, Bilinear8(t00, t10, t01, t11, fx, fy), count - i);
+        us = _mm256_add_epi32(us, stepU);
+        vs = _mm256_add_epi32(vs, stepV);
+    }
+    return out;
+}
+
+// --- Blending ------------------------------------------------------------------------------
+
+// x / 255 rounded, in 16-bit lanes (x up to 65535 - 255), as Div255.
+ORVEL_AVX2 inline __m256i Div255Lanes(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in the four 16-bit lanes of its channels.
+ORVEL_AVX2 inline __m256i AlphaLanes(__m256i wide) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+ORVEL_AVX2 inline __m256i BlendAlphaHalf(__m256i s, __m256i d) {
+    const __m256i sa = AlphaLanes(s);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), sa);
+    return Div255Lanes(_mm256_add_epi16(_mm256_mullo_epi16(s, sa), _mm256_mullo_epi16(d, inverse)));
+}
+
+ORVEL_AVX2 inline __m256i ModulateLanes(__m256i a, __m256i b) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Div255Lanes(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)));
+    const __m256i high = Div255Lanes(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)));
+    return _mm256_packus_epi16(low, high);
+}
+
+template <BlendMode kMode>
+ORVEL_AVX2 inline __m256i BlendLanes(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kMode == BlendMode::Alpha) {
+        const __m256i low = BlendAlphaHalf(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = BlendAlphaHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        return _mm256_packus_epi16(low, high);
+    } else if constexpr (kMode == BlendMode::AlphaAdd) {
+        const __m256i low = _mm256_unpacklo_epi8(s, zero);
+        const __m256i high = _mm256_unpackhi_epi8(s, zero);
+        const __m256i scaled = _mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, AlphaLanes(low))),
+                                                   Div255Lanes(_mm256_mullo_epi16(high, AlphaLanes(high))));
+        return _mm256_adds_epu8(d, scaled);
+    } else if constexpr (kMode == BlendMode::Add) {
+        return _mm256_adds_epu8(s, d);
+    } else {
+        return ModulateLanes(s, d);
+    }
+}
+
+// Eight pixels per step, the last one masked. Alpha blends copy
+// or keep runs of eight opaque or empty sources, as the plain formula would leave them.
+template <BlendMode kMode>
+ORVEL_AVX2 void BlendAvx2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        if constexpr (kMode == BlendMode::Alpha) {
+            const __m256i alpha = _mm256_srli_epi32(s, 24);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+                _mm256_storeu_si256(at, s);
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
+                continue;
+            }
+        }
+        _mm256_storeu_si256(at, BlendLanes<kMode>(s, _mm256_loadu_si256(at)));
+    }
+    if (i < count) {
+        // Masked: lanes past `count` are neither read nor written.
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, BlendLanes<kMode>(s, d));
+    }
+}
+
+} // namespace
+
+SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV) {
+    if (filter != SampleFilter::Linear) {
+        return nullptr;
+    }
+    if (wrapU)
+        return wrapV ? SampleLinearAvx2<true, true> : SampleLinearAvx2<true, false>;
+    return wrapV ? SampleLinearAvx2<false, true> : SampleLinearAvx2<false, false>;
+}
+
+BlendKernel ChooseBlendKernelAvx2(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            return BlendAvx2<BlendMode::Alpha>;
+        case BlendMode::AlphaAdd:
+            return BlendAvx2<BlendMode::AlphaAdd>;
+        case BlendMode::Add:
+            return BlendAvx2<BlendMode::Add>;
+        case BlendMode::Multiply:
+            return BlendAvx2<BlendMode::Multiply>;
+        default:
+            return nullptr;
+    }
+}
+
+#else
+
+SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
+    return nullptr;
+}
+
+BlendKernel ChooseBlendKernelAvx2(BlendMode) {
+    return nullptr;
+}
+
+#endif
+
+} // namespace Orvel
