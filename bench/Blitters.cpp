@@ -61,17 +61,15 @@ std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixel
     return out;
 }
 
-// The same premultiply in the form a caller would run per frame: c x a / 255 rounded, exact,
-// without a division.
+// The same premultiply as a caller would run it per frame: c x a / 255 rounded, exact,
+// without a division, red and blue side by side (the compiler vectorises the loop).
 void PremultiplyInto(const std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& out) {
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t p = pixels[i];
         const std::uint32_t a = p >> 24;
-        auto c = [&](int shift) {
-            const std::uint32_t x = ((p >> shift) & 0xFF) * a + 128;
-            return (x + (x >> 8)) >> 8;
-        };
-        out[i] = (a << 24) | (c(16) << 16) | (c(8) << 8) | c(0);
+        const std::uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u;
+        const std::uint32_t g = ((p >> 8) & 0xFFu) * a + 0x80u;
+        out[i] = (a << 24) | (((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | ((g + (g >> 8)) & 0xFF00u);
     }
 }
 

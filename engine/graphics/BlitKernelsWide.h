@@ -43,14 +43,20 @@ public:
         }
     }
 
+    // The words are looked up into a buffer first and composed as a blit row: a loop of
+    // loads alone keeps many reads in flight, where a lookup inside the composite waits on
+    // each read behind the composite's branches.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count) {
-        const TintLanes t = MakeTintLanes(gWhiteColor);
-        std::int32_t i = 0;
-        for (; i + kWords <= count; i += kWords) {
-            W::Store(out + i, CompositeGroup<TintKind::White>(W::Load(out + i), W::Gather(row, columns + i), t));
+        constexpr std::int32_t kChunk = 256;
+        std::uint32_t words[kChunk];
+        for (std::int32_t start = 0; start < count; start += kChunk) {
+            const std::int32_t n = count - start < kChunk ? count - start : kChunk;
+            for (std::int32_t i = 0; i < n; ++i) {
+                words[i] = row[columns[start + i]];
+            }
+            Composite<TintKind::White>(out + start, words, n, gWhiteColor);
         }
-        BlitKernelsPlain::StretchRow(out + i, row, columns + i, count - i);
     }
 
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
