@@ -25,6 +25,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/ddraw/DirectDraw.h"
 #include "platform/ddraw/DisplayDevice.h"
 
 #ifndef ORVEL_PRODUCT_VERSION
@@ -130,15 +131,7 @@ std::int32_t OrvelAppBase::ShowMessageBoxWide(const std::u16string& text, const 
         AppendScreensaverErrorLog(WideToNarrow(text));
         return Platform::IDOK;
     }
-    // Shown by the main thread; input given to the box never reaches the game.
-    std::int32_t answer = Platform::IDCANCEL;
-    RunOnMainThread([&] {
-        mSystemPopupShown = true;
-        answer = mEnvironment.services->GetMessageBoxes().Show(text, title, type);
-        mSystemPopupShown = false;
-        ResetFrameClock(false);
-    });
-    return answer;
+    return ShowSystemBox(text, title, type);
 }
 
 std::int32_t OrvelAppBase::ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type) {
@@ -154,8 +147,44 @@ void OrvelAppBase::ShowFatalErrorWide(const std::u16string& text) {
         AppendScreensaverErrorLog(WideToNarrow(text));
         return;
     }
-    ShowMessageBoxWide(text, GetLocalizedString("FATAL_ERROR", u"FATAL ERROR"),
-                       Platform::MB_OK | Platform::MB_ICONERROR);
+    // A fatal error found while shutting down is not shown: nobody waits for the game then.
+    (void)ShowSystemBox(text, GetLocalizedString("FATAL_ERROR", u"FATAL ERROR"),
+                        Platform::MB_OK | Platform::MB_ICONERROR, !mShuttingDown);
+}
+
+// Shown by the main thread; input given to the box never reaches the game. In full screen
+// the desktop's surface is brought to the front first, so that the box can be seen.
+std::int32_t OrvelAppBase::ShowSystemBox(const std::u16string& text, const std::u16string& title, std::uint32_t type,
+                                         bool show) {
+    std::int32_t answer = Platform::IDCANCEL;
+    RunOnMainThread([&] {
+        PrepareForSystemPopup();
+        if (show)
+            answer = mEnvironment.services->GetMessageBoxes().Show(text, title, type);
+        RecoverFromSystemPopup();
+    });
+    return answer;
+}
+
+void OrvelAppBase::PrepareForSystemPopup() {
+    // Not under the display lock: a loading thread may hold it while it waits for this box.
+    if (!mWindowed && mDisplay) {
+        if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
+            (void)directDraw->FlipToGDISurface();
+    }
+    mSystemPopupShown = true;
+}
+
+// Keys and buttons held when the box came up were released on the box: the game forgets
+// them, and the time spent on the box is not caught up.
+void OrvelAppBase::RecoverFromSystemPopup() {
+    mSystemPopupShown = false;
+    ResetFrameClock(false);
+    ClearKeyStates();
+    if (mWidgetManager && mWidgetManager->mCaptureMask != 0) {
+        mWidgetManager->ReleaseHeldButtons();
+        mEnvironment.services->GetWindow().SetCapture(false);
+    }
 }
 
 void OrvelAppBase::ShowFatalError(const std::string& text) {

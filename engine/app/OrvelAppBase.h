@@ -260,6 +260,10 @@ public:
     virtual std::int32_t ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type);
     virtual void ShowFatalErrorWide(const std::u16string& text);
     virtual void ShowFatalError(const std::string& text);
+    // Around every system box: in full screen the desktop's surface comes to the front;
+    // afterwards the keys and buttons held before are let go and the frame clock restarts.
+    virtual void PrepareForSystemPopup();
+    virtual void RecoverFromSystemPopup();
     // In screen-saver mode nobody is there to answer a box: its text goes to "ScrError.txt"
     // in the working folder, one line with the time of day and the tick count. The first
     // line of a run starts the file anew; a file that cannot be opened loses the line.
@@ -380,6 +384,8 @@ protected:
     void RunMessagePhase();
     void PumpWindowMessages();
     bool RunDemoJump(double stepLength);
+    // Playing, at the stream's end: the replay stands still, no update can run.
+    [[nodiscard]] bool DemoStandsStill() const;
     void RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn);
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);
@@ -415,6 +421,10 @@ protected:
     // Thread bodies.
     void LoadingThreadBody();
     void CursorThreadBody();
+    // A box shown by the main thread between the popup preparation and recovery; show
+    // false only prepares and recovers.
+    std::int32_t ShowSystemBox(const std::u16string& text, const std::u16string& title, std::uint32_t type,
+                               bool show = true);
     // Runs a call on the main thread (at once when already there) and waits for it.
     void RunOnMainThread(const std::function<void()>& call);
 

@@ -12,6 +12,7 @@
 #include "engine/common/AppDataFolder.h"
 #include "engine/common/GlobalRandom.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
@@ -23,6 +24,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
+#include "platform/ddraw/DirectDraw.h"
 
 namespace Orvel {
 
@@ -285,6 +287,11 @@ void OrvelAppBase::ShutDownApplication() {
         mCursorThread.Join();
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
+    if (!mWindowed && mDisplay) {
+        // The desktop gets its own mode back before anything else is shown.
+        if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
+            (void)directDraw->RestoreDisplayMode();
+    }
     if (mRegistrySettingsLoaded)
         SaveRegistrySettings();
     FreeJpeg2000Codec();

@@ -5,6 +5,7 @@
 #include "platform/ddraw/DisplayDevice.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Orvel::Platform {
 
@@ -35,6 +36,7 @@ std::int32_t DirectDraw::SetCooperativeLevel(Window* window, std::uint32_t flags
     if (exclusive && mDevice.Faults().refuseExclusive) {
         return DDResult::kExclusiveModeAlreadySet;
     }
+    mDevice.LogCall(exclusive ? "SetCooperativeLevel exclusive" : "SetCooperativeLevel normal");
     mWindow = window;
     if (!exclusive && mModeSet) {
         RestoreDisplayMode();
@@ -53,10 +55,13 @@ std::int32_t DirectDraw::SetDisplayMode(std::int32_t width, std::int32_t height,
     }
     mMode = mode;
     mModeSet = true;
+    mDevice.LogCall("SetDisplayMode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                    std::to_string(bitCount));
     return DDResult::kOk;
 }
 
 std::int32_t DirectDraw::RestoreDisplayMode() {
+    mDevice.LogCall("RestoreDisplayMode");
     mMode = mDevice.Desktop();
     mModeSet = false;
     return DDResult::kOk;
@@ -140,6 +145,7 @@ std::int32_t DirectDraw::GetMonitorFrequency(std::uint32_t& hz) const {
 }
 
 std::int32_t DirectDraw::FlipToGDISurface() {
+    mDevice.LogCall("FlipToGDISurface");
     if (const auto primary = mPrimary.lock()) {
         PrimaryChanged(*primary);
     }

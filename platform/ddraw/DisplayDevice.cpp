@@ -100,4 +100,14 @@ bool DisplayDevice::TakeFault(std::int32_t DisplayFaults::*counter) {
     return value == 0;
 }
 
+void DisplayDevice::LogCall(std::string name) {
+    std::lock_guard lock(mMutex);
+    mCallLog.push_back(std::move(name));
+}
+
+std::vector<std::string> DisplayDevice::CallLog() const {
+    std::lock_guard lock(mMutex);
+    return mCallLog;
+}
+
 } // namespace Orvel::Platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Orvel::Platform {
@@ -77,6 +78,13 @@ public:
     bool TakeFault(std::int32_t DisplayFaults::*counter);
     std::mutex& FaultsLock() { return mMutex; }
 
+    // The calls of the DirectDraw objects on this device that change what the screen
+    // shows (cooperative level, display mode, its restoration, the flip to the desktop's
+    // surface), by name in their order, so that tests can check the order of a program's
+    // steps.
+    void LogCall(std::string name);
+    std::vector<std::string> CallLog() const;
+
 private:
     mutable std::mutex mMutex;
     DisplayMode mDesktop;
@@ -87,6 +95,7 @@ private:
     std::int32_t mClientY = 0;
     std::atomic<std::uint32_t> mLossGeneration{0};
     DisplayFaults mFaults;
+    std::vector<std::string> mCallLog;
 };
 
 } // namespace Orvel::Platform
