@@ -1,6 +1,7 @@
 #include "engine/d3d/SpanKernelsAvx2.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(ORVEL_HAS_AVX2_KERNELS)
 #include <immintrin.h>
@@ -66,16 +67,20 @@ ORVEL_AVX2 inline void StorePixels(std::uint32_t* out, __m256i pixels, std::int3
 // The texel pairs starting at four texel indices, one 64-bit load each: on some CPUs this is
 // faster than a gather.
 ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, const std::int32_t* at) {
-    auto pair = [texels](std::int32_t index) { return reinterpret_cast<const double*>(texels + index); };
-    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1]));
-    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3]));
-    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+    auto pair = [texels](std::int32_t index) {
+        long long bits; // texel pairs need not be 8-byte aligned
+        std::memcpy(&bits, texels + index, sizeof bits);
+        return bits;
+    };
+    const __m128i low = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[0])), pair(at[1]), 1);
+    const __m128i high = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[2])), pair(at[3]), 1);
+    return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
 }
 
-// Clamped across, a pixel's two texels in a row are neighbours, and one 64-bit gather fetches
-// both (two 64-bit loads). A pixel left of the first texel centre or right of the last reads the outermost pair
-// with all the weight on the outer texel (weight 0 or 256), which gives that texel, as the
-// clamped form does. Gathered pairs come in the lane order 0, 1, 4, 5 | 2, 3, 6, 7; the
+// Clamped across, a pixel's two texels in a row are neighbours: one 64-bit load per row
+// fetches both. A pixel left of the first texel centre or right of the last reads the
+// outermost pair with all the weight on the outer texel (weight 0 or 256), which gives that
+// texel, as the clamped form does. Pairs come in the lane order 0, 1, 4, 5 | 2, 3, 6, 7; the
 // weights are put in that order and the pixels back in theirs.
 template <bool kWrapV>
 ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& texture, const TexelWalk& walk,
