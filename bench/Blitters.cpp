@@ -61,6 +61,18 @@ std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixel
     return out;
 }
 
+// The same premultiply as a caller would run it per frame: c x a / 255 rounded, exact,
+// without a division, red and blue side by side (the compiler vectorises the loop).
+void PremultiplyInto(const std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& out) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t a = p >> 24;
+        const std::uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u;
+        const std::uint32_t g = ((p >> 8) & 0xFFu) * a + 0x80u;
+        out[i] = (a << 24) | (((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | ((g + (g >> 8)) & 0xFF00u);
+    }
+}
+
 std::unique_ptr<MemoryImage> MakeImage(const std::vector<std::uint32_t>& pixels, std::int32_t width) {
     auto image = std::make_unique<MemoryImage>();
     image->SetPixels(pixels.data(), width, static_cast<std::int32_t>(pixels.size()) / width, true);
@@ -84,6 +96,7 @@ struct Pictures {
     std::vector<std::uint32_t> opaque = MakeOpaque(kScreenW, kScreenH);
     std::vector<std::uint32_t> sprite = MakeSprite(512, 512);
     std::vector<std::uint32_t> spritePremultiplied = Premultiplied(sprite);
+    std::vector<std::uint32_t> spriteWork = spritePremultiplied;
     std::vector<std::uint32_t> small = MakeSprite(256, 256);
     std::vector<std::uint32_t> smallPremultiplied = Premultiplied(small);
     std::vector<std::uint32_t> large = MakeSprite(800, 600);
@@ -281,6 +294,9 @@ struct PixmanCase {
     bool boxConvolution = false;
     const Color* tint = nullptr; // solid mask: alpha only for grey tints, per channel otherwise
     bool translucentDest = false;
+    // Premultiply the straight source into the one drawn inside the timing, as a caller
+    // holding straight-alpha images (the engine's format) would have to each frame.
+    const std::vector<std::uint32_t>* straightSource = nullptr;
 };
 
 void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
@@ -325,6 +341,9 @@ void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
             state.PauseTiming();
             std::memcpy(p.translucentWork.data(), p.translucentPremultiplied.data(), bytes);
             state.ResumeTiming();
+        }
+        if (c.straightSource != nullptr) {
+            PremultiplyInto(*c.straightSource, *c.source);
         }
         pixman_image_composite32(c.op, src, mask, dest, 0, 0, 0, 0, at, at, c.destWidth, c.destHeight);
         benchmark::DoNotOptimize(destPixels[0]);
@@ -402,6 +421,24 @@ void Register() {
         c.translucentDest = true;
         PixmanComposite(s, c);
     });
+    // The same pixman draws paying for the premultiply of the straight-alpha sprite each frame:
+    // informative only (the targets are against the pixman lines above).
+    auto premultiplying = [&p, sprite](const Color* tint, bool translucentDest) {
+        PixmanCase c = sprite(PIXMAN_OP_OVER);
+        c.source = &p.spriteWork;
+        c.straightSource = &p.sprite;
+        c.tint = tint;
+        c.translucentDest = translucentDest;
+        return c;
+    };
+    reg("pixman_premultiplying/alpha_blit",
+        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, false)); });
+    reg("pixman_premultiplying/tinted_blit",
+        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(&kFadeTint, false)); });
+    reg("pixman_premultiplying/colour_tinted_blit",
+        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(&kColourTint, false)); });
+    reg("pixman_premultiplying/dest_alpha_blit",
+        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, true)); });
     reg("ours/additive_blit", OursAdditiveBlit);
     reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
     reg("pixman/additive_blit", [sprite](benchmark::State& s) { PixmanComposite(s, sprite(PIXMAN_OP_ADD)); });
@@ -449,7 +486,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string what = name.substr(5);
-        for (const char* reference : {"sdl", "pixman", "pixman_box", "memcpy"}) {
+        for (const char* reference : {"sdl", "pixman", "pixman_premultiplying", "pixman_box", "memcpy"}) {
             reporter.PrintRatio(what + "_vs_" + reference, name, std::string(reference) + "/" + what);
         }
     }

@@ -65,4 +65,20 @@ void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const
     BlitKernelsPlain::StretchRow(out, row, columns, count);
 }
 
+void BlitKernels::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::FillRow(out, count, colour, alpha);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::FillRow(out, count, colour, alpha);
+        return;
+    }
+#endif
+    BlitKernelsPlain::FillRow(out, count, colour, alpha);
+}
+
 } // namespace Orvel

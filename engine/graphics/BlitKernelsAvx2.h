@@ -18,6 +18,7 @@ public:
                        bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
+    static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);
 #endif
 };
 

@@ -145,4 +145,21 @@ void BlitKernelsPlain::StretchRow(std::uint32_t* out, const std::uint32_t* row, 
     }
 }
 
+void BlitKernelsPlain::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
+    // Over an opaque pixel na is 255 and k the colour's alpha; red and blue fit side by side
+    // in one product without carrying into each other.
+    const std::uint32_t inv = 256 - alpha;
+    const std::uint32_t sourceRB = (colour & 0x00FF00FFu) * alpha;
+    const std::uint32_t sourceG = (colour & 0x0000FF00u) * alpha;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t d = out[i];
+        if (d < 0xFF000000u) {
+            out[i] = PixelBlend::CompositeSummed(d, colour, alpha);
+        } else {
+            out[i] = 0xFF000000u | ((((d & 0x00FF00FFu) * inv + sourceRB) >> 8) & 0x00FF00FFu) |
+                     ((((d & 0x0000FF00u) * inv + sourceG) >> 8) & 0x0000FF00u);
+        }
+    }
+}
+
 } // namespace Orvel

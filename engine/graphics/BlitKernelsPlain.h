@@ -23,6 +23,9 @@ public:
     // row[columns[i]] at its own alpha.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
+    // The fill with a translucent colour (word `colour`, `alpha` 1 to 254) over `count`
+    // destination words.
+    static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);
 };
 
 } // namespace Orvel

@@ -43,14 +43,44 @@ public:
         }
     }
 
+    // The words are looked up into a buffer first and composed as a blit row: a loop of
+    // loads alone keeps many reads in flight, where a lookup inside the composite waits on
+    // each read behind the composite's branches.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count) {
-        const TintLanes t = MakeTintLanes(gWhiteColor);
+        constexpr std::int32_t kChunk = 256;
+        std::uint32_t words[kChunk];
+        for (std::int32_t start = 0; start < count; start += kChunk) {
+            const std::int32_t n = count - start < kChunk ? count - start : kChunk;
+            for (std::int32_t i = 0; i < n; ++i) {
+                words[i] = row[columns[start + i]];
+            }
+            Composite<TintKind::White>(out + start, words, n, gWhiteColor);
+        }
+    }
+
+    static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
+        // d x (256 - k) + s x k stays below 65536, so 16-bit lanes hold each channel's sum
+        // exactly: whole registers of opaque pixels at a time, the others by the plain twin.
+        const V lowBytes = W::Set32(0x00FF00FF);
+        const V inv = W::Set16(static_cast<std::int16_t>(256 - alpha));
+        const V sourceRB = W::Set32(static_cast<std::int32_t>((colour & 0x00FF00FFu) * alpha));
+        const V sourceG = W::Set32(static_cast<std::int32_t>(((colour >> 8) & 0xFFu) * alpha));
+        const V alphaByte = W::Set32(static_cast<std::int32_t>(0xFF000000u));
+        const V greenByte = W::Set32(0x0000FF00);
         std::int32_t i = 0;
         for (; i + kWords <= count; i += kWords) {
-            W::Store(out + i, CompositeGroup<TintKind::White>(W::Load(out + i), W::Gather(row, columns + i), t));
+            const V d = W::Load(out + i);
+            if (!W::All(W::Equal32(W::And(d, alphaByte), alphaByte))) {
+                BlitKernelsPlain::FillRow(out + i, kWords, colour, alpha);
+                continue;
+            }
+            const V rb = W::template ShiftRight16<8>(W::Add16(W::MulLow16(W::And(d, lowBytes), inv), sourceRB));
+            const V g = W::template ShiftRight16<8>(
+                W::Add16(W::MulLow16(W::And(W::template ShiftRight32<8>(d), lowBytes), inv), sourceG));
+            W::Store(out + i, W::Or(W::Or(alphaByte, rb), W::And(W::template ShiftLeft32<8>(g), greenByte)));
         }
-        BlitKernelsPlain::StretchRow(out + i, row, columns + i, count - i);
+        BlitKernelsPlain::FillRow(out + i, count - i, colour, alpha);
     }
 
 private:

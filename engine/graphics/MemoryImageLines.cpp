@@ -1,15 +1,12 @@
 // The memory image's fills and lines.
 #include "engine/graphics/MemoryImage.h"
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Orvel {
 
@@ -91,54 +88,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, std::int32_t) {
             std::fill_n(bits + (rect.mY + row) * mWidth + rect.mX, rect.mWidth, packed);
         }
     } else if (alpha >= 1 && alpha < 255) {
-        // Over an opaque pixel na is 255 and k the colour's alpha; red and blue fit side by
-        // side in one product without carrying into each other.
-        const std::uint32_t inv = 256 - alpha;
-        const std::uint32_t sourceRB = (packed & 0x00FF00FFu) * alpha;
-        const std::uint32_t sourceG = (packed & 0x0000FF00u) * alpha;
-        auto blend = [&](std::uint32_t d) {
-            if (d < 0xFF000000u) {
-                return PixelBlend::CompositeSummed(d, packed, alpha);
-            }
-            return 0xFF000000u | ((((d & 0x00FF00FFu) * inv + sourceRB) >> 8) & 0x00FF00FFu) |
-                   ((((d & 0x0000FF00u) * inv + sourceG) >> 8) & 0x0000FF00u);
-        };
-#if defined(__SSE2__)
-        // d * (256 - k) + s * k stays below 65536, so 16-bit lanes hold each channel's sum
-        // exactly: four opaque pixels at a time.
-        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
-        const __m128i invLanes = _mm_set1_epi16(static_cast<std::int16_t>(inv));
-        const __m128i sourceRBLanes = _mm_set1_epi32(static_cast<std::int32_t>(sourceRB));
-        const __m128i sourceGLanes = _mm_set1_epi32(static_cast<std::int32_t>(sourceG >> 8));
-        const __m128i alphaByte = _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
-        const __m128i greenByte = _mm_set1_epi32(0x0000FF00);
-#endif
         for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-            std::uint32_t* const line = bits + (rect.mY + row) * mWidth + rect.mX;
-            std::int32_t i = 0;
-#if defined(__SSE2__)
-            for (; i + 4 <= rect.mWidth; i += 4) {
-                __m128i* const at = reinterpret_cast<__m128i*>(line + i);
-                const __m128i d = _mm_loadu_si128(at);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaByte), alphaByte)) != 0xFFFF) {
-                    for (std::int32_t k = 0; k < 4; ++k) {
-                        line[i + k] = blend(line[i + k]);
-                    }
-                    continue;
-                }
-                const __m128i rb = _mm_srli_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), invLanes), sourceRBLanes), 8);
-                const __m128i g = _mm_srli_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), invLanes),
-                                  sourceGLanes),
-                    8);
-                _mm_storeu_si128(
-                    at, _mm_or_si128(_mm_or_si128(alphaByte, rb), _mm_and_si128(_mm_slli_epi32(g, 8), greenByte)));
-            }
-#endif
-            for (; i < rect.mWidth; ++i) {
-                line[i] = blend(line[i]);
-            }
+            BlitKernels::FillRow(bits + (rect.mY + row) * mWidth + rect.mX, rect.mWidth, packed, alpha);
         }
     }
     MarkPixelsChanged();

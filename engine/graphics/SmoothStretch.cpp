@@ -2,8 +2,10 @@
 
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/SmoothStretchAvx2.h"
 #include "engine/graphics/SmoothStretchPlain.h"
 #include "engine/graphics/SmoothStretchSse2.h"
+#include "platform/KernelChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -268,6 +270,14 @@ void SmoothStretch::EnlargeVerticallyWith(std::uint32_t* destPixels, Cell* rows,
         const Cell* const upper = slotOf(r, -1);
         const Cell* const lower = slotOf(std::min(r + 1, mCh - 1), r);
         std::uint32_t* const out = DestRow(destPixels, i - 1);
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+        if constexpr (sizeof(Cell) == 2) {
+            if (Platform::KernelChoice::Avx2()) {
+                SmoothStretchAvx2::ComposeMixedRow16(out, upper, lower, u, mDest.mWidth);
+                continue;
+            }
+        }
+#endif
 #if defined(__SSE2__)
         if (BlitKernels::Wide()) {
             SmoothStretchSse2::ComposeMixedRow(out, upper, lower, u, mDest.mWidth);

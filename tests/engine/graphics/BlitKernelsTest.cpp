@@ -2,6 +2,7 @@
 #include "engine/graphics/BlitKernelsAvx2.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
+#include "engine/graphics/SmoothStretchAvx2.h"
 #include "engine/graphics/SmoothStretchPlain.h"
 #include "engine/graphics/SmoothStretchSse2.h"
 #include "platform/KernelChoice.h"
@@ -23,15 +24,16 @@ struct WideKernels {
     void (*composite)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&);
     void (*add)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&, bool);
     void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
+    void (*fill)(std::uint32_t*, std::int32_t, std::uint32_t, std::uint32_t);
 };
 
 std::vector<WideKernels> WideSets() {
-    std::vector<WideKernels> sets{
-        {"sse2", &BlitKernelsSse2::CompositeRow, &BlitKernelsSse2::AddRow, &BlitKernelsSse2::StretchRow}};
+    std::vector<WideKernels> sets{{"sse2", &BlitKernelsSse2::CompositeRow, &BlitKernelsSse2::AddRow,
+                                   &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow}};
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
-        sets.push_back(
-            {"avx2", &BlitKernelsAvx2::CompositeRow, &BlitKernelsAvx2::AddRow, &BlitKernelsAvx2::StretchRow});
+        sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRow, &BlitKernelsAvx2::AddRow, &BlitKernelsAvx2::StretchRow,
+                        &BlitKernelsAvx2::FillRow});
     }
 #endif
     return sets;
@@ -207,6 +209,29 @@ TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
     }
 }
 
+// Rows of opaque and translucent destination pixels mixed, so that whole registers take the
+// fast way and the others the plain one.
+TEST_F(BlitKernelsTest, FillMatchesThePlainKernel) {
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 2000; ++round) {
+            const std::int32_t count = Pick(0, 41);
+            const auto alpha = static_cast<std::uint32_t>(Pick(1, 254));
+            const std::uint32_t colour = (alpha << 24) | (static_cast<std::uint32_t>(mRandom()) & 0xFFFFFFu);
+            std::vector<std::uint32_t> plain = Destination(count);
+            if (Pick(0, 1) == 0) {
+                for (std::uint32_t& p : plain) {
+                    p |= Pick(0, 9) == 0 ? 0u : 0xFF000000u;
+                }
+            }
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::FillRow(plain.data(), count, colour, alpha);
+            kernels.fill(wide.data(), count, colour, alpha);
+            ASSERT_EQ(wide, plain) << "round " << round << " colour " << colour;
+        }
+    }
+}
+
 // Column tables of a shrink or an enlargement of a row of `sourceWidth` onto `width`
 // columns, built as the smooth stretch builds them from a whole-pixel source area.
 SmoothColumns ShrinkColumns(std::int32_t sourceWidth, std::int32_t width) {
@@ -310,6 +335,13 @@ TEST_F(BlitKernelsTest, SmoothStretchMixedRowsMatchThePlainKernel) {
         SmoothStretchPlain::ComposeMixedRow(plain.data(), upper16.data(), lower16.data(), u, width);
         SmoothStretchSse2::ComposeMixedRow(wide.data(), upper16.data(), lower16.data(), u, width);
         ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells";
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+        if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
+            wide = dest;
+            SmoothStretchAvx2::ComposeMixedRow16(wide.data(), upper16.data(), lower16.data(), u, width);
+            ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells, avx2";
+        }
+#endif
     }
 }
 
