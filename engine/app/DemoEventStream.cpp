@@ -22,10 +22,15 @@ void DemoEventStream::PutBlock(std::span<const std::uint8_t> bytes) {
     mBits.PutBytes(bytes);
 }
 
+bool DemoEventStream::AtEnd() const {
+    // The bits that fill the last byte are no event: the smallest event is longer.
+    return mHeaderNeeded && mBits.DataSizeBits() - mBits.ReadBitPosition() < kMinEventBits;
+}
+
 bool DemoEventStream::ReadHeader(std::int32_t updateCount) {
     if (mHeaderNeeded) {
         // A stream read to its end holds no further event: nothing becomes due.
-        if (mBits.IsReadDone())
+        if (AtEnd())
             return false;
         mEventUpdateCount += mBits.GetBits(4, false);
         mShortForm = mBits.GetBits(1, false) == 1;

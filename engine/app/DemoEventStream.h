@@ -40,6 +40,8 @@ public:
     static constexpr int kPositionBits = 16;
     static constexpr int kMoveBits = 6;
     static constexpr std::int32_t kMaxShortMove = 31;
+    // Header and payload of the shortest event (a long form without payload, a button).
+    static constexpr std::int32_t kMinEventBits = 10;
 
     Buffer& Bits() { return mBits; }
     const Buffer& Bits() const { return mBits; }
@@ -57,6 +59,8 @@ public:
     // The pending event is being performed: the next call reads a new header.
     void ConsumeHeader() { mHeaderNeeded = true; }
     bool HeaderNeeded() const { return mHeaderNeeded; }
+    // The last event has been taken and no further one follows.
+    bool AtEnd() const;
     bool IsShortForm() const { return mShortForm; }
     std::int32_t Code() const { return mCode; }
     std::int32_t EventUpdateCount() const { return mEventUpdateCount; }

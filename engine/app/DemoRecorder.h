@@ -50,6 +50,7 @@ public:
     void RecordLoadingFinished() override;
     bool HasPlayedLoadingFinished() const override { return mLoadingFinishedPlayed; }
     bool MayRunUpdate(std::int32_t updateCount) override;
+    bool HasStreamEnded() const override { return mPlaying && (mDamaged || mStream.AtEnd()); }
     void RecordMessage(const Platform::WindowMessage& message, bool mainWindow) override;
     void RecordMouseInside(bool inside) override;
     void PlayDueEvents() override;

@@ -73,6 +73,9 @@ public:
     virtual bool HasPlayedLoadingFinished() const = 0;
     // Playing: an update may run at this update count (no recorded event is due at it).
     virtual bool MayRunUpdate(std::int32_t updateCount) = 0;
+    // Playing: the stream holds no further event, so the replay stands still for good at
+    // its last update (a recording ended by a crash), or it is damaged.
+    virtual bool HasStreamEnded() const = 0;
 
     // Recording: one queued message, before the application handles it. mainWindow tells
     // whether it came from the main window (close and activation are recorded only then).

@@ -384,6 +384,8 @@ protected:
     void RunMessagePhase();
     void PumpWindowMessages();
     bool RunDemoJump(double stepLength);
+    // Playing, at the stream's end: the replay stands still, no update can run.
+    [[nodiscard]] bool DemoStandsStill() const;
     void RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn);
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);

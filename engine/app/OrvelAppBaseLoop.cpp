@@ -93,14 +93,30 @@ bool OrvelAppBase::RunTimingStep(bool allowSleep) {
         RunTimedPass(stepLength, allowSleep, mayReturn);
         if (!mayReturn)
             return false;
+    } else if (mDemoPause) {
+        // The step ends, so the next one takes messages (the key that ends the pause among
+        // them); meanwhile the pause waits for input instead of spinning.
+        mLoopState = kStepFinished;
+        mUpdatePasses = 0;
+        if (!allowSleep)
+            return false;
+        ++mSleepCount;
+        Services().Events().Wait(static_cast<std::uint32_t>(std::max(stepLength, 1.0)));
     }
     ProcessWidgetDeletions();
     return true;
 }
 
+bool OrvelAppBase::DemoStandsStill() const {
+    return IsPlaying() && mDemoSync->HasStreamEnded();
+}
+
 // The fast-forward of demo playback; true when the timing step ends with it.
 bool OrvelAppBase::RunDemoJump(double) {
-    const auto jumping = [this] { return IsPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd); };
+    // At the stream's end no update can come: the jump gives way to the timed pass.
+    const auto jumping = [this] {
+        return IsPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd) && !DemoStandsStill();
+    };
     if (jumping()) {
         if (!mDemoJumpMuted && !mDemoSingleStepDraw) {
             mDemoJumpMuted = true;
@@ -142,7 +158,9 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
     mFrameClock.Accumulate(t0);
     std::uint32_t slept = 0;
     bool countsAsUpdated = false;
-    if (mLoopState == kUpdatePhase && !mScreenSaverIdle.IsPaused()) {
+    // No update can run during the idle pause, nor in a replay that reached its stream's end.
+    const bool holding = mScreenSaverIdle.IsPaused() || DemoStandsStill();
+    if (mLoopState == kUpdatePhase && !holding) {
         ++mUpdatePasses;
         const bool passLimit =
             mUpdatePasses >= static_cast<std::int32_t>(std::ceil(10.0 * mSpeedFactor)) && mLoadingFinished;
@@ -161,9 +179,10 @@ void OrvelAppBase::RunTimedPass(double stepLength, bool allowSleep, bool& mayRet
     if (!countsAsUpdated) {
         mLoopState = kStepFinished;
         mUpdatePasses = 0;
-        if (mScreenSaverIdle.IsPaused()) {
-            // The frame drawing checks once a second whether the user is back; between
-            // checks the pause sleeps, or it would keep the machine as busy as a running game.
+        if (holding) {
+            // The frame drawing checks once a second whether the user is back (and shows a
+            // replay standing still); between checks the loop sleeps, or it would keep the
+            // machine as busy as a running game.
             DrawFrame();
             const auto wait = static_cast<std::uint32_t>(std::max(stepLength, 1.0));
             if (!allowSleep) {

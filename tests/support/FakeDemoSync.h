@@ -63,6 +63,7 @@ public:
     std::deque<Event> script; // what playing reads
     bool loadingFinishedPlayed = false;
     std::int32_t heldUpdate = -1; // playing: the update count a due event holds
+    bool streamEnded = false;     // playing: no event follows
     int playDueCalls = 0;
     std::vector<char16_t> playbackChars;
     std::string readError; // non-empty: ReadDemoFile fails with it
@@ -128,6 +129,7 @@ public:
     void RecordLoadingFinished() override { log.emplace_back(LoadingFinished{}); }
     bool HasPlayedLoadingFinished() const override { return loadingFinishedPlayed; }
     bool MayRunUpdate(std::int32_t updateCount) override { return updateCount != heldUpdate; }
+    bool HasStreamEnded() const override { return streamEnded; }
     void RecordMessage(const Platform::WindowMessage& message, bool mainWindow) override {
         log.emplace_back(Message{message, mainWindow});
     }

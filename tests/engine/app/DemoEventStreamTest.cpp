@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "engine/app/DemoEventStream.h"
@@ -91,6 +92,32 @@ TEST(DemoEventStream, RightDoubleClickIsTheShortButtonEventInThreeBitTwosComplem
     // gap 0000, form 1, code 1, down 1, click code -2 = bits 0 1 1
     EXPECT_EQ(BitsOf(stream.Bits()), (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 1, 1}));
 }
+
+// A saved stream ends on a whole byte: the 0 to 7 bits after the last event are zeros that
+// must not read as one more event (a position at 0, 0 that would run past the end).
+class DemoPaddingTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoPaddingTest, BitsFillingTheLastByteAreNoEvent) {
+    const int events = GetParam(); // activations of 11 bits: every padding from 0 to 7 once
+    DemoEventStream written;
+    for (int i = 0; i < events; ++i) {
+        written.BeginEvent(i, false, DemoEventStream::kActivate);
+        written.Bits().PutBits(1, 1);
+    }
+    DemoEventStream loaded;
+    loaded.Bits().PutBytes(std::span<const std::uint8_t>(written.Bits().DataStart(), written.Bits().DataSizeBytes()));
+    loaded.RewindForPlayback();
+    for (int i = 0; i < events; ++i) {
+        ASSERT_TRUE(loaded.ReadHeader(i));
+        EXPECT_EQ(loaded.Code(), DemoEventStream::kActivate);
+        loaded.ConsumeHeader();
+        EXPECT_EQ(loaded.Bits().GetBits(1, false), 1);
+    }
+    EXPECT_FALSE(loaded.ReadHeader(events - 1));
+    EXPECT_TRUE(loaded.HeaderNeeded()) << "padding of " << (8 - events * 11 % 8) % 8 << " bits";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPadding, DemoPaddingTest, ::testing::Range(1, 9));
 
 TEST(DemoEventStream, BlockLongerThanTheStreamIsRefused) {
     DemoEventStream stream;
