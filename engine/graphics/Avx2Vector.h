@@ -19,11 +19,6 @@ struct Avx2Vector {
 
     static V Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(std::uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-    // Words row[columns[0]], row[columns[1]], ...
-    static V Gather(const std::uint32_t* row, const std::int32_t* columns) {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
-                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns)), 4);
-    }
     static V Zero() { return _mm256_setzero_si256(); }
     static V Set32(std::int32_t v) { return _mm256_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm256_set1_epi16(v); }

@@ -31,6 +31,22 @@ void BlitKernels::CompositeRow(std::uint32_t* out, const std::uint32_t* source, 
     BlitKernelsPlain::CompositeRow(out, source, count, tint);
 }
 
+void BlitKernels::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::BlendOntoOpaqueRow(out, source, count);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::BlendOntoOpaqueRow(out, source, count);
+        return;
+    }
+#endif
+    BlitKernelsPlain::BlendOntoOpaqueRow(out, source, count);
+}
+
 void BlitKernels::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                          bool sourceHasAlpha) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)

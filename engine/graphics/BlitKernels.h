@@ -12,6 +12,7 @@ namespace Orvel {
 class BlitKernels {
 public:
     static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
+    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count);
     static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                        bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

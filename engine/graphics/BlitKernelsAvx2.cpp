@@ -25,6 +25,10 @@ void BlitKernelsAvx2::CompositeRow(std::uint32_t* out, const std::uint32_t* sour
     BlitKernelsWide<Avx2Vector>::CompositeRow(out, source, count, tint);
 }
 
+void BlitKernelsAvx2::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+    BlitKernelsWide<Avx2Vector>::BlendOntoOpaqueRow(out, source, count);
+}
+
 void BlitKernelsAvx2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                              bool sourceHasAlpha) {
     BlitKernelsWide<Avx2Vector>::AddRow(out, source, count, tint, sourceHasAlpha);

@@ -14,6 +14,7 @@ class BlitKernelsAvx2 {
 public:
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
+    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count);
     static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                        bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

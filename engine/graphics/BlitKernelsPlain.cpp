@@ -115,6 +115,17 @@ void BlitKernelsPlain::CompositeRow(std::uint32_t* out, const std::uint32_t* sou
     }
 }
 
+void BlitKernelsPlain::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t word = source[i];
+        if (word >= 0xFF000000u) {
+            out[i] = word;
+        } else if (word > 0x00FFFFFFu) {
+            out[i] = 0xFF000000u | PixelBlend::SplitChannels(out[i], word, word >> 24);
+        }
+    }
+}
+
 void BlitKernelsPlain::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                               bool sourceHasAlpha) {
     const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);

@@ -15,6 +15,10 @@ public:
     // The normal blit's composite with a tint: each source pixel of weight alpha x tint
     // alpha / 255 onto a destination pixel that keeps an alpha of its own.
     static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
+    // The normal blit onto an opaque destination without a tint: an opaque source word is
+    // copied, a transparent one leaves the destination, the others are blended at their
+    // alpha and the result is opaque.
+    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count);
     // The additive blit: each channel plus the source channel (times the tint channel and
     // alpha over 255, and the source alpha when the source has partial alphas), saturated.
     static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,

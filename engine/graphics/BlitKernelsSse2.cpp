@@ -11,6 +11,10 @@ void BlitKernelsSse2::CompositeRow(std::uint32_t* out, const std::uint32_t* sour
     BlitKernelsWide<Sse2Vector>::CompositeRow(out, source, count, tint);
 }
 
+void BlitKernelsSse2::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+    BlitKernelsWide<Sse2Vector>::BlendOntoOpaqueRow(out, source, count);
+}
+
 void BlitKernelsSse2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                              bool sourceHasAlpha) {
     BlitKernelsWide<Sse2Vector>::AddRow(out, source, count, tint, sourceHasAlpha);

@@ -26,6 +26,14 @@ public:
         }
     }
 
+    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+        const TintLanes t = MakeTintLanes(gWhiteColor);
+        ForEachGroup(
+            source, count,
+            [&](std::int32_t i) { W::Store(out + i, BlendOntoOpaqueGroup(W::Load(out + i), W::Load(source + i), t)); },
+            [&](std::int32_t i) { BlitKernelsPlain::BlendOntoOpaqueRow(out + i, source + i, count - i); });
+    }
+
     static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
                        bool sourceHasAlpha) {
         if (!ChannelsInRange(tint)) {
@@ -239,6 +247,23 @@ private:
         }
         const V colour = CompositeColour<kKind>(d, s, k, t);
         return Select(skip, d, Select(alphaBytes, W::template ShiftLeft32<24>(na), colour));
+    }
+
+    // Source words s onto opaque destination words d: opaque words copied, transparent ones
+    // passed, the others blended at their alpha.
+    [[gnu::always_inline]] static inline V BlendOntoOpaqueGroup(V d, V s, const TintLanes& t) {
+        const V sourceAlpha = W::template ShiftRight32<24>(s);
+        const V transparent = W::Equal32(sourceAlpha, W::Zero());
+        if (W::All(transparent)) {
+            return d;
+        }
+        const V opaque = W::Equal32(sourceAlpha, W::Set32(255));
+        if (W::All(opaque)) {
+            return s;
+        }
+        const V colour = W::Or(CompositeColour<TintKind::White>(d, s, sourceAlpha, t),
+                               W::Set32(static_cast<std::int32_t>(0xFF000000u)));
+        return Select(opaque, s, Select(transparent, d, colour));
     }
 
     // True when all of the 16 words from p are fully transparent: such blocks are passed whole.

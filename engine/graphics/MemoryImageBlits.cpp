@@ -3,7 +3,6 @@
 
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/DoubleRect.h"
-#include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/SmoothStretch.h"
 
 #include <algorithm>
@@ -50,35 +49,6 @@ void WithSource(MemoryImage& source, Body body) {
         body(PaletteSource{source.mPalette.get(), source.mPaletteIndices.get()});
     } else {
         body(DirectSource{source.GetPixels()});
-    }
-}
-
-template <typename Source>
-void BlendRuns(const Source& source, const std::uint8_t* runs, std::int32_t sourceWidth, std::uint32_t* dest,
-               std::int32_t destWidth, const Rect& rect) {
-    for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-        std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
-        std::uint32_t* out = dest + row * destWidth;
-        std::int32_t remaining = rect.mWidth;
-        while (remaining > 0) {
-            std::int32_t n = std::min<std::int32_t>(runs[index], remaining);
-            const std::uint32_t first = source[index];
-            if (first >= 0xFF000000u) {
-                // Runs are capped at 255: copy neighbouring opaque runs in one go.
-                while (n < remaining && source[index + n] >= 0xFF000000u) {
-                    n += std::min<std::int32_t>(runs[index + n], remaining - n);
-                }
-                source.CopyRun(out, index, n);
-            } else if (first > 0x00FFFFFFu) {
-                for (std::int32_t i = 0; i < n; ++i) {
-                    const std::uint32_t word = source[index + i];
-                    out[i] = 0xFF000000u | PixelBlend::SplitChannels(out[i], word, word >> 24);
-                }
-            }
-            index += n;
-            out += n;
-            remaining -= n;
-        }
     }
 }
 
@@ -140,8 +110,10 @@ void MemoryImage::BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y,
             MarkPixelsChanged();
             return;
         }
-        const std::uint8_t* const runs = source.GetRLAlpha();
-        WithSource(source, [&](const auto& words) { BlendRuns(words, runs, source.mWidth, dest, mWidth, sourceRect); });
+        BlitRows(source, sourceRect, dest, mWidth,
+                 [](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+                     BlitKernels::BlendOntoOpaqueRow(out, words, count);
+                 });
     } else {
         BlitRows(source, sourceRect, dest, mWidth,
                  [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {

@@ -16,11 +16,6 @@ struct Sse2Vector {
 
     static V Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(std::uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    // Words row[columns[0]], row[columns[1]], ...
-    static V Gather(const std::uint32_t* row, const std::int32_t* columns) {
-        return _mm_set_epi32(static_cast<std::int32_t>(row[columns[3]]), static_cast<std::int32_t>(row[columns[2]]),
-                             static_cast<std::int32_t>(row[columns[1]]), static_cast<std::int32_t>(row[columns[0]]));
-    }
     static V Zero() { return _mm_setzero_si128(); }
     static V Set32(std::int32_t v) { return _mm_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm_set1_epi16(v); }

@@ -25,15 +25,17 @@ struct WideKernels {
     void (*add)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&, bool);
     void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
     void (*fill)(std::uint32_t*, std::int32_t, std::uint32_t, std::uint32_t);
+    void (*blendOntoOpaque)(std::uint32_t*, const std::uint32_t*, std::int32_t);
 };
 
 std::vector<WideKernels> WideSets() {
     std::vector<WideKernels> sets{{"sse2", &BlitKernelsSse2::CompositeRow, &BlitKernelsSse2::AddRow,
-                                   &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow}};
+                                   &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow,
+                                   &BlitKernelsSse2::BlendOntoOpaqueRow}};
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
         sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRow, &BlitKernelsAvx2::AddRow, &BlitKernelsAvx2::StretchRow,
-                        &BlitKernelsAvx2::FillRow});
+                        &BlitKernelsAvx2::FillRow, &BlitKernelsAvx2::BlendOntoOpaqueRow});
     }
 #endif
     return sets;
@@ -204,6 +206,34 @@ TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
             std::vector<std::uint32_t> wide = plain;
             BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
             kernels.stretch(wide.data(), row.data(), columns.data(), count);
+            ASSERT_EQ(wide, plain) << "round " << round;
+        }
+    }
+}
+
+// Onto opaque rows: opaque words are copied (not blended at 255), transparent ones change
+// nothing, whole registers of either take their own way.
+TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 2000; ++round) {
+            std::vector<std::uint32_t> source;
+            const std::int32_t wanted = Pick(0, 70);
+            while (static_cast<std::int32_t>(source.size()) < wanted) {
+                const std::int32_t kind = Pick(0, 2);
+                for (std::int32_t n = Pick(1, 20); n > 0; --n) {
+                    const std::uint32_t word = Word();
+                    source.push_back(kind == 0 ? word & 0x00FFFFFFu : kind == 1 ? word | 0xFF000000u : word);
+                }
+            }
+            const auto count = static_cast<std::int32_t>(source.size());
+            std::vector<std::uint32_t> plain(source.size());
+            for (std::uint32_t& p : plain) {
+                p = 0xFF000000u | Word();
+            }
+            std::vector<std::uint32_t> wide = plain;
+            BlitKernelsPlain::BlendOntoOpaqueRow(plain.data(), source.data(), count);
+            kernels.blendOntoOpaque(wide.data(), source.data(), count);
             ASSERT_EQ(wide, plain) << "round " << round;
         }
     }
