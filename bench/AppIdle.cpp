@@ -1,12 +1,16 @@
 // What the application's loop costs while nothing happens: the application runs its start-up
-// and then its loop (100 updates a second, a present once a second, the cursor thread) on
-// SDL's offscreen video driver for a few seconds of wall time while the screen stands
-// still. The figure is the process's CPU time per second of wall time. The reference is
-// the least any loop with a 10 ms step can cost: a plain loop that sleeps 10 ms at a time
-// for the same wall time.
+// and then its loop (100 updates a second, a present once a second, the cursor thread, the
+// sound device) while the screen stands still. After a second to settle, the process's CPU
+// time over a few seconds of wall time is the figure (per second of wall time). The
+// reference is the least any loop with a 10 ms step can cost: a plain loop that sleeps
+// 10 ms at a time for the same wall time.
+// The window is SDL's: on X11 when DISPLAY is set (run it under xvfb-run without a
+// desktop), else on SDL's offscreen driver, whose event wait polls every millisecond, so
+// its figure is higher than the application's own cost.
 
 #include "support/RatioReporter.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -66,18 +70,44 @@ public:
         GetWidgetManager().AddChild(&mScreen);
     }
 
+    // Read by the timing thread.
+    std::atomic<std::int32_t> mUpdates{0};
+    std::atomic<std::int32_t> mPresents{0};
+    void RunUpdate() override {
+        OrvelAppBase::RunUpdate();
+        ++mUpdates;
+    }
+    bool DrawFrame() override {
+        const bool presented = OrvelAppBase::DrawFrame();
+        if (presented)
+            ++mPresents;
+        return presented;
+    }
+
 private:
     StillScreen mScreen;
 };
 
-// Runs the application's loop for the wall time; the start-up and the end are not timed.
+// CPU time per second of wall time between two points of a run, read from any thread.
+struct CpuWindow {
+    double cpu = 0.0;
+    double wall = 0.0;
+    void Start() {
+        cpu = ProcessCpuSeconds();
+        wall = WallSeconds();
+    }
+    double PerWallSecond() const { return (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall); }
+};
+
+// Runs the application's loop; only the idle stretch after the first second is timed.
 void BM_ApplicationIdle(benchmark::State& state) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "orvel-idle-bench";
     std::filesystem::create_directories(home / "run");
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (std::getenv("DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InitSpanRoutineTable();
     double cpuPerWall = 0.0;
@@ -89,21 +119,28 @@ void BM_ApplicationIdle(benchmark::State& state) {
         environment.programPath = std::filesystem::current_path() / "orvel-idle-bench";
         auto app = std::make_unique<IdleApp>(std::move(environment));
         app->InitializeApplication();
+        std::int32_t updatesBefore = 0;
+        std::int32_t updates = 0;
+        std::int32_t presentsBefore = 0;
+        std::int32_t presents = 0;
         // The end comes from another thread, as a window's close would.
-        std::thread stopper([&app] {
+        std::thread timer([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            CpuWindow window;
+            window.Start();
+            updatesBefore = app->mUpdates;
+            presentsBefore = app->mPresents;
             std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
+            cpuPerWall = window.PerWallSecond();
+            updates = app->mUpdates - updatesBefore;
+            presents = app->mPresents - presentsBefore;
             app->ShutDownApplication();
         });
-        const double cpuStart = ProcessCpuSeconds();
-        const double wallStart = WallSeconds();
         app->RunApplication();
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        const double wall = WallSeconds() - wallStart;
-        stopper.join();
-        cpuPerWall = cpu / wall;
+        timer.join();
         state.SetIterationTime(cpuPerWall);
-        state.counters["updates_per_s"] = app->GetUpdateCount() / wall;
-        state.counters["presents_per_s"] = app->GetDrawCount() / wall;
+        state.counters["updates_per_s"] = updates / kWallSeconds;
+        state.counters["presents_per_s"] = presents / kWallSeconds;
         app.reset();
     }
     state.counters["cpu_ms_per_s"] = cpuPerWall * 1000.0;
@@ -114,18 +151,16 @@ BENCHMARK(BM_ApplicationIdle)->UseManualTime()->Iterations(1)->Repetitions(3)->U
 void BM_SleepLoopReference(benchmark::State& state) {
     double cpuPerWall = 0.0;
     for (auto _ : state) {
-        const double cpuStart = ProcessCpuSeconds();
-        const double wallStart = WallSeconds();
+        CpuWindow window;
+        window.Start();
         std::int64_t steps = 0;
-        while (WallSeconds() - wallStart < kWallSeconds) {
+        while (WallSeconds() - window.wall < kWallSeconds) {
             std::this_thread::sleep_for(kStep);
             ++steps;
         }
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        const double wall = WallSeconds() - wallStart;
-        cpuPerWall = cpu / wall;
+        cpuPerWall = window.PerWallSecond();
         state.SetIterationTime(cpuPerWall);
-        state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
+        state.counters["steps_per_s"] = static_cast<double>(steps) / kWallSeconds;
     }
     state.counters["cpu_ms_per_s"] = cpuPerWall * 1000.0;
 }

@@ -5,6 +5,7 @@
 #include "platform/ddraw/DisplayDevice.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 namespace Orvel::Platform {
@@ -191,18 +192,22 @@ void DirectDraw::Show(DirectDrawSurface& primary) {
     if (area.Width() <= 0 || area.Height() <= 0) {
         return;
     }
-    // Parts of the client area off the desktop show black.
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height()),
-                                     0xFF000000u);
+    // Parts of the client area off the desktop show black; the frame's memory is kept for
+    // the next showing.
+    const std::size_t pixels = static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height());
+    std::vector<std::uint32_t>& frame = mFrame;
+    frame.resize(pixels);
     const SurfaceRect visible{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, primary.Width()),
                               std::min(area.bottom, primary.Height())};
+    if (visible != area) {
+        std::fill(frame.begin(), frame.end(), 0xFF000000u);
+    }
     if (visible.left < visible.right && visible.top < visible.bottom) {
-        const std::vector<std::uint32_t> pixels = primary.ReadArgb(visible);
-        for (std::int32_t y = 0; y < visible.Height(); ++y) {
-            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * visible.Width(), visible.Width(),
-                        frame.begin() + static_cast<std::ptrdiff_t>(visible.top - area.top + y) * area.Width() +
-                            (visible.left - area.left));
-        }
+        const std::size_t offset =
+            static_cast<std::size_t>(visible.top - area.top) * static_cast<std::size_t>(area.Width()) +
+            static_cast<std::size_t>(visible.left - area.left);
+        static_cast<void>(primary.ReadArgbInto(visible, std::span<std::uint32_t>(frame).subspan(offset),
+                                               static_cast<std::size_t>(area.Width())));
     }
     mWindow->Present(FrameView{frame, area.Width(), area.Height(), area.Width()});
 }

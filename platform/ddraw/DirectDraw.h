@@ -87,6 +87,7 @@ private:
     DisplayMode mMode;
     std::mutex mPendingMutex;
     std::weak_ptr<DirectDrawSurface> mPendingPrimary;
+    std::vector<std::uint32_t> mFrame; // the last picture handed to the window, reused
     std::weak_ptr<DirectDrawSurface> mPrimary;
 };
 

@@ -324,21 +324,46 @@ bool DirectDrawSurface::PaddingIntact() const {
 }
 
 std::vector<std::uint32_t> DirectDrawSurface::ReadArgb(const SurfaceRect& rect) const {
-    std::vector<std::uint32_t> out;
     const SurfaceRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth),
                         std::min(rect.bottom, mHeight)};
     if (r.left >= r.right || r.top >= r.bottom) {
-        return out;
+        return {};
     }
-    out.reserve(static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()));
+    static_cast<void>(ReadArgbInto(r, out, static_cast<std::size_t>(r.Width())));
+    return out;
+}
+
+SurfaceRect DirectDrawSurface::ReadArgbInto(const SurfaceRect& rect, std::span<std::uint32_t> out,
+                                            std::size_t outPitch) const {
+    const SurfaceRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth),
+                        std::min(rect.bottom, mHeight)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return {};
+    }
+    const auto width = static_cast<std::size_t>(r.Width());
+    if (outPitch < width || out.size() < outPitch * static_cast<std::size_t>(r.Height() - 1) + width) {
+        return {};
+    }
     const std::int32_t bytes = mFormat.BytesPerPixel();
+    // The desktop's usual layout needs only the alpha set; the others go through the masks.
+    const bool opaqueCopy = mFormat == PixelFormats::kX8R8G8B8;
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         const std::uint8_t* p = Row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes;
-        for (std::int32_t x = r.left; x < r.right; ++x, p += bytes) {
-            out.push_back(mFormat.ToArgb(ReadPixel(p, bytes)));
+        const std::span<std::uint32_t> row = out.subspan(static_cast<std::size_t>(y - r.top) * outPitch, width);
+        if (opaqueCopy) {
+            std::memcpy(row.data(), p, width * sizeof(std::uint32_t));
+            for (std::uint32_t& pixel : row) {
+                pixel |= 0xFF000000u;
+            }
+            continue;
+        }
+        for (std::uint32_t& pixel : row) {
+            pixel = mFormat.ToArgb(ReadPixel(p, bytes));
+            p += bytes;
         }
     }
-    return out;
+    return r;
 }
 
 } // namespace Orvel::Platform

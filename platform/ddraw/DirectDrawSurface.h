@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Orvel::Platform {
@@ -82,6 +83,9 @@ public:
     bool PaddingIntact() const;
     // The pixels of a rectangle as opaque ARGB, for showing and for tests.
     std::vector<std::uint32_t> ReadArgb(const SurfaceRect& rect) const;
+    // The same written into rows of out, outPitch pixels apart (the rectangle clipped to
+    // the surface must fit). Returns the clipped rectangle; empty when nothing is inside.
+    SurfaceRect ReadArgbInto(const SurfaceRect& rect, std::span<std::uint32_t> out, std::size_t outPitch) const;
 
 private:
     friend class DirectDraw;

@@ -2,6 +2,7 @@
 #include "platform/ddraw/DirectDrawSurface.h"
 #include "platform/ddraw/DisplayDevice.h"
 #include "platform/ddraw/SdlDisplayModes.h"
+#include "platform/headless/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,69 @@ TEST_F(DirectDrawModel, FullScreenNeedsExclusiveModeAndAnOfferedMode) {
     EXPECT_EQ(mDirectDraw->SetCooperativeLevel(nullptr, Platform::DDCooperative::kExclusive |
                                                             Platform::DDCooperative::kFullScreen),
               DD::kInvalidParams);
+}
+
+struct ShowCase {
+    const char* name;
+    Platform::PixelFormat format;
+    std::uint32_t stored;
+    std::uint32_t shown;
+};
+
+const ShowCase kShowCases[] = {
+    {"X8R8G8B8WithTheUnusedByteSet", Platform::PixelFormats::kX8R8G8B8, 0x7F123456u, 0xFF123456u},
+    {"X8B8G8R8", Platform::PixelFormats::kX8B8G8R8, 0x00563412u, 0xFF123456u},
+    {"R5G6B5", Platform::PixelFormats::kR5G6B5, 0xF800u, 0xFFFF0000u},
+    {"X1R5G5B5", Platform::PixelFormats::kX1R5G5B5, 0x03E0u, 0xFF00FF00u},
+};
+
+// A windowed primary is shown through the window's client area on the desktop, as opaque
+// ARGB; what lies off the desktop shows black, also after a showing that had none.
+TEST(DirectDrawShow, TheClientAreaOfThePrimaryReachesTheWindow) {
+    for (const ShowCase& c : kShowCases) {
+        SCOPED_TRACE(c.name);
+        const auto device = Platform::DisplayDevice::MakeHeadless(8, 6, c.format);
+        std::shared_ptr<Platform::DirectDraw> directDraw;
+        ASSERT_EQ(Platform::DirectDraw::Create(*device, directDraw), DD::kOk);
+        Platform::HeadlessWindow window(Platform::WindowRect{0, 0, 8, 6});
+        Platform::WindowSettings settings;
+        settings.width = 4;
+        settings.height = 3;
+        ASSERT_TRUE(window.Create(settings));
+        ASSERT_EQ(directDraw->SetCooperativeLevel(&window, Platform::DDCooperative::kNormal), DD::kOk);
+        SurfaceDesc desc;
+        desc.flags = Platform::DDDesc::kCaps;
+        desc.caps = Platform::DDCaps::kPrimarySurface;
+        std::shared_ptr<Platform::DirectDrawSurface> primary;
+        ASSERT_EQ(directDraw->CreateSurface(desc, primary), DD::kOk);
+        for (std::int32_t y = 0; y < 6; ++y)
+            for (std::int32_t x = 0; x < 8; ++x)
+                primary->SetPixelAt(x, y, c.stored);
+
+        const auto shownAt = [&](std::int32_t originX, std::int32_t originY) {
+            device->SetClientOrigin(originX, originY);
+            EXPECT_EQ(directDraw->FlipToGDISurface(), DD::kOk);
+            std::vector<std::uint32_t> pixels;
+            std::int32_t width = 0;
+            std::int32_t height = 0;
+            EXPECT_TRUE(window.ReadBack(pixels, width, height));
+            EXPECT_EQ(width, 4);
+            EXPECT_EQ(height, 3);
+            return pixels;
+        };
+        const std::vector<std::uint32_t> inside = shownAt(2, 1);
+        EXPECT_EQ(inside, std::vector<std::uint32_t>(12, c.shown));
+        // One column left of the desktop, the last row below it.
+        const std::vector<std::uint32_t> overEdges = shownAt(-1, 4);
+        ASSERT_EQ(overEdges.size(), 12u);
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 4; ++x) {
+                const bool onDesktop = x >= 1 && y <= 1;
+                EXPECT_EQ(overEdges[static_cast<std::size_t>(y * 4 + x)], onDesktop ? c.shown : 0xFF000000u)
+                    << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(PixelFormat, ConversionsWidenShortChannels) {
