@@ -334,8 +334,30 @@ void DemoRecorder::PlayDueEvents() {
         }
         if (!due)
             return;
+        if (IsShutdownValueOfTheRecordedRun()) {
+            // The recorded run ended here by itself (its own quit, not the window's close):
+            // the replay ends too, and its shutdown reads these values in turn.
+            if (mOutcome == Outcome::None)
+                mOutcome = Outcome::Ended;
+            mApp.ShutDownApplication();
+            return;
+        }
         mStream.ConsumeHeader();
         PerformEvent();
+    }
+}
+
+bool DemoRecorder::IsShutdownValueOfTheRecordedRun() const {
+    if (mStream.IsShortForm() || CurrentUpdate() < mFile.demoLength)
+        return false;
+    switch (mStream.Code()) {
+        case DemoEventStream::kSettingRead:
+        case DemoEventStream::kSettingWrite:
+        case DemoEventStream::kFile:
+        case DemoEventStream::kBlock:
+            return true;
+        default:
+            return false;
     }
 }
 

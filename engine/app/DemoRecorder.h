@@ -25,6 +25,7 @@ public:
         StreamEnded, // the stream ran out before a close (a crashed recording)
         Damaged,     // the stream is damaged; playback stopped
         UserClosed,  // the user closed the window during playback
+        Ended,       // the recorded run shut itself down here without a close (its last update)
     };
 
     explicit DemoRecorder(OrvelAppBase& app);
@@ -74,6 +75,7 @@ private:
     bool BeginSynchronisedRead();
     void MarkDamaged();
     void PerformEvent();
+    [[nodiscard]] bool IsShutdownValueOfTheRecordedRun() const;
     void PerformShortEvent(std::int32_t code);
     void PerformLongEvent(std::int32_t code);
     void RecordMouseMessage(const Platform::WindowMessage& message);

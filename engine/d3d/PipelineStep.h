@@ -20,6 +20,7 @@ struct PipelineContext : RasterTexture {
     const std::uint32_t* base = nullptr;
     std::int32_t rowStride = 0; // pixels
     bool secondPlane = false;
+    bool needsPlace = false; // the span's (x, y) is wanted: second plane or noise
     double uOrigin = 0.0, uPerX = 0.0, uPerY = 0.0;
     double vOrigin = 0.0, vPerX = 0.0, vPerY = 0.0;
 };
@@ -39,9 +40,14 @@ struct PipelineStep {
         : context(*static_cast<const PipelineContext*>(texture)) {}
 
     void Span(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
-        const std::ptrdiff_t offset = dst - context.base;
-        const auto y = static_cast<std::int32_t>(offset / context.rowStride);
-        const auto x = static_cast<std::int32_t>(offset % context.rowStride);
+        // The span's place costs a division: only the second plane and the noise need it.
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (context.needsPlace) {
+            const std::ptrdiff_t offset = dst - context.base;
+            y = static_cast<std::int32_t>(offset / context.rowStride);
+            x = static_cast<std::int32_t>(offset % context.rowStride);
+        }
         SpanStart start;
         if constexpr (kGouraud) {
             start.color = {static_cast<std::int32_t>(k[0]),  static_cast<std::int32_t>(k[1]),

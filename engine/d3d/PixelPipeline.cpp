@@ -36,10 +36,41 @@ std::int32_t NoiseAt(std::int32_t x, std::int32_t y, std::int32_t channel, std::
 void PixelPipeline::Prepare() {
     mWhite.fill(0xFFFFFFFFu);
     mConstantDiffuse.fill(constantDiffuse);
+
+    mShortcut = Shortcut::None;
+    const PipelineStage& stage = stages[0];
+    if (stageCount != 1 || !stage.sampled || sourceFactor != nullptr || noise > 0 || stage.colorOp != stage.alphaOp) {
+        return;
+    }
+    auto same = [&stage](StageSource first, StageSource second) {
+        return stage.colorArg1 == first && stage.colorArg2 == second && stage.alphaArg1 == first &&
+               stage.alphaArg2 == second;
+    };
+    auto pair = [&same](StageSource a, StageSource b) { return same(a, b) || same(b, a); };
+    const bool firstIsTexture = stage.colorArg1 == StageSource::Texture && stage.alphaArg1 == StageSource::Texture;
+    const bool secondIsTexture = stage.colorArg2 == StageSource::Texture && stage.alphaArg2 == StageSource::Texture;
+    if ((stage.colorOp == CombineOp::SelectArg1 && firstIsTexture) ||
+        (stage.colorOp == CombineOp::SelectArg2 && secondIsTexture)) {
+        mShortcut = blend != nullptr ? Shortcut::Texels : Shortcut::None;
+    } else if (stage.colorOp == CombineOp::Modulate && !gouraud && pair(StageSource::Texture, StageSource::Diffuse)) {
+        mShortcut = tintedBlend != nullptr ? Shortcut::TintedTexels : Shortcut::None;
+    }
 }
 
 void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                              std::int32_t y) const {
+    if (mShortcut != Shortcut::None) {
+        std::array<std::uint32_t, kSpanChunk> buffer;
+        const PipelineStage& stage = stages[0];
+        const std::uint32_t* texels = stage.sample(stage.texture, start.walks[0], buffer.data(), count);
+        if (mShortcut == Shortcut::Texels) {
+            blend(texels, target, count);
+        } else {
+            tintedBlend(texels, constantDiffuse, target, count);
+        }
+        return;
+    }
+
     std::array<std::uint32_t, kSpanChunk> diffuseBuffer;
     std::array<std::array<std::uint32_t, kSpanChunk>, 2> texels; // one per stage: a stage may pass its texels on
     std::array<std::uint32_t, kSpanChunk> current;

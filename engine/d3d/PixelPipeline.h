@@ -48,11 +48,12 @@ public:
     std::array<PipelineStage, 2> stages{};
     std::int32_t stageCount = 0;
     BlendKernel blend = nullptr;
-    FactorKernel sourceFactor = nullptr; // both set: the generic blend
+    TintedBlendKernel tintedBlend = nullptr; // the same blend with a constant colour's modulation fused in
+    FactorKernel sourceFactor = nullptr;     // both set: the generic blend
     FactorKernel targetFactor = nullptr;
     std::int32_t noise = 0; // fault: pixels off by up to this much per channel
 
-    // Fills the constant buffers; call once the fields are set.
+    // Fills the constant buffers and finds the shortcut; call once the fields are set.
     void Prepare();
 
     // Shades and blends `count` pixels (at most kSpanChunk) into `target`; (x, y) is the
@@ -61,6 +62,11 @@ public:
                   std::int32_t y) const;
 
 private:
+    // Draws whose one stage yields the texels, or the texels by the constant diffuse colour,
+    // with a fixed blend: the blend reads the texels straight from the sampler.
+    enum class Shortcut { None, Texels, TintedTexels };
+
+    Shortcut mShortcut = Shortcut::None;
     std::array<std::uint32_t, kSpanChunk> mWhite{};
     std::array<std::uint32_t, kSpanChunk> mConstantDiffuse{};
 };

@@ -451,6 +451,7 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
         }
     }
     p.blend = ChooseBlendKernel(mode, mKernelSet);
+    p.tintedBlend = ChooseTintedBlendKernel(mode, mKernelSet);
     p.noise = mFaults.noise;
     p.Prepare();
     return true;
@@ -530,7 +531,8 @@ void SoftwareDirect3DDevice::DrawTriangle(const DeviceVertex& a, const DeviceVer
     if (!Finite(a) || !Finite(b) || !Finite(c)) {
         return;
     }
-    DevicePolygon polygon;
+    DevicePolygon& polygon = mClipped; // reused: a polygon is a sizeable object to set up per triangle
+    polygon.Clear();
     // Odd triangles of a strip run the other way round; swapping two corners keeps every
     // triangle of the strip facing the same way for culling.
     polygon.Add(oddInStrip ? b : a);

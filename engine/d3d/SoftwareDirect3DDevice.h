@@ -97,6 +97,8 @@ private:
 
     // Per draw call.
     std::vector<DeviceVertex> mVertices;
+    DevicePolygon mClipped;
+    DevicePolygon mShifted;
     PixelPipeline mPipeline;
     bool mGouraud = false;
     bool mTexels = false;

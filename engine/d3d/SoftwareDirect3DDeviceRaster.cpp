@@ -77,9 +77,9 @@ bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
 } // namespace
 
 void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input) {
-    DevicePolygon polygon = input;
     // Wrapped coordinates are moved by whole textures toward 0, which changes no texel and
-    // keeps the fixed-point texel positions small.
+    // keeps the fixed-point texel positions small. Only a polygon that needs it is copied.
+    const DevicePolygon* polygon = &input;
     for (std::int32_t s = 0; s < mPipeline.stageCount; ++s) {
         const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(s)];
         if (!stage.sampled) {
@@ -87,23 +87,30 @@ void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input) {
         }
         const auto& states = mStageStates[static_cast<std::size_t>(s)];
         const auto set = static_cast<std::size_t>(stage.coordinateSet);
-        float minU = polygon[0].u[set];
-        float minV = polygon[0].v[set];
-        for (std::size_t i = 1; i < polygon.Count(); ++i) {
-            minU = std::min(minU, polygon[i].u[set]);
-            minV = std::min(minV, polygon[i].v[set]);
+        float minU = (*polygon)[0].u[set];
+        float minV = (*polygon)[0].v[set];
+        for (std::size_t i = 1; i < polygon->Count(); ++i) {
+            minU = std::min(minU, (*polygon)[i].u[set]);
+            minV = std::min(minV, (*polygon)[i].v[set]);
         }
         const float shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0f;
         const float shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0f;
         if (shiftU != 0.0f || shiftV != 0.0f) {
-            for (std::size_t i = 0; i < polygon.Count(); ++i) {
-                polygon[i].u[set] -= shiftU;
-                polygon[i].v[set] -= shiftV;
+            if (polygon != &mShifted) {
+                mShifted.Clear();
+                for (std::size_t i = 0; i < input.Count(); ++i) {
+                    mShifted.Add(input[i]);
+                }
+                polygon = &mShifted;
+            }
+            for (std::size_t i = 0; i < mShifted.Count(); ++i) {
+                mShifted[i].u[set] -= shiftU;
+                mShifted[i].v[set] -= shiftV;
             }
         }
     }
-    for (std::size_t i = 1; i + 1 < polygon.Count(); ++i) {
-        FillFanTriangle(polygon[0], polygon[i], polygon[i + 1]);
+    for (std::size_t i = 1; i + 1 < polygon->Count(); ++i) {
+        FillFanTriangle((*polygon)[0], (*polygon)[i], (*polygon)[i + 1]);
     }
 }
 
@@ -166,6 +173,7 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
             context.vPerY = v.perY;
         }
     }
+    context.needsPlace = context.secondPlane || mPipeline.noise > 0;
     void* pixels = mTarget.pixels;
     const auto pitch = static_cast<std::uint32_t>(mTarget.pitch);
     if (mGouraud) {

@@ -369,6 +369,46 @@ void BlendSse2(const std::uint32_t* source, std::uint32_t* target, std::int32_t 
 }
 #endif
 
+// --- Tinted blending -------------------------------------------------------------------------
+
+template <BlendMode kMode>
+void TintedBlendPlain(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        target[i] = BlendPixel<kMode>(ModulatePixel(source[i], tint), target[i]);
+    }
+}
+
+#if defined(__SSE2__)
+template <BlendMode kMode>
+void TintedBlendSse2(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+    const __m128i tints = _mm_set1_epi32(static_cast<int>(tint));
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = ModulateLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), tints);
+        __m128i* at = reinterpret_cast<__m128i*>(target + i);
+        if constexpr (kMode == BlendMode::Replace) {
+            _mm_storeu_si128(at, s);
+            continue;
+        } else {
+            if constexpr (kMode == BlendMode::Alpha) {
+                const __m128i alpha = _mm_srli_epi32(s, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+                    _mm_storeu_si128(at, s);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+                    continue;
+                }
+            }
+            _mm_storeu_si128(at, BlendLanes<kMode>(s, _mm_loadu_si128(at)));
+        }
+    }
+    for (; i < count; ++i) {
+        target[i] = BlendPixel<kMode>(ModulatePixel(source[i], tint), target[i]);
+    }
+}
+#endif
+
 // --- Generic blend factors -----------------------------------------------------------------
 
 std::uint32_t Replicate(std::uint32_t byte) {
@@ -544,6 +584,47 @@ void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, 
     for (std::int32_t i = 0; i < count; ++i) {
         out[i] = (color[i] & 0x00FFFFFFu) | (alpha[i] & 0xFF000000u);
     }
+}
+
+TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level) {
+    if (level == KernelSet::Avx2) {
+        if (const TintedBlendKernel wide = ChooseTintedBlendKernelAvx2(mode)) {
+            return wide;
+        }
+    }
+#if defined(__SSE2__)
+    if (level != KernelSet::Plain) {
+        switch (mode) {
+            case BlendMode::Replace:
+                return TintedBlendSse2<BlendMode::Replace>;
+            case BlendMode::Alpha:
+                return TintedBlendSse2<BlendMode::Alpha>;
+            case BlendMode::AlphaAdd:
+                return TintedBlendSse2<BlendMode::AlphaAdd>;
+            case BlendMode::Add:
+                return TintedBlendSse2<BlendMode::Add>;
+            case BlendMode::Multiply:
+                return TintedBlendSse2<BlendMode::Multiply>;
+            case BlendMode::Multiply2x:
+                break;
+        }
+    }
+#endif
+    switch (mode) {
+        case BlendMode::Replace:
+            return TintedBlendPlain<BlendMode::Replace>;
+        case BlendMode::Alpha:
+            return TintedBlendPlain<BlendMode::Alpha>;
+        case BlendMode::AlphaAdd:
+            return TintedBlendPlain<BlendMode::AlphaAdd>;
+        case BlendMode::Add:
+            return TintedBlendPlain<BlendMode::Add>;
+        case BlendMode::Multiply:
+            return TintedBlendPlain<BlendMode::Multiply>;
+        case BlendMode::Multiply2x:
+            return TintedBlendPlain<BlendMode::Multiply2x>;
+    }
+    return TintedBlendPlain<BlendMode::Replace>;
 }
 
 } // namespace Orvel

@@ -46,6 +46,10 @@ using GouraudKernel = void (*)(const ColorWalk& walk, std::uint32_t* out, std::i
 using CombineKernel = void (*)(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::int32_t count);
 // Blends source pixels into the target row.
 using BlendKernel = void (*)(const std::uint32_t* source, std::uint32_t* target, std::int32_t count);
+// Blends source pixels modulated by a constant colour (a tint) into the target row: the
+// modulation and the blend in one pass over the texels.
+using TintedBlendKernel = void (*)(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
+                                   std::int32_t count);
 // Blend factors of the generic blend: out[i] = the factor's four channels for source and
 // target pixel i.
 using FactorKernel = void (*)(const std::uint32_t* source, const std::uint32_t* target, std::uint32_t* out,
@@ -63,6 +67,7 @@ SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, Ker
 GouraudKernel ChooseGouraudKernel(KernelSet level);
 CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level);
 BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level);
+TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.
 FactorKernel ChooseFactorKernel(std::uint32_t factor);

@@ -1,6 +1,7 @@
 #include "engine/d3d/SpanKernelsAvx2.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(ORVEL_HAS_AVX2_KERNELS)
 #include <immintrin.h>
@@ -63,6 +64,77 @@ ORVEL_AVX2 inline void StorePixels(std::uint32_t* out, __m256i pixels, std::int3
     }
 }
 
+// The texel pairs starting at four texel indices, one 64-bit load each: on some CPUs this is
+// faster than a gather.
+ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, const std::int32_t* at) {
+    auto pair = [texels](std::int32_t index) {
+        long long bits; // texel pairs need not be 8-byte aligned
+        std::memcpy(&bits, texels + index, sizeof bits);
+        return bits;
+    };
+    const __m128i low = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[0])), pair(at[1]), 1);
+    const __m128i high = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[2])), pair(at[3]), 1);
+    return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+}
+
+// Clamped across, a pixel's two texels in a row are neighbours: one 64-bit load per row
+// fetches both. A pixel left of the first texel centre or right of the last reads the
+// outermost pair with all the weight on the outer texel (weight 0 or 256), which gives that
+// texel, as the clamped form does. Pairs come in the lane order 0, 1, 4, 5 | 2, 3, 6, 7; the
+// weights are put in that order and the pixels back in theirs.
+template <bool kWrapV>
+ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& texture, const TexelWalk& walk,
+                                                      std::uint32_t* out, std::int32_t count) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    const auto dv = static_cast<std::uint32_t>(walk.dv);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.v) - 0x8000u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * dv));
+    const __m256i width = _mm256_set1_epi32(texture.width);
+    const __m256i lastPair = _mm256_set1_epi32(texture.width - 2);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i whole = _mm256_set1_epi32(256);
+    const std::uint32_t* pairs = texture.texels;
+    constexpr int kLaneOrder = _MM_SHUFFLE(3, 1, 2, 0); // 64-bit blocks 0, 2, 1, 3, both ways
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const __m256i x0 = _mm256_srai_epi32(us, 16);
+        const __m256i y0 = _mm256_srai_epi32(vs, 16);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), byte);
+        fx = _mm256_blendv_epi8(fx, zero, _mm256_cmpgt_epi32(zero, x0));
+        fx = _mm256_blendv_epi8(fx, whole, _mm256_cmpgt_epi32(x0, lastPair));
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), byte);
+        const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
+        const __m256i top =
+            _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), width), start);
+        const __m256i bottom = _mm256_add_epi32(
+            _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), width), start);
+        alignas(32) std::int32_t topAt[8];
+        alignas(32) std::int32_t bottomAt[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bottomAt), bottom);
+        const __m256 top03 = FourPairs(pairs, topAt);
+        const __m256 top47 = FourPairs(pairs, topAt + 4);
+        const __m256 bottom03 = FourPairs(pairs, bottomAt);
+        const __m256 bottom47 = FourPairs(pairs, bottomAt + 4);
+        const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i pixels = Bilinear8(t00, t10, t01, t11, _mm256_permute4x64_epi64(fx, kLaneOrder),
+                                         _mm256_permute4x64_epi64(fy, kLaneOrder));
+        StorePixels(out + i, _mm256_permute4x64_epi64(pixels, kLaneOrder), count - i);
+        us = _mm256_add_epi32(us, stepU);
+        vs = _mm256_add_epi32(vs, stepV);
+    }
+    return out;
+}
+
 // Eight pixels per step, addresses computed in lanes and texels gathered; the texel
 // positions are those of the plain form (u + i x du, texel centres at c + 0.5).
 template <bool kWrapU, bool kWrapV>
@@ -81,6 +153,9 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i byte = _mm256_set1_epi32(0xFF);
     const auto* texels = reinterpret_cast<const int*>(texture.texels);
+    if (!kWrapU && texture.width >= 2) {
+        return SampleLinearPairsAvx2<kWrapV>(texture, walk, out, count);
+    }
     for (std::int32_t i = 0; i < count; i += 8) {
         const __m256i x0 = _mm256_srai_epi32(us, 16);
         const __m256i y0 = _mm256_srai_epi32(vs, 16);
@@ -176,6 +251,43 @@ ORVEL_AVX2 void BlendAvx2(const std::uint32_t* source, std::uint32_t* target, st
     }
 }
 
+// The source modulated by the tint, then blended; eight pixels per step, the last one masked.
+template <BlendMode kMode>
+ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
+                                std::int32_t count) {
+    const __m256i tints = _mm256_set1_epi32(static_cast<int>(tint));
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = ModulateLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), tints);
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        if constexpr (kMode == BlendMode::Replace) {
+            _mm256_storeu_si256(at, s);
+        } else {
+            if constexpr (kMode == BlendMode::Alpha) {
+                const __m256i alpha = _mm256_srli_epi32(s, 24);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+                    _mm256_storeu_si256(at, s);
+                    continue;
+                }
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
+                    continue;
+                }
+            }
+            _mm256_storeu_si256(at, BlendLanes<kMode>(s, _mm256_loadu_si256(at)));
+        }
+    }
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = ModulateLanes(_mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes), tints);
+        if constexpr (kMode == BlendMode::Replace) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, s);
+        } else {
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, BlendLanes<kMode>(s, d));
+        }
+    }
+}
+
 } // namespace
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV) {
@@ -202,6 +314,23 @@ BlendKernel ChooseBlendKernelAvx2(BlendMode mode) {
     }
 }
 
+TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Replace:
+            return TintedBlendAvx2<BlendMode::Replace>;
+        case BlendMode::Alpha:
+            return TintedBlendAvx2<BlendMode::Alpha>;
+        case BlendMode::AlphaAdd:
+            return TintedBlendAvx2<BlendMode::AlphaAdd>;
+        case BlendMode::Add:
+            return TintedBlendAvx2<BlendMode::Add>;
+        case BlendMode::Multiply:
+            return TintedBlendAvx2<BlendMode::Multiply>;
+        default:
+            return nullptr;
+    }
+}
+
 #else
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
@@ -209,6 +338,10 @@ SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
 }
 
 BlendKernel ChooseBlendKernelAvx2(BlendMode) {
+    return nullptr;
+}
+
+TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode) {
     return nullptr;
 }
 

@@ -9,5 +9,6 @@ namespace Orvel {
 // each gives the same bits as its plain and SSE2 twins. Null where a kernel has no AVX2 form.
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV);
 BlendKernel ChooseBlendKernelAvx2(BlendMode mode);
+TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode);
 
 } // namespace Orvel

@@ -236,7 +236,9 @@ private:
         const V clearDest = W::Equal32(destAlpha, zero);
         V na;
         V k;
-        if (W::All(W::Or(opaqueResult, clearDest))) {
+        // Four pixels are often all opaque results or clear destinations and skip the
+        // division; eight seldom are, and there the branch costs more than the division.
+        if (kWords < 8 && W::All(W::Or(opaqueResult, clearDest))) {
             na = Select(clearDest, weight, full);
             k = Select(clearDest, full, weight);
         } else {

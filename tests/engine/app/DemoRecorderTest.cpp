@@ -463,7 +463,8 @@ TEST_F(DemoRecorderTest, SynchronisedValuesComeBackInTheirOrder) {
 // A synchronised value met where the replay expects input (or input where it reads a value)
 // means the replay lost step: playback stops with the damaged-file text.
 TEST_F(DemoRecorderTest, ValueMetByTheInputPlayerStopsPlaybackAsDamaged) {
-    Record({{3, [](DemoRecorder& r) { r.RecordSettingWrite(true); }}});
+    Record({{3, [](DemoRecorder& r) { r.RecordSettingWrite(true); }},
+            {10, [](DemoRecorder& r) { r.RecordMessage(Plain(WM_KEYDOWN, 'A'), true); }}});
     auto app = Make();
     DemoRecorder player(*app);
     Play(*app, player);
@@ -471,6 +472,26 @@ TEST_F(DemoRecorderTest, ValueMetByTheInputPlayerStopsPlaybackAsDamaged) {
     EXPECT_EQ(player.GetErrorText(), "Invalid demo file.");
     EXPECT_EQ(app->GetUpdateCount(), 3);
     EXPECT_TRUE(app->IsShuttingDown());
+}
+
+// A recorded run that shut itself down (its own quit, not the window's close) leaves the
+// values its shutdown wrote at its last update: the replay ends there too, and its shutdown
+// reads them.
+TEST_F(DemoRecorderTest, RunThatEndedByItselfEndsTheReplayAndItsShutdownReadsTheValues) {
+    Record({{3, [](DemoRecorder& r) { r.RecordMessage(Plain(WM_KEYDOWN, 'A'), true); }},
+            {9, [](DemoRecorder& r) { r.RecordSettingWrite(true); }},
+            {9, [](DemoRecorder& r) { r.RecordSettingWrite(false); }}});
+    auto app = Make();
+    DemoRecorder player(*app);
+    Play(*app, player);
+    EXPECT_EQ(app->log, (std::vector<std::string>{"3 keydown 65"}));
+    EXPECT_EQ(app->GetUpdateCount(), 9);
+    EXPECT_TRUE(app->IsShuttingDown());
+    EXPECT_EQ(player.GetOutcome(), DemoRecorder::Outcome::Ended);
+    EXPECT_TRUE(player.ReplaySettingWrite());
+    EXPECT_FALSE(player.ReplaySettingWrite());
+    EXPECT_EQ(player.GetOutcome(), DemoRecorder::Outcome::Ended) << "the values matched";
+    EXPECT_TRUE(player.HasStreamEnded());
 }
 
 } // namespace

@@ -173,6 +173,43 @@ TEST_P(BlendKernels, SimdAgreesWithPlain) {
 INSTANTIATE_TEST_SUITE_P(Modes, BlendKernels, ::testing::ValuesIn(kBlends),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The tint fused into the blend gives what the modulation followed by the blend gives, at
+// every level and length; tints opaque and translucent, sources with opaque and empty runs.
+TEST_P(BlendKernels, TintedIsModulateThenBlend) {
+    const BlendMode mode = GetParam().mode;
+    std::uint32_t seed = 99;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<std::uint32_t> source(kSpanChunk);
+    std::vector<std::uint32_t> target(kSpanChunk);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const std::uint32_t texel = random();
+        const std::size_t run = (i / 8) % 3;
+        source[i] = run == 0 ? texel : run == 1 ? (texel | 0xFF000000u) : (texel & 0x00FFFFFFu);
+        target[i] = random();
+    }
+    std::vector<KernelSet> levels = SimdLevels();
+    levels.push_back(KernelSet::Plain);
+    for (std::uint32_t tint : {0xC0FF9040u, 0xFF8040FFu, 0x00FFFFFFu}) {
+        for (std::int32_t count = 1; count <= kSpanChunk; ++count) {
+            std::vector<std::uint32_t> modulated(kSpanChunk);
+            const std::vector<std::uint32_t> tints(kSpanChunk, tint);
+            ChooseCombineKernel(CombineOp::Modulate, KernelSet::Plain)(source.data(), tints.data(), modulated.data(),
+                                                                       count);
+            std::vector<std::uint32_t> expected = target;
+            ChooseBlendKernel(mode, KernelSet::Plain)(modulated.data(), expected.data(), count);
+            for (KernelSet level : levels) {
+                std::vector<std::uint32_t> fused = target;
+                ChooseTintedBlendKernel(mode, level)(source.data(), tint, fused.data(), count);
+                ASSERT_EQ(expected, fused)
+                    << LevelName(level) << " tint " << std::hex << tint << std::dec << " count " << count;
+            }
+        }
+    }
+}
+
 // The blend formulas on one pixel: source over target by the source alpha, the alpha-scaled
 // source added, plain sums saturating, products rounded to nearest.
 TEST(BlendKernelsTest, Formulas) {
