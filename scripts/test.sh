@@ -25,6 +25,7 @@ thread_tests=(
   "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
+  "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
 )
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF

@@ -1,9 +1,11 @@
 #include "engine/app/OrvelAppBase.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/DemoSync.h"
 #include "engine/common/AppDataFolder.h"
@@ -167,12 +169,23 @@ std::int32_t OrvelAppBase::ShowSystemBox(const std::u16string& text, const std::
 }
 
 void OrvelAppBase::PrepareForSystemPopup() {
-    // Not under the display lock: a loading thread may hold it while it waits for this box.
     if (!mWindowed && mDisplay) {
+        const std::unique_lock<CriticalSectionLock> lock = TryDisplayLock();
         if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
             (void)directDraw->FlipToGDISurface();
     }
     mSystemPopupShown = true;
+}
+
+// The cursor thread draws on the primary surface under the display lock, and holds it only
+// briefly. A thread that holds it longer may be the very one waiting for the main thread
+// (for a box): then the main thread goes on without it rather than wait for ever.
+std::unique_lock<CriticalSectionLock> OrvelAppBase::TryDisplayLock() {
+    constexpr int kAttempts = 50;
+    std::unique_lock<CriticalSectionLock> lock(GetDisplayLock(), std::defer_lock);
+    for (int attempt = 0; attempt < kAttempts && !lock.try_lock(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return lock;
 }
 
 // Keys and buttons held when the box came up were released on the box: the game forgets

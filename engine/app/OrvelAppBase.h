@@ -425,6 +425,8 @@ protected:
     // false only prepares and recovers.
     std::int32_t ShowSystemBox(const std::u16string& text, const std::u16string& title, std::uint32_t type,
                                bool show = true);
+    // The display lock when it comes free within a short wait; not owned otherwise.
+    std::unique_lock<CriticalSectionLock> TryDisplayLock();
     // Runs a call on the main thread (at once when already there) and waits for it.
     void RunOnMainThread(const std::function<void()>& call);
 

@@ -289,6 +289,7 @@ void OrvelAppBase::ShutDownApplication() {
         mMusicInterface->StopAllMusic();
     if (!mWindowed && mDisplay) {
         // The desktop gets its own mode back before anything else is shown.
+        const std::unique_lock<CriticalSectionLock> lock = TryDisplayLock();
         if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
             (void)directDraw->RestoreDisplayMode();
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/OrvelAppBase.h"
+#include "engine/common/CriticalSectionGuard.h"
 #include "engine/display/DDInterface.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -130,6 +132,24 @@ TEST_F(AppSystemPopupTest, ButtonsHeldWhenTheBoxCameUpAreLetGo) {
     EXPECT_FALSE(Window().IsCaptured());
     EXPECT_EQ(pad.releases, 1) << "the pressed widget hears of the release";
     app->GetWidgetManager().RemoveChild(&pad);
+}
+
+// A thread that holds the display lock and asks for a box waits for the main thread, which
+// must not wait for the lock in return.
+TEST_F(AppSystemPopupTest, ABoxAskedForByAThreadHoldingTheDisplayLockIsStillShown) {
+    auto app = StartApp(true);
+    const std::size_t flipsBefore = Count(app->device->CallLog(), "FlipToGDISurface");
+    std::atomic<int> answer{0};
+    app->loadingWork = [&] {
+        CriticalSectionGuard guard(app->GetDisplayLock());
+        answer = app->ShowMessageBox("The disk is full.", "Orvel", Platform::MB_OK);
+    };
+    app->LaunchLoadingThread();
+    app->WaitForLoadingThread();
+    EXPECT_EQ(answer, Platform::IDOK);
+    ASSERT_FALSE(Boxes().Log().empty());
+    EXPECT_EQ(Boxes().Log().back().text, u"The disk is full.");
+    EXPECT_EQ(Count(app->device->CallLog(), "FlipToGDISurface"), flipsBefore + 1);
 }
 
 TEST_F(AppSystemPopupTest, FullScreenShutdownRestoresTheDesktopModeBeforeSavingTheSettings) {
