@@ -307,6 +307,9 @@ void Pixman(benchmark::State& state) {
                                     pixman_double_to_fixed(1.0 / kStretch));
         pixman_image_set_transform(stretched.back(), &transform);
         pixman_image_set_filter(stretched.back(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // Edge texels repeat outward, as the device's clamp addressing reads them (and pixman's
+        // padded bilinear fast path is its quickest).
+        pixman_image_set_repeat(stretched.back(), PIXMAN_REPEAT_PAD);
     }
     pixman_image_t* atlas = image(scene.atlas);
     // The tint as a component-alpha mask: each channel scaled by the tint's, alpha by its alpha.
