@@ -487,6 +487,9 @@ std::int32_t SoftwareDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint
     }
     BuildPipeline(mVertices, pretransformed);
 
+    if (pretransformed && FillUprightQuad(type)) {
+        return logged(D3D::kOk);
+    }
     const std::size_t n = mVertices.size();
     const auto& v = mVertices;
     switch (type) {

@@ -73,6 +73,7 @@ private:
     void DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, bool pretransformed,
                       bool oddInStrip);
     void FillPolygon(const DevicePolygon& polygon);
+    bool FillUprightQuad(std::uint32_t type);
     void FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c);
     void DrawLine(const DeviceVertex& from, const DeviceVertex& to, bool pretransformed);
     void DrawPoint(const DeviceVertex& point, bool pretransformed);

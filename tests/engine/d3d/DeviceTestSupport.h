@@ -43,6 +43,9 @@ public:
     std::uint32_t At(std::int32_t x, std::int32_t y) const {
         return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mPitch) + static_cast<std::size_t>(x)];
     }
+    void Set(std::int32_t x, std::int32_t y, std::uint32_t color) {
+        mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mPitch) + static_cast<std::size_t>(x)] = color;
+    }
     // The padding beyond each row must never be written.
     bool PaddingUntouched(std::uint32_t fill) const {
         for (std::int32_t y = 0; y < mHeight; ++y) {

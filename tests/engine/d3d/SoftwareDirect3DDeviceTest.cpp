@@ -538,3 +538,118 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
 }
 
 } // namespace Orvel::Test
+
+namespace Orvel::Test {
+namespace {
+
+struct UprightQuadCase {
+    const char* name;
+    float left, top, width, height; // on the screen
+    float u0, v0;                   // texels at the top left corner
+    std::uint32_t diffuse;
+    std::uint32_t destBlend;
+    bool wrap;
+    bool linear;
+    bool fan;
+};
+
+// Upright quads drawn as a strip or fan (filled row by row when they map texels one to one
+// onto pixel centres) give the pixels of the same two triangles drawn as a list (the
+// general scan conversion): glyph-like, tinted, additive, wrapped, clamped past the
+// texture, on the target's edges, and quads that do not qualify (off centre, scaled, cut).
+const UprightQuadCase kUprightQuads[] = {
+    {"Glyph", 9.5f, 3.5f, 9, 16, 2, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
+    {"Tinted", 0.5f, 0.5f, 16, 16, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, false},
+    {"Additive", 20.5f, 10.5f, 12, 7, 3, 5, 0xFFFFFFFFu, D3D::kBlendOne, false, true, false},
+    {"PointFilter", 4.5f, 6.5f, 15, 9, 1, 1, 0x80FFFFFFu, D3D::kBlendInverseSourceAlpha, false, false, false},
+    {"WrappedPastTheTexture", -0.5f, 20.5f, 40, 19, -8, -4, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, true, true,
+     false},
+    {"ClampedPastTheTexture", 2.5f, 2.5f, 30, 30, -6, -3, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, false,
+     false},
+    {"WholeTarget", -0.5f, -0.5f, 48, 40, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, true, true, false},
+    {"Fan", 7.5f, 8.5f, 10, 11, 4, 2, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, true},
+    {"OnePixel", 30.5f, 30.5f, 1, 1, 7, 7, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
+    {"OffCentre", 5.25f, 7.75f, 12, 12, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
+    {"CutByTheTarget", 40.5f, 30.5f, 16, 16, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
+};
+
+class UprightQuads : public ::testing::TestWithParam<UprightQuadCase> {};
+
+TEST_P(UprightQuads, SameAsTwoTriangles) {
+    const UprightQuadCase& c = GetParam();
+    constexpr std::int32_t kSide = 16;
+    std::vector<std::uint32_t> texels(kSide * kSide);
+    std::uint32_t seed = 31;
+    for (std::uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    const float right = c.left + c.width;
+    const float bottom = c.top + c.height;
+    const float u0 = c.u0 / kSide;
+    const float v0 = c.v0 / kSide;
+    const float u1 = (c.u0 + c.width) / kSide;
+    const float v1 = (c.v0 + c.height) / kSide;
+    const TLTestVertex topLeft = TL(c.left, c.top, u0, v0, c.diffuse);
+    const TLTestVertex topRight = TL(right, c.top, u1, v0, c.diffuse);
+    const TLTestVertex bottomLeft = TL(c.left, bottom, u0, v1, c.diffuse);
+    const TLTestVertex bottomRight = TL(right, bottom, u1, v1, c.diffuse);
+    const TLTestVertex strip[4] = {topLeft, bottomLeft, topRight, bottomRight};
+    const TLTestVertex fan[4] = {topLeft, topRight, bottomRight, bottomLeft};
+    const TLTestVertex stripTriangles[6] = {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight};
+    const TLTestVertex fanTriangles[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
+
+    std::vector<std::uint32_t> background(48 * 40);
+    for (std::uint32_t& pixel : background) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = seed | 0xFF000000u;
+    }
+    std::vector<TestTarget> targets(2, TestTarget(48, 40));
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        for (std::int32_t y = 0; y < 40; ++y) {
+            for (std::int32_t x = 0; x < 48; ++x) {
+                targets[t].Set(x, y, background[static_cast<std::size_t>(y * 48 + x)]);
+            }
+        }
+        SoftwareDirect3DDevice device;
+        ASSERT_EQ(device.SetRenderTarget(targets[t].View()), D3D::kOk);
+        ASSERT_EQ(device.BeginScene(), D3D::kOk);
+        SetEngineSceneStates(device);
+        const std::uint32_t address = c.wrap ? D3D::kAddressWrap : D3D::kAddressClamp;
+        device.SetTextureStageState(0, D3D::kAddressU, address);
+        device.SetTextureStageState(0, D3D::kAddressV, address);
+        device.SetTextureStageState(0, D3D::kMagFilter, c.linear ? D3D::kFilterLinear : D3D::kFilterPoint);
+        device.SetRenderState(D3D::kDestBlend, c.destBlend);
+        device.SetTexture(0, MakeArgbTexture(device, kSide, kSide, texels));
+        if (t == 0) {
+            ASSERT_EQ(device.DrawPrimitive(c.fan ? D3D::kTriangleFan : D3D::kTriangleStrip, D3D::kFormatTLVertex,
+                                           c.fan ? fan : strip, 4, 0),
+                      D3D::kOk);
+        } else {
+            ASSERT_EQ(device.DrawPrimitive(D3D::kTriangleList, D3D::kFormatTLVertex,
+                                           c.fan ? fanTriangles : stripTriangles, 6, 0),
+                      D3D::kOk);
+        }
+    }
+    std::int32_t differing = 0;
+    std::int32_t drawn = 0;
+    for (std::int32_t y = 0; y < 40; ++y) {
+        for (std::int32_t x = 0; x < 48; ++x) {
+            differing += targets[0].At(x, y) != targets[1].At(x, y) ? 1 : 0;
+        }
+    }
+    for (std::int32_t y = 0; y < 40; ++y) {
+        for (std::int32_t x = 0; x < 48; ++x) {
+            drawn += targets[1].At(x, y) != background[static_cast<std::size_t>(y * 48 + x)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(targets[0].PaddingUntouched(0xFF000000u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UprightQuads, ::testing::ValuesIn(kUprightQuads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Orvel::Test
