@@ -24,6 +24,7 @@
 #include "engine/widgets/DialogRegistry.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
@@ -95,6 +96,8 @@ OrvelAppBase::~OrvelAppBase() {
         mDemoSync->WriteDemoFile(mDemoFileName);
     mSingleInstance.reset();
     mWidgetManager.reset();
+    if (mPreviousLogFile)
+        Platform::Diagnostics::SetLogFile(*mPreviousLogFile);
     if (gAppBase == this) {
         gAppBase = nullptr;
         // The folder belongs to this run; a later application object states its own.

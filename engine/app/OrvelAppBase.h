@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -448,6 +449,8 @@ protected:
     std::string mWorkingFolder;
     std::string mDemoFilePrefix = "orvelapp";
     std::string mDemoFileName;
+    // The diagnostics log before this run pointed it into its data folder; given back at the end.
+    std::optional<std::filesystem::path> mPreviousLogFile;
     bool mCommandLineRead = false;
     bool mSingleInstanceMode = true;
     bool mScreenSaverMode = false;

@@ -139,8 +139,11 @@ void OrvelAppBase::PrepareApplicationDataFolder() {
     StoreAppDataFolder(dataFolder.string());
     // The developers' log sits beside the game's other files, unless the environment
     // already chose one.
-    if (std::getenv("ORVEL_DIAGNOSTICS_LOG") == nullptr)
+    if (std::getenv("ORVEL_DIAGNOSTICS_LOG") == nullptr) {
+        if (!mPreviousLogFile)
+            mPreviousLogFile = Platform::Diagnostics::GetLogFile();
         Platform::Diagnostics::SetLogFile(dataFolder / "diagnostics.log");
+    }
     if (!IsAbsoluteName(mDemoFileName))
         mDemoFileName = AppDataFolderPath() + mDemoFileName;
 }

@@ -32,9 +32,6 @@ TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder) {
     EXPECT_EQ(Window().Bounds().width, 640);
     EXPECT_EQ(app->keptFolder, (mFolder.Path() / "bin").string()) << "the program's folder";
     EXPECT_EQ(AppDataFolderPath(), (mFolder.Path() / "data" / "OrvelTest").string() + "/");
-    if (std::getenv("ORVEL_DIAGNOSTICS_LOG") == nullptr) {
-        EXPECT_EQ(Diagnostics::GetLogFile(), mFolder.Path() / "data" / "OrvelTest" / "diagnostics.log");
-    }
     // The volumes are applied once the sound exists.
     EXPECT_EQ(app->sound->sfxVolumes.back(), 0.85);
     EXPECT_EQ(app->music->masterVolumes.back(), 0.5);
@@ -42,6 +39,23 @@ TEST_F(AppStartupTest, InitialisationRunsItsStepsInOrder) {
     EXPECT_EQ(logical.mWidth, 640);
     EXPECT_EQ(logical.mHeight, 480);
     EXPECT_EQ(logical.mX, 0);
+}
+
+// Without ORVEL_DIAGNOSTICS_LOG the run's log sits in its data folder; when the application
+// goes, the log goes back where it was, never into a folder that may be gone.
+TEST_F(AppStartupTest, DiagnosticsLogFollowsTheRunAndIsGivenBack) {
+    const char* const fromEnvironment = std::getenv("ORVEL_DIAGNOSTICS_LOG");
+    const std::string savedVariable = fromEnvironment != nullptr ? fromEnvironment : "";
+    ::unsetenv("ORVEL_DIAGNOSTICS_LOG");
+    const std::filesystem::path before = Diagnostics::GetLogFile();
+    {
+        auto app = MakeApp();
+        app->InitializeApplication();
+        EXPECT_EQ(Diagnostics::GetLogFile(), mFolder.Path() / "data" / "OrvelTest" / "diagnostics.log");
+    }
+    EXPECT_EQ(Diagnostics::GetLogFile(), before);
+    if (fromEnvironment != nullptr)
+        ::setenv("ORVEL_DIAGNOSTICS_LOG", savedVariable.c_str(), 1);
 }
 
 TEST_F(AppStartupTest, ImagesMadeWithoutOwnerBelongToTheApplicationWhileItLives) {
