@@ -222,43 +222,24 @@ ORVEL_AVX2 inline __m256i BlendLanes(__m256i s, __m256i d) {
     }
 }
 
-// Eight pixels per step, the last one masked. Alpha blends copy
-// or keep runs of eight opaque or empty sources, as the plain formula would leave them.
-template <BlendMode kMode>
-ORVEL_AVX2 void BlendAvx2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) {
-    std::int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        auto* at = reinterpret_cast<__m256i*>(target + i);
-        if constexpr (kMode == BlendMode::Alpha) {
-            const __m256i alpha = _mm256_srli_epi32(s, 24);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
-                _mm256_storeu_si256(at, s);
-                continue;
-            }
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
-                continue;
-            }
-        }
-        _mm256_storeu_si256(at, BlendLanes<kMode>(s, _mm256_loadu_si256(at)));
-    }
-    if (i < count) {
-        // Masked: lanes past `count` are neither read nor written.
-        const __m256i lanes = FirstLanes(count - i);
-        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, BlendLanes<kMode>(s, d));
-    }
-}
+// What the blend reads as its source: the texels as they are, or modulated by a tint.
+struct UntintedLanes {
+    ORVEL_AVX2 __m256i operator()(__m256i s) const { return s; }
+};
+struct TintedLanes {
+    __m256i tints;
+    ORVEL_AVX2 __m256i operator()(__m256i s) const { return ModulateLanes(s, tints); }
+};
 
-// The source modulated by the tint, then blended; eight pixels per step, the last one masked.
-template <BlendMode kMode>
-ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
-                                std::int32_t count) {
-    const __m256i tints = _mm256_set1_epi32(static_cast<int>(tint));
+// Eight pixels per step, the last one masked (lanes past `count` are neither read nor
+// written). Alpha blends copy or keep runs of eight opaque or empty sources, as the plain
+// formula would leave them; Replace never reads the target.
+template <BlendMode kMode, typename Source>
+ORVEL_AVX2 void BlendRowAvx2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count,
+                             const Source& load) {
     std::int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i s = ModulateLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), tints);
+        const __m256i s = load(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
         auto* at = reinterpret_cast<__m256i*>(target + i);
         if constexpr (kMode == BlendMode::Replace) {
             _mm256_storeu_si256(at, s);
@@ -278,7 +259,7 @@ ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint,
     }
     if (i < count) {
         const __m256i lanes = FirstLanes(count - i);
-        const __m256i s = ModulateLanes(_mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes), tints);
+        const __m256i s = load(_mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes));
         if constexpr (kMode == BlendMode::Replace) {
             _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, s);
         } else {
@@ -286,6 +267,18 @@ ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint,
             _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, BlendLanes<kMode>(s, d));
         }
     }
+}
+
+template <BlendMode kMode>
+ORVEL_AVX2 void BlendAvx2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) {
+    BlendRowAvx2<kMode>(source, target, count, UntintedLanes{});
+}
+
+// The source modulated by the tint, then blended.
+template <BlendMode kMode>
+ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
+                                std::int32_t count) {
+    BlendRowAvx2<kMode>(source, target, count, TintedLanes{_mm256_set1_epi32(static_cast<int>(tint))});
 }
 
 } // namespace
