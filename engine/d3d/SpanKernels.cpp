@@ -445,6 +445,26 @@ void Factor(const std::uint32_t* source, const std::uint32_t* target, std::uint3
     }
 }
 
+// The kernel a family gives for a blend mode: `pick` takes the mode as its template argument.
+template <typename Pick>
+auto ForBlendMode(BlendMode mode, Pick pick) {
+    switch (mode) {
+        case BlendMode::Replace:
+            return pick.template operator()<BlendMode::Replace>();
+        case BlendMode::Alpha:
+            return pick.template operator()<BlendMode::Alpha>();
+        case BlendMode::AlphaAdd:
+            return pick.template operator()<BlendMode::AlphaAdd>();
+        case BlendMode::Add:
+            return pick.template operator()<BlendMode::Add>();
+        case BlendMode::Multiply:
+            return pick.template operator()<BlendMode::Multiply>();
+        case BlendMode::Multiply2x:
+            return pick.template operator()<BlendMode::Multiply2x>();
+    }
+    return pick.template operator()<BlendMode::Replace>();
+}
+
 } // namespace
 
 SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, KernelSet level) {
@@ -504,39 +524,17 @@ BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level) {
             return wide;
         }
     }
+    const bool sse2 = level != KernelSet::Plain;
+    return ForBlendMode(mode, [sse2]<BlendMode kMode>() -> BlendKernel {
 #if defined(__SSE2__)
-    if (level != KernelSet::Plain) {
-        switch (mode) {
-            case BlendMode::Replace:
-                return BlendPlain<BlendMode::Replace>;
-            case BlendMode::Alpha:
-                return BlendSse2<BlendMode::Alpha>;
-            case BlendMode::AlphaAdd:
-                return BlendSse2<BlendMode::AlphaAdd>;
-            case BlendMode::Add:
-                return BlendSse2<BlendMode::Add>;
-            case BlendMode::Multiply:
-                return BlendSse2<BlendMode::Multiply>;
-            case BlendMode::Multiply2x:
-                return BlendPlain<BlendMode::Multiply2x>;
+        if constexpr (kMode != BlendMode::Replace && kMode != BlendMode::Multiply2x) {
+            if (sse2)
+                return BlendSse2<kMode>;
         }
-    }
 #endif
-    switch (mode) {
-        case BlendMode::Replace:
-            return BlendPlain<BlendMode::Replace>;
-        case BlendMode::Alpha:
-            return BlendPlain<BlendMode::Alpha>;
-        case BlendMode::AlphaAdd:
-            return BlendPlain<BlendMode::AlphaAdd>;
-        case BlendMode::Add:
-            return BlendPlain<BlendMode::Add>;
-        case BlendMode::Multiply:
-            return BlendPlain<BlendMode::Multiply>;
-        case BlendMode::Multiply2x:
-            return BlendPlain<BlendMode::Multiply2x>;
-    }
-    return BlendPlain<BlendMode::Replace>;
+        (void)sse2;
+        return BlendPlain<kMode>;
+    });
 }
 
 FactorKernel ChooseFactorKernel(std::uint32_t factor) {
@@ -592,39 +590,17 @@ TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level) {
             return wide;
         }
     }
+    const bool sse2 = level != KernelSet::Plain;
+    return ForBlendMode(mode, [sse2]<BlendMode kMode>() -> TintedBlendKernel {
 #if defined(__SSE2__)
-    if (level != KernelSet::Plain) {
-        switch (mode) {
-            case BlendMode::Replace:
-                return TintedBlendSse2<BlendMode::Replace>;
-            case BlendMode::Alpha:
-                return TintedBlendSse2<BlendMode::Alpha>;
-            case BlendMode::AlphaAdd:
-                return TintedBlendSse2<BlendMode::AlphaAdd>;
-            case BlendMode::Add:
-                return TintedBlendSse2<BlendMode::Add>;
-            case BlendMode::Multiply:
-                return TintedBlendSse2<BlendMode::Multiply>;
-            case BlendMode::Multiply2x:
-                break;
+        if constexpr (kMode != BlendMode::Multiply2x) {
+            if (sse2)
+                return TintedBlendSse2<kMode>;
         }
-    }
 #endif
-    switch (mode) {
-        case BlendMode::Replace:
-            return TintedBlendPlain<BlendMode::Replace>;
-        case BlendMode::Alpha:
-            return TintedBlendPlain<BlendMode::Alpha>;
-        case BlendMode::AlphaAdd:
-            return TintedBlendPlain<BlendMode::AlphaAdd>;
-        case BlendMode::Add:
-            return TintedBlendPlain<BlendMode::Add>;
-        case BlendMode::Multiply:
-            return TintedBlendPlain<BlendMode::Multiply>;
-        case BlendMode::Multiply2x:
-            return TintedBlendPlain<BlendMode::Multiply2x>;
-    }
-    return TintedBlendPlain<BlendMode::Replace>;
+        (void)sse2;
+        return TintedBlendPlain<kMode>;
+    });
 }
 
 } // namespace Orvel
