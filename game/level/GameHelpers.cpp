@@ -7,7 +7,9 @@
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectServices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orvel {
 

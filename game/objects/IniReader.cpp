@@ -111,6 +111,18 @@ bool MatchIniName(std::string_view name, std::string_view stretch) {
     return true;
 }
 
+std::int32_t IniTextReadString(std::string_view text, std::string_view section, std::string_view key,
+                               std::string& value, std::size_t maxLength) {
+    value.clear();
+    const std::optional<std::size_t> sectionEnd = FindIniSection(text, section);
+    if (!sectionEnd)
+        return kIniNoSection;
+    const std::optional<std::size_t> valueStart = FindIniKey(text, *sectionEnd, key);
+    if (!valueStart)
+        return kIniNoKey;
+    return ReadValue(text, *valueStart, value, maxLength);
+}
+
 std::int32_t IniFileReadString(std::string_view path, std::string_view section, std::string_view key,
                                std::string& value, std::size_t maxLength) {
     value.clear();
@@ -119,13 +131,7 @@ std::int32_t IniFileReadString(std::string_view path, std::string_view section, 
     const std::optional<std::string_view> text = CachedText(cache, path);
     if (!text)
         return kIniNoFile;
-    const std::optional<std::size_t> sectionEnd = FindIniSection(*text, section);
-    if (!sectionEnd)
-        return kIniNoSection;
-    const std::optional<std::size_t> valueStart = FindIniKey(*text, *sectionEnd, key);
-    if (!valueStart)
-        return kIniNoKey;
-    return ReadValue(*text, *valueStart, value, maxLength);
+    return IniTextReadString(*text, section, key, value, maxLength);
 }
 
 bool IniFileReadInt(std::string_view path, std::string_view section, std::string_view key, std::int32_t& result) {
@@ -151,13 +157,18 @@ std::int32_t IniFileListSections(std::string_view path, std::span<char> buffer) 
     const std::optional<std::string_view> text = CachedText(cache, path);
     if (!text)
         return 0;
+    return IniTextListSections(*text, buffer);
+}
+
+std::int32_t IniTextListSections(std::string_view text, std::span<char> buffer) {
+    std::fill(buffer.begin(), buffer.end(), '\0');
     std::size_t out = 0;
     std::optional<std::size_t> open;
-    for (std::size_t i = 0; i < text->size(); ++i) {
-        if ((*text)[i] == '[') {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
             open = i;
-        } else if ((*text)[i] == ']' && open) {
-            const std::string_view name = text->substr(*open + 1, i - *open - 1);
+        } else if (text[i] == ']' && open) {
+            const std::string_view name = text.substr(*open + 1, i - *open - 1);
             if (out + name.size() + 1 >= buffer.size())
                 return 0;
             std::copy(name.begin(), name.end(), buffer.begin() + static_cast<std::ptrdiff_t>(out));

@@ -31,6 +31,11 @@ std::int32_t IniFileListSections(std::string_view path, std::span<char> buffer);
 // Frees the cached file; the next read loads again.
 void IniFileFreeCache();
 
+// The same queries on INI text already in memory.
+std::int32_t IniTextReadString(std::string_view text, std::string_view section, std::string_view key,
+                               std::string& value, std::size_t maxLength);
+std::int32_t IniTextListSections(std::string_view text, std::span<char> buffer);
+
 // True when the stretch has the name's length and its non-blank characters, in order,
 // equal the name's first characters.
 bool MatchIniName(std::string_view name, std::string_view stretch);

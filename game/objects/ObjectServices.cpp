@@ -32,6 +32,20 @@ void ShowObjectMessage(const std::string& text, const std::string& title) {
         Platform::Diagnostics::Log(title + ": " + text);
 }
 
+std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source) {
+    const ObjectServices& services = GetObjectServices();
+    if (services.copyImage)
+        return services.copyImage(source);
+    if (gAppBase != nullptr)
+        return gAppBase->DuplicateImage(source);
+    const std::uint32_t* pixels = source.GetPixels();
+    if (pixels == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<MemoryImage>();
+    copy->SetPixels(pixels, source.GetWidth(), source.GetHeight(), true);
+    return copy;
+}
+
 bool FindObjectFont(const std::string& name, Font*& font) {
     font = nullptr;
     const ObjectServices& services = GetObjectServices();

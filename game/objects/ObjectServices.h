@@ -20,6 +20,8 @@ struct ObjectServices {
     // false when the name is no font name; font may be null for a known name not yet bound
     std::function<bool(const std::string& name, Font*& font)> findFont;
     std::function<void()> invalidate;
+    // a new image of the application's kind holding the same pixels
+    std::function<std::unique_ptr<MemoryImage>(MemoryImage& source)> copyImage;
 };
 
 ObjectServices& GetObjectServices();
@@ -27,6 +29,7 @@ ObjectServices& GetObjectServices();
 std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExtension);
 // An OK box; without an application the text goes to the diagnostics channel.
 void ShowObjectMessage(const std::string& text, const std::string& title);
+std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source);
 bool FindObjectFont(const std::string& name, Font*& font);
 void InvalidateObjectScreen();
 
