@@ -52,6 +52,9 @@ Catalog BuildCatalog() {
     Catalog catalog;
     AddInterface(catalog);
     AddFrontEnd(catalog);
+    AddCustomers(catalog);
+    AddStaff(catalog);
+    AddItems(catalog);
     return catalog;
 }
 

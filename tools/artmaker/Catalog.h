@@ -45,6 +45,9 @@ private:
 // The generators, one per family of pictures.
 void AddInterface(Catalog& catalog);
 void AddFrontEnd(Catalog& catalog);
+void AddCustomers(Catalog& catalog);
+void AddStaff(Catalog& catalog);
+void AddItems(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

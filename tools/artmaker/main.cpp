@@ -2,10 +2,11 @@
 // by hand as SVG, rendered with librsvg into the paths the game reads.
 //
 //   artmaker --out ROOT [--svg DIR] [--state FILE] [--stamp FILE] [--jobs N]
-//            [--contact-sheet FILE.png] [--list] [--preview PATH FILE.png]
+//            [--contact-sheet FILE.png [--only TEXT]] [--list] [--preview PATH FILE.png]
 #include "Builder.h"
 #include "Raster.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ struct Options {
     std::filesystem::path state;
     std::filesystem::path stamp;
     std::string contactSheet;
+    std::string only;    // the contact sheet shows only paths holding this text
     std::string preview; // one picture of the catalog, written as PNG to look at
     std::string previewFile;
     int jobs = 0;
@@ -48,6 +50,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--preview" && i + 2 < argc) {
             options.preview = argv[++i];
             options.previewFile = argv[++i];
+        } else if (arg == "--only") {
+            options.only = argv[++i];
         } else if (arg == "--jobs") {
             options.jobs = std::atoi(argv[++i]);
         } else {
@@ -55,6 +59,29 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     return options.list || !options.preview.empty() || !options.root.empty();
+}
+
+// The cels of a picture side by side, at twice their size, eight to a row.
+std::string PreviewSheet(const Artmaker::Picture& picture) {
+    if (picture.width <= 0)
+        return picture.svg;
+    const int cels = picture.cols * picture.rows;
+    const int celW = picture.width / picture.cols;
+    const int celH = picture.height / picture.rows;
+    const int across = std::min(cels, 8);
+    const int down = (cels + 7) / 8;
+    const int zoom = picture.width * 2 > 2048 ? 1 : 2;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(across * celW * zoom) +
+                      "\" height=\"" + std::to_string(down * celH * zoom) + "\">";
+    for (int i = 0; i < cels; ++i) {
+        const int col = i % picture.cols;
+        const int row = i / picture.cols;
+        svg += "<svg x=\"" + std::to_string((i % 8) * celW * zoom) + "\" y=\"" + std::to_string((i / 8) * celH * zoom) +
+               "\" width=\"" + std::to_string(celW * zoom) + "\" height=\"" + std::to_string(celH * zoom) +
+               "\" viewBox=\"" + std::to_string(col * celW) + " " + std::to_string(row * celH) + " " +
+               std::to_string(celW) + " " + std::to_string(celH) + "\">" + picture.svg + "</svg>";
+    }
+    return svg + "</svg>";
 }
 
 } // namespace
@@ -78,7 +105,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "artmaker: no picture %s\n", options.preview.c_str());
             return 1;
         }
-        if (!Artmaker::RenderSvg(picture->svg, picture->width, picture->height, pixels, error) ||
+        const std::string sheet = PreviewSheet(*picture);
+        if (!Artmaker::RenderSvg(sheet, 0, 0, pixels, error) ||
             !Artmaker::WritePicture(options.previewFile, pixels, error)) {
             std::fprintf(stderr, "artmaker: %s\n", error.c_str());
             return 1;
@@ -114,7 +142,13 @@ int main(int argc, char** argv) {
             stamp << catalog.Pictures().size() << " pictures\n";
         }
     }
-    if (!options.contactSheet.empty() && !Artmaker::WriteContactSheet(catalog, options.root, options.contactSheet))
-        return 1;
+    if (!options.contactSheet.empty()) {
+        Artmaker::Catalog shown;
+        for (const Artmaker::Picture& picture : catalog.Pictures())
+            if (picture.path.find(options.only) != std::string::npos)
+                shown.Add(picture);
+        if (!Artmaker::WriteContactSheet(shown, options.root, options.contactSheet))
+            return 1;
+    }
     return 0;
 }
