@@ -3,8 +3,8 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
-#include "engine/debug/DeliberateFault.h"
 #include "engine/common/CriticalSectionGuard.h"
+#include "engine/debug/DeliberateFault.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"

@@ -49,7 +49,7 @@ void OnWatchdog(int) {
 
 void StartWatchdog(int signal) {
     gFaultSignal = signal;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnWatchdog;
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, nullptr);
@@ -151,10 +151,16 @@ CrashCatcher::CrashCatcher() {
     CrashWindowLauncher::RunIfAsked();
     if (!ShouldInstall())
         return;
+    (void)Install();
+}
+
+bool CrashCatcher::Install() {
+    if (Platform::FaultSignals::IsInstalled())
+        return true;
     gSystem = Platform::SystemDescription::Query();
     Platform::StackWalk::Prepare();
     CrashWindowLauncher::Prepare();
-    (void)Platform::FaultSignals::Install(OnFault);
+    return Platform::FaultSignals::Install(OnFault);
 }
 
 CrashCatcher::~CrashCatcher() {
@@ -172,8 +178,7 @@ void CrashCatcher::Detach(CrashReportHost* host) {
 
 std::string CrashCatcher::BuildReport(const Platform::FaultRecord& record, CrashReportHost* host, std::string& title) {
     const std::uint64_t address = record.instructionAddress;
-    std::string report =
-        CrashReportText::ExceptionLine(ExceptionCodeForFault(record.cause), address, record.threadId);
+    std::string report = CrashReportText::ExceptionLine(ExceptionCodeForFault(record.cause), address, record.threadId);
     const Located located = Locate(address);
     report += CrashReportText::ModuleLines(located.module.data(), located.address.section, located.address.offset);
     title = CrashReportText::Title(located.address.section, located.address.offset);

@@ -19,6 +19,9 @@ public:
     CrashCatcher(const CrashCatcher&) = delete;
     CrashCatcher& operator=(const CrashCatcher&) = delete;
 
+    // Installs the catcher when the process start did not (a child of a test program).
+    static bool Install();
+
     // The application the report asks for its own lines; null when it goes.
     static void Attach(CrashReportHost* host);
     static void Detach(CrashReportHost* host);

@@ -33,8 +33,7 @@ std::string CrashReportText::ExceptionLine(std::uint32_t code, std::uint64_t add
     if (const char* name = FindExceptionName(code))
         return Format("Exception: %s (code 0x%x) at address %016" PRIX64 " in thread %X\r\n", name, code, address,
                       threadId);
-    return Format("Unknown exception: (code 0x%x) at address %016" PRIX64 " in thread %X\r\n", code, address,
-                  threadId);
+    return Format("Unknown exception: (code 0x%x) at address %016" PRIX64 " in thread %X\r\n", code, address, threadId);
 }
 
 std::string CrashReportText::ModuleLines(std::string_view modulePath, std::uint32_t section, std::uint32_t offset) {

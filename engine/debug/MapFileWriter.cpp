@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <tuple>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <tuple>
 
 namespace Orvel {
 
@@ -41,7 +41,8 @@ bool ReadSections(std::span<const std::uint8_t> file, std::vector<Elf64_Shdr>& s
 }
 
 std::string NameAt(std::span<const std::uint8_t> file, const Elf64_Shdr& strings, std::uint32_t offset) {
-    if (offset >= strings.sh_size || strings.sh_offset > file.size() || file.size() - strings.sh_offset < strings.sh_size)
+    if (offset >= strings.sh_size || strings.sh_offset > file.size() ||
+        file.size() - strings.sh_offset < strings.sh_size)
         return {};
     const auto* start = reinterpret_cast<const char*>(file.data() + strings.sh_offset + offset);
     return std::string(start, strnlen(start, strings.sh_size - offset));
@@ -91,8 +92,7 @@ bool MapFileWriter::ReadProgramSymbols(const std::filesystem::path& program, std
     return true;
 }
 
-void MapFileWriter::Write(std::ostream& output, const std::string& programName,
-                          const std::vector<MapSymbol>& symbols) {
+void MapFileWriter::Write(std::ostream& output, const std::string& programName, const std::vector<MapSymbol>& symbols) {
     output << " " << programName << "\n\n";
     output << "  Address         Publics by Value              Rva+Base\n\n";
     char prefix[32];

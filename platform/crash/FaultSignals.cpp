@@ -107,7 +107,7 @@ bool FaultSignals::Install(Handler handler) {
     }
     // The calling thread (at static initialisation, the main thread) keeps its stack for life.
     static const std::unique_ptr<AlternateStack> mainStack = std::make_unique<AlternateStack>();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = OnFaultSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -140,7 +140,7 @@ bool FaultSignals::IsInstalled() {
 }
 
 void FaultSignals::EndByDefaultAction(int signal) {
-    struct sigaction standard{};
+    struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     sigaction(signal, &standard, nullptr);

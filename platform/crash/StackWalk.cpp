@@ -43,8 +43,7 @@ std::size_t StackWalk::Unwind(std::uint64_t faultPc, std::span<StackFrame> frame
     return state.count;
 }
 
-std::size_t StackWalk::FollowFramePointers(std::uint64_t pc, std::uint64_t framePointer,
-                                           std::span<StackFrame> frames) {
+std::size_t StackWalk::FollowFramePointers(std::uint64_t pc, std::uint64_t framePointer, std::span<StackFrame> frames) {
     if (frames.empty())
         return 0;
     std::size_t count = 0;

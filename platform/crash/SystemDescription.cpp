@@ -16,8 +16,8 @@ SystemDescription SystemDescription::Query() {
     }
     SDL_version linked{};
     SDL_GetVersion(&linked);
-    description.mediaLibrary = "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
-                               std::to_string(linked.patch);
+    description.mediaLibrary =
+        "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." + std::to_string(linked.patch);
     return description;
 }
 
