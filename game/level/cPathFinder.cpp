@@ -34,27 +34,45 @@ void cPathFinder::Reset() {
     if (mTileMap != nullptr)
         mTileMap->ResetSearchState();
     mOpen.clear();
+    mHead = 0;
 }
 
 void cPathFinder::InsertOpen(cTileCell* cell) {
-    const auto at = std::upper_bound(mOpen.begin(), mOpen.end(), cell->f,
+    const auto at = std::upper_bound(mOpen.begin() + static_cast<std::ptrdiff_t>(mHead), mOpen.end(), cell->f,
                                      [](std::int32_t f, const OpenEntry& entry) { return f < entry.f; });
     mOpen.insert(at, OpenEntry{cell->f, cell});
     cell->listFlags |= cTileCell::kOpen;
 }
 
 void cPathFinder::RemoveFromOpen(cTileCell* cell) {
-    auto at = std::lower_bound(mOpen.begin(), mOpen.end(), cell->f,
+    const auto first = mOpen.begin() + static_cast<std::ptrdiff_t>(mHead);
+    auto at = std::lower_bound(first, mOpen.end(), cell->f,
                                [](const OpenEntry& entry, std::int32_t f) { return entry.f < f; });
     while (at != mOpen.end() && at->f == cell->f && at->cell != cell)
         ++at;
     // A cell whose f changed since it was inserted is found by the plain scan.
     if (at == mOpen.end() || at->cell != cell)
-        at = std::find_if(mOpen.begin(), mOpen.end(), [cell](const OpenEntry& entry) { return entry.cell == cell; });
+        at = std::find_if(first, mOpen.end(), [cell](const OpenEntry& entry) { return entry.cell == cell; });
     if (at == mOpen.end())
         return;
     cell->listFlags &= static_cast<std::uint8_t>(~cTileCell::kOpen);
-    mOpen.erase(at);
+    if (at == first)
+        ++mHead;
+    else
+        mOpen.erase(at);
+}
+
+cTileCell* cPathFinder::PopFront() {
+    cTileCell* cell = mOpen[mHead++].cell;
+    cell->listFlags &= static_cast<std::uint8_t>(~cTileCell::kOpen);
+    if (mHead == mOpen.size()) {
+        mOpen.clear();
+        mHead = 0;
+    } else if (mHead >= 256 && mHead * 2 >= mOpen.size()) {
+        mOpen.erase(mOpen.begin(), mOpen.begin() + static_cast<std::ptrdiff_t>(mHead));
+        mHead = 0;
+    }
+    return cell;
 }
 
 bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
@@ -67,7 +85,10 @@ bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
     cTileCell* goalCell = mTileMap->CellAt(goal);
     if (goalCell == nullptr || goalCell->blocked != 0)
         return false;
-    Reset();
+    mTileMap->BeginSearch();
+    mOpen.clear();
+    mHead = 0;
+    mTileMap->TouchForSearch(*startCell);
 
     const std::int32_t goalColumn = mTileMap->ColumnOf(goal.x);
     const std::int32_t goalRow = mTileMap->RowOf(goal.y);
@@ -77,16 +98,16 @@ bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
     startCell->parent = nullptr;
     InsertOpen(startCell);
 
-    while (!mOpen.empty()) {
-        cTileCell* current = mOpen.front().cell;
-        if (current == goalCell) {
-            BuildPath(current);
+    while (mHead < mOpen.size()) {
+        if (mOpen[mHead].cell == goalCell) {
+            BuildPath(goalCell);
             return true;
         }
-        Expand(*current, goalColumn, goalRow);
-        // Cells inserted during the expansion may now stand in front of it.
-        RemoveFromOpen(current);
+        // Taken out before its neighbours go in: a neighbour is never the cell itself, so the
+        // order is the same as removing it after the expansion.
+        cTileCell* current = PopFront();
         current->listFlags |= cTileCell::kClosed;
+        Expand(*current, goalColumn, goalRow);
     }
     return false;
 }
@@ -96,6 +117,7 @@ void cPathFinder::Expand(cTileCell& current, std::int32_t goalColumn, std::int32
         cTileCell* neighbour = mTileMap->CellAt(current.column + step.column, current.row + step.row);
         if (neighbour == nullptr || neighbour->blocked != 0)
             continue;
+        mTileMap->TouchForSearch(*neighbour);
         const std::int32_t g = current.g + (step.column != 0 && step.row != 0 ? kDiagonalCost : kStraightCost);
         const bool known = (neighbour->listFlags & (cTileCell::kOpen | cTileCell::kClosed)) != 0;
         if (known && neighbour->g <= g)

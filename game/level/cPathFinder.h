@@ -30,8 +30,8 @@ public:
     void RemoveFromOpen(cTileCell* cell);
     void BuildPath(const cTileCell* goal);
 
-    std::size_t GetOpenCount() const { return mOpen.size(); }
-    const cTileCell* GetOpenEntry(std::size_t index) const { return mOpen[index].cell; }
+    std::size_t GetOpenCount() const { return mOpen.size() - mHead; }
+    const cTileCell* GetOpenEntry(std::size_t index) const { return mOpen[mHead + index].cell; }
 
 private:
     // The key is kept beside the pointer so the ordered search never leaves the list.
@@ -41,8 +41,12 @@ private:
     };
 
     void Expand(cTileCell& current, std::int32_t goalColumn, std::int32_t goalRow);
+    cTileCell* PopFront();
 
+    // Sorted by ascending f from mHead on; entries before mHead were taken from the front, which
+    // costs no move. New cells mostly cost more than the front, so inserting moves few entries.
     std::vector<OpenEntry> mOpen;
+    std::size_t mHead = 0;
     cTileMap* mTileMap = nullptr;
     std::vector<FloatPoint> mPath;
 };

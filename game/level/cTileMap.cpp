@@ -61,8 +61,15 @@ void cTileMap::ResetSearchState() {
             cell.row = row;
             cell.listFlags = 0;
             cell.parent = nullptr;
+            cell.searchStamp = mSearchStamp;
         }
     }
+}
+
+void cTileMap::BeginSearch() {
+    // After the stamp wraps, a cell could carry the new value from long ago.
+    if (++mSearchStamp == 0)
+        ResetSearchState();
 }
 
 void cTileMap::FreeCells() {

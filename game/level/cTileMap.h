@@ -21,6 +21,7 @@ struct cTileCell {
     std::int32_t g = 0;
     std::int32_t h = 0;
     std::int32_t f = 0;
+    std::uint32_t searchStamp = 0; // the search that last reset listFlags and parent
     cTileCell* parent = nullptr;
 };
 
@@ -54,6 +55,17 @@ public:
                                     std::int32_t cellHeight, float originX, float originY);
 
     void ResetSearchState();
+    // The same reset for one search, done lazily: a cell's flags and parent are cleared when the
+    // search first looks at it (TouchForSearch), so a search pays only for the cells it reaches.
+    void BeginSearch();
+    cTileCell& TouchForSearch(cTileCell& cell) const {
+        if (cell.searchStamp != mSearchStamp) {
+            cell.searchStamp = mSearchStamp;
+            cell.listFlags = 0;
+            cell.parent = nullptr;
+        }
+        return cell;
+    }
     void FreeCells();
 
     // Clamped conversions: left of or above the origin give 0, past the far edge the last column or row.
@@ -96,6 +108,7 @@ private:
     std::int32_t mColumns = 0;
     std::int32_t mRows = 0;
     std::vector<cTileCell> mCells;
+    std::uint32_t mSearchStamp = 0;
 };
 
 } // namespace Orvel
