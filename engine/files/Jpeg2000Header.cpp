@@ -78,7 +78,7 @@ std::optional<Jpeg2000Header> Jpeg2000Header::ReadSizeMarker(PakFileHandle* file
     if (components == 0 || length != 2 + kSizeFixedBytes + 3 * components)
         return std::nullopt;
     Jpeg2000Header header;
-    std::uint32_t* const sizes[] = {&header.mX1,     &header.mY1,        &header.mX0,         &header.mY0,
+    std::uint32_t* const sizes[] = {&header.mX1,        &header.mY1,         &header.mX0,     &header.mY0,
                                     &header.mTileWidth, &header.mTileHeight, &header.mTileX0, &header.mTileY0};
     for (std::size_t i = 0; i < 8; ++i)
         *sizes[i] = static_cast<std::uint32_t>(BigEndian(fixed.data() + 2 + 4 * i, 4));

@@ -44,9 +44,9 @@ public:
 private:
     static std::optional<Jpeg2000Header> ReadSizeMarker(PakFileHandle* file);
 
-    std::uint32_t mX0 = 0, mY0 = 0, mX1 = 0, mY1 = 0;         // picture area on the reference grid
-    std::uint32_t mTileX0 = 0, mTileY0 = 0;                   // tile grid origin
-    std::uint32_t mTileWidth = 0, mTileHeight = 0;            // tile size
+    std::uint32_t mX0 = 0, mY0 = 0, mX1 = 0, mY1 = 0; // picture area on the reference grid
+    std::uint32_t mTileX0 = 0, mTileY0 = 0;           // tile grid origin
+    std::uint32_t mTileWidth = 0, mTileHeight = 0;    // tile size
     std::vector<Component> mComponents;
 };
 
