@@ -20,7 +20,7 @@ fi
 count=${1:-}
 [ $# -gt 0 ] && shift
 if [ $replay = 1 ]; then
-  count=${count:-2000}
+  count=${count:-4000}
 else
   count=${count:-60}
 fi
@@ -57,21 +57,23 @@ for t in $targets; do
   if [ $replay = 1 ]; then
     # New inputs go to a fresh folder, so every replay starts from the kept corpus alone.
     work=$(mktemp -d)
+    log="$build/$t.replay.log"
     echo "== fuzz_$t: corpus and $count runs from seed 1"
     run=(-seed=1 -runs="$count" -reload=0)
   else
     work="$build/corpus/$t"
+    log="$build/$t.log"
     mkdir -p "$work"
     echo "== fuzz_$t for ${count}s"
     run=(-max_total_time="$count")
   fi
   if ! "$build/fuzz/fuzz_$t" "${run[@]}" "${limits[@]}" -artifact_prefix="$build/" "$work" $seeds \
-       2>"$build/$t.log"; then
-    echo "fuzz_$t FAILED (see $build/$t.log)"
-    tail -40 "$build/$t.log"
+       2>"$log"; then
+    echo "fuzz_$t FAILED (see $log)"
+    tail -40 "$log"
     status=1
   else
-    grep -E 'stat::number_of_executed_units|cov:' "$build/$t.log" | tail -2
+    grep -E 'stat::number_of_executed_units|cov:' "$log" | tail -2
   fi
   [ $replay = 1 ] && rm -rf "$work"
 done

@@ -36,4 +36,4 @@ for t in "${thread_tests[@]}"; do
     ORVEL_DIAGNOSTICS_LOG="$tsan/diagnostics.log" "$tsan/tests/${t%%:*}" --gtest_filter="${t#*:}" --gtest_brief=1
 done
 
-scripts/fuzz.sh --replay "${ORVEL_FUZZ_RUNS:-2000}"
+scripts/fuzz.sh --replay "${ORVEL_FUZZ_RUNS:-4000}"
