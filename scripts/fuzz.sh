@@ -50,6 +50,11 @@ cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fu
 # a smaller one keeps the limit about what the readers themselves hold.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 limits=(-rss_limit_mb=512 -malloc_limit_mb=512 -timeout="$input_seconds" -print_final_stats=1)
+# The fixed run must not depend on where the process lands in memory (code that branches on
+# addresses, such as alignment checks, would steer the mutations): no address randomisation where
+# the system allows it, and no mutations from compared values, which hold addresses too.
+fixed_layout=()
+[ $replay = 1 ] && setarch -R true 2>/dev/null && fixed_layout=(setarch -R)
 status=0
 for t in $targets; do
   seeds=""
@@ -59,7 +64,7 @@ for t in $targets; do
     work=$(mktemp -d)
     log="$build/$t.replay.log"
     echo "== fuzz_$t: corpus and $count runs from seed 1"
-    run=(-seed=1 -runs="$count" -reload=0)
+    run=(-seed=1 -runs="$count" -reload=0 -use_cmp=0)
   else
     work="$build/corpus/$t"
     log="$build/$t.log"
@@ -67,7 +72,7 @@ for t in $targets; do
     echo "== fuzz_$t for ${count}s"
     run=(-max_total_time="$count")
   fi
-  if ! "$build/fuzz/fuzz_$t" "${run[@]}" "${limits[@]}" -artifact_prefix="$build/" "$work" $seeds \
+  if ! "${fixed_layout[@]}" "$build/fuzz/fuzz_$t" "${run[@]}" "${limits[@]}" -artifact_prefix="$build/" "$work" $seeds \
        2>"$log"; then
     echo "fuzz_$t FAILED (see $log)"
     tail -40 "$log"
