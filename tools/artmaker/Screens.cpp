@@ -217,9 +217,74 @@ void AddMiniMenu(Catalog& catalog) {
     }
 }
 
+void SmallCup(Svg& svg, double cx, double cy, double size, const Rgb& colour) {
+    const double k = size / 40;
+    svg.Open("translate(" + Num(cx) + " " + Num(cy) + ") scale(" + Num(k) + ")");
+    svg.Stroke(Geom::Path("M-20 -16Q-34 -14 -28 2Q-24 10 -12 8", 0, 0, 0, 0), colour.Darker(0.45), 9);
+    svg.Stroke(Geom::Path("M-20 -16Q-34 -14 -28 2Q-24 10 -12 8", 0, 0, 0, 0), colour, 5);
+    svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour.Darker(0.45), 9);
+    svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour, 5);
+    svg.Shape(Geom::Path("M-22 -22H22C22 4 12 14 0 14C-12 14 -22 4 -22 -22Z", -22, -22, 44, 36), colour, kP);
+    svg.Shape(Geom::Rect(-5, 12, 10, 10, 2), colour.Darker(0.1), kThin);
+    svg.Shape(Geom::Rect(-14, 20, 28, 8, 3), Palette::Coffee, kThin);
+    svg.Close();
+}
+
+void ResultRibbon(Svg& svg, const Rgb& colour, const char* text, const Rgb* cup) {
+    Ribbon(svg, 4, 56, 152, 34, colour);
+    svg.Text(80, 80, text, 15, Palette::Cream, kBodyFace, "middle", nullptr, 0, "bold");
+    if (cup != nullptr)
+        SmallCup(svg, 80, 28, 44, *cup);
+    else
+        TickMark(svg, 80, 30, 20, Palette::Mint.Darker(0.2));
+}
+
+// Pictures the layouts asked for (sampledata/art/NEEDED.md).
+void AddRequests(Catalog& catalog) {
+    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at (1, 1)", 32, 32,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Path("M2 2L2 24L8 18L12 28L17 26L13 16H21Z", 2, 2, 19, 26), Palette::Cream,
+                              Paint{2, 0.1, 0.15, 0.3});
+                    svg.Shape(Geom::Path("M20 20H30Q30 29 25 29Q20 29 20 20Z", 20, 20, 10, 9), Palette::Cherry,
+                              Paint{1.5, 0, 0, 0});
+                });
+    catalog.Add("data/images/map/border_dot.png", "dot of the dotted line between the map's regions", 14, 14,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Circle(7, 7, 5), Palette::Cream, Paint{2, 0.1, 0.15, 0.3});
+                });
+    catalog.Add("data/images/map/medal.png", "rating medal: gold with a star", 48, 48, [](Svg& svg) {
+        svg.Shape(Geom::Path("M14 2H24L28 20H20Z", 14, 2, 14, 18), Palette::Cherry, kThin);
+        svg.Shape(Geom::Path("M34 2H24L20 20H28Z", 20, 2, 14, 18), Palette::Sky.Darker(0.1), kThin);
+        svg.Shape(Geom::Circle(24, 30, 16), Palette::Gold, kP);
+        svg.Star(24, 31, 9, 4, Palette::Butter.Lighter(0.3), Paint{1.5, 0, 0, 0});
+    });
+    catalog.Add("data/images/map/star_gray.png", "grey star of an episode not open yet", 28, 28, [](Svg& svg) {
+        svg.Star(14, 15, 12, 5.5, Palette::Grey.Lighter(0.2), Paint{2, 0.1, 0.1, 0.3});
+    });
+    catalog.Add("data/images/menu/result_stamp.png", "round 'well done' stamp with a cup", 160, 160, [](Svg& svg) {
+        svg.Flat(Geom::Circle(84, 84, 72), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Circle(80, 80, 72), Palette::Cherry, Paint{3, 0.12, 0.08, 0.3});
+        svg.Stroke(Geom::Circle(80, 80, 60), Palette::Cream, 3, 0.8);
+        svg.Text(80, 58, "well done", 24, Palette::Cream, kTitleFace);
+        Cup(svg, 80, 100, 60, Palette::Cream, 0.5, 0.3);
+    });
+    const Rgb silver = Palette::Grey.Lighter(0.35);
+    const Rgb gold = Palette::Gold;
+    catalog.Add("data/images/menu/result_done.png", "ribbon: goal reached", 160, 100,
+                [](Svg& svg) { ResultRibbon(svg, Palette::Mint.Darker(0.1), "goal reached", nullptr); });
+    catalog.Add("data/images/menu/result_master.png", "ribbon with a silver cup: master goal", 160, 100,
+                [silver](Svg& svg) { ResultRibbon(svg, Palette::Sky.Darker(0.2), "master", &silver); });
+    catalog.Add("data/images/menu/result_expert.png", "ribbon with a gold cup: expert goal", 160, 100,
+                [gold](Svg& svg) { ResultRibbon(svg, Palette::Cherry, "expert", &gold); });
+    catalog.Add(
+        "data/images/ui/arrow_right.png", "fat arrow pointing right (old upgrade to new)", 80, 60,
+        [](Svg& svg) { svg.Shape(Geom::Path("M4 18H44V4L76 30L44 56V42H4Z", 4, 4, 72, 52), Palette::Butter, kP); });
+}
+
 } // namespace
 
 void AddScreens(Catalog& catalog) {
+    AddRequests(catalog);
     AddMap(catalog);
     AddMenu(catalog);
     AddShop(catalog);
