@@ -5,6 +5,7 @@
 # Other parts of the data add their outputs to ORVEL_DATA_OUTPUTS before the archive is made:
 #   sampledata/files/**            copied as they stand (INI files, the manifest, scenes, tasks)
 #   sampledata/layouts, resources.xml, texts/   compiled by datacompiler
+#   sampledata/music/*.txt         the music, rendered by musicmaker
 #   sampledata/art/art.cmake       the pictures (its stamp ORVEL_ART_STAMP)
 set(ORVEL_DATA_ROOT ${CMAKE_BINARY_DIR})
 set(ORVEL_DATA_DIR ${ORVEL_DATA_ROOT}/data)
@@ -73,6 +74,16 @@ add_custom_command(OUTPUT ${ORVEL_GAME_SOUND_FILES}
                    COMMENT "Making the game's sounds"
                    VERBATIM)
 list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_GAME_SOUND_FILES})
+
+# The five music tracks, from the note form.
+foreach(track menu music1 music2 music3 music4)
+  add_custom_command(OUTPUT ${ORVEL_DATA_DIR}/sound/${track}.ogg
+                     COMMAND musicmaker --in ${ORVEL_SAMPLEDATA}/music/${track}.txt --out ${ORVEL_DATA_DIR}/sound/${track}.ogg
+                     DEPENDS musicmaker ${ORVEL_SAMPLEDATA}/music/${track}.txt
+                     COMMENT "Making the music ${track}"
+                     VERBATIM)
+  list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_DATA_DIR}/sound/${track}.ogg)
+endforeach()
 
 # The pictures.
 if(EXISTS ${ORVEL_SAMPLEDATA}/art/art.cmake AND NOT TARGET art_pictures)
