@@ -16,7 +16,7 @@ set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 set(ENV{ASAN_OPTIONS} "handle_segv=0:detect_leaks=0")
 set(ENV{ORVEL_CRASH_WINDOW_SCREENSHOT} "${OUT}")
 execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                        env SDL_VIDEODRIVER=x11 "${PROGRAM}" --nosound -crash
+                        env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --nosound -crash
                 WORKING_DIRECTORY "${HOME_DIR}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 150)
 # xvfb-run passes on the program's status: 128 + 11 for SIGSEGV.
