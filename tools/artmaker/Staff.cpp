@@ -19,10 +19,10 @@ struct Direction {
 };
 constexpr Direction kDirections[] = {{"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
 
-// Waiter cels: 110 x 150, feet at (55, 142); a carried dish sits on the tray, see NEEDED.md.
-constexpr int kCelW = 110;
+// Waiter cels: 130 x 150, feet at (65, 142); a carried dish sits on the tray, see NEEDED.md.
+constexpr int kCelW = 130;
 constexpr int kCelH = 150;
-constexpr double kFootX = 55;
+constexpr double kFootX = 65;
 constexpr double kFootY = 142;
 
 Pose Walking(double view, int frame) {
