@@ -271,16 +271,23 @@ void AddCook(Catalog& catalog) {
 void AddHero(Catalog& catalog) {
     catalog.AddStrip("data/images/menu/hero/hero_wave.png", "the waiter waving on the main menu, 8 frames", 220, 300, 1,
                      8, [](Svg& svg, int f) {
-                         Pose p = Idle(25, 0);
+                         Pose p = Idle(12, 0);
                          p.armNear = 150 + 25 * std::sin(2 * kPi * f / 8);
                          p.mood = 4;
                          p.mouthOpen = f % 4 < 2;
                          p.bob = std::fabs(std::sin(2 * kPi * f / 8));
                          DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
                      });
+    catalog.AddStrip("data/images/menu/hero/hero_wave_in.png", "the waiter raising a hand to wave, 4 frames", 220, 300,
+                     1, 4, [](Svg& svg, int f) {
+                         Pose p = Idle(12, 0);
+                         p.armNear = 150 * f / 3.0;
+                         p.mood = f == 3 ? 4 : 3;
+                         DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
+                     });
     catalog.AddStrip("data/images/menu/hero/hero_idle.png", "the waiter standing on the main menu, 4 frames", 220, 300,
                      1, 4, [](Svg& svg, int f) {
-                         Pose p = Idle(25, f);
+                         Pose p = Idle(12, f);
                          p.armFar = 10;
                          DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
                      });
