@@ -13,12 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Direction {
-    const char* name;
-    double view;
-};
-constexpr Direction kDirections[] = {{"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
-
 // Waiter cels: 130 x 150, feet at (65, 142); a carried dish sits on the tray, see NEEDED.md.
 constexpr int kCelW = 130;
 constexpr int kCelH = 150;
@@ -55,7 +49,7 @@ void AddWaiterLayers(Catalog& catalog) {
         Pose (*pose)(double, int);
     };
     for (const Mode mode : {Mode{"move", 8, Walking}, Mode{"idle0", 4, Idle}}) {
-        for (const Direction& d : kDirections) {
+        for (const Facing& d : kFacings) {
             catalog.AddStrip(base + mode.name + "_body_" + d.name + ".png",
                              std::string("waiter body without the right hand, ") + mode.name + ", facing " + d.name,
                              kCelW, kCelH, 1, mode.frames, [&](Svg& svg, int f) {
