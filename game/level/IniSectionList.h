@@ -7,9 +7,8 @@
 
 namespace Orvel {
 
-// Every section name of a game INI file, in file order, however many there are (the list grows
-// until the names fit). Nothing when the file cannot be read; an empty list for a file without
-// sections.
+// Every section name of a game INI file, in file order, however many there are. Nothing when the
+// file cannot be read; an empty list for a file without sections.
 std::optional<std::vector<std::string>> ListIniSectionNames(std::string_view file);
 
 } // namespace Orvel
