@@ -3,6 +3,7 @@
 
 #include "game/level/GameHelpers.h"
 #include "game/level/IniSectionList.h"
+#include "game/level/LayerFileOutlines.h"
 #include "game/level/OrderKinds.h"
 #include "game/level/ProtoRegistry.h"
 #include "game/level/SceneObjectFactory.h"
@@ -74,18 +75,8 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
         return FloatPoint{ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
     };
     const std::vector<std::string> sections = ListIniSectionNames(objects).value_or(std::vector<std::string>{});
-    std::int32_t blockers = 0;
-    for (const std::string& section : sections) {
-        if (ReadIniInt(objects, section, "place_bound") == 0)
-            continue;
-        std::array<FloatPoint, 5> outline;
-        for (std::size_t i = 0; i < outline.size(); ++i)
-            outline[i] = {ReadIniFloat(objects, section, "bx" + std::to_string(i)),
-                          ReadIniFloat(objects, section, "by" + std::to_string(i))};
-        grid.BlockPolygon(position(section), outline, 1);
-        ++blockers;
-    }
-    EXPECT_GE(blockers, 5);
+    const std::size_t blockers = BlockLayerFileOutlines(grid, objects);
+    EXPECT_GE(blockers, 5u);
     cPathFinder finder;
     finder.Init(&grid, 1500);
     const FloatPoint waiter = position("waiter");
