@@ -26,53 +26,69 @@ std::int32_t Heuristic(std::int32_t column, std::int32_t row, std::int32_t goalC
 } // namespace
 
 void cPathFinder::Init(cTileMap* tileMap, std::size_t reserveCount) {
-    mOpen.reserve(reserveCount);
+    mBuckets.reserve(reserveCount);
     mTileMap = tileMap;
 }
 
 void cPathFinder::Reset() {
     if (mTileMap != nullptr)
         mTileMap->ResetSearchState();
-    mOpen.clear();
-    mHead = 0;
+    ClearOpen();
+}
+
+void cPathFinder::ClearOpen() {
+    if (mOpenCount != 0 || mHighest != 0)
+        for (std::size_t i = 0; i <= mHighest && i < mBuckets.size(); ++i)
+            mBuckets[i] = Bucket{};
+    mOpenCount = 0;
+    mLowest = 0;
+    mHighest = 0;
 }
 
 void cPathFinder::InsertOpen(cTileCell* cell) {
-    const auto at = std::upper_bound(mOpen.begin() + static_cast<std::ptrdiff_t>(mHead), mOpen.end(), cell->f,
-                                     [](std::int32_t f, const OpenEntry& entry) { return f < entry.f; });
-    mOpen.insert(at, OpenEntry{cell->f, cell});
+    // f is never negative: costs and distances only add up.
+    const std::size_t key = static_cast<std::size_t>(std::max(cell->f, 0));
+    if (key >= mBuckets.size())
+        mBuckets.resize(std::max(key + 1, mBuckets.size() * 2));
+    Bucket& bucket = mBuckets[key];
+    cell->openKey = static_cast<std::int32_t>(key);
+    cell->openPrev = bucket.tail;
+    cell->openNext = nullptr;
+    (bucket.tail != nullptr ? bucket.tail->openNext : bucket.head) = cell;
+    bucket.tail = cell;
     cell->listFlags |= cTileCell::kOpen;
+    if (mOpenCount == 0 || key < mLowest)
+        mLowest = key;
+    mHighest = std::max(mHighest, key);
+    ++mOpenCount;
 }
 
 void cPathFinder::RemoveFromOpen(cTileCell* cell) {
-    const auto first = mOpen.begin() + static_cast<std::ptrdiff_t>(mHead);
-    auto at = std::lower_bound(first, mOpen.end(), cell->f,
-                               [](const OpenEntry& entry, std::int32_t f) { return entry.f < f; });
-    while (at != mOpen.end() && at->f == cell->f && at->cell != cell)
-        ++at;
-    // A cell whose f changed since it was inserted is found by the plain scan.
-    if (at == mOpen.end() || at->cell != cell)
-        at = std::find_if(first, mOpen.end(), [cell](const OpenEntry& entry) { return entry.cell == cell; });
-    if (at == mOpen.end())
+    if ((cell->listFlags & cTileCell::kOpen) == 0)
         return;
+    Bucket& bucket = mBuckets[static_cast<std::size_t>(cell->openKey)];
+    (cell->openPrev != nullptr ? cell->openPrev->openNext : bucket.head) = cell->openNext;
+    (cell->openNext != nullptr ? cell->openNext->openPrev : bucket.tail) = cell->openPrev;
+    cell->openPrev = nullptr;
+    cell->openNext = nullptr;
     cell->listFlags &= static_cast<std::uint8_t>(~cTileCell::kOpen);
-    if (at == first)
-        ++mHead;
-    else
-        mOpen.erase(at);
+    --mOpenCount;
 }
 
 cTileCell* cPathFinder::PopFront() {
-    cTileCell* cell = mOpen[mHead++].cell;
-    cell->listFlags &= static_cast<std::uint8_t>(~cTileCell::kOpen);
-    if (mHead == mOpen.size()) {
-        mOpen.clear();
-        mHead = 0;
-    } else if (mHead >= 256 && mHead * 2 >= mOpen.size()) {
-        mOpen.erase(mOpen.begin(), mOpen.begin() + static_cast<std::ptrdiff_t>(mHead));
-        mHead = 0;
-    }
+    while (mBuckets[mLowest].head == nullptr)
+        ++mLowest;
+    cTileCell* cell = mBuckets[mLowest].head;
+    RemoveFromOpen(cell);
     return cell;
+}
+
+std::vector<const cTileCell*> cPathFinder::GetOpenList() const {
+    std::vector<const cTileCell*> cells;
+    for (std::size_t i = mLowest; cells.size() < mOpenCount && i < mBuckets.size(); ++i)
+        for (const cTileCell* cell = mBuckets[i].head; cell != nullptr; cell = cell->openNext)
+            cells.push_back(cell);
+    return cells;
 }
 
 bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
@@ -86,8 +102,7 @@ bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
     if (goalCell == nullptr || goalCell->blocked != 0)
         return false;
     mTileMap->BeginSearch();
-    mOpen.clear();
-    mHead = 0;
+    ClearOpen();
     mTileMap->TouchForSearch(*startCell);
 
     const std::int32_t goalColumn = mTileMap->ColumnOf(goal.x);
@@ -98,14 +113,14 @@ bool cPathFinder::FindPath(FloatPoint start, FloatPoint goal) {
     startCell->parent = nullptr;
     InsertOpen(startCell);
 
-    while (mHead < mOpen.size()) {
-        if (mOpen[mHead].cell == goalCell) {
-            BuildPath(goalCell);
-            return true;
-        }
+    while (mOpenCount != 0) {
         // Taken out before its neighbours go in: a neighbour is never the cell itself, so the
         // order is the same as removing it after the expansion.
         cTileCell* current = PopFront();
+        if (current == goalCell) {
+            BuildPath(goalCell);
+            return true;
+        }
         current->listFlags |= cTileCell::kClosed;
         Expand(*current, goalColumn, goalRow);
     }

@@ -30,23 +30,27 @@ public:
     void RemoveFromOpen(cTileCell* cell);
     void BuildPath(const cTileCell* goal);
 
-    std::size_t GetOpenCount() const { return mOpen.size() - mHead; }
-    const cTileCell* GetOpenEntry(std::size_t index) const { return mOpen[mHead + index].cell; }
+    std::size_t GetOpenCount() const { return mOpenCount; }
+    // The open list front to back.
+    std::vector<const cTileCell*> GetOpenList() const;
 
 private:
-    // The key is kept beside the pointer so the ordered search never leaves the list.
-    struct OpenEntry {
-        std::int32_t f;
-        cTileCell* cell;
+    // The cells of one f, first in first out, linked through the cells themselves.
+    struct Bucket {
+        cTileCell* head = nullptr;
+        cTileCell* tail = nullptr;
     };
 
     void Expand(cTileCell& current, std::int32_t goalColumn, std::int32_t goalRow);
     cTileCell* PopFront();
+    void ClearOpen();
 
-    // Sorted by ascending f from mHead on; entries before mHead were taken from the front, which
-    // costs no move. New cells mostly cost more than the front, so inserting moves few entries.
-    std::vector<OpenEntry> mOpen;
-    std::size_t mHead = 0;
+    // The open list ordered by f, and within one f by insertion, as one bucket per f: inserting,
+    // removing and taking the front cost no search and move nothing.
+    std::vector<Bucket> mBuckets;
+    std::size_t mLowest = 0;  // no bucket below holds a cell
+    std::size_t mHighest = 0; // no bucket above was used since the list was last cleared
+    std::size_t mOpenCount = 0;
     cTileMap* mTileMap = nullptr;
     std::vector<FloatPoint> mPath;
 };

@@ -23,6 +23,10 @@ struct cTileCell {
     std::int32_t f = 0;
     std::uint32_t searchStamp = 0; // the search that last reset listFlags and parent
     cTileCell* parent = nullptr;
+    // The open list's links: the f it was filed under and its neighbours of equal f.
+    std::int32_t openKey = 0;
+    cTileCell* openPrev = nullptr;
+    cTileCell* openNext = nullptr;
 };
 
 // The coarse walk grid laid over a level scene: the cells that the outlines of place-bound

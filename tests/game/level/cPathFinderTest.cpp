@@ -93,14 +93,14 @@ TEST(OpenList, EqualCostsLeaveInTheOrderTheyCameIn) {
     const std::int32_t order[] = {3, 1, 4, 0, 2, 5};
     ASSERT_EQ(finder.GetOpenCount(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(finder.GetOpenEntry(i)->column, order[i]) << i;
+        EXPECT_EQ(finder.GetOpenList()[i]->column, order[i]) << i;
 
     // A cell taken out and put back with the same cost goes behind the others of that cost.
     finder.RemoveFromOpen(map.CellAt(1, 0));
     EXPECT_EQ(map.CellAt(1, 0)->listFlags & cTileCell::kOpen, 0);
     finder.InsertOpen(map.CellAt(1, 0));
-    EXPECT_EQ(finder.GetOpenEntry(1)->column, 4);
-    EXPECT_EQ(finder.GetOpenEntry(2)->column, 1);
+    EXPECT_EQ(finder.GetOpenList()[1]->column, 4);
+    EXPECT_EQ(finder.GetOpenList()[2]->column, 1);
 
     // Removing a cell that is not listed, or one whose cost changed while listed, is handled.
     finder.RemoveFromOpen(map.CellAt(1, 0));
@@ -108,6 +108,7 @@ TEST(OpenList, EqualCostsLeaveInTheOrderTheyCameIn) {
     map.CellAt(5, 0)->f = 1;
     finder.RemoveFromOpen(map.CellAt(5, 0));
     EXPECT_EQ(finder.GetOpenCount(), 4u);
+    EXPECT_EQ(finder.GetOpenList().size(), 4u);
 }
 
 // The search written out step by step, with a plain pointer list scanned from the front: the
