@@ -27,7 +27,7 @@ bool BuildCafe(Orvel::cTileMap& map) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
     const bool loaded = map.LoadFromMapFile(Orvel::EpisodeFilePath(1, ".map")) &&
-                        Orvel::BlockLayerFileOutlines(map, Orvel::EpisodeFilePath(1, ".obj")) > 0;
+                        Orvel::BlockSceneOutlines(map, Orvel::EpisodeFilePath(1, "")) > 0;
     std::filesystem::current_path(previous);
     return loaded;
 }

@@ -56,7 +56,7 @@ public:
             Rect(x - 1, y - 1, x + 1, y + 1, colour, 256);
         }
     }
-    void Picture(const ImageLib::Image& image) {
+    void Picture(const Orvel::ImageLib::Image& image) {
         for (int y = 0; y < mHeight; ++y)
             for (int x = 0; x < mWidth; ++x) {
                 const int sx = x * image.GetWidth() / mWidth, sy = y * image.GetHeight() / mHeight;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the map file of episode %d is refused\n", episode);
         return 1;
     }
-    const std::vector<Orvel::LayerFileOutline> outlines = Orvel::ReadPlaceBoundOutlines(base + ".obj");
+    const std::vector<Orvel::LayerFileOutline> outlines = Orvel::ReadSceneOutlines(base);
     for (const Orvel::LayerFileOutline& outline : outlines)
         grid.BlockPolygon(outline.position, outline.points, 1);
 
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     const FloatPoint step{Orvel::ReadIniFloat(map, "seat_queue", "step_x"),
                           Orvel::ReadIniFloat(map, "seat_queue", "step_y")};
     for (int place = 0; place < Orvel::ReadIniInt(map, "seat_queue", "queue_size"); ++place) {
-        const FloatPoint p = toCanvas({queue.x + step.x * static_cast<float>(place), queue.y + step.y * static_cast<float>(place)});
+        const FloatPoint p =
+            toCanvas({queue.x + step.x * static_cast<float>(place), queue.y + step.y * static_cast<float>(place)});
         canvas.Rect(static_cast<int>(p.x) - 4, static_cast<int>(p.y) - 4, static_cast<int>(p.x) + 4,
                     static_cast<int>(p.y) + 4, 0xFF20A040u, 256);
     }

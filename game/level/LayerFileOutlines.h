@@ -20,7 +20,9 @@ struct LayerFileOutline {
 
 // For tools and checks that look at a level's walk grid without making its objects.
 std::vector<LayerFileOutline> ReadPlaceBoundOutlines(const std::string& layerFile);
-// Blocks the cells under every place-bound outline of the file; returns how many there were.
-std::size_t BlockLayerFileOutlines(cTileMap& grid, const std::string& layerFile);
+// The same for the four layer files of a scene's base path, in layer order.
+std::vector<LayerFileOutline> ReadSceneOutlines(const std::string& basePath);
+// Blocks the cells under every place-bound outline of the scene; returns how many there were.
+std::size_t BlockSceneOutlines(cTileMap& grid, const std::string& basePath);
 
 } // namespace Orvel

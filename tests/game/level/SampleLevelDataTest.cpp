@@ -75,8 +75,8 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
         return FloatPoint{ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
     };
     const std::vector<std::string> sections = ListIniSectionNames(objects).value_or(std::vector<std::string>{});
-    const std::size_t blockers = BlockLayerFileOutlines(grid, objects);
-    EXPECT_GE(blockers, 5u);
+    const std::size_t blockers = BlockSceneOutlines(grid, Base());
+    EXPECT_GE(blockers, 8u);
     cPathFinder finder;
     finder.Init(&grid, 1500);
     const FloatPoint waiter = position("waiter");
