@@ -1,12 +1,12 @@
 #include "game/level/ProtoRegistry.h"
 
+#include "game/level/CreatorRegistry.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/IniSectionList.h"
 #include "platform/Diagnostics.h"
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 namespace Orvel {
 
@@ -18,14 +18,9 @@ constexpr std::array<std::string_view, 23> kTypeNames{
     "mini_money",   "mini_flowers",  "mini_pelmen",   "mini_carver", "mini_blender", "mini_pan",
     "mini_cookies", "mini_shashlik", "mini_icecreem", "mini_bento",  "trophy"};
 
-struct CreatorTable {
-    std::mutex lock;
-    std::map<std::string, ProtoCreator, std::less<>> creators;
-};
-
-CreatorTable& Creators() {
-    static CreatorTable table;
-    return table;
+CreatorRegistry<std::string, cGenericProto>& Creators() {
+    static CreatorRegistry<std::string, cGenericProto> creators;
+    return creators;
 }
 
 } // namespace
@@ -37,29 +32,16 @@ std::span<const std::string_view> ProtoTypeNames() {
 bool RegisterProtoType(std::string_view typeName, ProtoCreator creator) {
     if (std::find(kTypeNames.begin(), kTypeNames.end(), typeName) == kTypeNames.end())
         return false;
-    CreatorTable& table = Creators();
-    std::lock_guard lock(table.lock);
-    table.creators[std::string(typeName)] = std::move(creator);
+    Creators().Set(std::string(typeName), std::move(creator));
     return true;
 }
 
 void ClearProtoTypes() {
-    CreatorTable& table = Creators();
-    std::lock_guard lock(table.lock);
-    table.creators.clear();
+    Creators().Clear();
 }
 
 std::unique_ptr<cGenericProto> CreateProto(std::string_view typeName) {
-    CreatorTable& table = Creators();
-    ProtoCreator creator;
-    {
-        std::lock_guard lock(table.lock);
-        const auto found = table.creators.find(typeName);
-        if (found == table.creators.end())
-            return nullptr;
-        creator = found->second;
-    }
-    return creator ? creator() : nullptr;
+    return Creators().Create(typeName);
 }
 
 cGenericProto* ProtoMapFind(const cProtoMap& registry, std::string_view name) {

@@ -1,9 +1,9 @@
 #include "game/level/SceneObjectFactory.h"
 
+#include "game/level/CreatorRegistry.h"
+
 #include <algorithm>
 #include <array>
-#include <map>
-#include <mutex>
 
 namespace Orvel {
 
@@ -12,14 +12,9 @@ namespace {
 constexpr std::array<std::string_view, 11> kTypeNames{"base",    "waiter", "customer", "item",  "table", "entrance",
                                                       "kitchen", "plate",  "cook",     "dummy", "charge"};
 
-struct CreatorTable {
-    std::mutex lock;
-    std::map<std::uint8_t, SceneObjectCreator> creators;
-};
-
-CreatorTable& Creators() {
-    static CreatorTable table;
-    return table;
+CreatorRegistry<std::uint8_t, cSceneObject>& Creators() {
+    static CreatorRegistry<std::uint8_t, cSceneObject> creators;
+    return creators;
 }
 
 } // namespace
@@ -34,30 +29,16 @@ std::uint8_t SceneObjectTypeId(std::string_view name) {
 }
 
 void RegisterSceneObjectType(std::uint8_t typeId, SceneObjectCreator creator) {
-    CreatorTable& table = Creators();
-    std::lock_guard lock(table.lock);
-    table.creators[typeId] = std::move(creator);
+    Creators().Set(typeId, std::move(creator));
 }
 
 void ClearSceneObjectTypes() {
-    CreatorTable& table = Creators();
-    std::lock_guard lock(table.lock);
-    table.creators.clear();
+    Creators().Clear();
 }
 
 std::unique_ptr<cSceneObject> CreateObject(std::uint8_t typeId) {
-    CreatorTable& table = Creators();
-    SceneObjectCreator creator;
-    {
-        std::lock_guard lock(table.lock);
-        auto found = table.creators.find(typeId);
-        if (found == table.creators.end())
-            found = table.creators.find(0);
-        if (found == table.creators.end())
-            return nullptr;
-        creator = found->second;
-    }
-    return creator ? creator() : nullptr;
+    // An id without a class of its own makes the "base" object.
+    return Creators().Create(Creators().Has(typeId) ? typeId : std::uint8_t{0});
 }
 
 } // namespace Orvel
