@@ -29,7 +29,7 @@ protected:
         std::vector<std::string> calls;
         for (const std::string& call : mTarget.mCalls)
             if (call.find(" " + file + " ") != std::string::npos)
-                calls.push_back(call.substr(0, call.find(" 0,0,")));
+                calls.push_back(call.substr(0, call.find(" (0,0,")));
         return calls;
     }
 
@@ -69,16 +69,28 @@ TEST_P(IconBoxCases, PlaceEachPartByHowManyThereAre) {
     EXPECT_EQ(CallsOf("group_big.tga"), GetParam().groupImage);
 }
 
-// The icon is drawn centred through its transform; the smile and group pictures by their top-left.
+// Every part is centred on its point: the icon through its (here unscaled) transform, the others
+// drawn from their top-left corner.
 INSTANTIATE_TEST_SUITE_P(
     Parts, IconBoxCases,
-    testing::Values(BoxCase{"IconOnly", 0, 0, 0, {" 300,195"}, {}, {}},
-                    BoxCase{"WithEmotion", 0, 2, 0, {" 275,195"}, {"DrawImage smile_good_big.tga 315,185"}, {}},
-                    BoxCase{"WithGroup", 0, 0, 2, {" 275,195"}, {}, {"DrawImage group_big.tga 315,185"}},
-                    BoxCase{"ComboAndEmotion", 3, 2, 0, {" 255,195"}, {"DrawImage smile_good_big.tga 335,185"}, {}},
-                    BoxCase{"EmotionAndGroup", 0, 2, 2, {" 255,195"}, {"DrawImage smile_good_big.tga 335,185"},
+    testing::Values(BoxCase{"IconOnly", 0, 0, 0, {"(290,185,20,20)"}, {}, {}},
+                    BoxCase{"WithEmotion", 0, 2, 0, {"(265,185,20,20)"}, {"DrawImage smile_good_big.tga 315,185"}, {}},
+                    BoxCase{"WithGroup", 0, 0, 2, {"(265,185,20,20)"}, {}, {"DrawImage group_big.tga 315,185"}},
+                    BoxCase{
+                        "ComboAndEmotion", 3, 2, 0, {"(245,185,20,20)"}, {"DrawImage smile_good_big.tga 335,185"}, {}},
+                    BoxCase{"EmotionAndGroup",
+                            0,
+                            2,
+                            2,
+                            {"(245,185,20,20)"},
+                            {"DrawImage smile_good_big.tga 335,185"},
                             {"DrawImage group_big.tga 290,185"}},
-                    BoxCase{"AllFour", 3, 2, 2, {" 255,195"}, {"DrawImage smile_good_big.tga 335,185"},
+                    BoxCase{"AllFour",
+                            3,
+                            2,
+                            2,
+                            {"(245,185,20,20)"},
+                            {"DrawImage smile_good_big.tga 335,185"},
                             {"DrawImage group_big.tga 290,185"}}),
     [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
@@ -90,8 +102,9 @@ TEST_F(GoalDrawingTest, AFoodIndexOutsideTheMenuDrawsNoIcon) {
         float scale = 0.0f;
         Image* icon = goal.PickIcon(mData, {}, scale);
         EXPECT_EQ(icon != nullptr, index == 2) << index;
-        if (icon != nullptr)
+        if (icon != nullptr) {
             EXPECT_FLOAT_EQ(scale, 3.0f); // the larger side made 60
+        }
     }
 }
 
