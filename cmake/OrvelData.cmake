@@ -93,6 +93,12 @@ if(DEFINED ORVEL_ART_STAMP)
   list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_ART_STAMP})
 endif()
 
+# Files other targets of the build write into the data folder go into the archive too, so that
+# what it holds never depends on the order the targets ran in.
+if(DEFINED ORVEL_SAMPLE_SOUNDS)
+  list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_SAMPLE_SOUNDS})
+endif()
+
 # The archive the engine reads first, with every file of the data folder under "data/".
 add_custom_command(OUTPUT ${ORVEL_DATA_ROOT}/main.pak
                    COMMAND pakbuilder ${ORVEL_DATA_DIR} ${ORVEL_DATA_ROOT}/main.pak

@@ -3,7 +3,7 @@
 add_test(NAME data_check
          COMMAND datacompiler --source ${CMAKE_SOURCE_DIR}/sampledata --root ${CMAKE_BINARY_DIR} --check)
 # The check fails, naming what is gone, on a copy of the data with one object removed from a
-# layout and on a copy with one file removed.
+# layout and on a copy with one picture removed.
 add_test(NAME data_check_damaged
          COMMAND ${CMAKE_COMMAND}
                  -DCOMPILER=$<TARGET_FILE:datacompiler>
@@ -12,5 +12,5 @@ add_test(NAME data_check_damaged
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/datacheck
                  -DLAYOUT=mnLoadingGame
                  -DOBJECT=btnClickHere
-                 -DREMOVED_FILE=data/sound/effects/fox_angry.wav
+                 -DREMOVED_FILE=data/images/ui/button.png
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDataCheckDamaged.cmake)

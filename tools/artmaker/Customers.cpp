@@ -13,12 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Direction {
-    const char* name;
-    double view;
-};
-constexpr Direction kDirections[] = {{"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
-
 // Standing clips: cel 120 x 140, feet at (60, 132).
 constexpr int kStandW = 120;
 constexpr int kStandH = 140;
@@ -235,7 +229,7 @@ std::string Base(const Species& s) {
 }
 
 void AddStanding(Catalog& catalog, const Species& s) {
-    for (const Direction& d : kDirections) {
+    for (const Facing& d : kFacings) {
         catalog.AddStrip(Base(s) + "_stay_idle_" + d.name + ".png", std::string(s.name) + " standing, facing " + d.name,
                          kStandW, kStandH, 1, 4, [&](Svg& svg, int f) {
                              Pose p;

@@ -1,5 +1,5 @@
 # Runs the data check on damaged copies of the sample data and expects it to fail, naming
-# what was removed: the object OBJECT of layout LAYOUT, then the file REMOVED_FILE.
+# what was removed: the object OBJECT of layout LAYOUT, then the picture REMOVED_FILE.
 file(REMOVE_RECURSE "${OUT}")
 function(expect_failure what needle)
   execute_process(COMMAND "${COMPILER}" ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE complained)
@@ -25,7 +25,7 @@ file(WRITE "${layout}" "${damaged}")
 expect_failure("a removed object" "layout \"${LAYOUT}\" has no object \"${OBJECT}\"" --source "${OUT}/source"
                --root "${ROOT}" --check)
 
-# The data folder with one file taken out.
+# The data folder with one picture taken out.
 file(COPY "${ROOT}/data" DESTINATION "${OUT}/root")
 file(REMOVE "${OUT}/root/${REMOVED_FILE}")
-expect_failure("a removed file" "${REMOVED_FILE}" --source "${SOURCE}" --root "${OUT}/root" --check)
+expect_failure("a removed picture" "${REMOVED_FILE}" --source "${SOURCE}" --root "${OUT}/root" --check)
