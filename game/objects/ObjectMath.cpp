@@ -1,5 +1,6 @@
 #include "game/objects/ObjectMath.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -105,4 +106,21 @@ void AffineMatrix2D::SetRotation(float angle) {
 void AffineMatrix2D::TransformPoints(std::span<Orvel::FloatPoint> points) const {
     for (std::size_t i = points.size(); i-- > 0;)
         points[i] = TransformPoint(points[i]);
+}
+
+std::int32_t TruncToScreen(float value) {
+    return static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f));
+}
+
+bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
+    const auto& c = quad.corners;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const Orvel::FloatPoint& a = c[i];
+        const Orvel::FloatPoint& b = c[(i + 1) % c.size()];
+        const auto side =
+            static_cast<float>(static_cast<double>(y - a.y) * (b.x - a.x) - static_cast<double>(x - a.x) * (b.y - a.y));
+        if (side < 0.0f)
+            return false;
+    }
+    return true;
 }

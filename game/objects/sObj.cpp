@@ -1,5 +1,10 @@
 #include "game/objects/sObj.h"
 
+#include "engine/graphics/Graphics.h"
+#include "game/objects/TextNumbers.h"
+
+#include <algorithm>
+
 namespace {
 
 Orvel::FloatPoint QuadCentre(const Orvel::FloatQuad& quad) {
@@ -85,6 +90,43 @@ sAnimation* sObj::FindAnimation(std::string_view name) {
 
 bool sObj::HasAnimation(std::string_view name) {
     return FindAnimation(name) != nullptr;
+}
+
+bool sObj::ReadColourProperty(const sProperty& property) {
+    if (property.key == "_colObj") {
+        const std::int32_t n = Orvel::TextToInt(property.value);
+        mRed = n & 255;
+        mGreen = (n >> 8) & 255;
+        mBlue = (n >> 16) & 255;
+        return true;
+    }
+    if (property.key == "_iAlph") {
+        mAlpha = Orvel::TextToInt(property.value);
+        return true;
+    }
+    return false;
+}
+
+void sObj::SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const {
+    const auto byte = [](std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
+    graphics.SetColorARGB(byte(alpha), byte(mRed), byte(mGreen), byte(mBlue));
+}
+
+bool sObj::AskHoverFocus() {
+    if (mParent == nullptr)
+        return false;
+    if (mParent->mFocusedChild != nullptr)
+        mParent->mFocusedChild->GiveFocusTo(this);
+    else
+        TakeFocus();
+    return HasFocus();
+}
+
+const Orvel::FloatQuad& sObj::PoseQuad() {
+    if (!IsPlaying())
+        return mQuad;
+    ApplyCurrentFrame();
+    return mSavedQuad;
 }
 
 std::string GetProperty(const sObj* object, std::string_view key) {

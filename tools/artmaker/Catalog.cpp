@@ -58,6 +58,7 @@ Catalog BuildCatalog() {
     AddCafes(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
+    AddDecorations(catalog);
     return catalog;
 }
 

@@ -51,6 +51,7 @@ void AddItems(Catalog& catalog);
 void AddCafes(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
+void AddDecorations(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();
