@@ -75,8 +75,9 @@ bool cImageEffect::Update() {
         ++mLoopCount;
     if (mPlayMode == kHold) {
         mTime = std::min(mTime, mDuration);
-    } else if (mPlayMode == kLoop) {
-        // A duration of 0 has no period to wrap in: it stays at its end.
+    } else if (mPlayMode == kLoop && mTime > mDuration) {
+        // The end itself is shown before the time wraps, so every pass is counted. A duration
+        // of 0 has no period to wrap in: it stays at its end.
         mTime = mDuration != 0 ? mTime % mDuration : 0;
     } else if (mPlayMode == kStop && mTime > mDuration) {
         mActive = false;
