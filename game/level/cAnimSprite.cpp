@@ -33,7 +33,8 @@ void cAnimSprite::SetClipTable(std::span<const cAnimClip> table) {
     UpdateGeometry();
 }
 
-void cAnimSprite::Play(std::size_t index, bool loop, bool backward, bool force, bool restart, std::uint16_t startFrame) {
+void cAnimSprite::Play(std::size_t index, bool loop, bool backward, bool force, bool restart,
+                       std::uint16_t startFrame) {
     const bool sameBits =
         mPlayer.HasFlag(cAnimPlayer::kLoop) == loop && mPlayer.HasFlag(cAnimPlayer::kBackward) == backward;
     if (!force && index == mIndex && sameBits)
