@@ -138,11 +138,10 @@ TEST(ObjectMath, PointInQuadCountsTheBorderAsInside) {
         bool inside;
     };
     const Case cases[] = {
-        {&box, 20, 30, true},        {&box, 10, 20, true},      {&box, 30, 40, true},
-        {&box, 10, 33, true},        {&box, 30, 25, true},      {&box, 21, 40, true},
-        {&box, 9.999f, 30, false},   {&box, 20, 40.01f, false}, {&box, 31, 20, false},
-        {&diamond, 5, 5, true},      {&diamond, 0, 0, true},    {&diamond, 5.01f, 5, false},
-        {&diamond, -5, -5, true},    {&diamond, 9, -2, false},
+        {&box, 20, 30, true},     {&box, 10, 20, true},     {&box, 30, 40, true},      {&box, 10, 33, true},
+        {&box, 30, 25, true},     {&box, 21, 40, true},     {&box, 9.999f, 30, false}, {&box, 20, 40.01f, false},
+        {&box, 31, 20, false},    {&diamond, 5, 5, true},   {&diamond, 0, 0, true},    {&diamond, 5.01f, 5, false},
+        {&diamond, -5, -5, true}, {&diamond, 9, -2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PointInQuad(*c.quad, c.x, c.y), c.inside) << c.x << "," << c.y;
