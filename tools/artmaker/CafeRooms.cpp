@@ -63,8 +63,8 @@ const std::array<RoomStyle, 4> kRooms{{
      Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.45), Palette::Brick.Lighter(0.35),
      Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05)},
     {"episode3", "evening", FloorKind::Parquet, Outside::Dusk, Palette::Plum.Lighter(0.25), Palette::Gold,
-     Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05),
-     Palette::Plum.Darker(0.2), Palette::Plum.Darker(0.1)},
+     Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05), Palette::Plum.Darker(0.2),
+     Palette::Plum.Darker(0.1)},
 }};
 
 // A repeatable scatter, so the floor looks hand-laid but every build draws the same room.
@@ -151,18 +151,18 @@ void ParquetFloor(Svg& svg, const RoomStyle& s) {
 
 void Floor(Svg& svg, const RoomStyle& s) {
     switch (s.floor) {
-    case FloorKind::Planks:
-        PlankFloor(svg, s);
-        break;
-    case FloorKind::Checker:
-        CheckerFloor(svg, s);
-        break;
-    case FloorKind::Terracotta:
-        TerracottaFloor(svg, s);
-        break;
-    case FloorKind::Parquet:
-        ParquetFloor(svg, s);
-        break;
+        case FloorKind::Planks:
+            PlankFloor(svg, s);
+            break;
+        case FloorKind::Checker:
+            CheckerFloor(svg, s);
+            break;
+        case FloorKind::Terracotta:
+            TerracottaFloor(svg, s);
+            break;
+        case FloorKind::Parquet:
+            ParquetFloor(svg, s);
+            break;
     }
     // Light falling in through the windows, and the wall's shadow along the skirting.
     for (const double x : kWindowX)
@@ -177,33 +177,33 @@ void Floor(Svg& svg, const RoomStyle& s) {
 void RugPattern(Svg& svg, const RoomStyle& s) {
     const Rgb light = s.rug.Lighter(0.4);
     switch (s.outside) {
-    case Outside::Sea:
-        for (int i = 0; i < 5; ++i)
-            svg.Flat(Geom::Rect(190, 500 + i * 62.0, 790, 22), light, 0.85);
-        break;
-    case Outside::Street:
-        for (int i = 0; i < 9; ++i) {
-            const double cx = 245 + i * 85.0;
-            svg.Flat(Geom::Path("M" + Num(cx) + " 600l28 40l-28 40l-28 -40Z", 0, 0, 0, 0), light, 0.85);
-        }
-        break;
-    case Outside::Garden:
-        for (int i = 0; i < 14; ++i) {
-            const double cx = 230 + (i % 7) * 118.0 + (i / 7) * 50;
-            const double cy = 560 + (i / 7) * 150.0;
-            for (int k = 0; k < 5; ++k) {
-                svg.Open("rotate(" + Num(k * 72) + " " + Num(cx) + " " + Num(cy) + ")");
-                svg.Flat(Geom::Ellipse(cx, cy - 9, 5, 9), light, 0.85);
-                svg.Close();
+        case Outside::Sea:
+            for (int i = 0; i < 5; ++i)
+                svg.Flat(Geom::Rect(190, 500 + i * 62.0, 790, 22), light, 0.85);
+            break;
+        case Outside::Street:
+            for (int i = 0; i < 9; ++i) {
+                const double cx = 245 + i * 85.0;
+                svg.Flat(Geom::Path("M" + Num(cx) + " 600l28 40l-28 40l-28 -40Z", 0, 0, 0, 0), light, 0.85);
             }
-            svg.Flat(Geom::Circle(cx, cy, 5), Palette::Butter);
-        }
-        break;
-    case Outside::Dusk:
-        svg.Stroke(Geom::Rect(200, 480, 770, 320, 16), Palette::Gold, 3, 0.8);
-        for (int i = 0; i < 6; ++i)
-            svg.Star(270 + i * 126.0, 640, 20, 8, Palette::Gold.Lighter(0.2), Paint{1.5, 0, 0, 0.3});
-        break;
+            break;
+        case Outside::Garden:
+            for (int i = 0; i < 14; ++i) {
+                const double cx = 230 + (i % 7) * 118.0 + (i / 7) * 50;
+                const double cy = 560 + (i / 7) * 150.0;
+                for (int k = 0; k < 5; ++k) {
+                    svg.Open("rotate(" + Num(k * 72) + " " + Num(cx) + " " + Num(cy) + ")");
+                    svg.Flat(Geom::Ellipse(cx, cy - 9, 5, 9), light, 0.85);
+                    svg.Close();
+                }
+                svg.Flat(Geom::Circle(cx, cy, 5), Palette::Butter);
+            }
+            break;
+        case Outside::Dusk:
+            svg.Stroke(Geom::Rect(200, 480, 770, 320, 16), Palette::Gold, 3, 0.8);
+            for (int i = 0; i < 6; ++i)
+                svg.Star(270 + i * 126.0, 640, 20, 8, Palette::Gold.Lighter(0.2), Paint{1.5, 0, 0, 0.3});
+            break;
     }
 }
 
@@ -296,18 +296,18 @@ void OutsideView(Svg& svg, const RoomStyle& s, int index, double x, double y, do
     const std::string sky = svg.LinearGradient(top, bottom);
     svg.Raw("<rect width=\"" + Num(w) + "\" height=\"" + Num(h) + "\" fill=\"url(#" + sky + ")\"/>");
     switch (s.outside) {
-    case Outside::Sea:
-        OutsideSea(svg, index, w, h);
-        break;
-    case Outside::Street:
-        OutsideStreet(svg, index, w, h);
-        break;
-    case Outside::Garden:
-        OutsideGarden(svg, index, w, h);
-        break;
-    case Outside::Dusk:
-        OutsideDusk(svg, index, w, h);
-        break;
+        case Outside::Sea:
+            OutsideSea(svg, index, w, h);
+            break;
+        case Outside::Street:
+            OutsideStreet(svg, index, w, h);
+            break;
+        case Outside::Garden:
+            OutsideGarden(svg, index, w, h);
+            break;
+        case Outside::Dusk:
+            OutsideDusk(svg, index, w, h);
+            break;
     }
     svg.Raw("</svg>");
 }
@@ -321,44 +321,45 @@ void BrickCourses(Svg& svg, const RoomStyle& s) {
 
 void WallDecor(Svg& svg, const RoomStyle& s) {
     switch (s.outside) {
-    case Outside::Sea:
-        // A life ring and a starfish.
-        svg.Shape(Geom::Circle(1330, 62, 26), Palette::White, kP);
-        svg.Flat(Geom::Circle(1330, 62, 12), s.wall);
-        svg.Stroke(Geom::Circle(1330, 62, 12), Palette::White.Darker(0.45), 2);
-        for (int i = 0; i < 4; ++i) {
-            svg.Open("rotate(" + Num(45 + i * 90) + " 1330 62)");
-            svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kThin);
-            svg.Close();
-        }
-        svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
-        break;
-    case Outside::Street:
-        BrickCourses(svg, s);
-        svg.Shape(Geom::Rect(1302, 22, 56, 92, 6), Palette::Ink.Lighter(0.15), kP);
-        svg.Text(1330, 48, "menu", 15, Palette::Cream, kTitleFace);
-        for (int i = 0; i < 4; ++i)
-            svg.Line(1312, 62 + i * 12, 1348 - (i % 2) * 10, 62 + i * 12, Palette::Cream, 2, 0.7);
-        break;
-    case Outside::Garden:
-        // A trellis with a climbing vine.
-        for (int i = 0; i < 5; ++i)
-            svg.Line(1300 + i * 14, 14, 1300 + i * 14, 130, s.trim.Darker(0.2), 3);
-        for (int i = 0; i < 7; ++i)
-            svg.Line(1296, 20 + i * 16, 1362, 20 + i * 16, s.trim.Darker(0.2), 3);
-        for (int i = 0; i < 9; ++i)
-            svg.Shape(Geom::Ellipse(1310 + Jitter(i, 3) * 44, 24 + i * 12, 8, 5), Palette::Leaf, kThin);
-        svg.Flat(Geom::Circle(1340, 50, 5), Palette::Pink);
-        svg.Flat(Geom::Circle(1316, 92, 5), Palette::Pink);
-        break;
-    case Outside::Dusk:
-        // A neon cup sign.
-        svg.Flat(Geom::Rect(1296, 20, 66, 86, 10), Palette::Ink, 0.35);
-        svg.Stroke(Geom::Path("M1310 44h34v22a17 17 0 0 1 -34 0Z", 0, 0, 0, 0), Palette::Pink, 9, 0.35);
-        svg.Stroke(Geom::Path("M1310 44h34v22a17 17 0 0 1 -34 0Z", 0, 0, 0, 0), Palette::Pink.Lighter(0.5), 3.5);
-        svg.Stroke(Geom::Path("M1344 50a9 9 0 0 1 0 16", 0, 0, 0, 0), Palette::Pink.Lighter(0.5), 3.5);
-        svg.Stroke(Geom::Path("M1320 38q-4 -8 2 -14M1332 38q-4 -8 2 -14", 0, 0, 0, 0), Palette::Sky.Lighter(0.5), 3);
-        break;
+        case Outside::Sea:
+            // A life ring and a starfish.
+            svg.Shape(Geom::Circle(1330, 62, 26), Palette::White, kP);
+            svg.Flat(Geom::Circle(1330, 62, 12), s.wall);
+            svg.Stroke(Geom::Circle(1330, 62, 12), Palette::White.Darker(0.45), 2);
+            for (int i = 0; i < 4; ++i) {
+                svg.Open("rotate(" + Num(45 + i * 90) + " 1330 62)");
+                svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kThin);
+                svg.Close();
+            }
+            svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
+            break;
+        case Outside::Street:
+            BrickCourses(svg, s);
+            svg.Shape(Geom::Rect(1302, 22, 56, 92, 6), Palette::Ink.Lighter(0.15), kP);
+            svg.Text(1330, 48, "menu", 15, Palette::Cream, kTitleFace);
+            for (int i = 0; i < 4; ++i)
+                svg.Line(1312, 62 + i * 12, 1348 - (i % 2) * 10, 62 + i * 12, Palette::Cream, 2, 0.7);
+            break;
+        case Outside::Garden:
+            // A trellis with a climbing vine.
+            for (int i = 0; i < 5; ++i)
+                svg.Line(1300 + i * 14, 14, 1300 + i * 14, 130, s.trim.Darker(0.2), 3);
+            for (int i = 0; i < 7; ++i)
+                svg.Line(1296, 20 + i * 16, 1362, 20 + i * 16, s.trim.Darker(0.2), 3);
+            for (int i = 0; i < 9; ++i)
+                svg.Shape(Geom::Ellipse(1310 + Jitter(i, 3) * 44, 24 + i * 12, 8, 5), Palette::Leaf, kThin);
+            svg.Flat(Geom::Circle(1340, 50, 5), Palette::Pink);
+            svg.Flat(Geom::Circle(1316, 92, 5), Palette::Pink);
+            break;
+        case Outside::Dusk:
+            // A neon cup sign.
+            svg.Flat(Geom::Rect(1296, 20, 66, 86, 10), Palette::Ink, 0.35);
+            svg.Stroke(Geom::Path("M1310 44h34v22a17 17 0 0 1 -34 0Z", 0, 0, 0, 0), Palette::Pink, 9, 0.35);
+            svg.Stroke(Geom::Path("M1310 44h34v22a17 17 0 0 1 -34 0Z", 0, 0, 0, 0), Palette::Pink.Lighter(0.5), 3.5);
+            svg.Stroke(Geom::Path("M1344 50a9 9 0 0 1 0 16", 0, 0, 0, 0), Palette::Pink.Lighter(0.5), 3.5);
+            svg.Stroke(Geom::Path("M1320 38q-4 -8 2 -14M1332 38q-4 -8 2 -14", 0, 0, 0, 0), Palette::Sky.Lighter(0.5),
+                       3);
+            break;
     }
 }
 
@@ -423,8 +424,8 @@ void Curtain(Svg& svg, const RoomStyle& s, double x, double top, double w, bool 
     const double tie = top + h * 0.6;
     const std::string d = "M" + Num(outer) + " " + Num(top) + "H" + Num(inner) + "Q" + Num(inner) + " " +
                           Num(tie - 20) + " " + Num((inner + outer * 2) / 3) + " " + Num(tie) + "Q" +
-                          Num((inner + outer) / 2) + " " + Num(top + h - 10) + " " + Num(inner) + " " +
-                          Num(top + h) + "H" + Num(outer) + "Z";
+                          Num((inner + outer) / 2) + " " + Num(top + h - 10) + " " + Num(inner) + " " + Num(top + h) +
+                          "H" + Num(outer) + "Z";
     svg.Shape(Geom::Path(d, x, top, w, h), s.curtain, kThin);
     for (int i = 1; i < 3; ++i) {
         const double fold = outer + (inner - outer) * i / 4.0;
@@ -496,18 +497,18 @@ void WindowFrame(Svg& svg, const RoomStyle& s, int index, double x) {
     svg.Line(x, y + kWindowH * 0.45, x + kWindowW, y + kWindowH * 0.45, s.trim, 7);
     svg.Stroke(Geom::Rect(x, y, kWindowW, kWindowH), s.trim.Darker(0.4), 2);
     switch (s.outside) {
-    case Outside::Sea:
-        Awning(svg, x - 16, y - 22, kWindowW + 32, 18, Palette::Sky, 7);
-        break;
-    case Outside::Street:
-        CafeCurtains(svg, s, x);
-        break;
-    case Outside::Garden:
-    case Outside::Dusk:
-        svg.Line(x - 40, y - 16, x + kWindowW + 40, y - 16, Palette::Coffee, 5);
-        Curtain(svg, s, x - 38, y - 16, 52, true);
-        Curtain(svg, s, x + kWindowW - 14, y - 16, 52, false);
-        break;
+        case Outside::Sea:
+            Awning(svg, x - 16, y - 22, kWindowW + 32, 18, Palette::Sky, 7);
+            break;
+        case Outside::Street:
+            CafeCurtains(svg, s, x);
+            break;
+        case Outside::Garden:
+        case Outside::Dusk:
+            svg.Line(x - 40, y - 16, x + kWindowW + 40, y - 16, Palette::Coffee, 5);
+            Curtain(svg, s, x - 38, y - 16, 52, true);
+            Curtain(svg, s, x + kWindowW - 14, y - 16, 52, false);
+            break;
     }
     Sill(svg, s, x);
     (void)index;
