@@ -129,6 +129,13 @@ cSceneObject* cScene::Spawn(std::uint8_t typeId, const std::string& subType, con
     return spawned;
 }
 
+cSceneObject* cScene::Adopt(std::unique_ptr<cSceneObject> object, std::size_t layer) {
+    cSceneObject* adopted = object.get();
+    mLastObjectId = std::max(mLastObjectId, adopted->GetId());
+    mLayers[std::min(layer, kLayerCount - 1)].push_back(std::move(object));
+    return adopted;
+}
+
 void cScene::TickWaitTimers() {
     for (const std::unique_ptr<cSceneObject>& object : mLayers[kObjectLayer])
         object->TickWaitTimer();
