@@ -325,3 +325,35 @@ void DestroyObjects(sObjList& list) {
     }
     list.clear();
 }
+
+void UpdateObjects(const sObjList& list, std::int32_t updateCounter) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->Update(updateCounter);
+}
+
+void SendMouseMove(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->MouseMove(x, y);
+}
+
+void SendMouseMoveAndDrag(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list) {
+        object->MouseMove(x, y);
+        object->MouseDrag(x, y);
+    }
+}
+
+void SendKeyDown(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyDown(keyCode);
+}
+
+void SendKeyUp(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyUp(keyCode);
+}
+
+void SendKeyChar(const sObjList& list, char16_t character) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyChar(character);
+}
