@@ -113,13 +113,13 @@ std::int32_t TruncToScreen(float value) {
 }
 
 bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
-    const auto& c = quad.corners;
-    for (std::size_t i = 0; i < c.size(); ++i) {
-        const Orvel::FloatPoint& a = c[i];
-        const Orvel::FloatPoint& b = c[(i + 1) % c.size()];
-        const auto side =
-            static_cast<float>(static_cast<double>(y - a.y) * (b.x - a.x) - static_cast<double>(x - a.x) * (b.y - a.y));
-        if (side < 0.0f)
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Orvel::FloatPoint& a = quad.corners[i];
+        const Orvel::FloatPoint& b = quad.corners[(i + 1) % 4];
+        // The side test runs wider than float and is rounded once, so a point on an edge
+        // comes out as exactly 0.
+        const double side = (double{y} - a.y) * (double{b.x} - a.x) - (double{x} - a.x) * (double{b.y} - a.y);
+        if (static_cast<float>(side) < 0.0f)
             return false;
     }
     return true;

@@ -35,8 +35,8 @@ void FloatPointSetLength(Orvel::FloatPoint& p, float length);
 // overflowing (quads come from data).
 std::int32_t TruncToScreen(float value);
 
-// Inside or on the border of a convex quad whose corners run clockwise on the screen (y
-// down): no edge sees the point on its outer side.
+// True inside or on the border of a convex quad whose corners run clockwise on the screen
+// (top-left, top-right, bottom-right, bottom-left with y growing downwards).
 bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y);
 
 // Nine floats, three rows; (x, y) maps to (m0 x + m1 y + m6, m3 x + m4 y + m7).

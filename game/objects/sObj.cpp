@@ -49,6 +49,16 @@ bool sObj::GiveFocusTo(sObj* other) {
     return other->TakeFocus();
 }
 
+bool sObj::RequestFocus(bool takeFreeFocus) {
+    if (mParent == nullptr)
+        return false;
+    if (sObj* focused = mParent->mFocusedChild)
+        (void)focused->GiveFocusTo(this);
+    else if (takeFreeFocus)
+        (void)TakeFocus();
+    return mParent->mFocusedChild == this;
+}
+
 void sObj::UpdateCenter() {
     mCenter = QuadCentre(mQuad);
 }
@@ -110,16 +120,6 @@ bool sObj::ReadColourProperty(const sProperty& property) {
 void sObj::SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const {
     const auto byte = [](std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
     graphics.SetColorARGB(byte(alpha), byte(mRed), byte(mGreen), byte(mBlue));
-}
-
-bool sObj::AskHoverFocus() {
-    if (mParent == nullptr)
-        return false;
-    if (mParent->mFocusedChild != nullptr)
-        mParent->mFocusedChild->GiveFocusTo(this);
-    else
-        TakeFocus();
-    return HasFocus();
 }
 
 const Orvel::FloatQuad& sObj::PoseQuad() {

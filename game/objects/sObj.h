@@ -98,13 +98,14 @@ public:
     void SetDrawColour(Orvel::Graphics& graphics) const { SetDrawColour(graphics, mAlpha); }
     // The same with another alpha.
     void SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const;
-    // The hover focus rule: the focused sibling decides whether this node takes the parent's
-    // focus, or the node takes a free one. True when the node holds the focus afterwards.
-    bool AskHoverFocus();
     bool HasFocus() const { return mParent != nullptr && mParent->mFocusedChild == this; }
     // The quad the node is drawn on: the animated one while an animation plays (brought up
     // to date here), else its own.
     const Orvel::FloatQuad& PoseQuad();
+    // The hover focus rule of a node under the pointer: the parent's focused child decides
+    // (GiveFocusTo); with no focused child the node takes the free focus itself when it may.
+    // True when the node holds its parent's focus afterwards.
+    bool RequestFocus(bool takeFreeFocus = true);
 
     sAnimation* CurrentAnimation() {
         return mCurrentAnimation >= 0 && static_cast<std::size_t>(mCurrentAnimation) < mAnimations.size()

@@ -76,7 +76,7 @@ void sObjButton::MouseMove(std::int32_t x, std::int32_t y) {
     if (!mVisible)
         return;
     if (PointInQuad(mQuad, static_cast<float>(x), static_cast<float>(y))) {
-        if (AskHoverFocus() && mState == kNormal)
+        if (RequestFocus() && mState == kNormal)
             SetState(kHover);
     } else if (mState != kNormal) {
         SetState(kNormal);

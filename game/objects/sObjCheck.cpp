@@ -37,7 +37,7 @@ void sObjCheck::MouseMove(std::int32_t x, std::int32_t y) {
         return;
     if (!PointInQuad(mQuad, static_cast<float>(x), static_cast<float>(y)))
         mHover = false;
-    else if (AskHoverFocus())
+    else if (RequestFocus())
         mHover = true;
 }
 

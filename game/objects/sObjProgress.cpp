@@ -98,7 +98,7 @@ void sObjProgress::MouseMove(std::int32_t x, std::int32_t y) {
     if (!mDraggable)
         return;
     if (mVisible && IsOnBarOrHandle(x, y))
-        AskHoverFocus();
+        RequestFocus();
     if (mDragging)
         SetValueFromPoint(x, y);
 }

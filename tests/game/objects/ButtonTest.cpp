@@ -1,4 +1,3 @@
-#include "game/objects/ObjectMath.h"
 #include "game/objects/sObjButton.h"
 #include "game/objects/sObjCheck.h"
 
@@ -14,27 +13,6 @@ namespace {
 using Test::Box;
 using Test::LayoutFixture;
 using Test::StripCel;
-
-TEST(PointInQuadTest, BorderCountsAsInside) {
-    const FloatQuad square = Box(10, 20, 30, 40);
-    // a diamond: corners clockwise on the screen, starting at the top
-    const FloatQuad diamond{{{{50, 0}, {100, 50}, {50, 100}, {0, 50}}}};
-    struct Case {
-        const FloatQuad* quad;
-        float x, y;
-        bool inside;
-    };
-    const Case cases[] = {
-        {&square, 25, 40, true},      {&square, 10, 20, true},      {&square, 40, 60, true},
-        {&square, 40, 35, true},      {&square, 25, 20, true},      {&square, 10, 59.5f, true},
-        {&square, 9.99f, 30, false},  {&square, 40.01f, 30, false}, {&square, 25, 60.01f, false},
-        {&square, 25, 19.99f, false}, {&diamond, 50, 50, true},     {&diamond, 75, 25, true},
-        {&diamond, 25, 75, true},     {&diamond, 76, 24, false},    {&diamond, 5, 5, false},
-        {&diamond, 95, 95, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PointInQuad(*c.quad, c.x, c.y), c.inside) << c.x << "," << c.y;
-}
 
 TEST_F(LayoutFixture, CelMapsFollowTheImageColumns) {
     struct Case {

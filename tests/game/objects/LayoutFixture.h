@@ -2,6 +2,7 @@
 
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/TexturedVertex3D.h"
+#include "game/objects/DescriptionData.h"
 #include "game/objects/sObj.h"
 #include "tests/game/objects/ObjectFixture.h"
 
@@ -63,10 +64,7 @@ protected:
             if (op == "m") {
                 char comma = 0;
                 in >> pointerX >> comma >> pointerY;
-                for (auto& node : nodes) {
-                    node->MouseMove(pointerX, pointerY);
-                    node->MouseDrag(pointerX, pointerY);
-                }
+                SendMouseMoveAndDrag(nodes, pointerX, pointerY);
             } else if (op == "d" || op == "u") {
                 int code = 0;
                 in >> code;
@@ -78,8 +76,7 @@ protected:
                 int n = 0;
                 in >> n;
                 for (int i = 0; i < n; ++i)
-                    for (auto& node : nodes)
-                        node->Update(i);
+                    UpdateObjects(nodes, i);
             }
         }
         return results;
@@ -94,7 +91,7 @@ protected:
     sObj root;
     int pointerX = -1000;
     int pointerY = -1000;
-    std::vector<std::unique_ptr<sObj>> nodes;
+    sObjList nodes;
     RecordingListener listener;
 };
 
