@@ -5,6 +5,7 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjEff.h"
 #include "game/objects/sObjGameSprite.h"
 #include "game/objects/sObjMain.h"
 #include "game/objects/sObjSprite.h"
@@ -163,6 +164,8 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjText>();
         case 7:
             return std::make_unique<sObjGameSprite>();
+        case 15:
+            return std::make_unique<sObjEff>();
         default:
             return std::make_unique<sObj>();
     }
