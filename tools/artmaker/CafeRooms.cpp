@@ -214,9 +214,9 @@ void Rugs(Svg& svg, const RoomStyle& s) {
     svg.Stroke(Geom::Rect(190, 470, 790, 340, 20), s.rug.Darker(0.15), 2.5, 0.6);
     RugPattern(svg, s);
 
-    svg.Shape(Geom::Rect(190, 900, 400, 62, 14), s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
-    for (double x = 214; x < 580; x += 42)
-        svg.Flat(Geom::Ellipse(x, 931, 9, 6), s.rug.Lighter(0.35), 0.9);
+    svg.Shape(Geom::Rect(900, 902, 360, 56, 14), s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
+    for (double x = 940; x < 1240; x += 70)
+        svg.Flat(Geom::Ellipse(x, 930, 12, 7), s.rug.Lighter(0.35), 0.9);
 
     svg.Shape(Geom::Rect(1160, 962, 150, 50, 12), Palette::Coffee.Lighter(0.25), Paint{2.5, 0.1, 0.08, 0});
     svg.Stroke(Geom::Rect(1168, 970, 134, 34, 8), Palette::Latte, 2.5, 0.8);
@@ -320,6 +320,10 @@ void BrickCourses(Svg& svg, const RoomStyle& s) {
 }
 
 void WallDecor(Svg& svg, const RoomStyle& s) {
+    if (s.outside == Outside::Street)
+        BrickCourses(svg, s);
+    // Drawn around (1330, 62), set into the narrow wall right of the last window.
+    svg.Open("translate(1345 62) scale(0.8) translate(-1330 -62)");
     switch (s.outside) {
         case Outside::Sea:
             // A life ring and a starfish.
@@ -331,7 +335,6 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
                 svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kThin);
                 svg.Close();
             }
-            svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
             break;
         case Outside::Street:
             BrickCourses(svg, s);
@@ -361,6 +364,9 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
                        3);
             break;
     }
+    svg.Close();
+    if (s.outside == Outside::Sea)
+        svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
 }
 
 // Above the kitchen: a tiled splashback and a shelf of jars and cups.
