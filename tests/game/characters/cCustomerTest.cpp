@@ -184,3 +184,52 @@ TEST_F(CustomerTest, KindIndexesOutsideTheListAreNotReported) {
 
 } // namespace
 } // namespace Orvel::Test
+
+namespace Orvel::Test {
+namespace {
+
+// A pair eats at its table; it pays only when both still have patience.
+TEST_F(CustomerTest, APairPaysOnlyWhenBothHavePatienceLeft) {
+    struct Case {
+        const char* name;
+        std::int32_t partnerPatience;
+        std::int32_t tableState;
+        std::int32_t angryDepartures;
+    };
+    const Case cases[] = {{"both patient", 40000, cTable::kMoneyLeft, 0},
+                          {"partner out of patience", 0, cTable::kNeedsCleaning, 1}};
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string suffix = std::to_string(round++);
+        cCustomer& lead = Spawn("lead" + suffix, 0, true);
+        cCustomer& mate = Spawn("mate" + suffix, 1, false);
+        lead.SetPartner(&mate);
+        mate.SetPartner(&lead);
+        ASSERT_TRUE(RunUntil([&] { return lead.GetState() == cCustomer::kWishing; })) << c.name;
+        EXPECT_EQ(mate.GetState(), cCustomer::kInSeatQueue) << "the partner waits for its leader";
+        lead.StartService(1, false);
+        EXPECT_EQ(mate.GetTable(), lead.GetTable()) << "one table for the pair";
+        cTable& table = *dynamic_cast<cTable*>(lead.GetTable());
+        lead.BeginServing();
+        lead.CompleteWish();
+        EXPECT_EQ(mate.GetState(), cCustomer::kWalkingToTarget) << "the partner goes along";
+        ASSERT_TRUE(RunUntil([&] { return lead.GetState() == cCustomer::kTableWishShown; })) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return mate.GetFootObject() != nullptr; })) << c.name;
+        table.CompleteWish();
+        mate.SetPatience(c.partnerPatience);
+        ASSERT_TRUE(RunUntil([&] { return lead.GetState() >= cCustomer::kLeavingSeatQueue; })) << c.name;
+        EXPECT_EQ(table.GetTableState(), c.tableState) << c.name;
+        EXPECT_EQ(mGame.angryDepartures, c.angryDepartures) << c.name;
+        EXPECT_GE(mate.GetState(), cCustomer::kLeavingSeatQueue) << c.name << ": they leave together";
+        ASSERT_TRUE(RunUntil([&] { return !IsAlive("lead" + suffix) && !IsAlive("mate" + suffix); })) << c.name;
+        EXPECT_EQ(mGame.reservedTables, 0);
+        mGame.angryDepartures = 0;
+        // The next pair gets a clean table.
+        table.SetNeedsCleaning();
+        table.Update();
+        table.CompleteWish();
+    }
+}
+
+} // namespace
+} // namespace Orvel::Test
