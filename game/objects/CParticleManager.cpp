@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/objects/EffectRecord.h"
+#include "game/objects/SafeNumbers.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ float Fraction(float a, float b) {
 }
 
 std::int32_t Channel(float value) {
-    return static_cast<std::int32_t>(std::clamp(value, 0.0f, 255.0f));
+    return std::clamp(TruncateToInt32(value), 0, 255);
 }
 
 EffectRecord::ValueSet BlendedLooks(const EffectParticle& particle) {
