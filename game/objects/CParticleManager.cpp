@@ -48,6 +48,7 @@ void CParticleManager::Init(std::int32_t particles, std::int32_t emitters) {
     mTail = nullptr;
     mActiveCount = 0;
     mFreeHint = 0;
+    mEmittersInUse = 0;
 }
 
 EffectParticle* CParticleManager::FindFreeParticle() {
@@ -62,9 +63,11 @@ EffectParticle* CParticleManager::FindFreeParticle() {
 }
 
 CEmmiter* CParticleManager::FindFreeEmitter() {
-    for (CEmmiter& emitter : mEmitters) {
-        if (!emitter.IsActive())
-            return &emitter;
+    for (std::size_t i = 0; i < mEmitters.size(); ++i) {
+        if (!mEmitters[i].IsActive()) {
+            mEmittersInUse = std::max(mEmittersInUse, i + 1);
+            return &mEmitters[i];
+        }
     }
     return nullptr;
 }
@@ -112,9 +115,9 @@ void CParticleManager::Update() {
         }
         particle = next;
     }
-    for (CEmmiter& emitter : mEmitters) {
-        if (emitter.IsActive())
-            emitter.Update();
+    for (std::size_t i = 0; i < mEmittersInUse; ++i) {
+        if (mEmitters[i].IsActive())
+            mEmitters[i].Update();
     }
 }
 
@@ -123,6 +126,7 @@ void CParticleManager::StopAll() {
         Free(*mHead);
     for (CEmmiter& emitter : mEmitters)
         emitter.Deactivate();
+    mEmittersInUse = 0;
 }
 
 void CParticleManager::ForgetRecords(std::span<const EffectRecord> records) {
