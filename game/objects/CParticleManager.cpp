@@ -107,13 +107,15 @@ void CParticleManager::Free(EffectParticle& particle) {
 }
 
 void CParticleManager::Update() {
-    for (EffectParticle* particle = mHead; particle != nullptr;) {
-        EffectParticle* const next = particle->next;
-        if (!particle->Update()) {
-            Unlink(*particle);
-            mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(particle - mParticles.data()));
+    // Each particle steps on its own, so the pool is walked in array order rather than along the
+    // active list: the same result, without a chain of dependent loads through the links.
+    for (EffectParticle& particle : mParticles) {
+        if (particle.IsFree())
+            continue;
+        if (!particle.Update()) {
+            Unlink(particle);
+            mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(&particle - mParticles.data()));
         }
-        particle = next;
     }
     for (std::size_t i = 0; i < mEmittersInUse; ++i) {
         if (mEmitters[i].IsActive())
