@@ -5,7 +5,9 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjEditBox.h"
 #include "game/objects/sObjGameSprite.h"
+#include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
@@ -163,6 +165,10 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjText>();
         case 7:
             return std::make_unique<sObjGameSprite>();
+        case 8:
+            return std::make_unique<sObjEditBox>();
+        case 10:
+            return std::make_unique<sObjListbox>();
         default:
             return std::make_unique<sObj>();
     }
