@@ -9,6 +9,7 @@
 #include "game/objects/sObjGameSprite.h"
 #include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
+#include "game/objects/sObjSlideBar.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
 #include "platform/Diagnostics.h"
@@ -169,6 +170,8 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjEditBox>();
         case 10:
             return std::make_unique<sObjListbox>();
+        case 12:
+            return std::make_unique<sObjSlideBar>();
         default:
             return std::make_unique<sObj>();
     }
