@@ -5,6 +5,7 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjBaloon.h"
 #include "game/objects/sObjEditBox.h"
 #include "game/objects/sObjGameSprite.h"
 #include "game/objects/sObjListbox.h"
@@ -172,6 +173,8 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjListbox>();
         case 12:
             return std::make_unique<sObjSlideBar>();
+        case 16:
+            return std::make_unique<sObjBaloon>();
         default:
             return std::make_unique<sObj>();
     }
