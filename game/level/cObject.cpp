@@ -1,9 +1,14 @@
 #include "game/level/cObject.h"
 
+#include "engine/graphics/Image.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/GameImages.h"
+#include "game/level/WorldDrawing.h"
+#include "game/level/cGameData.h"
 #include "game/level/cSaveReader.h"
 #include "game/level/cSaveWriter.h"
 #include "game/level/cScene.h"
+#include "game/level/cTileMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,7 @@ constexpr std::array<IniFlag, 6> kIniFlags{{{"flip_x", cSceneObject::kFlipped},
 } // namespace
 
 cObject::~cObject() {
+    mOwnClip.ReleaseImage();
     if (mOwner != nullptr)
         mOwner->RemoveChild(this);
     while (!mChildren.empty())
@@ -63,19 +69,30 @@ void cObject::OnSceneLoaded() {
             candidate->AddChild(this);
     }
     if (HasFlag(kFlipped))
-        SetFlipped(true);
+        mSprite.SetFlipX(true);
     if (mSortOffset.x == 0.0f && mSortOffset.y == 0.0f)
         mSortOffset = GetOutlineCentre();
     mFlags |= kLoaded;
 }
 
 void cObject::Update() {
-    mPulsePhase = (mPulsePhase + 10) % kPulsePeriod;
+    mPassEnded = mSprite.Step();
+    if (mSprite.GetClip() != nullptr)
+        mPulsePhase = (mPulsePhase + 10) % kPulsePeriod;
 }
 
 void cObject::LoadAnimation(const std::string& file, const std::string& section) {
-    static_cast<void>(file);
-    static_cast<void>(section);
+    ReadAnimClip(mOwnClip, file, section);
+    ShowClip(&mOwnClip);
+}
+
+void cObject::ShowClip(const cAnimClip* clip) {
+    if (clip == nullptr) {
+        mSprite.SetClipTable({});
+        return;
+    }
+    mSprite.SetClipTable({clip, 1});
+    mSprite.Play(0, true, false, true, true, 0);
 }
 
 bool cObject::HitTest(FloatPoint world, FloatPoint pickSize) {
@@ -85,11 +102,38 @@ bool cObject::HitTest(FloatPoint world, FloatPoint pickSize) {
 }
 
 void cObject::BlockWalkGrid(cTileMap& grid) {
-    static_cast<void>(grid);
+    const cAnimClip* clip = mSprite.GetClip();
+    if (!HasFlag(kPlaceBound) || HasFlag(kHidden) || clip == nullptr)
+        return;
+    grid.BlockPolygon(mPosition, clip->polygon, 1);
 }
 
 FloatPoint cObject::GetOutlineCentre() const {
-    return {};
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr)
+        return {};
+    // A corner repeated by the next one (a four-cornered outline in five points) counts once.
+    FloatPoint sum;
+    std::int32_t counted = 0;
+    for (std::size_t i = 0; i < clip->polygon.size(); ++i) {
+        const FloatPoint& point = clip->polygon[i];
+        const FloatPoint& next = clip->polygon[(i + 1) % clip->polygon.size()];
+        if (point.x == next.x && point.y == next.y)
+            continue;
+        sum = {sum.x + point.x, sum.y + point.y};
+        ++counted;
+    }
+    if (counted == 0)
+        return {};
+    return {sum.x / static_cast<float>(counted), sum.y / static_cast<float>(counted)};
+}
+
+FloatPoint cObject::GetBarPoint() const {
+    const cClipGeometry& geometry = mSprite.GetGeometry();
+    const Image* bar = gGameData != nullptr ? gGameData->GetImage(GameImage::ProgressBarEmpty) : nullptr;
+    const float barHeight = bar != nullptr ? static_cast<float>(bar->GetCelHeight()) : 0.0f;
+    return {mPosition.x + geometry.boxOrigin.x + geometry.boxSize.x / 2.0f,
+            mPosition.y - geometry.celSize.y - barHeight / 2.0f};
 }
 
 void cObject::UpdateSortKey(FloatPoint viewpoint) {
@@ -134,8 +178,25 @@ std::int32_t cObject::GetPulseBrightness() const {
 }
 
 void cObject::Draw(const SceneColors& colors, std::uint8_t drawMode) {
-    static_cast<void>(colors);
     static_cast<void>(drawMode);
+    // Hidden objects show only while the scene shows them (the shop's upgrade previews).
+    const bool showHidden = GetScene() != nullptr && GetScene()->GetShowHidden();
+    if (mSprite.GetClip() == nullptr || (HasFlag(kHidden) && !showHidden))
+        return;
+    const bool highlighted = HasFlag(kHighlighted);
+    if (HasFlag(kPulsing)) {
+        if (highlighted) {
+            const std::int32_t a = GetPulseBrightness();
+            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 200), 0);
+            mSprite.Draw(mPosition, UniformColors(a, a, a, 255), 5);
+        } else {
+            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 128), 0);
+        }
+        return;
+    }
+    mSprite.Draw(mPosition, colors, mDrawMode);
+    if (highlighted)
+        mSprite.Draw(mPosition, UniformColors(140, 140, 140, 255), 5);
 }
 
 void cObject::SetHighlighted(bool on) {
@@ -146,6 +207,7 @@ void cObject::SetHighlighted(bool on) {
 
 void cObject::SetFlipped(bool on) {
     SetFlag(kFlipped, on);
+    mSprite.SetFlipX(on);
     for (cObject* child : mChildren)
         child->SetFlipped(on);
 }

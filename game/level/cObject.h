@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/level/cAnimClip.h"
+#include "game/level/cAnimSprite.h"
 #include "game/level/cSceneObject.h"
 
 #include <array>
@@ -141,6 +143,11 @@ public:
     void DrawWithChildren(const SceneColors& colors, std::uint8_t drawMode);
     // 0 .. 128 .. 0 twice over the pulse period: the brightness of the highlight pulse.
     std::int32_t GetPulseBrightness() const;
+    // Plays the clip looping as the object's only one (a table's chair, a plate); null shows nothing.
+    void ShowClip(const cAnimClip* clip);
+    const cAnimSprite& GetSprite() const { return mSprite; }
+    // Whether the sprite finished a pass in the last update; a clip with nothing to show always has.
+    bool HasPassEnded() const { return mPassEnded; }
 
     cObject* GetOwnerObject() const { return mOwner; }
     const std::vector<cObject*>& GetChildren() const { return mChildren; }
@@ -166,6 +173,10 @@ public:
     cObject* ReadObjectLink(cSaveReader& reader) const;
 
 protected:
+    // Where a timer bar above the sprite is centred: over the middle of its box, one bar height
+    // above its top.
+    FloatPoint GetBarPoint() const;
+
     FloatPoint mPosition;
     std::int32_t mLevel = 0;
     FloatPoint mSortOffset;
@@ -179,6 +190,9 @@ protected:
     std::int32_t mSelectLevel = 0;
     std::int32_t mRating = 0;
     cUpgradePlace* mUpgradePlace = nullptr;
+    cAnimSprite mSprite;
+    cAnimClip mOwnClip;
+    bool mPassEnded = false;
 };
 
 } // namespace Orvel

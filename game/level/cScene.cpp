@@ -107,7 +107,7 @@ std::unique_ptr<cSceneObject> cScene::CreateObjectFromIni(const std::string& fil
     std::unique_ptr<cSceneObject> object = CreateObject(type);
     if (!object)
         return nullptr;
-    object->SetIdentity(++mLastObjectId, type);
+    object->SetIdentity(TakeObjectId(), type);
     object->SetName(section);
     object->SetScene(this);
     object->ReadIni(file, section);
@@ -119,7 +119,7 @@ cSceneObject* cScene::Spawn(std::uint8_t typeId, const std::string& subType, con
     std::unique_ptr<cSceneObject> object = CreateObject(typeId);
     if (!object)
         return nullptr;
-    object->SetIdentity(++mLastObjectId, typeId);
+    object->SetIdentity(TakeObjectId(), typeId);
     object->SetScene(this);
     object->SetSubType(subType);
     object->SetName(name);

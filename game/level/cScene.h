@@ -56,6 +56,8 @@ public:
     // Takes an object made elsewhere (a restored one keeps its id) into a layer; later objects
     // get ids above it.
     cSceneObject* Adopt(std::unique_ptr<cSceneObject> object, std::size_t layer);
+    // The id of the next object made (the first is 1).
+    std::int32_t TakeObjectId() { return ++mLastObjectId; }
 
     void TickWaitTimers();
     void Update();

@@ -1,6 +1,5 @@
-// The cafe of each episode in a three-quarter view from above: floor, walls with windows onto
-// the episode's outside, front pieces, tables and chairs, the counter, the door, plates and the
-// stands of the things guests borrow.
+// The furniture of each episode's cafe in a three-quarter view from above: tables and chairs,
+// the counter, the door, plates and the stands of the things guests borrow.
 #include "Catalog.h"
 #include "Scenery.h"
 #include "Shapes.h"
@@ -39,8 +38,6 @@ const Episode kEpisodes[4] = {
      Palette::Coffee.Lighter(0.25), Palette::Plum.Darker(0.3), Palette::Coffee, Palette::Gold},
 };
 
-constexpr double kWallBottom = 250; // where the back wall meets the floor
-
 std::string Folder(const Episode& e) {
     return std::string("data/images/cafe/") + e.folder + "/";
 }
@@ -67,67 +64,6 @@ void OutsideView(Svg& svg, const Episode& e, int index, double x, double y, doub
         svg.Flat(Geom::Rect(0, h * 0.75, w, h), Palette::Plum.Darker(0.4));
     }
     svg.Raw("</svg>");
-}
-
-void Floor(Svg& svg, const Episode& e) {
-    svg.Flat(Geom::Rect(0, 0, 1024, 768), e.floorA);
-    // Planks or tiles narrowing towards the back wall.
-    for (int i = -10; i <= 20; ++i) {
-        const double xBack = 512 + (i * 60 - 512) * 0.75;
-        const double xFront = 512 + (i * 60 - 512) * 1.25;
-        svg.Line(xBack, kWallBottom, xFront, 768, e.floorB.Darker(0.12), 2, 0.6);
-    }
-    for (int j = 0; j < 8; ++j) {
-        const double y = kWallBottom + 20 + j * j * 9.0 + j * 20;
-        svg.Line(0, y, 1024, y, e.floorB.Darker(0.1), 1.5, 0.5);
-    }
-    // A rug in the middle and light from the windows.
-    svg.Shape(Geom::Ellipse(512, 520, 300, 120), e.accent.Lighter(0.3), Paint{2.5, 0.08, 0.06, 0});
-    svg.Stroke(Geom::Ellipse(512, 520, 270, 102), e.accent.Darker(0.1), 4, 0.6);
-    for (int i = 0; i < 3; ++i)
-        svg.Flat(Geom::Path("M" + Num(150 + i * 280) + " 250H" + Num(300 + i * 280) + "L" + Num(340 + i * 300) +
-                                " 420H" + Num(130 + i * 300) + "Z",
-                            0, 0, 0, 0),
-                 Palette::White, 0.12);
-    // The back wall, so the floor picture alone already shows a room.
-    svg.Flat(Geom::Rect(0, 0, 1024, kWallBottom), e.wall);
-}
-
-void Walls(Svg& svg, const Episode& e) {
-    svg.Shape(Geom::Rect(-4, -4, 1032, kWallBottom + 4, 0), e.wall, Paint{3, 0.06, 0.02, 0});
-    // Wainscot and skirting.
-    svg.Shape(Geom::Rect(-4, kWallBottom - 70, 1032, 56, 0), e.trim.Lighter(0.25), Paint{2.5, 0.08, 0.1, 0});
-    svg.Shape(Geom::Rect(-4, kWallBottom - 16, 1032, 18, 0), e.trim, Paint{2.5, 0.1, 0.1, 0});
-    for (int i = 0; i < 3; ++i) {
-        const double x = 140 + i * 300;
-        svg.Shape(Geom::Rect(x - 10, 30, 170, 150, 10), e.trim, kP);
-        OutsideView(svg, e, i, x, 40, 150, 130);
-        svg.Flat(
-            Geom::Path("M" + Num(x + 20) + " 170L" + Num(x + 70) + " 40H" + Num(x + 100) + "L" + Num(x + 50) + " 170Z",
-                       0, 0, 0, 0),
-            Palette::White, 0.2);
-        svg.Line(x + 75, 40, x + 75, 170, e.trim, 6);
-        svg.Line(x, 100, x + 150, 100, e.trim, 6);
-        Awning(svg, x - 16, 18, 182, 22, e.accent, 7);
-    }
-    // A menu board and a wall lamp between the windows.
-    svg.Shape(Geom::Rect(62, 60, 50, 80, 6), Palette::Ink.Lighter(0.15), kThin);
-    svg.Text(87, 92, "menu", 12, Palette::Cream, kTitleFace);
-    for (int i = 0; i < 3; ++i)
-        svg.Line(70, 106 + i * 10, 104, 106 + i * 10, Palette::Cream, 1.5, 0.6);
-    svg.Shape(Geom::Circle(965, 90, 20), Palette::Butter, Paint{2.5, 0.1, 0.1, 0.5});
-    svg.Line(965, 0, 965, 70, Palette::Ink, 2);
-}
-
-void FrontPlant(Svg& svg, const Episode& e) {
-    Plant(svg, 70, 232, 220, e.accent.Darker(0.1));
-}
-
-void FrontRail(Svg& svg, const Episode& e) {
-    svg.Shape(Geom::Rect(4, 40, 392, 16, 6), e.wood, kP);
-    for (int i = 0; i < 8; ++i)
-        svg.Shape(Geom::Rect(14 + i * 50, 54, 12, 60, 4), e.wood.Lighter(0.1), kThin);
-    svg.Shape(Geom::Rect(4, 110, 392, 12, 5), e.wood, kP);
 }
 
 // A round table seen from above at 30 degrees, its foot at (cx, base).
@@ -188,14 +124,6 @@ void Door(Svg& svg, const Episode& e, double open) {
 void AddEpisode(Catalog& catalog, const Episode& e) {
     const std::string f = Folder(e);
     const std::string name = e.what;
-    catalog.Add(f + "floor.jpg", name + " cafe: floor and back wall (background layer)", 1024, 768,
-                [&](Svg& svg) { Floor(svg, e); });
-    catalog.Add(f + "walls.png", name + " cafe: back wall with windows onto the " + name + " (overlay layer)", 1024,
-                int(kWallBottom + 4), [&](Svg& svg) { Walls(svg, e); });
-    catalog.Add(f + "front_plant.png", name + " cafe: big potted plant in front", 140, 240,
-                [&](Svg& svg) { FrontPlant(svg, e); });
-    catalog.Add(f + "front_rail.png", name + " cafe: wooden rail in front", 400, 130,
-                [&](Svg& svg) { FrontRail(svg, e); });
     catalog.Add(f + "table.png", name + " cafe: round table, its foot at (80, 120)", 160, 130,
                 [&](Svg& svg) { TableTop(svg, e, 80, 120); });
     catalog.Add(f + "chair_back.png", name + " cafe: chair, the part behind a seated guest; seat at (40, 60)", 80, 120,

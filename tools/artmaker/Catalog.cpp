@@ -56,6 +56,7 @@ Catalog BuildCatalog() {
     AddStaff(catalog);
     AddItems(catalog);
     AddCafes(catalog);
+    AddCafeRooms(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
     return catalog;

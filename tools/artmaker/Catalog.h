@@ -49,6 +49,7 @@ void AddCustomers(Catalog& catalog);
 void AddStaff(Catalog& catalog);
 void AddItems(Catalog& catalog);
 void AddCafes(Catalog& catalog);
+void AddCafeRooms(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 

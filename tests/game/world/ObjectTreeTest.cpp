@@ -107,7 +107,12 @@ TEST_F(ObjectTreeTest, ThePulseBrightnessSwingsTwiceOverItsPeriod) {
         lamp.SetPulsePhase(phase);
         EXPECT_EQ(lamp.GetPulseBrightness(), brightness) << phase;
     }
+    // The pulse runs with the sprite: not without a clip.
     lamp.SetPulsePhase(1990);
+    lamp.Update();
+    EXPECT_EQ(lamp.GetPulsePhase(), 1990);
+    cAnimClip clip;
+    lamp.ShowClip(&clip);
     lamp.Update();
     EXPECT_EQ(lamp.GetPulsePhase(), 0);
 }

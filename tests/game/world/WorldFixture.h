@@ -1,8 +1,12 @@
 #pragma once
 
 #include "game/level/LevelDataFixture.h"
+#include "game/level/ProtoRegistry.h"
+#include "game/level/SceneObjectFactory.h"
+#include "game/level/WorldObjectTypes.h"
 #include "game/level/cAction.h"
 #include "game/level/cGameData.h"
+#include "game/level/cGuest.h"
 #include "game/level/cImageCache.h"
 #include "game/level/cLevelServices.h"
 #include "game/level/cObject.h"
@@ -74,11 +78,37 @@ public:
     bool minigameOpen = false;
 };
 
+// A seated customer as a table sees it.
+class FakeGuest : public cObject, public cGuest {
+public:
+    std::int32_t GetPatienceLevel() const override { return patienceLevel; }
+    void ServeWish(const cAction* action) override { served.push_back(action != nullptr ? action->name : "-"); }
+    bool ReactToMiniGame(std::int32_t result, std::int32_t value, std::int32_t) override {
+        reactions.push_back(result * 10 + value);
+        return stays;
+    }
+    cGenericProto* GetGuestKind() const override { return kind; }
+    cObject* GetPartner() const override { return partner; }
+    std::int32_t GetMood() const override { return mood; }
+    void ReactAngry() override { ++angry; }
+
+    std::int32_t patienceLevel = 0;
+    std::int32_t mood = 0;
+    bool stays = true;
+    std::int32_t angry = 0;
+    cGenericProto* kind = nullptr;
+    cObject* partner = nullptr;
+    std::vector<std::string> served;
+    std::vector<std::int32_t> reactions;
+};
+
 // A data folder, an image cache whose pictures are empty images, the game database and a scene
 // that plays a level.
 class WorldTest : public DataFolderTest {
 protected:
     WorldTest() {
+        RegisterWorldObjectTypes();
+        mData = std::make_unique<cGameData>(mCache);
         gImageCache = &mCache;
         gGameData = mData.get();
         mScene.SetLevel(&mLevel);
@@ -88,6 +118,8 @@ protected:
         gGameData = nullptr;
         mData.reset();
         gImageCache = nullptr;
+        ClearSceneObjectTypes();
+        ClearProtoTypes();
     }
 
     // Registers a proto of the class under the key and loads it from its file.
@@ -104,7 +136,7 @@ protected:
     template <typename Object>
     Object& Make(std::uint8_t type, const std::string& subType, const std::string& name) {
         auto object = std::make_unique<Object>();
-        object->SetIdentity(++mNextId, type);
+        object->SetIdentity(mScene.TakeObjectId(), type);
         object->SetScene(&mScene);
         object->SetSubType(subType);
         object->SetName(name);
@@ -112,9 +144,14 @@ protected:
         return static_cast<Object&>(*mScene.Adopt(std::move(object), cScene::kObjectLayer));
     }
 
-    std::int32_t mNextId = 0;
-    cImageCache mCache{[](const std::string&) { return std::make_unique<Image>(); }};
-    std::unique_ptr<cGameData> mData = std::make_unique<cGameData>(mCache);
+    // Every picture is an empty 40 x 40 image.
+    cImageCache mCache{[](const std::string&) {
+        auto image = std::make_unique<Image>();
+        image->mWidth = 40;
+        image->mHeight = 40;
+        return image;
+    }};
+    std::unique_ptr<cGameData> mData;
     FakeLevel mLevel;
     cScene mScene;
 };
