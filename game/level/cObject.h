@@ -146,6 +146,7 @@ public:
     // Plays the clip looping as the object's only one (a table's chair, a plate); null shows nothing.
     void ShowClip(const cAnimClip* clip);
     const cAnimSprite& GetSprite() const { return mSprite; }
+    cAnimSprite& GetSprite() { return mSprite; }
     // Whether the sprite finished a pass in the last update; a clip with nothing to show always has.
     bool HasPassEnded() const { return mPassEnded; }
 

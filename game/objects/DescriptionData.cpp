@@ -7,6 +7,7 @@
 #include "game/objects/sEffectTarget.h"
 #include "game/objects/sObjBaloon.h"
 #include "game/objects/sObjEditBox.h"
+#include "game/objects/sObjEff.h"
 #include "game/objects/sObjGameSprite.h"
 #include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
@@ -173,6 +174,8 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjListbox>();
         case 12:
             return std::make_unique<sObjSlideBar>();
+        case 15:
+            return std::make_unique<sObjEff>();
         case 16:
             return std::make_unique<sObjBaloon>();
         default:

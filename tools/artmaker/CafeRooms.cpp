@@ -214,9 +214,9 @@ void Rugs(Svg& svg, const RoomStyle& s) {
     svg.Stroke(Geom::Rect(190, 470, 790, 340, 20), s.rug.Darker(0.15), 2.5, 0.6);
     RugPattern(svg, s);
 
-    svg.Shape(Geom::Rect(190, 900, 400, 62, 14), s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
-    for (double x = 214; x < 580; x += 42)
-        svg.Flat(Geom::Ellipse(x, 931, 9, 6), s.rug.Lighter(0.35), 0.9);
+    svg.Shape(Geom::Rect(900, 902, 360, 56, 14), s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
+    for (double x = 940; x < 1240; x += 70)
+        svg.Flat(Geom::Ellipse(x, 930, 12, 7), s.rug.Lighter(0.35), 0.9);
 
     svg.Shape(Geom::Rect(1160, 962, 150, 50, 12), Palette::Coffee.Lighter(0.25), Paint{2.5, 0.1, 0.08, 0});
     svg.Stroke(Geom::Rect(1168, 970, 134, 34, 8), Palette::Latte, 2.5, 0.8);

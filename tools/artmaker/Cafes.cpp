@@ -182,19 +182,6 @@ void AddPlates(Catalog& catalog) {
 
 void AddStands(Catalog& catalog) {
     const std::string f = "data/images/cafe/";
-    catalog.AddStrip(f + "bookshelf.png", "bookshelf: full, half, empty", 120, 150, 1, 3, [](Svg& svg, int state) {
-        svg.FloorShadow(64, 144, 56, 7);
-        svg.Shape(Geom::Rect(10, 10, 100, 134, 6), Palette::Coffee.Lighter(0.15), kP);
-        const Rgb covers[] = {Palette::Cherry, Palette::Mint, Palette::Sky, Palette::Butter, Palette::Plum};
-        for (int shelf = 0; shelf < 3; ++shelf) {
-            const double y = 22 + shelf * 40;
-            svg.Flat(Geom::Rect(18, y, 84, 34, 2), Palette::Coffee.Darker(0.2));
-            const int books = state == 0 ? 6 : state == 1 ? 3 : 0;
-            for (int b = 0; b < books; ++b)
-                svg.Shape(Geom::Rect(20 + b * 13, y + 6 + (b % 2) * 3, 11, 28 - (b % 2) * 3, 2),
-                          covers[(b + shelf) % 5], Paint{1.5, 0.1, 0.1, 0.2});
-        }
-    });
     catalog.AddStrip(f + "notebook_stand.png", "laptop on a charging desk: charged, flat", 110, 110, 1, 2,
                      [](Svg& svg, int state) {
                          svg.FloorShadow(58, 104, 46, 6);
@@ -214,58 +201,6 @@ void AddStands(Catalog& catalog) {
         });
 }
 
-void AddDecor(Catalog& catalog) {
-    const std::string f = "data/images/cafe/";
-    catalog.AddStrip(f + "fishtank.png", "fish tank, fish swimming, 4 frames", 140, 150, 1, 4, [](Svg& svg, int i) {
-        svg.FloorShadow(74, 144, 60, 7);
-        svg.Shape(Geom::Rect(24, 100, 92, 44, 4), Palette::Coffee, kP);
-        svg.Shape(Geom::Rect(14, 22, 112, 80, 8), Palette::Sky.Lighter(0.3), Paint{2.5, 0.05, 0.1, 0.5});
-        svg.Flat(Geom::Rect(18, 84, 104, 14, 3), Palette::Sand);
-        for (int k = 0; k < 2; ++k) {
-            const double x = 40 + ((i * 10 + k * 40) % 70);
-            svg.Shape(
-                Geom::Path("M" + Num(x) + " " + Num(50 + k * 16) + "q10 -8 20 0q-10 8 -20 0Z", x, 42 + k * 16, 20, 16),
-                k == 0 ? Palette::Gold : Palette::Cherry, kThin);
-        }
-        svg.Line(100, 80, 100, 40, Palette::Leaf, 5);
-        svg.Flat(Geom::Circle(30, 40 - (i * 6) % 18, 3), Palette::White, 0.8);
-    });
-    catalog.Add(f + "karaoke.png", "karaoke stage with a microphone and a speaker", 180, 170, [](Svg& svg) {
-        svg.FloorShadow(92, 160, 80, 9);
-        svg.Shape(Geom::Ellipse(90, 150, 80, 16), Palette::Plum, kP);
-        svg.Shape(Geom::Rect(120, 50, 46, 96, 6), Palette::Ink.Lighter(0.2), kP);
-        svg.Shape(Geom::Circle(143, 80, 14), Palette::Grey, kThin);
-        svg.Shape(Geom::Circle(143, 120, 10), Palette::Grey, kThin);
-        svg.Line(70, 146, 70, 60, Palette::Grey.Darker(0.3), 4);
-        DrawThing(svg, "karaoke", 72, 50, 40);
-    });
-    catalog.Add(f + "flower_stand.png", "flower stand with vases", 120, 140, [](Svg& svg) {
-        svg.FloorShadow(62, 134, 50, 6);
-        svg.Shape(Geom::Rect(14, 90, 92, 44, 6), Palette::Latte.Darker(0.1), kP);
-        DrawThing(svg, "flowers", 36, 60, 56);
-        DrawThing(svg, "flower", 64, 56, 60);
-        DrawThing(svg, "flowers", 90, 62, 50);
-    });
-    catalog.Add(f + "magazine_rack.png", "magazine rack", 100, 130, [](Svg& svg) {
-        svg.FloorShadow(52, 124, 40, 6);
-        svg.Shape(Geom::Rect(14, 40, 72, 84, 6), Palette::Coffee.Lighter(0.2), kP);
-        DrawThing(svg, "magazine", 36, 44, 44);
-        DrawThing(svg, "newspaper", 64, 54, 40);
-    });
-    catalog.Add(f + "tea_station.png", "tea station with a teapot and cups", 140, 120, [](Svg& svg) {
-        svg.FloorShadow(72, 114, 60, 6);
-        svg.Shape(Geom::Rect(10, 60, 120, 52, 8), Palette::Mint.Darker(0.1), kP);
-        DrawThing(svg, "tea", 50, 40, 56);
-        Cup(svg, 104, 52, 26, Palette::White);
-    });
-    catalog.Add(f + "lamp.png", "standing lamp", 70, 200, [](Svg& svg) {
-        svg.FloorShadow(36, 194, 24, 5);
-        svg.Shape(Geom::Ellipse(35, 190, 20, 6), Palette::Ink.Lighter(0.3), kThin);
-        svg.Line(35, 190, 35, 50, Palette::Ink.Lighter(0.3), 5);
-        svg.Shape(Geom::Path("M15 60L25 10H45L55 60Z", 15, 10, 40, 50), Palette::Butter, kP);
-    });
-}
-
 } // namespace
 
 void AddCafes(Catalog& catalog) {
@@ -273,7 +208,6 @@ void AddCafes(Catalog& catalog) {
         AddEpisode(catalog, e);
     AddPlates(catalog);
     AddStands(catalog);
-    AddDecor(catalog);
 }
 
 } // namespace Artmaker

@@ -57,6 +57,8 @@ Catalog BuildCatalog() {
     AddItems(catalog);
     AddCafes(catalog);
     AddCafeRooms(catalog);
+    AddCafeStands(catalog);
+    AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
     return catalog;
