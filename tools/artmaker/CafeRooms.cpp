@@ -320,6 +320,10 @@ void BrickCourses(Svg& svg, const RoomStyle& s) {
 }
 
 void WallDecor(Svg& svg, const RoomStyle& s) {
+    if (s.outside == Outside::Street)
+        BrickCourses(svg, s);
+    // Drawn around (1330, 62), set into the narrow wall right of the last window.
+    svg.Open("translate(1345 62) scale(0.8) translate(-1330 -62)");
     switch (s.outside) {
         case Outside::Sea:
             // A life ring and a starfish.
@@ -331,7 +335,6 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
                 svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kThin);
                 svg.Close();
             }
-            svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
             break;
         case Outside::Street:
             BrickCourses(svg, s);
@@ -361,6 +364,9 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
                        3);
             break;
     }
+    svg.Close();
+    if (s.outside == Outside::Sea)
+        svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
 }
 
 // Above the kitchen: a tiled splashback and a shelf of jars and cups.
