@@ -108,10 +108,6 @@ void AffineMatrix2D::TransformPoints(std::span<Orvel::FloatPoint> points) const 
         points[i] = TransformPoint(points[i]);
 }
 
-std::int32_t TruncToScreen(float value) {
-    return static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f));
-}
-
 bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
     for (std::size_t i = 0; i < 4; ++i) {
         const Orvel::FloatPoint& a = quad.corners[i];
@@ -123,4 +119,14 @@ bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
             return false;
     }
     return true;
+}
+
+std::uint8_t ColorByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+std::int32_t TruncateCoordinate(float value) {
+    if (!(value == value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f));
 }

@@ -1,6 +1,7 @@
 #include "game/objects/sObj.h"
 
 #include "engine/graphics/Graphics.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/TextNumbers.h"
 
 #include <algorithm>
@@ -118,8 +119,7 @@ bool sObj::ReadColourProperty(const sProperty& property) {
 }
 
 void sObj::SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const {
-    const auto byte = [](std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
-    graphics.SetColorARGB(byte(alpha), byte(mRed), byte(mGreen), byte(mBlue));
+    graphics.SetColorARGB(ColorByte(alpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
 }
 
 const Orvel::FloatQuad& sObj::PoseQuad() {

@@ -152,8 +152,8 @@ void sObjButton::DrawText(Orvel::Graphics& graphics) {
     graphics.SetFont(font);
     // The text keeps to the button's own quad, also while an animation moves the picture.
     const auto& c = mQuad.corners;
-    const std::int32_t width = TruncToScreen(c[2].x - c[0].x);
-    const std::int32_t height = TruncToScreen(c[2].y - c[0].y);
+    const std::int32_t width = TruncateCoordinate(c[2].x - c[0].x);
+    const std::int32_t height = TruncateCoordinate(c[2].y - c[0].y);
     float left = c[0].x;
     float top = c[0].y;
     if (mFont != nullptr) {
@@ -165,6 +165,6 @@ void sObjButton::DrawText(Orvel::Graphics& graphics) {
         top += 1.0f;
     }
     graphics.ClearClipRect();
-    const Orvel::Rect box(TruncToScreen(left), TruncToScreen(top), width, height);
+    const Orvel::Rect box(TruncateCoordinate(left), TruncateCoordinate(top), width, height);
     graphics.WriteWordWrapped(box, mText, -1, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 

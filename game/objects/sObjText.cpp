@@ -36,8 +36,8 @@ void sObjText::Draw(Orvel::Graphics& graphics) {
     SetDrawColour(graphics);
     const Orvel::FloatQuad& quad = PoseQuad();
     const auto& c = quad.corners;
-    const std::int32_t x = TruncToScreen(c[0].x);
-    const std::int32_t y = TruncToScreen(c[0].y);
-    const Orvel::Rect box(x, y, TruncToScreen(c[1].x - c[0].x), TruncToScreen(c[3].y - c[0].y));
+    const std::int32_t x = TruncateCoordinate(c[0].x);
+    const std::int32_t y = TruncateCoordinate(c[0].y);
+    const Orvel::Rect box(x, y, TruncateCoordinate(c[1].x - c[0].x), TruncateCoordinate(c[3].y - c[0].y));
     graphics.WriteWordWrapped(box, mText, mLineSpacing, mJustification);
 }

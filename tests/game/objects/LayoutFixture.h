@@ -92,7 +92,7 @@ protected:
     int pointerX = -1000;
     int pointerY = -1000;
     sObjList nodes;
-    RecordingListener listener;
+    ReportListener listener;
 };
 
 } // namespace Orvel::Test

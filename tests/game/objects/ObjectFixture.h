@@ -70,7 +70,7 @@ private:
 };
 
 // Writes every report it receives as one line: "click btnOk", "check chk 1", "slider prog 0.5".
-class RecordingListener : public sListener {
+class ReportListener : public sListener {
 public:
     std::vector<std::string> calls;
     std::vector<float> sliderValues;
