@@ -399,12 +399,8 @@ void cWaiter::StepTask(bool arrived) {
                 ChooseIdle();
             return;
         case kToTarget:
-            if (arrived) {
-                PlayDirectional(kIdle0, true);
-                mTaskState = kServing;
-                mTimer = 0;
-                mTarget->BeginServing();
-            }
+            if (arrived)
+                BeginWorkOnTheSpot(kServing);
             return;
         case kServing:
             if (mTimer >= time) {
@@ -456,12 +452,8 @@ void cWaiter::StepTask(bool arrived) {
             }
             return;
         case kToChargeItem:
-            if (arrived) {
-                PlayDirectional(kIdle0, true);
-                mTaskState = kCharging;
-                mTimer = 0;
-                mTarget->BeginServing();
-            }
+            if (arrived)
+                BeginWorkOnTheSpot(kCharging);
             return;
         case kCharging:
             if (mTimer >= time) {
@@ -506,6 +498,13 @@ void cWaiter::StepTask(bool arrived) {
             mTaskState = kIdle;
             return;
     }
+}
+
+void cWaiter::BeginWorkOnTheSpot(std::int32_t state) {
+    PlayDirectional(kIdle0, true);
+    mTaskState = state;
+    mTimer = 0;
+    mTarget->BeginServing();
 }
 
 void cWaiter::ArriveAtKitchen(cCook& cook) {

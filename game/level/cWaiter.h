@@ -106,6 +106,8 @@ private:
     void GoToTarget();
     void GoToItem(cObject* item);
     void GoToKitchen();
+    // Arrived: the waiter stands and works there for the action's time.
+    void BeginWorkOnTheSpot(std::int32_t state);
     void ArriveAtKitchen(cCook& cook);
     bool IsWalkingState() const;
     void PlayExtra(std::int32_t kind, bool loop, bool backward);
