@@ -3,6 +3,7 @@
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Image.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/OrderKinds.h"
 #include "game/level/SaveLinks.h"
 #include "game/level/SceneView.h"
 #include "game/level/cAction.h"
@@ -37,148 +38,10 @@ constexpr std::int32_t kMaxRatingBonus = 2;
 constexpr std::int32_t kFaceFront = 4;
 constexpr std::uint32_t kSpawnedByCode = 0x800;
 
-// Order kinds.
-enum Order : std::int32_t {
-    kOrderTable,
-    kOrderFood,
-    kOrderBook,
-    kOrderNotebook,
-    kOrderTea,
-    kOrderFishtank,
-    kOrderOrigami,
-    kOrderKaraoke,
-    kOrderBill,
-    kOrderCharge,
-    kOrderFoodBack,
-    kOrderClean,
-    kOrderFlowers,
-    kOrderPelmen,
-    kOrderCarver,
-    kOrderFruits,
-    kOrderMagazine,
-    kOrderPhone,
-    kOrderCruasan,
-    kOrderCoconut,
-    kOrderIcecreem,
-    kOrderPan,
-    kOrderBlender,
-    kOrderShashlik,
-    kOrderCookies,
-    kOrderBento,
-};
-
-// Carry kinds put on the table when a wish is served.
-enum Carry : std::int32_t {
-    kCarryFood = 1,
-    kCarryBook = 2,
-    kCarryNotebook = 3,
-    kCarryBento = 6,
-    kCarryPancake = 7,
-    kCarryFruits1 = 8,
-    kCarryFruits2 = 9,
-    kCarryCoctail = 10,
-    kCarryCookies = 11,
-    kCarryCurver = 12,
-    kCarryPelmen = 16,
-    kCarryShashlik = 18,
-    kCarryNone = 20,
-};
-
 using A = cCustomerProto::Action;
-
-// What a served wish leaves on the table at the customer's seat.
-std::int32_t CarryOfOrder(std::int32_t order) {
-    switch (order) {
-        case kOrderFood:
-        case kOrderFoodBack:
-            return kCarryFood;
-        case kOrderBook:
-            return kCarryBook;
-        case kOrderNotebook:
-            return kCarryNotebook;
-        case kOrderPelmen:
-        case kOrderCruasan:
-            return kCarryPelmen;
-        case kOrderCarver:
-            return kCarryCurver;
-        case kOrderFruits:
-            return kCarryFruits2;
-        case kOrderCoconut:
-            return kCarryFruits1;
-        case kOrderPan:
-            return kCarryPancake;
-        case kOrderBlender:
-            return kCarryCoctail;
-        case kOrderShashlik:
-            return kCarryShashlik;
-        case kOrderCookies:
-            return kCarryCookies;
-        case kOrderBento:
-            return kCarryBento;
-        default:
-            return kCarryNone;
-    }
-}
-
-// The waste plate an eaten order leaves; empty when none.
-const char* WasteOf(std::int32_t order) {
-    switch (order) {
-        case kOrderFood:
-        case kOrderFoodBack:
-        case kOrderPelmen:
-        case kOrderCarver:
-        case kOrderCruasan:
-        case kOrderPan:
-        case kOrderShashlik:
-        case kOrderCookies:
-            return "plate_trash";
-        case kOrderFruits:
-            return "fruits_trash";
-        case kOrderCoconut:
-            return "coconut_trash";
-        case kOrderBlender:
-            return "blender_trash";
-        default:
-            return "";
-    }
-}
-
-bool IsEatenOrder(std::int32_t order) {
-    switch (order) {
-        case kOrderFood:
-        case kOrderFoodBack:
-        case kOrderPelmen:
-        case kOrderCarver:
-        case kOrderFruits:
-        case kOrderCruasan:
-        case kOrderCoconut:
-        case kOrderPan:
-        case kOrderBlender:
-        case kOrderShashlik:
-        case kOrderCookies:
-        case kOrderBento:
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::string SeatSlotName(const char* prefix, std::int32_t seat) {
     return prefix + std::to_string(seat);
-}
-
-// Order kinds that carry no tip and give no patience when served without a minigame.
-bool IsServiceOrder(std::int32_t order) {
-    switch (order) {
-        case kOrderTable:
-        case kOrderKaraoke:
-        case kOrderBill:
-        case kOrderCharge:
-        case kOrderClean:
-            return true;
-        default:
-            return false;
-    }
 }
 
 } // namespace
