@@ -105,7 +105,7 @@ TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
         const char* mini;
     };
     for (const Special& special :
-         {Special{"action", "table", "menu"}, Special{"food", "food", ""}, Special{"food", "food_back", ""},
+         {Special{"action", "table", ""}, Special{"food", "food", "menu"}, Special{"food", "food_back", ""},
           Special{"charge", "bill", ""}, Special{"charge", "bill", "money"}, Special{"charge", "clean", ""}}) {
         const bool found = std::any_of(sections->begin(), sections->end(), [&](const std::string& s) {
             return ReadIniString(actions, s, "type") == special.type && ReadIniString(actions, s, "id") == special.id &&
