@@ -1,23 +1,28 @@
 #pragma once
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Graphics.h"
 #include "game/app/Profiles.h"
 #include "game/app/sProfile.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/ProtoRegistry.h"
 #include "game/level/SceneObjectFactory.h"
+#include "game/level/SceneView.h"
 #include "game/level/WorldObjectTypes.h"
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
 #include "game/level/cLevelDialogs.h"
+#include "game/level/cObject.h"
+#include "game/level/cScene.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
+#include "support/RecordingImage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +106,42 @@ protected:
     }
 
     std::filesystem::path mPrevious;
-    cImageCache mCache{[](const std::string&) { return std::make_unique<Image>(); }};
+    // Draws one frame, which also publishes the view that picking goes through.
+    void Frame() {
+        RecordingImage screen(1024, 768);
+        Graphics graphics(&screen);
+        mGame->Draw(graphics);
+    }
+
+    // A screen point over the object as the scene picks it; nothing when none is.
+    std::optional<std::pair<std::int32_t, std::int32_t>> PointOver(const cObject& object) const {
+        const FloatPoint centre = gSceneView.WorldToScreen(object.GetPosition());
+        for (std::int32_t dy = -260; dy <= 60; dy += 4)
+            for (std::int32_t dx = -120; dx <= 120; dx += 4) {
+                const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
+                const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
+                if (cGame::IsInGoalsArea(x, y))
+                    continue;
+                if (mGame->GetScene()->PickObject({static_cast<float>(x), static_cast<float>(y)}, {1.0f, 1.0f}) ==
+                    static_cast<const cSceneObject*>(&object))
+                    return std::make_pair(x, y);
+            }
+        return std::nullopt;
+    }
+
+    // Moves the mouse over the object and clicks it; false when it could not be pointed at.
+    bool Click(const cObject& object) {
+        const auto point = PointOver(object);
+        if (!point)
+            return false;
+        mGame->OnMouseMove(point->first, point->second);
+        mGame->OnMouseDownCode(point->first, point->second, 1);
+        mGame->OnMouseUpCode(point->first, point->second, 1);
+        return true;
+    }
+
+    // Pictures stand in with a size, so bubbles can be pointed at.
+    cImageCache mCache{[](const std::string&) { return std::make_unique<RecordingImage>(64, 64); }};
     std::unique_ptr<cGameData> mData;
     FakeLevelDialogs mDialogs;
     std::unique_ptr<cGame> mGame;
