@@ -27,6 +27,7 @@
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
 #include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
 #include "game/level/GameHelpers.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -243,6 +244,7 @@ void GameApp::RunLoadingThreadWork() {
 }
 
 void GameApp::RunFirstLoad() {
+    LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
     PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
     LoadGameGroup();
