@@ -26,6 +26,7 @@
 #include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/CParticleManager.h"
@@ -265,6 +266,7 @@ void GameApp::RunFirstLoad() {
     gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
 }
 
