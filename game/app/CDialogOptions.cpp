@@ -5,6 +5,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/MessageDialogs.h"
 #include "game/app/Profiles.h"
+#include "game/app/cTutorial.h"
 #include "game/objects/sObjCheck.h"
 #include "game/objects/sObjProgress.h"
 
@@ -95,6 +96,9 @@ void CDialogOptions::OnButtonClick(std::string name) {
 }
 
 void CDialogOptions::OnButtonAction(std::string /*name*/) {
+    // With tips off a step on screen goes away; what was shown stays recorded.
+    if (const sProfile* profile = CurrentProfile(); profile != nullptr && profile->mTips == 0)
+        gTutorial.Reset();
     CBaseDialog::Close();
 }
 

@@ -9,6 +9,7 @@
 #include "game/app/CDialogName.h"
 #include "game/app/CDialogOptions.h"
 #include "game/app/CDialogPlayer.h"
+#include "game/app/CDialogTrophy.h"
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
@@ -123,6 +124,8 @@ void CMainMenu::OnButtonClick(std::string name) {
     } else if (name == "btnWelcome") {
         ShowDialog(new CDialogPlayer("dlgPlayer", kDialogPlayer, nullptr));
         mDialogOpen = 1;
+    } else if (name == "btnTrophy") {
+        ShowDialog(new CDialogTrophy("dlgTrophy", kDialogTrophy, CDialogTrophy::kAlbumOnly));
     }
 }
 

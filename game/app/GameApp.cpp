@@ -26,6 +26,7 @@
 #include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
+#include "game/app/cTrophyProto.h"
 #include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cImageCache.h"
@@ -65,6 +66,7 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
     mImageCache = std::make_unique<cImageCache>();
     gImageCache = mImageCache.get();
+    cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();

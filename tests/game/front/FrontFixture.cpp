@@ -1,5 +1,7 @@
 #include "FrontFixture.h"
 
+#include "game/app/DialogIds.h"
+#include "game/level/cImageCache.h"
 #include "game/objects/DescriptionData.h"
 #include "tools/datacompiler/SourceSet.h"
 
@@ -8,6 +10,12 @@ namespace Orvel::Test {
 namespace {
 
 constexpr std::int32_t kClickSound = 7;
+// Every dialog a test may leave open goes before the application (and the data it draws).
+constexpr std::int32_t kDialogsToClose[] = {kDialogExit,    kDialogPlayer,    kDialogOptions,        kDialogName,
+                                            kDialogDelete,  kDialogDublicate, kDialogGameMenu,       kDialogBuy,
+                                            kDialogLevelUp, kDialogLoadLevel, kDialogLevelGoal,      kDialogGoals,
+                                            kDialogTrophy,  kDialogScores,    kDialogClearScore,     kDialogCredits,
+                                            kDialogEmpty,   kDialogLowRating, kDialogForceFullScreen};
 
 // The sample data's description and texts, read once per test program.
 const Data::SourceSet& SampleSources() {
@@ -60,11 +68,37 @@ FrontFixture::FrontFixture() : mStart(std::filesystem::current_path()) {
 
 FrontFixture::~FrontFixture() {
     app->ProcessWidgetDeletions();
+    app->DeleteScreens();
+    for (const std::int32_t id : kDialogsToClose)
+        (void)app->CloseDialogById(id);
+    app->ProcessWidgetDeletions();
+    mGameData.reset();
     app.reset();
     gGameApp = nullptr;
     gProfiles.Clear();
     UnbindResourceIds();
     std::filesystem::current_path(mStart);
+}
+
+cGameData& FrontFixture::UseGameData() {
+    if (!mGameData) {
+        mGameData = std::make_unique<cGameData>(*gImageCache);
+        gGameData = mGameData.get();
+    }
+    return *mGameData;
+}
+
+std::string FrontFixture::Tga(std::uint16_t width, std::uint16_t height) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    bytes.append(static_cast<std::size_t>(width) * height * 4, '\x7f');
+    return bytes;
 }
 
 void FrontFixture::Tick(int count) {

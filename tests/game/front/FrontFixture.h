@@ -15,6 +15,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
+#include "game/level/cGameData.h"
 #include "game/objects/sObj.h"
 #include "support/FakeSoundManager.h"
 #include "support/GameDataFolder.h"
@@ -73,11 +74,16 @@ protected:
     // A character typed on the keyboard.
     void Type(std::u16string_view text);
     sObj* Object(std::int32_t dialogId, std::string_view name) const;
+    // A game database (empty until something loads into it), as gGameData.
+    cGameData& UseGameData();
+    // An uncompressed 32-bit TGA of the size.
+    static std::string Tga(std::uint16_t width, std::uint16_t height);
 
     static constexpr int kFade = 51;
 
     GameDataFolder mData;
     std::unique_ptr<FrontGameApp> app;
+    std::unique_ptr<cGameData> mGameData;
 
 private:
     std::filesystem::path mStart;

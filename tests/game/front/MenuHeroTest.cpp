@@ -9,20 +9,6 @@
 namespace Orvel {
 namespace {
 
-// An uncompressed 32-bit TGA of the size, top row first.
-std::string Tga(std::uint16_t width, std::uint16_t height) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    bytes.append(static_cast<std::size_t>(width) * height * 4, '\x7f');
-    return bytes;
-}
-
 class MenuHero : public Test::FrontFixture {
 protected:
     // Clips of four frames over 40 ms (a pass is 4 ticks), or without pictures.
