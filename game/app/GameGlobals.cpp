@@ -13,6 +13,5 @@ std::atomic<std::int32_t> gStartupStage{0};
 std::atomic<std::int32_t> gLevelInPlay{0};
 std::int32_t gFocusLost = 0;
 std::int32_t gPauseDim = 0;
-std::int32_t gShowHighScores = 0;
 
 } // namespace Orvel

@@ -29,7 +29,5 @@ extern std::atomic<std::int32_t> gLevelInPlay;
 extern std::int32_t gFocusLost;
 // The pause overlay's counter, 0..1500.
 extern std::int32_t gPauseDim;
-// Set after the closing slide scene: the main menu enters the player's score and shows the table.
-extern std::int32_t gShowHighScores;
 
 } // namespace Orvel
