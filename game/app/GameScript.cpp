@@ -36,8 +36,8 @@ bool NeedsArgument(const std::string& command) {
 }
 
 bool IsKnown(const std::string& command) {
-    for (const char* known :
-         {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit", "key", "type", "drag", "dialog", "nodialog", "enter"}) {
+    for (const char* known : {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit",
+                              "key", "type", "drag", "dialog", "nodialog", "enter"}) {
         if (command == known)
             return true;
     }
