@@ -30,7 +30,11 @@
 #include "game/app/cTrophyProto.h"
 #include "game/app/cTutorial.h"
 #include "game/app/cUpgradeList.h"
+#include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cGame.h"
+#include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -69,6 +73,8 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     mImageCache = std::make_unique<cImageCache>();
     gImageCache = mImageCache.get();
     cTrophyProto::RegisterType();
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
@@ -112,6 +118,9 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
+    if (gGameData == mGameData.get())
+        gGameData = nullptr;
+    mGameData.reset();
     if (gImageCache == mImageCache.get())
         gImageCache = nullptr;
     mImageCache.reset();
@@ -238,7 +247,15 @@ void GameApp::OnLoadingFinished() {
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     if (mLoadMode != kLoadFirst) {
-        if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
+        CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
+        // A level that cannot run leaves the player where the menus are, with the reason.
+        if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
+            Platform::Diagnostics::Log("level refused: " + mLevelRefusal);
+            ShowMessageBox("This level cannot be played:\n" + mLevelRefusal, "Error", 0);
+            if (dialog != nullptr)
+                dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
+        }
+        if (dialog != nullptr)
             dialog->StartDisappear();
         return;
     }
@@ -253,6 +270,9 @@ void GameApp::RunLoadingThreadWork() {
     switch (mLoadMode.load()) {
         case kLoadFirst:
             RunFirstLoad();
+            break;
+        case kLoadLevel:
+            RunLevelLoad();
             break;
         default:
             // The shop and the level are built by their own screens' loaders.
@@ -273,8 +293,36 @@ void GameApp::RunFirstLoad() {
     gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    LoadGameData();
     gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
+}
+
+void GameApp::LoadGameData() {
+    mGameData = std::make_unique<cGameData>(*mImageCache);
+    gGameData = mGameData.get();
+    mGameData->SetGoalFont(FONT_TEXT);
+    mGameData->LoadCommon(0.55f, 0.3f);
+    const sProfile* profile = CurrentProfile();
+    mGameData->LoadEpisode(profile != nullptr ? profile->mEpisode : 0, true, 0.85f, 0.15f);
+}
+
+void GameApp::RunLevelLoad() {
+    mLevelRefusal.clear();
+    if (gGameData == nullptr) {
+        mLevelRefusal = "the game data is not loaded";
+        return;
+    }
+    auto level = std::make_unique<cGame>("mnGame");
+    gGame = level.get();
+    level->CreateSceneAndQueues();
+    level->LoadLevelScene();
+    if (!level->SetupLevel()) {
+        mLevelRefusal = level->GetSetupError();
+        return; // the level clears gGame as it goes
+    }
+    mScreens->Put(ScreenSlot::Level, std::move(level));
+    PlayEpisodeMusic();
 }
 
 void GameApp::LoadGameGroup() {

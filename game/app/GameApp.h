@@ -14,6 +14,7 @@
 namespace Orvel {
 
 class CFade;
+class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
 class cImageCache;
@@ -93,6 +94,8 @@ protected:
     void ApplyProfileSettings(bool loaded);
     void StartFirstScreen();
     void RunFirstLoad();
+    void LoadGameData();
+    void RunLevelLoad();
     void LoadGameGroup();
     void StartMenuMusic();
     void RunExitActions();
@@ -105,6 +108,9 @@ protected:
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
+    std::unique_ptr<cGameData> mGameData;
+    // Why the last level job refused its level; empty when it was built.
+    std::string mLevelRefusal;
     std::unique_ptr<Platform::UrlOpener> mUrlOpener;
     std::unique_ptr<UrlLauncher> mUrlLauncher;
 };
