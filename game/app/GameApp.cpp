@@ -17,6 +17,8 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CMapMenu.h"
+#include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
@@ -29,7 +31,11 @@
 #include "game/app/cIntroSplash.h"
 #include "game/app/cTutorial.h"
 #include "game/app/cUpgradeList.h"
+#include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cGameData.h"
+#include "game/level/cImageCache.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
@@ -58,6 +64,10 @@ constexpr std::int32_t kCursorKinds = 4;
 GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environment)) {
     mColorDepth = 32;
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
+    mImageCache = std::make_unique<cImageCache>();
+    gImageCache = mImageCache.get();
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
@@ -100,6 +110,14 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        mBuiltScreen.reset();
+    }
+    mGameData.reset();
+    if (gImageCache == mImageCache.get())
+        gImageCache = nullptr;
+    mImageCache.reset();
     RunExitActions();
     GetObjectServices().findFont = nullptr;
     if (gGameApp == this)
@@ -208,6 +226,8 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cAdSplash>("mnSplash");
         case ScreenSlot::Slide:
             return std::make_unique<CSlide>("mnSlide");
+        case ScreenSlot::Map:
+            return std::make_unique<CMapMenu>("mnMap");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -223,6 +243,7 @@ void GameApp::OnLoadingFinished() {
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     if (mLoadMode != kLoadFirst) {
+        TakeBuiltScreen();
         if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
             dialog->StartDisappear();
         return;
@@ -238,6 +259,9 @@ void GameApp::RunLoadingThreadWork() {
     switch (mLoadMode.load()) {
         case kLoadFirst:
             RunFirstLoad();
+            break;
+        case kLoadShop:
+            RunShopLoad();
             break;
         default:
             // The shop and the level are built by their own screens' loaders.
@@ -256,8 +280,43 @@ void GameApp::RunFirstLoad() {
     SetFirstLoadBar(0.5f);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    LoadGameDatabase();
     gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
+}
+
+void GameApp::LoadGameDatabase() {
+    mGameData = std::make_unique<cGameData>(*mImageCache);
+    gGameData = mGameData.get();
+    mGameData->LoadCommon(0.55f, 0.25f);
+    const sProfile* profile = CurrentProfile();
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadTasks();
+    mGameData->SetGoalFont(FONT_TEXT);
+}
+
+void GameApp::RunShopLoad() {
+    auto shop = std::make_unique<CShop>("mnShop");
+    shop->Setup();
+    KeepBuiltScreen(ScreenSlot::Shop, std::move(shop));
+}
+
+void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
+    const std::lock_guard lock(mBuiltScreenLock);
+    mBuiltScreen = std::move(screen);
+    mBuiltSlot = slot;
+}
+
+void GameApp::TakeBuiltScreen() {
+    std::unique_ptr<Widget> screen;
+    ScreenSlot slot = ScreenSlot::Shop;
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        screen = std::move(mBuiltScreen);
+        slot = mBuiltSlot;
+    }
+    if (screen != nullptr)
+        mScreens->Put(slot, std::move(screen));
 }
 
 void GameApp::LoadGameGroup() {

@@ -22,6 +22,9 @@ class Window;
 //   shown N       wait for the first frame with screen slot N (its fade-in may still run)
 //   visible NAME  wait until the top screen's object NAME is visible
 //   click NAME    click the middle of the top screen's object NAME
+//   move X,Y      move the mouse to the screen point (X, Y)
+//   clickat X,Y   click at the screen point (X, Y)
+//   go N          switch from the top screen to screen slot N through the fader
 //   hold F        the first load stops once its bar reaches F ...
 //   bar F         ... wait until the bar shows at least F
 //   release       ... and lets it go on
@@ -56,6 +59,9 @@ private:
     // True when the step was taken.
     bool Take(const Step& step, GameApp& app, Platform::Window& window);
     static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
+    static std::int32_t TopScreenSlot(GameApp& app);
+    // Posts the mouse messages for a screen point; false when the argument is no "X,Y".
+    static bool PostMouse(GameApp& app, std::string_view argument, bool click);
 
     std::vector<Step> mSteps;
     std::vector<double> mStepTimes;
