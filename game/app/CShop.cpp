@@ -111,6 +111,7 @@ void CShop::Setup() {
 
 void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
     mScene = std::move(scene);
+    mLocationButton = Find("btnLocation");
     // The shop shows hidden objects: the previews of what is not bought pulse.
     mScene->SetShowHidden(true);
     cUpgradeList& list = List();
