@@ -10,8 +10,11 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Rect.h"
+#include "game/app/CDialogTrophy.h"
 #include "game/app/CLoadingLevelDialog.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
+#include "game/app/MessageDialogs.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
 #include "game/app/ScreenSlots.h"
@@ -35,9 +38,6 @@ std::u16string FormatGroupedNumber(std::int32_t n);
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr std::int32_t kLoadLevelDialog = 115;
-constexpr std::int32_t kTrophyDialog = 127;
-constexpr std::int32_t kLowRatingDialog = 135;
 constexpr std::int32_t kMaxRating = 120;
 constexpr std::int32_t kColumnRows = 40;
 constexpr std::int32_t kMaxRankPoints = 80;
@@ -428,8 +428,11 @@ void CMapMenu::FinishBar() {
 
 void CMapMenu::OpenLowRatingIfHeldBack() {
     const sProfile& profile = Profile();
-    if (profile.mRank < static_cast<std::int32_t>(profile.mFurthestEpisode) + 1)
-        mOpenedDialog = kLowRatingDialog;
+    if (profile.mRank >= static_cast<std::int32_t>(profile.mFurthestEpisode) + 1)
+        return;
+    mOpenedDialog = kDialogLowRating;
+    if (gGameApp != nullptr)
+        (new cDialogLowRating("dlgLowRating", kDialogLowRating, this))->Show(this);
 }
 
 void CMapMenu::Burst(FloatPoint at, bool risingRadii) {
@@ -513,16 +516,18 @@ void CMapMenu::OnButtonClick(std::string name) {
     const auto map = static_cast<std::int32_t>(ScreenSlot::Map);
     if (name == "btnPlay") {
         (void)SaveProfiles();
-        mOpenedDialog = kLoadLevelDialog;
+        mOpenedDialog = kDialogLoadLevel;
         if (gGameApp != nullptr)
-            (new CLoadingLevelDialog("dlgLoadLevel", kLoadLevelDialog, static_cast<std::int32_t>(ScreenSlot::Shop),
+            (new CLoadingLevelDialog("dlgLoadLevel", kDialogLoadLevel, static_cast<std::int32_t>(ScreenSlot::Shop),
                                      map))
                 ->Show(this);
     } else if (name == "btnMenu") {
         if (gGameApp != nullptr)
             gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::MainMenu), map);
     } else if (name == "btnTrophy") {
-        mOpenedDialog = kTrophyDialog;
+        mOpenedDialog = kDialogTrophy;
+        if (gGameApp != nullptr)
+            (new CDialogTrophy("dlgTrophy", kDialogTrophy, CDialogTrophy::kAlbumOnly))->Show(this);
     }
 }
 

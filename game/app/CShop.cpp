@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "game/app/CDialogBuy.h"
+#include "game/app/CDialogTrophy.h"
 #include "game/app/CFade.h"
 #include "game/app/CLoadingLevelDialog.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/LoadingProgress.h"
 #include "game/app/Profiles.h"
@@ -34,10 +36,6 @@ std::int32_t gShopClock = 0;
 
 namespace {
 
-constexpr std::int32_t kBuyDialog = 107;
-constexpr std::int32_t kLoadLevelDialog = 115;
-constexpr std::int32_t kStartLevelDialog = 117;
-constexpr std::int32_t kTrophyDialog = 127;
 // Events the shop reports to the tutorial.
 constexpr std::int32_t kTutorialShopOpened = 3;
 constexpr std::int32_t kTutorialPlaceClicked = 31;
@@ -280,9 +278,9 @@ void CShop::SetBuyTexts(const cUpgradePlace& place, std::int32_t k, std::uint32_
 
 void CShop::OpenBuyDialog(cUpgradePlace& place, std::int32_t k, std::uint32_t flags) {
     mTipShown = false;
-    mOpenedDialog = kBuyDialog;
+    mOpenedDialog = kDialogBuy;
     if (gGameApp != nullptr)
-        (new CDialogBuy("dlgBuy", kBuyDialog, *this, place, k, flags))->Show(this);
+        (new CDialogBuy("dlgBuy", kDialogBuy, *this, place, k, flags))->Show(this);
 }
 
 void CShop::Buy(cUpgradePlace& place, std::int32_t k) {
@@ -321,7 +319,9 @@ void CShop::GrantEpisodeTrophy() {
     const std::int32_t trophy = kEpisodeTrophies[Episode()];
     if (Profile().HasTrophy(trophy) != 0)
         return;
-    mOpenedDialog = kTrophyDialog;
+    mOpenedDialog = kDialogTrophy;
+    if (gGameApp != nullptr)
+        (new CDialogTrophy("dlgTrophy", kDialogTrophy, trophy))->Show(this);
 }
 
 void CShop::OnFlyArrived(cFlyObject& flyer) {
@@ -369,9 +369,9 @@ void CShop::OnButtonClick(std::string name) {
 void CShop::StartLevel() {
     const auto shop = static_cast<std::int32_t>(ScreenSlot::Shop);
     if (Profile().mFirstPlay != 0) {
-        mOpenedDialog = kLoadLevelDialog;
+        mOpenedDialog = kDialogLoadLevel;
         if (gGameApp != nullptr)
-            (new CLoadingLevelDialog("dlgLoadLevel", kLoadLevelDialog, static_cast<std::int32_t>(ScreenSlot::Level),
+            (new CLoadingLevelDialog("dlgLoadLevel", kDialogLoadLevel, static_cast<std::int32_t>(ScreenSlot::Level),
                                      shop))
                 ->Show(this);
         return;
@@ -386,7 +386,7 @@ void CShop::StartLevel() {
         }
     }
     gTutorial.CloseStep();
-    mOpenedDialog = kStartLevelDialog;
+    mOpenedDialog = kDialogLevelGoal;
 }
 
 void CShop::OnChar(char16_t ch) {

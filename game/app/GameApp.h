@@ -16,8 +16,12 @@ namespace Orvel {
 
 class CFade;
 class CLoadingLevelDialog;
+class UrlLauncher;
 class cGameData;
 class cImageCache;
+namespace Platform {
+class UrlOpener;
+}
 class CLoadingMenuGame;
 class Graphics;
 class MemoryImage;
@@ -59,6 +63,9 @@ public:
     void PlayEpisodeMusic();
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
+    // Hands a web address or an Internet shortcut file to the browser; a second request for the
+    // target still pending is ignored. False when it could not be handed over.
+    bool OpenUrlInBrowser(const std::string& target, bool shutDownAfter);
 
     void StartLevelLoading();
     void StartShopLoading();
@@ -106,6 +113,8 @@ protected:
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
+    std::unique_ptr<Platform::UrlOpener> mUrlOpener;
+    std::unique_ptr<UrlLauncher> mUrlLauncher;
     // The game database (gGameData), built by the first load.
     std::unique_ptr<cGameData> mGameData;
     // A screen the loading thread built, until the main thread takes it.
@@ -119,5 +128,9 @@ extern GameApp* gGameApp;
 
 // The pause text over the level and the minigames while gPauseDim is up.
 void DrawPauseText(Graphics& g);
+
+// The story slide of the current player's episode, once per player: at episode 0 level 1 or at
+// level 0 of a later episode. True when the slide screen was started (leaving the given slot).
+bool ShowEpisodeSlideOnce(std::int32_t slotToLeave);
 
 } // namespace Orvel
