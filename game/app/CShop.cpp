@@ -133,9 +133,15 @@ void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
     mViewBlend = mLocationView ? 1.0f : 0.0f;
     ApplyLocationButton();
     mStarsFlying = 0;
+    // The tutorial belongs to the main thread: the shop tells it at its first update.
+    mTutorialPending = true;
+}
+
+void CShop::ReportOpening() {
+    mTutorialPending = false;
     TriggerTutorial(kTutorialShopOpened);
     std::int32_t price = 0;
-    if (CurrentLocationLevel() == 0 && Profile().IsTutorialStepDone(kShopStarsStep) && LocationPrice(list, price) &&
+    if (CurrentLocationLevel() == 0 && Profile().IsTutorialStepDone(kShopStarsStep) && LocationPrice(List(), price) &&
         Profile().mMoney >= price)
         TriggerTutorial(kTutorialLocationOffered);
 }
@@ -195,6 +201,8 @@ void CShop::Update() {
         mWaitingForFade = false;
     }
     CBaseMenu::Update();
+    if (mTutorialPending)
+        ReportOpening();
     if (gTutorial.Update() != 0)
         return;
     gShopClock += 10;

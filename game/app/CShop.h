@@ -81,6 +81,7 @@ public:
     void SetImages(const cUpgradeImages& images) { mImages = images; }
 
 private:
+    void ReportOpening();
     void ApplyLocationButton();
     void StepRest();
     void StepViewBlend();
@@ -124,6 +125,7 @@ private:
     std::int32_t mPlayGlow = 0;
     std::int32_t mOpenedDialog = 0;
     std::int32_t mStartBudget = 0;
+    bool mTutorialPending = false;
 };
 
 // The refusal message for a place: no further level, no money, no location, a needed place.
