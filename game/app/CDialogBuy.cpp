@@ -7,14 +7,13 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/CShop.h"
 #include "game/app/cUpgradePlace.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
 
 namespace Orvel {
-
-std::u16string FormatGroupedNumber(std::int32_t n);
 
 CDialogBuy::CDialogBuy(std::string_view layoutName, std::int32_t dialogId, CShop& shop, cUpgradePlace& place,
                        std::int32_t k, std::uint32_t flags)

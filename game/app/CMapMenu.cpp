@@ -19,6 +19,7 @@
 #include "game/app/ResourceId.h"
 #include "game/app/ScreenSlots.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
@@ -32,8 +33,6 @@
 #include "game/objects/sObjText.h"
 
 namespace Orvel {
-
-std::u16string FormatGroupedNumber(std::int32_t n);
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/app/CDialogBuy.h"
 #include "game/app/CDialogTrophy.h"
@@ -18,6 +20,7 @@
 #include "game/level/GameHelpers.h"
 #include "game/level/SceneView.h"
 #include "game/level/cCook.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
 #include "game/level/cScene.h"
@@ -29,8 +32,6 @@
 #include "platform/Diagnostics.h"
 
 namespace Orvel {
-
-std::u16string FormatGroupedNumber(std::int32_t n);
 
 std::int32_t gShopClock = 0;
 
@@ -122,8 +123,13 @@ void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
     mPreviousStars = mRatingStars;
     mStarsToFly = 0;
     mStarsArrived = 0;
-    if (gGameData != nullptr)
+    if (gGameData != nullptr) {
+        // The coming level's customer kinds load now, behind the loading dialog.
         ClearProtoMap(gGameData->GetLevelProtos());
+        std::vector<std::string> kinds;
+        const std::int32_t level = std::clamp(Profile().mLevel, 0, cGameData::kLevelCount - 1);
+        cGame::PickCustomerKinds(gGameData->GetTask(Episode(), level), kinds, 0.5f, 0.45f);
+    }
     mPreviousX = mPreviousY = 0;
     mTipShown = false;
     mPointerX = mPointerY = 512;
