@@ -1,0 +1,52 @@
+#include "game/minigames/MiniDrawing.h"
+
+#include "engine/graphics/Image.h"
+#include "game/level/GameHelpers.h"
+
+namespace Orvel {
+
+FloatQuad BoxQuad(FloatPoint topLeft, float width, float height) {
+    FloatQuad quad;
+    quad.corners = {topLeft, FloatPoint{topLeft.x + width, topLeft.y},
+                    FloatPoint{topLeft.x + width, topLeft.y + height}, FloatPoint{topLeft.x, topLeft.y + height}};
+    return quad;
+}
+
+FloatQuad CentredQuad(const Image& image, FloatPoint centre, float scale) {
+    const float width = static_cast<float>(image.GetCelWidth()) * scale;
+    const float height = static_cast<float>(image.GetCelHeight()) * scale;
+    return BoxQuad({centre.x - width / 2.0f, centre.y - height / 2.0f}, width, height);
+}
+
+void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colour, std::int32_t drawMode,
+                 std::int32_t row) {
+    if (image == nullptr)
+        return;
+    DrawSpriteFrame(image, CentredQuad(*image, centre, scale), {colour, colour, colour, colour}, false, false, drawMode,
+                    row);
+}
+
+void DrawAt(Image* image, FloatPoint topLeft, const Color& colour) {
+    if (image == nullptr)
+        return;
+    DrawSpriteFrame(image, BoxQuad(topLeft, CelWidth(image), CelHeight(image)), {colour, colour, colour, colour}, false,
+                    false, 0, 0);
+}
+
+float CelWidth(const Image* image) {
+    return image != nullptr ? static_cast<float>(image->GetCelWidth()) : 0.0f;
+}
+
+float CelHeight(const Image* image) {
+    return image != nullptr ? static_cast<float>(image->GetCelHeight()) : 0.0f;
+}
+
+float HalfCelWidth(const Image* image) {
+    return CelWidth(image) / 2.0f;
+}
+
+float HalfCelHeight(const Image* image) {
+    return CelHeight(image) / 2.0f;
+}
+
+} // namespace Orvel

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "game/app/GameGlobals.h"
+#include "game/level/cCustomerProto.h"
+#include "game/level/cGuest.h"
+#include "game/level/cImageCache.h"
+#include "game/minigames/CDialogMini.h"
+#include "game/minigames/MiniGameHost.h"
+#include "game/objects/GameRandom.h"
+#include "support/GameDataFolder.h"
+#include "support/RecordingImage.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvel::Test {
+
+// The level as a minigame sees it: it records the results, the shown events and the money, and
+// answers the kitchen's food states from a table.
+class FakeMiniGameHost : public MiniGameHost {
+public:
+    struct Result {
+        std::int32_t a = -9;
+        std::int32_t b = -9;
+        std::int32_t value = -9;
+        std::int32_t reward = -9;
+        bool reported = false;
+    };
+    std::vector<Result> results;
+    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+    std::int32_t pauseClears = 0;
+    std::int32_t money = 0;
+    std::array<std::int32_t, 6> availability{};
+    CDialogMini* dialog = nullptr;
+
+    void OnMiniGameResult(std::int32_t a, std::int32_t b, std::int32_t value, std::int32_t reward) override {
+        results.push_back({a, b, value, reward, dialog != nullptr && dialog->ReportsResult()});
+        dialog = nullptr;
+    }
+    void ClearMiniGameTutorialPause() override { ++pauseClears; }
+    void OnMiniGameShown(std::int32_t event, std::int32_t argument, CDialogMini&) override {
+        shown.emplace_back(event, argument);
+    }
+    void AddMiniGameMoney(std::int32_t amount) override { money += amount; }
+    std::int32_t GetFoodAvailability(std::int32_t food) const override {
+        return availability.at(static_cast<std::size_t>(food));
+    }
+};
+
+// A seated customer as the minigames see it: patience hearts and a kind.
+class FakeGuest : public cGuest {
+public:
+    explicit FakeGuest(std::int32_t hearts = 0, cCustomerProto* kind = nullptr) : hearts(hearts), kind(kind) {}
+    std::int32_t hearts;
+    cCustomerProto* kind;
+    std::int32_t GetPatienceLevel() const override { return hearts; }
+    void ServeWish(const cAction*) override {}
+    bool ReactToMiniGame(std::int32_t, std::int32_t, std::int32_t) override { return true; }
+    cGenericProto* GetGuestKind() const override { return kind; }
+    cObject* GetPartner() const override { return nullptr; }
+};
+
+// A running application (for the dialog map), a data folder, an image cache of 40 x 40 pictures
+// (a path starting with "missing" loads nothing), the pause globals cleared, and a host.
+class MiniGameTest : public AppFixture {
+protected:
+    MiniGameTest() {
+        app = MakeApp();
+        app->InitializeApplication();
+        gImageCache = &cache;
+        gFocusLost = 0;
+        gPauseDim = 0;
+    }
+    ~MiniGameTest() override {
+        app.reset(); // the dialogs it still owns go before the host and the pictures
+        gImageCache = nullptr;
+        gFocusLost = 0;
+        gPauseDim = 0;
+    }
+
+    // Adds a layout sprite with its quad's top-left and bottom-right corners.
+    static sObj* AddSprite(CDialogMini& dialog, const std::string& name, FloatPoint topLeft, FloatPoint bottomRight) {
+        auto sprite = std::make_unique<sObj>();
+        sprite->mName = name;
+        sprite->mQuad.corners = {topLeft, FloatPoint{bottomRight.x, topLeft.y}, bottomRight,
+                                 FloatPoint{topLeft.x, bottomRight.y}};
+        sObj* raw = sprite.get();
+        dialog.mObjects.push_back(std::move(sprite));
+        return raw;
+    }
+    static void AddPortraitSprites(CDialogMini& dialog) {
+        AddSprite(dialog, "sprChar", {100, 100}, {300, 400});
+        AddSprite(dialog, "sprChar0", {100, 50}, {300, 250});
+        AddSprite(dialog, "sprChar1", {100, 300}, {300, 500});
+    }
+    // Shows the dialog (the application owns it from now on) with the host.
+    void Open(CDialogMini& dialog) {
+        host.dialog = &dialog;
+        dialog.SetHost(&host);
+        dialog.Show(nullptr);
+    }
+    static void Updates(CDialogMini& dialog, int count) {
+        for (int i = 0; i < count; ++i)
+            dialog.Update();
+    }
+    // Updates until the host hears the result (the dialog is then closed); false after the limit.
+    bool RunToReport(CDialogMini& dialog, int limit = 2000) {
+        const std::size_t before = host.results.size();
+        for (int i = 0; i < limit && host.results.size() == before; ++i)
+            dialog.Update();
+        return host.results.size() > before;
+    }
+    void Write(const std::string& path, const std::string& text) { folder.Write(path, text); }
+
+    std::unique_ptr<TestApp> app;
+    GameDataFolder folder;
+    cImageCache cache{[](const std::string& path) -> std::unique_ptr<Image> {
+        if (path.starts_with("missing"))
+            return nullptr;
+        auto image = std::make_unique<RecordingImage>(40, 40);
+        image->mName = path;
+        return image;
+    }};
+    FakeMiniGameHost host;
+};
+
+} // namespace Orvel::Test
