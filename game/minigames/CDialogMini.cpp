@@ -12,6 +12,7 @@
 #include "game/minigames/MiniGameHost.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cPartEffect.h"
+#include "platform/Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,10 @@ void CDialogMini::Show(Widget* ownerScreen) {
     CBaseDialog::Show(ownerScreen);
     BindPortraits(mCustomers[1] != nullptr);
     BuildStepRow();
+    if (!IsPlayable()) {
+        Platform::Diagnostics::Log("minigame dialog " + std::to_string(mDialogId) + ": its data cannot make a game");
+        FinishNow();
+    }
     OnShown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/IntPoint.h"
 #include "game/app/CBaseDialog.h"
 #include "game/minigames/StepMarker.h"
 #include "game/objects/cImageEffect.h"
@@ -61,6 +62,9 @@ public:
     virtual bool IsGameOver() const { return false; }
     virtual bool IsFoodReactionLow() const { return false; }
     virtual bool CanShowResults() const { return true; }
+    // False when the game's data (its prototype, the layout sprites it needs) cannot make a
+    // game: the dialog then ends at once without a report.
+    virtual bool IsPlayable() const { return true; }
     // Ends the game at once without a report (the level withdrew its task).
     virtual void FinishNow();
     virtual void AdvanceStepMarker();

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "game/app/GameGlobals.h"
+#include "game/level/ProtoRegistry.h"
 #include "game/level/cCustomerProto.h"
+#include "game/level/cGameData.h"
 #include "game/level/cGuest.h"
 #include "game/level/cImageCache.h"
 #include "game/minigames/CDialogMini.h"
 #include "game/minigames/MiniGameHost.h"
+#include "game/minigames/MiniGameTypes.h"
 #include "game/objects/GameRandom.h"
-#include "support/GameDataFolder.h"
+#include "game/objects/IniReader.h"
 #include "support/RecordingImage.h"
+#include "support/TempFolder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,14 +76,21 @@ public:
 class MiniGameTest : public AppFixture {
 protected:
     MiniGameTest() {
+        RegisterMiniGameTypes();
         app = MakeApp();
         app->InitializeApplication();
+        // The game's own data files are read from the working folder.
+        std::filesystem::current_path(dataFolder.Path());
         gImageCache = &cache;
         gFocusLost = 0;
         gPauseDim = 0;
     }
     ~MiniGameTest() override {
+        std::filesystem::current_path(previousFolder);
+        IniFileFreeCache();
         app.reset(); // the dialogs it still owns go before the host and the pictures
+        data.reset();
+        ClearProtoTypes();
         gImageCache = nullptr;
         gFocusLost = 0;
         gPauseDim = 0;
@@ -115,18 +128,43 @@ protected:
             dialog.Update();
         return host.results.size() > before;
     }
-    void Write(const std::string& path, const std::string& text) { folder.Write(path, text); }
+    // Written with "/" in place of "\\".
+    void Write(std::string path, const std::string& text) {
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        dataFolder.Write(path, text);
+        IniFileFreeCache();
+    }
+    // The game database over the data folder: the prototypes of "DATA\\MAPS\\common.prt", the
+    // coin clips (two 40 x 40 cels each), and the foods of episode 0 when a menu list is written.
+    void LoadData() {
+        Write("DATA\\FX\\money.ini", "[money0]\nname=coin.tga\nframes=2\ntime=200\nbbxs=30\n"
+                                     "[money1]\nname=note.tga\nframes=2\ntime=200\nbbxs=30\n");
+        sizes["coin.tga"] = {40, 80};
+        sizes["note.tga"] = {40, 80};
+        data = std::make_unique<cGameData>(cache);
+        gGameData = data.get();
+        data->LoadCommon(0.0f, 1.0f);
+        data->LoadEpisode(0, true, 0.0f, 1.0f);
+    }
 
     std::unique_ptr<TestApp> app;
-    GameDataFolder folder;
-    cImageCache cache{[](const std::string& path) -> std::unique_ptr<Image> {
+    TempFolder dataFolder;
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+    // Picture sizes by path; 40 x 40 for any other.
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> sizes;
+    cImageCache cache{[this](const std::string& path) -> std::unique_ptr<Image> {
         if (path.starts_with("missing"))
             return nullptr;
-        auto image = std::make_unique<RecordingImage>(40, 40);
+        const auto size = sizes.find(path);
+        auto image = size == sizes.end() ? std::make_unique<RecordingImage>(40, 40)
+                                         : std::make_unique<RecordingImage>(size->second.first, size->second.second);
         image->mName = path;
         return image;
     }};
     FakeMiniGameHost host;
+    std::unique_ptr<cGameData> data;
 };
 
 } // namespace Orvel::Test

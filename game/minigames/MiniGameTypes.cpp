@@ -1,0 +1,25 @@
+#include "game/minigames/MiniGameTypes.h"
+
+#include "game/level/ProtoRegistry.h"
+#include "game/minigames/cMenuProto.h"
+#include "game/minigames/cMoneyProto.h"
+
+#include <memory>
+
+namespace Orvel {
+
+namespace {
+
+template <typename Proto>
+void Register(const char* type) {
+    RegisterProtoType(type, [] { return std::make_unique<Proto>(); });
+}
+
+} // namespace
+
+void RegisterMiniGameTypes() {
+    Register<cMenuProto>("mini_menu");
+    Register<cMoneyProto>("mini_money");
+}
+
+} // namespace Orvel
