@@ -26,6 +26,7 @@
 #include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -250,6 +251,7 @@ void GameApp::RunFirstLoad() {
     SetFirstLoadBar(0.5f);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
 }
 
