@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cCook.h"
 #include "game/level/cCustomerProto.h"
@@ -56,8 +57,8 @@ std::int32_t CDialogMenu::Availability(std::int32_t food) const {
 void CDialogMenu::LayOut() {
     if (mProto == nullptr)
         return;
-    const float width = CelWidth(mProto->redPlate) * mProto->normalScale;
-    const float height = CelHeight(mProto->redPlate) * mProto->normalScale;
+    const float width = static_cast<float>(CelWidthOf(mProto->redPlate)) * mProto->normalScale;
+    const float height = static_cast<float>(CelHeightOf(mProto->redPlate)) * mProto->normalScale;
     float y = mProto->y + mProto->stepY * 0.5f;
     // Ready foods first, then those being cooked, then the missing ones; each pass in food order.
     const auto pass = [this](std::int32_t availability) {
@@ -91,7 +92,7 @@ bool CDialogMenu::IsFoodReactionLow() const {
 }
 
 void CDialogMenu::OnShown() {
-    ReportShown(kTutorialEvent, 0);
+    TriggerTutorial(kTutorialEvent, 0, 0, static_cast<cTutorialMenuTarget*>(this));
 }
 
 cMenuItem* CDialogMenu::ItemAt(std::int32_t x, std::int32_t y) {
@@ -173,6 +174,33 @@ bool CDialogMenu::FindCookingFoodPoint(IntPoint& point) const {
 
 bool CDialogMenu::FindMissingFoodPoint(IntPoint& point) const {
     return FindFoodPoint(point, 0, 0);
+}
+
+namespace {
+
+bool SplitPoint(bool found, const IntPoint& point, std::int32_t& x, std::int32_t& y) {
+    if (found) {
+        x = point.mX;
+        y = point.mY;
+    }
+    return found;
+}
+
+} // namespace
+
+bool CDialogMenu::FindReadyFoodPoint(std::int32_t& x, std::int32_t& y) const {
+    IntPoint point;
+    return SplitPoint(FindReadyFoodPoint(point), point, x, y);
+}
+
+bool CDialogMenu::FindCookingFoodPoint(std::int32_t& x, std::int32_t& y) const {
+    IntPoint point;
+    return SplitPoint(FindCookingFoodPoint(point), point, x, y);
+}
+
+bool CDialogMenu::FindMissingFoodPoint(std::int32_t& x, std::int32_t& y) const {
+    IntPoint point;
+    return SplitPoint(FindMissingFoodPoint(point), point, x, y);
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/app/cTutorialMenuTarget.h"
 #include "game/minigames/CDialogMini.h"
 
 #include <array>
@@ -33,7 +34,7 @@ struct cMenuItem {
 // being cooked, then the missing ones; the plates show what the kitchen has. Hovering a food
 // shows how the customers like it; pressing and releasing on the same food orders it, and the
 // food's index is the game's value.
-class CDialogMenu : public CDialogMini {
+class CDialogMenu : public CDialogMini, public cTutorialMenuTarget {
 public:
     static constexpr std::int32_t kFoods = 6;
     static constexpr std::int32_t kReady = 1024;
@@ -58,6 +59,9 @@ public:
     bool FindReadyFoodPoint(IntPoint& point) const;
     bool FindCookingFoodPoint(IntPoint& point) const;
     bool FindMissingFoodPoint(IntPoint& point) const;
+    bool FindReadyFoodPoint(std::int32_t& x, std::int32_t& y) const override;
+    bool FindCookingFoodPoint(std::int32_t& x, std::int32_t& y) const override;
+    bool FindMissingFoodPoint(std::int32_t& x, std::int32_t& y) const override;
 
     const cMenuItem& GetItem(std::int32_t food) const { return mItems.at(static_cast<std::size_t>(food)); }
     const cMenuItem* GetHovered() const { return mHovered; }

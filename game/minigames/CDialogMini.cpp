@@ -5,10 +5,12 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/ResourceId.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cCustomerProto.h"
 #include "game/level/cGameData.h"
 #include "game/level/cGuest.h"
+#include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cPartEffect.h"
@@ -34,14 +36,6 @@ EffectTween Tween(std::int32_t kind, float from, float to, float param = 0.0f, f
 
 Image* DatabaseImage(GameImage role) {
     return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
-std::int32_t CelWidthOf(const Image* image) {
-    return image != nullptr ? image->GetCelWidth() : 0;
-}
-
-std::int32_t CelHeightOf(const Image* image) {
-    return image != nullptr ? image->GetCelHeight() : 0;
 }
 
 // Points the game's sprite drawing at the dialog's graphics while the dialog draws.
@@ -184,8 +178,7 @@ void CDialogMini::BuildStepRow() {
 }
 
 void CDialogMini::ReportShown(std::int32_t tutorialEvent, std::int32_t argument) {
-    if (mHost != nullptr)
-        mHost->OnMiniGameShown(tutorialEvent, argument, *this);
+    TriggerTutorial(tutorialEvent, argument);
 }
 
 // ---- Ticks ----------------------------------------------------------------------------------
@@ -204,7 +197,8 @@ void CDialogMini::Update() {
         mShownReported = true;
         OnShown();
     }
-    UpdateGame();
+    if (gTutorial.Update() == 0)
+        UpdateGame();
 }
 
 void CDialogMini::UpdateGame() {
@@ -406,6 +400,8 @@ void CDialogMini::OnButtonAction(std::string /*name*/) {
 // ---- Input ----------------------------------------------------------------------------------
 
 void CDialogMini::OnMouseMove(std::int32_t x, std::int32_t y) {
+    if (gTutorial.MouseMove(x, y))
+        return;
     CBaseDialog::OnMouseMove(x, y);
     OnGameMouseMove(x, y);
 }
@@ -415,11 +411,17 @@ void CDialogMini::OnMouseDrag(std::int32_t x, std::int32_t y) {
 }
 
 void CDialogMini::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    (void)gTutorial.MouseMove(x, y);
+    if (gTutorial.MouseDown())
+        return;
     OnGameMouseDown(x, y, clickCode);
     CBaseDialog::OnMouseDownCode(x, y, clickCode);
 }
 
 void CDialogMini::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    (void)gTutorial.MouseMove(x, y);
+    if (gTutorial.MouseUp())
+        return;
     OnGameMouseUp(x, y, clickCode);
     CBaseDialog::OnMouseUpCode(x, y, clickCode);
 }
@@ -436,6 +438,7 @@ void CDialogMini::Draw(Graphics& g) {
     const GameGraphicsScope scope(g);
     CBaseDialog::Draw(g);
     RenderGame(g);
+    gTutorial.Draw(g);
     DrawPauseText(g);
 }
 

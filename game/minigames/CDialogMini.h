@@ -36,7 +36,7 @@ public:
                 Widget* parentWidget, std::int32_t stepCount);
     ~CDialogMini() override;
 
-    // The level that opened the dialog; it hears the result and the tutorial events. A host
+    // The level that opened the dialog; it hears the result. A host
     // that goes before the dialog clears itself here first.
     void SetHost(MiniGameHost* host) { mHost = host; }
     MiniGameHost* GetHost() const { return mHost; }
@@ -113,7 +113,7 @@ protected:
     void BindPortraits(bool pair);
     // A portrait of the kind with the mood in the customer's box, at the dialog's alpha.
     void DrawPortraitOf(Graphics& g, const cCustomerProto* kind, std::int32_t customer, std::int32_t mood);
-    // Tells the host that the game is on screen.
+    // Offers the game's tutorial event to the tutorial.
     void ReportShown(std::int32_t tutorialEvent, std::int32_t argument);
     static const cCustomerProto* KindOf(const cGuest* guest);
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cAnimClip.h"
 #include "game/level/cGameData.h"
@@ -188,14 +189,15 @@ void CDialogMoney::RenderGame(Graphics& g) {
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
     g.SetColor(Color(255, 255, 255, alpha));
-    if (mProto != nullptr && mProto->hookBack != nullptr)
+    const bool hookShown = gTutorial.ShownStep() == nullptr;
+    if (hookShown && mProto != nullptr && mProto->hookBack != nullptr)
         g.DrawImageF(mProto->hookBack, mHookX + mProto->hookBackX, mHookY + mProto->hookBackY);
     for (const cMoneyPiece& piece : mPieces)
         DrawPiece(g, piece, alpha);
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
     g.SetColor(Color(255, 255, 255, alpha));
-    if (mProto != nullptr && mProto->hookFront != nullptr)
+    if (hookShown && mProto != nullptr && mProto->hookFront != nullptr)
         g.DrawImageF(mProto->hookFront, mHookX + mProto->hookFrontX, mHookY + mProto->hookFrontY);
     g.SetFont(FONT_NUMBERS);
     g.WriteString(mTotalText, static_cast<std::int32_t>(mHookX) + 150, static_cast<std::int32_t>(mHookY), -1, -1);

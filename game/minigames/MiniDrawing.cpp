@@ -29,24 +29,17 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colo
 void DrawAt(Image* image, FloatPoint topLeft, const Color& colour) {
     if (image == nullptr)
         return;
-    DrawSpriteFrame(image, BoxQuad(topLeft, CelWidth(image), CelHeight(image)), {colour, colour, colour, colour}, false,
-                    false, 0, 0);
+    DrawSpriteFrame(image,
+                    BoxQuad(topLeft, static_cast<float>(CelWidthOf(image)), static_cast<float>(CelHeightOf(image))),
+                    {colour, colour, colour, colour}, false, false, 0, 0);
 }
 
-float CelWidth(const Image* image) {
-    return image != nullptr ? static_cast<float>(image->GetCelWidth()) : 0.0f;
+std::int32_t CelWidthOf(const Image* image) {
+    return image != nullptr ? image->GetCelWidth() : 0;
 }
 
-float CelHeight(const Image* image) {
-    return image != nullptr ? static_cast<float>(image->GetCelHeight()) : 0.0f;
-}
-
-float HalfCelWidth(const Image* image) {
-    return CelWidth(image) / 2.0f;
-}
-
-float HalfCelHeight(const Image* image) {
-    return CelHeight(image) / 2.0f;
+std::int32_t CelHeightOf(const Image* image) {
+    return image != nullptr ? image->GetCelHeight() : 0;
 }
 
 } // namespace Orvel

@@ -22,10 +22,8 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colo
                  std::int32_t row = 0);
 // The picture at its own size with its top-left corner at the point; nothing for null.
 void DrawAt(Image* image, FloatPoint topLeft, const Color& colour);
-// Half the cel width or height of a picture; 0 for null.
-float HalfCelWidth(const Image* image);
-float HalfCelHeight(const Image* image);
-float CelWidth(const Image* image);
-float CelHeight(const Image* image);
+// The cel width or height of a picture; 0 for null.
+std::int32_t CelWidthOf(const Image* image);
+std::int32_t CelHeightOf(const Image* image);
 
 } // namespace Orvel

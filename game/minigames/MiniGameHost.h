@@ -4,8 +4,6 @@
 
 namespace Orvel {
 
-class CDialogMini;
-
 // What a minigame dialog needs of the running level that opened it. The level implements it and
 // hands itself to the dialog (CDialogMini::SetHost); tests hand a fake, so the games run
 // without a level.
@@ -21,10 +19,6 @@ public:
                                   std::int32_t reward) = 0;
     // The dialog is going away: the level's pause for the minigame's tutorial ends.
     virtual void ClearMiniGameTutorialPause() = 0;
-    // The game is on screen (after its show and again when its appear fade ends): the tutorial
-    // event of the game (4 menu, 6 blender, 8 money, 13 fish tank, 14 cookies, 17 bento) with
-    // its argument, for the level to offer to the tutorial.
-    virtual void OnMiniGameShown(std::int32_t tutorialEvent, std::int32_t argument, CDialogMini& dialog) = 0;
     // Money caught in the money game, added to the level's score at once.
     virtual void AddMiniGameMoney(std::int32_t amount) = 0;
     // What the kitchen has of an episode food 0..5: 1024 a dish is ready, 1..1023 the progress

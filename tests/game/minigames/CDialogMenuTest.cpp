@@ -159,7 +159,6 @@ TEST_F(MenuGame, TheTutorialPointsAtReadyCookingAndMissingFoods) {
     ASSERT_TRUE(menu->FindMissingFoodPoint(point));
     EXPECT_EQ(point.mY, static_cast<std::int32_t>(menu->GetItem(0).y));
     EXPECT_EQ(menu->GetItem(4).y, 130.0f) << "only 1024 stands with the ready foods";
-    EXPECT_EQ(host.shown.front(), std::make_pair(4, 0));
     host.availability = {1024, 1024, 1024, 1024, 1024, 1024};
     EXPECT_FALSE(menu->FindMissingFoodPoint(point));
     EXPECT_FALSE(menu->FindCookingFoodPoint(point));

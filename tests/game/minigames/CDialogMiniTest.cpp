@@ -13,10 +13,7 @@ public:
     int steps = 0;
     int shownCalls = 0;
     bool IsGameOver() const override { return over; }
-    void OnShown() override {
-        ++shownCalls;
-        ReportShown(99, shownCalls);
-    }
+    void OnShown() override { ++shownCalls; }
     void UpdateGame() override {
         CDialogMini::UpdateGame();
         ++steps;
@@ -214,7 +211,6 @@ TEST_F(MiniDialog, ShownAtTheShowAndWhenTheFadeEnds) {
     EXPECT_EQ(game->shownCalls, 2);
     Updates(*game, 10);
     EXPECT_EQ(game->shownCalls, 2);
-    EXPECT_EQ(host.shown, (std::vector<std::pair<std::int32_t, std::int32_t>>{{99, 1}, {99, 2}}));
     game->Close();
 }
 

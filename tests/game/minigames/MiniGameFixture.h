@@ -38,7 +38,6 @@ public:
         bool reported = false;
     };
     std::vector<Result> results;
-    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
     std::int32_t pauseClears = 0;
     std::int32_t money = 0;
     std::array<std::int32_t, 6> availability{};
@@ -49,9 +48,6 @@ public:
         dialog = nullptr;
     }
     void ClearMiniGameTutorialPause() override { ++pauseClears; }
-    void OnMiniGameShown(std::int32_t event, std::int32_t argument, CDialogMini&) override {
-        shown.emplace_back(event, argument);
-    }
     void AddMiniGameMoney(std::int32_t amount) override { money += amount; }
     std::int32_t GetFoodAvailability(std::int32_t food) const override {
         return availability.at(static_cast<std::size_t>(food));
