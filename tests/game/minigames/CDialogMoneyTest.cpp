@@ -8,15 +8,6 @@
 namespace Orvel::Test {
 namespace {
 
-// The game's generator, stepped alongside the game to know what it will draw.
-struct Generator {
-    std::int32_t seed;
-    std::int32_t Next15() {
-        seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 214013u + 2531011u);
-        return (seed >> 16) & 0x7FFF;
-    }
-};
-
 // Pieces appear between x 100 and 500 at y 50 and are lost below y 550; coins and notes are
 // 40 x 40 cels.
 class MoneyGame : public MiniGameTest {

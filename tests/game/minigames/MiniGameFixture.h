@@ -10,7 +10,9 @@
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/GameRandom.h"
+#include "game/objects/DescriptionData.h"
 #include "game/objects/IniReader.h"
+#include "tests/game/objects/DescriptionBuilder.h"
 #include "support/RecordingImage.h"
 #include "support/TempFolder.h"
 #include "support/TestApp.h"
@@ -25,6 +27,16 @@
 #include <vector>
 
 namespace Orvel::Test {
+
+// The game's generator, stepped alongside a game to know what it will draw.
+struct Generator {
+    std::int32_t seed;
+    std::int32_t Next() {
+        seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 214013u + 2531011u);
+        return seed;
+    }
+    std::int32_t Next15() { return (Next() >> 16) & 0x7FFF; }
+};
 
 // The level as a minigame sees it: it records the results, the shown events and the money, and
 // answers the kitchen's food states from a table.
@@ -82,6 +94,7 @@ protected:
         gPauseDim = 0;
     }
     ~MiniGameTest() override {
+        FreeDescriptionData();
         std::filesystem::current_path(previousFolder);
         IniFileFreeCache();
         app.reset(); // the dialogs it still owns go before the host and the pictures
@@ -131,6 +144,28 @@ protected:
                 c = '/';
         dataFolder.Write(path, text);
         IniFileFreeCache();
+    }
+    // A layout of plain nodes, each a name and its quad's top-left and bottom-right corners.
+    struct LayoutNode {
+        std::string name;
+        FloatPoint topLeft;
+        FloatPoint bottomRight;
+    };
+    void WriteLayout(const std::string& name, const std::vector<LayoutNode>& nodes) {
+        DescriptionSpec spec;
+        NodeSpec root;
+        root.name = name;
+        for (const LayoutNode& node : nodes) {
+            NodeSpec child;
+            child.name = node.name;
+            child.quad = {node.topLeft.x,     node.topLeft.y,     node.bottomRight.x, node.topLeft.y,
+                          node.bottomRight.x, node.bottomRight.y, node.topLeft.x,     node.bottomRight.y};
+            root.children.push_back(child);
+        }
+        spec.layouts.push_back(root);
+        const std::vector<std::uint8_t> bytes = BuildDescription(spec);
+        Write("data\\data.dtm", std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(LoadDataDescription());
     }
     // The game database over the data folder: the prototypes of "DATA\\MAPS\\common.prt", the
     // coin clips (two 40 x 40 cels each), and the foods of episode 0 when a menu list is written.
