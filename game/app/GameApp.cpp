@@ -17,6 +17,7 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/HighScores.h"
@@ -27,6 +28,7 @@
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
 #include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
 #include "game/level/GameHelpers.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -204,6 +206,8 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cIntroSplash>("mnSplash");
         case ScreenSlot::AdSplash:
             return std::make_unique<cAdSplash>("mnSplash");
+        case ScreenSlot::Slide:
+            return std::make_unique<CSlide>("mnSlide");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -243,6 +247,7 @@ void GameApp::RunLoadingThreadWork() {
 }
 
 void GameApp::RunFirstLoad() {
+    LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
     PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
     LoadGameGroup();
