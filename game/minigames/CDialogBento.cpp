@@ -201,9 +201,8 @@ void CDialogBento::RenderGame(Graphics& g) {
         if (mState == kShowingMiss) {
             const float jx = GameRandomFloat(3.0f);
             const float jy = GameRandomFloat(3.0f);
-            DrawCentred(mProto->wrong,
-                        {static_cast<float>(mMissPoint.mX) + jx, static_cast<float>(mMissPoint.mY) + jy}, 1.0f, white,
-                        0);
+            DrawCentred(mProto->wrong, {static_cast<float>(mMissPoint.mX) + jx, static_cast<float>(mMissPoint.mY) + jy},
+                        1.0f, white, 0);
         }
     }
     DrawResults(g, alpha);
@@ -213,8 +212,7 @@ void CDialogBento::RenderGame(Graphics& g) {
 void CDialogBento::DrawNextField(std::int32_t alpha) {
     const cBentoField& next = mProto->fields[static_cast<std::size_t>(mFilled)];
     FloatPoint centre = FieldCentre(static_cast<std::size_t>(mFilled));
-    const float scale =
-        1.0f + 0.05f * std::sin(static_cast<float>(mTimer) * std::numbers::pi_v<float> / 200.0f);
+    const float scale = 1.0f + 0.05f * std::sin(static_cast<float>(mTimer) * std::numbers::pi_v<float> / 200.0f);
     if (mState == kShowingMiss) {
         centre.x += GameRandomFloat(4.0f);
         centre.y += GameRandomFloat(4.0f);

@@ -22,8 +22,8 @@ bool cBlenderPiece::HitTest(std::int32_t x, std::int32_t y) const {
            std::round(position.y + offset.y) <= py && py < std::round(position.y + offset.y + height);
 }
 
-CDialogBlender::CDialogBlender(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA,
-                               cGuest* customerB, Widget* parentWidget, std::int32_t variant)
+CDialogBlender::CDialogBlender(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
+                               Widget* parentWidget, std::int32_t variant)
     : CDialogMini(layoutName, dialogId, customerA, customerB, parentWidget, 0),
       mProto(dynamic_cast<const cBlenderProto*>(FindProto("mini_blender" + std::to_string(variant)))) {
     if (IsPlayable())
@@ -43,11 +43,11 @@ void CDialogBlender::SetupPieces() {
         list.push_back((first + i) % 3 + cBlenderProto::kFirstWrong);
     for (std::int32_t a = 0; !list.empty(); ++a) {
         const auto c = static_cast<std::size_t>(static_cast<std::int32_t>(list.size()) * NextRandom15() / 32768);
-        const FloatPoint at = a < mProto->columnCount
-                                  ? FloatPoint{mProto->leftX, mProto->leftY + static_cast<float>(a) * mProto->step}
-                                  : FloatPoint{mProto->rightX, mProto->rightY +
-                                                                   static_cast<float>(a - mProto->columnCount) *
-                                                                       mProto->step};
+        const FloatPoint at =
+            a < mProto->columnCount
+                ? FloatPoint{mProto->leftX, mProto->leftY + static_cast<float>(a) * mProto->step}
+                : FloatPoint{mProto->rightX,
+                             mProto->rightY + static_cast<float>(a - mProto->columnCount) * mProto->step};
         AddPiece(list[c], at);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(c));
     }
@@ -113,32 +113,32 @@ void CDialogBlender::OnGameMouseDown(std::int32_t /*x*/, std::int32_t /*y*/, std
 
 void CDialogBlender::UpdatePiece(cBlenderPiece& piece) {
     switch (piece.motion) {
-    case cBlenderPiece::kFlying: {
-        piece.moveTimer += 10;
-        if (piece.moveTimer >= cBlenderPiece::kFlightMs) {
-            piece.position = piece.target;
-            piece.moveTimer = 0;
-            CheckFruit(piece);
+        case cBlenderPiece::kFlying: {
+            piece.moveTimer += 10;
+            if (piece.moveTimer >= cBlenderPiece::kFlightMs) {
+                piece.position = piece.target;
+                piece.moveTimer = 0;
+                CheckFruit(piece);
+                return;
+            }
+            const float t = static_cast<float>(piece.moveTimer) / static_cast<float>(cBlenderPiece::kFlightMs);
+            const float p = t * t;
+            piece.position = {piece.start.x + p * (piece.target.x - piece.start.x),
+                              piece.start.y + p * (piece.target.y - piece.start.y)};
             return;
         }
-        const float t = static_cast<float>(piece.moveTimer) / static_cast<float>(cBlenderPiece::kFlightMs);
-        const float p = t * t;
-        piece.position = {piece.start.x + p * (piece.target.x - piece.start.x),
-                          piece.start.y + p * (piece.target.y - piece.start.y)};
-        return;
-    }
-    case cBlenderPiece::kAccepted:
-        piece.moveTimer += 10;
-        if (piece.moveTimer > cBlenderPiece::kShrinkMs - 1)
-            piece.motion = cBlenderPiece::kInBlender;
-        return;
-    case cBlenderPiece::kRejected:
-        piece.moveTimer += 10;
-        if (piece.moveTimer > cBlenderPiece::kRejectMs - 1)
-            piece.alive = false;
-        return;
-    default:
-        return;
+        case cBlenderPiece::kAccepted:
+            piece.moveTimer += 10;
+            if (piece.moveTimer > cBlenderPiece::kShrinkMs - 1)
+                piece.motion = cBlenderPiece::kInBlender;
+            return;
+        case cBlenderPiece::kRejected:
+            piece.moveTimer += 10;
+            if (piece.moveTimer > cBlenderPiece::kRejectMs - 1)
+                piece.alive = false;
+            return;
+        default:
+            return;
     }
 }
 
@@ -225,36 +225,36 @@ void CDialogBlender::DrawPiece(const cBlenderPiece& piece, std::int32_t b) const
     const cBlenderFruit& fruit = mProto->fruits[static_cast<std::size_t>(piece.fruit)];
     const float t = static_cast<float>(piece.moveTimer);
     switch (piece.motion) {
-    case cBlenderPiece::kResting:
-    case cBlenderPiece::kFlying: {
-        const bool lifted = piece.hovered && piece.motion == cBlenderPiece::kResting;
-        DrawCentred(fruit.image, piece.position, lifted ? 1.1f : 1.0f, Color(255, 255, 255, b), 0);
-        if (lifted)
-            DrawCentred(fruit.image, piece.position, 1.1f, Color(32, 32, 32, b), 5);
-        return;
-    }
-    case cBlenderPiece::kAccepted: {
-        // The piece fades into its small picture.
-        const float f = std::min(t / static_cast<float>(cBlenderPiece::kShrinkMs), 1.0f);
-        DrawCentred(fruit.image, piece.position, 1.0f - 0.7f * f,
-                    Color(255, 255, 255, static_cast<std::int32_t>((1.0f - f) * static_cast<float>(b))), 0);
-        DrawCentred(fruit.small, piece.position, 1.0f,
-                    Color(255, 255, 255, static_cast<std::int32_t>(f * static_cast<float>(b))), 0);
-        return;
-    }
-    case cBlenderPiece::kInBlender:
-        DrawCentred(fruit.small, piece.position, 1.0f, Color(255, 255, 255, 255), 0);
-        return;
-    case cBlenderPiece::kRejected: {
-        const float jx = GameRandomFloat(2.0f);
-        const float jy = GameRandomFloat(2.0f);
-        const float fade = t > 300.0f ? std::max(1.0f - (t - 300.0f) / 100.0f, 0.0f) : 1.0f;
-        DrawCentred(mProto->wrong, {piece.position.x + jx, piece.position.y + jy}, 2.0f,
-                    Color(255, 255, 255, static_cast<std::int32_t>(static_cast<float>(b) * fade)), 0);
-        return;
-    }
-    default:
-        return;
+        case cBlenderPiece::kResting:
+        case cBlenderPiece::kFlying: {
+            const bool lifted = piece.hovered && piece.motion == cBlenderPiece::kResting;
+            DrawCentred(fruit.image, piece.position, lifted ? 1.1f : 1.0f, Color(255, 255, 255, b), 0);
+            if (lifted)
+                DrawCentred(fruit.image, piece.position, 1.1f, Color(32, 32, 32, b), 5);
+            return;
+        }
+        case cBlenderPiece::kAccepted: {
+            // The piece fades into its small picture.
+            const float f = std::min(t / static_cast<float>(cBlenderPiece::kShrinkMs), 1.0f);
+            DrawCentred(fruit.image, piece.position, 1.0f - 0.7f * f,
+                        Color(255, 255, 255, static_cast<std::int32_t>((1.0f - f) * static_cast<float>(b))), 0);
+            DrawCentred(fruit.small, piece.position, 1.0f,
+                        Color(255, 255, 255, static_cast<std::int32_t>(f * static_cast<float>(b))), 0);
+            return;
+        }
+        case cBlenderPiece::kInBlender:
+            DrawCentred(fruit.small, piece.position, 1.0f, Color(255, 255, 255, 255), 0);
+            return;
+        case cBlenderPiece::kRejected: {
+            const float jx = GameRandomFloat(2.0f);
+            const float jy = GameRandomFloat(2.0f);
+            const float fade = t > 300.0f ? std::max(1.0f - (t - 300.0f) / 100.0f, 0.0f) : 1.0f;
+            DrawCentred(mProto->wrong, {piece.position.x + jx, piece.position.y + jy}, 2.0f,
+                        Color(255, 255, 255, static_cast<std::int32_t>(static_cast<float>(b) * fade)), 0);
+            return;
+        }
+        default:
+            return;
     }
 }
 

@@ -20,8 +20,8 @@ bool cCookieCutter::HitTest(std::int32_t x, std::int32_t y) const {
            std::round(position.y + offset.y) <= py && py < std::round(position.y + offset.y + height);
 }
 
-CDialogCookies::CDialogCookies(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA,
-                               cGuest* customerB, Widget* parentWidget)
+CDialogCookies::CDialogCookies(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
+                               Widget* parentWidget)
     : CDialogMini(layoutName, dialogId, customerA, customerB, parentWidget, 0),
       mProto(dynamic_cast<const cCookiesProto*>(FindProto("mini_cookies"))) {
     if (IsPlayable())
@@ -197,8 +197,8 @@ void CDialogCookies::DrawWish(std::int32_t alpha) const {
     DrawAt(mProto->wish, {static_cast<float>(mProto->wishX), static_cast<float>(mProto->wishY)}, white);
     float total = 0.0f;
     for (std::int32_t shape : mWish)
-        total += static_cast<float>(CelWidthOf(mProto->shapes[static_cast<std::size_t>(shape)].body)) *
-                 mProto->taskScale;
+        total +=
+            static_cast<float>(CelWidthOf(mProto->shapes[static_cast<std::size_t>(shape)].body)) * mProto->taskScale;
     float x = static_cast<float>(mProto->taskX) - total / 2.0f + 5.0f * static_cast<float>(mWish.size() - 1);
     for (std::int32_t shape : mWish) {
         Image* body = mProto->shapes[static_cast<std::size_t>(shape)].body;

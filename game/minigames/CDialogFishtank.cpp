@@ -31,11 +31,9 @@ bool cTankFish::Contains(float px, float py) const {
 }
 
 CDialogFishtank::CDialogFishtank(std::string_view layoutName, std::int32_t dialogId, std::int32_t fishCount,
-                                 std::int32_t spotCount, cGuest* customerA, cGuest* customerB,
-                                 Widget* parentWidget)
+                                 std::int32_t spotCount, cGuest* customerA, cGuest* customerB, Widget* parentWidget)
     : CDialogMini(layoutName, dialogId, customerA, customerB, parentWidget, 0), mFishCount(fishCount),
-      mSpotCount(std::min(spotCount, 1)),
-      mProto(dynamic_cast<const cFishtankProto*>(FindProto("mini_fishtank"))) {
+      mSpotCount(std::min(spotCount, 1)), mProto(dynamic_cast<const cFishtankProto*>(FindProto("mini_fishtank"))) {
     if (const sObj* water = Find("sprWater")) {
         mWaterLeft = water->mQuad.corners[0].x;
         mWaterTop = water->mQuad.corners[0].y;
@@ -80,9 +78,8 @@ void CDialogFishtank::AddFish(std::int32_t kind) {
     fish->x = mWaterLeft + w + (mWaterRight - mWaterLeft - 2.0f * w) * Draw15() / 32768.0f;
     fish->kind = kind;
     fish->phase = Draw15() * kTwoPi / 32768.0f;
-    fish->period = static_cast<std::int32_t>(
-        mProto->periodMin +
-        (std::int64_t{mProto->periodMax} - mProto->periodMin) * NextRandom15() / 32768);
+    fish->period = static_cast<std::int32_t>(mProto->periodMin + (std::int64_t{mProto->periodMax} - mProto->periodMin) *
+                                                                     NextRandom15() / 32768);
     fish->amplitude = mProto->amplitudeMin + Draw15() * (mProto->amplitudeMax - mProto->amplitudeMin) / 32768.0f;
     fish->speed = mProto->speedMin + Draw15() * (mProto->speedMax - mProto->speedMin) / 32768.0f;
     fish->direction = (NextRandomSeed() & (1 << 30)) != 0 ? 1.0f : -1.0f;
@@ -164,11 +161,11 @@ bool CDialogFishtank::UpdateFish(cTankFish& fish) {
         speed *= 3.0f;
     }
     fish.x += fish.direction * speed;
-    fish.y = fish.baseY +
-             fish.amplitude * (std::cos(kTwoPi * static_cast<float>(fish.timer) / static_cast<float>(fish.period) +
-                                        fish.phase) /
-                                   2.0f +
-                               0.5f);
+    fish.y =
+        fish.baseY +
+        fish.amplitude *
+            (std::cos(kTwoPi * static_cast<float>(fish.timer) / static_cast<float>(fish.period) + fish.phase) / 2.0f +
+             0.5f);
     if (fish.direction > 0.0f && mWaterRight < fish.x + fish.width)
         fish.direction = -1.0f;
     else if (fish.direction < 0.0f && mWaterLeft > fish.x - fish.width / 2.0f)
@@ -260,10 +257,10 @@ void CDialogFishtank::DrawSpot(const cFishSpot& spot, std::int32_t alpha) const 
     if (fish == nullptr || shadow == nullptr || fish->GetCelWidth() == 0 || fish->GetCelHeight() == 0)
         return;
     // The fish takes the shadow's size.
-    const FloatQuad quad = BoxQuad({at.x - static_cast<float>(shadow->GetCelWidth()) / 2.0f,
-                                    at.y - static_cast<float>(shadow->GetCelHeight()) / 2.0f},
-                                   static_cast<float>(shadow->GetCelWidth()),
-                                   static_cast<float>(shadow->GetCelHeight()));
+    const FloatQuad quad =
+        BoxQuad({at.x - static_cast<float>(shadow->GetCelWidth()) / 2.0f,
+                 at.y - static_cast<float>(shadow->GetCelHeight()) / 2.0f},
+                static_cast<float>(shadow->GetCelWidth()), static_cast<float>(shadow->GetCelHeight()));
     DrawSpriteFrame(fish, quad, {white, white, white, white}, false, false, 0, 0);
 }
 

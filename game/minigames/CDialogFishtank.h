@@ -56,8 +56,8 @@ class CDialogFishtank : public CDialogMini {
 public:
     static constexpr std::int32_t kTutorialEvent = 13;
 
-    CDialogFishtank(std::string_view layoutName, std::int32_t dialogId, std::int32_t fishCount,
-                    std::int32_t spotCount, cGuest* customerA, cGuest* customerB, Widget* parentWidget);
+    CDialogFishtank(std::string_view layoutName, std::int32_t dialogId, std::int32_t fishCount, std::int32_t spotCount,
+                    cGuest* customerA, cGuest* customerB, Widget* parentWidget);
 
     bool IsGameOver() const override { return mOutcome != 0; }
     bool IsPlayable() const override;

@@ -11,8 +11,9 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::array<std::string_view, cBentoProto::kItemCount> kItemNames{
-    "carrot", "corn0", "corn1", "cutlet", "egg", "fish_rose", "panda", "pinguin", "sausage", "susi0", "susi1", "tomato"};
+constexpr std::array<std::string_view, cBentoProto::kItemCount> kItemNames{"carrot",  "corn0",     "corn1", "cutlet",
+                                                                           "egg",     "fish_rose", "panda", "pinguin",
+                                                                           "sausage", "susi0",     "susi1", "tomato"};
 constexpr std::array<std::string_view, cBentoProto::kShapeCount> kShapeNames{"vert", "hor", "box"};
 
 } // namespace
@@ -75,7 +76,8 @@ void cBentoProto::ReadKeys(const std::string& file) {
         if (items[i].image == nullptr)
             Refuse("the food \"" + std::string(kItemNames[i]) + "\" has no picture");
     for (const cBentoField& field : fields)
-        if (std::none_of(items.begin(), items.end(), [&field](const cBentoItem& item) { return item.shape == field.shape; })) {
+        if (std::none_of(items.begin(), items.end(),
+                         [&field](const cBentoItem& item) { return item.shape == field.shape; })) {
             Refuse("no food has the shape \"" + std::string(kShapeNames[static_cast<std::size_t>(field.shape)]) +
                    "\" of a compartment");
             break;

@@ -18,7 +18,8 @@ protected:
                           "[matt]\nx=100\ny=400\nimage=mat.tga\n[shape]\nvert=v.tga\nhor=h.tga\nbox=b.tga\n"
                           "[field0]\nshape=vert\nx=0\ny=0\n[field1]\nshape=hor\nx=50\ny=0\n"
                           "[field2]\nshape=box\nx=0\ny=90\n";
-        const char* shapes[12] = {"vert", "vert", "hor", "hor", "box", "box", "box", "vert", "hor", "hor", "box", "box"};
+        const char* shapes[12] = {"vert", "vert", "hor", "hor", "box", "box",
+                                  "box",  "vert", "hor", "hor", "box", "box"};
         for (std::size_t i = 0; i < 12; ++i) {
             const std::string name(cBentoProto::ItemNames()[i]);
             ini += "[" + name + "]\nimage=" + name + ".tga\nshape=" + shapes[i] + "\n";
@@ -78,8 +79,8 @@ TEST_F(BentoGame, PiecesComeFromTheSeedAndLieSideBySideOnTheMat) {
             if (item.shape == left[e].shape)
                 ofShape.push_back(item.index);
         (void)expected.Next15();
-        kinds.push_back(ofShape[static_cast<std::size_t>(static_cast<std::int32_t>(ofShape.size()) *
-                                                         expected.Next15() / 32768)]);
+        kinds.push_back(
+            ofShape[static_cast<std::size_t>(static_cast<std::int32_t>(ofShape.size()) * expected.Next15() / 32768)]);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(e));
     }
     CDialogBento* bento = OpenBento(1234);

@@ -19,13 +19,14 @@ protected:
         LoadData();
     }
     static std::string Ini(const std::string& count) {
-        std::string ini = "[menu]\nx=600\ny=100\nstep=5\n[main]\nwrong=wrong.tga\n[base]\nx=80\ny=280\nimage=dough.tga\n"
-                          "[wish]\nx=500\ny=20\nimage=wish.tga\n[task]\nx=550\ny=60\nscale=0.5\nnum=" +
-                          count + "\n";
+        std::string ini =
+            "[menu]\nx=600\ny=100\nstep=5\n[main]\nwrong=wrong.tga\n[base]\nx=80\ny=280\nimage=dough.tga\n"
+            "[wish]\nx=500\ny=20\nimage=wish.tga\n[task]\nx=550\ny=60\nscale=0.5\nnum=" +
+            count + "\n";
         std::int32_t x = 100;
         for (std::string_view shape : cCookiesProto::ShapeNames()) {
-            ini += "[" + std::string(shape) + "]\nform=form.tga\nbody=body.tga\nhole=hole.tga\nx=" +
-                   std::to_string(x) + "\ny=300\n";
+            ini += "[" + std::string(shape) + "]\nform=form.tga\nbody=body.tga\nhole=hole.tga\nx=" + std::to_string(x) +
+                   "\ny=300\n";
             x += 100;
         }
         return ini;

@@ -16,8 +16,9 @@ protected:
     FishtankGame() {
         Write("DATA\\MAPS\\common.prt", "[mini_fishtank]\ntype=mini_fishtank\npath=data\\mini\\fishtank.ini\n");
         Write("data\\mini\\fishtank.ini", Ini("1000"));
-        WriteLayout("dlgFishtank",
-                    {{"sprWater", {100, 100}, {700, 500}}, {"sprPack", {800, 300}, {900, 400}}, {"sprChar", {0, 0}, {90, 90}}});
+        WriteLayout(
+            "dlgFishtank",
+            {{"sprWater", {100, 100}, {700, 500}}, {"sprPack", {800, 300}, {900, 400}}, {"sprChar", {0, 0}, {90, 90}}});
         LoadData();
     }
     static std::string Ini(const std::string& periodMin) {
@@ -31,13 +32,21 @@ protected:
         Open(*tank);
         return tank;
     }
-    // Points at a fish and clicks it, where it is now.
-    static void Click(CDialogFishtank& tank, const cTankFish& fish) {
-        const auto x = static_cast<std::int32_t>(std::lround(fish.x));
-        const auto y = static_cast<std::int32_t>(std::lround(fish.y));
-        tank.OnMouseMove(x, y);
-        tank.OnMouseDownCode(x, y, 1);
-        tank.OnMouseUpCode(x, y, 1);
+    // Points at a fish where it is now and clicks it; while another fish swims over it, waits a
+    // step and points again. False when it never comes out on top.
+    static bool Click(CDialogFishtank& tank, const cTankFish& fish) {
+        for (int step = 0; step < 1000; ++step) {
+            const auto x = static_cast<std::int32_t>(std::lround(fish.x));
+            const auto y = static_cast<std::int32_t>(std::lround(fish.y));
+            tank.OnMouseMove(x, y);
+            if (tank.GetHovered() == &fish) {
+                tank.OnMouseDownCode(x, y, 1);
+                tank.OnMouseUpCode(x, y, 1);
+                return true;
+            }
+            tank.Update();
+        }
+        return false;
     }
     static const cTankFish* FindFish(const CDialogFishtank& tank, bool wanted) {
         const std::int32_t kind = tank.GetSpots().front().kind;
@@ -103,14 +112,14 @@ TEST_F(FishtankGame, TheMissesDecideTheResult) {
         }
         for (std::int32_t i = 0; i < c.misses; ++i) {
             const cTankFish* other = FindFish(*tank, false);
-            Click(*tank, *other);
+            ASSERT_TRUE(Click(*tank, *other));
             EXPECT_EQ(other->tremble, 50);
             EXPECT_EQ(other->boost, 100);
             tank->Update();
         }
         const cTankFish* wanted = FindFish(*tank, true);
         ASSERT_NE(wanted, nullptr) << "the tank always holds the wanted kind";
-        Click(*tank, *wanted);
+        ASSERT_TRUE(Click(*tank, *wanted));
         EXPECT_EQ(tank->GetSpots().front().state, cFishSpot::kAwaited);
         Updates(*tank, 24);
         EXPECT_FALSE(tank->IsGameOver());
@@ -130,16 +139,18 @@ TEST_F(FishtankGame, FishTurnAtTheWallsAndBobAlongTheirLine) {
     for (const auto& fish : tank->GetFish())
         baseY.push_back(fish->baseY);
     // A wrong click boosts a fish to triple speed for a while.
-    if (const cTankFish* other = FindFish(*tank, false))
-        Click(*tank, *other);
+    if (const cTankFish* other = FindFish(*tank, false)) {
+        ASSERT_TRUE(Click(*tank, *other));
+    }
     for (int step = 0; step < 3000; ++step) {
         tank->Update();
         for (std::size_t i = 0; i < tank->GetFish().size(); ++i) {
             const cTankFish& fish = *tank->GetFish()[i];
             // The right edge test uses the whole width past the centre, the left one half of it; a
             // fish may start nearer the right wall than it ever comes back.
-            if (step > 100)
+            if (step > 100) {
                 ASSERT_LE(fish.x, 700.0f - 40.0f + 3 * 2.0f) << step;
+            }
             ASSERT_GE(fish.x, 100.0f + 20.0f - 3 * 2.0f) << step;
             ASSERT_GE(fish.y, baseY[i] - 0.001f);
             ASSERT_LE(fish.y, baseY[i] + fish.amplitude + 0.001f);

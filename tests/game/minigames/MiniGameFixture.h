@@ -9,13 +9,13 @@
 #include "game/minigames/CDialogMini.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
-#include "game/objects/GameRandom.h"
 #include "game/objects/DescriptionData.h"
+#include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
-#include "tests/game/objects/DescriptionBuilder.h"
 #include "support/RecordingImage.h"
 #include "support/TempFolder.h"
 #include "support/TestApp.h"
+#include "tests/game/objects/DescriptionBuilder.h"
 
 #include <gtest/gtest.h>
 
