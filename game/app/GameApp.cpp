@@ -17,6 +17,8 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CMapMenu.h"
+#include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
@@ -72,9 +74,9 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
     mImageCache = std::make_unique<cImageCache>();
     gImageCache = mImageCache.get();
-    cTrophyProto::RegisterType();
     RegisterWorldObjectTypes();
     RegisterCharacterTypes();
+    cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
@@ -118,8 +120,10 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
-    if (gGameData == mGameData.get())
-        gGameData = nullptr;
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        mBuiltScreen.reset();
+    }
     mGameData.reset();
     if (gImageCache == mImageCache.get())
         gImageCache = nullptr;
@@ -232,6 +236,8 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cAdSplash>("mnSplash");
         case ScreenSlot::Slide:
             return std::make_unique<CSlide>("mnSlide");
+        case ScreenSlot::Map:
+            return std::make_unique<CMapMenu>("mnMap");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -247,6 +253,7 @@ void GameApp::OnLoadingFinished() {
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     if (mLoadMode != kLoadFirst) {
+        TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
         // A level that cannot run leaves the player where the menus are, with the reason.
         if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
@@ -271,6 +278,9 @@ void GameApp::RunLoadingThreadWork() {
         case kLoadFirst:
             RunFirstLoad();
             break;
+        case kLoadShop:
+            RunShopLoad();
+            break;
         case kLoadLevel:
             RunLevelLoad();
             break;
@@ -293,18 +303,43 @@ void GameApp::RunFirstLoad() {
     gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
-    LoadGameData();
+    LoadGameDatabase();
     gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
 }
 
-void GameApp::LoadGameData() {
+void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
     gGameData = mGameData.get();
-    mGameData->SetGoalFont(FONT_TEXT);
-    mGameData->LoadCommon(0.55f, 0.3f);
+    mGameData->LoadCommon(0.55f, 0.25f);
     const sProfile* profile = CurrentProfile();
-    mGameData->LoadEpisode(profile != nullptr ? profile->mEpisode : 0, true, 0.85f, 0.15f);
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadTasks();
+    mGameData->SetGoalFont(FONT_TEXT);
+}
+
+void GameApp::RunShopLoad() {
+    auto shop = std::make_unique<CShop>("mnShop");
+    shop->Setup();
+    KeepBuiltScreen(ScreenSlot::Shop, std::move(shop));
+}
+
+void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
+    const std::lock_guard lock(mBuiltScreenLock);
+    mBuiltScreen = std::move(screen);
+    mBuiltSlot = slot;
+}
+
+void GameApp::TakeBuiltScreen() {
+    std::unique_ptr<Widget> screen;
+    ScreenSlot slot = ScreenSlot::Shop;
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        screen = std::move(mBuiltScreen);
+        slot = mBuiltSlot;
+    }
+    if (screen != nullptr)
+        mScreens->Put(slot, std::move(screen));
 }
 
 void GameApp::RunLevelLoad() {
@@ -321,7 +356,7 @@ void GameApp::RunLevelLoad() {
         mLevelRefusal = level->GetSetupError();
         return; // the level clears gGame as it goes
     }
-    mScreens->Put(ScreenSlot::Level, std::move(level));
+    KeepBuiltScreen(ScreenSlot::Level, std::move(level));
     PlayEpisodeMusic();
 }
 

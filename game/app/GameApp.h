@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/app/OrvelAppBase.h"
@@ -17,6 +18,7 @@ class CFade;
 class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
+class cGameData;
 class cImageCache;
 namespace Platform {
 class UrlOpener;
@@ -68,6 +70,8 @@ public:
 
     void StartLevelLoading();
     void StartShopLoading();
+    // Puts the screen the loading thread built into its slot (main thread, loading finished).
+    void TakeBuiltScreen();
     std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -94,7 +98,10 @@ protected:
     void ApplyProfileSettings(bool loaded);
     void StartFirstScreen();
     void RunFirstLoad();
-    void LoadGameData();
+    void LoadGameDatabase();
+    void RunShopLoad();
+    // Hands a screen built on the loading thread to the main thread.
+    void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
     void RunLevelLoad();
     void LoadGameGroup();
     void StartMenuMusic();
@@ -108,11 +115,16 @@ protected:
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
-    std::unique_ptr<cGameData> mGameData;
     // Why the last level job refused its level; empty when it was built.
     std::string mLevelRefusal;
     std::unique_ptr<Platform::UrlOpener> mUrlOpener;
     std::unique_ptr<UrlLauncher> mUrlLauncher;
+    // The game database (gGameData), built by the first load.
+    std::unique_ptr<cGameData> mGameData;
+    // A screen the loading thread built, until the main thread takes it.
+    std::mutex mBuiltScreenLock;
+    std::unique_ptr<Widget> mBuiltScreen;
+    ScreenSlot mBuiltSlot = ScreenSlot::Shop;
 };
 
 // The game's application, the same object as gAppBase; null outside its lifetime.
