@@ -18,7 +18,6 @@ class CFade;
 class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
-class cGameData;
 class cImageCache;
 namespace Platform {
 class UrlOpener;
