@@ -17,6 +17,7 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/HighScores.h"
@@ -26,12 +27,18 @@
 #include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
+#include "game/app/cTrophyProto.h"
+#include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/cImageCache.h"
+#include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjMain.h"
@@ -49,12 +56,19 @@ namespace {
 constexpr const char* kMusicFiles[] = {"data/sound/music1.ogg", "data/sound/music2.ogg", "data/sound/music3.ogg",
                                        "data/sound/music4.ogg", "data/sound/menu.ogg"};
 constexpr std::int32_t kCursorKinds = 4;
+// The emitter particles of the menu and the effects.
+constexpr std::int32_t kParticlePool = 4000;
+constexpr std::int32_t kEmitterPool = 300;
 
 } // namespace
 
 GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environment)) {
     mColorDepth = 32;
+    BuildParticleSineTable();
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
+    mImageCache = std::make_unique<cImageCache>();
+    gImageCache = mImageCache.get();
+    cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
@@ -81,6 +95,7 @@ GameApp::~GameApp() {
         GetWidgetManager().RemoveChild(mFader.get());
         mFader.reset();
     }
+    FreeParticleTemplates();
     DestroySoundBank();
     if (sProfile* profile = CurrentProfile()) {
         const std::uint8_t fullScreen = IsWindowed() ? 0 : 1;
@@ -97,6 +112,9 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
+    if (gImageCache == mImageCache.get())
+        gImageCache = nullptr;
+    mImageCache.reset();
     RunExitActions();
     GetObjectServices().findFont = nullptr;
     if (gGameApp == this)
@@ -203,6 +221,8 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cIntroSplash>("mnSplash");
         case ScreenSlot::AdSplash:
             return std::make_unique<cAdSplash>("mnSplash");
+        case ScreenSlot::Slide:
+            return std::make_unique<CSlide>("mnSlide");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -242,14 +262,18 @@ void GameApp::RunLoadingThreadWork() {
 }
 
 void GameApp::RunFirstLoad() {
+    LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
     PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
+    CreateParticleTemplates();
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     SetFirstLoadBar(0.5f);
+    gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
 }
 
@@ -398,17 +422,41 @@ void GameApp::SetGameCursorImage(MemoryImage* image) {
         (void)display->SetCursorImage(image);
 }
 
-void GameApp::RunExitActions() {
-    if (FileExists("play.url")) {
-        const Platform::UrlOpener opener;
-        UrlLauncher launcher(opener);
-        (void)launcher.Start("play.url", false, Services().GetClock().TickCount());
+bool GameApp::OpenUrlInBrowser(const std::string& target, bool shutDownAfter) {
+    if (!mUrlLauncher) {
+        mUrlOpener = std::make_unique<Platform::UrlOpener>();
+        mUrlLauncher = std::make_unique<UrlLauncher>(*mUrlOpener);
     }
+    if (mUrlLauncher->IsPending(target))
+        return true;
+    return mUrlLauncher->Start(target, shutDownAfter, Services().GetClock().TickCount());
+}
+
+void GameApp::RunExitActions() {
+    if (FileExists("play.url"))
+        (void)OpenUrlInBrowser("play.url", false);
     if (FileExists("fscommand\\brelo.exe"))
         Platform::Diagnostics::Log("exit: fscommand\\brelo.exe is a Windows program and is not started");
 }
 
 // ---- Helpers of the screens ---------------------------------------------------------------------
+
+bool ShowEpisodeSlideOnce(std::int32_t slotToLeave) {
+    sProfile* profile = CurrentProfile();
+    if (profile == nullptr || gGameApp == nullptr)
+        return false;
+    const std::int32_t episode = profile->mEpisode;
+    if (episode < 0 || episode >= sProfile::kEpisodes)
+        return false;
+    // The first episode's story waits for its second level: the first one is the tutorial.
+    const std::int32_t firstLevel = episode == 0 ? 1 : 0;
+    if (profile->mLevel != firstLevel || profile->mSlideShown[static_cast<std::size_t>(episode)] != 0)
+        return false;
+    gSlideScene = episode;
+    gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::Slide), slotToLeave);
+    profile->mSlideShown[static_cast<std::size_t>(episode)] = 1;
+    return true;
+}
 
 void DrawPauseText(Graphics& g) {
     if (gPauseDim < 1)

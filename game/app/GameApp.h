@@ -15,6 +15,11 @@ namespace Orvel {
 
 class CFade;
 class CLoadingLevelDialog;
+class UrlLauncher;
+class cImageCache;
+namespace Platform {
+class UrlOpener;
+}
 class CLoadingMenuGame;
 class Graphics;
 class MemoryImage;
@@ -56,6 +61,9 @@ public:
     void PlayEpisodeMusic();
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
+    // Hands a web address or an Internet shortcut file to the browser; a second request for the
+    // target still pending is ignored. False when it could not be handed over.
+    bool OpenUrlInBrowser(const std::string& target, bool shutDownAfter);
 
     void StartLevelLoading();
     void StartShopLoading();
@@ -95,6 +103,10 @@ protected:
     std::atomic<std::int32_t> mLoadMode{kLoadFirst};
     std::int32_t mCurrentMusic = -1;
     std::string mStartFailure;
+    // The game's shared pictures (gImageCache), from construction to the end of destruction.
+    std::unique_ptr<cImageCache> mImageCache;
+    std::unique_ptr<Platform::UrlOpener> mUrlOpener;
+    std::unique_ptr<UrlLauncher> mUrlLauncher;
 };
 
 // The game's application, the same object as gAppBase; null outside its lifetime.
@@ -102,5 +114,9 @@ extern GameApp* gGameApp;
 
 // The pause text over the level and the minigames while gPauseDim is up.
 void DrawPauseText(Graphics& g);
+
+// The story slide of the current player's episode, once per player: at episode 0 level 1 or at
+// level 0 of a later episode. True when the slide screen was started (leaving the given slot).
+bool ShowEpisodeSlideOnce(std::int32_t slotToLeave);
 
 } // namespace Orvel
