@@ -6,6 +6,7 @@
 #include "game/app/ResourceId.h"
 #include "game/app/cTrophyProto.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/objects/TextTable.h"
 
@@ -133,6 +134,8 @@ void CDialogTrophy::OnButtonClick(std::string name) {
         return;
     if (name == "btnOK") {
         CBaseDialog::OnButtonClick(std::move(name));
+        if (gGame != nullptr)
+            gGame->SetDialogPause(false);
         return;
     }
     if (gAppBase != nullptr)

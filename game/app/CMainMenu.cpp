@@ -6,6 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CDialogExit.h"
+#include "game/app/CDialogHighscore.h"
 #include "game/app/CDialogName.h"
 #include "game/app/CDialogOptions.h"
 #include "game/app/CDialogPlayer.h"
@@ -124,6 +125,8 @@ void CMainMenu::OnButtonClick(std::string name) {
     } else if (name == "btnWelcome") {
         ShowDialog(new CDialogPlayer("dlgPlayer", kDialogPlayer, nullptr));
         mDialogOpen = 1;
+    } else if (name == "btnHighscore") {
+        ShowDialog(new CDialogHighscore("dlgScores", kDialogScores, 0));
     } else if (name == "btnTrophy") {
         ShowDialog(new CDialogTrophy("dlgTrophy", kDialogTrophy, CDialogTrophy::kAlbumOnly));
     }
@@ -161,6 +164,13 @@ void CMainMenu::Update() {
     gParticleManager.Update();
     mEffects.Update();
     const bool faderIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
+    if (gShowHighScores != 0 && faderIdle) {
+        auto* scores = new CDialogHighscore("dlgScores", kDialogScores, AddHighScore());
+        scores->SetHighlight(true);
+        ShowDialog(scores);
+        gShowHighScores = 0;
+        return;
+    }
     if (CurrentProfile() == nullptr && faderIdle) {
         ShowDialog(new CDialogName("dlgName", kDialogName, nullptr));
         mDialogOpen = 1;

@@ -17,6 +17,8 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CMapMenu.h"
+#include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
@@ -30,7 +32,10 @@
 #include "game/app/cTrophyProto.h"
 #include "game/app/cTutorial.h"
 #include "game/app/cUpgradeList.h"
+#include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -68,6 +73,8 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
     mImageCache = std::make_unique<cImageCache>();
     gImageCache = mImageCache.get();
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
     cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
@@ -112,6 +119,11 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        mBuiltScreen.reset();
+    }
+    mGameData.reset();
     if (gImageCache == mImageCache.get())
         gImageCache = nullptr;
     mImageCache.reset();
@@ -223,6 +235,8 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cAdSplash>("mnSplash");
         case ScreenSlot::Slide:
             return std::make_unique<CSlide>("mnSlide");
+        case ScreenSlot::Map:
+            return std::make_unique<CMapMenu>("mnMap");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -238,6 +252,7 @@ void GameApp::OnLoadingFinished() {
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     if (mLoadMode != kLoadFirst) {
+        TakeBuiltScreen();
         if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
             dialog->StartDisappear();
         return;
@@ -253,6 +268,9 @@ void GameApp::RunLoadingThreadWork() {
     switch (mLoadMode.load()) {
         case kLoadFirst:
             RunFirstLoad();
+            break;
+        case kLoadShop:
+            RunShopLoad();
             break;
         default:
             // The shop and the level are built by their own screens' loaders.
@@ -273,8 +291,43 @@ void GameApp::RunFirstLoad() {
     gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    LoadGameDatabase();
     gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
+}
+
+void GameApp::LoadGameDatabase() {
+    mGameData = std::make_unique<cGameData>(*mImageCache);
+    gGameData = mGameData.get();
+    mGameData->LoadCommon(0.55f, 0.25f);
+    const sProfile* profile = CurrentProfile();
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadTasks();
+    mGameData->SetGoalFont(FONT_TEXT);
+}
+
+void GameApp::RunShopLoad() {
+    auto shop = std::make_unique<CShop>("mnShop");
+    shop->Setup();
+    KeepBuiltScreen(ScreenSlot::Shop, std::move(shop));
+}
+
+void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
+    const std::lock_guard lock(mBuiltScreenLock);
+    mBuiltScreen = std::move(screen);
+    mBuiltSlot = slot;
+}
+
+void GameApp::TakeBuiltScreen() {
+    std::unique_ptr<Widget> screen;
+    ScreenSlot slot = ScreenSlot::Shop;
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        screen = std::move(mBuiltScreen);
+        slot = mBuiltSlot;
+    }
+    if (screen != nullptr)
+        mScreens->Put(slot, std::move(screen));
 }
 
 void GameApp::LoadGameGroup() {

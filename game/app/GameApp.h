@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/app/OrvelAppBase.h"
@@ -16,6 +17,7 @@ namespace Orvel {
 class CFade;
 class CLoadingLevelDialog;
 class UrlLauncher;
+class cGameData;
 class cImageCache;
 namespace Platform {
 class UrlOpener;
@@ -67,6 +69,8 @@ public:
 
     void StartLevelLoading();
     void StartShopLoading();
+    // Puts the screen the loading thread built into its slot (main thread, loading finished).
+    void TakeBuiltScreen();
     std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -93,6 +97,10 @@ protected:
     void ApplyProfileSettings(bool loaded);
     void StartFirstScreen();
     void RunFirstLoad();
+    void LoadGameDatabase();
+    void RunShopLoad();
+    // Hands a screen built on the loading thread to the main thread.
+    void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
     void LoadGameGroup();
     void StartMenuMusic();
     void RunExitActions();
@@ -107,6 +115,12 @@ protected:
     std::unique_ptr<cImageCache> mImageCache;
     std::unique_ptr<Platform::UrlOpener> mUrlOpener;
     std::unique_ptr<UrlLauncher> mUrlLauncher;
+    // The game database (gGameData), built by the first load.
+    std::unique_ptr<cGameData> mGameData;
+    // A screen the loading thread built, until the main thread takes it.
+    std::mutex mBuiltScreenLock;
+    std::unique_ptr<Widget> mBuiltScreen;
+    ScreenSlot mBuiltSlot = ScreenSlot::Shop;
 };
 
 // The game's application, the same object as gAppBase; null outside its lifetime.

@@ -12,6 +12,7 @@
 #include "game/app/CBaseMenu.h"
 #include "game/app/GameApp.h"
 #include "game/app/LoadingProgress.h"
+#include "game/app/ScreenSlots.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -37,7 +38,7 @@ bool NeedsArgument(const std::string& command) {
 
 bool IsKnown(const std::string& command) {
     for (const char* known : {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit",
-                              "key", "type", "drag", "dialog", "nodialog", "enter"}) {
+                              "key", "type", "drag", "dialog", "nodialog", "enter", "move", "clickat", "go"}) {
         if (command == known)
             return true;
     }
@@ -208,6 +209,17 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         events.Post({Platform::WM_KEYUP, Platform::VK_RETURN, 0});
         return true;
     }
+    if (step.command == "move" || step.command == "clickat") {
+        if (!PostMouse(app, arg, step.command == "clickat"))
+            mFailure = "the point " + arg + " is not X,Y";
+        return mFailure.empty();
+    }
+    if (step.command == "go") {
+        if (!app.IsFaderIdle())
+            return false;
+        app.SwitchTo(std::atoi(arg.c_str()), TopScreenSlot(app));
+        return true;
+    }
     if (step.command == "hold")
         return true;
     if (step.command == "bar")
@@ -239,6 +251,44 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         return true;
     }
     return false;
+}
+
+std::int32_t GameScript::TopScreenSlot(GameApp& app) {
+    const Widget* top = nullptr;
+    for (Widget* child : app.GetWidgetManager().mChildren) {
+        if (dynamic_cast<CBaseMenu*>(child) != nullptr)
+            top = child;
+    }
+    for (std::int32_t slot = 0; slot < kScreenSlotCount; ++slot) {
+        if (top != nullptr && app.GetScreen(static_cast<ScreenSlot>(slot)) == top)
+            return slot;
+    }
+    return -1;
+}
+
+bool GameScript::PostMouse(GameApp& app, std::string_view argument, bool click) {
+    const std::size_t comma = argument.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    const std::string xText(argument.substr(0, comma));
+    const std::string yText(argument.substr(comma + 1));
+    char* end = nullptr;
+    const long x = std::strtol(xText.c_str(), &end, 10);
+    if (end == xText.c_str() || *end != '\0')
+        return false;
+    const long y = std::strtol(yText.c_str(), &end, 10);
+    if (end == yText.c_str() || *end != '\0')
+        return false;
+    const IntPoint at =
+        app.GetWidgetManager().WindowPointOf(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    const std::intptr_t point = Platform::MakePointParam(at.mX, at.mY);
+    Platform::EventSource& events = app.Services().Events();
+    events.Post({Platform::WM_MOUSEMOVE, 0, point});
+    if (click) {
+        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
+        events.Post({Platform::WM_LBUTTONUP, 0, point});
+    }
+    return true;
 }
 
 sObj* GameScript::FindOnTopScreen(GameApp& app, std::string_view name) {

@@ -26,6 +26,9 @@ class Window;
 //   dialog N      wait until dialog N is in front and fully shown
 //   nodialog N    wait until no dialog N is open
 //   enter         press the Enter key (its character included)
+//   move X,Y      move the mouse to the screen point (X, Y)
+//   clickat X,Y   click at the screen point (X, Y)
+//   go N          switch from the top screen to screen slot N through the fader
 //   hold F        the first load stops once its bar reaches F ...
 //   bar F         ... wait until the bar shows at least F
 //   release       ... and lets it go on
@@ -66,6 +69,9 @@ private:
     static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
     // Posts a mouse press at a logical point, moved to a second point and released there.
     static void PostDrag(GameApp& app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    static std::int32_t TopScreenSlot(GameApp& app);
+    // Posts the mouse messages for a screen point; false when the argument is no "X,Y".
+    static bool PostMouse(GameApp& app, std::string_view argument, bool click);
 
     std::vector<Step> mSteps;
     std::vector<double> mStepTimes;

@@ -10,6 +10,7 @@
 #include "game/app/ResourceId.h"
 #include "game/app/cTutorial.h"
 #include "game/app/cTutorialMenuTarget.h"
+#include "game/objects/IniReader.h"
 #include "game/objects/TextTable.h"
 #include "support/GameDataFolder.h"
 
@@ -55,8 +56,11 @@ protected:
         gTextTable = {{"txtSkipTutorial", u"Skip"}, {"tutNext", u"Next"}, {"tutText", u"Go"}, {"tutClick1", u"Here"}};
         gTutorial.Clear();
         gTutorialPause = 0;
+        // The INI reader keeps the last file it read, by name; every test writes its own.
+        IniFileFreeCache();
     }
     void TearDown() override {
+        IniFileFreeCache();
         gTutorial.Clear();
         gProfiles.Clear();
         gTextTable.clear();

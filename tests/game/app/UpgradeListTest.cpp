@@ -10,6 +10,7 @@
 #include "game/level/SceneView.h"
 #include "game/level/cObject.h"
 #include "game/level/cScene.h"
+#include "game/objects/IniReader.h"
 #include "support/GameDataFolder.h"
 
 namespace Orvel {
@@ -70,10 +71,15 @@ protected:
         gProfiles.Clear();
         ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
         data.Write("DATA/MAPS/episode0.upd", kList);
+        // The INI reader keeps the last file it read, by name.
+        IniFileFreeCache();
         list.Load("DATA\\MAPS\\episode0.upd");
         ASSERT_EQ(list.Places().size(), 4u);
     }
-    void TearDown() override { gProfiles.Clear(); }
+    void TearDown() override {
+        gProfiles.Clear();
+        IniFileFreeCache();
+    }
 
     sProfile& Profile() { return *CurrentProfile(); }
     cUpgradePlace& Place(const char* name) { return *list.FindPlace(name); }

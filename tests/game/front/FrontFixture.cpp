@@ -1,8 +1,16 @@
 #include "FrontFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "game/app/DialogIds.h"
+#include "game/level/CharacterTypes.h"
+#include "game/level/SceneObjectFactory.h"
+#include "game/level/WorldObjectTypes.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/DescriptionData.h"
+#include "game/objects/IniReader.h"
+#include "support/RecordingImage.h"
 #include "tools/datacompiler/SourceSet.h"
 
 namespace Orvel::Test {
@@ -72,7 +80,15 @@ FrontFixture::~FrontFixture() {
     for (const std::int32_t id : kDialogsToClose)
         (void)app->CloseDialogById(id);
     app->ProcessWidgetDeletions();
+    mGame.reset();
+    gGame = nullptr;
     mGameData.reset();
+    if (mAppCache != nullptr) {
+        gImageCache = mAppCache;
+        mStandInCache.reset();
+        ClearSceneObjectTypes();
+        IniFileFreeCache();
+    }
     app.reset();
     gGameApp = nullptr;
     gProfiles.Clear();
@@ -86,6 +102,39 @@ cGameData& FrontFixture::UseGameData() {
         gGameData = mGameData.get();
     }
     return *mGameData;
+}
+
+cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
+    const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        mData.Write(std::filesystem::relative(entry.path(), files).generic_string(), bytes.str());
+    }
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
+    mAppCache = gImageCache;
+    mStandInCache =
+        std::make_unique<cImageCache>([](const std::string&) { return std::make_unique<RecordingImage>(64, 64); });
+    gImageCache = mStandInCache.get();
+    cGameData& data = UseGameData();
+    data.LoadCommon(0.0f, 0.0f);
+    data.LoadEpisode(episode, true, 0.0f, 0.0f);
+    if (CurrentProfile() == nullptr) {
+        EXPECT_TRUE(CreateProfile(u"Tester"));
+    }
+    CurrentProfile()->mEpisode = episode;
+    CurrentProfile()->mLevel = level;
+    CurrentProfile()->mFirstPlay = 0;
+    mGame = std::make_unique<cGame>("mnGame");
+    gGame = mGame.get();
+    mGame->CreateSceneAndQueues();
+    mGame->LoadLevelScene();
+    EXPECT_TRUE(mGame->SetupLevel());
+    return *mGame;
 }
 
 std::string FrontFixture::Tga(std::uint16_t width, std::uint16_t height) {

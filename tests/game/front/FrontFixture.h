@@ -15,7 +15,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
+#include "game/level/cImageCache.h"
 #include "game/objects/sObj.h"
 #include "support/FakeSoundManager.h"
 #include "support/GameDataFolder.h"
@@ -76,6 +78,9 @@ protected:
     sObj* Object(std::int32_t dialogId, std::string_view name) const;
     // A game database (empty until something loads into it), as gGameData.
     cGameData& UseGameData();
+    // The sample data's level of the episode built as the loading thread builds it, as gGame, for
+    // the current player; its pictures are stand-ins of 64 x 64.
+    cGame& BuildLevel(std::int32_t episode, std::int32_t level);
     // An uncompressed 32-bit TGA of the size.
     static std::string Tga(std::uint16_t width, std::uint16_t height);
 
@@ -84,6 +89,9 @@ protected:
     GameDataFolder mData;
     std::unique_ptr<FrontGameApp> app;
     std::unique_ptr<cGameData> mGameData;
+    std::unique_ptr<cImageCache> mStandInCache;
+    cImageCache* mAppCache = nullptr;
+    std::unique_ptr<cGame> mGame;
 
 private:
     std::filesystem::path mStart;

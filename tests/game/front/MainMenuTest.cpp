@@ -55,13 +55,14 @@ TEST_F(MainMenu, ButtonsOpenTheirDialogs) {
     ASSERT_TRUE(CreateProfile(u"Ann"));
     struct Case {
         const char* button;
-        std::int32_t dialog; // 0: none
+        std::int32_t dialog;
         bool freezes;
+        const char* close;
     };
     const Case cases[] = {
-        {"btnOptions", kDialogOptions, false},
-        {"btnExit", kDialogExit, false},
-        {"btnWelcome", kDialogPlayer, true},
+        {"btnOptions", kDialogOptions, false, "btnOk"}, {"btnExit", kDialogExit, false, "btnNo"},
+        {"btnWelcome", kDialogPlayer, true, "btnOk"},   {"btnHighscore", kDialogScores, false, "btnOk"},
+        {"btnTrophy", kDialogTrophy, false, "btnOK"},
     };
     CMainMenu* menu = ShowMenu();
     Tick();
@@ -75,7 +76,7 @@ TEST_F(MainMenu, ButtonsOpenTheirDialogs) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(menu->IsDialogOpen(), c.freezes);
         Tick(kFade);
-        Click(c.dialog == kDialogOptions ? "btnOk" : (c.dialog == kDialogExit ? "btnNo" : "btnOk"));
+        Click(c.close);
         EXPECT_EQ(Dialog(c.dialog), nullptr);
         EXPECT_FALSE(menu->IsDialogOpen()) << "closing refreshes the greeting and runs the menu";
         sounds = app->ClickSounds();
