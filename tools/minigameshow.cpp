@@ -17,6 +17,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/ProgramSupport.h"
 #include "game/app/CBaseMenu.h"
 #include "game/app/ResourceId.h"
 #include "game/level/CharacterTypes.h"
@@ -39,15 +40,12 @@
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
-#include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <optional>
 
 namespace {
@@ -434,12 +432,6 @@ private:
     bool mFailed = false;
 };
 
-std::filesystem::path ProgramPath(const char* argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::absolute(argv0) : self;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -451,20 +443,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
-    const std::unique_ptr<Platform::PlatformServices> services =
-        options->headless ? Platform::PlatformServices::CreateHeadless(&std::cerr)
-                          : Platform::PlatformServices::CreateSdl();
-    if (!services) {
-        std::fprintf(stderr, "minigameshow: no display\n");
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "minigameshow");
+    if (!services)
         return 1;
-    }
-    std::vector<const char*> arguments;
-    for (const std::string& argument : options->engineArguments)
-        arguments.push_back(argument.c_str());
-    AppEnvironment environment;
-    environment.services = services.get();
-    environment.commandLine = Platform::CommandLine::Join(arguments);
-    environment.programPath = ProgramPath(argv[0]);
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     ShowApp app(std::move(environment), *options);
     app.InitializeApplication();
     if (app.Failed())
