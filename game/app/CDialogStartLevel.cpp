@@ -11,6 +11,7 @@
 #include "game/app/CDialogGameMenu.h"
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/DialogIds.h"
+#include "game/app/FrontDrawing.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
 #include "game/app/ScreenSlots.h"
@@ -39,14 +40,6 @@ constexpr std::int32_t kLikedReaction = 3;
 constexpr std::array<FloatPoint, CDialogStartLevel::kFoods> kFoodSlots{FloatPoint{565, 365}, FloatPoint{565, 492},
                                                                        FloatPoint{565, 620}, FloatPoint{800, 365},
                                                                        FloatPoint{800, 492}, FloatPoint{800, 620}};
-
-std::int32_t Round(float value) {
-    return static_cast<std::int32_t>(std::lround(value));
-}
-
-Image* DatabaseImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
 
 float Pulse(std::uint32_t clock) {
     return std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(clock % 500) / 500.0f);
@@ -265,7 +258,8 @@ void CDialogStartLevel::DrawPortraits(Graphics& g, std::int32_t a) {
         if (star == nullptr)
             continue;
         for (std::int32_t k = 0; k < portrait.proto->GetLevel(); ++k)
-            g.DrawImageCelRC(star, Round(px), Round(py + static_cast<float>(k * (star->GetCelHeight() / 2))), 0, 0);
+            g.DrawImageCelRC(star, RoundToInt(px), RoundToInt(py + static_cast<float>(k * (star->GetCelHeight() / 2))),
+                             0, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/CDialogBuy.h"
+#include "game/app/CDialogStartLevel.h"
 #include "game/app/CDialogTrophy.h"
 #include "game/app/CFade.h"
 #include "game/app/CLoadingLevelDialog.h"
@@ -401,6 +402,10 @@ void CShop::StartLevel() {
     }
     gTutorial.CloseStep();
     mOpenedDialog = kDialogLevelGoal;
+    if (gGameApp != nullptr)
+        (new CDialogStartLevel("dlgLevelGoal", kDialogLevelGoal, false, mStartBudget,
+                               static_cast<std::int32_t>(mRatingStars)))
+            ->Show(this);
 }
 
 void CShop::OnChar(char16_t ch) {

@@ -7,6 +7,7 @@
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/app/FrontDrawing.h"
 #include "game/app/ResourceId.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cGameData.h"
@@ -14,14 +15,6 @@
 namespace Orvel {
 
 namespace {
-
-Image* DatabaseImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
-std::int32_t Round(float value) {
-    return static_cast<std::int32_t>(std::lround(value));
-}
 
 FloatPoint CelSize(const Image* image) {
     if (image == nullptr)
@@ -32,12 +25,7 @@ FloatPoint CelSize(const Image* image) {
 void DrawCentred(Image* image, FloatPoint centre, FloatPoint halfSize, Color colour, std::int32_t mode) {
     if (image == nullptr)
         return;
-    FloatQuad quad;
-    quad.corners = {FloatPoint{centre.x - halfSize.x, centre.y - halfSize.y},
-                    FloatPoint{centre.x + halfSize.x, centre.y - halfSize.y},
-                    FloatPoint{centre.x + halfSize.x, centre.y + halfSize.y},
-                    FloatPoint{centre.x - halfSize.x, centre.y + halfSize.y}};
-    DrawSpriteFrame(image, quad, {colour, colour, colour, colour}, false, false, mode, 0);
+    DrawSpriteFrame(image, QuadAround(centre, halfSize), {colour, colour, colour, colour}, false, false, mode, 0);
 }
 
 } // namespace
@@ -85,8 +73,8 @@ bool FoodButton::HitTest(FloatPoint point) const {
         return false;
     const float left = x + offsetX;
     const float top = y + offsetY;
-    return Round(left) <= point.x && point.x < Round(left + width) && Round(top) <= point.y &&
-           point.y < Round(top + height);
+    return RoundToInt(left) <= point.x && point.x < RoundToInt(left + width) && RoundToInt(top) <= point.y &&
+           point.y < RoundToInt(top + height);
 }
 
 void FoodButton::SetDisabled(bool off) {
@@ -134,14 +122,14 @@ void FoodButton::DrawIcon(Graphics& g, std::int32_t a, bool tutorialPause) const
         g.SetDrawMode(0);
         g.SetFont(FONT_TEXT);
         g.SetColor(Color(255, 255, 255, a));
-        (void)g.WriteString(countText, Round(at.x) + 100, Round(at.y) - 20, -1, 0);
+        (void)g.WriteString(countText, RoundToInt(at.x) + 100, RoundToInt(at.y) - 20, -1, 0);
         return;
     }
     if (disabled != 0 || tutorialPause)
         return;
     const std::int32_t row = pressed != 0 ? 3 : (hover != 0 ? 2 : 1);
     g.SetColor(Color(255, 255, 255, a));
-    g.DrawImageCelRC(DatabaseImage(GameImage::ResetButton), Round(x), Round(y), 0, row);
+    g.DrawImageCelRC(DatabaseImage(GameImage::ResetButton), RoundToInt(x), RoundToInt(y), 0, row);
 }
 
 void FoodButton::DrawLikedHeart(Graphics& g) const {

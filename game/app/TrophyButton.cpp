@@ -6,6 +6,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/app/FrontDrawing.h"
 #include "game/app/ResourceId.h"
 #include "game/app/cTrophyProto.h"
 
@@ -16,10 +17,6 @@ namespace {
 constexpr std::int32_t kLabelMargin = 24;
 constexpr std::int32_t kLabelRight = 1000;
 constexpr std::int32_t kLabelBottom = 744;
-
-std::int32_t Round(float value) {
-    return static_cast<std::int32_t>(std::lround(value));
-}
 
 void DrawScaled(Graphics& g, Image* image, float scale, float cx, float cy) {
     if (image == nullptr)
@@ -34,10 +31,10 @@ void DrawScaled(Graphics& g, Image* image, float scale, float cx, float cy) {
 bool TrophyButton::HitTest(FloatPoint point) const {
     if (record == nullptr)
         return false;
-    const std::int32_t left = Round(record->x);
-    const std::int32_t top = Round(record->y);
-    const std::int32_t right = Round(record->x + record->width);
-    const std::int32_t bottom = Round(record->y + record->height);
+    const std::int32_t left = RoundToInt(record->x);
+    const std::int32_t top = RoundToInt(record->y);
+    const std::int32_t right = RoundToInt(record->x + record->width);
+    const std::int32_t bottom = RoundToInt(record->y + record->height);
     return left <= point.x && point.x < right && top <= point.y && point.y < bottom;
 }
 
@@ -74,8 +71,8 @@ void TrophyButton::Draw(Graphics& g, std::int32_t a) const {
 
 FloatPoint TrophyButton::LabelPoint(const TrophyRecord& record, std::int32_t w, std::int32_t h) {
     const float photoWidth = record.small != nullptr ? static_cast<float>(record.small->GetCelWidth()) : 0.0f;
-    std::int32_t gx = Round(record.x + photoWidth / 2.0f);
-    std::int32_t gy = Round(record.y - static_cast<float>(h));
+    std::int32_t gx = RoundToInt(record.x + photoWidth / 2.0f);
+    std::int32_t gy = RoundToInt(record.y - static_cast<float>(h));
     if (gx - w / 2 < kLabelMargin)
         gx = w / 2 + kLabelMargin;
     else if (gx + w / 2 > kLabelRight)

@@ -7,6 +7,7 @@
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/app/FrontDrawing.h"
 #include "game/app/ResourceId.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/GameImages.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr std::int32_t kDimMax = 128;
 
-std::int32_t Round(float value) {
-    return static_cast<std::int32_t>(std::lround(value));
-}
-
 FloatPoint Lerp(FloatPoint from, FloatPoint to, float f) {
     return FloatPoint{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
 }
@@ -30,16 +27,9 @@ FloatPoint Lerp(FloatPoint from, FloatPoint to, float f) {
 void DrawTurned(Image* image, FloatPoint position, float scale, float degrees, std::int32_t alpha) {
     if (image == nullptr)
         return;
-    const float halfW = static_cast<float>(image->GetCelWidth()) * scale / 2.0f;
-    const float halfH = static_cast<float>(image->GetCelHeight()) * scale / 2.0f;
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const auto corner = [&](float dx, float dy) {
-        return FloatPoint{position.x + dx * c - dy * s, position.y + dx * s + dy * c};
-    };
-    FloatQuad quad;
-    quad.corners = {corner(-halfW, -halfH), corner(halfW, -halfH), corner(halfW, halfH), corner(-halfW, halfH)};
+    const FloatPoint half{static_cast<float>(image->GetCelWidth()) * scale / 2.0f,
+                          static_cast<float>(image->GetCelHeight()) * scale / 2.0f};
+    const FloatQuad quad = QuadAround(position, half, degrees * std::numbers::pi_v<float> / 180.0f);
     const Color white(255, 255, 255, alpha);
     DrawSpriteFrame(image, quad, {white, white, white, white}, false, false, 0, 0);
 }
@@ -100,8 +90,8 @@ TrophyZoom::Pose TrophyZoom::GetPose() const {
     const auto sized = [&pose](float f) {
         pose.scale = f;
         pose.angle = 360.0f * f;
-        pose.pictureAlpha = Round(255.0f * f);
-        pose.dim = Round(static_cast<float>(kDimMax) * f);
+        pose.pictureAlpha = RoundToInt(255.0f * f);
+        pose.dim = RoundToInt(static_cast<float>(kDimMax) * f);
     };
     switch (state) {
         case kGrow: {

@@ -11,6 +11,7 @@ set(steps
     "dialog 103" "shot ${SHOTS}/name.png" "type Ann" "enter" "nodialog 103"
     "click btnOptions" "dialog 102" "drag progSound 0.3" "drag progMusic 0.8" "frames 5"
     "shot ${SHOTS}/options.png" "click btnOk" "nodialog 102"
+    "click btnHighscore" "dialog 128" "shot ${SHOTS}/scores.png" "click btnOk" "nodialog 128"
     "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" "click btnOK" "nodialog 127"
     "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" "click btnOk" "nodialog 101"
     "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" "click btnYes")
@@ -20,7 +21,7 @@ execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the front-end run failed: ${rc}\n${out}\n${err}")
 endif()
-foreach(shot name options trophies players exit)
+foreach(shot name options scores trophies players exit)
   if(NOT EXISTS "${SHOTS}/${shot}.png")
     message(FATAL_ERROR "no screenshot ${shot}.png\n${err}")
   endif()
