@@ -217,12 +217,14 @@ void AddTutorial(Catalog& catalog) {
 }
 
 void AddMiniMenu(Catalog& catalog) {
-    catalog.Add("DATA/MINI/MENU/cook.tga", "the cook's portrait in the menu minigame", 120, 120, [](Svg& svg) {
-        svg.Shape(Geom::Circle(60, 60, 56), Palette::Butter.Lighter(0.3), kThin);
-        svg.Raw("<svg width=\"120\" height=\"120\">");
-        DrawPortrait(svg, Cook(), 3, 120, 120);
-        svg.Raw("</svg>");
-    });
+    // Row 0: the food was pre-ordered for the level (the cook smiles in colour); row 1: it was not.
+    catalog.AddStrip(
+        "DATA/MINI/MENU/cook.tga", "the cook beside a food of the menu minigame", 56, 56, 1, 2, [](Svg& svg, int row) {
+            svg.Shape(Geom::Circle(28, 28, 25), row == 0 ? Palette::Butter.Lighter(0.3) : Palette::Grey, kThin);
+            svg.Raw("<svg width=\"56\" height=\"56\"" + std::string(row == 0 ? "" : " opacity=\"0.45\"") + ">");
+            DrawPortrait(svg, Cook(), 3, 56, 56);
+            svg.Raw("</svg>");
+        });
     for (const auto& [name, colour] : {std::pair{"menu_green", Palette::Mint}, std::pair{"menu_red", Palette::Cherry},
                                        std::pair{"menu_yellow", Palette::Butter}}) {
         catalog.Add(std::string("DATA/MINI/MENU/") + name + ".tga", std::string("order card: ") + name, 160, 200,
