@@ -21,6 +21,7 @@
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
+#include "game/app/GameLevelDialogs.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
@@ -38,6 +39,7 @@
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
+#include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -76,6 +78,7 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gImageCache = mImageCache.get();
     RegisterWorldObjectTypes();
     RegisterCharacterTypes();
+    RegisterMiniGameTypes();
     cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
@@ -350,6 +353,7 @@ void GameApp::RunLevelLoad() {
     }
     auto level = std::make_unique<cGame>("mnGame");
     gGame = level.get();
+    level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
     level->CreateSceneAndQueues();
     level->LoadLevelScene();
     if (!level->SetupLevel()) {

@@ -107,6 +107,11 @@ public:
     std::string ValidateLevel() const;
 
     void SetDialogs(cLevelDialogs* dialogs) { mDialogs = dialogs; }
+    // The game's own dialogs live as long as the level.
+    void AdoptDialogs(std::unique_ptr<cLevelDialogs> dialogs) {
+        mOwnedDialogs = std::move(dialogs);
+        mDialogs = mOwnedDialogs.get();
+    }
 
     // Widget
     void Update() override;
@@ -375,6 +380,7 @@ private:
     bool mStartWait = true;
     bool mTutorialStartPending = true;
     cLevelDialogs* mDialogs = nullptr;
+    std::unique_ptr<cLevelDialogs> mOwnedDialogs;
     std::string mSetupError;
 };
 
