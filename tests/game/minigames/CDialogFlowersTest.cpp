@@ -3,6 +3,8 @@
 
 #include "MiniGameFixture.h"
 
+#include "engine/graphics/Graphics.h"
+
 namespace Orvel::Test {
 namespace {
 
@@ -129,6 +131,35 @@ TEST_F(FlowersGame, OneClickDecidesAndTheResultsWaitForTheFlower) {
         EXPECT_EQ(host.results.back().a, win ? 4 : 0);
         EXPECT_EQ(flowers->GetTips(0), win ? 20 : 0);
     }
+}
+
+TEST_F(FlowersGame, ARejectedFlowerTremblesRedByTwoDrawsOfTheGenerator) {
+    CDialogFlowers* flowers = OpenFlowers(6);
+    ASSERT_NE(flowers->GetWanted(), 2);
+    const cFlower& rejected = OfKind(*flowers, 2); // drawn last
+    Point(*flowers, rejected);
+    Press(*flowers, rejected.x, rejected.y);
+    ASSERT_EQ(rejected.state, cFlower::kTrembling);
+    // The first draw moves the flower down, the second across.
+    Generator expected{99};
+    const float dy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    const float dx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    gRandomSeed = 99;
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    flowers->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), expected.seed);
+    ASSERT_GE(screen.mCalls.size(), 2u);
+    const std::string& grey = screen.mCalls[screen.mCalls.size() - 2];
+    const std::string& red = screen.mCalls.back();
+    EXPECT_NE(grey.find("daisy.tga"), std::string::npos) << grey;
+    EXPECT_NE(grey.find(" 0 offset"), std::string::npos) << "the grey pass is normal: " << grey;
+    EXPECT_NE(red.find(" 5 offset"), std::string::npos) << "the red pass is additive: " << red;
+    ASSERT_FALSE(screen.mLastTriangles.empty());
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, static_cast<float>(rejected.x) + dx - 20.0f);
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, static_cast<float>(rejected.y) + dy - 30.0f);
+    EXPECT_EQ(screen.mLastTriangles[0].mColor & 0xffffffu, 0x800000u) << "red";
+    flowers->Close();
 }
 
 TEST_F(FlowersGame, ADisplayWithoutFlowersIsRefused) {

@@ -3,6 +3,8 @@
 
 #include "MiniGameFixture.h"
 
+#include "engine/graphics/Graphics.h"
+
 #include <cmath>
 
 namespace Orvel::Test {
@@ -149,6 +151,28 @@ TEST_F(TeaGame, ClicksOutsideTheChoiceAreNotCounted) {
     EXPECT_EQ(tea->GetItems().size(), 3u);
     for (const auto& item : tea->GetItems())
         EXPECT_EQ(item->state, TeaItem::kDisappearing);
+    tea->Close();
+}
+
+TEST_F(TeaGame, TheWrongSignTremblesByTwoDrawsOfTheGenerator) {
+    CDialogTea* tea = OpenTea(5);
+    UpdateUntilChoosing(*tea);
+    Click(*tea, 300, 100);
+    ASSERT_EQ(tea->GetState(), CDialogTea::kWrongShown);
+    // The first draw moves the sign down, the second across: up to 3 pixels either way.
+    Generator expected{-123456};
+    const float dy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    const float dx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    gRandomSeed = -123456;
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    tea->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), expected.seed) << "two draws a frame";
+    ASSERT_FALSE(screen.mCalls.empty());
+    EXPECT_EQ(screen.mCalls.back().rfind("DrawTexturedTriangles wrong.tga ", 0), 0u) << screen.mCalls.back();
+    ASSERT_FALSE(screen.mLastTriangles.empty());
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, 300.0f + dx - 20.0f);
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, 100.0f + dy - 20.0f);
     tea->Close();
 }
 
