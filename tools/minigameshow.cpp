@@ -10,8 +10,8 @@
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
 // platform's event source: "win" makes no mistake, "lose" makes two first (in the one-click
 // games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
-// so it is won in the end). The program ends when the game has closed, after --frames frames, or
-// with Escape.
+// printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
+// frames, or with Escape.
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
@@ -467,6 +467,13 @@ private:
     // Points at the song's sector (losing, at two others first, picked) and picks it; the point
     // is the sector's middle at the disc's angle now.
     void PlayKaraoke(CDialogKaraoke& karaoke) {
+        // A wrong pick shows on the disc and the game goes on.
+        const std::int32_t picked = karaoke.GetPicked();
+        if (picked != CDialogKaraoke::kNoSector && picked != karaoke.GetTarget() && picked != mReportedPick) {
+            std::printf("wrong pick %d\n", picked);
+            std::fflush(stdout);
+            mReportedPick = picked;
+        }
         const auto* proto = dynamic_cast<const cKaraokeProto*>(FindProto("mini_karaoke"));
         const std::int32_t sector = WantMistake() ? (karaoke.GetTarget() + 1 + mMistakes) % 4 : karaoke.GetTarget();
         const float middle = static_cast<float>(sector) * 1.5707964f + 0.7853982f - karaoke.GetAngle();
@@ -501,6 +508,7 @@ private:
     PrintingHost mHost;
     CDialogMini* mDialog = nullptr; // the application's once shown
     std::int32_t mMistakes = 0;
+    std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
     std::int32_t mStep = 0;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;

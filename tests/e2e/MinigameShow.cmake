@@ -2,7 +2,7 @@
 # event source, once without a mistake and once with two: the result the level would get.
 # Results are "A B": the game writes both customers' results, the second one is not shown.
 # Flowers and ice cream are decided by one click (the losing one is wrong); the karaoke goes on
-# after two wrong picks until the song is found, so it ends won and pays no tips.
+# after two wrong picks (each shown) until the song is found, so it ends won and pays no tips.
 set(minigame_cases
     "menu|win|result 4 4 value 2 reward 80\n"
     "menu|lose|result 0 2 value 0 reward 30\n"
@@ -21,7 +21,7 @@ set(minigame_cases
     "icecream|win|result 4 3 value -1 reward 80\n"
     "icecream|lose|result 0 1 value -1 reward 0\n"
     "karaoke|win|result 4 1 value -1 reward 0\n"
-    "karaoke|lose|result 4 1 value -1 reward 0\n"
+    "karaoke|lose|wrong pick [0-3]\nwrong pick [0-3]\nresult 4 1 value -1 reward 0\n"
     "tea|win|result 4 3 value -1 reward 80\n"
     "tea|lose|result 0 1 value -1 reward 0\n")
 foreach(case ${minigame_cases})
