@@ -228,6 +228,8 @@ public:
 
     // State.
     cScene* GetScene() const { return mScene.get(); }
+    // Where the pointer was last seen over the level.
+    IntPoint GetLastMousePoint() const { return {mMouseX, mMouseY}; }
     cWaiter* GetWaiter() const { return mWaiter; }
     std::uint32_t GetClock() const { return mClock; }
     std::uint32_t GetTimeLimit() const { return mTimeLimit; }
