@@ -64,6 +64,7 @@ Catalog BuildCatalog() {
     AddScreens(catalog);
     AddDecorations(catalog);
     AddMinigames(catalog);
+    AddMinigameTreats(catalog);
     return catalog;
 }
 

@@ -57,6 +57,7 @@ void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
+void AddMinigameTreats(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

@@ -1,11 +1,16 @@
 #include "game/running/RunningLevelFixture.h"
 
+#include "game/minigames/CDialogFlowers.h"
+#include "game/minigames/CDialogIcecreem.h"
+#include "game/minigames/CDialogKaraoke.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogTea.h"
 #include "game/minigames/MiniGameLauncher.h"
 #include "game/minigames/MiniGameTypes.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace Orvel::Test {
 namespace {
@@ -121,6 +126,34 @@ TEST_F(LevelMiniGamesTest, TheFirstLevelOrdersFoodThroughTheMenuGame) {
     EXPECT_TRUE(mLaunching.opened.back().starts_with("levelup")) << "the level-end money game ended the level";
     std::fprintf(stderr, "level 0-0 through the launcher: %d games opened, %d played, %d served, score %d\n",
                  mLaunching.shownGames, mPlayed, served, mGame->GetScore());
+}
+
+TEST_F(LevelMiniGamesTest, TheLauncherOpensTheTeaKaraokeFlowerAndIceCreamGamesFromTheSampleData) {
+    ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    struct Case {
+        std::int32_t minigame;
+        const char* layout;
+        std::int32_t dialogId;
+        const std::type_info& type;
+    };
+    for (const Case c :
+         {Case{1, "dlgTea", 111, typeid(CDialogTea)}, Case{2, "dlgKaraoke", 110, typeid(CDialogKaraoke)},
+          Case{6, "dlgFlowers", 120, typeid(CDialogFlowers)}, Case{12, "dlgIcecreem", 125, typeid(CDialogIcecreem)}}) {
+        cMinigameLaunch launch;
+        launch.minigame = c.minigame;
+        launch.layout = c.layout;
+        launch.dialogId = c.dialogId;
+        ASSERT_TRUE(mLaunching.launcher->Open(launch)) << c.layout;
+        CDialogMini* game = mLaunching.launcher->GetOpen();
+        EXPECT_TRUE(typeid(*game) == c.type) << c.layout;
+        EXPECT_TRUE(game->IsPlayable()) << c.layout << ": the sample data makes a game";
+        // Withdrawn at once: the game closes without a result for the level.
+        mLaunching.launcher->Finish();
+        for (int i = 0; i < 400 && mLaunching.launcher->GetOpen() != nullptr; ++i)
+            game->Update();
+        EXPECT_EQ(mLaunching.launcher->GetOpen(), nullptr) << c.layout;
+        delete game;
+    }
 }
 
 } // namespace
