@@ -9,6 +9,8 @@
 #include "game/minigames/MiniGameLauncher.h"
 #include "game/minigames/MiniGameTypes.h"
 
+#include "game/level/cCustomer.h"
+
 #include <memory>
 #include <typeinfo>
 
@@ -41,8 +43,8 @@ protected:
     }
     ~LevelMiniGamesTest() override { mLaunching.launcher.reset(); }
 
-    bool BuildWithLauncher() {
-        if (!Build(0, 0))
+    bool BuildWithLauncher(std::int32_t episode = 0) {
+        if (!Build(episode, 0))
             return false;
         mLaunching.launcher = std::make_unique<MiniGameLauncher>(*mGame);
         mGame->SetDialogs(&mLaunching);
@@ -153,6 +155,55 @@ TEST_F(LevelMiniGamesTest, TheLauncherOpensTheTeaKaraokeFlowerAndIceCreamGamesFr
             game->Update();
         EXPECT_EQ(mLaunching.launcher->GetOpen(), nullptr) << c.layout;
         delete game;
+    }
+}
+
+// The flower wish of a seated customer of episode 1, queued by the level, opened by its launcher
+// and played by mouse input on the dialog, once right and once wrong: the customer takes the result.
+TEST_F(LevelMiniGamesTest, AFlowerWishPlayedThroughTheLaunchersGameReachesTheCustomer) {
+    ASSERT_TRUE(BuildWithLauncher(1)) << mGame->GetSetupError();
+    cAction* flowersWish = mGame->FindActionByName("flowers");
+    ASSERT_NE(flowersWish, nullptr);
+    // A customer at a table showing its order, which the flowers then replace.
+    const auto seated = [this]() -> cCustomer* {
+        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
+            if (auto* c = dynamic_cast<cCustomer*>(object.get());
+                c != nullptr && c->GetState() == cCustomer::kTableWishShown)
+                return c;
+        return nullptr;
+    };
+    for (const bool win : {true, false}) {
+        cCustomer* customer = nullptr;
+        for (std::int32_t tick = 0; tick < 40000 && customer == nullptr; tick += 100) {
+            Play(100);
+            if (mLaunching.launcher->GetOpen() == nullptr)
+                customer = seated();
+        }
+        ASSERT_NE(customer, nullptr) << "a customer sat down and ordered";
+        customer->SetWish(flowersWish, true);
+        ASSERT_TRUE(mGame->QueueTask(*customer));
+        CDialogFlowers* flowers = nullptr;
+        for (int i = 0; i < 100 && flowers == nullptr; ++i) {
+            Tick();
+            flowers = dynamic_cast<CDialogFlowers*>(mLaunching.launcher->GetOpen());
+        }
+        ASSERT_NE(flowers, nullptr) << "the level opened the flower game";
+        for (int i = 0; i < 100 && flowers->FadeAlpha() < 255; ++i)
+            flowers->Update();
+        const std::int32_t wanted = flowers->GetWanted();
+        const std::int32_t kind = win ? wanted : (wanted + 1) % static_cast<std::int32_t>(flowers->GetFlowers().size());
+        const cFlower& flower = flowers->GetFlowers()[static_cast<std::size_t>(kind)];
+        flowers->OnMouseMove(flower.x, flower.y);
+        flowers->OnMouseDownCode(flower.x, flower.y, 1);
+        flowers->OnMouseUpCode(flower.x, flower.y, 1);
+        // The result reaches the level in the update that closes the dialog.
+        for (int i = 0; i < 500 && mLaunching.launcher->GetOpen() != nullptr; ++i) {
+            Tick();
+            flowers->Update();
+        }
+        ASSERT_EQ(mLaunching.launcher->GetOpen(), nullptr) << "the game closed and reported";
+        delete flowers;
+        EXPECT_EQ(customer->GetReactionGrade(), win ? 4 : 0) << (win ? "won" : "lost");
     }
 }
 
