@@ -63,6 +63,24 @@ TEST_P(SampleLevelData, TheSceneHasItsLayersQueuesAndPeople) {
         EXPECT_TRUE(Contains(*objects, name)) << name;
 }
 
+// A mirrored picture turns about the middle of its box; without a box of its own the box starts at
+// the foot (x 0) and the picture lands one picture width to the right (the right front plant was
+// drawn outside the room). So every mirrored picture's box starts where the picture does.
+TEST_P(SampleLevelData, MirroredPicturesTurnAboutTheirOwnMiddle) {
+    std::int32_t mirrored = 0;
+    for (const char* extension : {".bk0", ".bk1", ".obj", ".frt"}) {
+        const std::string file = Base() + extension;
+        for (const std::string& section : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            if (ReadIniInt(file, section, "flip_x") == 0 || ReadIniString(file, section, "name").empty())
+                continue;
+            ++mirrored;
+            EXPECT_EQ(ReadIniInt(file, section, "bbx"), ReadIniInt(file, section, "sprx")) << file << " " << section;
+            EXPECT_GT(ReadIniInt(file, section, "bbxs"), 0) << file << " " << section;
+        }
+    }
+    EXPECT_GT(mirrored, 0);
+}
+
 // A point of the door's slot: where a guest walking in or out is routed to first.
 FloatPoint DoorSlotStart(const FloatPoint& door, std::string_view slotName) {
     const std::string entrance = ReadIniString(cGameData::kCommonProtoFile, "entrance", "path");
