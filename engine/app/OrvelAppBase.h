@@ -377,6 +377,8 @@ public:
     bool mLoadingThreadWanted = true;
     std::int32_t mFrameTime = 10;
     double mSpeedFactor = 1.0;
+    // Playing: the first recorded display mode was read; later ones are taken where they come.
+    bool mInitialDisplayModeReplayed = false;
 
     // Settings fields (registry).
     double mMusicVolume = 0.85;

@@ -83,6 +83,7 @@ void OrvelAppBase::InitializeApplication() {
         const auto [windowed, refreshRate] = mDemoSync->ReplayInitialDisplayMode();
         mWindowedWish = windowed;
         mRefreshRate = refreshRate;
+        mInitialDisplayModeReplayed = true;
     }
     CreateSoundAndMusic();
     if (mScreenSaverMode)
