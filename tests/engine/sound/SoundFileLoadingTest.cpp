@@ -332,7 +332,7 @@ TEST_F(SoundFileLoadingTest, TheChunkWalkEndsAfterItsLimit) {
             PutText(extra, "junk");
             PutLittle(extra, 0, 4);
         }
-        Write("many.wav", WavFile(1, 22050, 16, {5, 6}, extra));
+        Write("many.wav", WavFile(1, 22050, 16, {5, 6, 7, 8}, extra));
         // "fmt ", the empty chunks and "data".
         EXPECT_EQ(mManager.LoadWavFile(0, "many.wav"), emptyChunks + 2 <= DSoundManager::kMaxWavChunks) << emptyChunks;
     }
@@ -343,14 +343,14 @@ TEST_F(SoundFileLoadingTest, TheChunkWalkEndsAfterItsLimit) {
 TEST_F(SoundFileLoadingTest, NamesThatClimbGetNoCacheAndMissingSoundsMakeNoFolders) {
     EXPECT_FALSE(mManager.LoadSoundIntoSlot(0, "sound/none"));
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "appdata"));
-    Write("x.au", AuFile(1, 8000, 1, {0x00, 0x7F}, 2));
+    Write("xyz.au", AuFile(1, 8000, 1, {0x00, 0x7F}, 2));
     Write("sound/y.au", AuFile(1, 8000, 1, {0x00, 0x7F}, 2));
-    for (const char* name : {"sound/../x", "sound\\..\\x"}) {
+    for (const char* name : {"sound/../xyz", "sound\\..\\xyz"}) {
         ASSERT_TRUE(mManager.LoadSoundIntoSlot(0, name)) << name;
         EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "appdata")) << name;
     }
-    ASSERT_TRUE(mManager.LoadSoundIntoSlot(0, "x"));
-    EXPECT_TRUE(std::filesystem::exists(CachePath("x")));
+    ASSERT_TRUE(mManager.LoadSoundIntoSlot(0, "xyz"));
+    EXPECT_TRUE(std::filesystem::exists(CachePath("xyz")));
 }
 
 TEST_F(SoundFileLoadingTest, PaddedChunksOfCommonWritersAreSkipped) {
