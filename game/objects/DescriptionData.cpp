@@ -5,6 +5,7 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjEff.h"
 #include "game/objects/sObjGameSprite.h"
 #include "game/objects/sObjMain.h"
 #include "game/objects/sObjSprite.h"
@@ -163,6 +164,8 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjText>();
         case 7:
             return std::make_unique<sObjGameSprite>();
+        case 15:
+            return std::make_unique<sObjEff>();
         default:
             return std::make_unique<sObj>();
     }
@@ -324,4 +327,36 @@ void DestroyObjects(sObjList& list) {
         object.reset();
     }
     list.clear();
+}
+
+void UpdateObjects(const sObjList& list, std::int32_t updateCounter) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->Update(updateCounter);
+}
+
+void SendMouseMove(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->MouseMove(x, y);
+}
+
+void SendMouseMoveAndDrag(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list) {
+        object->MouseMove(x, y);
+        object->MouseDrag(x, y);
+    }
+}
+
+void SendKeyDown(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyDown(keyCode);
+}
+
+void SendKeyUp(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyUp(keyCode);
+}
+
+void SendKeyChar(const sObjList& list, char16_t character) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyChar(character);
 }

@@ -44,6 +44,16 @@ bool sObj::GiveFocusTo(sObj* other) {
     return other->TakeFocus();
 }
 
+bool sObj::RequestFocus(bool takeFreeFocus) {
+    if (mParent == nullptr)
+        return false;
+    if (sObj* focused = mParent->mFocusedChild)
+        (void)focused->GiveFocusTo(this);
+    else if (takeFreeFocus)
+        (void)TakeFocus();
+    return mParent->mFocusedChild == this;
+}
+
 void sObj::UpdateCenter() {
     mCenter = QuadCentre(mQuad);
 }

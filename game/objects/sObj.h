@@ -86,6 +86,11 @@ public:
     // The effect side of an effect node; none for every other node.
     virtual sEffectTarget* AsEffectTarget() { return nullptr; }
 
+    // The hover focus rule of a node under the pointer: the parent's focused child decides
+    // (GiveFocusTo); with no focused child the node takes the free focus itself when it may.
+    // True when the node holds its parent's focus afterwards.
+    bool RequestFocus(bool takeFreeFocus = true);
+
     sAnimation* CurrentAnimation() {
         return mCurrentAnimation >= 0 && static_cast<std::size_t>(mCurrentAnimation) < mAnimations.size()
                    ? &mAnimations[static_cast<std::size_t>(mCurrentAnimation)]

@@ -56,6 +56,9 @@ Catalog BuildCatalog() {
     AddStaff(catalog);
     AddItems(catalog);
     AddCafes(catalog);
+    AddCafeRooms(catalog);
+    AddCafeStands(catalog);
+    AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
     return catalog;

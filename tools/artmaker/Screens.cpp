@@ -21,6 +21,23 @@ void Bar(Svg& svg, double w, double h, const Rgb& fill) {
     svg.Shape(Geom::Rect(6, 6, w - 12, h - 12, (h - 12) / 2), fill, Paint{0, 0.15, 0.2, 0.4});
 }
 
+// A little flag on a pole; stars < 0 marks a failed level with a cross.
+void MapFlag(Svg& svg, const Rgb& colour, int stars) {
+    svg.FloorShadow(18, 41, 10, 3.5);
+    svg.Shape(Geom::Ellipse(16, 40, 7, 3), Palette::Coffee.Lighter(0.2), Paint{1.5, 0, 0, 0});
+    svg.Line(10, 40, 10, 4, Palette::Coffee.Darker(0.2), 4);
+    svg.Line(10, 40, 10, 4, Palette::Coffee.Lighter(0.25), 2);
+    svg.Shape(Geom::Path("M11 5H29Q25 11 29 17Q25 23 29 28H11Z", 11, 5, 18, 23), colour, Paint{1.8, 0.12, 0.15, 0.3});
+    svg.Shape(Geom::Circle(10, 4, 3), Palette::Gold, Paint{1.2, 0, 0, 0});
+    if (stars < 0)
+        Glyph(svg, 19, 16.5, 6, IconKind::Cross, Palette::White);
+    for (int i = 0; i < stars; ++i) {
+        const double y = stars == 1 ? 16.5 : 10 + i * (13.0 / (stars - 1));
+        svg.Star(19 + (stars == 3 && i == 1 ? 3 : 0), y, stars == 1 ? 6.5 : 4.6, stars == 1 ? 2.8 : 2, Palette::Cream,
+                 Paint{1, 0, 0, 0});
+    }
+}
+
 void AddMap(Catalog& catalog) {
     const std::string m = "DATA/IMAGES/MAP/";
     catalog.Add(m + "flag_glow.tga", "glow behind the chosen level's flag", 40, 80, [](Svg& svg) {
@@ -61,24 +78,20 @@ void AddMap(Catalog& catalog) {
     });
     catalog.Add("data/images/map/local_symbol.tga", "level score symbol: a star", 32, 32,
                 [](Svg& svg) { svg.Star(16, 17, 14, 6, Palette::Gold, kThin); });
-    struct Marker {
+    // The level flags on the map: the pole's foot at (16, 40), the flag's mark tells the result.
+    struct Flag {
         const char* name;
         const char* what;
         Rgb colour;
         int stars;
     };
-    for (const Marker mk : {Marker{"map_empty", "level not played: grey marker", Palette::Grey, 0},
-                            Marker{"map_fail", "level failed: red marker", Palette::Cherry, 0},
-                            Marker{"map_normal", "level passed: green marker, one star", Palette::Mint, 1},
-                            Marker{"map_master", "level mastered: blue marker, two stars", Palette::Sky, 2},
-                            Marker{"map_expert", "expert: gold marker, three stars", Palette::Gold, 3}}) {
-        catalog.Add(std::string("data/images/map/") + mk.name + ".png", mk.what, 48, 48, [&](Svg& svg) {
-            svg.FloorShadow(26, 42, 16, 4);
-            svg.Shape(Geom::Circle(24, 22, 17), mk.colour, kP);
-            svg.Shape(Geom::Circle(24, 22, 9), Palette::Cream, kThin);
-            for (int i = 0; i < mk.stars; ++i)
-                svg.Star(24 + (i - (mk.stars - 1) / 2.0) * 13, 40, 6.5, 2.8, Palette::Butter, Paint{1.5, 0, 0, 0.3});
-        });
+    for (const Flag flag : {Flag{"map_empty", "level not played: plain grey flag", Palette::Grey, 0},
+                            Flag{"map_fail", "level failed: red flag with a cross", Palette::Cherry, -1},
+                            Flag{"map_normal", "level passed: green flag, one star", Palette::Mint, 1},
+                            Flag{"map_master", "level mastered: blue flag, two stars", Palette::Sky, 2},
+                            Flag{"map_expert", "expert: gold flag, three stars", Palette::Gold, 3}}) {
+        catalog.Add(std::string("data/objects/misc/") + flag.name + ".tga", flag.what, 32, 48,
+                    [&](Svg& svg) { MapFlag(svg, flag.colour, flag.stars); });
     }
 }
 
@@ -171,7 +184,7 @@ void AddTutorial(Catalog& catalog) {
         });
     }
     catalog.AddStrip(
-        t + "button.tga", "tutorial Next button: normal, highlighted, pressed", 120, 44, 3, 1,
+        t + "button.tga", "tutorial Next button, one row each: normal, highlighted, pressed", 120, 44, 1, 3,
         [](Svg& svg, int cel) { ButtonCel(svg, 120, 44, static_cast<ButtonState>(cel + 1), Palette::Mint); });
     struct Arrow {
         const char* name;
