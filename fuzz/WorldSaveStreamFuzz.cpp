@@ -21,6 +21,7 @@
 #include "game/level/cSaveWriter.h"
 #include "game/level/cScene.h"
 #include "game/level/cTableProto.h"
+#include "game/level/cWaiterProto.h"
 
 // One input is a saved stream of world objects: it restores into a scene or fails as a whole,
 // never crashes; what it restores runs a tick and saves again.
@@ -35,6 +36,8 @@ constexpr const char* kTableKind = "[slot0]\nname=customer0\n[slot1]\nname=custo
 constexpr const char* kPhoneKind = "[slot0]\nname=waiter\n[main]\ncharge_time=4000\ncan_charge=1\n"
                                    "charge_name=charge_phone\n";
 constexpr const char* kPlateKind = "[plate]\nframes=1\n";
+constexpr const char* kWaiterKind = "[idle0_front]\nenable=1\n[idle0_hand_front]\nenable=1\nr_x=3\n"
+                                    "[move_left]\nenable=1\n";
 constexpr const char* kCookKind = "[default]\nframes=2\ntime=100\n[idle0]\n[action0]\n[action1]\n";
 
 class FuzzLevel : public cLevelServices {
@@ -86,6 +89,7 @@ struct World {
         Add<cTableProto>("table", "table.ini", kTableKind);
         Add<cChargeProto>("phone", "phone.ini", kPhoneKind);
         Add<cItemProto>("cat", "cat.ini", "");
+        Add<cWaiterProto>("waiter", "waiter.ini", kWaiterKind);
         for (const char* kind : {"plate_food", "plate_money", "food_bento"})
             Add<cPlateProto>(kind, "plate.ini", kPlateKind);
         data->GetCookProto()->Load(Write("cook.ini", kCookKind), 0.0f, 0.0f);

@@ -13,6 +13,8 @@
 #include "game/level/cPlateProto.h"
 #include "game/level/cTable.h"
 #include "game/level/cTableProto.h"
+#include "game/level/cWaiter.h"
+#include "game/level/cWaiterProto.h"
 
 namespace Orvel {
 
@@ -32,6 +34,7 @@ void RegisterProto(std::string_view type) {
 
 void RegisterWorldObjectTypes() {
     RegisterObject<cObject>(cObject::kTypeBase);
+    RegisterObject<cWaiter>(cObject::kTypeWaiter);
     RegisterObject<cItem>(cObject::kTypeItem);
     RegisterObject<cTable>(cObject::kTypeTable);
     RegisterObject<cKitchen>(cObject::kTypeKitchen);
@@ -43,6 +46,7 @@ void RegisterWorldObjectTypes() {
     RegisterProto<cChargeProto>("charge");
     RegisterProto<cTableProto>("table");
     RegisterProto<cPlateProto>("plate");
+    RegisterProto<cWaiterProto>("waiter");
     cGameData::SetCookProtoCreator([] { return std::make_unique<cCookProto>(); });
 }
 

@@ -73,6 +73,7 @@ bool AnimationWidget::LoadScene(const std::string& fileName) {
     mResourceGroup.clear();
     mRoot.Reset();
     mRejection.clear();
+    mDepth = 0;
     XMLParser parser;
     parser.SetEncoding(static_cast<int>(XmlEncoding::Ascii));
     if (!parser.OpenFile(fileName))
@@ -116,6 +117,18 @@ bool AnimationWidget::ReadBody(XMLParser& parser, const XmlParsedElement& elemen
 bool AnimationWidget::ReadObject(XMLParser& parser, const XmlParsedElement& element, SceneObject* parent) {
     if (parser.HasFailed() || !IsStart(element, u"object"))
         return false;
+    // Every level reads, updates, draws and deletes by recursion: a bounded tree keeps the stack safe.
+    if (mDepth >= kMaxSceneDepth) {
+        Reject("objects nested deeper than " + std::to_string(kMaxSceneDepth));
+        return false;
+    }
+    ++mDepth;
+    const bool read = ReadObjectContent(parser, element, parent);
+    --mDepth;
+    return read;
+}
+
+bool AnimationWidget::ReadObjectContent(XMLParser& parser, const XmlParsedElement& element, SceneObject* parent) {
     const auto type = element.attributes.find(u"type");
     std::unique_ptr<SceneObject> made;
     if (parent != nullptr)

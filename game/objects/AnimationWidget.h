@@ -22,6 +22,9 @@ struct XmlParsedElement;
 // widget tree's in-between updates do not move the scene, so it never runs at double speed.
 class AnimationWidget : public Widget, public SceneObjectPlayerListener {
 public:
+    // Deeper scenes are refused.
+    static constexpr std::int32_t kMaxSceneDepth = 256;
+
     // The application's resource and sound managers.
     AnimationWidget();
     explicit AnimationWidget(const SceneServices& services);
@@ -53,6 +56,7 @@ public:
 private:
     bool ReadBody(XMLParser& parser, const XmlParsedElement& element);
     bool ReadObject(XMLParser& parser, const XmlParsedElement& element, SceneObject* parent);
+    bool ReadObjectContent(XMLParser& parser, const XmlParsedElement& element, SceneObject* parent);
     void ReadChilds(XMLParser& parser, const XmlParsedElement& element, SceneObject& node);
     void ReadAnimation(XMLParser& parser, const XmlParsedElement& element, SceneObject& node);
     void ReadKey(const XmlParsedElement& element, SceneObject& node);
@@ -68,7 +72,8 @@ private:
     std::int32_t mRunningPlayers = 0;
     std::int32_t mPausedPlayers = 0;
     bool mInTreeFraction = false;
-    std::string mRejection; // why the file being read cannot be played; empty while it can
+    std::int32_t mDepth = 0; // objects being read, one inside the other
+    std::string mRejection;  // why the file being read cannot be played; empty while it can
 };
 
 } // namespace Orvel

@@ -31,7 +31,7 @@ public:
     // Reads the records from a whole file in memory; the same checks as Load. Images are not
     // looked up.
     bool ReadRecords(std::span<const std::uint8_t> file);
-    // One free emitter per record, while any is free.
+    // One free emitter per record, while any is free. The manager must outlive the effect.
     void StartAt(const FloatPoint& point);
     void StartAt(const FloatPoint& point, CParticleManager& manager);
 

@@ -4,6 +4,7 @@
 #include "game/objects/EffectParticle.h"
 #include "game/objects/EffectRecord.h"
 #include "game/objects/ObjectMath.h"
+#include "game/objects/SafeNumbers.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ bool CEmmiter::Update() {
     }
     mTimeLeft = std::max(mTimeLeft - mTimeStep, 0.0f);
     // Nothing frees a particle while spawning, so the first full pool ends the step's spawning.
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::clamp(mAccumulator, 0.0f, kMaxOwed)); ++i) {
+    for (std::int32_t i = 0; i < TruncateToInt32(std::min(mAccumulator, kMaxOwed)); ++i) {
         EffectParticle* particle = mManager != nullptr ? mManager->FindFreeParticle() : nullptr;
         if (particle == nullptr)
             break;

@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/objects/EffectRecord.h"
+#include "game/objects/SafeNumbers.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ float Fraction(float a, float b) {
 }
 
 std::int32_t Channel(float value) {
-    return static_cast<std::int32_t>(std::clamp(value, 0.0f, 255.0f));
+    return std::clamp(TruncateToInt32(value), 0, 255);
 }
 
 EffectRecord::ValueSet BlendedLooks(const EffectParticle& particle) {
@@ -47,6 +48,7 @@ void CParticleManager::Init(std::int32_t particles, std::int32_t emitters) {
     mTail = nullptr;
     mActiveCount = 0;
     mFreeHint = 0;
+    mEmittersInUse = 0;
 }
 
 EffectParticle* CParticleManager::FindFreeParticle() {
@@ -61,9 +63,11 @@ EffectParticle* CParticleManager::FindFreeParticle() {
 }
 
 CEmmiter* CParticleManager::FindFreeEmitter() {
-    for (CEmmiter& emitter : mEmitters) {
-        if (!emitter.IsActive())
-            return &emitter;
+    for (std::size_t i = 0; i < mEmitters.size(); ++i) {
+        if (!mEmitters[i].IsActive()) {
+            mEmittersInUse = std::max(mEmittersInUse, i + 1);
+            return &mEmitters[i];
+        }
     }
     return nullptr;
 }
@@ -103,17 +107,19 @@ void CParticleManager::Free(EffectParticle& particle) {
 }
 
 void CParticleManager::Update() {
-    for (EffectParticle* particle = mHead; particle != nullptr;) {
-        EffectParticle* const next = particle->next;
-        if (!particle->Update()) {
-            Unlink(*particle);
-            mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(particle - mParticles.data()));
+    // Each particle steps on its own, so the pool is walked in array order rather than along the
+    // active list: the same result, without a chain of dependent loads through the links.
+    for (EffectParticle& particle : mParticles) {
+        if (particle.IsFree())
+            continue;
+        if (!particle.Update()) {
+            Unlink(particle);
+            mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(&particle - mParticles.data()));
         }
-        particle = next;
     }
-    for (CEmmiter& emitter : mEmitters) {
-        if (emitter.IsActive())
-            emitter.Update();
+    for (std::size_t i = 0; i < mEmittersInUse; ++i) {
+        if (mEmitters[i].IsActive())
+            mEmitters[i].Update();
     }
 }
 
@@ -122,6 +128,7 @@ void CParticleManager::StopAll() {
         Free(*mHead);
     for (CEmmiter& emitter : mEmitters)
         emitter.Deactivate();
+    mEmittersInUse = 0;
 }
 
 void CParticleManager::ForgetRecords(std::span<const EffectRecord> records) {

@@ -32,7 +32,7 @@ public:
 
     // The first free particle of the pool, or null.
     EffectParticle* FindFreeParticle();
-    // The first inactive emitter, or null.
+    // The first inactive emitter, or null. Emitters are started only through it.
     CEmmiter* FindFreeEmitter();
     // Appends a spawned particle at the newest end of the active list.
     void LinkParticle(EffectParticle& particle);
@@ -52,6 +52,8 @@ private:
     std::int32_t mActiveCount = 0;
     // No particle below this index is free, so the search for the first free one starts here.
     std::size_t mFreeHint = 0;
+    // No emitter at or above this index was ever handed out, so the update stops here.
+    std::size_t mEmittersInUse = 0;
 };
 
 // The emitter system of the main menu's effects.

@@ -5,9 +5,13 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjBaloon.h"
+#include "game/objects/sObjEditBox.h"
 #include "game/objects/sObjEff.h"
 #include "game/objects/sObjGameSprite.h"
+#include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
+#include "game/objects/sObjSlideBar.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
 #include "platform/Diagnostics.h"
@@ -164,8 +168,16 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjText>();
         case 7:
             return std::make_unique<sObjGameSprite>();
+        case 8:
+            return std::make_unique<sObjEditBox>();
+        case 10:
+            return std::make_unique<sObjListbox>();
+        case 12:
+            return std::make_unique<sObjSlideBar>();
         case 15:
             return std::make_unique<sObjEff>();
+        case 16:
+            return std::make_unique<sObjBaloon>();
         default:
             return std::make_unique<sObj>();
     }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/objects/EffectRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Orvel {
 
 class Image;
-struct EffectRecord;
 
 // One particle of the emitter system's pool; free while bit 0 of its flags is clear.
 struct EffectParticle {
@@ -25,8 +26,24 @@ struct EffectParticle {
     Image* image = nullptr;
 
     bool IsFree() const { return (flags & 1) == 0; }
-    // One step of 10 ms; false when the particle died (it is then free).
-    bool Update();
+    // One step of 10 ms; false when the particle died (it is then free). Inline: the pool
+    // steps thousands of particles a frame.
+    bool Update() {
+        if (lifeLeft == 0.0f || life == 0.0f) {
+            if (repeats > 0) {
+                --repeats;
+                lifeLeft = life;
+                return true;
+            }
+            flags = 0;
+            return false;
+        }
+        lifeLeft = std::max(lifeLeft - lifeStep, 0.0f);
+        position = {position.x + velocity.x, position.y + velocity.y};
+        const float drag = params != nullptr ? params->drag : 1.0f;
+        velocity = {velocity.x * drag + acceleration.x, velocity.y * drag + acceleration.y};
+        return true;
+    }
 };
 
 } // namespace Orvel

@@ -1,5 +1,6 @@
 #include "game/objects/ObjectMath.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -118,4 +119,14 @@ bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
             return false;
     }
     return true;
+}
+
+std::uint8_t ColorByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+std::int32_t TruncateCoordinate(float value) {
+    if (!(value == value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f));
 }

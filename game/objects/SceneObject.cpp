@@ -1,6 +1,7 @@
 #include "game/objects/SceneObject.h"
 
 #include "engine/common/NumberParsing.h"
+#include "game/objects/SafeNumbers.h"
 #include "game/objects/SceneKeyValues.h"
 
 namespace Orvel {
@@ -193,10 +194,13 @@ void SceneObject::UpdateEffective() {
     if (mParent == nullptr || !(mInheritColor || mInheritProperties))
         return;
     const Color& parent = mParent->mEffectiveColor;
-    mEffectiveColor.mRed = mEffectiveColor.mRed * parent.mRed / 255;
-    mEffectiveColor.mGreen = mEffectiveColor.mGreen * parent.mGreen / 255;
-    mEffectiveColor.mBlue = mEffectiveColor.mBlue * parent.mBlue / 255;
-    mEffectiveColor.mAlpha = mEffectiveColor.mAlpha * parent.mAlpha / 255;
+    const auto tint = [](std::int32_t own, std::int32_t inherited) {
+        return TruncateToInt32(static_cast<double>(static_cast<std::int64_t>(own) * inherited / 255));
+    };
+    mEffectiveColor.mRed = tint(mEffectiveColor.mRed, parent.mRed);
+    mEffectiveColor.mGreen = tint(mEffectiveColor.mGreen, parent.mGreen);
+    mEffectiveColor.mBlue = tint(mEffectiveColor.mBlue, parent.mBlue);
+    mEffectiveColor.mAlpha = tint(mEffectiveColor.mAlpha, parent.mAlpha);
     mEffectiveVisible = mEffectiveVisible && mParent->mEffectiveVisible;
 }
 

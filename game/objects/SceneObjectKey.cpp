@@ -1,8 +1,10 @@
 #include "game/objects/SceneObjectKey.h"
 
+#include "game/objects/SafeNumbers.h"
 #include "game/objects/SceneKeyValues.h"
 
 #include <array>
+#include <cmath>
 
 namespace Orvel {
 namespace {
@@ -23,7 +25,8 @@ bool ReadPair(std::string_view value, FloatPoint& point) {
 } // namespace
 
 std::int32_t BlendKeyInteger(std::int32_t from, std::int32_t to, float f) {
-    return from + static_cast<std::int32_t>(f * static_cast<float>(to - from));
+    const double difference = static_cast<double>(to) - static_cast<double>(from);
+    return TruncateToInt32(static_cast<double>(from) + std::trunc(static_cast<double>(f) * difference));
 }
 
 void SceneObjectKey::Init() {
@@ -54,7 +57,7 @@ bool SceneObjectKey::CopyFrom(const SceneObjectKey* key) {
 }
 
 bool SceneObjectKey::Interpolate(const SceneObjectKey& from, const SceneObjectKey& to, float f) {
-    mFrame = from.mFrame + static_cast<std::uint32_t>(static_cast<float>(to.mFrame - from.mFrame) * f);
+    mFrame = from.mFrame + TruncateToUint32(static_cast<double>(to.mFrame - from.mFrame) * static_cast<double>(f));
     mPosition = BlendPoint(from.mPosition, to.mPosition, f);
     mCenter = BlendPoint(from.mCenter, to.mCenter, f);
     mScale = BlendPoint(from.mScale, to.mScale, f);

@@ -3,6 +3,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
+#include "game/objects/SafeNumbers.h"
 #include "game/objects/SceneServices.h"
 #include "game/objects/SceneSoundKey.h"
 
@@ -67,7 +68,7 @@ void SceneSound::ReleaseInstance() {
 void SceneSound::ApplyVolumeAndPan() {
     if (mInstance == nullptr)
         return;
-    mInstance->SetPan(static_cast<std::int32_t>(mPan * 10000.0f));
+    mInstance->SetPan(TruncateToInt32(static_cast<double>(mPan) * 10000.0));
     mInstance->SetVolume(mVolume);
 }
 

@@ -81,7 +81,8 @@ std::u16string SceneText::ShownText() const {
     const std::int32_t begin = std::clamp(mTextBeginIndex, 0, n - 1);
     if (mTextLength < 0)
         return mText.substr(static_cast<std::size_t>(begin));
-    const std::int32_t count = std::min(mTextLength, std::max(n - mTextBeginIndex, 0));
+    const auto left = std::max<std::int64_t>(std::int64_t{n} - mTextBeginIndex, 0);
+    const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(mTextLength, left));
     return mText.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(count));
 }
 

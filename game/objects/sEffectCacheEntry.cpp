@@ -6,15 +6,21 @@
 namespace {
 
 std::mutex gEffectCacheLock;
-std::vector<std::shared_ptr<sEffectCacheEntry>> gEffectCache;
+
+// Made on first use, so it goes away at exit before the particle pool its effects may still
+// have running.
+std::vector<std::shared_ptr<sEffectCacheEntry>>& EffectCache() {
+    static std::vector<std::shared_ptr<sEffectCacheEntry>> cache;
+    return cache;
+}
 
 } // namespace
 
 std::shared_ptr<sEffectCacheEntry> AcquireCachedEffect(const std::string& name, bool& shared) {
     const std::lock_guard lock(gEffectCacheLock);
-    const auto found =
-        std::find_if(gEffectCache.begin(), gEffectCache.end(), [&](const auto& entry) { return entry->name == name; });
-    if (found != gEffectCache.end()) {
+    auto& cache = EffectCache();
+    const auto found = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry->name == name; });
+    if (found != cache.end()) {
         shared = true;
         return *found;
     }
@@ -22,24 +28,24 @@ std::shared_ptr<sEffectCacheEntry> AcquireCachedEffect(const std::string& name, 
     auto entry = std::make_shared<sEffectCacheEntry>();
     entry->name = name;
     entry->effect.Load("data\\effect\\" + name + ".eff");
-    gEffectCache.push_back(entry);
+    cache.push_back(entry);
     return entry;
 }
 
 void RemoveCachedEffect(const std::string& name) {
     const std::lock_guard lock(gEffectCacheLock);
-    const auto found =
-        std::find_if(gEffectCache.begin(), gEffectCache.end(), [&](const auto& entry) { return entry->name == name; });
-    if (found != gEffectCache.end())
-        gEffectCache.erase(found);
+    auto& cache = EffectCache();
+    const auto found = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry->name == name; });
+    if (found != cache.end())
+        cache.erase(found);
 }
 
 void ClearEffectCache() {
     const std::lock_guard lock(gEffectCacheLock);
-    gEffectCache.clear();
+    EffectCache().clear();
 }
 
 std::size_t CachedEffectCount() {
     const std::lock_guard lock(gEffectCacheLock);
-    return gEffectCache.size();
+    return EffectCache().size();
 }

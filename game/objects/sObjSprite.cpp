@@ -2,18 +2,11 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 
 #include <algorithm>
-
-namespace {
-
-std::uint8_t ColorByte(std::int32_t value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
-} // namespace
 
 sObjSprite::sObjSprite(const sObjSprite& other) : sObj(other) {
     *this = other;

@@ -8,8 +8,11 @@
 #include "game/objects/cParticleTemplate.h"
 
 #include "engine/common/GlobalRandom.h"
+#include "engine/fonts/ImageFont.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
 #include "support/RecordingImage.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,30 @@ TEST_F(CaptionTest, HoldStartsTheFlyOutAndFadeOutRunsBackwards) {
     ASSERT_GE(alphas.size(), 3u);
     EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend()));
     EXPECT_TRUE(caption.IsGone());
+}
+
+TEST(CaptionGlyphTest, TextLettersTakeTheFirstLayersGlyphs) {
+    Orvel::Test::TempFolder folder;
+    const auto metrics = folder.Write("metrics.txt", "4 12\na 5\nb 6\n");
+    MemoryImage strip;
+    strip.InitEmpty(11, 14);
+    ImageFont font(&strip, metrics.string());
+    ASSERT_TRUE(font.IsLoaded());
+    cLetterCaption caption;
+    caption.SetText(u"ab", font, 100.0f, 50.0f, -1, cCaptionMotion{}, cCaptionMotion{});
+    ASSERT_EQ(caption.Letters().size(), 2u);
+    EXPECT_EQ(caption.Width(), 11);
+    const cCaptionLetter& a = caption.Letters()[0];
+    const cCaptionLetter& b = caption.Letters()[1];
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(b.x, 5);
+    EXPECT_EQ(a.rectangle.mWidth, 5);
+    EXPECT_EQ(b.rectangle.mWidth, 6);
+    EXPECT_NE(a.image, nullptr);
+    // Offsets centre the word on the caption's centre: x - width / 2, y - height / 2.
+    EXPECT_EQ(a.offset.x, -5.0f);
+    EXPECT_EQ(b.offset.x, 0.0f);
+    EXPECT_EQ(a.offset.y, static_cast<float>(-(a.rectangle.mHeight / 2)));
 }
 
 TEST(CaptionEmptyTest, ACaptionWithoutLettersIsIdleShownAndGone) {

@@ -369,6 +369,21 @@ TEST_F(SceneFileTest, ScenesThatCouldNeverEndAreRefused) {
     }
 }
 
+TEST_F(SceneFileTest, TreesBeyondTheDepthBoundAreRefused) {
+    const auto nested = [](int depth) {
+        std::string body;
+        for (int i = 0; i < depth; ++i)
+            body += "<object type=\"dummy\"><childs>";
+        for (int i = 0; i < depth; ++i)
+            body += "</childs></object>";
+        return body;
+    };
+    EXPECT_TRUE(Load(nested(AnimationWidget::kMaxSceneDepth)));
+    EXPECT_EQ(widget.Root().Children().size(), 1u);
+    EXPECT_FALSE(Load(nested(AnimationWidget::kMaxSceneDepth + 1)));
+    EXPECT_TRUE(widget.Root().Children().empty());
+}
+
 TEST_F(SceneFileTest, MissingAndBrokenFilesAnswerFalse) {
     EXPECT_FALSE(widget.LoadScene((folder.Path() / "none.xml").string()));
     EXPECT_FALSE(Load(R"(<object type="dummy"><childs></object>)"));

@@ -91,6 +91,8 @@ public:
     cObject* GetPartner() const override { return partner; }
     std::int32_t GetMood() const override { return mood; }
     void ReactAngry() override { ++angry; }
+    void BeginServing() override { served.push_back("begin"); }
+    void CompleteWish() override { served.push_back("complete"); }
 
     std::int32_t patienceLevel = 0;
     std::int32_t mood = 0;

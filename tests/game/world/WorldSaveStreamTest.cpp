@@ -11,6 +11,8 @@
 #include "game/level/cSaveWriter.h"
 #include "game/level/cTable.h"
 #include "game/level/cTableProto.h"
+#include "game/level/cWaiter.h"
+#include "game/level/cWaiterProto.h"
 
 #include "WorldFixture.h"
 
@@ -30,9 +32,12 @@ protected:
         Write("DATA\\OBJECTS\\plate.ini", "[plate]\nframes=1\n");
         Write("DATA\\OBJECTS\\COOK\\cook.ini", "[default]\nframes=2\ntime=100\n[idle0]\n[action0]\n[action1]\n");
         Write("level.obj", "[phone]\ncharge_point=3\ncharge_icon=phone\n");
+        Write("DATA\\OBJECTS\\waiter.ini", "[idle0_front]\nenable=1\n[idle0_hand_front]\nenable=1\nr_x=3\n"
+                                           "[move_left]\nenable=1\n");
         AddProto<cTableProto>("table", "DATA\\OBJECTS\\table.ini");
         AddProto<cChargeProto>("phone", "DATA\\OBJECTS\\phone.ini");
         AddProto<cItemProto>("cat", "DATA\\OBJECTS\\none.ini");
+        AddProto<cWaiterProto>("waiter", "DATA\\OBJECTS\\waiter.ini");
         for (const char* kind : {"plate_food", "plate_money", "food_bento"})
             AddProto<cPlateProto>(kind, "DATA\\OBJECTS\\plate.ini");
         mData->GetCookProto()->Load(cGameData::kCookFile, 0.0f, 0.0f);
@@ -76,6 +81,12 @@ protected:
         charge.StartRecharge();
         charge.Update();
         Make<cKitchen>(cObject::kTypeKitchen, "", "kitchen");
+        cWaiter& waiter = Make<cWaiter>(cObject::kTypeWaiter, "waiter", "waiter");
+        waiter.SetPosition({40.0f, 60.0f});
+        waiter.OnSceneLoaded();
+        waiter.TakeInRightHand(1, 2);
+        waiter.SetTask(&table, mLevel.FindAction("bill"));
+        waiter.Update();
         Make<cDummyItem>(cObject::kTypeDummy, "", "place");
         std::vector<cObject*> objects;
         for (const auto& object : mScene.GetLayer(cScene::kObjectLayer))
@@ -102,7 +113,7 @@ TEST_F(WorldSaveStreamTest, EveryObjectKindRoundTripsFieldForField) {
         types.insert(object->GetType());
     EXPECT_EQ(types, (std::set<std::uint8_t>{cObject::kTypeBase, cObject::kTypeKitchen, cObject::kTypeTable,
                                              cObject::kTypePlate, cObject::kTypeCook, cObject::kTypeDummy,
-                                             cObject::kTypeCharge}));
+                                             cObject::kTypeCharge, cObject::kTypeWaiter}));
     const std::vector<std::uint8_t> saved = Save(objects);
     cSaveReader reader(saved);
     std::vector<cObject*> loaded;
@@ -133,6 +144,12 @@ TEST_F(WorldSaveStreamTest, EveryObjectKindRoundTripsFieldForField) {
     ASSERT_EQ(cook->GetRequests().size(), 1u);
     EXPECT_EQ(cook->GetRequests()[0].requester, table);
     EXPECT_EQ(cook->GetReserved(0), 1);
+    const auto* waiter = dynamic_cast<const cWaiter*>(mOther.FindObject("waiter"));
+    ASSERT_NE(waiter, nullptr);
+    EXPECT_EQ(waiter->GetTarget(), table);
+    EXPECT_EQ(waiter->GetAction(), mLevel.FindAction("bill"));
+    EXPECT_EQ(waiter->GetTaskState(), cWaiter::kToChargeItem);
+    EXPECT_EQ(waiter->GetRightHand().value, 2);
 }
 
 TEST_F(WorldSaveStreamTest, EveryCutOfTheStreamFailsCleanlyAndLeavesTheSceneEmpty) {
