@@ -6,6 +6,8 @@
 
 #include "game/app/CBaseDialog.h"
 
+class sObjProgress;
+
 namespace Orvel {
 
 // The dialog behind the building of the shop or a level: once it has appeared (and no screen
@@ -24,7 +26,6 @@ public:
     void SetProgressPercent(std::int32_t percent);
     void StartDisappear();
     void Update() override;
-    void Draw(Graphics& g) override;
     void OnButtonAction(std::string name) override;
 
     std::int32_t GetState() const { return mState; }
@@ -32,7 +33,7 @@ public:
     float BarValue() const { return mBarValue; }
 
 private:
-    sObj* mLoadingBar = nullptr;
+    sObjProgress* mLoadingBar = nullptr;
     std::int32_t mState = kAppearing;
     std::int32_t mLastPercent = 0;
     float mBarValue = 0.0f;

@@ -56,13 +56,7 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     mColorDepth = 32;
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
-    GetObjectServices().findFont = [](const std::string& name, Font*& font) {
-        const ResourceId id = GetResourceIdByName(name);
-        if (id == ResourceId::NotFound || static_cast<std::int32_t>(id) >= kFontIdCount)
-            return false;
-        font = GetResourceById(id).font;
-        return true;
-    };
+    GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
     mDebugKeysOn = false;
     mTest3DWanted = true;

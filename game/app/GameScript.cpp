@@ -109,8 +109,10 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         const sObj* object = FindOnTopScreen(app, arg);
         if (object == nullptr || !IsShown(*object))
             return false;
-        const std::intptr_t point = Platform::MakePointParam(static_cast<std::int32_t>(object->mCenter.x),
-                                                             static_cast<std::int32_t>(object->mCenter.y));
+        // Posted messages carry client-area points: the centre goes through the window's scaling.
+        const IntPoint at = app.GetWidgetManager().WindowPointOf(static_cast<std::int32_t>(object->mCenter.x),
+                                                                 static_cast<std::int32_t>(object->mCenter.y));
+        const std::intptr_t point = Platform::MakePointParam(at.mX, at.mY);
         Platform::EventSource& events = app.Services().Events();
         events.Post({Platform::WM_MOUSEMOVE, 0, point});
         events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});

@@ -61,6 +61,7 @@ Catalog BuildCatalog() {
     AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
+    AddDecorations(catalog);
     return catalog;
 }
 

@@ -54,6 +54,7 @@ void AddCafeStands(Catalog& catalog);
 void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
+void AddDecorations(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();
