@@ -133,8 +133,9 @@ void AddMenu(Catalog& catalog) {
 }
 
 void AddShop(Catalog& catalog) {
-    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 300, 120,
-                [](Svg& svg) { Panel(svg, 0, 0, 294, 114, Palette::Cream); });
+    // The tip centres its lines on x 180 and writes down to y 155 in white: a wide, dark box.
+    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 360, 180,
+                [](Svg& svg) { Panel(svg, 0, 0, 354, 174, Palette::Coffee); });
     catalog.Add("DATA/IMAGES/SHOP/rating_bar.tga", "rank points bar", 200, 24,
                 [](Svg& svg) { Bar(svg, 200, 24, Palette::Butter); });
     // Upgrade icons; the upgrade lists name them icon0, icon1 ...
