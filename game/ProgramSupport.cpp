@@ -54,14 +54,14 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 
 } // namespace
 
-bool SaveWindowScreenshot(Platform::Window& window, const std::string& path) {
+bool SaveWindowScreenshot(Platform::Window& window, const std::string& path, const char* program) {
     std::vector<std::uint32_t> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
     const bool png = path.ends_with(".png");
     if (!window.ReadBack(pixels, width, height) ||
         !(png ? WritePngFile(path, width, height, pixels) : SaveBmp(path, pixels, width, height))) {
-        std::fprintf(stderr, "orvel: cannot save the screenshot %s\n", path.c_str());
+        std::fprintf(stderr, "%s: cannot save the screenshot %s\n", program, path.c_str());
         return false;
     }
     return true;

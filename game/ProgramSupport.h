@@ -16,7 +16,7 @@ class Window;
 
 // What the program's entry points share: the screenshot of what the window shows (a BMP, or
 // a PNG when the name ends in ".png") and the program's own path.
-bool SaveWindowScreenshot(Platform::Window& window, const std::string& path);
+bool SaveWindowScreenshot(Platform::Window& window, const std::string& path, const char* program = "orvel");
 std::filesystem::path ProgramPath(const char* argv0);
 
 // The window's platform, or the headless one; null, said on stderr under the program's name, when

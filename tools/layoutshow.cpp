@@ -421,16 +421,9 @@ int main(int argc, char** argv) {
         LayoutApp app(std::move(environment), *options);
         app.InitializeApplication();
         app.RunApplication();
-        if (!options->screenshot.empty()) {
-            std::vector<std::uint32_t> pixels;
-            std::int32_t width = 0;
-            std::int32_t height = 0;
-            if (!services->GetWindow().ReadBack(pixels, width, height) ||
-                !WritePngFile(options->screenshot, width, height, pixels)) {
-                std::fprintf(stderr, "layoutshow: cannot save %s\n", options->screenshot.c_str());
-                return 1;
-            }
-        }
+        if (!options->screenshot.empty() &&
+            !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "layoutshow"))
+            return 1;
     }
     return 0;
 }

@@ -291,15 +291,7 @@ int main(int argc, char** argv) {
     if (app.Failed())
         return 1;
     app.RunApplication();
-    if (!options->screenshot.empty()) {
-        std::vector<std::uint32_t> pixels;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (!services->GetWindow().ReadBack(pixels, width, height) ||
-            !WritePngFile(options->screenshot, width, height, pixels)) {
-            std::fprintf(stderr, "objectshow: cannot save %s\n", options->screenshot.c_str());
-            return 1;
-        }
-    }
+    if (!options->screenshot.empty() && !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "objectshow"))
+        return 1;
     return 0;
 }

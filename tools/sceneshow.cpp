@@ -204,13 +204,8 @@ public:
 
 private:
     void SaveShot(const std::string& file, long frame) {
-        std::vector<std::uint32_t> pixels;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (mServices.GetWindow().ReadBack(pixels, width, height) && WritePngFile(file, width, height, pixels))
+        if (SaveWindowScreenshot(mServices.GetWindow(), file, "sceneshow"))
             std::fprintf(stderr, "sceneshow: update %ld saved as %s\n", frame, file.c_str());
-        else
-            std::fprintf(stderr, "sceneshow: cannot save %s\n", file.c_str());
     }
 
     Options mOptions;

@@ -25,6 +25,8 @@ public:
     // Only while loading, and only when the whole percent changed.
     void SetProgressPercent(std::int32_t percent);
     void StartDisappear();
+    // The screen to show instead of the one it was opened for (a level refused at loading).
+    void RedirectTo(std::int32_t slot) { mNewSlot = slot; }
     void Update() override;
     void OnButtonAction(std::string name) override;
 

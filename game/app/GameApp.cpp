@@ -22,6 +22,7 @@
 #include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
 #include "game/app/Profiles.h"
@@ -35,8 +36,10 @@
 #include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/WorldObjectTypes.h"
+#include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
+#include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -75,6 +78,7 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gImageCache = mImageCache.get();
     RegisterWorldObjectTypes();
     RegisterCharacterTypes();
+    RegisterMiniGameTypes();
     cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
     GetObjectServices().findFont = FindLayoutFont;
@@ -253,7 +257,15 @@ void GameApp::OnLoadingFinished() {
         return;
     if (mLoadMode != kLoadFirst) {
         TakeBuiltScreen();
-        if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
+        CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
+        // A level that cannot run leaves the player where the menus are, with the reason.
+        if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
+            Platform::Diagnostics::Log("level refused: " + mLevelRefusal);
+            ShowMessageBox("This level cannot be played:\n" + mLevelRefusal, "Error", 0);
+            if (dialog != nullptr)
+                dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
+        }
+        if (dialog != nullptr)
             dialog->StartDisappear();
         return;
     }
@@ -271,6 +283,9 @@ void GameApp::RunLoadingThreadWork() {
             break;
         case kLoadShop:
             RunShopLoad();
+            break;
+        case kLoadLevel:
+            RunLevelLoad();
             break;
         default:
             // The shop and the level are built by their own screens' loaders.
@@ -328,6 +343,25 @@ void GameApp::TakeBuiltScreen() {
     }
     if (screen != nullptr)
         mScreens->Put(slot, std::move(screen));
+}
+
+void GameApp::RunLevelLoad() {
+    mLevelRefusal.clear();
+    if (gGameData == nullptr) {
+        mLevelRefusal = "the game data is not loaded";
+        return;
+    }
+    auto level = std::make_unique<cGame>("mnGame");
+    gGame = level.get();
+    level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
+    level->CreateSceneAndQueues();
+    level->LoadLevelScene();
+    if (!level->SetupLevel()) {
+        mLevelRefusal = level->GetSetupError();
+        return; // the level clears gGame as it goes
+    }
+    KeepBuiltScreen(ScreenSlot::Level, std::move(level));
+    PlayEpisodeMusic();
 }
 
 void GameApp::LoadGameGroup() {

@@ -15,9 +15,9 @@
 namespace Orvel {
 
 class CFade;
+class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
-class cGameData;
 class cImageCache;
 namespace Platform {
 class UrlOpener;
@@ -101,6 +101,7 @@ protected:
     void RunShopLoad();
     // Hands a screen built on the loading thread to the main thread.
     void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
+    void RunLevelLoad();
     void LoadGameGroup();
     void StartMenuMusic();
     void RunExitActions();
@@ -113,6 +114,8 @@ protected:
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
+    // Why the last level job refused its level; empty when it was built.
+    std::string mLevelRefusal;
     std::unique_ptr<Platform::UrlOpener> mUrlOpener;
     std::unique_ptr<UrlLauncher> mUrlLauncher;
     // The game database (gGameData), built by the first load.

@@ -6,6 +6,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/Profiles.h"
 #include "game/app/SoundBank.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/LoadingProgress.h"
 #include "game/level/ProtoRegistry.h"
@@ -44,6 +45,8 @@ constexpr std::int32_t kPoolEffects = 15;
 constexpr std::int32_t kPauseDimMax = 1500;
 constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
+// Room for the goal icons in flight at once, so a new flyer's record stays put.
+constexpr std::size_t kFlyerRoom = 25;
 
 template <typename T>
 T* FindVisible(const cScene& scene, const std::string& name) {
@@ -63,6 +66,7 @@ sProfile* cGame::Profile() const {
 }
 
 cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
+    ReserveFlyers(kFlyerRoom);
     mParticles.Init(kParticles, kEmitters);
     mEffects.Init(kPoolEffects);
     mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
@@ -96,6 +100,7 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
 cGame::~cGame() {
     gLevelInPlay = 0;
     mEffects.Free();
+    gTutorial.CloseStep();
     if (mScene) {
         mScene->SetLevel(nullptr);
         mScene.reset();
@@ -201,6 +206,10 @@ void cGame::Update() {
         gPauseDim = gFocusLost != 0 ? std::min(gPauseDim + kTick, kPauseDimMax) : std::max(gPauseDim - kTick, 0);
     if (mScene)
         mScene->TickWaitTimers();
+    if (!mStartPause && gTutorial.Update() != 0) {
+        DropHover();
+        return;
+    }
     if (mGoalDialogPending) {
         if (Profile() != nullptr && Profile()->mFirstPlay != 0 && mDialogs != nullptr) {
             mDialogs->OpenStartLevel(mCook != nullptr ? mCook->GetProduct() : 4, mRatingStars);
@@ -276,15 +285,16 @@ void cGame::Draw(Graphics& g) {
     DrawHud(g);
     for (cLetterCaption& caption : mMessageCaptions)
         caption.Draw(g);
-    DrawFlyers(g);
+    cFlyManager::DrawFlyers(g);
     mParticles.Draw(g);
     mEffects.Draw(g);
+    if (!mStartPause)
+        gTutorial.Draw(g);
     gGameGraphics = nullptr;
 }
 
 void cGame::TriggerTutorial(std::int32_t code, std::int32_t a, std::int32_t b, std::int32_t c, const cAction* action) {
-    if (mTutorialSink)
-        mTutorialSink(code, a, b, c, action);
+    Orvel::TriggerTutorial(code, a, b, c, action);
 }
 
 void cGame::PlaySound(std::string_view name) {

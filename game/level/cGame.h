@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/CBaseMenu.h"
+#include "game/app/cFlyManager.h"
 #include "game/level/cCustomerLevel.h"
 #include "game/level/cCustomerQueue.h"
 #include "game/level/cGoalProgress.h"
@@ -14,15 +15,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class cParticleEmitter;
-struct cPoolEffect;
 
 namespace Orvel {
 
@@ -79,27 +76,13 @@ struct cFloatingCaption {
     std::unique_ptr<cLetterCaption> caption = std::make_unique<cLetterCaption>();
 };
 
-// A goal icon flying from an event to its goal on the board.
-struct cGoalFlyer {
-    FloatPoint position;
-    FloatPoint target;
-    float speed = 1.0f;
-    float maxSpeed = 20.0f;
-    float acceleration = 0.07f;
-    Image* image = nullptr;
-    float scale = 1.0f;
-    std::int32_t goal = 0;
-    cParticleEmitter* trail = nullptr;
-    std::array<cPoolEffect*, 2> glows{};
-};
-
 // The screen of one cafe level: it owns the level scene, runs the level's rules every 10 ms
 // update (spawning, the waiters' task queue, combos and scoring, goals, minigames, the level's
 // end) and is what the world objects and characters ask of the running level.
 //
 // Built on the loading thread (constructor, CreateSceneAndQueues, LoadLevelScene, SetupLevel)
 // and used on the main thread only once the loading has finished.
-class cGame : public CBaseMenu, public cLevelServices, public cCustomerLevel {
+class cGame : public CBaseMenu, public cFlyManager, public cLevelServices, public cCustomerLevel {
 public:
     static constexpr std::int32_t kTaskPoolSize = 9;
     static constexpr std::int32_t kTick = 10;
@@ -124,9 +107,11 @@ public:
     std::string ValidateLevel() const;
 
     void SetDialogs(cLevelDialogs* dialogs) { mDialogs = dialogs; }
-    // Where the level's tutorial events go (code, three values, the wish); none drops them.
-    using TutorialSink = std::function<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const cAction*)>;
-    void SetTutorialSink(TutorialSink sink) { mTutorialSink = std::move(sink); }
+    // The game's own dialogs live as long as the level.
+    void AdoptDialogs(std::unique_ptr<cLevelDialogs> dialogs) {
+        mOwnedDialogs = std::move(dialogs);
+        mDialogs = mOwnedDialogs.get();
+    }
 
     // Widget
     void Update() override;
@@ -195,12 +180,11 @@ public:
     const cTaskGoal* PickKindGoal(std::int32_t type) const;
     std::int32_t GetOrderGoalUrgency(std::int32_t levelMin, std::int32_t levelMax);
     cAction* PickOrderGoalAction(std::int32_t levelMin, std::int32_t levelMax);
-    void OnFlyArrived(const cGoalFlyer& flyer);
+    void OnFlyArrived(cFlyObject& flyer) override;
     const std::vector<cGoalProgress>& GetGoalProgress() const { return mGoals; }
     std::vector<cGoalProgress>& GetGoalProgress() { return mGoals; }
     const cLevelStats& GetStats() const { return mStats; }
     std::int32_t GetGoalGrade() const { return mGoalGrade; }
-    const std::list<cGoalFlyer>& GetFlyers() const { return mFlyers; }
 
     // Level messages and the end.
     void PostLevelMessage(std::int32_t kind, std::int32_t parameter);
@@ -316,14 +300,14 @@ private:
     cWaiterTask* AllocTask();
     void FreeTask(std::size_t index);
     void EraseMinigameEntries(const cObject& object);
-    void StartFlyerOrCount(std::int32_t goal, FloatPoint at, Image* image, float scale);
     void FlyToGoal(std::int32_t goal, FloatPoint at, Image* image, float scale);
-    void UpdateFlyers();
     void BurstAtGoal(std::int32_t boardX, std::int32_t boardY);
     void StartMessage(const cLevelMessage& message);
     void EndCurrentMessage();
     void ShowMessageLines(const std::array<std::u16string, 3>& texts, const std::array<Font*, 3>& fonts,
                           const std::array<float, 3>& ys, std::int32_t hold, bool bouncing);
+    // The tutorial sees every mouse event first (unless the start pause is set); true when it took it.
+    bool TutorialTakes(std::int32_t x, std::int32_t y);
     void OpenGameMenu();
     void OpenGoals();
     void CompleteGoalByWord(std::size_t goal);
@@ -332,7 +316,6 @@ private:
     void DrawComboPanel(Graphics& g);
     void DrawGoalBoard(Graphics& g);
     void DrawClock(Graphics& g);
-    void DrawFlyers(Graphics& g);
     sProfile* Profile() const;
 
     std::unique_ptr<cScene> mScene;
@@ -376,7 +359,6 @@ private:
     std::optional<cLevelMessage> mCurrentMessage;
     std::array<cLetterCaption, 3> mMessageCaptions;
     std::list<cFloatingCaption> mCaptions;
-    std::list<cGoalFlyer> mFlyers;
     cParticleSystem mParticles;
     cEffectPool mEffects;
     std::u16string mClosedText;
@@ -398,7 +380,7 @@ private:
     bool mStartWait = true;
     bool mTutorialStartPending = true;
     cLevelDialogs* mDialogs = nullptr;
-    TutorialSink mTutorialSink;
+    std::unique_ptr<cLevelDialogs> mOwnedDialogs;
     std::string mSetupError;
 };
 

@@ -247,49 +247,35 @@ cAction* cGame::PickOrderGoalAction(std::int32_t levelMin, std::int32_t levelMax
 
 void cGame::FlyToGoal(std::int32_t goal, FloatPoint at, Image* image, float scale) {
     const cGoalProgress& progress = mGoals[static_cast<std::size_t>(goal)];
-    cGoalFlyer& flyer = mFlyers.emplace_back();
-    flyer.position = gSceneView.WorldToScreen(at);
-    flyer.target = {static_cast<float>(progress.boardX), static_cast<float>(progress.boardY)};
-    flyer.image = image;
-    flyer.scale = scale;
-    flyer.goal = goal;
-    if (cParticleEmitter* trail = mParticles.FindFreeEmitter()) {
-        trail->Start(-1, 100.0f, gFxRocketSpark, cEmitShape::Point(flyer.position.x, flyer.position.y),
-                     cEmitShape::Ring(0.0f, 0.0f, 2.0f, 0.0f), 300, 200, 0);
-        if (trail->templateCount < 5 && gFxRocketTrail != nullptr)
-            trail->AddTemplate(gFxRocketTrail);
-        static constexpr std::array<std::array<float, 3>, 6> kTints{
-            {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {-1, -1, 0}, {0, -1, -1}, {-1, 0, -1}}};
-        trail->tintRange = kTints[static_cast<std::size_t>(NextRandom15() * 6 / 32768)];
-        flyer.trail = trail;
-    }
+    const FloatPoint start = gSceneView.WorldToScreen(at);
+    cFlyObject* flyer =
+        AddFlyer(start, {static_cast<float>(progress.boardX), static_cast<float>(progress.boardY)}, 1.0f, nullptr, 0);
+    if (flyer == nullptr)
+        return;
+    flyer->mMaxSpeed = 20.0f;
+    flyer->mAcceleration = 0.07f;
+    flyer->mImage = image;
+    flyer->mScale = scale;
+    flyer->mOwnerValue = goal;
+    cParticleEmitter* trail = mParticles.FindFreeEmitter();
+    if (trail == nullptr)
+        return;
+    trail->Start(-1, 100.0f, gFxRocketSpark, cEmitShape::Point(start.x, start.y),
+                 cEmitShape::Ring(0.0f, 0.0f, 2.0f, 0.0f), 300, 200, 0);
+    if (trail->templateCount < 5 && gFxRocketTrail != nullptr)
+        trail->AddTemplate(gFxRocketTrail);
+    static constexpr std::array<std::array<float, 3>, 6> kTints{
+        {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {-1, -1, 0}, {0, -1, -1}, {-1, 0, -1}}};
+    trail->tintRange = kTints[static_cast<std::size_t>(NextRandom15() * 6 / 32768)];
+    flyer->mTrail = trail;
 }
 
-void cGame::UpdateFlyers() {
-    for (auto it = mFlyers.begin(); it != mFlyers.end();) {
-        cGoalFlyer& flyer = *it;
-        const FloatPoint delta{flyer.target.x - flyer.position.x, flyer.target.y - flyer.position.y};
-        const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
-        if (distance <= flyer.speed) {
-            flyer.position = flyer.target;
-            OnFlyArrived(flyer);
-            it = mFlyers.erase(it);
-            continue;
-        }
-        flyer.position.x += delta.x / distance * flyer.speed;
-        flyer.position.y += delta.y / distance * flyer.speed;
-        flyer.speed = std::min(flyer.speed + flyer.acceleration, flyer.maxSpeed);
-        if (flyer.trail != nullptr)
-            flyer.trail->position = flyer.position;
-        ++it;
-    }
-}
-
-void cGame::OnFlyArrived(const cGoalFlyer& flyer) {
-    if (flyer.trail != nullptr)
-        flyer.trail->active &= static_cast<std::uint8_t>(~1u);
-    if (flyer.goal >= 0 && static_cast<std::size_t>(flyer.goal) < mGoals.size())
-        ++mGoals[static_cast<std::size_t>(flyer.goal)].arrived;
+void cGame::OnFlyArrived(cFlyObject& flyer) {
+    if (flyer.mTrail != nullptr)
+        flyer.mTrail->active &= static_cast<std::uint8_t>(~1u);
+    const std::int32_t goal = flyer.mOwnerValue;
+    if (goal >= 0 && static_cast<std::size_t>(goal) < mGoals.size())
+        ++mGoals[static_cast<std::size_t>(goal)].arrived;
 }
 
 void cGame::BurstAtGoal(std::int32_t boardX, std::int32_t boardY) {

@@ -3,6 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/app/ResourceId.h"
+#include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/GameImages.h"
 #include "game/level/cGame.h"
@@ -95,9 +96,15 @@ void cGame::UpdateHover(std::int32_t x, std::int32_t y) {
         mHovered->SetHighlighted(true);
 }
 
-void cGame::OnMouseMove(std::int32_t x, std::int32_t y) {
+bool cGame::TutorialTakes(std::int32_t x, std::int32_t y) {
     mMouseX = x;
     mMouseY = y;
+    return !mStartPause && gTutorial.MouseMove(x, y);
+}
+
+void cGame::OnMouseMove(std::int32_t x, std::int32_t y) {
+    if (TutorialTakes(x, y))
+        return;
     UpdateHover(x, y);
     CBaseMenu::OnMouseMove(x, y);
 }
@@ -107,16 +114,16 @@ void cGame::OnMouseDrag(std::int32_t x, std::int32_t y) {
 }
 
 void cGame::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
-    mMouseX = x;
-    mMouseY = y;
+    if (TutorialTakes(x, y) || (!mStartPause && gTutorial.MouseDown()))
+        return;
     CBaseMenu::OnMouseDownCode(x, y, clickCode);
     if (IsInGoalsArea(x, y))
         mGoalsPressed = true;
 }
 
 void cGame::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
-    mMouseX = x;
-    mMouseY = y;
+    if (TutorialTakes(x, y) || (!mStartPause && gTutorial.MouseUp()))
+        return;
     mClickedThisTick = true;
     if (mGoalsPressed) {
         mGoalsPressed = false;
@@ -305,20 +312,6 @@ void cGame::DrawClock(Graphics& g) {
         }
     }
     g.SetColorizeImages(false);
-}
-
-void cGame::DrawFlyers(Graphics& g) {
-    g.SetColor(Color(255, 255, 255, 255));
-    for (const cGoalFlyer& flyer : mFlyers) {
-        if (flyer.image == nullptr)
-            continue;
-        const float w = static_cast<float>(flyer.image->GetCelWidth()) * flyer.scale;
-        const float h = static_cast<float>(flyer.image->GetCelHeight()) * flyer.scale;
-        g.DrawImageMirrorStretched(
-            flyer.image,
-            Rect(Nearest(flyer.position.x - w / 2), Nearest(flyer.position.y - h / 2), Nearest(w), Nearest(h)),
-            Rect(0, 0, flyer.image->GetCelWidth(), flyer.image->GetCelHeight()), false);
-    }
 }
 
 } // namespace Orvel

@@ -27,12 +27,7 @@ void cBentoPiece::Init(const cBentoItem& kind) {
 }
 
 bool cBentoPiece::HitTest(std::int32_t x, std::int32_t y) const {
-    const float left = std::round(position.x + offset.x);
-    const float top = std::round(position.y + offset.y);
-    const auto px = static_cast<float>(x);
-    const auto py = static_cast<float>(y);
-    return left <= px && px < std::round(position.x + offset.x + width) && top <= py &&
-           py < std::round(position.y + offset.y + height);
+    return BoxHit(position, offset, width, height, x, y);
 }
 
 void cBentoPiece::MoveTo(FloatPoint point) {
@@ -152,11 +147,7 @@ void CDialogBento::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 void CDialogBento::Finish() {
-    const std::int32_t result = mMisses == 0 ? 3 : (mMisses == 1 ? 2 : 1);
-    mOutcome = mMisses == 0 ? 1 : -1;
-    SetTips(0, mMisses == 0 ? 20 : 0);
-    SetResult(0, result);
-    SetResult(1, result);
+    mOutcome = FinishByMisses(mMisses);
 }
 
 void CDialogBento::UpdateGame() {
@@ -170,7 +161,7 @@ void CDialogBento::UpdateGame() {
         piece->Update();
     if (mHovered != nullptr && mOutcome == 0 && static_cast<std::size_t>(mFilled) < FieldCount()) {
         // The portraits show the running mood.
-        const std::int32_t mood = mMisses == 0 ? 3 : (mMisses == 1 ? 2 : 1);
+        const std::int32_t mood = ResultOfMisses(mMisses);
         SetResult(0, mood);
         SetResult(1, mood);
     }

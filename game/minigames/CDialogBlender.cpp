@@ -16,10 +16,7 @@
 namespace Orvel {
 
 bool cBlenderPiece::HitTest(std::int32_t x, std::int32_t y) const {
-    const auto px = static_cast<float>(x);
-    const auto py = static_cast<float>(y);
-    return std::round(position.x + offset.x) <= px && px < std::round(position.x + offset.x + width) &&
-           std::round(position.y + offset.y) <= py && py < std::round(position.y + offset.y + height);
+    return BoxHit(position, offset, width, height, x, y);
 }
 
 CDialogBlender::CDialogBlender(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
@@ -156,11 +153,7 @@ void CDialogBlender::CheckFruit(cBlenderPiece& piece) {
         return;
     mState = kMixing;
     mStateTimer = 0;
-    const std::int32_t result = mMisses == 0 ? 3 : (mMisses == 1 ? 2 : 1);
-    mOutcome = mMisses == 0 ? 1 : -1;
-    SetTips(0, mMisses == 0 ? 20 : 0);
-    SetResult(0, result);
-    SetResult(1, result);
+    mOutcome = FinishByMisses(mMisses);
     if (mMisses == 0)
         PlayMiniGameSound(kSoundComplete);
 }

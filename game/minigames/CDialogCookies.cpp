@@ -14,10 +14,7 @@
 namespace Orvel {
 
 bool cCookieCutter::HitTest(std::int32_t x, std::int32_t y) const {
-    const auto px = static_cast<float>(x);
-    const auto py = static_cast<float>(y);
-    return std::round(position.x + offset.x) <= px && px < std::round(position.x + offset.x + width) &&
-           std::round(position.y + offset.y) <= py && py < std::round(position.y + offset.y + height);
+    return BoxHit(position, offset, width, height, x, y);
 }
 
 CDialogCookies::CDialogCookies(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
@@ -135,11 +132,7 @@ void CDialogCookies::CookieDone(const cCookieCutter& cutter) {
         return;
     mState = kLastPlaced;
     mTimer = 0;
-    const std::int32_t result = mMisses == 0 ? 3 : (mMisses == 1 ? 2 : 1);
-    mOutcome = mMisses == 0 ? 1 : -1;
-    SetTips(0, mMisses == 0 ? 20 : 0);
-    SetResult(0, result);
-    SetResult(1, result);
+    mOutcome = FinishByMisses(mMisses);
 }
 
 void CDialogCookies::UpdateGame() {

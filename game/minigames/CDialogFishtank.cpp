@@ -176,11 +176,7 @@ bool CDialogFishtank::UpdateFish(cTankFish& fish) {
 void CDialogFishtank::CheckDone() {
     if (std::any_of(mSpots.begin(), mSpots.end(), [](const cFishSpot& spot) { return spot.state == cFishSpot::kFree; }))
         return;
-    const std::int32_t result = mMisses == 0 ? 3 : (mMisses == 1 ? 2 : 1);
-    mOutcome = mMisses == 0 ? 1 : -1;
-    SetTips(0, mMisses == 0 ? 20 : 0);
-    SetResult(0, result);
-    SetResult(1, result);
+    mOutcome = FinishByMisses(mMisses);
 }
 
 void CDialogFishtank::UpdateGame() {

@@ -356,6 +356,14 @@ void CDialogMini::FinishNow() {
     }
 }
 
+std::int32_t CDialogMini::FinishByMisses(std::int32_t misses) {
+    const std::int32_t result = ResultOfMisses(misses);
+    SetTips(0, misses == 0 ? 20 : 0);
+    SetResult(0, result);
+    SetResult(1, result);
+    return misses == 0 ? 1 : -1;
+}
+
 void CDialogMini::AdvanceStepMarker() {
     mTips[0] += 1;
     for (StepMarker& marker : mStepMarkers) {

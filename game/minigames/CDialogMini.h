@@ -113,6 +113,11 @@ protected:
     void BindPortraits(bool pair);
     // A portrait of the kind with the mood in the customer's box, at the dialog's alpha.
     void DrawPortraitOf(Graphics& g, const cCustomerProto* kind, std::int32_t customer, std::int32_t mood);
+    // The customers' result after a game with that many misses: none 3, one 2, more 1.
+    static std::int32_t ResultOfMisses(std::int32_t misses) { return misses == 0 ? 3 : (misses == 1 ? 2 : 1); }
+    // Ends a game by its misses: both results as above, tips 20 for a flawless game; the
+    // outcome, 1 won or -1 lost.
+    std::int32_t FinishByMisses(std::int32_t misses);
     // Offers the game's tutorial event to the tutorial.
     void ReportShown(std::int32_t tutorialEvent, std::int32_t argument);
     static const cCustomerProto* KindOf(const cGuest* guest);

@@ -3,6 +3,8 @@
 #include "engine/graphics/Image.h"
 #include "game/level/GameHelpers.h"
 
+#include <cmath>
+
 namespace Orvel {
 
 FloatQuad BoxQuad(FloatPoint topLeft, float width, float height) {
@@ -32,6 +34,15 @@ void DrawAt(Image* image, FloatPoint topLeft, const Color& colour) {
     DrawSpriteFrame(image,
                     BoxQuad(topLeft, static_cast<float>(CelWidthOf(image)), static_cast<float>(CelHeightOf(image))),
                     {colour, colour, colour, colour}, false, false, 0, 0);
+}
+
+bool BoxHit(FloatPoint centre, FloatPoint offset, float width, float height, std::int32_t x, std::int32_t y) {
+    const auto px = static_cast<float>(x);
+    const auto py = static_cast<float>(y);
+    const float left = centre.x + offset.x;
+    const float top = centre.y + offset.y;
+    return std::round(left) <= px && px < std::round(left + width) && std::round(top) <= py &&
+           py < std::round(top + height);
 }
 
 std::int32_t CelWidthOf(const Image* image) {

@@ -22,6 +22,9 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colo
                  std::int32_t row = 0);
 // The picture at its own size with its top-left corner at the point; nothing for null.
 void DrawAt(Image* image, FloatPoint topLeft, const Color& colour);
+// Whether a pixel lies in a piece's box (its centre plus the top-left offset, the size): edges
+// rounded to whole pixels, the left and top ones inside, the right and bottom ones outside.
+bool BoxHit(FloatPoint centre, FloatPoint offset, float width, float height, std::int32_t x, std::int32_t y);
 // The cel width or height of a picture; 0 for null.
 std::int32_t CelWidthOf(const Image* image);
 std::int32_t CelHeightOf(const Image* image);

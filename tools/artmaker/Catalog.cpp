@@ -62,6 +62,7 @@ Catalog BuildCatalog() {
     AddTrophies(catalog);
     AddScreens(catalog);
     AddDecorations(catalog);
+    AddMinigames(catalog);
     return catalog;
 }
 

@@ -55,6 +55,7 @@ void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
+void AddMinigames(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

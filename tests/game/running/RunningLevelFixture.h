@@ -36,7 +36,12 @@ public:
     }
     void OpenGameMenu() override { opened.emplace_back("menu"); }
     void OpenGoals() override { opened.emplace_back("goals"); }
-    void OpenTrophy(std::int32_t trophy) override { opened.push_back("trophy " + std::to_string(trophy)); }
+    // Like the trophy dialog, records the trophy in the player's profile.
+    void OpenTrophy(std::int32_t trophy) override {
+        opened.push_back("trophy " + std::to_string(trophy));
+        if (sProfile* player = CurrentProfile())
+            player->SetTrophy(trophy, 1);
+    }
     void OpenLevelUp(bool ask) override { opened.push_back(ask ? "levelup ask" : "levelup"); }
     bool OpenMinigame(const cMinigameLaunch& launch) override {
         launches.push_back(launch);
@@ -120,7 +125,8 @@ protected:
             for (std::int32_t dx = -120; dx <= 120; dx += 4) {
                 const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
                 const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
-                if (cGame::IsInGoalsArea(x, y))
+                // A player clicks on the screen, and the goal board is a button of its own.
+                if (x < 0 || y < 0 || x >= 1024 || y >= 768 || cGame::IsInGoalsArea(x, y))
                     continue;
                 if (mGame->GetScene()->PickObject({static_cast<float>(x), static_cast<float>(y)}, {1.0f, 1.0f}) ==
                     static_cast<const cSceneObject*>(&object))
