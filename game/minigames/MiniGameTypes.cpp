@@ -5,8 +5,12 @@
 #include "game/minigames/cBlenderProto.h"
 #include "game/minigames/cCookiesProto.h"
 #include "game/minigames/cFishtankProto.h"
+#include "game/minigames/cFlowersProto.h"
+#include "game/minigames/cIcecreemProto.h"
+#include "game/minigames/cKaraokeProto.h"
 #include "game/minigames/cMenuProto.h"
 #include "game/minigames/cMoneyProto.h"
+#include "game/minigames/cTeaProto.h"
 
 #include <memory>
 
@@ -28,6 +32,10 @@ void RegisterMiniGameTypes() {
     Register<cBlenderProto>("mini_blender");
     Register<cCookiesProto>("mini_cookies");
     Register<cFishtankProto>("mini_fishtank");
+    Register<cIcecreemProto>("mini_icecreem");
+    Register<cTeaProto>("mini_tea");
+    Register<cKaraokeProto>("mini_karaoke");
+    Register<cFlowersProto>("mini_flowers");
 }
 
 } // namespace Orvel

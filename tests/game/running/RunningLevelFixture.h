@@ -62,6 +62,15 @@ public:
 
 // The sample data's game database (pictures stand-ins), a current player and a level of an episode
 // built as the loading thread builds it.
+// A 1024 x 768 screen whose drawing calls do nothing.
+class BlankScreen : public Image {
+public:
+    BlankScreen() {
+        mWidth = 1024;
+        mHeight = 768;
+    }
+};
+
 class RunningLevelTest : public testing::Test {
 protected:
     RunningLevelTest() : mPrevious(std::filesystem::current_path()) {
@@ -111,28 +120,20 @@ protected:
     }
 
     std::filesystem::path mPrevious;
-    // Draws one frame, which also publishes the view that picking goes through.
+    // Draws one frame, which also publishes the view that picking goes through. The screen
+    // keeps nothing: a play-through draws thousands of frames that no test reads back.
     void Frame() {
-        RecordingImage screen(1024, 768);
+        BlankScreen screen;
         Graphics graphics(&screen);
         mGame->Draw(graphics);
     }
 
     // A screen point over the object as the scene picks it; nothing when none is.
     std::optional<std::pair<std::int32_t, std::int32_t>> PointOver(const cObject& object) const {
-        const FloatPoint centre = gSceneView.WorldToScreen(object.GetPosition());
-        for (std::int32_t dy = -260; dy <= 60; dy += 4)
-            for (std::int32_t dx = -120; dx <= 120; dx += 4) {
-                const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
-                const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
-                // A player clicks on the screen, and the goal board is a button of its own.
-                if (x < 0 || y < 0 || x >= 1024 || y >= 768 || cGame::IsInGoalsArea(x, y))
-                    continue;
-                if (mGame->GetScene()->PickObject({static_cast<float>(x), static_cast<float>(y)}, {1.0f, 1.0f}) ==
-                    static_cast<const cSceneObject*>(&object))
-                    return std::make_pair(x, y);
-            }
-        return std::nullopt;
+        const std::optional<IntPoint> at = mGame->FindPointOver(object);
+        if (!at)
+            return std::nullopt;
+        return std::make_pair(at->mX, at->mY);
     }
 
     // Moves the mouse over the object and clicks it; false when it could not be pointed at.
