@@ -1,7 +1,8 @@
 // Opens one minigame over the sample data in the window, as the running level opens it, so a
 // person can play it; the customers are a cat and a panda of the sample kinds.
 //
-//   minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N] [--seed N]
+//   minigameshow --game menu|money|bento|blender|cookies|fishtank|origami|pelmen|carver
+//                [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
 //                [engine options]
 //
@@ -31,6 +32,7 @@
 #include "game/minigames/CDialogFishtank.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogOrigami.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/minigames/cBentoProto.h"
@@ -278,6 +280,9 @@ private:
             mDialog = new CDialogCookies("dlgCookies", 124, cat, nullptr, mScreen.get());
         else if (game == "fishtank")
             mDialog = new CDialogFishtank("dlgFishtank", 109, 5, 1, cat, nullptr, mScreen.get());
+        else if (game == "origami" || game == "pelmen" || game == "carver")
+            mDialog = new CDialogOrigami("dlgOrigami", 112, cat, nullptr, mScreen.get(),
+                                         "mini_" + game + std::to_string(mOptions.variant));
         if (mDialog == nullptr)
             return false;
         if (!mDialog->IsPlayable()) {
@@ -329,6 +334,8 @@ private:
             PlayCookies(*cookies);
         else if (auto* tank = dynamic_cast<CDialogFishtank*>(mDialog))
             PlayFishtank(*tank);
+        else if (auto* figure = dynamic_cast<CDialogOrigami*>(mDialog))
+            PlayFigure(*figure);
     }
 
     // The food the customers like most ("win") or least ("lose"): pointed at, then pressed and released.
@@ -419,6 +426,21 @@ private:
                 }
     }
 
+    // Win: each glowing point in turn; lose: a click beside them spoils the first two steps.
+    void PlayFigure(CDialogOrigami& figure) {
+        if (figure.ArePressesLocked() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            Move({static_cast<float>(figure.GetBack().mX + 20), static_cast<float>(figure.GetBack().mY + 20)}, true);
+            return;
+        }
+        for (const auto& point : figure.GetPoints())
+            if (point->state == cOrigamiPoint::kIdle) {
+                Move({static_cast<float>(point->x), static_cast<float>(point->y)}, false);
+                return;
+            }
+    }
+
     Options mOptions;
     std::unique_ptr<BackScreen> mScreen;
     std::unique_ptr<cImageCache> mCache;
@@ -437,7 +459,8 @@ private:
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N]\n"
+        std::fprintf(stderr, "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|origami|pelmen|\n"
+                             "                    carver [--variant N]\n"
                              "                    [--seed N] [--script win|lose] [--frames N] [--screenshot file.png]\n"
                              "                    [--headless] [engine options]\n");
         return 2;

@@ -11,6 +11,7 @@
 #include "game/minigames/CDialogFishtank.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogOrigami.h"
 #include "platform/Diagnostics.h"
 
 #include <memory>
@@ -22,7 +23,10 @@ namespace {
 // The level's minigame ids.
 constexpr std::int32_t kMenu = 0;
 constexpr std::int32_t kFishtank = 3;
+constexpr std::int32_t kOrigami = 4;
 constexpr std::int32_t kMoney = 5;
+constexpr std::int32_t kCarver = 7;
+constexpr std::int32_t kPelmen = 8;
 constexpr std::int32_t kBlender = 9;
 constexpr std::int32_t kCookies = 11;
 constexpr std::int32_t kBento = 14;
@@ -50,6 +54,11 @@ CDialogMini* MiniGameLauncher::Create(const cMinigameLaunch& launch) const {
             return new CDialogMenu(layout, launch.dialogId, GuestOf(launch.guestA), GuestOf(launch.guestB), parent);
         case kFishtank:
             return new CDialogFishtank(layout, launch.dialogId, 5, 1, customer, nullptr, parent);
+        case kOrigami:
+        case kCarver:
+        case kPelmen:
+            // One dialog plays the three: the wish's prototype decides which.
+            return new CDialogOrigami(layout, launch.dialogId, customer, nullptr, parent, launch.proto);
         case kMoney:
             return new CDialogMoney(layout, launch.dialogId, nullptr, nullptr, parent);
         case kBlender:

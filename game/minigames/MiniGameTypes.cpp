@@ -7,6 +7,7 @@
 #include "game/minigames/cFishtankProto.h"
 #include "game/minigames/cMenuProto.h"
 #include "game/minigames/cMoneyProto.h"
+#include "game/minigames/cOrigamiProto.h"
 
 #include <memory>
 
@@ -28,6 +29,10 @@ void RegisterMiniGameTypes() {
     Register<cBlenderProto>("mini_blender");
     Register<cCookiesProto>("mini_cookies");
     Register<cFishtankProto>("mini_fishtank");
+    // One class reads the three step-by-step figure games.
+    Register<cOrigamiProto>("mini_origami");
+    Register<cOrigamiProto>("mini_pelmen");
+    Register<cOrigamiProto>("mini_carver");
 }
 
 } // namespace Orvel

@@ -63,6 +63,7 @@ Catalog BuildCatalog() {
     AddScreens(catalog);
     AddDecorations(catalog);
     AddMinigames(catalog);
+    AddStepGames(catalog);
     return catalog;
 }
 

@@ -56,6 +56,7 @@ void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
+void AddStepGames(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();
