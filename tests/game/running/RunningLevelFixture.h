@@ -62,6 +62,15 @@ public:
 
 // The sample data's game database (pictures stand-ins), a current player and a level of an episode
 // built as the loading thread builds it.
+// A 1024 x 768 screen whose drawing calls do nothing.
+class BlankScreen : public Image {
+public:
+    BlankScreen() {
+        mWidth = 1024;
+        mHeight = 768;
+    }
+};
+
 class RunningLevelTest : public testing::Test {
 protected:
     RunningLevelTest() : mPrevious(std::filesystem::current_path()) {
@@ -111,9 +120,10 @@ protected:
     }
 
     std::filesystem::path mPrevious;
-    // Draws one frame, which also publishes the view that picking goes through.
+    // Draws one frame, which also publishes the view that picking goes through. The screen
+    // keeps nothing: a play-through draws thousands of frames that no test reads back.
     void Frame() {
-        RecordingImage screen(1024, 768);
+        BlankScreen screen;
         Graphics graphics(&screen);
         mGame->Draw(graphics);
     }
