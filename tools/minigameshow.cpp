@@ -1,8 +1,8 @@
 // Opens one minigame over the sample data in the window, as the running level opens it, so a
 // person can play it; the customers are a cat and a panda of the sample kinds.
 //
-//   minigameshow --game menu|money|bento|blender|cookies|fishtank|origami|pelmen|carver
-//                [--variant N] [--seed N]
+//   minigameshow --game menu|money|bento|blender|cookies|fishtank|origami|pelmen|carver|pan|
+//                shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
 //                [engine options]
 //
@@ -33,6 +33,8 @@
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
 #include "game/minigames/CDialogOrigami.h"
+#include "game/minigames/CDialogPan.h"
+#include "game/minigames/CDialogShashlik.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/minigames/cBentoProto.h"
@@ -283,6 +285,10 @@ private:
         else if (game == "origami" || game == "pelmen" || game == "carver")
             mDialog = new CDialogOrigami("dlgOrigami", 112, cat, nullptr, mScreen.get(),
                                          "mini_" + game + std::to_string(mOptions.variant));
+        else if (game == "pan")
+            mDialog = new CDialogPan("dlgPan", 122, cat, nullptr, mScreen.get());
+        else if (game == "shashlik")
+            mDialog = new CDialogShashlik("dlgShashlik", 126, cat, nullptr, mScreen.get());
         if (mDialog == nullptr)
             return false;
         if (!mDialog->IsPlayable()) {
@@ -336,6 +342,10 @@ private:
             PlayFishtank(*tank);
         else if (auto* figure = dynamic_cast<CDialogOrigami*>(mDialog))
             PlayFigure(*figure);
+        else if (auto* pan = dynamic_cast<CDialogPan*>(mDialog))
+            PlayPan(*pan);
+        else if (auto* skewer = dynamic_cast<CDialogShashlik*>(mDialog))
+            PlaySkewer(*skewer);
     }
 
     // The food the customers like most ("win") or least ("lose"): pointed at, then pressed and released.
@@ -441,6 +451,34 @@ private:
             }
     }
 
+    // Win: the filling of the empty place; lose: two others first.
+    void PlayPan(CDialogPan& pan) {
+        if (pan.GetPhase() != CDialogPan::kChoosing || ++mStep % 3 != 0)
+            return;
+        const cPanFilling* wanted = pan.GetChosen()[static_cast<std::size_t>(pan.GetWantedIndex())];
+        const bool wrong = WantMistake();
+        for (const auto& item : pan.GetItems())
+            if ((item->filling == wanted) != wrong) {
+                Move(item->position, wrong);
+                return;
+            }
+    }
+    // Win: a bowl whose kind the order still needs; lose: beside the bowls twice first.
+    void PlaySkewer(CDialogShashlik& skewer) {
+        if (skewer.IsWrongShown() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            const cShashlikItem& bowl = skewer.GetBowls().front();
+            Move({bowl.position.x, bowl.position.y - bowl.height}, true);
+            return;
+        }
+        for (const cShashlikItem& bowl : skewer.GetBowls())
+            if (skewer.NeededPlace(bowl.kind) > 0) {
+                Move(bowl.position, false);
+                return;
+            }
+    }
+
     Options mOptions;
     std::unique_ptr<BackScreen> mScreen;
     std::unique_ptr<cImageCache> mCache;
@@ -460,7 +498,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|origami|pelmen|\n"
-                             "                    carver [--variant N]\n"
+                             "                    carver|pan|shashlik [--variant N]\n"
                              "                    [--seed N] [--script win|lose] [--frames N] [--screenshot file.png]\n"
                              "                    [--headless] [engine options]\n");
         return 2;

@@ -12,6 +12,8 @@
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
 #include "game/minigames/CDialogOrigami.h"
+#include "game/minigames/CDialogPan.h"
+#include "game/minigames/CDialogShashlik.h"
 #include "platform/Diagnostics.h"
 
 #include <memory>
@@ -28,7 +30,9 @@ constexpr std::int32_t kMoney = 5;
 constexpr std::int32_t kCarver = 7;
 constexpr std::int32_t kPelmen = 8;
 constexpr std::int32_t kBlender = 9;
+constexpr std::int32_t kPan = 10;
 constexpr std::int32_t kCookies = 11;
+constexpr std::int32_t kShashlik = 13;
 constexpr std::int32_t kBento = 14;
 
 cGuest* GuestOf(cObject* object) {
@@ -63,8 +67,12 @@ CDialogMini* MiniGameLauncher::Create(const cMinigameLaunch& launch) const {
             return new CDialogMoney(layout, launch.dialogId, nullptr, nullptr, parent);
         case kBlender:
             return new CDialogBlender(layout, launch.dialogId, customer, nullptr, parent, launch.variant);
+        case kPan:
+            return new CDialogPan(layout, launch.dialogId, customer, nullptr, parent);
         case kCookies:
             return new CDialogCookies(layout, launch.dialogId, customer, nullptr, parent);
+        case kShashlik:
+            return new CDialogShashlik(layout, launch.dialogId, customer, nullptr, parent);
         case kBento:
             return new CDialogBento(layout, launch.dialogId, customer, nullptr, parent, launch.variant);
         default:

@@ -12,8 +12,8 @@ struct cMinigameLaunch;
 
 // Opens the level's minigames and stands between them and the level: it makes the dialog a
 // launch names (menu, money, bento, blender, cookies, fish tank, origami with dumplings and
-// carving), shows it over the level and passes the dialog's result, money, kitchen questions
-// and tutorial pause to the level. The level's dialog provider owns one per level and forwards
+// carving, pancake, skewer), shows it over the level and passes the dialog's result, money,
+// kitchen questions and tutorial pause to the level. The level's dialog provider owns one per level and forwards
 // its minigame operations here.
 class MiniGameLauncher : public MiniGameHost {
 public:

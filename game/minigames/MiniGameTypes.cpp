@@ -8,6 +8,8 @@
 #include "game/minigames/cMenuProto.h"
 #include "game/minigames/cMoneyProto.h"
 #include "game/minigames/cOrigamiProto.h"
+#include "game/minigames/cPanProto.h"
+#include "game/minigames/cShashlikProto.h"
 
 #include <memory>
 
@@ -33,6 +35,8 @@ void RegisterMiniGameTypes() {
     Register<cOrigamiProto>("mini_origami");
     Register<cOrigamiProto>("mini_pelmen");
     Register<cOrigamiProto>("mini_carver");
+    Register<cPanProto>("mini_pan");
+    Register<cShashlikProto>("mini_shashlik");
 }
 
 } // namespace Orvel

@@ -18,7 +18,11 @@ set(minigame_cases
     "origami|win|result 4 3 value -1 reward 12\n"
     "origami|lose|result 0 1 value -1 reward 2\n"
     "pelmen|win|result 4 3 value -1 reward 12\n"
-    "carver|lose|result 0 1 value -1 reward 2\n")
+    "carver|lose|result 0 1 value -1 reward 2\n"
+    "pan|win|result 4 3 value -1 reward 80\n"
+    "pan|lose|result 0 1 value -1 reward 0\n"
+    "shashlik|win|result 4 3 value -1 reward 80\n"
+    "shashlik|lose|result 0 1 value -1 reward 0\n")
 foreach(case ${minigame_cases})
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 game)

@@ -64,6 +64,7 @@ Catalog BuildCatalog() {
     AddDecorations(catalog);
     AddMinigames(catalog);
     AddStepGames(catalog);
+    AddKitchenGames(catalog);
     return catalog;
 }
 

@@ -57,6 +57,7 @@ void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
 void AddStepGames(Catalog& catalog);
+void AddKitchenGames(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();
