@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/IntPoint.h"
 #include "game/app/CBaseMenu.h"
 #include "game/app/cFlyManager.h"
 #include "game/level/cCustomerLevel.h"
@@ -223,6 +224,8 @@ public:
 
     // State.
     cScene* GetScene() const { return mScene.get(); }
+    // Where the pointer was last seen over the level.
+    IntPoint GetLastMousePoint() const { return {mMouseX, mMouseY}; }
     cWaiter* GetWaiter() const { return mWaiter; }
     std::uint32_t GetClock() const { return mClock; }
     std::uint32_t GetTimeLimit() const { return mTimeLimit; }

@@ -65,6 +65,7 @@ Catalog BuildCatalog() {
     AddMinigames(catalog);
     AddStepGames(catalog);
     AddKitchenGames(catalog);
+    AddMinigameTreats(catalog);
     return catalog;
 }
 

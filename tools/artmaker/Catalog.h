@@ -58,6 +58,7 @@ void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
 void AddStepGames(Catalog& catalog);
 void AddKitchenGames(Catalog& catalog);
+void AddMinigameTreats(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();
