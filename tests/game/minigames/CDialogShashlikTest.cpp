@@ -151,7 +151,7 @@ TEST_F(ShashlikGame, DataThatCannotMakeAGameIsRefused) {
         bool valid;
     };
     std::string noBowl = Ini(4);
-    noBowl.replace(noBowl.find("src=onion.tga"), 13, "src=");
+    noBowl.replace(noBowl.find("src=onion.tga"), 13, "src=missing.tga");
     for (const Case& c :
          {Case{Ini(0), false}, Case{Ini(-3), false}, Case{Ini(17), false}, Case{Ini(16), true}, Case{noBowl, false}}) {
         Write("data\\mini\\shashlik1.ini", c.ini);
