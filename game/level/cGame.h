@@ -108,6 +108,7 @@ public:
     std::string ValidateLevel() const;
 
     void SetDialogs(cLevelDialogs* dialogs) { mDialogs = dialogs; }
+    cLevelDialogs* GetDialogs() const { return mDialogs; }
     // The game's own dialogs live as long as the level.
     void AdoptDialogs(std::unique_ptr<cLevelDialogs> dialogs) {
         mOwnedDialogs = std::move(dialogs);
@@ -221,6 +222,11 @@ public:
     void DropDeadHover();
     cObject* GetHovered() const { return mHovered; }
     static bool IsInGoalsArea(std::int32_t x, std::int32_t y);
+    // The objects whose wish a click would queue now, in layer order.
+    std::vector<cObject*> FindQueueableWishes() const;
+    // A screen point where a click picks the object (the goal board and the buttons excluded);
+    // none when the object shows nowhere. The last drawn view maps the world to the screen.
+    std::optional<IntPoint> FindPointOver(const cObject& object) const;
 
     // State.
     cScene* GetScene() const { return mScene.get(); }
@@ -312,7 +318,8 @@ private:
     void ShowMessageLines(const std::array<std::u16string, 3>& texts, const std::array<Font*, 3>& fonts,
                           const std::array<float, 3>& ys, std::int32_t hold, bool bouncing);
     // The tutorial sees every mouse event first (unless the start pause is set); true when it took it.
-    bool TutorialTakes(std::int32_t x, std::int32_t y);
+    enum class TutorialInput { Move, Press, Release };
+    bool TutorialTakes(std::int32_t x, std::int32_t y, TutorialInput input);
     void OpenGameMenu();
     void OpenGoals();
     void CompleteGoalByWord(std::size_t goal);

@@ -57,6 +57,7 @@ Catalog BuildCatalog() {
     AddItems(catalog);
     AddCafes(catalog);
     AddCafeRooms(catalog);
+    AddCafeKitchens(catalog);
     AddCafeStands(catalog);
     AddLevelMarks(catalog);
     AddTrophies(catalog);

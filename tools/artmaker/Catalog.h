@@ -50,6 +50,7 @@ void AddStaff(Catalog& catalog);
 void AddItems(Catalog& catalog);
 void AddCafes(Catalog& catalog);
 void AddCafeRooms(Catalog& catalog);
+void AddCafeKitchens(Catalog& catalog);
 void AddCafeStands(Catalog& catalog);
 void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);

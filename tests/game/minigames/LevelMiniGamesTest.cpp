@@ -89,14 +89,9 @@ protected:
             if (tick % 10 == 0)
                 Frame();
             if (tick % 100 == 0 && mLaunching.launcher->GetOpen() == nullptr)
-                for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer)) {
-                    auto* o = dynamic_cast<cObject*>(object.get());
-                    const bool kind =
-                        o != nullptr && (o->GetType() == cObject::kTypeCustomer ||
-                                         o->GetType() == cObject::kTypeTable || o->GetType() == cObject::kTypeCharge);
-                    if (kind && o->IsWishing() && o->CanQueueService() && Click(*o))
+                for (cObject* wishing : mGame->FindQueueableWishes())
+                    if (Click(*wishing))
                         break;
-                }
             if (!mLaunching.opened.empty() && mLaunching.opened.back().starts_with("levelup"))
                 return;
         }
