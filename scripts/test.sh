@@ -35,6 +35,7 @@ thread_tests=(
   "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
+  "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads"

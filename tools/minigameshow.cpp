@@ -1,8 +1,8 @@
 // Opens one minigame over the sample data in the window, as the running level opens it, so a
 // person can play it; the customers are a cat and a panda of the sample kinds.
 //
-//   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea
-//                [--variant N] [--seed N]
+//   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
+//                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
 //                [engine options]
 //
@@ -37,6 +37,9 @@
 #include "game/minigames/CDialogKaraoke.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogOrigami.h"
+#include "game/minigames/CDialogPan.h"
+#include "game/minigames/CDialogShashlik.h"
 #include "game/minigames/CDialogTea.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
@@ -288,6 +291,13 @@ private:
             mDialog = new CDialogCookies("dlgCookies", 124, cat, nullptr, mScreen.get());
         else if (game == "fishtank")
             mDialog = new CDialogFishtank("dlgFishtank", 109, 5, 1, cat, nullptr, mScreen.get());
+        else if (game == "origami" || game == "pelmen" || game == "carver")
+            mDialog = new CDialogOrigami("dlgOrigami", 112, cat, nullptr, mScreen.get(),
+                                         "mini_" + game + std::to_string(mOptions.variant));
+        else if (game == "pan")
+            mDialog = new CDialogPan("dlgPan", 122, cat, nullptr, mScreen.get());
+        else if (game == "shashlik")
+            mDialog = new CDialogShashlik("dlgShashlik", 126, cat, nullptr, mScreen.get());
         else if (game == "flowers")
             mDialog = new CDialogFlowers("dlgFlowers", 120, cat, nullptr, mScreen.get());
         else if (game == "icecream")
@@ -347,6 +357,12 @@ private:
             PlayCookies(*cookies);
         else if (auto* tank = dynamic_cast<CDialogFishtank*>(mDialog))
             PlayFishtank(*tank);
+        else if (auto* figure = dynamic_cast<CDialogOrigami*>(mDialog))
+            PlayFigure(*figure);
+        else if (auto* pan = dynamic_cast<CDialogPan*>(mDialog))
+            PlayPan(*pan);
+        else if (auto* skewer = dynamic_cast<CDialogShashlik*>(mDialog))
+            PlaySkewer(*skewer);
         else if (auto* flowers = dynamic_cast<CDialogFlowers*>(mDialog))
             PlayFlowers(*flowers);
         else if (auto* icecream = dynamic_cast<CDialogIcecreem*>(mDialog))
@@ -445,6 +461,48 @@ private:
                 }
     }
 
+    // Win: each glowing point in turn; lose: a click beside them spoils the first two steps.
+    void PlayFigure(CDialogOrigami& figure) {
+        if (figure.ArePressesLocked() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            Move({static_cast<float>(figure.GetBack().mX + 20), static_cast<float>(figure.GetBack().mY + 20)}, true);
+            return;
+        }
+        for (const auto& point : figure.GetPoints())
+            if (point->state == cOrigamiPoint::kIdle) {
+                Move({static_cast<float>(point->x), static_cast<float>(point->y)}, false);
+                return;
+            }
+    }
+
+    // Win: the filling of the empty place; lose: two others first.
+    void PlayPan(CDialogPan& pan) {
+        if (pan.GetPhase() != CDialogPan::kChoosing || ++mStep % 3 != 0)
+            return;
+        const cPanFilling* wanted = pan.GetChosen()[static_cast<std::size_t>(pan.GetWantedIndex())];
+        const bool wrong = WantMistake();
+        for (const auto& item : pan.GetItems())
+            if ((item->filling == wanted) != wrong) {
+                Move(item->position, wrong);
+                return;
+            }
+    }
+    // Win: a bowl whose kind the order still needs; lose: beside the bowls twice first.
+    void PlaySkewer(CDialogShashlik& skewer) {
+        if (skewer.IsWrongShown() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            const cShashlikItem& bowl = skewer.GetBowls().front();
+            Move({bowl.position.x, bowl.position.y - bowl.height}, true);
+            return;
+        }
+        for (const cShashlikItem& bowl : skewer.GetBowls())
+            if (skewer.NeededPlace(bowl.kind) > 0) {
+                Move(bowl.position, false);
+                return;
+            }
+    }
     // Points at the wanted flower (or, losing, another) for a few steps, then clicks it.
     void PlayFlowers(CDialogFlowers& flowers) {
         const std::int32_t count = static_cast<std::int32_t>(flowers.GetFlowers().size());
@@ -519,11 +577,11 @@ private:
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(
-            stderr,
-            "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea\n"
-            "                    [--variant N] [--seed N] [--script win|lose] [--frames N]\n"
-            "                    [--screenshot file.png] [--headless] [engine options]\n");
+        std::fprintf(stderr,
+                     "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
+                     "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
+                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--headless]\n"
+                     "                    [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();

@@ -388,6 +388,10 @@ public:
     bool mCustomCursors = false;
     bool mWaitForVSync = false;
     bool mLastRunEndedCleanly = true;
+    // Whether the start marked the run in progress, and the stored mark it found (none when
+    // absent): a replay puts that back.
+    bool mInProgressMarked = false;
+    std::optional<std::int32_t> mInProgressFound;
     bool mRegistrySettingsLoaded = false;
 
     // Loading progress, kept by the loading work.

@@ -212,6 +212,8 @@ public:
     // The dialog of each minigame: layout, id, tutorial step (-1 none).
     static cMinigameLaunch DescribeMinigame(std::int32_t minigame);
     static std::int32_t MinigameTutorialStep(std::int32_t minigame);
+    // The name of the game's data prototype for that variant; empty for an unknown game.
+    static std::string MinigameProtoName(std::int32_t minigame, std::int32_t variant);
 
     // Input and hover.
     void UpdateHover(std::int32_t x, std::int32_t y);

@@ -18,8 +18,12 @@ namespace Orvel {
 
 void cBentoPiece::Init(const cBentoItem& kind) {
     item = &kind;
-    width = static_cast<float>(CelWidthOf(kind.image));
-    height = static_cast<float>(CelHeightOf(kind.image));
+    InitBox(kind.image);
+}
+
+void cBentoPiece::InitBox(const Image* image) {
+    width = static_cast<float>(CelWidthOf(image));
+    height = static_cast<float>(CelHeightOf(image));
     offset = {-width / 2.0f, -height / 2.0f};
     hovered = false;
     motion = kResting;

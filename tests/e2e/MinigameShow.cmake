@@ -1,6 +1,7 @@
 # Each minigame of the sample data played headless by scripted mouse input through the platform's
 # event source, once without a mistake and once with two: the result the level would get.
 # Results are "A B": the game writes both customers' results, the second one is not shown.
+# Origami, dumplings and carving are one game on three data files: each file is played once.
 # Flowers and ice cream are decided by one click (the losing one is wrong); the karaoke goes on
 # after two wrong picks (each shown) until the song is found, so it ends won and pays no tips.
 set(minigame_cases
@@ -16,6 +17,14 @@ set(minigame_cases
     "cookies|lose|result 0 1 value -1 reward 0\n"
     "fishtank|win|result 4 3 value -1 reward 80\n"
     "fishtank|lose|result 0 1 value -1 reward 0\n"
+    "origami|win|result 4 3 value -1 reward 12\n"
+    "origami|lose|result 0 1 value -1 reward 2\n"
+    "pelmen|win|result 4 3 value -1 reward 12\n"
+    "carver|lose|result 0 1 value -1 reward 2\n"
+    "pan|win|result 4 3 value -1 reward 80\n"
+    "pan|lose|result 0 1 value -1 reward 0\n"
+    "shashlik|win|result 4 3 value -1 reward 80\n"
+    "shashlik|lose|result 0 1 value -1 reward 0\n"
     "flowers|win|result 4 3 value -1 reward 80\n"
     "flowers|lose|result 0 1 value -1 reward 0\n"
     "icecream|win|result 4 3 value -1 reward 80\n"

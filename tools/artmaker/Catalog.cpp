@@ -64,6 +64,8 @@ Catalog BuildCatalog() {
     AddScreens(catalog);
     AddDecorations(catalog);
     AddMinigames(catalog);
+    AddStepGames(catalog);
+    AddKitchenGames(catalog);
     AddMinigameTreats(catalog);
     return catalog;
 }

@@ -57,6 +57,8 @@ void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
+void AddStepGames(Catalog& catalog);
+void AddKitchenGames(Catalog& catalog);
 void AddMinigameTreats(Catalog& catalog);
 
 // Every generated picture.
