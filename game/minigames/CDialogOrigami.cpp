@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cOrigamiProto.h"
@@ -115,13 +116,7 @@ void CDialogOrigami::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = point.get();
             break;
         }
-    if (found == mHovered)
-        return;
-    if (mHovered != nullptr)
-        mHovered->highlighted = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->highlighted = true;
+    MoveHoverMark(mHovered, found, &cOrigamiPoint::highlighted);
 }
 
 void CDialogOrigami::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t /*clickCode*/) {

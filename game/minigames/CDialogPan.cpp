@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cPanProto.h"
 #include "game/objects/GameRandom.h"
@@ -112,13 +113,7 @@ void CDialogPan::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = item.get();
             break;
         }
-    if (found == mHovered)
-        return;
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cPanItem::hovered);
 }
 
 void CDialogPan::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t /*clickCode*/) {

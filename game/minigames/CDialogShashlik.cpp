@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cShashlikProto.h"
 #include "game/objects/GameRandom.h"
@@ -83,13 +84,7 @@ void CDialogShashlik::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = &bowl;
             break;
         }
-    if (found == mHovered)
-        return;
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cShashlikItem::hovered);
 }
 
 void CDialogShashlik::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t /*clickCode*/) {

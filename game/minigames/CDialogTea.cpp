@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cTeaProto.h"
@@ -179,13 +180,7 @@ void CDialogTea::UpdateHover() {
             found = item.get();
             break;
         }
-    if (found == mHovered)
-        return;
-    if (mHovered != nullptr)
-        mHovered->highlighted = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->highlighted = true;
+    MoveHoverMark(mHovered, found, &TeaItem::highlighted);
 }
 
 void CDialogTea::OnGameMouseMove(std::int32_t x, std::int32_t y) {

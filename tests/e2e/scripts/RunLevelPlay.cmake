@@ -1,10 +1,8 @@
 # Plays the first level headless from the first start to the map and checks the profile it leaves.
 # In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
-file(REMOVE_RECURSE "${HOME_DIR}" "${SHOTS}")
-file(MAKE_DIRECTORY "${HOME_DIR}/run" "${SHOTS}")
-set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
-set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
-set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+fresh_game_home()
 
 # The first food of the kitchen plan sits at (660, 425): four portions of the budget of four.
 set(steps
@@ -14,36 +12,14 @@ set(steps
     "frames 10" "click btnStart" "nodialog 117"
     "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
     "click btnYes" "screen 4" "shot ${SHOTS}/map.png" "quit")
-list(JOIN steps "; " script)
-execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 450)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the level run failed: ${rc}\n${out}\n${err}")
-endif()
-foreach(shot start middle result map)
-  if(NOT EXISTS "${SHOTS}/${shot}.png")
-    message(FATAL_ERROR "no screenshot ${shot}.png\n${err}")
-  endif()
-endforeach()
+run_game(level 450 ${steps})
+require_shots(start middle result map)
 
 # profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
-file(GLOB profiles "${HOME_DIR}/data/*/profile.dat")
-list(LENGTH profiles found)
-if(NOT found EQUAL 1)
-  message(FATAL_ERROR "expected one profile.dat, found: ${profiles}")
-endif()
-file(READ "${profiles}" profile HEX)
+read_profile(profile)
 function(field out offset bytes)
-  math(EXPR at "(48 + ${offset}) * 2")
-  math(EXPR digits "${bytes} * 2")
-  string(SUBSTRING "${profile}" ${at} ${digits} hex)
-  # Little-endian to a number.
-  set(value 0)
-  math(EXPR last "${digits} - 2")
-  foreach(i RANGE ${last} 0 -2)
-    string(SUBSTRING "${hex}" ${i} 2 byte)
-    math(EXPR value "${value} * 256 + 0x${byte}")
-  endforeach()
+  math(EXPR at "48 + ${offset}")
+  read_le("${profile_path}" ${at} ${bytes} value)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 field(level 56 4)
