@@ -1,7 +1,10 @@
 #include "game/app/GameScript.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/widgets/WidgetManager.h"
 #include "game/ProgramSupport.h"
@@ -10,6 +13,7 @@
 #include "game/app/LoadingProgress.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
+#include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
 
 namespace Orvel {
@@ -22,7 +26,7 @@ bool NeedsArgument(const std::string& command) {
 
 bool IsKnown(const std::string& command) {
     for (const char* known :
-         {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit"}) {
+         {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit", "key", "type"}) {
         if (command == known)
             return true;
     }
@@ -35,6 +39,54 @@ bool IsShown(const sObj& object) {
         if (!node->mVisible)
             return false;
     }
+    return true;
+}
+
+// The virtual-key code of a key name; 0 for an unknown name.
+std::uint8_t KeyCode(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (name.size() >= 2 && name[0] == 'F') {
+        const int number = std::atoi(name.c_str() + 1);
+        if (number >= 1 && number <= 12)
+            return static_cast<std::uint8_t>(Platform::VK_F1 + number - 1);
+    }
+    const std::pair<const char*, std::uint8_t> named[] = {{"RETURN", Platform::VK_RETURN},
+                                                          {"ESCAPE", Platform::VK_ESCAPE},
+                                                          {"UP", Platform::VK_UP},
+                                                          {"DOWN", Platform::VK_DOWN}};
+    for (const auto& [text, code] : named) {
+        if (name == text)
+            return code;
+    }
+    return 0;
+}
+
+// Key-downs of the modifiers, the key, and the key-ups in reverse; false for an unknown key.
+bool PostKeys(Platform::EventSource& events, const std::string& spec) {
+    std::vector<std::uint8_t> modifiers;
+    std::string rest = spec;
+    bool alt = false;
+    for (const auto& [prefix, code] : {std::pair<std::string, std::uint8_t>{"ctrl+", Platform::VK_CONTROL},
+                                       {"alt+", Platform::VK_MENU},
+                                       {"shift+", Platform::VK_SHIFT}}) {
+        if (rest.starts_with(prefix)) {
+            modifiers.push_back(code);
+            alt = alt || code == Platform::VK_MENU;
+            rest = rest.substr(prefix.size());
+        }
+    }
+    const std::uint8_t key = KeyCode(rest);
+    if (key == 0)
+        return false;
+    const std::uint32_t down = alt ? Platform::WM_SYSKEYDOWN : Platform::WM_KEYDOWN;
+    const std::uint32_t up = alt ? Platform::WM_SYSKEYUP : Platform::WM_KEYUP;
+    for (const std::uint8_t modifier : modifiers)
+        events.Post({modifier == Platform::VK_MENU ? Platform::WM_SYSKEYDOWN : down, modifier, 0});
+    events.Post({down, key, 0});
+    events.Post({up, key, 0});
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        events.Post({*it == Platform::VK_MENU ? Platform::WM_SYSKEYUP : up, *it, 0});
     return true;
 }
 
@@ -129,6 +181,16 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         if (!SaveWindowScreenshot(window, arg))
             mFailure = "the screenshot " + arg + " could not be saved";
         return mFailure.empty();
+    }
+    if (step.command == "key") {
+        if (!PostKeys(app.Services().Events(), arg))
+            mFailure = "unknown key \"" + arg + "\"";
+        return mFailure.empty();
+    }
+    if (step.command == "type") {
+        for (const char c : arg)
+            app.Services().Events().Post({Platform::WM_CHAR, static_cast<std::uint8_t>(c), 0});
+        return true;
     }
     if (step.command == "frames")
         return mWaited + 1 >= std::atoi(arg.c_str());

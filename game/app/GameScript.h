@@ -26,6 +26,9 @@ class Window;
 //   bar F         ... wait until the bar shows at least F
 //   release       ... and lets it go on
 //   shot FILE     save what the window shows
+//   key KEYS      press and release a key with modifiers: "F3", "shift+F11", "ctrl+alt+D",
+//                 "RETURN", "ESCAPE", "UP", "DOWN", a letter or a digit
+//   type TEXT     type the characters of TEXT
 //   frames N      wait N frames
 //   quit          end the game
 // A step that waits for more than 6000 frames fails the script.
