@@ -18,6 +18,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/ProgramSupport.h"
 #include "game/objects/AnimationListener.h"
 #include "game/objects/AnimationWidget.h"
 #include "game/objects/CParticleManager.h"
@@ -25,13 +26,10 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sEffectCacheEntry.h"
-#include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
 
@@ -206,25 +204,14 @@ public:
 
 private:
     void SaveShot(const std::string& file, long frame) {
-        std::vector<std::uint32_t> pixels;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (mServices.GetWindow().ReadBack(pixels, width, height) && WritePngFile(file, width, height, pixels))
+        if (SaveWindowScreenshot(mServices.GetWindow(), file, "sceneshow"))
             std::fprintf(stderr, "sceneshow: update %ld saved as %s\n", frame, file.c_str());
-        else
-            std::fprintf(stderr, "sceneshow: cannot save %s\n", file.c_str());
     }
 
     Options mOptions;
     Platform::PlatformServices& mServices;
     std::unique_ptr<SceneScreen> mScreen;
 };
-
-std::filesystem::path ProgramPath(const char* argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::absolute(argv0) : self;
-}
 
 } // namespace
 
@@ -237,20 +224,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
-    const std::unique_ptr<Platform::PlatformServices> services =
-        options->headless ? Platform::PlatformServices::CreateHeadless(&std::cerr)
-                          : Platform::PlatformServices::CreateSdl();
-    if (!services) {
-        std::fprintf(stderr, "sceneshow: no display\n");
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "sceneshow");
+    if (!services)
         return 1;
-    }
-    std::vector<const char*> arguments;
-    for (const std::string& argument : options->engineArguments)
-        arguments.push_back(argument.c_str());
-    AppEnvironment environment;
-    environment.services = services.get();
-    environment.commandLine = Platform::CommandLine::Join(arguments);
-    environment.programPath = ProgramPath(argv[0]);
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     SceneApp app(std::move(environment), *options, *services);
     app.InitializeApplication();
     app.RunApplication();

@@ -1,6 +1,7 @@
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
 #include "engine/debug/DemoDialogs.h"
+#include "engine/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
@@ -206,6 +207,10 @@ void OrvelAppBase::DispatchMouse(const WindowMessage& message) {
     const std::int32_t y = point.mY;
     mCursorX = x;
     mCursorY = y;
+    // The next present draws the software cursor here even when the cursor thread has not
+    // had its turn since the pointer moved.
+    if (mDisplay)
+        mDisplay->SetPendingCursor(x, y);
     mLastInputTime = mLastTimerTick;
     mWidgetManager->HandleMousePosition(x, y);
     if (!mMouseInside) {

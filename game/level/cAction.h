@@ -33,6 +33,11 @@ struct cAction {
     cItem* target = nullptr;  // where the waiter goes first, or null
     std::int32_t carryKind = kNoCarry;
     std::int32_t time = 0; // ms the waiter works on the spot
+    std::int32_t table = 0;
+    std::int32_t takeTime = 0;
+    std::int32_t score = 0;
+    std::int32_t level = 0; // the wish count it is offered at, as a signed byte
+    std::int32_t timesChosen = 0;
 };
 
 // A byte order id (26 for none), then the name when there is an action.

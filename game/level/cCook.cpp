@@ -1,4 +1,5 @@
 #include "game/level/cCook.h"
+#include "game/level/OrderKinds.h"
 
 #include "game/level/GameHelpers.h"
 #include "game/level/WorldDrawing.h"
@@ -17,7 +18,6 @@ std::array<std::uint8_t, 6> gCookStockTargets{};
 
 namespace {
 
-constexpr std::int32_t kCarryFood = 1;
 constexpr std::int32_t kCookSelectLevel = 16;
 constexpr std::int32_t kDefaultProduct = 4;
 

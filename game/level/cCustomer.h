@@ -170,6 +170,14 @@ public:
     void IncreaseDanceScore() { ++mDanceScore; }
 
 private:
+    static constexpr std::int32_t kTick = 10;
+    static constexpr std::int32_t kLookTime = 500;
+    static constexpr std::int32_t kSongTime = 5000;
+    static constexpr std::int32_t kVeryHappyLevel = 5;
+    static constexpr std::int32_t kMaxRatingBonus = 2;
+    static constexpr std::int32_t kFaceFront = 4;
+    static constexpr std::uint32_t kSpawnedByCode = 0x800;
+
     cCustomerLevel* Level() const;
     cLevelServices* Services() const;
     bool PassEnded() const;

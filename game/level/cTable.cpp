@@ -57,8 +57,6 @@ const char* PlateOfCarryKind(std::int32_t carryKind) {
     }
 }
 
-constexpr std::int32_t kCarryFood = 1;
-
 bool IsRow(std::int32_t row) {
     return row >= 0 && row < cTable::kRowCount;
 }

@@ -25,7 +25,6 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::int32_t kCarryFood = 1;
 constexpr float kTurnSpeed = 0.9f;
 constexpr FloatPoint kBesideTarget{30.0f, 5.0f};
 // More things than the three rows of a table can hold: a target that never runs empty.

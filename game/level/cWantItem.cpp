@@ -3,6 +3,7 @@
 #include "engine/graphics/Image.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/GameImages.h"
+#include "game/level/OrderKinds.h"
 #include "game/level/SceneView.h"
 #include "game/level/WorldDrawing.h"
 #include "game/level/cAction.h"
@@ -21,8 +22,6 @@ namespace Orvel {
 
 namespace {
 
-// Orders that earn no waiting bonus: seating, karaoke, the bill, recharging, cleaning.
-constexpr std::array<std::int32_t, 5> kOrdersWithoutBonus{0, 7, 8, 9, 11};
 constexpr std::int32_t kTutorialWishShown = 19;
 constexpr std::int32_t kTutorialQueued = 21;
 constexpr std::int32_t kTutorialDone = 23;
@@ -58,8 +57,7 @@ void cWantItem::SetWish(cAction* action, bool restartBonus) {
     }
     if (action != nullptr) {
         mWantState = kWishing;
-        const bool earnsBonus = std::find(kOrdersWithoutBonus.begin(), kOrdersWithoutBonus.end(), action->orderId) ==
-                                kOrdersWithoutBonus.end();
+        const bool earnsBonus = !IsServiceOrder(action->orderId);
         if (restartBonus && earnsBonus) {
             for (std::int32_t i = 0; i < GetSlotCount(); ++i) {
                 const cObject* occupant = GetOccupant(i);

@@ -35,6 +35,8 @@ public:
     void SetScaleTween(const EffectTween& tween);
     void SetColourTweens(const EffectTween& red, const EffectTween& green, const EffectTween& blue,
                          const EffectTween& alpha);
+    // May change while the effect runs (a loop then ends after its current pass).
+    void SetPlayMode(std::int32_t playMode) { mPlayMode = playMode; }
     // Started and no longer active, or the loop count changed in the last update.
     bool IsFinishedOrChanged() const;
 

@@ -76,16 +76,9 @@ void sObjBaloon::Init() {
                 isImage = true;
             }
         }
-        if (isImage)
+        if (isImage || ReadColourProperty(property))
             continue;
-        if (key == "_colObj") {
-            const std::int32_t n = Orvel::TextToInt(value);
-            mRed = n & 255;
-            mGreen = (n >> 8) & 255;
-            mBlue = (n >> 16) & 255;
-        } else if (key == "_iAlph") {
-            mAlpha = Orvel::TextToInt(value);
-        } else if (key == "_sFont") {
+        if (key == "_sFont") {
             mFontName = value;
         } else if (key == "_iAlign") {
             mJustification = Orvel::TextToInt(value);
@@ -250,7 +243,7 @@ void sObjBaloon::Draw(Orvel::Graphics& graphics) {
         quad = &mSavedQuad;
         LayoutFrame(mSavedQuad);
     }
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+    SetDrawColour(graphics);
     const auto draw = [&graphics](Orvel::MemoryImage* image, const FloatQuad& piece) {
         if (image != nullptr)
             graphics.DrawImageCelQuad(image, piece, 1, 1);

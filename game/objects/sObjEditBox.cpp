@@ -11,14 +11,9 @@
 void sObjEditBox::Init() {
     for (const sProperty& property : mProperties) {
         const std::string& value = property.value;
-        if (property.key == "_colObj") {
-            const std::int32_t n = Orvel::TextToInt(value);
-            mRed = n & 255;
-            mGreen = (n >> 8) & 255;
-            mBlue = (n >> 16) & 255;
-        } else if (property.key == "_iAlph") {
-            mAlpha = Orvel::TextToInt(value);
-        } else if (property.key == "_intNumChar") {
+        if (ReadColourProperty(property))
+            continue;
+        if (property.key == "_intNumChar") {
             mCharLimit = Orvel::TextToInt(value);
         } else if (property.key == "_sFont") {
             mFontName = value;
@@ -162,7 +157,7 @@ void sObjEditBox::Draw(Orvel::Graphics& graphics) {
         return;
     const Orvel::FloatPoint& topLeft = mQuad.corners[0];
     // The caret takes the box's colour also when there is no text to set it.
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+    SetDrawColour(graphics);
     if (!mText.empty() && mFont != nullptr) {
         const std::int32_t ascent = mFont->GetAscent();
         const float baseline = mCenter.y + static_cast<float>((ascent - ascent / 6 - 1) >> 1);

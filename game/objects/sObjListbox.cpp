@@ -217,7 +217,7 @@ void sObjListbox::Draw(Orvel::Graphics& graphics) {
     graphics.SetClipRect(TruncateCoordinate(c[0].x), TruncateCoordinate(c[0].y), TruncateCoordinate(c[1].x - c[0].x),
                          TruncateCoordinate(c[3].y - c[0].y));
     graphics.SetFont(mFont);
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+    SetDrawColour(graphics);
     for (std::int32_t i = 0; i < ItemCount(); ++i)
         DrawRowText(graphics, i);
     if (mSelectedIndex >= 0 && mSelectedIndex < ItemCount())

@@ -45,14 +45,9 @@ void sObjSlideBar::Init() {
     mPictureWidth = 100.0f;
     for (const sProperty& property : mProperties) {
         const std::string& value = property.value;
-        if (property.key == "_colObj") {
-            const std::int32_t n = Orvel::TextToInt(value);
-            mRed = n & 255;
-            mGreen = (n >> 8) & 255;
-            mBlue = (n >> 16) & 255;
-        } else if (property.key == "_iAlph") {
-            mAlpha = Orvel::TextToInt(value);
-        } else if (property.key == "_iNumPict") {
+        if (ReadColourProperty(property))
+            continue;
+        if (property.key == "_iNumPict") {
             mPicturesPerLength = Orvel::TextToInt(value);
         } else if (property.key == "_sType") {
             if (value == "HOR")

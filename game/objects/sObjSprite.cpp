@@ -45,15 +45,10 @@ void sObjSprite::AcquireImage(const std::string& key) {
 
 bool sObjSprite::ReadSpriteProperty(const sProperty& property) {
     const std::string& value = property.value;
+    if (ReadColourProperty(property))
+        return true;
     if (property.key == "_keyImg") {
         AcquireImage(value);
-    } else if (property.key == "_colObj") {
-        const std::int32_t n = Orvel::TextToInt(value);
-        mRed = n & 255;
-        mGreen = (n >> 8) & 255;
-        mBlue = (n >> 16) & 255;
-    } else if (property.key == "_iAlph") {
-        mAlpha = Orvel::TextToInt(value);
     } else if (property.key == "_sModeDraw") {
         mAdditive = value != "NORMAL";
     } else {
@@ -117,14 +112,10 @@ void sObjSprite::ReleaseImages() {
 
 const Orvel::FloatQuad& sObjSprite::PrepareDraw(Orvel::Graphics& graphics) {
     graphics.SetColorizeImages(true);
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+    SetDrawColour(graphics);
     if (mAdditive)
         graphics.SetDrawMode(1);
-    if (IsPlaying()) {
-        ApplyCurrentFrame();
-        return mSavedQuad;
-    }
-    return mQuad;
+    return PoseQuad();
 }
 
 void sObjSprite::Draw(Orvel::Graphics& graphics) {

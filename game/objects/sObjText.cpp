@@ -12,14 +12,9 @@
 void sObjText::Init() {
     for (const sProperty& property : mProperties) {
         const std::string& value = property.value;
-        if (property.key == "_colObj") {
-            const std::int32_t n = Orvel::TextToInt(value);
-            mRed = n & 255;
-            mGreen = (n >> 8) & 255;
-            mBlue = (n >> 16) & 255;
-        } else if (property.key == "_iAlph") {
-            mAlpha = Orvel::TextToInt(value);
-        } else if (property.key == "_keyText") {
+        if (ReadColourProperty(property))
+            continue;
+        if (property.key == "_keyText") {
             mText = GetText(value);
         } else if (property.key == "_sFont") {
             mFontName = value;
@@ -38,10 +33,8 @@ void sObjText::Draw(Orvel::Graphics& graphics) {
     if (!mVisible || mText.empty() || mFont == nullptr)
         return;
     graphics.SetFont(mFont);
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
-    if (IsPlaying())
-        ApplyCurrentFrame();
-    const Orvel::FloatQuad& quad = IsPlaying() ? mSavedQuad : mQuad;
+    SetDrawColour(graphics);
+    const Orvel::FloatQuad& quad = PoseQuad();
     const auto& c = quad.corners;
     const std::int32_t x = TruncateCoordinate(c[0].x);
     const std::int32_t y = TruncateCoordinate(c[0].y);

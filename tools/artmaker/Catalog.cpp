@@ -61,6 +61,8 @@ Catalog BuildCatalog() {
     AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
+    AddDecorations(catalog);
+    AddMinigames(catalog);
     return catalog;
 }
 

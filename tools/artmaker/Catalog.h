@@ -54,6 +54,8 @@ void AddCafeStands(Catalog& catalog);
 void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
+void AddDecorations(Catalog& catalog);
+void AddMinigames(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

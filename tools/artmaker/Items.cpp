@@ -340,9 +340,13 @@ void AddEffects(Catalog& catalog) {
         svg.Heart(16, 17, 27, Palette::Cherry, kP);
         svg.Close();
     });
-    catalog.Add(fx + "tips_bubble.tga", "tip bubble with a coin", 48, 48, [](Svg& svg) {
-        svg.Shape(Geom::Circle(24, 22, 19), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
-        Coin(svg, 24, 22, 12);
+    // The minigames write "with tips", the amount and its coin and heart inside it, centred on x 150.
+    catalog.Add(fx + "tips_bubble.tga", "minigame result bubble, its tail at the bottom left", 300, 140, [](Svg& svg) {
+        svg.Flat(Geom::Rect(14, 10, 280, 110, 40), Rgb{0, 0, 0}, 0.2);
+        // White text reads on the blue.
+        const Rgb blue = Palette::Sky.Darker(0.3);
+        svg.Shape(Geom::Path("M4 136L40 96L70 110Z", 4, 96, 66, 40), blue, Paint{2.5, 0, 0, 0});
+        svg.Shape(Geom::Rect(8, 4, 284, 110, 40), blue, Paint{2.5, 0.06, 0.1, 0.3});
     });
     catalog.Add("data/fx/rainbow_rays.jpg", "rainbow rays on black (drawn additively)", 256, 256, [](Svg& svg) {
         svg.Flat(Geom::Rect(0, 0, 256, 256), Rgb{0, 0, 0});

@@ -133,8 +133,9 @@ void AddMenu(Catalog& catalog) {
 }
 
 void AddShop(Catalog& catalog) {
-    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 300, 120,
-                [](Svg& svg) { Panel(svg, 0, 0, 294, 114, Palette::Cream); });
+    // The tip centres its lines on x 180 and writes down to y 155 in white: a wide, dark box.
+    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 360, 180,
+                [](Svg& svg) { Panel(svg, 0, 0, 354, 174, Palette::Coffee); });
     catalog.Add("DATA/IMAGES/SHOP/rating_bar.tga", "rank points bar", 200, 24,
                 [](Svg& svg) { Bar(svg, 200, 24, Palette::Butter); });
     // Upgrade icons; the upgrade lists name them icon0, icon1 ...
@@ -158,7 +159,7 @@ void AddTutorial(Catalog& catalog) {
         const char* name;
         const char* path;
     };
-    // Frame parts of a cream box with a 3 px coffee edge, 24 px each.
+    // Frame parts of a coffee box with a 3 px latte edge, 24 px each: the tutorial writes in white.
     const Part parts[] = {{"corner_up_left", "M24 1.5H22A20.5 20.5 0 0 0 1.5 22V24"},
                           {"corner_up_right", "M0 1.5H2A20.5 20.5 0 0 1 22.5 22V24"},
                           {"corner_down_right", "M0 22.5H2A20.5 20.5 0 0 0 22.5 2V0"},
@@ -176,11 +177,11 @@ void AddTutorial(Catalog& catalog) {
                                                            : std::string(p.name) == "corner_down_right" ? "H0Z"
                                                                                                         : "H24Z"),
                                     0, 0, 24, 24),
-                         Palette::Cream);
+                         Palette::Coffee);
             else
-                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Cream);
+                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
             if (p.path[0] != 0)
-                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Coffee, 3);
+                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
         });
     }
     catalog.AddStrip(
@@ -197,12 +198,15 @@ void AddTutorial(Catalog& catalog) {
             svg.Close();
         });
     }
-    catalog.Add(t + "arrow.tga", "plain pointing arrow", 64, 64, [](Svg& svg) {
+    // The game turns the plain arrow from its resting direction, pointing left.
+    catalog.Add(t + "arrow.tga", "plain pointing arrow, pointing left", 64, 64, [](Svg& svg) {
+        svg.Open("rotate(90 32 32)");
         svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kP);
+        svg.Close();
     });
     catalog.Add(t + "arr_base.tga", "tutorial text bubble", 320, 150, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 306, 136, 20), Rgb{0, 0, 0}, 0.25);
-        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Cream, Paint{3, 0.06, 0.05, 0.3});
+        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Coffee, Paint{3, 0.06, 0.05, 0.3});
     });
     catalog.AddStrip(t + "skip_box.tga", "tips box: row 0 tips off, row 1 tips on", 40, 40, 1, 2,
                      [](Svg& svg, int row) {
@@ -213,12 +217,14 @@ void AddTutorial(Catalog& catalog) {
 }
 
 void AddMiniMenu(Catalog& catalog) {
-    catalog.Add("DATA/MINI/MENU/cook.tga", "the cook's portrait in the menu minigame", 120, 120, [](Svg& svg) {
-        svg.Shape(Geom::Circle(60, 60, 56), Palette::Butter.Lighter(0.3), kThin);
-        svg.Raw("<svg width=\"120\" height=\"120\">");
-        DrawPortrait(svg, Cook(), 3, 120, 120);
-        svg.Raw("</svg>");
-    });
+    // Row 0: the food was pre-ordered for the level (the cook smiles in colour); row 1: it was not.
+    catalog.AddStrip(
+        "DATA/MINI/MENU/cook.tga", "the cook beside a food of the menu minigame", 56, 56, 1, 2, [](Svg& svg, int row) {
+            svg.Shape(Geom::Circle(28, 28, 25), row == 0 ? Palette::Butter.Lighter(0.3) : Palette::Grey, kThin);
+            svg.Raw("<svg width=\"56\" height=\"56\"" + std::string(row == 0 ? "" : " opacity=\"0.45\"") + ">");
+            DrawPortrait(svg, Cook(), 3, 56, 56);
+            svg.Raw("</svg>");
+        });
     for (const auto& [name, colour] : {std::pair{"menu_green", Palette::Mint}, std::pair{"menu_red", Palette::Cherry},
                                        std::pair{"menu_yellow", Palette::Butter}}) {
         catalog.Add(std::string("DATA/MINI/MENU/") + name + ".tga", std::string("order card: ") + name, 160, 200,
