@@ -139,6 +139,14 @@ TEST_P(EveryLevelTest, IsPlayedThroughItsInput) {
     EXPECT_TRUE(mDialogs.opened.back().starts_with("levelup")) << mDialogs.opened.back();
     std::fprintf(stderr, "level %d-%d: %d clicks, %d served, score %d, grade %d, clock %u of %u\n", episode, level,
                  mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(), mGame->GetTimeLimit());
+    // Which minigames the level opened, by id.
+    std::map<std::int32_t, std::int32_t> opened;
+    for (const cMinigameLaunch& launch : mDialogs.launches)
+        ++opened[launch.minigame];
+    std::string line;
+    for (const auto& [minigame, count] : opened)
+        line += " " + std::to_string(minigame) + ":" + std::to_string(count);
+    std::fprintf(stderr, "minigames of level %d-%d:%s\n", episode, level, line.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, EveryLevelTest, testing::Range(0, 40));
