@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,14 @@
 namespace Orvel::Platform {
 
 namespace {
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -328,6 +337,9 @@ std::string SettingsStore::Format(const std::vector<Key>& keys) {
 
 std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_view text) {
     std::vector<Key> keys;
+    // The values of the key being read by lower-case name: a later line replaces an earlier one
+    // without a search through all the values before it.
+    std::unordered_map<std::string, std::size_t> valueIndex;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -346,6 +358,7 @@ std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_
             if (!name || at + 1 != line.size() || line[at] != ']')
                 return std::nullopt;
             keys.push_back(Key{*name, {}});
+            valueIndex.clear();
             continue;
         }
         if (keys.empty())
@@ -383,12 +396,11 @@ std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_
             return std::nullopt;
         }
         auto& values = keys.back().values;
-        const auto it = std::find_if(values.begin(), values.end(),
-                                     [&](const auto& entry) { return EqualNoCase(entry.first, *name); });
-        if (it != values.end())
-            it->second = std::move(value);
-        else
+        const auto [it, added] = valueIndex.try_emplace(LowerCase(*name), values.size());
+        if (added)
             values.emplace_back(*name, std::move(value));
+        else
+            values[it->second].second = std::move(value);
     }
     return keys;
 }

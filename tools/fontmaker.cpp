@@ -2,8 +2,8 @@
 // descriptor, for the sample data set.
 //
 //   fontmaker --out data/fonts/general [--family NAME | --font FILE] [--size POINTS]
-//             [--bold] [--italic] [--outline RADIUS | --shadow DX DY] [--latin1]
-//             [--chars UTF8TEXT]
+//             [--bold] [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]
+//             [--latin1] [--chars UTF8TEXT]
 //
 // writes data/fonts/general.png and data/fonts/general.txt.
 
@@ -11,6 +11,7 @@
 
 #include "engine/files/ImageFiles.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +46,19 @@ std::u16string FromUtf8(const std::string& text) {
     return out;
 }
 
+// "RRGGBB" in hexadecimal.
+bool ParseColour(const std::string& text, std::array<std::uint8_t, 3>& colour) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        colour[i] = static_cast<std::uint8_t>(std::stoi(text.substr(i * 2, 2), nullptr, 16));
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
-                         "                 [--italic] [--outline RADIUS | --shadow DX DY] [--latin1] [--chars TEXT]\n");
+                         "                 [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]\n"
+                         "                 [--latin1] [--chars TEXT]\n");
     return 2;
 }
 
@@ -75,6 +86,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--outline" && (v = value())) {
             options.effect = Orvel::FontMaker::Effect::Outline;
             options.outlineRadius = std::atoi(v);
+        } else if (arg == "--outline-colour" && (v = value())) {
+            if (!ParseColour(v, options.outlineColour))
+                return Usage();
         } else if (arg == "--shadow" && i + 2 < argc) {
             options.effect = Orvel::FontMaker::Effect::Shadow;
             options.shadowX = std::atoi(argv[++i]);

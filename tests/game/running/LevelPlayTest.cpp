@@ -6,6 +6,7 @@
 #include "game/level/cWaiter.h"
 
 #include <map>
+#include <string>
 
 namespace Orvel::Test {
 namespace {
@@ -15,20 +16,6 @@ namespace {
 class LevelPlayTest : public RunningLevelTest {
 protected:
     LevelPlayTest() { Player().mTips = 0; }
-
-    // The wishing objects of the scene, in layer order.
-    std::vector<cObject*> Wishing() const {
-        std::vector<cObject*> found;
-        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer)) {
-            auto* o = dynamic_cast<cObject*>(object.get());
-            const bool kind =
-                o != nullptr && (o->GetType() == cObject::kTypeCustomer || o->GetType() == cObject::kTypeTable ||
-                                 o->GetType() == cObject::kTypeCharge);
-            if (kind && o->IsWishing() && o->CanQueueService())
-                found.push_back(o);
-        }
-        return found;
-    }
 
     // Plays until the level-up dialog opens or the limit; the result of every game is `result`.
     void Play(std::int32_t limitTicks, std::int32_t result) {
@@ -42,7 +29,7 @@ protected:
                 mGame->OnMiniGameResult(result, result, 0, 5);
             }
             if (mTicks % 100 == 0)
-                for (cObject* wishing : Wishing())
+                for (cObject* wishing : mGame->FindQueueableWishes())
                     if (Click(*wishing)) {
                         ++mClicks;
                         break;
@@ -60,15 +47,46 @@ protected:
         }
     }
 
-    // A table wish while every table is taken, or a partner behind its leader in the queue.
+    // The waiter comes in queue order: a wish of the customer, or its table's order, is queued.
+    bool IsServiceQueued(const cCustomer& c) const {
+        for (const cWaiterTask* task : mGame->GetTasks())
+            if (task->target == &c || (task->target != nullptr && task->target == c.GetTable()))
+                return true;
+        return false;
+    }
+
+    // The reasons to stay in one state that the customer's rules give.
     bool HasReasonToWait(const cCustomer& c) const {
+        // A table wish while every table is taken.
         if (c.GetWish() != nullptr && c.GetWish() == mGame->FindActionByName("table") && !c.CanQueueService())
             return true;
+        // A partner behind its leader: in the queue, or reading the menu at their table while the
+        // leader orders.
+        const cCustomer* partner = c.GetPartner();
+        if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr &&
+            c.GetTable() != nullptr && partner->GetTable() == c.GetTable())
+            return true;
         return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
-               c.GetState() == cCustomer::kWaitingAtDoor;
+               c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(c);
+    }
+
+    // The waiter with work to do changes its task step within a minute.
+    void WatchWaiter() {
+        const cWaiter* waiter = mGame->GetWaiter();
+        const bool busy = waiter != nullptr && !mGame->GetTasks().empty();
+        const std::pair<std::int32_t, const cObject*> step{waiter != nullptr ? waiter->GetTaskState() : -1,
+                                                           waiter != nullptr ? waiter->GetTarget() : nullptr};
+        if (!busy || step != mWaiterStep) {
+            mWaiterStep = step;
+            mWaiterSince = mTicks;
+        } else if (mTicks - mWaiterSince > 6000 && !mStuck) {
+            mStuck = true;
+            std::fprintf(stderr, "stuck: the waiter in task state %d\n", step.first);
+        }
     }
 
     void Watch() {
+        WatchWaiter();
         std::map<cCustomer*, std::int32_t> now;
         for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
             if (auto* c = dynamic_cast<cCustomer*>(object.get())) {
@@ -93,38 +111,81 @@ protected:
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
+    std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
+    std::int32_t mWaiterSince = 0;
     std::map<cCustomer*, std::int32_t> mSince;
     std::map<cCustomer*, std::int32_t> mStates;
 };
 
-class EveryLevelTest : public LevelPlayTest, public testing::WithParamInterface<std::int32_t> {};
+// How often each minigame opened, by id.
+using MinigameCounts = std::map<std::int32_t, std::int32_t>;
 
-// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
-TEST_P(EveryLevelTest, IsPlayedThroughItsInput) {
-    const std::int32_t episode = GetParam() / 10;
-    const std::int32_t level = GetParam() % 10;
-    // With the room bought the whole cafe is in view, the door included.
-    Player().SetUpgradeLevel(episode, 0, 1);
-    ASSERT_TRUE(Build(episode, level)) << mGame->GetSetupError();
-    Play(60000, 3);
-    const cLevelStats& stats = mGame->GetStats();
-    std::int32_t served = 0;
-    for (std::int32_t n : stats.kinds)
-        served += n;
-    EXPECT_GT(mClicks, 0);
-    EXPECT_GT(served, 0);
-    EXPECT_GT(mGame->GetScore(), 0);
-    EXPECT_FALSE(mStuck);
-    EXPECT_TRUE(mGame->IsLevelOver());
-    ASSERT_FALSE(mDialogs.opened.empty());
-    EXPECT_TRUE(mDialogs.opened.back().starts_with("levelup")) << mDialogs.opened.back();
-    std::fprintf(stderr, "level %d-%d: %d clicks, %d served, score %d, grade %d, clock %u of %u\n", episode, level,
-                 mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(), mGame->GetTimeLimit());
+std::string DescribeCounts(const MinigameCounts& counts) {
+    std::string line;
+    for (const auto& [minigame, count] : counts)
+        line += " " + std::to_string(minigame) + ":" + std::to_string(count);
+    return line;
 }
 
-// Episodes 0 to 2. In episode 3 a guest can read the menu for more than a minute (levels 0, 2, 5 and
-// 9 of its sample data), which the watchdog reports; those levels still end.
-INSTANTIATE_TEST_SUITE_P(SampleLevels, EveryLevelTest, testing::Range(0, 30));
+class EveryLevelTest : public LevelPlayTest {
+protected:
+    // A fresh player, level and watch for each level, so no level depends on the ones before it.
+    void Restart(std::int32_t episode) {
+        mGame.reset();
+        mDialogs = FakeLevelDialogs{};
+        mClicks = 0;
+        mDialogsSeen = 0;
+        mStuck = false;
+        mWaiterStep = {-1, nullptr};
+        mWaiterSince = 0;
+        mSince.clear();
+        mStates.clear();
+        gProfiles.Clear();
+        ASSERT_TRUE(gProfiles.Create(u"Tester", 1, 1));
+        Player().mFirstPlay = 0;
+        Player().mTips = 0;
+        // With the room bought the whole cafe is in view, the door included.
+        Player().SetUpgradeLevel(episode, 0, 1);
+        gRandomSeed = 20261215;
+    }
+
+    // Plays one level to its end by clicking; adds the minigames it opened to `total`.
+    void PlayLevel(std::int32_t episode, std::int32_t level, MinigameCounts& total) {
+        SCOPED_TRACE("level " + std::to_string(episode) + "-" + std::to_string(level));
+        Restart(episode);
+        ASSERT_TRUE(Build(episode, level)) << mGame->GetSetupError();
+        Play(60000, 3);
+        const cLevelStats& stats = mGame->GetStats();
+        std::int32_t served = 0;
+        for (std::int32_t n : stats.kinds)
+            served += n;
+        EXPECT_GT(mClicks, 0);
+        EXPECT_GT(served, 0);
+        EXPECT_GT(mGame->GetScore(), 0);
+        EXPECT_FALSE(mStuck);
+        EXPECT_TRUE(mGame->IsLevelOver());
+        ASSERT_FALSE(mDialogs.opened.empty());
+        EXPECT_TRUE(mDialogs.opened.back().starts_with("levelup")) << mDialogs.opened.back();
+        MinigameCounts opened;
+        for (const cMinigameLaunch& launch : mDialogs.launches)
+            ++opened[launch.minigame];
+        for (const auto& [minigame, count] : opened)
+            total[minigame] += count;
+        std::fprintf(stderr,
+                     "level %d-%d: %d clicks, %d served, score %d, grade %d, ends at %u of %u ms; minigames%s\n",
+                     episode, level, mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(),
+                     mGame->GetTimeLimit(), DescribeCounts(opened).c_str());
+    }
+};
+
+// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
+TEST_F(EveryLevelTest, IsPlayedThroughItsInput) {
+    MinigameCounts total;
+    for (std::int32_t episode = 0; episode < 4; ++episode)
+        for (std::int32_t level = 0; level < 10; ++level)
+            PlayLevel(episode, level, total);
+    std::fprintf(stderr, "minigames opened over the forty levels:%s\n", DescribeCounts(total).c_str());
+}
 
 } // namespace
 } // namespace Orvel::Test
