@@ -1,35 +1,87 @@
-// The allocation hooks of the leak-report build (ORVEL_LEAK_REPORT): every allocation made
-// through the global operator new is kept in the process's leak table until it is deleted,
-// and what is left at exit is written to "mem_leaks.txt". Off by default: the sanitizers
-// own the allocator in the test builds.
-#if defined(ORVEL_LEAK_REPORT)
+// The allocation hooks of the leak-report build (ORVEL_LEAK_REPORT, compiled only into the
+// programs that ask for them): every allocation made through the global operator new is kept
+// in the process's leak table until it is deleted, and what is left at exit is written to
+// "mem_leaks.txt". The sanitizers own the allocator in the test builds, so this build is apart.
+//
+// An entry names its caller as "module+0xOFFSET": `addr2line -f -C -e MODULE 0xOFFSET` turns
+// it into a function, file and line.
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/debug/LeakReporter.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 
-// The table's own allocations are not tracked.
+// Allocations made by the hooks themselves (the table's nodes, the report) are not tracked.
 thread_local bool tInsideHook = false;
 
+// Set once the reporter is gone: frees after it are not looked up.
+constinit std::atomic<bool> sReporterGone{false};
+
+class ReporterAtExit {
+public:
+    ReporterAtExit() {
+        // The report logs its lines at exit: the channel is made now so that it is destroyed
+        // after this reporter, not before.
+        Orvel::Platform::Diagnostics::Prepare();
+        mReporter.emplace();
+        mReporter->SetReportSwitch(true);
+    }
+    ~ReporterAtExit() {
+        mReporter.reset(); // writes the report
+        sReporterGone = true;
+    }
+    ReporterAtExit(const ReporterAtExit&) = delete;
+    ReporterAtExit& operator=(const ReporterAtExit&) = delete;
+
+    Orvel::LeakReporter& Get() { return *mReporter; }
+
+private:
+    std::optional<Orvel::LeakReporter> mReporter;
+};
+
+// Made by the first allocation, before the program's own statics, so it is destroyed (and
+// reports) after them.
 Orvel::LeakReporter& Reporter() {
-    static Orvel::LeakReporter reporter;
-    reporter.SetReportSwitch(true);
-    return reporter;
+    static ReporterAtExit reporter;
+    return reporter.Get();
 }
 
-void* Allocate(std::size_t size, void* caller) {
+// "module+0xOFFSET" of a code address, or the bare address when no module holds it.
+void DescribeCaller(const void* caller, char (&where)[64]) {
+    Dl_info info{};
+    if (dladdr(caller, &info) != 0 && info.dli_fname != nullptr && info.dli_fbase != nullptr) {
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        const char* name = slash != nullptr ? slash + 1 : info.dli_fname;
+        const auto offset = reinterpret_cast<std::uintptr_t>(caller) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+        std::snprintf(where, sizeof where, "%s+0x%jx", name, static_cast<std::uintmax_t>(offset));
+        return;
+    }
+    std::snprintf(where, sizeof where, "%p", caller);
+}
+
+void* Allocate(std::size_t size, const void* caller) {
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (!tInsideHook) {
+    if (!tInsideHook && !sReporterGone) {
         tInsideHook = true;
-        char where[32];
-        std::snprintf(where, sizeof where, "%p", caller);
-        Reporter().Track(reinterpret_cast<std::uintptr_t>(memory), static_cast<std::int32_t>(size), where, 0);
+        char where[64];
+        DescribeCaller(caller, where);
+        const auto recorded =
+            static_cast<std::int32_t>(std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()));
+        Reporter().Track(reinterpret_cast<std::uintptr_t>(memory), recorded, where, 0);
         tInsideHook = false;
     }
     return memory;
@@ -38,7 +90,7 @@ void* Allocate(std::size_t size, void* caller) {
 void Release(void* memory) {
     if (memory == nullptr)
         return;
-    if (!tInsideHook) {
+    if (!tInsideHook && !sReporterGone) {
         tInsideHook = true;
         Reporter().Untrack(reinterpret_cast<std::uintptr_t>(memory));
         tInsideHook = false;
@@ -48,6 +100,8 @@ void Release(void* memory) {
 
 } // namespace
 
+// The nothrow forms of the standard library call these; the aligned forms keep their own
+// allocator and are not tracked.
 void* operator new(std::size_t size) {
     return Allocate(size, __builtin_return_address(0));
 }
@@ -71,5 +125,3 @@ void operator delete(void* memory, std::size_t) noexcept {
 void operator delete[](void* memory, std::size_t) noexcept {
     Release(memory);
 }
-
-#endif
