@@ -102,10 +102,6 @@ std::filesystem::path Diagnostics::GetLogFile() {
     return *channel.logFile;
 }
 
-void Diagnostics::Prepare() {
-    (void)TheChannel();
-}
-
 void Diagnostics::SetEchoToStderr(bool echo) {
     Channel& channel = TheChannel();
     const std::lock_guard<std::mutex> lock(channel.mutex);

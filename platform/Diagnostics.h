@@ -24,10 +24,6 @@ public:
     static void SetLogFile(const std::filesystem::path& path);
     static std::filesystem::path GetLogFile();
 
-    // Makes the channel now: a static object made after this call may log from its destructor
-    // at exit (static objects are destroyed in the reverse order of their making).
-    static void Prepare();
-
     // Stops the copy to stderr (tests that provoke failures on purpose).
     static void SetEchoToStderr(bool echo);
 };

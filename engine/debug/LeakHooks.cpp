@@ -32,9 +32,9 @@ constinit std::atomic<bool> sReporterGone{false};
 class ReporterAtExit {
 public:
     ReporterAtExit() {
-        // The report logs its lines at exit: the channel is made now so that it is destroyed
-        // after this reporter, not before.
-        Orvel::Platform::Diagnostics::Prepare();
+        // The report logs its lines at exit: touching the channel now makes it before this
+        // reporter, so it is destroyed after it. Echo is on until a program turns it off.
+        Orvel::Platform::Diagnostics::SetEchoToStderr(true);
         mReporter.emplace();
         mReporter->SetReportSwitch(true);
     }
