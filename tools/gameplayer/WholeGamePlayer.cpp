@@ -59,6 +59,11 @@ const CBaseDialog* ShownDialog(GameApp& app, std::int32_t id) {
 WholeGamePlayer::WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay)
     : mRandom(seed), mName(std::move(name)), mLevelsToPlay(levelsToPlay), mLevelPlayer(seed) {}
 
+std::int32_t WholeGamePlayer::WonLevels() const {
+    return static_cast<std::int32_t>(
+        std::count_if(mLevels.begin(), mLevels.end(), [](const PlayedLevel& level) { return level.grade >= 2; }));
+}
+
 bool WholeGamePlayer::Fail(std::string why) {
     if (mFailure.empty())
         mFailure = std::move(why);
@@ -82,7 +87,7 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
         return Status::Failed;
     if (mAwaitStore && app.IsFaderIdle() && FrontSlot(app) != static_cast<std::int32_t>(ScreenSlot::Level))
         StoreFinishedLevel();
-    if (mLevelsToPlay > 0 && static_cast<std::int32_t>(mLevels.size()) >= mLevelsToPlay && !mAwaitStore)
+    if (mLevelsToPlay > 0 && WonLevels() >= mLevelsToPlay && !mAwaitStore)
         return Status::Done;
     const std::int32_t slot = FrontSlot(app);
     // Where the game stands: a change of screen, dialog or level clock is progress.
@@ -185,6 +190,11 @@ bool WholeGamePlayer::HandleDialogs(GameApp& app) {
     }
     if (app.FindDialog(kDialogLoadLevel) != nullptr)
         return true;
+    // The level's start dialog may show before the level's screen comes to the front.
+    if (app.FindDialog(kDialogLevelGoal) != nullptr) {
+        PlanKitchen(app);
+        return true;
+    }
     return false;
 }
 
@@ -266,10 +276,6 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
         mMistakesBefore = mLevelPlayer.GamesWithMistakes();
         mLastGame = nullptr;
         mWatchdog.Reset();
-    }
-    if (app.FindDialog(kDialogLevelGoal) != nullptr) {
-        PlanKitchen(app);
-        return;
     }
     if (app.FindDialog(kDialogLevelUp) != nullptr) {
         FinishLevel(app, level);

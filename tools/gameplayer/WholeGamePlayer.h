@@ -18,7 +18,7 @@ class cGame;
 struct PlayedLevel {
     std::int32_t episode = 0;
     std::int32_t level = 0;
-    std::int32_t grade = 0; // as stored: the goal grade reached + 1
+    std::int32_t grade = 0; // as stored: the goal grade reached + 1 (1: lost)
     std::int32_t score = 0;
     std::int32_t money = 0; // the player's money after the level
     std::uint32_t clockMs = 0;
@@ -37,12 +37,14 @@ class WholeGamePlayer {
 public:
     enum class Status { Running, Done, Failed };
 
-    // levelsToPlay: stop after that many finished levels (0: the whole game).
+    // levelsToPlay: stop after that many won levels (0: the whole game); a lost level is played
+    // again, as a person would.
     WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay);
 
     Status Step(GameApp& app);
     const std::string& Failure() const { return mFailure; }
     const std::vector<PlayedLevel>& Levels() const { return mLevels; }
+    std::int32_t WonLevels() const;
     bool ClosingSceneSeen() const { return mClosingSeen; }
     bool HighScoreShown() const { return mHighScoreShown; }
     std::int32_t UpgradesBought() const { return mUpgradesBought; }

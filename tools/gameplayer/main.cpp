@@ -2,14 +2,16 @@
 // game's own input (see WholeGamePlayer.h), and prints what each level gave:
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
-//              [--screenshot file.png] [--window] [engine options such as -changedir=FOLDER]
+//              [--max-memory-growth PCT] [--screenshot file.png] [--window]
+//              [engine options such as -changedir=FOLDER]
 //
-// --levels stops after N finished levels (0, the default: to the high-score table after the
+// --levels stops after N won levels (0, the default: to the high-score table after the
 // closing scene); --updates runs N game updates per loop step (20 by default); --idle-frames
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
-// level and the CPU time per minute of the level's clock. Exit 0 when the run got where it was
-// asked to, 1 on a stuck run, a level that does not end, or an error box.
+// level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
+// the resident memory after a level exceeds the first level's by more than PCT percent. Exit 0 when the run got where
+// it was asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
 
@@ -41,6 +43,7 @@ struct Options {
     std::string name = "Robin";
     std::int32_t updates = 20;
     std::int32_t idleFrames = 300;
+    double maxMemoryGrowth = -1.0; // percent over the first level's; below 0: not checked
     std::string screenshot;
     bool window = false;
     std::vector<std::string> engineArguments;
@@ -62,6 +65,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.updates = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
         else if (arg == "--idle-frames" && value)
             options.idleFrames = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--max-memory-growth" && value)
+            options.maxMemoryGrowth = std::strtod(argv[++i], nullptr);
         else if (arg == "--screenshot" && value)
             options.screenshot = argv[++i];
         else if (arg == "--window")
@@ -194,7 +199,8 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                             "                  [--screenshot file.png] [--window] [engine options]\n");
+                             "                  [--max-memory-growth PCT] [--screenshot file.png] [--window]\n"
+                             "                  [engine options]\n");
         return 2;
     }
     // The game reads its data folder from the working folder, as the game's own program sets it.
@@ -218,7 +224,8 @@ int main(int argc, char** argv) {
     {
         PlayerApp app(std::move(environment), *options, player);
         double firstRss = 0.0;
-        player.SetLevelReport([&app, &firstRss](const PlayedLevel& level) {
+        std::string memoryFailure;
+        player.SetLevelReport([&app, &firstRss, &memoryFailure, &options](const PlayedLevel& level) {
             const double rss = ResidentMegabytes();
             if (firstRss == 0.0)
                 firstRss = rss;
@@ -231,6 +238,10 @@ int main(int argc, char** argv) {
                         level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0,
                         minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
+            if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&
+                memoryFailure.empty())
+                memoryFailure = "the resident memory grew beyond the first level's by more than " +
+                                std::to_string(options->maxMemoryGrowth) + " %";
         });
         app.InitializeApplication();
         app.RunApplication();
@@ -242,6 +253,10 @@ int main(int argc, char** argv) {
                     player.ClosingSceneSeen() ? "seen" : "not seen", player.HighScoreShown() ? "shown" : "not shown");
         if (options->idleFrames > 0 && app.Status() == WholeGamePlayer::Status::Done)
             std::printf("idle: cpu %.2f s per minute of game time\n", app.IdleCpuPerMinute());
+        if (!memoryFailure.empty()) {
+            std::fprintf(stderr, "gameplayer: %s\n", memoryFailure.c_str());
+            exitCode = 1;
+        }
         if (!app.ErrorBox().empty()) {
             std::fprintf(stderr, "gameplayer: an error box: %s\n", app.ErrorBox().c_str());
             exitCode = 1;
