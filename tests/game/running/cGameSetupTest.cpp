@@ -4,6 +4,7 @@
 #include "game/level/cCook.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cEntrance.h"
+#include "game/level/cItemProto.h"
 #include "game/level/cItemSlot.h"
 #include "game/level/cPathFinder.h"
 #include "game/level/cScene.h"
@@ -86,6 +87,37 @@ TEST_F(RunningLevelTest, EverySeatCanBeWalkedTo) {
             }
         }
         EXPECT_GT(tables, 1) << "episode " << episode;
+    }
+}
+
+// A wish to look at or use a thing sends the guest to a place of that thing: every such wish of the
+// four episodes has places for a pair, and each can be walked to.
+TEST_F(RunningLevelTest, EveryWishPlaceCanBeWalkedTo) {
+    for (std::int32_t episode = 0; episode < cGameData::kEpisodeCount; ++episode) {
+        mGame.reset();
+        Player().SetUpgradeLevel(episode, 0, 1);
+        ASSERT_TRUE(Build(episode, 0)) << mGame->GetSetupError();
+        cPathFinder& paths = mGame->GetScene()->GetPathFinder();
+        const FloatPoint start = mGame->GetWaiter()->GetPosition();
+        std::int32_t wishes = 0;
+        for (const cAction& action : mGame->GetActions().All()) {
+            if (action.type != cAction::kSee && action.type != cAction::kUse)
+                continue;
+            ++wishes;
+            const std::string where = "episode " + std::to_string(episode) + " " + action.name;
+            ASSERT_NE(action.target, nullptr) << where;
+            const cItemProto* proto = action.target->GetItemProto();
+            ASSERT_NE(proto, nullptr) << where;
+            const std::int32_t kind = action.type == cAction::kSee ? cItemSlot::kWalk : cItemSlot::kCustomer;
+            EXPECT_GE(proto->GetSlotCount(kind), 2) << where;
+            for (const cItemSlot& slot : proto->GetSlots()) {
+                if (slot.kind != kind)
+                    continue;
+                const FloatPoint end{action.target->GetPosition().x + slot.x, action.target->GetPosition().y + slot.y};
+                EXPECT_TRUE(paths.FindPath(start, end)) << where << " " << slot.name << " at " << end.x << "," << end.y;
+            }
+        }
+        EXPECT_GT(wishes, 0) << "episode " << episode;
     }
 }
 
