@@ -39,6 +39,13 @@ protected:
             if (mDialogs.opened.size() > mDialogsSeen) {
                 const std::string& dialog = mDialogs.opened.back();
                 mDialogsSeen = mDialogs.opened.size();
+                // Asked to close early at the expert goal, the player keeps the cafe open once and
+                // serves its guests to the end.
+                if (dialog == "levelup ask" && !mKeptOpen && mGame->GetClock() < mGame->GetTimeLimit()) {
+                    mKeptOpen = true;
+                    mGame->SetDialogPause(false);
+                    continue;
+                }
                 if (dialog.starts_with("levelup"))
                     return;
                 // The trophy dialog is read and closed.
@@ -116,6 +123,7 @@ protected:
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
+    bool mKeptOpen = false;
     std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
     std::int32_t mWaiterSince = 0;
     std::map<cCustomer*, std::int32_t> mSince;
@@ -141,6 +149,7 @@ protected:
         mClicks = 0;
         mDialogsSeen = 0;
         mStuck = false;
+        mKeptOpen = false;
         mWaiterStep = {-1, nullptr};
         mWaiterSince = 0;
         mSince.clear();
