@@ -25,7 +25,8 @@ TEST_F(RunningLevelTest, TheFirstLevelIsBuiltFromTheSampleData) {
     EXPECT_EQ(mGame->GetWaiter(), mGame->GetScene()->FindObject("hero0"));
     EXPECT_EQ(mGame->GetCook(), mGame->GetScene()->FindObject("cook0"));
     EXPECT_EQ(mGame->GetKitchen(), mGame->GetScene()->FindObject("kitchen"));
-    EXPECT_EQ(mGame->GetSeatItems().size(), 4u); // the tables: the shelf and the stand are stood at
+    // The four tables and the tea stand, whose places guests take to use it; the shelf is looked at.
+    EXPECT_EQ(mGame->GetSeatItems().size(), 5u);
     for (const char* special : {"table", "food", "food_back", "bill", "bill_money", "clean"})
         EXPECT_NE(mGame->FindActionByName(special), nullptr) << special;
     EXPECT_EQ(mGame->GetBillAction(true), mGame->FindActionByName("bill_money"));
@@ -159,11 +160,12 @@ TEST_F(RunningLevelTest, TheBoughtUpgradesFurnishTheLevel) {
         EXPECT_TRUE(shown("table1"));
         // A hidden item's wish is not in the level's actions.
         EXPECT_EQ(mGame->FindActionByName("book") != nullptr, c.location != 0);
-        const std::size_t tables = std::size_t{c.table3} + c.table4;
+        // The bought tables, and the tea stand of the location, whose places guests take.
+        const std::size_t seats = std::size_t{c.table3} + c.table4 + (c.location != 0 ? 1u : 0u);
         if (&c == cases)
             withoutTables = mGame->GetSeatItems().size();
         else
-            EXPECT_EQ(mGame->GetSeatItems().size(), withoutTables + tables);
+            EXPECT_EQ(mGame->GetSeatItems().size(), withoutTables + seats);
     }
     gUpgradeLists[0].Clear();
 }
