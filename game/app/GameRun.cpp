@@ -36,6 +36,10 @@ public:
     // The level played by the script runs several updates per loop step (each a whole 10 ms tick),
     // so a long level needs fewer drawn frames.
     void RunUpdate() override {
+        // On the manual clock the loading thread's work takes no game time: the update waits for it,
+        // so its draws of the shared generator come before the main thread's in every run.
+        if (mOptions.headless && !mScript.HoldsFirstLoad())
+            WaitForLoadingThread();
         const std::int32_t updates = mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep() : 1;
         for (std::int32_t i = 0; i < updates; ++i)
             GameApp::RunUpdate();

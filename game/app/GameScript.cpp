@@ -265,6 +265,10 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
     return false;
 }
 
+bool GameScript::HoldsFirstLoad() const {
+    return std::ranges::any_of(mSteps, [](const Step& step) { return step.command == "hold"; });
+}
+
 std::int32_t GameScript::UpdatesPerStep() const {
     return mNext < mSteps.size() && mSteps[mNext].command == "play" ? kPlayUpdatesPerStep : 1;
 }

@@ -69,6 +69,8 @@ public:
     // Milliseconds from Prepare to the frame each step was taken on.
     const std::vector<double>& StepTimes() const { return mStepTimes; }
     const std::string& Failure() const { return mFailure; }
+    // True when a step stops the first load at a bar (hold).
+    bool HoldsFirstLoad() const;
     // Game updates per loop step: more while the level is played.
     std::int32_t UpdatesPerStep() const;
 
