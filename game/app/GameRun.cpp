@@ -8,7 +8,10 @@
 #include "engine/sound/MusicInterface.h"
 #include "game/ProgramSupport.h"
 #include "game/app/GameApp.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameScript.h"
+#include "game/app/LevelAutoPlayer.h"
+#include "game/level/cGame.h"
 #include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 
@@ -46,6 +49,12 @@ public:
     }
 
     bool DrawFrame() override {
+        if (SkipsReplayFrame()) {
+            // As a frame too early to present: the loop waits for the next update.
+            mUpdateSinceDraw = false;
+            mLastDrawSkipped = true;
+            return false;
+        }
         const bool presented = GameApp::DrawFrame();
         if (!presented)
             return presented;
@@ -64,6 +73,20 @@ public:
     GameScript::Status ScriptStatus() const { return mScriptStatus; }
 
 private:
+    // A headless replay draws a running level as sparsely as the scripted run that recorded it
+    // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update.
+    bool SkipsReplayFrame() {
+        if (!mOptions.headless || !IsPlaying())
+            return false;
+        const cGame* level = LevelAutoPlayer::FindLevel(*this);
+        const bool running = level != nullptr && level->GetClock() > 0 && FindDialog(kDialogLevelUp) == nullptr;
+        if (running && GetUpdateCount() - mLastReplayFrame < GameScript::kPlayUpdatesPerStep)
+            return true;
+        mLastReplayFrame = GetUpdateCount();
+        return false;
+    }
+
+    std::int32_t mLastReplayFrame = 0;
     const GameRunOptions& mOptions;
     GameScript& mScript;
     GameScript::Status mScriptStatus = GameScript::Status::Running;
