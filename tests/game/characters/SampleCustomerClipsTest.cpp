@@ -15,7 +15,8 @@
 namespace Orvel::Test {
 namespace {
 
-constexpr std::array<const char*, 9> kKinds{"beaver", "panda", "cat", "fox", "dog", "turtle", "bunny", "squirrel", "sheep"};
+constexpr std::array<const char*, 9> kKinds{"beaver", "panda", "cat",      "fox",  "dog",
+                                            "turtle", "bunny", "squirrel", "sheep"};
 
 // Box and picture offsets count from the foot point, as the mirrored draw offset does; a box
 // counted from the picture's corner put the hearts of a seated guest half a body beside it.
