@@ -42,6 +42,7 @@ class Window;
 //   play S        play the running level as a person would (LevelAutoPlayer) until its clock
 //                 reaches S seconds (0: no limit) or its result dialog opens; meanwhile the game
 //                 runs kPlayUpdatesPerStep updates per loop step
+//   idle S        the same, but no wish is ever clicked: the guests go unserved
 //   frames N      wait N frames
 //   quit          end the game
 // A step that waits for more than 6000 frames fails the script (play: 6000 frames in which the

@@ -58,7 +58,7 @@ std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::Next(GameApp& app) {
         action = Action{*ok, true};
     else if (level->IsMiniGameOpen())
         action = PlayMinigame(*level);
-    else
+    else if (mWishClicks)
         action = ClickWish(*level);
     if (action && action->click)
         mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;

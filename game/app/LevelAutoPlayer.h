@@ -28,6 +28,8 @@ public:
     static cGame* FindLevel(GameApp& app);
     // The next move or click; none on frames where a person would wait.
     std::optional<Action> Next(GameApp& app);
+    // Off: a player who leaves every wish unclicked (the tutorial and dialogs are still answered).
+    void SetWishClicks(bool on) { mWishClicks = on; }
 
 private:
     std::optional<Action> PlayMinigame(const cGame& level) const;
@@ -36,6 +38,7 @@ private:
     // A person does not click twice within a few updates: the game sees each click first.
     std::int32_t mNextClickUpdate = 0;
     std::uint32_t mLastWishSecond = UINT32_MAX;
+    bool mWishClicks = true;
 };
 
 } // namespace Orvel
