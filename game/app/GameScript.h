@@ -57,7 +57,7 @@ public:
     };
 
     static constexpr std::int32_t kStepFrameLimit = 6000;
-    static constexpr std::int32_t kPlayUpdatesPerStep = 20;
+    static constexpr std::int32_t kPlayUpdatesPerStep = 40;
 
     // False (with the reason) for an unknown command or a missing argument.
     bool Parse(std::string_view text, std::string& error);

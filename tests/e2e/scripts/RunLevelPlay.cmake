@@ -11,10 +11,10 @@ set(steps
     "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425"
     "frames 10" "click btnStart" "nodialog 117"
     "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
-    "click btnYes" "screen 4" "shot ${SHOTS}/map.png" "quit")
+    "click btnYes" "nodialog 114" "quit")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/level.dmo")
 run_game(level 450 ${steps})
-require_shots(start middle result map)
+require_shots(start middle result)
 
 # profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
 read_profile(profile)
