@@ -681,8 +681,9 @@ void DrawPortrait(Svg& svg, const Species& species, int mood, double width, doub
     pose.headTilt = mood == 4 ? -6 : mood == 0 ? 4 : 0;
     pose.armNear = mood == 4 ? 95 : mood == 0 ? 30 : 0;
     pose.armFar = mood == 4 ? 95 : 0;
-    const double scale = height / 115;
-    DrawFigure(svg, species, pose, width / 2, height + 26 * scale, scale);
+    // Head and chest fill the box: the ears' tips may leave it.
+    const double scale = height / 100;
+    DrawFigure(svg, species, pose, width / 2, height + 18 * scale, scale);
 }
 
 } // namespace Artmaker

@@ -131,7 +131,8 @@ void AddSkewer(Catalog& catalog) {
                     [kind](Svg& svg) { Piece(svg, kind); });
     }
     catalog.Add(s + "grill.tga", "skewer game: the grill behind the bowls and the stick", 520, 290, [](Svg& svg) {
-        svg.Shape(Geom::Rect(4, 4, 512, 282, 16), Palette::Ink.Lighter(0.2), kP);
+        // No highlight: a pale disc on the dark grill reads as a stain behind the stick.
+        svg.Shape(Geom::Rect(4, 4, 512, 282, 16), Palette::Ink.Lighter(0.2), Paint{2.5, 0.18, 0.16, 0});
         for (int x = 40; x < 500; x += 40)
             svg.Line(x, 20, x, 150, Palette::Grey, 4, 0.8);
         svg.Flat(Geom::Rect(20, 150, 480, 30, 8), Palette::Cherry.Darker(0.2), 0.6);

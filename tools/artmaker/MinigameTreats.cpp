@@ -81,18 +81,19 @@ void AddFlowers(Catalog& catalog) {
         catalog.Add(f + flower.name + ".tga", std::string("flower stand: a potted ") + flower.name, 80, 150,
                     [&flower](Svg& svg) { PottedFlower(svg, flower); });
         // It rests on the bottom of the customer's box: the thought bubble stands above the
-        // portrait, the lower part is left clear.
+        // portrait, the lower 130 px (a portrait in the tall frame is 125 px) are left clear.
         catalog.Add(f + flower.name + "_close.tga",
-                    std::string("the wanted flower in a thought bubble over the customer: ") + flower.name, 120, 200,
+                    std::string("the wanted flower in a thought bubble over the customer: ") + flower.name, 120, 280,
                     [&flower](Svg& svg) {
-                        svg.Shape(Geom::Circle(26, 140, 6), Palette::White, kThin);
-                        svg.Shape(Geom::Circle(36, 118, 9), Palette::White, kThin);
-                        svg.Shape(Geom::Circle(62, 56, 52), Palette::White, kThin);
-                        FlowerHead(svg, flower, 62, 56, 36);
+                        svg.Shape(Geom::Circle(30, 144, 5), Palette::White, kThin);
+                        svg.Shape(Geom::Circle(40, 124, 8), Palette::White, kThin);
+                        svg.Shape(Geom::Circle(62, 60, 54), Palette::White, kThin);
+                        FlowerHead(svg, flower, 62, 60, 38);
                     });
     }
     catalog.Add(f + "display.tga", "the flower stand: a wooden back with two shelves", 480, 330, [](Svg& svg) {
-        svg.Shape(Geom::Rect(6, 4, 468, 322, 18), kWood.Lighter(0.35), kP);
+        // A highlight this large would lie over the flowers like a stain.
+        svg.Shape(Geom::Rect(6, 4, 468, 322, 18), kWood.Lighter(0.35), Paint{2.5, 0.15, 0.16, 0});
         for (int x = 40; x < 470; x += 48)
             svg.Line(x, 10, x, 320, kWood.Lighter(0.2), 2, 0.6);
         for (const double y : {152.0, 312.0}) {
@@ -151,13 +152,16 @@ void AddIcecream(Catalog& catalog) {
             const std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
             ButtonCel(svg, 110, 40, states[static_cast<std::size_t>(cel)], Palette::Butter);
         });
+    // Kept in the top 150 px: the result bubble rises from below to there.
     catalog.Add(i + "cloud.tga", "ice cream: the customer's thought cloud", 220, 160, [](Svg& svg) {
-        svg.Shape(Geom::Circle(18, 150, 7), Palette::White, kThin);
-        svg.Shape(Geom::Circle(38, 128, 11), Palette::White, kThin);
+        svg.Shape(Geom::Circle(16, 142, 6), Palette::White, kThin);
+        svg.Shape(Geom::Circle(34, 122, 10), Palette::White, kThin);
+        svg.Open("matrix(1 0 0 0.8 0 1.6)");
         svg.Shape(Geom::Path("M60 100Q36 96 44 70Q40 36 80 38Q96 8 132 22Q170 8 184 42Q214 52 200 86Q208 118 170 "
                              "118Q150 136 116 122Q84 134 60 100Z",
                              36, 8, 176, 128),
                   Palette::White, kP);
+        svg.Close();
     });
     catalog.Add(i + "bar.tga", "ice cream: the bar of the four flavour zones, 150 px each", 600, 30, [](Svg& svg) {
         svg.Flat(Geom::Rect(2, 4, 598, 26, 12), Rgb{0, 0, 0}, 0.25);

@@ -118,7 +118,8 @@ void AddBento(Catalog& catalog) {
     catalog.Add(b + "box.tga", "the empty bento box", 300, 260, [](Svg& svg) {
         svg.Flat(Geom::Rect(10, 12, 286, 244, 22), Rgb{0, 0, 0}, 0.25);
         svg.Shape(Geom::Rect(4, 4, 286, 244, 22), Palette::Cherry.Darker(0.25), kP);
-        svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), kThin);
+        // No highlight inside: a pale disc on the dark floor reads as a stain under the pieces.
+        svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), Paint{2, 0.1, 0.12, 0});
     });
     catalog.Add(b + "mat.tga", "the bamboo mat the pieces lie on", 460, 120, [](Svg& svg) {
         svg.Shape(Geom::Rect(4, 4, 452, 112, 10), Rgb{0xD8, 0xC0, 0x78}, kP);
@@ -277,6 +278,12 @@ void AddMinigames(Catalog& catalog) {
     catalog.Add("data/mini/frame.tga", "minigame portrait frame", 260, 300, [](Svg& svg) {
         svg.Shape(Geom::Rect(6, 6, 248, 288, 24), Palette::Cream, kP);
         svg.Shape(Geom::Rect(22, 22, 216, 256, 16), Palette::Sky.Lighter(0.35), kThin);
+    });
+    // The frame of the games whose portrait box is inset 55 px at the sides: as wide as a
+    // portrait is, so the face fills the window instead of sitting small at its foot.
+    catalog.Add("data/mini/frame_wide.tga", "minigame portrait frame, wide", 280, 180, [](Svg& svg) {
+        svg.Shape(Geom::Rect(6, 6, 268, 168, 24), Palette::Cream, kP);
+        svg.Shape(Geom::Rect(20, 18, 240, 150, 16), Palette::Sky.Lighter(0.35), kThin);
     });
 }
 
