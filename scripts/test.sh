@@ -18,8 +18,10 @@ build=build/asan
 # build leaves out its file-replay copies of them.
 fuzz_here=ON
 command -v clang++ >/dev/null && fuzz_here=OFF
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON \
-  -DORVEL_BUILD_FUZZ="$fuzz_here"
+# Test code itself does little work: it compiles unoptimised.
+test_build=(-DORVEL_TEST_COMPILE_OPTIONS=-O0)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
+  -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ="$fuzz_here"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
@@ -41,7 +43,8 @@ thread_tests=(
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads"
   "game_app_tests:GameAppShopLoad.*"
 )
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
+  -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
 for t in "${thread_tests[@]}"; do

@@ -34,6 +34,10 @@ bool CharacterWatchdog::HasReasonToWait(cGame& level, const cCustomer& c) const 
     if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr && c.GetTable() != nullptr &&
         partner->GetTable() == c.GetTable())
         return true;
+    // A partner waiting beside a thing while its leader there waits for a table.
+    if (c.GetState() == cCustomer::kWaitingAtPlace && partner != nullptr &&
+        partner->GetWish() == level.FindActionByName("table") && !partner->CanQueueService())
+        return true;
     return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
            c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(level, c);
 }

@@ -1,10 +1,7 @@
 #include "RunningLevelFixture.h"
 
-#include "game/level/cCustomer.h"
+#include "game/level/CharacterWatchdog.h"
 #include "game/level/cLevelActions.h"
-#include "game/level/cTable.h"
-#include "game/level/cTask.h"
-#include "game/level/cWaiter.h"
 
 #include <map>
 #include <string>
@@ -13,7 +10,7 @@ namespace Orvel::Test {
 namespace {
 
 // A player that clicks the first waiting wish once a second and plays every minigame to a good
-// result; a watchdog reports a customer that stays in one state for 60 s of game time.
+// result; the level's character watchdog reports a customer or the waiter stuck for 60 s of game time.
 class LevelPlayTest : public RunningLevelTest {
 protected:
     LevelPlayTest() { Player().mTips = 0; }
@@ -55,68 +52,11 @@ protected:
         }
     }
 
-    // The waiter comes in queue order: a wish of the customer, or its table's order, is queued.
-    bool IsServiceQueued(const cCustomer& c) const {
-        for (const cWaiterTask* task : mGame->GetTasks())
-            if (task->target == &c || (task->target != nullptr && task->target == c.GetTable()))
-                return true;
-        return false;
-    }
-
-    // The reasons to stay in one state that the customer's rules give.
-    bool HasReasonToWait(const cCustomer& c) const {
-        // A table wish while every table is taken.
-        if (c.GetWish() != nullptr && c.GetWish() == mGame->FindActionByName("table") && !c.CanQueueService())
-            return true;
-        // A partner behind its leader: in the queue, or reading the menu at their table while the
-        // leader orders.
-        const cCustomer* partner = c.GetPartner();
-        if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr &&
-            c.GetTable() != nullptr && partner->GetTable() == c.GetTable())
-            return true;
-        // A partner waiting beside a thing while its leader there waits for a table.
-        if (c.GetState() == cCustomer::kWaitingAtPlace && partner != nullptr &&
-            partner->GetWish() == mGame->FindActionByName("table") && !partner->CanQueueService())
-            return true;
-        return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
-               c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(c);
-    }
-
-    // The waiter with work to do changes its task step within a minute.
-    void WatchWaiter() {
-        const cWaiter* waiter = mGame->GetWaiter();
-        const bool busy = waiter != nullptr && !mGame->GetTasks().empty();
-        const std::pair<std::int32_t, const cObject*> step{waiter != nullptr ? waiter->GetTaskState() : -1,
-                                                           waiter != nullptr ? waiter->GetTarget() : nullptr};
-        if (!busy || step != mWaiterStep) {
-            mWaiterStep = step;
-            mWaiterSince = mTicks;
-        } else if (mTicks - mWaiterSince > 6000 && !mStuck) {
-            mStuck = true;
-            std::fprintf(stderr, "stuck: the waiter in task state %d\n", step.first);
-        }
-    }
-
     void Watch() {
-        WatchWaiter();
-        std::map<cCustomer*, std::int32_t> now;
-        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
-            if (auto* c = dynamic_cast<cCustomer*>(object.get())) {
-                const auto seen = mSince.find(c);
-                const bool same = seen != mSince.end() && mStates[c] == c->GetState();
-                // Waiting with a reason does not count.
-                now[c] = same && !HasReasonToWait(*c) ? seen->second : mTicks;
-                mStates[c] = c->GetState();
-                if (mTicks - now[c] > 6000 && !mStuck) {
-                    mStuck = true;
-                    const FloatPoint at = gSceneView.WorldToScreen(c->GetPosition());
-                    std::fprintf(stderr, "stuck: %s in state %d wish %s queueable %d at %.0f,%.0f pointable %d\n",
-                                 c->GetSubType().c_str(), c->GetState(),
-                                 c->GetWish() ? c->GetWish()->name.c_str() : "-", c->CanQueueService(), at.x, at.y,
-                                 PointOver(*c).has_value());
-                }
-            }
-        mSince = now;
+        if (mWatchdog.Watch(*mGame) && !mStuck) {
+            mStuck = true;
+            std::fprintf(stderr, "stuck: %s\n", mWatchdog.Reason().c_str());
+        }
     }
 
     std::int32_t mTicks = 0;
@@ -124,10 +64,7 @@ protected:
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
     bool mKeptOpen = false;
-    std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
-    std::int32_t mWaiterSince = 0;
-    std::map<cCustomer*, std::int32_t> mSince;
-    std::map<cCustomer*, std::int32_t> mStates;
+    CharacterWatchdog mWatchdog;
 };
 
 // How often each minigame opened, by id.
@@ -150,10 +87,7 @@ protected:
         mDialogsSeen = 0;
         mStuck = false;
         mKeptOpen = false;
-        mWaiterStep = {-1, nullptr};
-        mWaiterSince = 0;
-        mSince.clear();
-        mStates.clear();
+        mWatchdog.Reset();
         gProfiles.Clear();
         ASSERT_TRUE(gProfiles.Create(u"Tester", 1, 1));
         Player().mFirstPlay = 0;
