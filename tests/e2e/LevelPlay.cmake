@@ -10,4 +10,4 @@ add_test(NAME e2e_level_play_headless
                  -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/level_play_home
                  -DSHOTS=${CMAKE_BINARY_DIR}/e2e/level_play
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLevelPlay.cmake)
-set_tests_properties(e2e_level_play_headless PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_tests_properties(e2e_level_play_headless PROPERTIES TIMEOUT 500 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
