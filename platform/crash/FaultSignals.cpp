@@ -1,5 +1,6 @@
 #include "platform/crash/FaultSignals.h"
 
+#include "platform/MappedFile.h"
 #include "platform/crash/AlternateStack.h"
 #include "platform/crash/FaultCause.h"
 
@@ -76,6 +77,9 @@ void ClearAlignmentCheck() {
 }
 
 void OnFaultSignal(int signal, siginfo_t* info, void* context) {
+    // A mapped file cut short under a guarded copy is that copy's failure, not a crash.
+    if (signal == SIGBUS)
+        MappedFile::ResumeFaultedCopy();
     ClearAlignmentCheck();
     FaultRecord record;
     record.signal = signal;
