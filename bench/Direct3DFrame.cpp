@@ -5,6 +5,7 @@
 // renderer (SDL_RenderGeometry) and through pixman composites of the same images.
 #include "bench/support/RatioReporter.h"
 #include "engine/display/D3DInterface.h"
+#include "engine/display/TextureSizeRule.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ constexpr std::int32_t kGlyphHeight = 16;
 constexpr std::int32_t kAtlasColumns = 16;
 constexpr std::int32_t kAtlasRows = 6;
 constexpr float kStretch = 1.25f;
+constexpr std::uint32_t kTint = 0xC0FF9040u;
 
 struct Picture {
     std::int32_t width = 0;
@@ -111,7 +113,7 @@ struct Scene {
             s.tinted = i < kTinted;
             s.additive = i >= kTinted && i < kTinted + kAdditive;
             s.bilinear = i % 3 == 0;
-            s.tint = s.tinted ? 0xC0FF9040u : 0xFFFFFFFFu;
+            s.tint = s.tinted ? kTint : 0xFFFFFFFFu;
             sprites.push_back(s);
         }
         for (std::int32_t line = 0; line < kTextLines; ++line) {
@@ -140,6 +142,12 @@ std::unique_ptr<Orvel::MemoryImage> MakeImage(const Picture& picture) {
     return image;
 }
 
+// An opaque image would go to a 16-bit texture; the other sides draw it at full colour.
+std::unique_ptr<Orvel::MemoryImage> FullColour(std::unique_ptr<Orvel::MemoryImage> image) {
+    image->mTextureFlags |= Orvel::kTextureNever565;
+    return image;
+}
+
 // Which parts of the scene a draw takes: all for the timing, one at a time to find where the
 // pictures differ.
 enum Part : std::uint32_t {
@@ -165,7 +173,7 @@ struct OursFrame {
     std::vector<std::uint32_t> frame =
         std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
     Orvel::D3DInterface renderer;
-    std::unique_ptr<Orvel::MemoryImage> background = MakeImage(scene.background);
+    std::unique_ptr<Orvel::MemoryImage> background = FullColour(MakeImage(scene.background));
     std::vector<std::unique_ptr<Orvel::MemoryImage>> pictures;
     std::unique_ptr<Orvel::MemoryImage> atlas = MakeImage(scene.atlas);
     bool ready = false;
@@ -329,53 +337,57 @@ std::vector<std::uint32_t> Premultiplied(const Picture& p) {
     return out;
 }
 
+// pixman has no way to multiply a source by a colour per channel before blending (a
+// component-alpha mask also weighs the destination per channel, a different picture): the
+// tinted sprites are drawn from tinted copies made once, as the premultiplied ones are.
+Picture Tinted(const Picture& p, std::uint32_t tint) {
+    Picture out = p;
+    const auto scale = [](std::uint32_t value, std::uint32_t factor) { return (value * factor + 127) / 255; };
+    for (std::uint32_t& c : out.pixels) {
+        const std::uint32_t a = scale(c >> 24, tint >> 24);
+        const std::uint32_t r = scale((c >> 16) & 0xFF, (tint >> 16) & 0xFF);
+        const std::uint32_t g = scale((c >> 8) & 0xFF, (tint >> 8) & 0xFF);
+        const std::uint32_t b = scale(c & 0xFF, tint & 0xFF);
+        c = a << 24 | r << 16 | g << 8 | b;
+    }
+    return out;
+}
+
 struct PixmanFrame {
     const Scene& scene = TheScene();
-    std::vector<std::uint32_t> frame =
-        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
     pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
     std::vector<std::vector<std::uint32_t>> storage;
     pixman_image_t* background = nullptr;
-    std::vector<pixman_image_t*> pictures;
-    std::vector<pixman_image_t*> stretched;
+    // Indexed by picture, then plain or tinted.
+    std::vector<std::array<pixman_image_t*, 2>> pictures;
+    std::vector<std::array<pixman_image_t*, 2>> stretched;
     pixman_image_t* atlas = nullptr;
-    pixman_image_t* tintMask = nullptr;
 
     PixmanFrame() {
-        storage.reserve(16);
+        storage.reserve(32);
         background = Image(scene.background);
         for (const Picture& p : scene.pictures) {
-            pictures.push_back(Image(p));
-            // A second image over the same pixels carries the stretch and the bilinear filter.
-            stretched.push_back(
-                pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4));
-            pixman_transform_t transform;
-            pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kStretch),
-                                        pixman_double_to_fixed(1.0 / kStretch));
-            pixman_image_set_transform(stretched.back(), &transform);
-            pixman_image_set_filter(stretched.back(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            // Edge texels repeat outward, as the device's clamp addressing reads them (and pixman's
-            // padded bilinear fast path is its quickest).
-            pixman_image_set_repeat(stretched.back(), PIXMAN_REPEAT_PAD);
+            std::array<pixman_image_t*, 2> plain{};
+            std::array<pixman_image_t*, 2> scaled{};
+            for (std::size_t tinted = 0; tinted < 2; ++tinted) {
+                plain[tinted] = Image(tinted != 0 ? Tinted(p, kTint) : p);
+                scaled[tinted] = Stretched(p.width, p.height);
+            }
+            pictures.push_back(plain);
+            stretched.push_back(scaled);
         }
         atlas = Image(scene.atlas);
-        // The tint as a component-alpha mask: each channel scaled by the tint's, alpha by its alpha.
-        const std::uint32_t tint = 0xC0FF9040u;
-        const pixman_color_t tintColor{static_cast<std::uint16_t>(((tint >> 16) & 0xFF) * 257 * (tint >> 24) / 255),
-                                       static_cast<std::uint16_t>(((tint >> 8) & 0xFF) * 257 * (tint >> 24) / 255),
-                                       static_cast<std::uint16_t>((tint & 0xFF) * 257 * (tint >> 24) / 255),
-                                       static_cast<std::uint16_t>((tint >> 24) * 257)};
-        tintMask = pixman_image_create_solid_fill(&tintColor);
-        pixman_image_set_component_alpha(tintMask, 1);
         Draw(kAllParts);
     }
     ~PixmanFrame() {
-        pixman_image_unref(tintMask);
         pixman_image_unref(atlas);
-        for (pixman_image_t* p : pictures)
-            pixman_image_unref(p);
-        for (pixman_image_t* p : stretched)
-            pixman_image_unref(p);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            for (std::size_t tinted = 0; tinted < 2; ++tinted) {
+                pixman_image_unref(pictures[i][tinted]);
+                pixman_image_unref(stretched[i][tinted]);
+            }
+        }
         pixman_image_unref(background);
         pixman_image_unref(dest);
     }
@@ -383,6 +395,21 @@ struct PixmanFrame {
     pixman_image_t* Image(const Picture& p) {
         storage.push_back(Premultiplied(p));
         return pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4);
+    }
+
+    // A second image over the pixels made last carries the stretch and the bilinear filter.
+    pixman_image_t* Stretched(std::int32_t width, std::int32_t height) {
+        pixman_image_t* image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, storage.back().data(), width * 4);
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kStretch),
+                                    pixman_double_to_fixed(1.0 / kStretch));
+        pixman_image_set_transform(image, &transform);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // Edge texels repeat outward, as the device's clamp addressing reads them (and pixman's
+        // padded bilinear fast path is its quickest).
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        return image;
     }
 
     void Draw(std::uint32_t parts) {
@@ -393,10 +420,11 @@ struct PixmanFrame {
             if (!Takes(parts, s)) {
                 continue;
             }
-            pixman_image_t* source = (s.bilinear ? stretched : pictures)[static_cast<std::size_t>(s.picture)];
+            const auto& images = (s.bilinear ? stretched : pictures)[static_cast<std::size_t>(s.picture)];
+            pixman_image_t* source = images[s.tinted ? 1 : 0];
             const std::int32_t size = scene.SpriteSize(s);
-            pixman_image_composite32(s.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, s.tinted ? tintMask : nullptr,
-                                     dest, 0, 0, 0, 0, s.x, s.y, size, size);
+            pixman_image_composite32(s.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0,
+                                     s.x, s.y, size, size);
         }
         if ((parts & kText) != 0) {
             for (const Glyph& g : scene.glyphs) {

@@ -1,4 +1,5 @@
 #include "platform/MappedFile.h"
+#include "platform/crash/FaultSignals.h"
 #include "platform/Diagnostics.h"
 
 #include "support/TempFolder.h"
@@ -55,8 +56,9 @@ TEST_F(MappedFileTest, CopiesRangesInsideTheFileAndRefusesTheOthers) {
     for (const auto& c : cases) {
         std::vector<std::uint8_t> out(c.count, 0);
         EXPECT_EQ(mapped->Copy(c.offset, out, c.mask), c.copied) << c.offset << "+" << c.count;
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.offset;
+        }
     }
 }
 
@@ -85,6 +87,23 @@ TEST_F(MappedFileTest, FileCutShortUnderTheMappingFailsTheCopyInsteadOfCrashing)
     EXPECT_EQ(out.back(), 'z');
     // The handler is still in place for a second fault.
     EXPECT_FALSE(mapped->Copy(page * 3, out));
+}
+
+// The crash catcher, installed after the mapping, takes bus errors first: a copy's fault still
+// fails only that copy and never reaches the crash report.
+TEST_F(MappedFileTest, CrashCatcherInstalledLaterLeavesTheCopysFaultToTheCopy) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::filesystem::path path = mFolder.Write("late.bin", std::string(page * 2, 'y'));
+    auto mapped = Map(path);
+    ASSERT_NE(mapped, nullptr);
+    static bool reported = false;
+    ASSERT_TRUE(Platform::FaultSignals::Install([](const Platform::FaultRecord&) { reported = true; }));
+    std::filesystem::resize_file(path, page);
+    std::vector<std::uint8_t> out(page);
+    const bool copied = mapped->Copy(page, out);
+    Platform::FaultSignals::Restore();
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(reported);
 }
 
 } // namespace
