@@ -355,7 +355,8 @@ Picture Tinted(const Picture& p, std::uint32_t tint) {
 
 struct PixmanFrame {
     const Scene& scene = TheScene();
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    std::vector<std::uint32_t> frame =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
     pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
     std::vector<std::vector<std::uint32_t>> storage;
     pixman_image_t* background = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/MappedFile.h"
-#include "platform/crash/FaultSignals.h"
 #include "platform/Diagnostics.h"
+#include "platform/crash/FaultSignals.h"
 
 #include "support/TempFolder.h"
 
