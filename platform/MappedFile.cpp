@@ -98,6 +98,9 @@ bool MappedFile::Copy(const std::size_t offset, const std::span<std::uint8_t> ou
         return false;
     if (out.empty())
         return true;
+    // A large copy has its pages mapped in by one call rather than a fault every few pages.
+    if (out.size() >= kPopulateBytes)
+        Advise(offset, out.size(), MADV_POPULATE_READ);
     sigjmp_buf guard;
     if (sigsetjmp(guard, 0) != 0)
         return false; // the file lost these bytes; the guard was cleared by the handler
@@ -110,13 +113,17 @@ bool MappedFile::Copy(const std::size_t offset, const std::span<std::uint8_t> ou
 }
 
 void MappedFile::WillNeed(const std::size_t offset, const std::size_t count) const {
+    Advise(offset, count, MADV_WILLNEED);
+}
+
+void MappedFile::Advise(const std::size_t offset, const std::size_t count, const int advice) const {
     if (mBytes == nullptr || offset >= mSize)
         return;
-    // madvise wants a page-aligned start.
+    // madvise wants a page-aligned start; a refusal (an older kernel) only costs speed.
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t start = offset / page * page;
     const std::size_t end = offset + std::min(count, mSize - offset);
-    madvise(const_cast<std::uint8_t*>(mBytes) + start, end - start, MADV_WILLNEED);
+    madvise(const_cast<std::uint8_t*>(mBytes) + start, end - start, advice);
 }
 
 void MappedFile::ResumeFaultedCopy() {

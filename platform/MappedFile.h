@@ -35,7 +35,10 @@ public:
     static void ResumeFaultedCopy();
 
 private:
+    static constexpr std::size_t kPopulateBytes = std::size_t{64} << 10;
+
     MappedFile(const std::uint8_t* bytes, std::size_t size) : mBytes(bytes), mSize(size) {}
+    void Advise(std::size_t offset, std::size_t count, int advice) const;
 
     const std::uint8_t* mBytes = nullptr;
     std::size_t mSize = 0;
