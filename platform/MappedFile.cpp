@@ -1,6 +1,7 @@
 #include "platform/MappedFile.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/crash/FaultSignals.h"
 
 #include <setjmp.h>
 #include <signal.h>
@@ -27,6 +28,7 @@ thread_local sigjmp_buf* tCopyGuard = nullptr;
 struct sigaction gPreviousBusAction {};
 
 void OnBusError(int signal, siginfo_t* info, void* context) {
+    FaultSignals::ClearAlignmentCheck();
     MappedFile::ResumeFaultedCopy();
     const struct sigaction& previous = gPreviousBusAction;
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
@@ -44,7 +46,11 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     sigaction(signal, &standard, nullptr);
 }
 
+// Where the crash catcher is in place it hands bus errors to ResumeFaultedCopy itself, and a
+// handler of ours on top would run before its own first steps.
 void InstallBusHandler() {
+    if (FaultSignals::IsInstalled())
+        return;
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction action {};
