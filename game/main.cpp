@@ -164,19 +164,11 @@ std::string MakeImageFont() {
     options.pointSize = 16;
     options.bold = true;
     options.effect = FontMaker::Effect::Outline;
-    options.imageName = "general.png";
-    FontMaker::Output made;
     std::string error;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    if (!FontMaker::Make(options, made, error) ||
-        !WritePngFile((folder / "general.png").string(), made.width, made.height, made.pixels)) {
+    if (!FontMaker::MakeFiles(options, folder / "general", error)) {
         std::fprintf(stderr, "orvel: cannot make the image font: %s\n", error.c_str());
         return {};
     }
-    const std::vector<std::uint8_t> bytes = FontMaker::DescriptorBytes(made.descriptor);
-    std::ofstream(descriptor, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return descriptor.string();
 }
 

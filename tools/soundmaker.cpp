@@ -2,6 +2,8 @@
 // files the sound manager and the music interface read directly.
 //
 //   soundmaker --out data/sound        writes click.wav and menu.wav there
+#include "tools/ToolHelp.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -92,11 +94,20 @@ std::vector<float> MenuTune() {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "soundmaker: makes the sample data's sounds, a button click and a looping menu tune\n"
+    "(click.wav and menu.wav, PCM WAV).\n"
+    "\n"
+    "usage: soundmaker --out FOLDER\n"
+    "\n"
+    "  --out FOLDER  where the sounds go (made when missing)\n"
+    "  --help        this text\n";
+
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "--out") {
-        std::fprintf(stderr, "usage: soundmaker --out <folder>\n");
-        return 2;
-    }
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
+    if (argc != 3 || std::string(argv[1]) != "--out")
+        return Orvel::Tools::UsageError(kHelp);
     const std::filesystem::path folder = argv[2];
     std::error_code error;
     std::filesystem::create_directories(folder, error);

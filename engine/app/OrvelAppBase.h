@@ -87,6 +87,9 @@ public:
     virtual void ShutDownApplication();
     // Ends the process with the code (display settings are never changed here).
     void RestoreDisplayAndExit(int exitCode);
+    // The code of every end after a fatal error (bad option, unreadable demo, no display),
+    // so that scripts see the failure.
+    static constexpr int kFatalErrorExitCode = 1;
 
     virtual void ReadCommandLine();
     virtual void SplitCommandLine(const std::string& options);

@@ -173,7 +173,7 @@ void OrvelAppBase::UseNewScreenImage() {
 
 void OrvelAppBase::FailDisplay(const std::u16string& text) {
     ShowFatalErrorWide(text);
-    RestoreDisplayAndExit(1);
+    RestoreDisplayAndExit(kFatalErrorExitCode);
 }
 
 // What the display reads of the application, brought up to date before each set-up.

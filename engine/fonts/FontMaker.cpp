@@ -1,8 +1,13 @@
 #include "engine/fonts/FontMaker.h"
 
+#include "engine/files/ImageFiles.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/FontFace.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace Orvel {
@@ -76,6 +81,35 @@ std::u16string FontMaker::Quote(const std::u16string& text) {
         out += ch;
     }
     return out + quote;
+}
+
+bool FontMaker::MakeFiles(Options options, const std::filesystem::path& base, std::string& error) {
+    const std::string png = base.string() + ".png";
+    const std::string text = base.string() + ".txt";
+    if (std::string why; base.has_parent_path() && !Platform::UserFolders().MakeFolder(base.parent_path(), &why)) {
+        error = "cannot make the folder " + base.parent_path().string() + ": " + why;
+        return false;
+    }
+    options.imageName = base.filename().string() + ".png";
+    Output made;
+    if (!Make(options, made, error)) {
+        if (error.empty())
+            error = "the face makes no font";
+        return false;
+    }
+    errno = 0;
+    if (!WritePngFile(png, made.width, made.height, made.pixels)) {
+        error = "cannot write " + png + ": " + (errno != 0 ? std::strerror(errno) : "the picture could not be encoded");
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = DescriptorBytes(made.descriptor);
+    Platform::AtomicFileWriter out(text);
+    errno = 0;
+    if (!out.Open() || !out.Write(bytes) || !out.Commit()) {
+        error = "cannot write " + text + ": " + (errno != 0 ? std::strerror(errno) : "unknown reason");
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> FontMaker::DescriptorBytes(const std::u16string& descriptor) {

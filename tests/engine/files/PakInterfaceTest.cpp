@@ -394,5 +394,19 @@ TEST_F(PakInterfaceTest, BuiltArchiveReadsLikeTheFolderItWasBuiltFrom) {
     }
 }
 
+TEST_F(PakInterfaceTest, FolderAddedUnderAPrefixAnswersTheNamesBesideIt) {
+    WriteFile("src/data/sound/click.wav", "click");
+    WriteFile("src/data/data.xml", "<Resources/>");
+
+    PakBuilder builder;
+    std::string error;
+    ASSERT_TRUE(builder.AddFolder(mRoot / "src/data", &error, "data")) << error;
+    ASSERT_TRUE(AddPak(builder));
+    for (const char* name : {"data/sound/click.wav", "DATA\\Sound\\Click.wav", "data/data.xml"})
+        EXPECT_EQ(mPak.Directory().count(NormalizePakPath(name)), 1u) << name;
+    EXPECT_EQ(mPak.Directory().count(NormalizePakPath("sound/click.wav")), 0u);
+    EXPECT_EQ(Text(ReadAll("data/sound/click.wav")), "click");
+}
+
 } // namespace
 } // namespace Orvel::Test

@@ -1,0 +1,95 @@
+# In: PROGRAM, SOUNDMAKER, PAKBUILDER, OUT.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/run")
+set(config "${OUT}/config/Orvel")
+set(ENV{XDG_DATA_HOME} "${OUT}/data")
+set(ENV{XDG_CONFIG_HOME} "${OUT}/config")
+set(ENV{XDG_RUNTIME_DIR} "${OUT}/run")
+set(ENV{ORVEL_DIAGNOSTICS_LOG} "")
+
+# run_program(<expected exit: 0 or FAIL> <what> args...): runs the program, sets SAID to
+# everything it printed.
+function(run_program expected what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if((expected STREQUAL "FAIL" AND rc EQUAL 0) OR (expected STREQUAL "0" AND NOT rc EQUAL 0))
+    message(FATAL_ERROR "${what}: exit ${rc}\n${out}${err}")
+  endif()
+  set(SAID "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_said what text)
+  string(FIND "${SAID}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: \"${text}\" not said:\n${SAID}")
+  endif()
+endfunction()
+
+# Options the program does not know end it with a failing code, naming the option.
+foreach(option extra -bogus)
+  run_program(FAIL "option ${option}" "${PROGRAM}" --headless --frames 5 ${option})
+  expect_said("option ${option}" "Invalid command line parameter: ${option}")
+endforeach()
+
+# No display and no --headless: said, and a failing exit.
+run_program(FAIL "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${PROGRAM}" --frames 5)
+expect_said("no display" "no display could be opened")
+
+# A settings file with a damaged line and a volume out of range: the good values stay, the
+# volume is held to 100 %, the damage is reported once and the file kept as .bad.
+set(damaged "# settings\n[\"\"]\n\"MusicVolume\"=dword:000000c8\nnot a setting\n\"SfxVolume\"=dword:0000001e\n\"PreferredX\"=dword:00000028\n")
+file(WRITE "${config}/settings.reg" "${damaged}")
+run_program(0 "damaged settings" "${PROGRAM}" --headless --nosound --frames 5)
+file(READ "${config}/settings.reg.bad" kept)
+file(READ "${config}/settings.reg" saved)
+if(NOT kept STREQUAL damaged)
+  message(FATAL_ERROR "the damaged file was not kept:\n${kept}")
+endif()
+foreach(line "\"MusicVolume\"=dword:00000064" "\"SfxVolume\"=dword:0000001e" "\"PreferredX\"=dword:00000028")
+  string(FIND "${saved}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the saved settings lack ${line}:\n${saved}")
+  endif()
+endforeach()
+file(READ "${OUT}/data/Orvel/diagnostics.log" log)
+string(REGEX MATCHALL "damaged line 4 ignored" reports "${log}")
+list(LENGTH reports count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the damaged line was reported ${count} times:\n${log}")
+endif()
+
+# The lock files live in the program's own runtime folder.
+if(NOT EXISTS "${OUT}/run/Orvel/OrvelMutex" OR EXISTS "${OUT}/run/OrvelMutex")
+  message(FATAL_ERROR "the lock file is not in ${OUT}/run/Orvel")
+endif()
+
+# A folder where the settings file belongs: reported, the run goes on, the folder stays.
+file(REMOVE "${config}/settings.reg")
+file(MAKE_DIRECTORY "${config}/settings.reg/inside")
+run_program(0 "settings folder" "${PROGRAM}" --headless --nosound --frames 5)
+expect_said("settings folder" "is not a file")
+if(NOT IS_DIRECTORY "${config}/settings.reg/inside")
+  message(FATAL_ERROR "the folder in place of the settings file was touched")
+endif()
+
+# A home folder that does not exist is never made.
+run_program(0 "missing home" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR "HOME=${OUT}/gone/home"
+            "${PROGRAM}" --headless --nosound --frames 5)
+expect_said("missing home" "the home folder ${OUT}/gone/home does not exist")
+if(EXISTS "${OUT}/gone")
+  message(FATAL_ERROR "the missing home folder was made")
+endif()
+
+# The README's archive command: the program finds its sounds in the archive alone.
+file(MAKE_DIRECTORY "${OUT}/pak")
+execute_process(COMMAND "${SOUNDMAKER}" --out "${OUT}/pak/data/sound" RESULT_VARIABLE rc)
+execute_process(COMMAND "${PAKBUILDER}" data main.pak WORKING_DIRECTORY "${OUT}/pak" RESULT_VARIABLE packed)
+if(NOT rc EQUAL 0 OR NOT packed EQUAL 0)
+  message(FATAL_ERROR "making the archive failed: ${rc} ${packed}")
+endif()
+file(REMOVE_RECURSE "${OUT}/pak/data" "${OUT}/data/Orvel/cached")
+run_program(0 "sounds from the archive" "${PROGRAM}" --headless --frames 5 "-changedir=${OUT}/pak")
+string(FIND "${SAID}" "cannot load data/sound" missing)
+if(NOT missing EQUAL -1)
+  message(FATAL_ERROR "the archive made by \"pakbuilder data main.pak\" does not serve the sounds:\n${SAID}")
+endif()
+message(STATUS "exit codes, settings, folders and the archive as a new user meets them")
