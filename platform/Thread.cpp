@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include "platform/crash/AlternateStack.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -26,6 +28,8 @@ Thread Thread::Start(std::function<void()> body, const std::string& name) {
     try {
         thread.mThread = std::thread([body = std::move(body), name]() {
             pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+            // A fault of this thread is reported from a stack of its own.
+            const AlternateStack faultStack;
             body();
         });
     } catch (const std::system_error&) {

@@ -59,7 +59,7 @@ public:
     std::pair<std::int32_t, std::int32_t> MousePosition() const override;
 
     // Crash reporting: a filler event at the current update, so that a replay runs up to it.
-    void WriteCrashFiller();
+    void WriteCrashFiller() override;
     // Playing: shut the application down when the stream runs out (headless replays).
     void SetStopAtStreamEnd(bool stop) { mStopAtStreamEnd = stop; }
 

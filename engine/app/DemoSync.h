@@ -46,6 +46,8 @@ public:
     // user), written after it when recording.
     virtual bool ReadDemoFile(const std::string& path, std::string& errorText) = 0;
     virtual void WriteDemoFile(const std::string& path) = 0;
+    // Recording, at a crash: a filler event at the current update, so a replay runs up to it.
+    virtual void WriteCrashFiller() {}
 
     // A data block: recording writes its bytes, playing replaces them by the recorded ones.
     virtual void SyncBlock(Buffer& block) = 0;

@@ -13,6 +13,7 @@
 #include "engine/common/Buffer.h"
 #include "engine/common/PathHelpers.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/debug/CrashCatcher.h"
 #include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
@@ -66,6 +67,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
       mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); }) {
     gAppBase = this;
     ImageHost::SetProcessHost(this);
+    CrashCatcher::Attach(this);
     LoadJpeg2000Codec();
     mProductVersion = ORVEL_PRODUCT_VERSION;
     mWorkingFolder = PathFolder(mEnvironment.programPath.string(), false);
@@ -99,6 +101,7 @@ OrvelAppBase::~OrvelAppBase() {
     mWidgetManager.reset();
     if (mPreviousLogFile)
         Platform::Diagnostics::SetLogFile(*mPreviousLogFile);
+    CrashCatcher::Detach(this);
     if (gAppBase == this) {
         gAppBase = nullptr;
         // The folder belongs to this run; a later application object states its own.

@@ -20,6 +20,7 @@
 #include "engine/app/QueuedMessages.h"
 #include "engine/app/RegistryAccess.h"
 #include "engine/app/ScreenSaverIdle.h"
+#include "engine/debug/CrashReportHost.h"
 #include "engine/fonts/FontHost.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/Rect.h"
@@ -71,7 +72,8 @@ class OrvelAppBase : public ButtonListener,
                      public DialogListener,
                      public WidgetHost,
                      public ImageHost,
-                     public FontHost {
+                     public FontHost,
+                     public CrashReportHost {
     // The demo player performs recorded input on the application's own state.
     friend class DemoRecorder;
 
@@ -300,6 +302,18 @@ public:
     ImageHost& GetImageHost() override { return *this; }
     void ShowFontError(const std::string& text) override;
 
+    // ---- Crash reporting (OrvelAppBaseCrash.cpp) -----------------------------------------------
+    void HideForCrash() override;
+    std::string GetCrashInfoText() override;
+    void AddCrashReportFields(std::map<std::string, std::string>& fields) override;
+    std::string GetCrashAttachmentPath() override;
+    void PutTextOnClipboard(const std::string& text) override;
+    std::string GetProductName() override { return mProductName; }
+    std::string GetProductVersion() override { return mProductVersion; }
+    std::string FinishDemoForCrash() override;
+    void StopDemoForCrash() override;
+    bool CanShowCrashWindow() override;
+
     // ---- Accessors ---------------------------------------------------------------------------
     WidgetManager& GetWidgetManager() { return *mWidgetManager; }
     SoundManager* GetSoundManager() { return mSoundManager.get(); }
@@ -470,7 +484,9 @@ protected:
     bool mLeaveLoopRequest = false;
     std::atomic<bool> mShutdownRequestedByOtherThread{false};
     bool mClosed = false;
-    bool mHiddenForCrash = false;
+    std::atomic<bool> mHiddenForCrash{false};
+    // "-crash=loading": the loading thread faults as it starts.
+    bool mCrashOnLoadingThread = false;
 
     // Window state.
     bool mWindowedWish = true;

@@ -12,6 +12,7 @@
 #include "engine/common/AppDataFolder.h"
 #include "engine/common/GlobalRandom.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/debug/DeliberateFault.h"
 #include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakInterface.h"
@@ -229,8 +230,11 @@ void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::s
         mPlayingAsked = true;
         mRecordingAsked = false;
     } else if (name == "-crash") {
-        // The crash reporter takes over from here.
-        std::abort();
+        // The crash reporter takes over from here (or from the loading thread's start).
+        if (value == "loading")
+            mCrashOnLoadingThread = true;
+        else if (!RaiseDeliberateFault(value))
+            RaiseDeliberateFault("");
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else if (name == "-changedir") {
@@ -248,7 +252,7 @@ void OrvelAppBase::RunApplication() {
     if (mShuttingDown)
         return;
     LaunchCursorThread();
-    if (mLoadingThreadWanted)
+    if (mLoadingThreadWanted || mCrashOnLoadingThread)
         LaunchLoadingThread();
     Services().GetWindow().Show();
     const std::uint32_t start = Now();

@@ -4,6 +4,7 @@
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/CriticalSectionGuard.h"
+#include "engine/debug/DeliberateFault.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
@@ -73,6 +74,8 @@ void OrvelAppBase::ResetLoadingFlags() {
 }
 
 void OrvelAppBase::LoadingThreadBody() {
+    if (mCrashOnLoadingThread)
+        RaiseDeliberateFault("");
     RunLoadingThreadWork();
     std::fprintf(stderr, "Resource Loading Time: %d\n", static_cast<int>(Now() - mConstructionTick));
     {

@@ -1,0 +1,230 @@
+// The walk grid's A* against a textbook A* on std::priority_queue: the same grid, the same step
+// costs (10 and 14), the same Manhattan x 10 heuristic and the same order among equal costs (an
+// insertion counter in the key), so both find the same routes, and the benchmark checks that.
+
+#include "game/level/cPathFinder.h"
+#include "game/level/cTileMap.h"
+
+#include "bench/support/RatioReporter.h"
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <queue>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Orvel::FloatPoint;
+
+// A cafe of the default size (1400 x 1050 in cells of 32): walls, a counter across the top, rows
+// of tables with chairs, plants along the walls, and the doorway at the bottom.
+void BuildCafe(Orvel::cTileMap& map) {
+    map.Init(1400, 1050, 32, 32, -700.0f, 0.0f);
+    auto block = [&map](int c0, int r0, int c1, int r1) {
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (Orvel::cTileCell* cell = map.CellAt(c, r))
+                    cell->blocked = 1;
+    };
+    block(0, 0, 43, 5); // back wall
+    block(0, 0, 0, 32); // side walls
+    block(43, 0, 43, 32);
+    block(0, 32, 18, 32); // front wall with the doorway
+    block(25, 32, 43, 32);
+    block(4, 8, 30, 9);   // counter, open at the right end
+    block(36, 6, 42, 10); // kitchen
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const int c = 5 + column * 9, r = 13 + row * 6;
+            block(c, r, c + 2, r + 1); // table
+            block(c - 1, r, c - 1, r); // chairs
+            block(c + 3, r + 1, c + 3, r + 1);
+        }
+    }
+    block(1, 12, 1, 12); // plants
+    block(42, 20, 42, 21);
+}
+
+struct Pair {
+    FloatPoint start;
+    FloatPoint goal;
+};
+
+std::vector<Pair> RandomPairs(const Orvel::cTileMap& map, int count) {
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> column(0, map.GetColumns() - 1), row(0, map.GetRows() - 1);
+    auto walkable = [&]() {
+        for (;;) {
+            const int c = column(random), r = row(random);
+            if (map.CellAt(c, r)->blocked == 0)
+                return map.CellCentre(c, r);
+        }
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < count; ++i)
+        pairs.push_back({walkable(), walkable()});
+    return pairs;
+}
+
+// The textbook form: a binary heap with lazy deletion, g and state per cell in flat arrays.
+class TextbookAStar {
+public:
+    explicit TextbookAStar(const Orvel::cTileMap& map)
+        : mMap(map), mColumns(map.GetColumns()), mRows(map.GetRows()),
+          mCount(static_cast<std::size_t>(mColumns * mRows)), mG(mCount), mParent(mCount), mState(mCount),
+          mSeq(mCount) {}
+
+    // The route's cost, or -1 when there is none.
+    std::int32_t Find(FloatPoint startPoint, FloatPoint goalPoint) {
+        const Orvel::cTileCell* s = mMap.CellAt(startPoint);
+        const Orvel::cTileCell* g = mMap.CellAt(goalPoint);
+        if (s == nullptr || g == nullptr || s->blocked || g->blocked)
+            return -1;
+        std::fill(mState.begin(), mState.end(), std::uint8_t{0});
+        mHeap = {};
+        std::uint32_t seq = 0;
+        const int gc = mMap.ColumnOf(goalPoint.x), gr = mMap.RowOf(goalPoint.y);
+        const int start = s->row * mColumns + s->column, goal = g->row * mColumns + g->column;
+        mG[start] = 0;
+        mParent[start] = -1;
+        mState[start] = 1;
+        mSeq[start] = seq;
+        mHeap.push({(std::abs(mMap.ColumnOf(startPoint.x) - gc) + std::abs(mMap.RowOf(startPoint.y) - gr)) * 10, seq++,
+                    start});
+        static constexpr int kSteps[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+        while (!mHeap.empty()) {
+            const Node node = mHeap.top();
+            mHeap.pop();
+            if (mState[node.cell] != 1 || mSeq[node.cell] != node.seq)
+                continue;
+            if (node.cell == goal)
+                return mG[goal];
+            mState[node.cell] = 2;
+            const int c = node.cell % mColumns, r = node.cell / mColumns;
+            for (const auto& step : kSteps) {
+                const int nc = c + step[0], nr = r + step[1];
+                if (nc < 0 || nr < 0 || nc >= mColumns || nr >= mRows)
+                    continue;
+                const int n = nr * mColumns + nc;
+                if (mMap.GetCells()[static_cast<std::size_t>(n)].blocked)
+                    continue;
+                const std::int32_t ng = mG[node.cell] + (step[0] != 0 && step[1] != 0 ? 14 : 10);
+                if (mState[n] != 0 && mG[n] <= ng)
+                    continue;
+                mG[n] = ng;
+                mParent[n] = node.cell;
+                mState[n] = 1;
+                mSeq[n] = seq;
+                mHeap.push({ng + (std::abs(nr - gr) + std::abs(nc - gc)) * 10, seq++, n});
+            }
+        }
+        return -1;
+    }
+
+private:
+    struct Node {
+        std::int32_t f;
+        std::uint32_t seq;
+        int cell;
+        bool operator>(const Node& other) const { return f != other.f ? f > other.f : seq > other.seq; }
+    };
+
+    const Orvel::cTileMap& mMap;
+    int mColumns;
+    int mRows;
+    std::size_t mCount;
+    std::vector<std::int32_t> mG;
+    std::vector<int> mParent;
+    std::vector<std::uint8_t> mState;
+    std::vector<std::uint32_t> mSeq;
+    std::priority_queue<Node, std::vector<Node>, std::greater<>> mHeap;
+};
+
+// The cost of a found path: corner to corner, each leg straight or diagonal, from the start cell.
+std::int32_t PathCost(const Orvel::cTileMap& map, FloatPoint start, const std::vector<FloatPoint>& path) {
+    if (path.empty())
+        return -1;
+    std::int32_t cost = 0;
+    FloatPoint from = map.CellCentre(map.ColumnOf(start.x), map.RowOf(start.y));
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const int dc = std::abs(map.ColumnOf(it->x) - map.ColumnOf(from.x));
+        const int dr = std::abs(map.RowOf(it->y) - map.RowOf(from.y));
+        cost += dc == dr ? dc * 14 : (dc + dr) * 10;
+        from = *it;
+    }
+    return cost;
+}
+
+struct Fixture {
+    Orvel::cTileMap map;
+    std::vector<Pair> pairs;
+    Fixture() {
+        BuildCafe(map);
+        pairs = RandomPairs(map, 1000);
+    }
+};
+
+Fixture& SharedFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_PathFinder_Ours(benchmark::State& state) {
+    Fixture& fixture = SharedFixture();
+    Orvel::cPathFinder finder;
+    finder.Init(&fixture.map, 1500);
+    for (auto _ : state) {
+        std::size_t points = 0;
+        for (const Pair& pair : fixture.pairs) {
+            finder.FindPath(pair.start, pair.goal);
+            points += finder.GetPath().size();
+        }
+        benchmark::DoNotOptimize(points);
+    }
+}
+BENCHMARK(BM_PathFinder_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_PathFinder_PriorityQueue(benchmark::State& state) {
+    Fixture& fixture = SharedFixture();
+    TextbookAStar reference(fixture.map);
+    for (auto _ : state) {
+        std::int32_t total = 0;
+        for (const Pair& pair : fixture.pairs)
+            total += reference.Find(pair.start, pair.goal);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_PathFinder_PriorityQueue)->Unit(benchmark::kMillisecond);
+
+// Both must find a route for the same pairs, at the same cost.
+bool SameRoutes() {
+    Fixture& fixture = SharedFixture();
+    Orvel::cPathFinder finder;
+    finder.Init(&fixture.map, 1500);
+    TextbookAStar reference(fixture.map);
+    int differ = 0;
+    for (const Pair& pair : fixture.pairs) {
+        const std::int32_t ours =
+            finder.FindPath(pair.start, pair.goal) ? PathCost(fixture.map, pair.start, finder.GetPath()) : -1;
+        if (ours != reference.Find(pair.start, pair.goal))
+            ++differ;
+    }
+    std::printf("path costs differing: %d of %zu\n", differ, fixture.pairs.size());
+    return differ == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!SameRoutes())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    OrvelBench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("PathFinderVsPriorityQueue", "BM_PathFinder_Ours", "BM_PathFinder_PriorityQueue");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace Orvel {
+
+// One record of the record file "data.dat": 28 bytes that nothing reads, kept as they are.
+struct DataDatRecord {
+    static constexpr std::size_t kSize = 28;
+    std::array<std::uint8_t, kSize> mBytes{};
+};
+
+extern std::vector<DataDatRecord> gDataRecords;
+
+// Reads the whole records of the file (a trailing part record is dropped); false when the
+// file is missing, empty or unreadable.
+bool LoadDataDat(const std::filesystem::path& path);
+std::vector<DataDatRecord> ParseDataRecords(std::span<const std::uint8_t> bytes);
+void ClearDataRecords();
+
+} // namespace Orvel

@@ -1,0 +1,29 @@
+#include "game/app/HighScores.h"
+
+#include "game/app/Profiles.h"
+
+namespace Orvel {
+
+HighScoreTable gHighScores;
+
+bool LoadHighScores(const std::filesystem::path& path) {
+    return gHighScores.Load(path);
+}
+
+std::int32_t AddHighScore() {
+    const sProfile* profile = CurrentProfile();
+    if (profile == nullptr)
+        return 0;
+    const std::int32_t rank = gHighScores.Add(profile->Name(), static_cast<std::uint32_t>(profile->mTotalScore));
+    if (rank > 0 && gHighScores.SaveFailed())
+        ReportPlayerFileNotSaved(gHighScores.File().Path());
+    return rank;
+}
+
+void ClearHighScores() {
+    gHighScores.Clear();
+    if (gHighScores.SaveFailed())
+        ReportPlayerFileNotSaved(gHighScores.File().Path());
+}
+
+} // namespace Orvel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "game/app/HighScoreTable.h"
+
+namespace Orvel {
+
+extern HighScoreTable gHighScores;
+
+bool LoadHighScores(const std::filesystem::path& path);
+// Enters the current profile's total score; its 1-based rank, or 0.
+std::int32_t AddHighScore();
+// Empties the table and saves it.
+void ClearHighScores();
+
+} // namespace Orvel

@@ -1,0 +1,119 @@
+#include "game/level/cImageCache.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+cImageCache* gImageCache = nullptr;
+
+namespace {
+
+constexpr std::size_t kReservedEntries = 1000;
+
+} // namespace
+
+cImageCache::cImageCache(Loader loader) : mLoader(std::move(loader)) {
+    Reset();
+}
+
+cImageCache::~cImageCache() {
+    DeleteAll();
+    if (gImageCache == this)
+        gImageCache = nullptr;
+}
+
+void cImageCache::Reset() {
+    std::lock_guard lock(mLock);
+    mKeepMode = false;
+    mEntries.clear();
+    mByPath.clear();
+    mEntries.reserve(kReservedEntries);
+}
+
+Image* cImageCache::AcquireImage(const std::string& path, bool keep) {
+    {
+        std::lock_guard lock(mLock);
+        if (const auto found = mByPath.find(path); found != mByPath.end()) {
+            found->second->keep = found->second->keep || keep || mKeepMode;
+            ++found->second->holders;
+            return found->second->image.get();
+        }
+    }
+    std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
+    std::lock_guard lock(mLock);
+    // Another thread may have loaded the same file meanwhile: its entry wins.
+    if (const auto found = mByPath.find(path); found != mByPath.end()) {
+        found->second->keep = found->second->keep || keep || mKeepMode;
+        ++found->second->holders;
+        return found->second->image.get();
+    }
+    auto entry = std::make_unique<cImageCacheEntry>();
+    entry->path = path;
+    entry->image = std::move(loaded);
+    entry->keep = keep || mKeepMode;
+    entry->holders = 1;
+    Image* image = entry->image.get();
+    mByPath.emplace(path, entry.get());
+    mEntries.push_back(std::move(entry));
+    return image;
+}
+
+void cImageCache::ReleaseImage(const Image* image) {
+    std::lock_guard lock(mLock);
+    const auto found = std::find_if(mEntries.begin(), mEntries.end(), [image](const auto& entry) {
+        return entry->image.get() == image && entry->holders > 0;
+    });
+    if (found == mEntries.end())
+        return;
+    --(*found)->holders;
+    // A failed load stays as a marker, so the file is not tried (and reported) again.
+    if ((*found)->holders == 0 && (*found)->image != nullptr)
+        RemoveAt(static_cast<std::size_t>(found - mEntries.begin()));
+}
+
+void cImageCache::PurgeUnmarked() {
+    std::lock_guard lock(mLock);
+    for (std::size_t i = mEntries.size(); i-- > 0;)
+        if (!mEntries[i]->keep && mEntries[i]->holders == 0)
+            RemoveAt(i);
+}
+
+void cImageCache::DeleteAll() {
+    std::lock_guard lock(mLock);
+    mByPath.clear();
+    mEntries.clear();
+}
+
+void cImageCache::RemoveAt(std::size_t index) {
+    mByPath.erase(mEntries[index]->path);
+    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void cImageCache::SetKeepMode(bool keep) {
+    std::lock_guard lock(mLock);
+    mKeepMode = keep;
+}
+
+bool cImageCache::GetKeepMode() const {
+    std::lock_guard lock(mLock);
+    return mKeepMode;
+}
+
+std::size_t cImageCache::GetEntryCount() const {
+    std::lock_guard lock(mLock);
+    return mEntries.size();
+}
+
+std::int32_t cImageCache::GetHolderCount(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found == mByPath.end() ? -1 : found->second->holders;
+}
+
+bool cImageCache::IsKept(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found != mByPath.end() && found->second->keep;
+}
+
+} // namespace Orvel

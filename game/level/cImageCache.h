@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/graphics/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvel {
+
+// One cached image file. A failed load is cached too (a null image), so a missing file is
+// reported once and not retried.
+struct cImageCacheEntry {
+    std::string path;
+    std::unique_ptr<Image> image;
+    bool keep = false;
+    std::int32_t holders = 0;
+};
+
+// The game's images shared by file path. Every AcquireImage is paired with a ReleaseImage of the
+// image it gave; the image is freed on the last release. Entries acquired with the keep flag (or
+// while keep mode is on) are persistent, the others loose: PurgeUnmarked, run when an episode
+// loads, drops loose entries that nobody holds.
+//
+// The loading thread fills the cache while the main thread's dialogs use it, so every operation
+// takes the cache's lock. Files are loaded outside the lock: a failed load may show a message box,
+// which the main thread answers.
+class cImageCache {
+public:
+    using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
+
+    explicit cImageCache(Loader loader);
+    cImageCache(const cImageCache&) = delete;
+    cImageCache& operator=(const cImageCache&) = delete;
+    ~cImageCache();
+
+    // Keep mode off, every entry deleted, room for 1000 entries.
+    void Reset();
+    // The image of the path (null when the file could not be loaded), counted as one more holder.
+    // Paths compare exactly and case-sensitively.
+    Image* AcquireImage(const std::string& path, bool keep);
+    // One holder fewer for the first entry holding this image; the last one frees it. Nothing for an
+    // image the cache does not hold.
+    void ReleaseImage(const Image* image);
+    void PurgeUnmarked();
+    void DeleteAll();
+    void Clear() { DeleteAll(); }
+
+    void SetKeepMode(bool keep);
+    bool GetKeepMode() const;
+
+    std::size_t GetEntryCount() const;
+    // Holders of the entry of a path; -1 when the path has no entry.
+    std::int32_t GetHolderCount(const std::string& path) const;
+    bool IsKept(const std::string& path) const;
+
+private:
+    void RemoveAt(std::size_t index);
+
+    Loader mLoader;
+    mutable std::mutex mLock;
+    std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
+    std::unordered_map<std::string, cImageCacheEntry*> mByPath;
+    bool mKeepMode = false;
+};
+
+// Created by the game application before anything loads; deleted at exit.
+extern cImageCache* gImageCache;
+
+} // namespace Orvel

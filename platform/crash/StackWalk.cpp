@@ -1,0 +1,80 @@
+#include "platform/crash/StackWalk.h"
+
+#include <sys/uio.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <cerrno>
+
+namespace Orvel::Platform {
+
+namespace {
+
+struct UnwindState {
+    std::uint64_t faultPc = 0;
+    std::span<StackFrame> frames;
+    std::size_t count = 0;
+    bool started = false;
+};
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data) {
+    auto& state = *static_cast<UnwindState*>(data);
+    int beforeInstruction = 0;
+    const std::uint64_t pc = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (!state.started) {
+        // The handler's own frames come first; the listing starts at the faulting frame.
+        if (pc != state.faultPc)
+            return _URC_NO_REASON;
+        state.started = true;
+    }
+    if (pc == 0 || state.count == state.frames.size())
+        return _URC_END_OF_STACK;
+    state.frames[state.count++] = {static_cast<std::uint64_t>(_Unwind_GetCFA(context)), pc};
+    return _URC_NO_REASON;
+}
+
+} // namespace
+
+std::size_t StackWalk::Unwind(std::uint64_t faultPc, std::span<StackFrame> frames) {
+    UnwindState state;
+    state.faultPc = faultPc;
+    state.frames = frames;
+    _Unwind_Backtrace(CollectFrame, &state);
+    return state.count;
+}
+
+std::size_t StackWalk::FollowFramePointers(std::uint64_t pc, std::uint64_t framePointer, std::span<StackFrame> frames) {
+    if (frames.empty())
+        return 0;
+    std::size_t count = 0;
+    frames[count++] = {framePointer, pc};
+    std::uint64_t frame = framePointer;
+    while (count < frames.size()) {
+        if (frame % 8 != 0 || !IsReadable(frame, 16))
+            break;
+        const std::uint64_t previous = frame;
+        const auto* words = reinterpret_cast<const std::uint64_t*>(frame);
+        pc = words[1];
+        frame = words[0];
+        if (frame % 8 != 0 || frame <= previous || !IsReadable(frame, 16))
+            break;
+        frames[count++] = {frame, pc};
+    }
+    return count;
+}
+
+bool StackWalk::IsReadable(std::uint64_t address, std::size_t size) {
+    char copy[64];
+    if (size > sizeof copy)
+        return false;
+    iovec local{copy, size};
+    iovec remote{reinterpret_cast<void*>(address), size};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+void StackWalk::Prepare() {
+    StackFrame frames[2];
+    (void)Unwind(0, frames);
+}
+
+} // namespace Orvel::Platform

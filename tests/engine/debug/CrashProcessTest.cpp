@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/debug/CrashCatcher.h"
+#include "engine/debug/CrashReportHost.h"
+#include "engine/debug/CrashReportState.h"
+#include "engine/debug/DeliberateFault.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace Orvel {
+namespace {
+
+using Test::TempFolder;
+
+// The fault handlers of AddressSanitizer stand aside, so that the program's own catcher runs.
+const char* const kSanitizerOptions = "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
+                                      "handle_abort=0:detect_leaks=0";
+
+struct ChildEnd {
+    int signal = 0; // 0 when it exited
+    int exitCode = 0;
+};
+
+ChildEnd Wait(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFSIGNALED(status))
+        return {WTERMSIG(status), 0};
+    return {0, WEXITSTATUS(status)};
+}
+
+// The program itself, headless, in a folder of its own, with "-crash=<kind>".
+ChildEnd RunProgram(const TempFolder& folder, const std::string& kind) {
+    const std::string program = ORVEL_PROGRAM;
+    const std::string crash = kind.empty() ? "-crash" : "-crash=" + kind;
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (!text.starts_with("ASAN_OPTIONS=") && !text.starts_with("XDG_"))
+            environment.push_back(text);
+    }
+    environment.push_back(kSanitizerOptions);
+    environment.push_back("XDG_DATA_HOME=" + (folder.Path() / "data").string());
+    environment.push_back("XDG_CONFIG_HOME=" + (folder.Path() / "config").string());
+    environment.push_back("XDG_RUNTIME_DIR=" + folder.Path().string());
+    // The program works in the folder it is given (else in its own).
+    const std::vector<std::string> arguments{program, "--headless", "--nosound", "-changedir=" + folder.Path().string(),
+                                             crash};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    const std::string log = (folder.Path() / "child.log").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, 1);
+        dup2(output, 2);
+        if (chdir(folder.Path().c_str()) != 0)
+            _exit(120);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(121);
+    }
+    return Wait(child);
+}
+
+std::string LineStartingWith(const std::string& report, const std::string& start) {
+    const std::size_t at = report.find(start);
+    if (at == std::string::npos)
+        return {};
+    return report.substr(at, report.find("\r\n", at) - at);
+}
+
+TEST(CrashProcessTest, RealFaultsWriteTheReportAndEndByTheirSignal) {
+    const struct {
+        const char* kind;
+        int signal;
+        const char* exceptionLine; // how the first line starts
+        const char* function;      // named on the "Logical Address: " line, or in the listing
+        bool inListing;
+    } cases[] = {
+        {"", SIGSEGV, "Exception: Access Violation (code 0xc0000005) at address ", "WriteThroughBadPointer()", false},
+        {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094)", "DivideByZero()", false},
+        {"illegal", SIGILL, "Exception: Illegal Instruction (code 0xc000001d)", "ExecuteIllegalInstruction()", false},
+        {"breakpoint", SIGTRAP, "Exception: Breakpoint (code 0x80000003)", "HitBreakpoint()", false},
+        {"misaligned", SIGBUS, "Exception: Data Type Misalignment (code 0x80000002)", "LoadMisaligned()", false},
+        {"stack", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd)", "Recurse(int)", false},
+        {"abort", SIGABRT, "Unknown exception: (code 0x40000015)", "Orvel::RaiseDeliberateFault", true},
+        {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363)", "Orvel::RaiseDeliberateFault", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempFolder folder;
+        const ChildEnd end = RunProgram(folder, c.kind);
+        EXPECT_EQ(end.signal, c.signal) << "exit " << end.exitCode << "\n"
+                                        << TempFolder::Read(folder.Path() / "child.log");
+        const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
+        ASSERT_FALSE(report.empty()) << TempFolder::Read(folder.Path() / "child.log");
+        EXPECT_TRUE(report.starts_with(c.exceptionLine)) << report.substr(0, 200);
+        EXPECT_EQ(report.find("\r\r\n"), std::string::npos);
+        EXPECT_EQ(LineStartingWith(report, "Module: "), "Module: " + std::string(c.inListing ? "libc.so.6" : "orvel"));
+        if (c.inListing)
+            EXPECT_NE(report.find(c.function), std::string::npos) << report;
+        else
+            EXPECT_NE(LineStartingWith(report, "Logical Address: ").find(c.function), std::string::npos) << report;
+        EXPECT_NE(report.find("\r\nRIP:"), std::string::npos);
+        EXPECT_NE(report.find("\r\nProduct: "), std::string::npos);
+        EXPECT_TRUE(report.ends_with("\r\n\r\n"));
+    }
+}
+
+TEST(CrashProcessTest, FaultOnTheLoadingThreadNamesThatThread) {
+    TempFolder folder;
+    const ChildEnd end = RunProgram(folder, "loading");
+    EXPECT_EQ(end.signal, SIGSEGV) << TempFolder::Read(folder.Path() / "child.log");
+    const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
+    const std::string first = LineStartingWith(report, "Exception: ");
+    ASSERT_TRUE(first.starts_with("Exception: Access Violation")) << report;
+    const std::string thread = first.substr(first.rfind(' ') + 1);
+    const std::string primary = LineStartingWith(report, "Primary ThreadId: ").substr(18);
+    EXPECT_FALSE(primary.empty());
+    EXPECT_NE(thread, primary);
+    EXPECT_NE(report.find("LoadingThreadBody"), std::string::npos) << report;
+}
+
+// A host whose own lines fault, or let another thread fault: the crash path meets a
+// second fault.
+class FaultingHost final : public CrashReportHost {
+public:
+    explicit FaultingHost(std::string kind) : mKind(std::move(kind)) {}
+    std::atomic<bool> otherThreadMayFault{false};
+    void HideForCrash() override {}
+    std::string GetCrashInfoText() override {
+        if (!mKind.empty() && mKind[0] == '+') {
+            // The other thread's fault waits for this report; the process then ends by the first.
+            otherThreadMayFault = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return "Info\r\n";
+        }
+        (void)RaiseDeliberateFault(mKind);
+        return {};
+    }
+    void AddCrashReportFields(std::map<std::string, std::string>&) override {}
+    std::string GetCrashAttachmentPath() override { return {}; }
+    void PutTextOnClipboard(const std::string&) override {}
+    std::string GetProductName() override { return "Product"; }
+    std::string GetProductVersion() override { return "1"; }
+    std::string FinishDemoForCrash() override { return {}; }
+    void StopDemoForCrash() override {}
+    bool CanShowCrashWindow() override { return false; }
+
+private:
+    std::string mKind;
+};
+
+// "+kind" as the second fault: another thread raises it while the first is reported.
+ChildEnd RunInChild(const TempFolder& folder, const std::string& first, const std::string& second) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.Path().c_str()) != 0)
+            _exit(120);
+        static FaultingHost host(second);
+        CrashCatcher::Attach(&host);
+        if (!CrashCatcher::Install())
+            _exit(121);
+        if (second.starts_with("+")) {
+            std::thread([kind = second.substr(1)] {
+                while (!host.otherThreadMayFault)
+                    std::this_thread::yield();
+                (void)RaiseDeliberateFault(kind);
+            }).detach();
+        }
+        (void)RaiseDeliberateFault(first);
+        _exit(122);
+    }
+    return Wait(child);
+}
+
+TEST(CrashProcessTest, SecondFaultInsideTheCrashPathEndsByItsDefaultAction) {
+    const struct {
+        const char* second;
+        int signal;
+    } cases[] = {{"divide", SIGFPE}, {"abort", SIGABRT}, {"", SIGSEGV}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        TempFolder folder;
+        const ChildEnd end = RunInChild(folder, "illegal", c.second);
+        EXPECT_EQ(end.signal, c.signal) << "exit " << end.exitCode;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "crash.txt"));
+    }
+}
+
+TEST(CrashProcessTest, FaultOfAnotherThreadWaitsForTheFirstReport) {
+    TempFolder folder;
+    const ChildEnd end = RunInChild(folder, "divide", "+");
+    EXPECT_EQ(end.signal, SIGFPE) << "exit " << end.exitCode;
+    const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
+    EXPECT_TRUE(report.starts_with("Exception: Integer Divide by Zero")) << report;
+    EXPECT_TRUE(report.ends_with("\r\nInfo\r\n\r\n"));
+}
+
+} // namespace
+} // namespace Orvel

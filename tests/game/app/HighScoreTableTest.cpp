@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/DataRecords.h"
+#include "game/app/HighScoreTable.h"
+#include "game/app/RecordWriter.h"
+#include "support/TempFolder.h"
+
+namespace Orvel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class HighScoreFile : public ::testing::Test {
+protected:
+    Orvel::Test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "highscore.dat";
+    HighScoreTable table;
+
+    // A table of entries named "P<score>" with the given scores, best first.
+    void Fill(const std::vector<std::uint32_t>& scores) {
+        Bytes bytes(440, 0);
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            RecordWriter entry(std::span<std::uint8_t>(bytes).subspan(44 * i, 44));
+            const std::string name = "P" + std::to_string(scores[i]);
+            entry.Name(0, MakePlayerName(std::u16string(name.begin(), name.end())));
+            entry.U32(40, scores[i]);
+        }
+        folder.Write("highscore.dat", std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(table.Load(path));
+    }
+    std::vector<std::uint32_t> Scores() const {
+        std::vector<std::uint32_t> scores;
+        for (const sHighScore& entry : table.Entries())
+            scores.push_back(entry.mScore);
+        return scores;
+    }
+    std::string FileBytes() const { return Orvel::Test::TempFolder::Read(path); }
+};
+
+TEST_F(HighScoreFile, InsertOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> before;
+        std::uint32_t score;
+        std::int32_t rank;
+        std::vector<std::uint32_t> after;
+    };
+    const Case cases[] = {
+        {"empty table", {}, 500, 1, {500, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"rank 3 of five", {900, 800, 700, 600, 500}, 750, 3, {900, 800, 750, 700, 600, 500, 0, 0, 0, 0}},
+        {"a tie goes after", {900, 800, 700}, 800, 3, {900, 800, 800, 700, 0, 0, 0, 0, 0, 0}},
+        {"full: the last is pushed out",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+         55,
+         6,
+         {100, 90, 80, 70, 60, 55, 50, 40, 30, 20}},
+        {"full: the best place",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+         101,
+         1,
+         {101, 100, 90, 80, 70, 60, 50, 40, 30, 20}},
+        {"full: equal to the lowest",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+         10,
+         0,
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}},
+        {"score 0", {}, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"compared unsigned", {0x80000000u}, 5, 2, {0x80000000u, 5, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Fill(c.before);
+        const std::string fileBefore = FileBytes();
+        EXPECT_EQ(table.Add(u"New", c.score), c.rank) << c.what;
+        EXPECT_EQ(Scores(), c.after) << c.what;
+        if (c.rank > 0) {
+            EXPECT_EQ(NameOf(table.Entries()[c.rank - 1].mName), u"New") << c.what;
+            // The file holds the table as it is now.
+            HighScoreTable again;
+            ASSERT_TRUE(again.Load(path));
+            EXPECT_EQ(again.ToBytes(), table.ToBytes()) << c.what;
+        } else {
+            EXPECT_EQ(FileBytes(), fileBefore) << c.what;
+        }
+    }
+}
+
+TEST_F(HighScoreFile, FileSizes) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        bool loaded;
+        std::uint32_t lastScore;
+    };
+    const Case cases[] = {
+        {"missing", 0, false, 0},
+        {"exactly the table", 440, true, 0x01010101},
+        {"longer: the first 440 bytes", 500, true, 0x01010101},
+        {"shorter: the rest empty", 400, true, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        if (c.size > 0)
+            folder.Write("highscore.dat", std::string(c.size, '\x01'));
+        HighScoreTable loaded;
+        EXPECT_EQ(loaded.Load(path), c.loaded) << c.what;
+        EXPECT_EQ(loaded.Entries()[9].mScore, c.lastScore) << c.what;
+        // Names without a terminator stop at 19 units.
+        if (c.loaded) {
+            EXPECT_EQ(NameOf(loaded.Entries()[0].mName).size(), 19u) << c.what;
+        }
+    }
+}
+
+TEST_F(HighScoreFile, ClearingIsSaved) {
+    Fill({300, 200, 100});
+    table.Clear();
+    EXPECT_FALSE(table.SaveFailed());
+    HighScoreTable again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.ToBytes(), Bytes(440, 0));
+}
+
+TEST_F(HighScoreFile, ADamagedFileIsCopiedAsideBeforeItIsReplaced) {
+    folder.Write("highscore.dat", std::string(100, '\x02'));
+    ASSERT_TRUE(table.Load(path));
+    EXPECT_EQ(table.Add(u"New", 0x03030303), 1);
+    EXPECT_EQ(Orvel::Test::TempFolder::Read(folder.Path() / "highscore.dat.bak"), std::string(100, '\x02'));
+    EXPECT_EQ(FileBytes().size(), 440u);
+}
+
+TEST(DataRecords, WholeRecordsOnly) {
+    struct Case {
+        std::size_t size;
+        std::size_t records;
+    };
+    for (const Case c : {Case{0, 0}, Case{27, 0}, Case{28, 1}, Case{61, 2}}) {
+        Bytes bytes(c.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i);
+        const std::vector<DataDatRecord> records = ParseDataRecords(bytes);
+        ASSERT_EQ(records.size(), c.records) << c.size;
+        if (c.records > 1) {
+            EXPECT_EQ(records[1].mBytes[0], 28);
+        }
+    }
+    Orvel::Test::TempFolder folder;
+    EXPECT_FALSE(LoadDataDat(folder.Path() / "data.dat"));
+    EXPECT_TRUE(LoadDataDat(folder.Write("data.dat", std::string(30, 'a'))));
+    EXPECT_EQ(gDataRecords.size(), 1u);
+    ClearDataRecords();
+    EXPECT_TRUE(gDataRecords.empty());
+}
+
+} // namespace
+} // namespace Orvel
