@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
-# Usage: scripts/fuzz.sh [seconds per target]
+# Builds the fuzz targets with clang's libFuzzer and runs them.
+# Usage: scripts/fuzz.sh [seconds per target] [Target...]
+#          a random campaign (60 s a target by default); what it learns stays in build/fuzz/corpus,
+#          findings land in build/fuzz/ (crash-*, oom-*, timeout-*)
+#        scripts/fuzz.sh --replay [runs per target] [Target...]
+#          the same result every run: each target's corpus (fuzz/corpus/<Target>: seeds and
+#          reproducers of earlier findings) and then a fixed number of mutations from seed 1
+# Targets are named as their sources (Jpeg2000Fuzz); all of them when none is named.
 # ORVEL_FUZZ_BUILD_TYPE picks the build type (RelWithDebInfo by default; Release for long runs).
 # An input that allocates more than 512 MB at once, grows the process past 512 MB or runs
 # longer than ORVEL_FUZZ_INPUT_SECONDS (10) counts as a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+replay=0
+if [ "${1:-}" = --replay ]; then
+  replay=1
+  shift
+fi
+count=${1:-}
+[ $# -gt 0 ] && shift
+if [ $replay = 1 ]; then
+  count=${count:-4000}
+else
+  count=${count:-60}
+fi
 build_type=${ORVEL_FUZZ_BUILD_TYPE:-RelWithDebInfo}
 input_seconds=${ORVEL_FUZZ_INPUT_SECONDS:-10}
 if ! command -v clang++ >/dev/null; then
@@ -19,7 +36,11 @@ build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
-targets=$(cd fuzz && ls *Fuzz.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
+if [ $# -gt 0 ]; then
+  targets="$*"
+else
+  targets=$(cd fuzz && ls *Fuzz.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
+fi
 if [ -z "$targets" ]; then
   echo "no fuzz targets"
   exit 0
@@ -28,21 +49,37 @@ cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fu
 # ASan keeps freed blocks in a quarantine (256 MB by default) that counts towards the RSS limit;
 # a smaller one keeps the limit about what the readers themselves hold.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
+limits=(-rss_limit_mb=512 -malloc_limit_mb=512 -timeout="$input_seconds" -print_final_stats=1)
+# The fixed run must not depend on where the process lands in memory (code that branches on
+# addresses, such as alignment checks, would steer the mutations): no address randomisation where
+# the system allows it, and no mutations from compared values, which hold addresses too.
+fixed_layout=()
+[ $replay = 1 ] && setarch -R true 2>/dev/null && fixed_layout=(setarch -R)
 status=0
 for t in $targets; do
-  work="$build/corpus/$t"
-  mkdir -p "$work"
   seeds=""
   [ -d "fuzz/corpus/$t" ] && seeds="fuzz/corpus/$t"
-  echo "== fuzz_$t for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=512 \
-       -timeout="$input_seconds" -print_final_stats=1 \
-       -artifact_prefix="$build/" "$work" $seeds 2>"$build/$t.log"; then
-    echo "fuzz_$t FAILED (see $build/$t.log)"
-    tail -40 "$build/$t.log"
+  if [ $replay = 1 ]; then
+    # New inputs go to a fresh folder, so every replay starts from the kept corpus alone.
+    work=$(mktemp -d)
+    log="$build/$t.replay.log"
+    echo "== fuzz_$t: corpus and $count runs from seed 1"
+    run=(-seed=1 -runs="$count" -reload=0 -use_cmp=0)
+  else
+    work="$build/corpus/$t"
+    log="$build/$t.log"
+    mkdir -p "$work"
+    echo "== fuzz_$t for ${count}s"
+    run=(-max_total_time="$count")
+  fi
+  if ! "${fixed_layout[@]}" "$build/fuzz/fuzz_$t" "${run[@]}" "${limits[@]}" -artifact_prefix="$build/" "$work" $seeds \
+       2>"$log"; then
+    echo "fuzz_$t FAILED (see $log)"
+    tail -40 "$log"
     status=1
   else
-    grep -E 'stat::number_of_executed_units|cov:' "$build/$t.log" | tail -2
+    grep -E 'stat::number_of_executed_units|cov:' "$log" | tail -2
   fi
+  [ $replay = 1 ] && rm -rf "$work"
 done
 exit $status

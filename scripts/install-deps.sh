@@ -10,6 +10,8 @@ packages=(
   libpixman-1-dev libexpat1-dev libgif-dev
   xvfb xauth xdg-utils
   libxmp-dev libmpg123-dev
+  # Rendering the sample data's SVG pictures, and the fonts drawn into them.
+  librsvg2-dev fonts-lobster fonts-comic-neue fonts-open-sans
   # Real sound files no one here wrote, and the reference decoders the sound tests and
   # benchmarks compare with.
   sox sound-theme-freedesktop alsa-utils libpython3.11-testsuite libvorbisfile3

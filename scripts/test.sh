@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# runs the thread tests again under ThreadSanitizer, then gives each fuzz target a short run.
+# runs the thread tests again under ThreadSanitizer, then replays each fuzz target's corpus and
+# a fixed number of mutations from a fixed seed (the same result on every run).
 # Fails when anything fails, a sanitizer report included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,4 +36,4 @@ for t in "${thread_tests[@]}"; do
     ORVEL_DIAGNOSTICS_LOG="$tsan/diagnostics.log" "$tsan/tests/${t%%:*}" --gtest_filter="${t#*:}" --gtest_brief=1
 done
 
-scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-10}"
+scripts/fuzz.sh --replay "${ORVEL_FUZZ_RUNS:-4000}"

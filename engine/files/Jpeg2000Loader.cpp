@@ -1,6 +1,7 @@
 // JPEG 2000 images (".j2k" code streams and ".jp2" files) decoded by OpenJPEG, fed through
 // stream callbacks over the pak file functions.
 #include "engine/files/ImageFiles.h"
+#include "engine/files/Jpeg2000Header.h"
 #include "engine/files/PakInterface.h"
 
 #include <openjpeg.h>
@@ -119,6 +120,10 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path) {
     else if (got >= 4 && std::memcmp(magic, kCodeStream, 4) == 0)
         format = OPJ_CODEC_J2K;
     else
+        return nullptr;
+    // The decoder allocates for whatever the header declares before it reads any picture data.
+    const auto header = Jpeg2000Header::Read(file.get());
+    if (!header || !header->WithinLimits() || PakSeek(file.get(), 0, SEEK_SET) != 0)
         return nullptr;
 
     std::unique_ptr<opj_stream_t, StreamCloser> stream(opj_stream_create(4096, OPJ_TRUE));

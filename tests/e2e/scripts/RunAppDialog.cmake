@@ -13,9 +13,9 @@ if(MODE STREQUAL "xvfb")
   endif()
   # SDL's X11 client libraries keep allocations until exit (see RunAppFrame.cmake).
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-  set(launch "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 "${PROGRAM}")
+  set(launch "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test)
 else()
-  set(launch "${PROGRAM}" --headless)
+  set(launch "${PROGRAM}" --engine-test --headless)
 endif()
 
 # run(<name> <program arguments>...): one run with its own user folders and a screenshot

@@ -14,7 +14,7 @@ set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 
 if(MODE STREQUAL "headless")
-  execute_process(COMMAND "${PROGRAM}" --headless --frames 30 --screenshot "${OUT}"
+  execute_process(COMMAND "${PROGRAM}" --engine-test --headless --frames 30 --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 120)
 else()
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
@@ -26,7 +26,7 @@ else()
   # checks the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
   execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --frames 30 --screenshot "${OUT}"
+                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --frames 30 --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 150)
 endif()
 if(NOT rc EQUAL 0)

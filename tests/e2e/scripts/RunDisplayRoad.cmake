@@ -24,7 +24,7 @@ if(DIRECT3D)
 endif()
 
 if(MODE STREQUAL "headless")
-  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}"
+  execute_process(COMMAND "${PROGRAM}" --engine-test --headless --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 120)
 else()
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
@@ -35,7 +35,7 @@ else()
   # runs check the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
   execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --display ${FORMAT} ${road_option} --frames 10
+                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10
                           --screenshot "${OUT}"
                   RESULT_VARIABLE rc TIMEOUT 150)
 endif()
@@ -109,7 +109,7 @@ endif()
 if(DIRECT3D AND MODE STREQUAL "xvfb")
   set(reference "${OUT}.headless.bmp")
   file(REMOVE "${reference}")
-  execute_process(COMMAND "${PROGRAM}" --headless --display ${FORMAT} --3d --frames 10 --screenshot "${reference}"
+  execute_process(COMMAND "${PROGRAM}" --engine-test --headless --display ${FORMAT} --3d --frames 10 --screenshot "${reference}"
                   RESULT_VARIABLE rc TIMEOUT 120)
   if(NOT rc EQUAL 0 OR NOT EXISTS "${reference}")
     message(FATAL_ERROR "the headless reference run failed: ${rc}")

@@ -3,8 +3,16 @@
 
 #include "engine/files/ImageFiles.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocation hooks (declared here: GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace Orvel::Test {
 namespace {
@@ -186,6 +194,118 @@ TEST_F(Jpeg2000Test, DecodesThroughTheCodecOnlyWhileItIsLoaded) {
     EXPECT_EQ(FreeJpeg2000Codec(), 1);
     EXPECT_EQ(FreeJpeg2000Codec(), 0);
     EXPECT_EQ(ReadJpeg2000File("pic.jp2"), nullptr);
+}
+
+// The largest single allocation made while it is alive (under AddressSanitizer; 0 elsewhere).
+// Hooks cannot be taken out again, so one is put in once and only records while watched.
+class LargestAllocation {
+public:
+    LargestAllocation() {
+#if defined(__SANITIZE_ADDRESS__)
+        [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(&Record, &Ignore);
+#endif
+        sLargest = 0;
+        sWatching = true;
+    }
+    ~LargestAllocation() {
+        sWatching = false;
+    }
+    static std::size_t Bytes() {
+        return sLargest.load();
+    }
+
+private:
+    static void Record(const volatile void*, std::size_t size) {
+        std::size_t seen = sLargest.load();
+        while (sWatching && size > seen && !sLargest.compare_exchange_weak(seen, size)) {
+        }
+    }
+    static void Ignore(const volatile void*) {}
+    static inline std::atomic<bool> sWatching{false};
+    static inline std::atomic<std::size_t> sLargest{0};
+};
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+struct Geometry {
+    std::uint32_t width, height, tileSide;
+    int components;
+};
+
+// A code stream's start marker and size marker, then an empty coding style: all the decoder
+// needs to lay out its tile tables.
+std::vector<std::uint8_t> SizeMarker(const Geometry& g) {
+    std::vector<std::uint8_t> out = {0xFF, 0x4F, 0xFF, 0x51};
+    PutBigEndian(out, static_cast<std::uint32_t>(38 + 3 * g.components), 2);
+    PutBigEndian(out, 0, 2);
+    for (const std::uint32_t v : {g.width, g.height, 0u, 0u, g.tileSide, g.tileSide, 0u, 0u})
+        PutBigEndian(out, v, 4);
+    PutBigEndian(out, static_cast<std::uint32_t>(g.components), 2);
+    for (int c = 0; c < g.components; ++c)
+        out.insert(out.end(), {7, 1, 1});
+    out.insert(out.end(), {0xFF, 0x52, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x04, 0x04, 0x00, 0x01});
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+// The same code stream inside the boxes of a real ".jp2" file of that size, in place of its own.
+std::vector<std::uint8_t> InJp2Boxes(const Geometry& g) {
+    const std::vector<std::uint8_t> stream = SizeMarker(g);
+    const int width = static_cast<int>(g.width);
+    const int height = static_cast<int>(g.height);
+    std::vector<std::uint8_t> file =
+        MakeJpeg2000(true, width, height, std::vector<std::uint32_t>(g.width * g.height), g.components == 4);
+    const std::uint8_t type[] = {'j', 'p', '2', 'c'};
+    const auto box = std::search(file.begin(), file.end(), std::begin(type), std::end(type)) - 4;
+    file.erase(box, file.end());
+    PutBigEndian(file, static_cast<std::uint32_t>(stream.size() + 8), 4);
+    file.insert(file.end(), std::begin(type), std::end(type));
+    file.insert(file.end(), stream.begin(), stream.end());
+    return file;
+}
+
+// Headers that declare pictures, sample planes or tile grids far beyond any game picture are
+// refused before the decoder allocates for them.
+TEST_F(Jpeg2000Test, ForgedSizesAreRefusedBeforeTheDecoderAllocates) {
+    const std::vector<std::uint8_t> tallStripOfTinyTiles = {
+        0xFF, 0x4F, 0xFF, 0x51, 0x00, 0x2F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x07, 0x01, 0x01, 0x07, 0x01, 0x01, 0x07, 0x01, 0x01, 0xFF, 0x52, 0x00,
+        0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x04, 0x04, 0x00, 0x01, 0xFF, 0x5C, 0x00, 0x07, 0x40, 0x40, 0x48,
+        0x48, 0x50, 0xFF, 0x64, 0x00, 0x25, 0x00, 0x01, 0x43, 0x72, 0x65, 0x61, 0x74, 0x65, 0x64, 0x20, 0x62, 0x79,
+        0x20, 0x4F, 0x70, 0x65, 0x6E, 0x4A, 0x50, 0x45, 0x47, 0x20, 0x76, 0x65, 0x72, 0x73, 0x69, 0x6F, 0x6E, 0x20,
+        0x32, 0x2E, 0x35, 0x2E, 0x30, 0xFF, 0x90, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x77, 0x00, 0x01, 0x48,
+        0x48, 0x50, 0xFF, 0x64, 0x00, 0x25, 0x00, 0xEA, 0x05, 0x00, 0x3C, 0xA7, 0xFF, 0xD9,
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"8 x 393216 picture in 8 x 7 tiles", tallStripOfTinyTiles},
+        {"8192 tiles", SizeMarker({128, 64, 1, 1})},
+        {"8192 tiles in a jp2 file", InJp2Boxes({128, 64, 1, 3})},
+        {"4096 tiles of 5 components", SizeMarker({64, 64, 1, 5})},
+    };
+    ASSERT_TRUE(LoadJpeg2000Codec());
+    for (const auto& c : cases) {
+        WriteFile("forged.j2k", c.bytes);
+        const LargestAllocation largest;
+        EXPECT_EQ(ReadJpeg2000File("forged.j2k"), nullptr) << c.name;
+        EXPECT_LT(LargestAllocation::Bytes(), std::size_t{1} << 20) << c.name;
+    }
+}
+
+// A picture of exactly as many tiles as allowed still decodes.
+TEST_F(Jpeg2000Test, PicturesAtTheTileLimitDecode) {
+    std::vector<std::uint32_t> picture;
+    for (std::uint32_t i = 0; i < 64 * 64; ++i)
+        picture.push_back(0xFF000000u | i * 0x010307u);
+    ASSERT_TRUE(LoadJpeg2000Codec());
+    WriteFile("tiles.j2k", MakeJpeg2000(false, 64, 64, picture, false, 1));
+    EXPECT_EQ(PixelsOf(ReadJpeg2000File("tiles.j2k")), picture);
 }
 
 TEST(Jpeg2000CodecTest, OnlyCodecsFromVersionTwoServe) {

@@ -205,7 +205,7 @@ std::vector<std::uint8_t> MakeGif(const GifLayout& layout, int width, int height
 }
 
 std::vector<std::uint8_t> MakeJpeg2000(bool jp2, int width, int height, const std::vector<std::uint32_t>& pixels,
-                                       bool withAlpha) {
+                                       bool withAlpha, int tileSide) {
     const int components = withAlpha ? 4 : 3;
     std::vector<opj_image_cmptparm_t> parameters(static_cast<std::size_t>(components));
     for (auto& p : parameters) {
@@ -233,7 +233,12 @@ std::vector<std::uint8_t> MakeJpeg2000(bool jp2, int width, int height, const st
     cp.tcp_numlayers = 1;
     cp.tcp_rates[0] = 0; // lossless
     cp.cp_disto_alloc = 1;
-    cp.numresolution = 2; // small test pictures cannot take the default six levels
+    cp.numresolution = tileSide == 1 ? 1 : 2; // small test pictures cannot take the default six levels
+    if (tileSide > 0) {
+        cp.tile_size_on = OPJ_TRUE;
+        cp.cp_tdx = tileSide;
+        cp.cp_tdy = tileSide;
+    }
     opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     const std::string path = ScratchPath(jp2 ? ".jp2" : ".j2k");
     opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);

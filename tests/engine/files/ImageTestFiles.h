@@ -45,8 +45,9 @@ std::vector<std::uint8_t> MakeGif(const GifLayout& layout, int width, int height
 std::uint32_t GifGlobalColor(int index);
 std::uint32_t GifLocalColor(int index);
 
-// A JPEG 2000 file (JP2 box format or raw J2K code stream) written with OpenJPEG, lossless.
+// A JPEG 2000 file (JP2 box format or raw J2K code stream) written with OpenJPEG, lossless;
+// cut into tiles of tileSide x tileSide pixels when tileSide is above 0.
 std::vector<std::uint8_t> MakeJpeg2000(bool jp2, int width, int height, const std::vector<std::uint32_t>& pixels,
-                                       bool withAlpha);
+                                       bool withAlpha, int tileSide = 0);
 
 } // namespace Orvel::Test

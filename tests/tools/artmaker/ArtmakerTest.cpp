@@ -1,0 +1,168 @@
+#include "Builder.h"
+#include "Catalog.h"
+#include "Raster.h"
+
+#include "engine/files/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace Artmaker;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("artmaker_test_" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string SolidSvg(const std::string& colour, double opacity) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"><rect x=\"0\" y=\"0\" width=\"4\" "
+           "height=\"4\" fill=\"" +
+           colour + "\" fill-opacity=\"" + std::to_string(opacity) + "\"/></svg>";
+}
+
+TEST(ArtmakerRender, GivesStraightAlphaAndKeepsTransparentPixelsClear) {
+    Pixels pixels;
+    std::string error;
+    ASSERT_TRUE(RenderSvg(SolidSvg("#FF8000", 0.5), 0, 0, pixels, error)) << error;
+    ASSERT_EQ(pixels.width, 8);
+    ASSERT_EQ(pixels.height, 4);
+    const std::uint32_t half = pixels.argb[1 * 8 + 1];
+    EXPECT_NEAR(static_cast<int>(half >> 24), 128, 1);
+    // Premultiplied values would halve the colour; straight ones keep it.
+    EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 255, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 128, 3);
+    EXPECT_EQ(pixels.argb[1 * 8 + 6], 0u);
+}
+
+TEST(ArtmakerRender, RejectsBrokenDocuments) {
+    Pixels pixels;
+    std::string error;
+    EXPECT_FALSE(RenderSvg("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", 4, 4, pixels, error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(RenderSvg("<svg xmlns=\"http://www.w3.org/2000/svg\"/>", 0, 0, pixels, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ArtmakerWrite, EveryFormatReadsBackThroughTheGameLoader) {
+    const std::filesystem::path folder = FreshFolder("formats");
+    Pixels pixels;
+    pixels.width = 3;
+    pixels.height = 2;
+    pixels.argb = {0xFF102030u, 0x80FF0000u, 0x00000000u, 0xFF00FF00u, 0xC00000FFu, 0xFFFFFFFFu};
+    for (const char* name : {"a.tga", "b.png"}) {
+        std::string error;
+        const std::string path = (folder / "deep" / name).string();
+        ASSERT_TRUE(WritePicture(path, pixels, error)) << error;
+        const auto image = Orvel::LoadImageFile(path, false);
+        ASSERT_NE(image, nullptr) << name;
+        ASSERT_EQ(image->GetWidth(), 3);
+        ASSERT_EQ(image->GetHeight(), 2);
+        const auto read = image->Pixels();
+        for (std::size_t i = 0; i < pixels.argb.size(); ++i) {
+            if ((pixels.argb[i] >> 24) == 0)
+                EXPECT_EQ(read[i] >> 24, 0u) << name << " pixel " << i;
+            else
+                EXPECT_EQ(read[i], pixels.argb[i]) << name << " pixel " << i;
+        }
+    }
+    std::string error;
+    const std::string jpeg = (folder / "c.jpg").string();
+    ASSERT_TRUE(WritePicture(jpeg, pixels, error)) << error;
+    const auto photo = Orvel::LoadImageFile(jpeg, false);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->GetWidth(), 3);
+}
+
+TEST(ArtmakerCatalog, StripsArePlacedCelByCelAndPathsAreOneSpelling) {
+    Catalog catalog;
+    int calls = 0;
+    catalog.AddStrip("DATA\\Objects\\Thing.PNG", "a thing", 10, 20, 3, 2, [&](Svg&, int cel) {
+        EXPECT_EQ(cel, calls);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 6);
+    const Picture* picture = catalog.Find("data/objects/thing.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 30);
+    EXPECT_EQ(picture->height, 40);
+    EXPECT_EQ(picture->cols, 3);
+    EXPECT_EQ(picture->rows, 2);
+    EXPECT_THROW(catalog.Add("data/OBJECTS/thing.png", "the same file", 4, 4, [](Svg&) {}), std::logic_error);
+}
+
+TEST(ArtmakerCatalog, EveryGeneratedPictureHasWholeCels) {
+    const Catalog catalog = BuildCatalog();
+    ASSERT_FALSE(catalog.Pictures().empty());
+    for (const Picture& picture : catalog.Pictures()) {
+        SCOPED_TRACE(picture.path);
+        EXPECT_FALSE(picture.what.empty());
+        ASSERT_GT(picture.width, 0);
+        ASSERT_GT(picture.height, 0);
+        EXPECT_EQ(picture.width % picture.cols, 0);
+        EXPECT_EQ(picture.height % picture.rows, 0);
+        EXPECT_EQ(picture.path, NormalPath(picture.path));
+    }
+}
+
+TEST(ArtmakerBuild, RendersOnlyWhatChangedAndRemovesWhatIsGone) {
+    const std::filesystem::path root = FreshFolder("incremental");
+    Catalog first;
+    first.Add(Picture{"data/a.png", "a", 1, 1, 0, 0, SolidSvg("#FF0000", 1)});
+    first.Add(Picture{"data/b.tga", "b", 1, 1, 0, 0, SolidSvg("#00FF00", 1)});
+    RenderState state;
+    BuildResult result = RenderChanged(first, root, state, 2);
+    EXPECT_EQ(result.rendered, 2);
+    EXPECT_EQ(result.failed, 0);
+    ASSERT_TRUE(WriteState(root / "state", state));
+
+    state = ReadState(root / "state");
+    result = RenderChanged(first, root, state, 2);
+    EXPECT_EQ(result.rendered, 0);
+    EXPECT_EQ(result.kept, 2);
+
+    // A changed picture, a deleted output file and a picture no longer drawn.
+    Catalog second;
+    second.Add(Picture{"data/a.png", "a", 1, 1, 0, 0, SolidSvg("#0000FF", 1)});
+    second.Add(Picture{"data/c.png", "c", 1, 1, 0, 0, SolidSvg("#FFFFFF", 1)});
+    result = RenderChanged(second, root, state, 1);
+    EXPECT_EQ(result.rendered, 2);
+    EXPECT_EQ(result.removed, 1);
+    EXPECT_FALSE(std::filesystem::exists(root / "data/b.tga"));
+    const auto blue = Orvel::LoadImageFile((root / "data/a.png").string(), false);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->Pixels()[0], 0xFF0000FFu);
+
+    std::filesystem::remove(root / "data/c.png");
+    result = RenderChanged(second, root, state, 1);
+    EXPECT_EQ(result.rendered, 1);
+    EXPECT_EQ(result.kept, 1);
+}
+
+TEST(ArtmakerBuild, AFailedPictureIsTriedAgainNextTime) {
+    const std::filesystem::path root = FreshFolder("failed");
+    Catalog catalog;
+    catalog.Add(Picture{"data/bad.png", "bad", 1, 1, 0, 0, "<svg"});
+    RenderState state;
+    EXPECT_EQ(RenderChanged(catalog, root, state, 1).failed, 1);
+    EXPECT_EQ(state.count("data/bad.png"), 0u);
+}
+
+TEST(ArtmakerBuild, HandDrawnPicturesTakeTheirPathFromTheirFileName) {
+    const std::filesystem::path folder = FreshFolder("hand");
+    std::filesystem::create_directories(folder / "data" / "images");
+    std::ofstream(folder / "data" / "images" / "Sign.tga.svg") << SolidSvg("#123456", 1);
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    Catalog catalog;
+    AddHandDrawn(catalog, folder);
+    ASSERT_EQ(catalog.Pictures().size(), 1u);
+    EXPECT_EQ(catalog.Pictures()[0].path, "data/images/sign.tga");
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+// Foods, wishes, carried things, and the small pictures of the level's head-up display, the
+// map, the shop, the tutorial and the effects.
+#include "Catalog.h"
+#include "Shapes.h"
+#include "Things.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Artmaker {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Paint kP{2.5, 0.15, 0.16, 0.4};
+const Paint kThin{2, 0.1, 0.12, 0.3};
+
+// A wish bubble: a round white balloon with a tail, the thing inside.
+void Bubble(Svg& svg, double size) {
+    const double c = size / 2;
+    svg.Flat(Geom::Circle(c + 2, c + 1, c - 5), Rgb{0, 0, 0}, 0.2);
+    svg.Shape(Geom::Circle(c, c - 2, c - 5), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
+}
+
+void AddFoods(Catalog& catalog) {
+    for (int episode = 0; episode < 4; ++episode) {
+        for (const char* food : EpisodeFoods(episode)) {
+            const std::string name = food;
+            catalog.Add("data/images/food/" + name + ".png",
+                        "food of episode " + std::to_string(episode + 1) + ": " + name, 64, 64,
+                        [&](Svg& svg) { DrawThing(svg, name, 32, 33, 58); });
+            catalog.Add("data/images/food/" + name + "_sm.png", "small food icon: " + name, 32, 32,
+                        [&](Svg& svg) { DrawThing(svg, name, 16, 16.5, 29); });
+        }
+    }
+}
+
+void AddOrders(Catalog& catalog) {
+    for (const char* order : OrderNames()) {
+        const std::string name = order;
+        catalog.Add("DATA/ORDERS/" + name + ".tga", "wish in a bubble: " + name, 56, 56, [&](Svg& svg) {
+            Bubble(svg, 56);
+            DrawThing(svg, name, 28, 26, 34);
+        });
+    }
+    for (const char* carried : CarryNames()) {
+        const std::string name = carried;
+        catalog.Add("data/images/carry/" + name + ".png", "carried on the tray: " + name, 44, 44,
+                    [&](Svg& svg) { DrawThing(svg, name, 22, 22, 40); });
+    }
+}
+
+void AddHud(Catalog& catalog) {
+    const std::string o = "DATA/ORDERS/";
+    catalog.Add(o + "want_empty.tga", "empty wish bubble", 56, 56, [](Svg& svg) { Bubble(svg, 56); });
+    catalog.Add(o + "want_order.tga", "wish bubble with a question mark", 56, 56, [](Svg& svg) {
+        Bubble(svg, 56);
+        svg.Text(28, 38, "?", 30, Palette::Cherry, kTitleFace);
+    });
+    catalog.Add(o + "round_baloon.tga", "round bubble behind a wish", 64, 64, [](Svg& svg) {
+        svg.Flat(Geom::Circle(34, 34, 27), Rgb{0, 0, 0}, 0.2);
+        svg.Shape(Geom::Circle(32, 31, 27), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
+        svg.Shape(Geom::Path("M22 54L18 63L32 56Z", 18, 54, 14, 9), Palette::White, Paint{2, 0, 0, 0});
+    });
+    catalog.Add(o + "heart_full.tga", "full patience heart", 24, 24,
+                [](Svg& svg) { svg.Heart(12, 12.5, 20, Palette::Cherry, kThin); });
+    catalog.Add(o + "heart_empty.tga", "empty patience heart", 24, 24, [](Svg& svg) {
+        svg.Heart(12, 12.5, 20, Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0});
+    });
+    catalog.Add(o + "click.tga", "pointing hand that asks for a click", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Path("M14 38V14Q14 8 19 8Q24 8 24 14V20L34 22Q38 24 37 30L34 38Z", 14, 8, 24, 30),
+                  Palette::White, kThin);
+    });
+    catalog.Add(o + "label.tga", "price label", 64, 32, [](Svg& svg) {
+        svg.Shape(Geom::Path("M4 16L16 4H60V28H16Z", 4, 4, 56, 24), Palette::Butter, kP);
+        svg.Shape(Geom::Circle(16, 16, 3.5), Palette::Cream, Paint{1.5, 0, 0, 0});
+    });
+    catalog.Add(o + "green_arrow.tga", "green arrow pointing down", 32, 40, [](Svg& svg) {
+        svg.Shape(Geom::Path("M10 3H22V20H30L16 37L2 20H10Z", 2, 3, 28, 34), Palette::Mint, kP);
+    });
+    catalog.Add(o + "progressbar_empty.tga", "small bar, empty", 64, 12, [](Svg& svg) {
+        svg.Shape(Geom::Rect(1.5, 1.5, 61, 9, 4.5), Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0});
+    });
+    catalog.Add(o + "progressbar_full.tga", "small bar, full", 64, 12, [](Svg& svg) {
+        svg.Shape(Geom::Rect(1.5, 1.5, 61, 9, 4.5), Palette::Mint, Paint{2, 0.15, 0.2, 0.3});
+    });
+    struct Fill {
+        const char* name;
+        const char* thing;
+    };
+    for (const Fill fill : {Fill{"fill_empty", ""}, Fill{"fill_book", "book"}, Fill{"fill_notebook", "notebook"},
+                            Fill{"fill_phone", "phone"}}) {
+        catalog.Add(o + fill.name + ".tga",
+                    std::string("charge icon: ") + (fill.thing[0] ? fill.thing : "empty, with a plug"), 40, 40,
+                    [&](Svg& svg) {
+                        svg.Shape(Geom::Circle(20, 20, 17), Palette::Cream, kThin);
+                        if (fill.thing[0] != 0)
+                            DrawThing(svg, fill.thing, 20, 20, 26);
+                        else
+                            DrawThing(svg, "charge", 20, 20, 24);
+                    });
+    }
+    catalog.Add(o + "customer.tga", "goal icon: one customer", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Circle(20, 14, 9), Palette::Latte, kThin);
+        svg.Shape(Geom::Path("M6 38Q6 24 20 24Q34 24 34 38Z", 6, 24, 28, 14), Palette::Latte, kThin);
+    });
+    catalog.Add(o + "group.tga", "goal icon: a pair of customers", 48, 40, [](Svg& svg) {
+        for (int i = 0; i < 2; ++i) {
+            svg.Shape(Geom::Circle(16 + i * 16, 14, 8), i == 0 ? Palette::Latte : Palette::Butter, kThin);
+            svg.Shape(Geom::Path("M" + Num(4 + i * 16) + " 38Q" + Num(4 + i * 16) + " 24 " + Num(16 + i * 16) + " 24Q" +
+                                     Num(28 + i * 16) + " 24 " + Num(28 + i * 16) + " 38Z",
+                                 4 + i * 16, 24, 24, 14),
+                      i == 0 ? Palette::Latte : Palette::Butter, kThin);
+        }
+    });
+    for (const char* size : {"_big", "_small"}) {
+        const int px = std::string(size) == "_big" ? 64 : 24;
+        catalog.Add(o + "customer" + size + ".tga", std::string("customer icon") + size, px, px, [px](Svg& svg) {
+            const double k = px / 40.0;
+            svg.Open("scale(" + Num(k) + ")");
+            svg.Shape(Geom::Circle(20, 14, 9), Palette::Latte, kThin);
+            svg.Shape(Geom::Path("M6 38Q6 24 20 24Q34 24 34 38Z", 6, 24, 28, 14), Palette::Latte, kThin);
+            svg.Close();
+        });
+        catalog.Add(o + "group" + size + ".tga", std::string("group icon") + size, px, px, [px](Svg& svg) {
+            const double k = px / 48.0;
+            svg.Open("scale(" + Num(k) + ")");
+            for (int i = 0; i < 2; ++i) {
+                svg.Shape(Geom::Circle(16 + i * 16, 16, 8), i == 0 ? Palette::Latte : Palette::Butter, kThin);
+                svg.Shape(Geom::Path("M" + Num(4 + i * 16) + " 42Q" + Num(4 + i * 16) + " 28 " + Num(16 + i * 16) +
+                                         " 28Q" + Num(28 + i * 16) + " 28 " + Num(28 + i * 16) + " 42Z",
+                                     4 + i * 16, 28, 24, 14),
+                          i == 0 ? Palette::Latte : Palette::Butter, kThin);
+            }
+            svg.Close();
+        });
+        catalog.Add(o + "smile" + size + ".tga", std::string("smile icon") + size, px, px, [px](Svg& svg) {
+            const double c = px / 2.0;
+            svg.Shape(Geom::Circle(c, c, c - 2.5), Palette::Butter, kThin);
+            svg.Flat(Geom::Circle(c - c * 0.3, c - c * 0.2, c * 0.1), Palette::Ink);
+            svg.Flat(Geom::Circle(c + c * 0.3, c - c * 0.2, c * 0.1), Palette::Ink);
+            svg.Stroke(Geom::Path("M" + Num(c * 0.55) + " " + Num(c * 1.2) + "Q" + Num(c) + " " + Num(c * 1.6) + " " +
+                                      Num(c * 1.45) + " " + Num(c * 1.2),
+                                  0, 0, 0, 0),
+                       Palette::Ink, std::max(1.5, c * 0.12));
+        });
+    }
+    catalog.Add(o + "score.tga", "score star", 40, 40, [](Svg& svg) { svg.Star(20, 21, 17, 7.5, Palette::Gold, kP); });
+    catalog.Add(o + "cell_gray.tga", "goal cell, open", 32, 32, [](Svg& svg) {
+        svg.Shape(Geom::Rect(3, 3, 26, 26, 7), Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0.3});
+    });
+    catalog.Add(o + "cell_green.tga", "goal cell, done", 32, 32, [](Svg& svg) {
+        svg.Shape(Geom::Rect(3, 3, 26, 26, 7), Palette::Mint, Paint{2, 0.12, 0.15, 0.3});
+        TickMark(svg, 16, 16, 9, Palette::White);
+    });
+    catalog.Add(o + "ReverseArrow.tga", "curved arrow turning back", 40, 40, [](Svg& svg) {
+        svg.Stroke(Geom::Path("M30 28A12 12 0 1 0 12 22", 0, 0, 0, 0), Palette::Sky.Darker(0.45), 9);
+        svg.Stroke(Geom::Path("M30 28A12 12 0 1 0 12 22", 0, 0, 0, 0), Palette::Sky, 5);
+        svg.Shape(Geom::Path("M4 18L14 30L20 16Z", 4, 16, 16, 14), Palette::Sky, kThin);
+    });
+    catalog.Add(o + "wait.tga", "hourglass: waiting", 32, 40, [](Svg& svg) {
+        svg.Shape(Geom::Path("M6 4H26Q26 16 16 20Q26 24 26 36H6Q6 24 16 20Q6 16 6 4Z", 6, 4, 20, 32),
+                  Palette::Sky.Lighter(0.5), kThin);
+        svg.Flat(Geom::Path("M10 34H22Q20 28 16 26Q12 28 10 34Z", 0, 0, 0, 0), Palette::Butter.Darker(0.1));
+        svg.Shape(Geom::Rect(3, 1, 26, 5, 2), Palette::Coffee, kThin);
+        svg.Shape(Geom::Rect(3, 34, 26, 5, 2), Palette::Coffee, kThin);
+    });
+    catalog.Add(o + "board.tga", "goals board", 320, 210, [](Svg& svg) {
+        svg.Shape(Geom::Rect(6, 6, 306, 196, 18), Palette::Coffee.Lighter(0.15), Paint{3, 0.12, 0.05, 0.2});
+        svg.Shape(Geom::Rect(18, 18, 282, 172, 12), Palette::Ink.Lighter(0.15), Paint{2.5, 0, 0, 0.15});
+    });
+    catalog.Add(o + "task_complete.tga", "goal reached: green tick badge", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Circle(20, 20, 16), Palette::Mint, kP);
+        TickMark(svg, 20, 20, 10, Palette::White);
+    });
+    catalog.Add(o + "task_fail.tga", "goal missed: red cross badge", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Circle(20, 20, 16), Palette::Cherry, kP);
+        Glyph(svg, 20, 20, 12, IconKind::Cross, Palette::White);
+    });
+    catalog.Add(o + "task_loose.tga", "goal: lose no customer (a door with a cross)", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Rect(10, 4, 20, 32, 3), Palette::Coffee.Lighter(0.2), kThin);
+        Glyph(svg, 26, 26, 10, IconKind::Cross, Palette::Cherry);
+    });
+    catalog.Add(o + "task_coin.tga", "goal: money", 40, 40, [](Svg& svg) { Coin(svg, 20, 20, 16); });
+    catalog.Add(o + "combo.tga", "combo chain: three linked rings", 56, 32, [](Svg& svg) {
+        for (int i = 0; i < 3; ++i) {
+            svg.Stroke(Geom::Ellipse(12 + i * 16, 16, 10, 8), Palette::Gold.Darker(0.45), 7);
+            svg.Stroke(Geom::Ellipse(12 + i * 16, 16, 10, 8), Palette::Gold, 4);
+        }
+    });
+    catalog.Add(o + "rapid.tga", "rapid service: a running clock", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Circle(22, 20, 15), Palette::White, kThin);
+        svg.Line(22, 20, 22, 10, Palette::Ink, 2.5);
+        svg.Line(22, 20, 29, 22, Palette::Ink, 2.5);
+        for (int i = 0; i < 3; ++i)
+            svg.Line(1, 12 + i * 8, 6, 12 + i * 8, Palette::Sky.Darker(0.2), 2.5);
+    });
+    catalog.Add(o + "coin_small.tga", "small gold coin", 24, 24, [](Svg& svg) { Coin(svg, 12, 12, 10); });
+    catalog.Add(o + "task_coin_big.tga", "big gold coin", 48, 48, [](Svg& svg) { Coin(svg, 24, 24, 21); });
+    catalog.Add(o + "bonus_money.tga", "tip: a stack of coins", 48, 48, [](Svg& svg) {
+        for (int i = 0; i < 3; ++i)
+            Coin(svg, 24 - i * 3, 34 - i * 9, 16, 1.0);
+    });
+    catalog.Add(o + "dance.tga", "dance notes", 48, 48, [](Svg& svg) {
+        for (int i = 0; i < 2; ++i) {
+            const double x = 14 + i * 18;
+            svg.Line(x + 7, 36 - i * 6, x + 7, 10 - i * 6, Palette::Plum.Darker(0.3), 3);
+            svg.Shape(Geom::Ellipse(x + 2, 36 - i * 6, 7, 5.5), Palette::Plum, kThin);
+        }
+        svg.Line(21, 10, 39, 4, Palette::Plum.Darker(0.3), 4);
+    });
+    struct Reaction {
+        const char* name;
+        int mood;
+        Rgb colour;
+    };
+    for (const Reaction r :
+         {Reaction{"reaction_happy", 4, Palette::Butter}, Reaction{"reaction_good", 3, Palette::Mint},
+          Reaction{"reaction_netral", 2, Palette::Sky}, Reaction{"reaction_bad", 0, Palette::Cherry}}) {
+        catalog.Add(o + r.name + ".tga", std::string("reaction face: ") + r.name, 40, 40, [&](Svg& svg) {
+            svg.Shape(Geom::Circle(20, 20, 16), r.colour, kP);
+            svg.Flat(Geom::Ellipse(14, 17, 2.5, 3.5), Palette::Ink);
+            svg.Flat(Geom::Ellipse(26, 17, 2.5, 3.5), Palette::Ink);
+            const double bend = r.mood == 4 ? 9 : r.mood == 3 ? 5 : r.mood == 2 ? 0 : -6;
+            svg.Stroke(Geom::Path("M12 26Q20 " + Num(26 + bend) + " 28 26", 0, 0, 0, 0), Palette::Ink, 2.5);
+        });
+    }
+}
+
+void AddInternal(Catalog& catalog) {
+    const std::string in = "DATA/IMAGES/INTERNAL/";
+    // The level clock sits in the lower left corner, its pivot 8 px from the left and bottom.
+    catalog.Add(in + "clock.tga", "level clock face in the lower left corner", 140, 140, [](Svg& svg) {
+        svg.Shape(Geom::Path("M8 132V14A118 118 0 0 1 126 132Z", 8, 14, 118, 118), Palette::Cream, kP);
+        for (int i = 0; i <= 6; ++i) {
+            const double a = -kPi / 2 + i * kPi / 12;
+            svg.Line(8 + 100 * std::cos(a), 132 + 100 * std::sin(a), 8 + 110 * std::cos(a), 132 + 110 * std::sin(a),
+                     Palette::Coffee, 3);
+        }
+        svg.Shape(Geom::Circle(8, 132, 12), Palette::Coffee, kThin);
+    });
+    catalog.Add(in + "clock_mask.tga", "clock's elapsed wedge (turned with the hand)", 240, 240, [](Svg& svg) {
+        svg.Flat(Geom::Path("M120 120V14A106 106 0 0 1 226 120Z", 0, 0, 0, 0), Palette::Butter, 0.7);
+    });
+    catalog.Add(in + "arr.tga", "clock hand", 14, 104, [](Svg& svg) {
+        svg.Shape(Geom::Path("M7 2L12 96Q7 102 2 96Z", 2, 2, 10, 100), Palette::Cherry, kThin);
+    });
+    catalog.Add(in + "goal_complete.tga", "goal complete tick", 32, 32, [](Svg& svg) {
+        svg.Shape(Geom::Circle(16, 16, 13), Palette::Mint, kP);
+        TickMark(svg, 16, 16, 8, Palette::White);
+    });
+    catalog.Add(in + "goal_fail.tga", "goal failed cross", 32, 32, [](Svg& svg) {
+        svg.Shape(Geom::Circle(16, 16, 13), Palette::Cherry, kP);
+        Glyph(svg, 16, 16, 10, IconKind::Cross, Palette::White);
+    });
+    catalog.Add(in + "selection_arrow.tga", "arrow pointing right at the goals", 40, 40, [](Svg& svg) {
+        svg.Shape(Geom::Path("M4 12H20V4L36 20L20 36V28H4Z", 4, 4, 32, 32), Palette::Butter, kP);
+    });
+    catalog.Add(in + "selection_glow.tga", "soft glow behind the goals (additive)", 520, 160, [](Svg& svg) {
+        const std::string glow = svg.RadialGradient(Palette::Butter.Darker(0.35), Rgb{0, 0, 0}, 0.5, 0.5, 0.5);
+        svg.Raw("<rect width=\"520\" height=\"160\" fill=\"url(#" + glow + ")\"/>");
+    });
+    catalog.Add("data/images/internal/heart_full.tga", "heart for a liked food", 24, 24,
+                [](Svg& svg) { svg.Heart(12, 12.5, 20, Palette::Cherry, kThin); });
+}
+
+void AddEffects(Catalog& catalog) {
+    const std::string fx = "DATA/FX/";
+    catalog.Add(fx + "heart_red.tga", "red heart", 32, 32,
+                [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Cherry, kP); });
+    catalog.Add(fx + "heart_red_back.tga", "glow behind a red heart", 48, 48, [](Svg& svg) {
+        const std::string glow = svg.Define("radialGradient", "<stop offset=\"0\" stop-color=\"" + Palette::Pink.Hex() +
+                                                                  "\"/><stop offset=\"1\" stop-color=\"" +
+                                                                  Palette::Pink.Hex() + "\" stop-opacity=\"0\"/>");
+        svg.Raw("<circle cx=\"24\" cy=\"24\" r=\"23\" fill=\"url(#" + glow + ")\"/>");
+    });
+    catalog.Add(fx + "heart_blue.tga", "blue heart", 32, 32, [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Sky, kP); });
+    catalog.Add(fx + "heart_left.tga", "left half of a broken heart", 20, 32, [](Svg& svg) {
+        svg.Raw("<svg width=\"20\" height=\"32\">");
+        svg.Heart(16, 17, 27, Palette::Cherry, kP);
+        svg.Raw("</svg>");
+    });
+    catalog.Add(fx + "heart_right.tga", "right half of a broken heart", 20, 32, [](Svg& svg) {
+        svg.Open("translate(-12 0)");
+        svg.Heart(16, 17, 27, Palette::Cherry, kP);
+        svg.Close();
+    });
+    catalog.Add(fx + "tips_bubble.tga", "tip bubble with a coin", 48, 48, [](Svg& svg) {
+        svg.Shape(Geom::Circle(24, 22, 19), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
+        Coin(svg, 24, 22, 12);
+    });
+    catalog.Add("data/fx/rainbow_rays.jpg", "rainbow rays on black (drawn additively)", 256, 256, [](Svg& svg) {
+        svg.Flat(Geom::Rect(0, 0, 256, 256), Rgb{0, 0, 0});
+        const Rgb colours[] = {Palette::Cherry, Palette::Butter, Palette::Mint, Palette::Sky, Palette::Plum};
+        for (int i = 0; i < 20; ++i) {
+            const double a = i * kPi / 10;
+            svg.Flat(Geom::Path("M128 128L" + Num(128 + 130 * std::cos(a)) + " " + Num(128 + 130 * std::sin(a)) + "L" +
+                                    Num(128 + 130 * std::cos(a + 0.2)) + " " + Num(128 + 130 * std::sin(a + 0.2)) + "Z",
+                                0, 0, 0, 0),
+                     colours[i % 5], 0.55);
+        }
+        svg.Raw("<circle cx=\"128\" cy=\"128\" r=\"128\" fill=\"none\" stroke=\"#000\" stroke-width=\"60\" "
+                "stroke-opacity=\"0.7\"/>");
+    });
+    catalog.AddStrip("data/fx/coin_spin.png", "gold coin spinning, 8 frames", 40, 40, 1, 8,
+                     [](Svg& svg, int f) { Coin(svg, 20, 20, 17, std::cos(f * kPi / 8 * 2)); });
+    catalog.AddStrip("data/fx/coin_small_spin.png", "small coin spinning, 8 frames", 24, 24, 1, 8,
+                     [](Svg& svg, int f) { Coin(svg, 12, 12, 10, std::cos(f * kPi / 8 * 2)); });
+    catalog.Add("data/fx/sparkle.png", "four-pointed sparkle", 32, 32,
+                [](Svg& svg) { svg.Sparkle(16, 16, 15, Palette::White); });
+    catalog.Add("data/fx/glow.png", "soft glow disc", 64, 64, [](Svg& svg) {
+        const std::string glow =
+            svg.Define("radialGradient", "<stop offset=\"0\" stop-color=\"#FFF\"/><stop offset=\"1\" "
+                                         "stop-color=\"#FFF\" stop-opacity=\"0\"/>");
+        svg.Raw("<circle cx=\"32\" cy=\"32\" r=\"32\" fill=\"url(#" + glow + ")\"/>");
+    });
+    catalog.Add("data/fx/star.png", "small gold star", 24, 24,
+                [](Svg& svg) { svg.Star(12, 12.5, 11, 5, Palette::Gold, kThin); });
+    catalog.Add("data/fx/circle.png", "white ring", 32, 32,
+                [](Svg& svg) { svg.Stroke(Geom::Circle(16, 16, 13), Palette::White, 3); });
+    catalog.Add("data/fx/spark.png", "spark dot", 16, 16, [](Svg& svg) {
+        svg.Flat(Geom::Circle(8, 8, 7), Palette::Butter, 0.6);
+        svg.Flat(Geom::Circle(8, 8, 3.5), Palette::White);
+    });
+}
+
+} // namespace
+
+void AddItems(Catalog& catalog) {
+    AddFoods(catalog);
+    AddOrders(catalog);
+    AddHud(catalog);
+    AddInternal(catalog);
+    AddEffects(catalog);
+}
+
+} // namespace Artmaker

@@ -1,0 +1,154 @@
+// Draws the pictures of the sample data set: generated ones from parameters and the ones drawn
+// by hand as SVG, rendered with librsvg into the paths the game reads.
+//
+//   artmaker --out ROOT [--svg DIR] [--state FILE] [--stamp FILE] [--jobs N]
+//            [--contact-sheet FILE.png [--only TEXT]] [--list] [--preview PATH FILE.png]
+#include "Builder.h"
+#include "Raster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Options {
+    std::filesystem::path root;
+    std::filesystem::path svgFolder;
+    std::filesystem::path state;
+    std::filesystem::path stamp;
+    std::string contactSheet;
+    std::string only;    // the contact sheet shows only paths holding this text
+    std::string preview; // one picture of the catalog, written as PNG to look at
+    std::string previewFile;
+    int jobs = 0;
+    bool list = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--list") {
+            options.list = true;
+        } else if (!hasValue) {
+            return false;
+        } else if (arg == "--out") {
+            options.root = argv[++i];
+        } else if (arg == "--svg") {
+            options.svgFolder = argv[++i];
+        } else if (arg == "--state") {
+            options.state = argv[++i];
+        } else if (arg == "--stamp") {
+            options.stamp = argv[++i];
+        } else if (arg == "--contact-sheet") {
+            options.contactSheet = argv[++i];
+        } else if (arg == "--preview" && i + 2 < argc) {
+            options.preview = argv[++i];
+            options.previewFile = argv[++i];
+        } else if (arg == "--only") {
+            options.only = argv[++i];
+        } else if (arg == "--jobs") {
+            options.jobs = std::atoi(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options.list || !options.preview.empty() || !options.root.empty();
+}
+
+// The cels of a picture side by side, at twice their size, eight to a row.
+std::string PreviewSheet(const Artmaker::Picture& picture) {
+    if (picture.width <= 0)
+        return picture.svg;
+    const int cels = picture.cols * picture.rows;
+    const int celW = picture.width / picture.cols;
+    const int celH = picture.height / picture.rows;
+    const int across = std::min(cels, 8);
+    const int down = (cels + 7) / 8;
+    const int zoom = picture.width * 2 > 2048 ? 1 : 2;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(across * celW * zoom) +
+                      "\" height=\"" + std::to_string(down * celH * zoom) + "\">";
+    for (int i = 0; i < cels; ++i) {
+        const int col = i % picture.cols;
+        const int row = i / picture.cols;
+        svg += "<svg x=\"" + std::to_string((i % 8) * celW * zoom) + "\" y=\"" + std::to_string((i / 8) * celH * zoom) +
+               "\" width=\"" + std::to_string(celW * zoom) + "\" height=\"" + std::to_string(celH * zoom) +
+               "\" viewBox=\"" + std::to_string(col * celW) + " " + std::to_string(row * celH) + " " +
+               std::to_string(celW) + " " + std::to_string(celH) + "\">" + picture.svg + "</svg>";
+    }
+    return svg + "</svg>";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: artmaker --out ROOT [--svg DIR] [--state FILE] [--stamp FILE] [--jobs N] "
+                             "[--contact-sheet FILE.png] [--list]\n");
+        return 2;
+    }
+    Artmaker::Catalog catalog = Artmaker::BuildCatalog();
+    if (!options.svgFolder.empty())
+        Artmaker::AddHandDrawn(catalog, options.svgFolder);
+
+    if (!options.preview.empty()) {
+        const Artmaker::Picture* picture = catalog.Find(options.preview);
+        Artmaker::Pixels pixels;
+        std::string error;
+        if (picture == nullptr) {
+            std::fprintf(stderr, "artmaker: no picture %s\n", options.preview.c_str());
+            return 1;
+        }
+        const std::string sheet = PreviewSheet(*picture);
+        if (!Artmaker::RenderSvg(sheet, 0, 0, pixels, error) ||
+            !Artmaker::WritePicture(options.previewFile, pixels, error)) {
+            std::fprintf(stderr, "artmaker: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (options.list) {
+        for (const Artmaker::Picture& picture : catalog.Pictures())
+            std::printf("%s\t%dx%d\t%s\n", picture.path.c_str(), picture.cols, picture.rows, picture.what.c_str());
+        return 0;
+    }
+
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (options.state.empty())
+            options.state = options.root / ".artmaker-state";
+        Artmaker::RenderState state = Artmaker::ReadState(options.state);
+        const int jobs = options.jobs > 0
+                             ? options.jobs
+                             : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+        const Artmaker::BuildResult result = Artmaker::RenderChanged(catalog, options.root, state, jobs);
+        if (!Artmaker::WriteState(options.state, state)) {
+            std::fprintf(stderr, "artmaker: cannot write %s\n", options.state.string().c_str());
+            return 1;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("artmaker: %d rendered, %d unchanged, %d removed, %d failed in %.1f s\n", result.rendered,
+                    result.kept, result.removed, result.failed, seconds);
+        if (result.failed > 0)
+            return 1;
+        if (!options.stamp.empty()) {
+            std::ofstream stamp(options.stamp, std::ios::trunc);
+            stamp << catalog.Pictures().size() << " pictures\n";
+        }
+    }
+    if (!options.contactSheet.empty()) {
+        Artmaker::Catalog shown;
+        for (const Artmaker::Picture& picture : catalog.Pictures())
+            if (picture.path.find(options.only) != std::string::npos)
+                shown.Add(picture);
+        if (!Artmaker::WriteContactSheet(shown, options.root, options.contactSheet))
+            return 1;
+    }
+    return 0;
+}
