@@ -105,7 +105,9 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
                 return std::nullopt;
             (arg == "--dialog-at" ? options.dialogAtFrame : options.answerAtFrame) = frame;
         } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
+            options.screenshot = ScreenshotPath(argv[++i]);
+            if (options.screenshot.empty())
+                return std::nullopt;
         } else if (arg == "--display" && i + 1 < argc) {
             options.display = Platform::ParsePixelFormat(argv[++i]);
             if (!options.display)

@@ -430,6 +430,8 @@ protected:
     void ShowCursorMove();
     void FinishMainWindow();
     void FailDisplay(const std::u16string& text);
+    // Once a run, when 3D was asked for: which road draws, and why 3D was refused.
+    void ReportDrawingRoad(const std::string& refusedBecause);
     void UseNewScreenImage();
     void UpdateInputScaling();
     void RecoverDisplay();
@@ -496,6 +498,7 @@ protected:
     bool mWant3D = false;
     bool mIs3D = false;
     bool m3DSwitchedThisRun = false;
+    bool mDrawingRoadReported = false;
     bool mWindowCreated = false;
     std::string mDisplayError;
     std::uint32_t mLastRecoveryTime = 0;

@@ -15,7 +15,7 @@ set_tests_properties(e2e_program_failures PROPERTIES TIMEOUT 300
 # usage (exit 2); the documented pakbuilder and fontmaker commands work as written.
 add_test(NAME e2e_tool_commands
          COMMAND ${CMAKE_COMMAND}
-                 "-DTOOLS=$<TARGET_FILE:pakbuilder>;$<TARGET_FILE:fontmaker>;$<TARGET_FILE:imagemaker>;$<TARGET_FILE:soundmaker>;$<TARGET_FILE:soundplay>;$<TARGET_FILE:fontshow>;$<TARGET_FILE:widgetshow>;$<TARGET_FILE:mapmaker>"
+                 "-DTOOLS=$<TARGET_FILE:pakbuilder>;$<TARGET_FILE:fontmaker>;$<TARGET_FILE:imagemaker>;$<TARGET_FILE:soundmaker>;$<TARGET_FILE:soundplay>;$<TARGET_FILE:fontshow>;$<TARGET_FILE:widgetshow>;$<TARGET_FILE:mapmaker>;$<TARGET_FILE:artmaker>"
                  -DFONTMAKER=$<TARGET_FILE:fontmaker>
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/tool_commands
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunToolCommands.cmake)
