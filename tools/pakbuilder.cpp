@@ -3,6 +3,7 @@
 
 #include "tools/ToolHelp.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,19 +15,23 @@ constexpr std::string_view kHelp =
     "\n"
     "usage: pakbuilder FOLDER [ARCHIVE]\n"
     "\n"
-    "  FOLDER   the folder to pack; its files are stored under the folder's own name\n"
-    "           (\"pakbuilder data\" stores data/sound/click.wav), so the archive put beside\n"
-    "           the data folder answers the same names; \".\" stores the names as they are\n"
+    "  FOLDER   the folder to pack. The program asks for names starting with data/: a\n"
+    "           folder named data is stored under its name (\"pakbuilder data\" stores\n"
+    "           data/sound/click.wav), any other folder relative to itself (pack the folder\n"
+    "           that holds data); the archive goes beside the data folder\n"
     "  ARCHIVE  the archive to write (default main.pak)\n"
     "  --help   this text\n";
 
-// The folder's own name, which the program asks for ("data" of "sampledata/data/").
+// A data folder keeps its own name, which the program's names start with ("data" of
+// "sampledata/data/"); the files of any other folder are named relative to it.
 std::string StoredPrefix(const std::filesystem::path& folder) {
     std::filesystem::path normal = folder.lexically_normal();
     if (!normal.has_filename())
         normal = normal.parent_path();
-    const std::string name = normal.filename().string();
-    return name == "." || name == ".." ? std::string() : name;
+    std::string name = normal.filename().string();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "data" ? normal.filename().string() : std::string();
 }
 
 } // namespace
