@@ -2,6 +2,8 @@
 // costs (10 and 14), the same Manhattan x 10 heuristic and the same order among equal costs (an
 // insertion counter in the key), so both find the same routes, and the benchmark checks that.
 
+#include "game/level/LayerFileOutlines.h"
+#include "game/level/cGameData.h"
 #include "game/level/cPathFinder.h"
 #include "game/level/cTileMap.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <queue>
 #include <random>
 #include <vector>
@@ -19,33 +22,14 @@ namespace {
 
 using Orvel::FloatPoint;
 
-// A cafe of the default size (1400 x 1050 in cells of 32): walls, a counter across the top, rows
-// of tables with chairs, plants along the walls, and the doorway at the bottom.
-void BuildCafe(Orvel::cTileMap& map) {
-    map.Init(1400, 1050, 32, 32, -700.0f, 0.0f);
-    auto block = [&map](int c0, int r0, int c1, int r1) {
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if (Orvel::cTileCell* cell = map.CellAt(c, r))
-                    cell->blocked = 1;
-    };
-    block(0, 0, 43, 5); // back wall
-    block(0, 0, 0, 32); // side walls
-    block(43, 0, 43, 32);
-    block(0, 32, 18, 32); // front wall with the doorway
-    block(25, 32, 43, 32);
-    block(4, 8, 30, 9);   // counter, open at the right end
-    block(36, 6, 42, 10); // kitchen
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const int c = 5 + column * 9, r = 13 + row * 6;
-            block(c, r, c + 2, r + 1); // table
-            block(c - 1, r, c - 1, r); // chairs
-            block(c + 3, r + 1, c + 3, r + 1);
-        }
-    }
-    block(1, 12, 1, 12); // plants
-    block(42, 20, 42, 21);
+// An episode's real walk grid: the sample data's map file, blocked under its place-bound objects.
+bool BuildCafe(Orvel::cTileMap& map) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+    const bool loaded = map.LoadFromMapFile(Orvel::EpisodeFilePath(1, ".map")) &&
+                        Orvel::BlockSceneOutlines(map, Orvel::EpisodeFilePath(1, "")) > 0;
+    std::filesystem::current_path(previous);
+    return loaded;
 }
 
 struct Pair {
@@ -161,9 +145,11 @@ std::int32_t PathCost(const Orvel::cTileMap& map, FloatPoint start, const std::v
 struct Fixture {
     Orvel::cTileMap map;
     std::vector<Pair> pairs;
+    bool built = false;
     Fixture() {
-        BuildCafe(map);
-        pairs = RandomPairs(map, 1000);
+        built = BuildCafe(map);
+        if (built)
+            pairs = RandomPairs(map, 1000);
     }
 };
 
@@ -202,6 +188,10 @@ BENCHMARK(BM_PathFinder_PriorityQueue)->Unit(benchmark::kMillisecond);
 // Both must find a route for the same pairs, at the same cost.
 bool SameRoutes() {
     Fixture& fixture = SharedFixture();
+    if (!fixture.built) {
+        std::printf("the sample data's walk grid of episode 1 cannot be read\n");
+        return false;
+    }
     Orvel::cPathFinder finder;
     finder.Init(&fixture.map, 1500);
     TextbookAStar reference(fixture.map);

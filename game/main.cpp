@@ -1,8 +1,67 @@
-// The program's entry point. "--engine-test" starts the engine's test application (see
-// EngineTestApp.cpp); so does a start without it until the game's own start-up is in place.
+// The program's entry point: the game. "--engine-test" starts the engine's test application
+// instead (see EngineTestApp.cpp).
+//
+//   orvel [--headless] [--nosound] [--frames N] [--screenshot file.png] [--script STEPS]
+//         [engine options such as -changedir=FOLDER]
+//
+// --frames ends the run after N presented frames; --screenshot then saves what the window
+// shows (BMP, or PNG for a name ending in .png). --script drives the game without a player
+// (see game/app/GameScript.h), for example
+//   --script "visible btnClickHere; click btnClickHere; screen 1; shot menu.png; quit"
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/swtri/SpanRoutineTable.h"
 #include "game/EngineTestApp.h"
+#include "game/ProgramSupport.h"
+#include "game/app/GameRun.h"
+
+namespace {
+
+std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
+    Orvel::GameRunOptions options;
+    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "orvel");
+    options.programPath = Orvel::ProgramPath(argc > 0 ? argv[0] : "orvel");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--nosound") {
+            options.noSound = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            options.frames = std::strtol(argv[++i], nullptr, 10);
+            if (options.frames < 1)
+                return std::nullopt;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--script" && i + 1 < argc) {
+            options.script = argv[++i];
+        } else if (arg.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            options.engineArguments.push_back(arg);
+        }
+    }
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    return Orvel::RunEngineTest(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--engine-test")
+            return Orvel::RunEngineTest(argc, argv);
+    }
+    const std::optional<Orvel::GameRunOptions> options = ParseGameOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: orvel [--headless] [--nosound] [--frames N] [--screenshot file.png]\n"
+                             "             [--script STEPS] [engine options]\n"
+                             "       orvel --engine-test [options of the engine's test application]\n");
+        return 2;
+    }
+    Orvel::InitSpanRoutineTable();
+    return Orvel::RunGame(*options).exitCode;
 }

@@ -10,8 +10,9 @@ packages=(
   libpixman-1-dev libexpat1-dev libgif-dev
   xvfb xauth xdg-utils
   libxmp-dev libmpg123-dev
-  # Rendering the sample data's SVG pictures, and the fonts drawn into them.
-  librsvg2-dev fonts-lobster fonts-comic-neue fonts-open-sans
+  # The sample data set: rendering its SVG pictures, free fonts for the game's image fonts and
+  # the pictures, the Ogg Vorbis encoder for its music.
+  librsvg2-dev fonts-lobster fonts-comic-neue fonts-open-sans libvorbis-dev
   # Real sound files no one here wrote, and the reference decoders the sound tests and
   # benchmarks compare with.
   sox sound-theme-freedesktop alsa-utils libpython3.11-testsuite libvorbisfile3

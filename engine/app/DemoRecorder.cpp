@@ -116,6 +116,52 @@ void DemoRecorder::WriteCrashFiller() {
         mStream.BeginEvent(CurrentUpdate(), false, DemoEventStream::kFiller);
 }
 
+void DemoRecorder::RecordTransferResult(std::int32_t id, std::uint8_t result, const std::string& content) {
+    if (!mRecording)
+        return;
+    mStream.BeginEvent(CurrentUpdate(), false, DemoEventStream::kTransfer);
+    Buffer& bits = mStream.Bits();
+    bits.PutInt32(id);
+    bits.PutByte(result);
+    bits.PutString(content);
+}
+
+bool DemoRecorder::IsPendingTransferEvent() const {
+    return !mStream.HeaderNeeded() && !mStream.IsShortForm() && mStream.Code() == DemoEventStream::kTransfer;
+}
+
+std::optional<RecordedTransfer> DemoRecorder::ReplayTransferResult(std::int32_t id) {
+    if (!mPlaying || mDamaged)
+        return std::nullopt;
+    (void)mStream.ReadHeader(CurrentUpdate());
+    // A poll that comes after its update still takes the event the recording wrote there.
+    if (!IsPendingTransferEvent() || mStream.EventUpdateCount() > CurrentUpdate())
+        return std::nullopt;
+    Buffer& bits = mStream.Bits();
+    const std::int32_t start = bits.ReadBitPosition();
+    constexpr std::int32_t kFixedBits = 32 + 8 + 16;
+    if (bits.DataSizeBits() - start < kFixedBits) {
+        MarkDamaged();
+        return std::nullopt;
+    }
+    if (bits.GetInt32() != id) {
+        bits.SeekRead(start);
+        return std::nullopt;
+    }
+    RecordedTransfer recorded;
+    recorded.result = bits.GetByte();
+    const std::int32_t lengthAt = bits.ReadBitPosition();
+    const std::int16_t length = bits.GetInt16();
+    if (length > 0 && mStream.BytesLeft() < length) {
+        MarkDamaged();
+        return std::nullopt;
+    }
+    bits.SeekRead(lengthAt);
+    recorded.content = bits.GetString();
+    mStream.ConsumeHeader();
+    return recorded;
+}
+
 // ---- Synchronised values -------------------------------------------------------------------
 
 void DemoRecorder::MarkDamaged() {
@@ -315,7 +361,8 @@ bool DemoRecorder::MayRunUpdate(std::int32_t updateCount) {
     if (mDamaged)
         return false;
     (void)mStream.ReadHeader(updateCount);
-    return updateCount != mStream.EventUpdateCount();
+    // The update's poll takes a transfer's result.
+    return updateCount != mStream.EventUpdateCount() || IsPendingTransferEvent();
 }
 
 void DemoRecorder::PlayDueEvents() {
@@ -332,7 +379,7 @@ void DemoRecorder::PlayDueEvents() {
             }
             return;
         }
-        if (!due)
+        if (!due || IsPendingTransferEvent())
             return;
         if (IsShutdownValueOfTheRecordedRun()) {
             // The recorded run ended here by itself (its own quit, not the window's close):

@@ -60,6 +60,8 @@ public:
 
     // Crash reporting: a filler event at the current update, so that a replay runs up to it.
     void WriteCrashFiller() override;
+    void RecordTransferResult(std::int32_t id, std::uint8_t result, const std::string& content) override;
+    std::optional<RecordedTransfer> ReplayTransferResult(std::int32_t id) override;
     // Playing: shut the application down when the stream runs out (headless replays).
     void SetStopAtStreamEnd(bool stop) { mStopAtStreamEnd = stop; }
 
@@ -76,6 +78,8 @@ private:
     void MarkDamaged();
     void PerformEvent();
     [[nodiscard]] bool IsShutdownValueOfTheRecordedRun() const;
+    // The pending event is a transfer's result, which only that transfer's poll takes.
+    [[nodiscard]] bool IsPendingTransferEvent() const;
     void PerformShortEvent(std::int32_t code);
     void PerformLongEvent(std::int32_t code);
     void RecordMouseMessage(const Platform::WindowMessage& message);

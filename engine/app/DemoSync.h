@@ -19,6 +19,12 @@ struct RecordedSetting {
     std::vector<std::uint8_t> data;
 };
 
+// The result of an HTTP transfer as a demo stream carries it.
+struct RecordedTransfer {
+    std::uint8_t result = 0;
+    std::string content;
+};
+
 // The demo recorder and player as the application object sees it. The application's
 // record-or-replay operations, its registry operations, its message drain and its update
 // gate call these; without a recorder (or when it neither records nor plays) they take
@@ -46,6 +52,11 @@ public:
     // user), written after it when recording.
     virtual bool ReadDemoFile(const std::string& path, std::string& errorText) = 0;
     virtual void WriteDemoFile(const std::string& path) = 0;
+    // Recording: a transfer's result changed; a body over 32,767 bytes is cut there.
+    virtual void RecordTransferResult(std::int32_t, std::uint8_t, const std::string&) {}
+    // Playing: the recorded result of this transfer once its event is due; an event of
+    // another transfer stays in the stream for its own poll.
+    virtual std::optional<RecordedTransfer> ReplayTransferResult(std::int32_t) { return std::nullopt; }
     // Recording, at a crash: a filler event at the current update, so a replay runs up to it.
     virtual void WriteCrashFiller() {}
 

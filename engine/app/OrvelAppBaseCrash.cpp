@@ -16,7 +16,9 @@ void OrvelAppBase::HideForCrash() {
 }
 
 std::string OrvelAppBase::GetCrashInfoText() {
-    const std::uint32_t seconds = (Now() - mStartTick) / 1000;
+    // A crash during start-up (the command line's "-crash") comes before the start tick.
+    const std::uint32_t start = mStartTick != 0 ? mStartTick : mConstructionTick;
+    const std::uint32_t seconds = (Now() - start) / 1000;
     char loaded[64];
     std::snprintf(loaded, sizeof loaded, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
     char thread[32];

@@ -37,6 +37,8 @@ public:
     std::string GetString();
     void GetBytes(std::span<std::uint8_t> out);
     void RewindRead() { mReadBitPos = 0; }
+    // Back to a position read before (a reader that looked ahead).
+    void SeekRead(std::int32_t bitPosition) { mReadBitPos = bitPosition; }
 
     // Null when the buffer holds no bytes.
     const std::uint8_t* DataStart() const { return mBytes.empty() ? nullptr : mBytes.data(); }

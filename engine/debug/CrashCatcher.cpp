@@ -6,6 +6,7 @@
 #include "engine/debug/CrashReportText.h"
 #include "engine/debug/CrashWindowLauncher.h"
 #include "engine/debug/ExceptionNames.h"
+#include "engine/debug/HTTPTransfer.h"
 #include "engine/debug/MapFileSymbols.h"
 #include "platform/crash/FaultSignals.h"
 #include "platform/crash/ModuleAddress.h"
@@ -32,6 +33,7 @@ std::string gCrashUserText;
 std::string gCrashDemoPath;
 bool gCrashAttachDemo = false;
 std::string gReportServer;
+HTTPTransfer gHTTPTransfer;
 
 namespace {
 

@@ -39,7 +39,7 @@ bool PakBuilder::AddFile(const std::string& name, std::span<const std::uint8_t> 
     return true;
 }
 
-bool PakBuilder::AddFolder(const std::filesystem::path& folder, std::string* error, std::string_view prefix) {
+bool PakBuilder::AddFolder(const std::filesystem::path& folder, std::string* error, const std::string& namePrefix) {
     std::error_code code;
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, code);
@@ -56,8 +56,7 @@ bool PakBuilder::AddFolder(const std::filesystem::path& folder, std::string* err
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string relative =
-            (std::filesystem::path(prefix) / std::filesystem::relative(file, folder)).generic_string();
+        const std::string relative = namePrefix + std::filesystem::relative(file, folder).generic_string();
         if (!in.good() && !in.eof()) {
             if (error != nullptr)
                 *error = "cannot read " + file.string();

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Orvel {
@@ -16,10 +15,10 @@ class PakBuilder {
 public:
     // Adds one entry; false when the normalised name is empty or longer than 255 bytes.
     bool AddFile(const std::string& name, std::span<const std::uint8_t> data, PakFileTime time = {});
-    // Adds every file below the folder under its path relative to the folder, after the
-    // prefix ("data" stores "data/sound/click.wav"); false when a file cannot be read or
-    // named. The files are added in sorted order.
-    bool AddFolder(const std::filesystem::path& folder, std::string* error = nullptr, std::string_view prefix = {});
+    // Adds every file below the folder under the prefix and its path relative to the folder;
+    // false when a file cannot be read or named. The files are added in sorted order.
+    bool AddFolder(const std::filesystem::path& folder, std::string* error = nullptr,
+                   const std::string& namePrefix = {});
 
     std::vector<std::uint8_t> Build() const;
     bool Write(const std::filesystem::path& path) const;

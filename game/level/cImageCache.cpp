@@ -1,5 +1,8 @@
 #include "game/level/cImageCache.h"
 
+#include "engine/graphics/MemoryImage.h"
+#include "game/level/GameHelpers.h"
+
 #include <algorithm>
 
 namespace Orvel {
@@ -11,6 +14,9 @@ namespace {
 constexpr std::size_t kReservedEntries = 1000;
 
 } // namespace
+
+cImageCache::cImageCache()
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); }) {}
 
 cImageCache::cImageCache(Loader loader) : mLoader(std::move(loader)) {
     Reset();

@@ -33,6 +33,8 @@ class cImageCache {
 public:
     using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
 
+    // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
+    cImageCache();
     explicit cImageCache(Loader loader);
     cImageCache(const cImageCache&) = delete;
     cImageCache& operator=(const cImageCache&) = delete;

@@ -1,5 +1,9 @@
 #include "game/level/cTileMap.h"
 
+#include "game/level/GameHelpers.h"
+#include "platform/Diagnostics.h"
+
+#include <array>
 #include <cmath>
 
 namespace Orvel {
@@ -30,6 +34,25 @@ std::string cTileMap::RejectReason(std::int32_t sizeX, std::int32_t sizeY, std::
         return "the grid of " + std::to_string(columns) + " x " + std::to_string(rows) + " cells is larger than " +
                std::to_string(kMaxCells);
     return "";
+}
+
+bool cTileMap::LoadFromMapFile(const std::string& path) {
+    const auto orDefault = [](auto value, auto fallback) { return value == 0 ? fallback : value; };
+    const std::int32_t sizeX = orDefault(ReadIniInt(path, "map", "sx"), kDefaultSizeX);
+    const std::int32_t sizeY = orDefault(ReadIniInt(path, "map", "sy"), kDefaultSizeY);
+    const std::int32_t cellWidth = orDefault(ReadIniInt(path, "elem", "sx"), kDefaultCellSize);
+    const std::int32_t cellHeight = orDefault(ReadIniInt(path, "elem", "sy"), kDefaultCellSize);
+    const float originX = orDefault(ReadIniFloat(path, "corner", "x"), kDefaultOriginX);
+    const float originY = ReadIniFloat(path, "corner", "y");
+    if (!FileExists(path))
+        Platform::Diagnostics::Log("map file \"" + path + "\" cannot be read; the default walk grid is used");
+    const std::string reason = RejectReason(sizeX, sizeY, cellWidth, cellHeight, originX, originY);
+    if (!reason.empty()) {
+        Init(0, 0, 0, 0, 0.0f, 0.0f);
+        Platform::Diagnostics::Log("map file \"" + path + "\" refused: " + reason);
+        return false;
+    }
+    return Init(sizeX, sizeY, cellWidth, cellHeight, originX, originY);
 }
 
 bool cTileMap::Init(std::int32_t sizeX, std::int32_t sizeY, std::int32_t cellWidth, std::int32_t cellHeight,
@@ -131,6 +154,55 @@ cTileCell* cTileMap::CellAt(std::int32_t column, std::int32_t row) {
 FloatPoint cTileMap::CellCentre(std::int32_t column, std::int32_t row) const {
     return {static_cast<float>(column * mCellWidth) + mOriginX + static_cast<float>(mCellWidth) * 0.5f,
             static_cast<float>(row * mCellHeight) + mOriginY + static_cast<float>(mCellHeight) * 0.5f};
+}
+
+void cTileMap::BlockPolygon(FloatPoint position, std::span<const FloatPoint> outline, std::uint8_t value) {
+    if (outline.empty() || mCells.empty())
+        return;
+    const auto usable = [](float v) { return std::fabs(v) <= kMaxOffset; };
+    if (!usable(position.x) || !usable(position.y))
+        return;
+    for (const FloatPoint& point : outline)
+        if (!usable(point.x) || !usable(point.y))
+            return;
+
+    const float halfWidth = static_cast<float>(mCellWidth) * 0.5f;
+    const float halfHeight = static_cast<float>(mCellHeight) * 0.5f;
+    const std::array<FloatPoint, 4> cellRect{
+        {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}}};
+
+    // The first point rounds; later points that widen the box truncate.
+    std::int32_t minX = static_cast<std::int32_t>(std::lrintf(outline[0].x));
+    std::int32_t maxX = minX;
+    std::int32_t minY = static_cast<std::int32_t>(std::lrintf(outline[0].y));
+    std::int32_t maxY = minY;
+    for (const FloatPoint& point : outline.subspan(1)) {
+        if (point.x < static_cast<float>(minX))
+            minX = static_cast<std::int32_t>(point.x);
+        if (point.x > static_cast<float>(maxX))
+            maxX = static_cast<std::int32_t>(point.x);
+        if (point.y < static_cast<float>(minY))
+            minY = static_cast<std::int32_t>(point.y);
+        if (point.y > static_cast<float>(maxY))
+            maxY = static_cast<std::int32_t>(point.y);
+    }
+    const std::int32_t shiftX = static_cast<std::int32_t>(std::lrintf(position.x));
+    const std::int32_t shiftY = static_cast<std::int32_t>(std::lrintf(position.y));
+    const std::int32_t firstColumn = ColumnOf(static_cast<float>(minX + shiftX));
+    const std::int32_t lastColumn = ColumnOf(static_cast<float>(maxX + shiftX));
+    const std::int32_t firstRow = RowOf(static_cast<float>(minY + shiftY));
+    const std::int32_t lastRow = RowOf(static_cast<float>(maxY + shiftY));
+
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+            const FloatPoint centre = CellCentre(column, row);
+            FloatPoint normal;
+            float time = 1.0f;
+            if (PolygonsIntersect(cellRect, outline, {centre.x - position.x, centre.y - position.y}, {0.0f, 0.0f},
+                                  normal, time))
+                CellAt(column, row)->blocked = value;
+        }
+    }
 }
 
 } // namespace Orvel

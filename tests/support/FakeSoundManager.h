@@ -14,6 +14,7 @@ namespace Orvel::Test {
 class FakeSoundInstance final : public SoundInstance {
 public:
     int pan = 0;
+    double volume = 1.0;
     bool played = false;
     bool looping = false;
     bool autoRelease = false;
@@ -23,7 +24,7 @@ public:
     void SetBaseVolume(double) override {}
     void SetBasePan(int) override {}
     void SetPitchSemitones(double) override {}
-    void SetVolume(double) override {}
+    void SetVolume(double value) override { volume = value; }
     void SetPan(int value) override { pan = value; }
     bool Play(bool loop, bool release) override {
         played = true;
@@ -46,6 +47,7 @@ public:
     int stopAllCalls = 0;
     int cooperativeCalls = 0;
     std::vector<std::unique_ptr<FakeSoundInstance>> instances;
+    std::vector<std::int32_t> instanceIds; // the sound id of each instance
 
     bool IsReady() override { return true; }
     std::int32_t LoadSoundFile(const std::string&) override { return 0; }
@@ -58,6 +60,7 @@ public:
         if (id < 0 || id >= kSlotCount)
             return nullptr;
         instances.push_back(std::make_unique<FakeSoundInstance>());
+        instanceIds.push_back(id);
         return instances.back().get();
     }
     void ReleaseAllSounds() override {}

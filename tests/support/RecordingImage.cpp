@@ -1,5 +1,6 @@
 #include "support/RecordingImage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Orvel::Test {
@@ -92,9 +93,10 @@ void RecordingImage::DrawImageTransformed(Image* source, float x, float y, const
                      Text(clip) + " " + Text(color) + Format(" %d %s", drawMode, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTexturedTriangles(Image* source, const RasterVertex*, std::int32_t triangleCount,
+void RecordingImage::DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
                                            const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                            float offsetY, bool smooth) {
+    mLastTriangles.assign(vertices, vertices + std::max(triangleCount, 0) * 3);
     mCalls.push_back("DrawTexturedTriangles " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) +
                      " " + Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
@@ -113,9 +115,10 @@ void RecordingImage::DrawImageStretchedMirrored(Image* source, const Rect& destR
                      " clip " + Text(clip) + " " + Text(color) + Format(" %d %s", drawMode, fast ? "fast" : "smooth"));
 }
 
-void RecordingImage::DrawTriangles3D(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
+void RecordingImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
                                      const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                      float offsetY, bool smooth) {
+    mLastStrip.assign(strip, strip + std::max(triangleCount + 2, 0));
     mCalls.push_back("DrawTriangles3D " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) + " " +
                      Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));

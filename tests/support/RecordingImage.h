@@ -17,6 +17,9 @@ public:
     }
 
     std::vector<std::string> mCalls;
+    // The vertices of the last textured triangle call and of the last 3D strip call.
+    std::vector<RasterVertex> mLastTriangles;
+    std::vector<TexturedVertex3D> mLastStrip;
 
     bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color, std::int32_t drawMode,
                      std::int32_t offsetX, std::int32_t offsetY) override;

@@ -55,6 +55,9 @@ Catalog BuildCatalog() {
     AddCustomers(catalog);
     AddStaff(catalog);
     AddItems(catalog);
+    AddCafes(catalog);
+    AddTrophies(catalog);
+    AddScreens(catalog);
     return catalog;
 }
 

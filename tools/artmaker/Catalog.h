@@ -48,6 +48,9 @@ void AddFrontEnd(Catalog& catalog);
 void AddCustomers(Catalog& catalog);
 void AddStaff(Catalog& catalog);
 void AddItems(Catalog& catalog);
+void AddCafes(Catalog& catalog);
+void AddTrophies(Catalog& catalog);
+void AddScreens(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

@@ -30,10 +30,10 @@ std::string Shorten(std::string text, std::size_t limit) {
     return text;
 }
 
-// Averages the source pixels under each sheet pixel (straight alpha weighted by coverage).
-void Paste(Pixels& sheet, const Orvel::ImageLib::Image& image, int left, int top) {
-    const int w = image.GetWidth();
-    const int h = image.GetHeight();
+// Averages the source pixels under each sheet pixel (straight alpha weighted by coverage). Only
+// the first w x h pixels of each row are read: a strip shows its first cel, large enough to see.
+void Paste(Pixels& sheet, const Orvel::ImageLib::Image& image, int w, int h, int left, int top) {
+    const int stride = image.GetWidth();
     const double scale = std::min({2.0, static_cast<double>(kThumb) / w, static_cast<double>(kThumb) / h});
     const int tw = std::max(1, static_cast<int>(w * scale));
     const int th = std::max(1, static_cast<int>(h * scale));
@@ -50,8 +50,8 @@ void Paste(Pixels& sheet, const Orvel::ImageLib::Image& image, int left, int top
             int count = 0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
-                    const std::uint32_t p =
-                        source[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+                    const std::uint32_t p = source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                                                   static_cast<std::size_t>(x)];
                     const double a = (p >> 24) / 255.0;
                     sum[0] += a;
                     sum[1] += ((p >> 16) & 0xFF) * a;
@@ -106,7 +106,8 @@ bool WriteContactSheet(const Catalog& catalog, const std::filesystem::path& root
         if (thumb.image != nullptr) {
             size = std::to_string(thumb.image->GetWidth()) + "x" + std::to_string(thumb.image->GetHeight());
             if (thumb.picture->cols * thumb.picture->rows > 1)
-                size += "  cels " + std::to_string(thumb.picture->cols) + "x" + std::to_string(thumb.picture->rows);
+                size += "  cels " + std::to_string(thumb.picture->cols) + "x" + std::to_string(thumb.picture->rows) +
+                        ", first";
         } else {
             ++missing;
         }
@@ -125,9 +126,14 @@ bool WriteContactSheet(const Catalog& catalog, const std::filesystem::path& root
         std::fprintf(stderr, "artmaker: contact sheet: %s\n", error.c_str());
         return false;
     }
-    for (const Thumb& thumb : thumbs)
-        if (thumb.image != nullptr && thumb.image->GetWidth() > 0 && thumb.image->GetHeight() > 0)
-            Paste(sheet, *thumb.image, thumb.x, thumb.y);
+    for (const Thumb& thumb : thumbs) {
+        if (thumb.image == nullptr)
+            continue;
+        const int celW = thumb.image->GetWidth() / std::max(1, thumb.picture->cols);
+        const int celH = thumb.image->GetHeight() / std::max(1, thumb.picture->rows);
+        if (celW > 0 && celH > 0)
+            Paste(sheet, *thumb.image, celW, celH, thumb.x, thumb.y);
+    }
     if (!WritePicture(file, sheet, error)) {
         std::fprintf(stderr, "artmaker: %s\n", error.c_str());
         return false;

@@ -13,18 +13,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Direction {
-    const char* name;
-    double view;
-};
-constexpr Direction kDirections[] = {{"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
-
-// Standing clips: cel 120 x 140, feet at (60, 132).
+// Standing clips: cel 120 x 170, feet at (60, 162); tall ears need the room above the head.
 constexpr int kStandW = 120;
-constexpr int kStandH = 140;
-// Seated clips: cel 110 x 120, hips at (58, 106); the figure faces left, towards its table.
+constexpr int kStandH = 170;
+// Seated clips: cel 110 x 150, hips at (58, 136); the figure faces left, towards its table.
 constexpr int kSeatW = 110;
-constexpr int kSeatH = 120;
+constexpr int kSeatH = 150;
 constexpr double kSeatView = 55;
 
 using PoseOf = Pose (*)(int frame, int frames);
@@ -235,14 +229,14 @@ std::string Base(const Species& s) {
 }
 
 void AddStanding(Catalog& catalog, const Species& s) {
-    for (const Direction& d : kDirections) {
+    for (const Facing& d : kFacings) {
         catalog.AddStrip(Base(s) + "_stay_idle_" + d.name + ".png", std::string(s.name) + " standing, facing " + d.name,
                          kStandW, kStandH, 1, 4, [&](Svg& svg, int f) {
                              Pose p;
                              p.view = d.view;
                              p.bob = f == 1 || f == 2 ? 1 : 0;
                              p.eyesClosed = f == 3;
-                             DrawFigure(svg, s, p, 60, 132);
+                             DrawFigure(svg, s, p, 60, 162);
                          });
         catalog.AddStrip(Base(s) + "_stay_move_" + d.name + ".png",
                          std::string(s.name) + " walking, facing " + d.name + ", 8 steps", kStandW, kStandH, 1, 8,
@@ -255,7 +249,7 @@ void AddStanding(Catalog& catalog, const Species& s) {
                              p.armNear = 25 * std::sin(p.stepPhase);
                              p.armFar = -25 * std::sin(p.stepPhase);
                              p.mood = 3;
-                             DrawFigure(svg, s, p, 60, 132);
+                             DrawFigure(svg, s, p, 60, 162);
                          });
     }
     catalog.AddStrip(Base(s) + "_stay_dance_front.png", std::string(s.name) + " dancing, facing front", kStandW,
@@ -270,7 +264,7 @@ void AddStanding(Catalog& catalog, const Species& s) {
                          p.lean = 8 * std::sin(2 * kPi * f / 8);
                          p.mood = 4;
                          p.eyesClosed = f % 4 == 2;
-                         DrawFigure(svg, s, p, 60, 132);
+                         DrawFigure(svg, s, p, 60, 162);
                      });
 }
 
@@ -278,7 +272,7 @@ void AddSeated(Catalog& catalog, const Species& s) {
     for (const SeatedClip& clip : kSeated) {
         catalog.AddStrip(Base(s) + "_" + clip.name + ".png", std::string(s.name) + " seated, facing left: " + clip.name,
                          kSeatW, kSeatH, 1, clip.frames,
-                         [&](Svg& svg, int f) { DrawFigure(svg, s, clip.pose(f, clip.frames), 58, 106); });
+                         [&](Svg& svg, int f) { DrawFigure(svg, s, clip.pose(f, clip.frames), 58, 136); });
     }
     catalog.AddStrip(Base(s) + "_foot.png", std::string(s.name) + " legs under the table, swinging", 80, 60, 1, 4,
                      [&](Svg& svg, int f) { DrawSeatedLegs(svg, s, 56, 12, 12 * std::sin(2 * kPi * f / 4)); });

@@ -59,6 +59,14 @@ struct Pose {
     enum class Layer { All, Body, NearArm } layer = Layer::All;
 };
 
+// The five drawn directions, as the clip names spell them; the other three are mirrored.
+struct Facing {
+    const char* name;
+    double view;
+};
+inline constexpr Facing kFacings[] = {
+    {"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
+
 // Draws a figure whose feet (or, seated, hips) stand at (x, y); scale 1 makes a standing
 // figure about 112 px tall.
 void DrawFigure(Svg& svg, const Species& species, const Pose& pose, double x, double y, double scale = 1.0);

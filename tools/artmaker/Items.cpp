@@ -22,6 +22,29 @@ void Bubble(Svg& svg, double size) {
     svg.Shape(Geom::Circle(c, c - 2, c - 5), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
 }
 
+// A round badge with a tick (reached) or a cross (missed), in a square of the given size.
+void Badge(Svg& svg, double size, bool reached) {
+    const double c = size / 2;
+    svg.Shape(Geom::Circle(c, c, size * 0.4), reached ? Palette::Mint : Palette::Cherry, kP);
+    if (reached)
+        TickMark(svg, c, c, size / 4, Palette::White);
+    else
+        Glyph(svg, c, c, size * 0.3, IconKind::Cross, Palette::White);
+}
+
+// One guest (head and shoulders) in a 40 x 40 box, or two side by side in a 48 x 40 box.
+void People(Svg& svg, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double x = count == 1 ? 20 : 16 + i * 16;
+        const Rgb colour = i == 0 ? Palette::Latte : Palette::Butter;
+        svg.Shape(Geom::Circle(x, 14, count == 1 ? 9 : 8), colour, kThin);
+        svg.Shape(Geom::Path("M" + Num(x - 14) + " 38Q" + Num(x - 14) + " 24 " + Num(x) + " 24Q" + Num(x + 14) +
+                                 " 24 " + Num(x + 14) + " 38Z",
+                             x - 14, 24, 28, 14),
+                  colour, kThin);
+    }
+}
+
 void AddFoods(Catalog& catalog) {
     for (int episode = 0; episode < 4; ++episode) {
         for (const char* food : EpisodeFoods(episode)) {
@@ -100,38 +123,18 @@ void AddHud(Catalog& catalog) {
                             DrawThing(svg, "charge", 20, 20, 24);
                     });
     }
-    catalog.Add(o + "customer.tga", "goal icon: one customer", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Circle(20, 14, 9), Palette::Latte, kThin);
-        svg.Shape(Geom::Path("M6 38Q6 24 20 24Q34 24 34 38Z", 6, 24, 28, 14), Palette::Latte, kThin);
-    });
-    catalog.Add(o + "group.tga", "goal icon: a pair of customers", 48, 40, [](Svg& svg) {
-        for (int i = 0; i < 2; ++i) {
-            svg.Shape(Geom::Circle(16 + i * 16, 14, 8), i == 0 ? Palette::Latte : Palette::Butter, kThin);
-            svg.Shape(Geom::Path("M" + Num(4 + i * 16) + " 38Q" + Num(4 + i * 16) + " 24 " + Num(16 + i * 16) + " 24Q" +
-                                     Num(28 + i * 16) + " 24 " + Num(28 + i * 16) + " 38Z",
-                                 4 + i * 16, 24, 24, 14),
-                      i == 0 ? Palette::Latte : Palette::Butter, kThin);
-        }
-    });
+    catalog.Add(o + "customer.tga", "goal icon: one customer", 40, 40, [](Svg& svg) { People(svg, 1); });
+    catalog.Add(o + "group.tga", "goal icon: a pair of customers", 48, 40, [](Svg& svg) { People(svg, 2); });
     for (const char* size : {"_big", "_small"}) {
         const int px = std::string(size) == "_big" ? 64 : 24;
         catalog.Add(o + "customer" + size + ".tga", std::string("customer icon") + size, px, px, [px](Svg& svg) {
-            const double k = px / 40.0;
-            svg.Open("scale(" + Num(k) + ")");
-            svg.Shape(Geom::Circle(20, 14, 9), Palette::Latte, kThin);
-            svg.Shape(Geom::Path("M6 38Q6 24 20 24Q34 24 34 38Z", 6, 24, 28, 14), Palette::Latte, kThin);
+            svg.Open("scale(" + Num(px / 40.0) + ")");
+            People(svg, 1);
             svg.Close();
         });
         catalog.Add(o + "group" + size + ".tga", std::string("group icon") + size, px, px, [px](Svg& svg) {
-            const double k = px / 48.0;
-            svg.Open("scale(" + Num(k) + ")");
-            for (int i = 0; i < 2; ++i) {
-                svg.Shape(Geom::Circle(16 + i * 16, 16, 8), i == 0 ? Palette::Latte : Palette::Butter, kThin);
-                svg.Shape(Geom::Path("M" + Num(4 + i * 16) + " 42Q" + Num(4 + i * 16) + " 28 " + Num(16 + i * 16) +
-                                         " 28Q" + Num(28 + i * 16) + " 28 " + Num(28 + i * 16) + " 42Z",
-                                     4 + i * 16, 28, 24, 14),
-                          i == 0 ? Palette::Latte : Palette::Butter, kThin);
-            }
+            svg.Open("translate(0 " + Num(px * 0.08) + ") scale(" + Num(px / 48.0) + ")");
+            People(svg, 2);
             svg.Close();
         });
         catalog.Add(o + "smile" + size + ".tga", std::string("smile icon") + size, px, px, [px](Svg& svg) {
@@ -169,14 +172,9 @@ void AddHud(Catalog& catalog) {
         svg.Shape(Geom::Rect(6, 6, 306, 196, 18), Palette::Coffee.Lighter(0.15), Paint{3, 0.12, 0.05, 0.2});
         svg.Shape(Geom::Rect(18, 18, 282, 172, 12), Palette::Ink.Lighter(0.15), Paint{2.5, 0, 0, 0.15});
     });
-    catalog.Add(o + "task_complete.tga", "goal reached: green tick badge", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Circle(20, 20, 16), Palette::Mint, kP);
-        TickMark(svg, 20, 20, 10, Palette::White);
-    });
-    catalog.Add(o + "task_fail.tga", "goal missed: red cross badge", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Circle(20, 20, 16), Palette::Cherry, kP);
-        Glyph(svg, 20, 20, 12, IconKind::Cross, Palette::White);
-    });
+    catalog.Add(o + "task_complete.tga", "goal reached: green tick badge", 40, 40,
+                [](Svg& svg) { Badge(svg, 40, true); });
+    catalog.Add(o + "task_fail.tga", "goal missed: red cross badge", 40, 40, [](Svg& svg) { Badge(svg, 40, false); });
     catalog.Add(o + "task_loose.tga", "goal: lose no customer (a door with a cross)", 40, 40, [](Svg& svg) {
         svg.Shape(Geom::Rect(10, 4, 20, 32, 3), Palette::Coffee.Lighter(0.2), kThin);
         Glyph(svg, 26, 26, 10, IconKind::Cross, Palette::Cherry);
@@ -245,14 +243,8 @@ void AddInternal(Catalog& catalog) {
     catalog.Add(in + "arr.tga", "clock hand", 14, 104, [](Svg& svg) {
         svg.Shape(Geom::Path("M7 2L12 96Q7 102 2 96Z", 2, 2, 10, 100), Palette::Cherry, kThin);
     });
-    catalog.Add(in + "goal_complete.tga", "goal complete tick", 32, 32, [](Svg& svg) {
-        svg.Shape(Geom::Circle(16, 16, 13), Palette::Mint, kP);
-        TickMark(svg, 16, 16, 8, Palette::White);
-    });
-    catalog.Add(in + "goal_fail.tga", "goal failed cross", 32, 32, [](Svg& svg) {
-        svg.Shape(Geom::Circle(16, 16, 13), Palette::Cherry, kP);
-        Glyph(svg, 16, 16, 10, IconKind::Cross, Palette::White);
-    });
+    catalog.Add(in + "goal_complete.tga", "goal complete tick", 32, 32, [](Svg& svg) { Badge(svg, 32, true); });
+    catalog.Add(in + "goal_fail.tga", "goal failed cross", 32, 32, [](Svg& svg) { Badge(svg, 32, false); });
     catalog.Add(in + "selection_arrow.tga", "arrow pointing right at the goals", 40, 40, [](Svg& svg) {
         svg.Shape(Geom::Path("M4 12H20V4L36 20L20 36V28H4Z", 4, 4, 32, 32), Palette::Butter, kP);
     });

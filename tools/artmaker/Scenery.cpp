@@ -148,9 +148,14 @@ void EpisodeMap(Svg& svg) {
     svg.Shape(Geom::Path("M90 430C120 560 150 690 300 690C420 690 440 560 380 470C320 400 140 360 90 430Z", 90, 400,
                          350, 290),
               Palette::Sand.Lighter(0.2), kSoft);
-    for (int i = 0; i < 3; ++i)
-        Tree(svg, 170 + i * 80.0, 600 + (i % 2) * 30.0, 60, Palette::Mint);
-    Cloud(svg, 250, 470, 50);
+    for (int i = 0; i < 2; ++i)
+        Tree(svg, 150 + i * 170.0, 600 + (i % 2) * 30.0, 60, Palette::Mint);
+    // A beach umbrella, and a sailing boat on the sea beside the beach.
+    svg.Line(240, 640, 240, 560, Palette::Coffee, 4);
+    svg.Shape(Geom::Path("M196 566A44 30 0 0 1 284 566Z", 196, 536, 88, 30), Palette::Cherry, kSoft);
+    svg.Shape(Geom::Path("M226 566A14 30 0 0 1 254 566Z", 226, 536, 28, 30), Palette::Cream, Paint{2, 0, 0, 0});
+    svg.Shape(Geom::Path("M40 700H110L98 718H52Z", 40, 700, 70, 18), Palette::Coffee.Lighter(0.2), kSoft);
+    svg.Shape(Geom::Path("M76 696V640L104 694Z", 76, 640, 28, 56), Palette::White, kSoft);
     // City (upper left): brick houses.
     svg.Shape(Geom::Path("M140 330C120 220 230 120 400 120C480 120 500 220 470 320C440 400 180 410 140 330Z", 120, 120,
                          380, 290),

@@ -47,7 +47,6 @@ std::array<Species, 9> BuildKinds() {
     kinds[4].spot = true;
     kinds[4].earSize = 1.1;
     kinds[5].shell = true;
-    kinds[6].earSize = 1.1;
     kinds[6].bodyWidth = 0.95;
     kinds[7].earSize = 0.9;
     kinds[7].bodyWidth = 0.9;

@@ -13,16 +13,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Direction {
-    const char* name;
-    double view;
-};
-constexpr Direction kDirections[] = {{"back", 180}, {"left_back", 135}, {"left", 90}, {"left_front", 45}, {"front", 0}};
-
-// Waiter cels: 110 x 150, feet at (55, 142); a carried dish sits on the tray, see NEEDED.md.
-constexpr int kCelW = 110;
+// Waiter cels: 130 x 150, feet at (65, 142); a carried dish sits on the tray, see NEEDED.md.
+constexpr int kCelW = 130;
 constexpr int kCelH = 150;
-constexpr double kFootX = 55;
+constexpr double kFootX = 65;
 constexpr double kFootY = 142;
 
 Pose Walking(double view, int frame) {
@@ -55,7 +49,7 @@ void AddWaiterLayers(Catalog& catalog) {
         Pose (*pose)(double, int);
     };
     for (const Mode mode : {Mode{"move", 8, Walking}, Mode{"idle0", 4, Idle}}) {
-        for (const Direction& d : kDirections) {
+        for (const Facing& d : kFacings) {
             catalog.AddStrip(base + mode.name + "_body_" + d.name + ".png",
                              std::string("waiter body without the right hand, ") + mode.name + ", facing " + d.name,
                              kCelW, kCelH, 1, mode.frames, [&](Svg& svg, int f) {
@@ -271,16 +265,23 @@ void AddCook(Catalog& catalog) {
 void AddHero(Catalog& catalog) {
     catalog.AddStrip("data/images/menu/hero/hero_wave.png", "the waiter waving on the main menu, 8 frames", 220, 300, 1,
                      8, [](Svg& svg, int f) {
-                         Pose p = Idle(25, 0);
+                         Pose p = Idle(12, 0);
                          p.armNear = 150 + 25 * std::sin(2 * kPi * f / 8);
                          p.mood = 4;
                          p.mouthOpen = f % 4 < 2;
                          p.bob = std::fabs(std::sin(2 * kPi * f / 8));
                          DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
                      });
+    catalog.AddStrip("data/images/menu/hero/hero_wave_in.png", "the waiter raising a hand to wave, 4 frames", 220, 300,
+                     1, 4, [](Svg& svg, int f) {
+                         Pose p = Idle(12, 0);
+                         p.armNear = 150 * f / 3.0;
+                         p.mood = f == 3 ? 4 : 3;
+                         DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
+                     });
     catalog.AddStrip("data/images/menu/hero/hero_idle.png", "the waiter standing on the main menu, 4 frames", 220, 300,
                      1, 4, [](Svg& svg, int f) {
-                         Pose p = Idle(25, f);
+                         Pose p = Idle(12, f);
                          p.armFar = 10;
                          DrawFigure(svg, Waiter(), p, 110, 284, 2.0);
                      });

@@ -12,7 +12,7 @@ run("${FONTMAKER}" --out "${OUT}/loose/data/fonts/general")
 run("${SOUNDMAKER}" --out "${OUT}/loose/data/sound")
 run("${IMAGEMAKER}" --out "${OUT}/loose/data/images")
 file(COPY "${MANIFEST}" DESTINATION "${OUT}/loose/data")
-run("${PAKBUILDER}" "${OUT}/loose" "${OUT}/packed/main.pak")
+run("${PAKBUILDER}" "${OUT}/loose/data" "${OUT}/packed/main.pak")
 
 set(ENV{ORVEL_SAMPLE_LOOSE} "${OUT}/loose")
 set(ENV{ORVEL_SAMPLE_PAK} "${OUT}/packed/main.pak")

@@ -44,7 +44,7 @@ ChildEnd Wait(pid_t child) {
     return {0, WEXITSTATUS(status)};
 }
 
-// The program itself, headless, in a folder of its own, with "-crash=<kind>".
+// The program (its engine test application), headless, in a folder of its own, with "-crash=<kind>".
 ChildEnd RunProgram(const TempFolder& folder, const std::string& kind) {
     const std::string program = ORVEL_PROGRAM;
     const std::string crash = kind.empty() ? "-crash" : "-crash=" + kind;
@@ -59,8 +59,8 @@ ChildEnd RunProgram(const TempFolder& folder, const std::string& kind) {
     environment.push_back("XDG_CONFIG_HOME=" + (folder.Path() / "config").string());
     environment.push_back("XDG_RUNTIME_DIR=" + folder.Path().string());
     // The program works in the folder it is given (else in its own).
-    const std::vector<std::string> arguments{program, "--headless", "--nosound", "-changedir=" + folder.Path().string(),
-                                             crash};
+    const std::vector<std::string> arguments{
+        program, "--engine-test", "--headless", "--nosound", "-changedir=" + folder.Path().string(), crash};
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -394,18 +394,18 @@ TEST_F(PakInterfaceTest, BuiltArchiveReadsLikeTheFolderItWasBuiltFrom) {
     }
 }
 
-TEST_F(PakInterfaceTest, FolderAddedUnderAPrefixAnswersTheNamesBesideIt) {
-    WriteFile("src/data/sound/click.wav", "click");
-    WriteFile("src/data/data.xml", "<Resources/>");
-
+TEST_F(PakInterfaceTest, AFolderAddedUnderAPrefixIsFoundByTheGamesNames) {
+    WriteFile("build/data/data.xml", "<ResourceManifest/>");
+    WriteFile("build/data/sound/click.wav", "RIFF");
     PakBuilder builder;
     std::string error;
-    ASSERT_TRUE(builder.AddFolder(mRoot / "src/data", &error, "data")) << error;
-    ASSERT_TRUE(AddPak(builder));
-    for (const char* name : {"data/sound/click.wav", "DATA\\Sound\\Click.wav", "data/data.xml"})
-        EXPECT_EQ(mPak.Directory().count(NormalizePakPath(name)), 1u) << name;
+    ASSERT_TRUE(builder.AddFolder(mRoot / "build/data", &error, "data/")) << error;
+    ASSERT_TRUE(AddPak(builder, "build/main.pak"));
+    std::filesystem::remove_all(mRoot / "build/data");
+    mResolver->Invalidate();
+    EXPECT_EQ(ReadAll("data/data.xml"), Bytes("<ResourceManifest/>"));
+    EXPECT_EQ(ReadAll("DATA\\SOUND\\Click.wav"), Bytes("RIFF"));
     EXPECT_EQ(mPak.Directory().count(NormalizePakPath("sound/click.wav")), 0u);
-    EXPECT_EQ(Text(ReadAll("data/sound/click.wav")), "click");
 }
 
 } // namespace

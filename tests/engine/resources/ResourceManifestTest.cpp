@@ -24,8 +24,9 @@ protected:
 };
 
 TEST_F(ResourceManifestTest, MissingManifestNamesTheFileAlone) {
-    EXPECT_FALSE(manager->LoadManifestFile("data/data.xml"));
-    EXPECT_EQ(manager->GetErrorText(), "Resource file not found: data/data.xml");
+    // The tests run in the build folder, which holds the game's own data/data.xml.
+    EXPECT_FALSE(manager->LoadManifestFile("data/no-such-manifest.xml"));
+    EXPECT_EQ(manager->GetErrorText(), "Resource file not found: data/no-such-manifest.xml");
 }
 
 TEST_F(ResourceManifestTest, EmptyManifestFails) {

@@ -165,4 +165,32 @@ TEST(ArtmakerBuild, HandDrawnPicturesTakeTheirPathFromTheirFileName) {
     EXPECT_EQ(catalog.Pictures()[0].path, "data/images/sign.tga");
 }
 
+TEST(ArtmakerContactSheet, ShowsEveryPictureAndFailsOnAMissingOne) {
+    const std::filesystem::path root = FreshFolder("sheet");
+    Catalog catalog;
+    catalog.Add(Picture{"data/red.png", "red", 1, 1, 0, 0, SolidSvg("#FF0000", 1)});
+    catalog.AddStrip("data/strip.tga", "two cels", 8, 4, 1, 2, [](Svg& svg, int cel) {
+        svg.Flat(Geom::Rect(0, 0, 8, 4), cel == 0 ? Palette::Mint : Palette::Plum);
+    });
+    RenderState state;
+    ASSERT_EQ(RenderChanged(catalog, root, state, 1).failed, 0);
+    const std::string sheet = (root / "sheet.png").string();
+    ASSERT_TRUE(WriteContactSheet(catalog, root, sheet));
+    const auto image = Orvel::LoadImageFile(sheet, false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GE(image->GetWidth(), 2 * 150);
+    // The strip shows its first cel: mint, not plum, fills the middle of its thumbnail.
+    bool mint = false;
+    bool plum = false;
+    for (const std::uint32_t p : image->Pixels()) {
+        mint = mint || (p & 0xFFFFFFu) == 0x7CC8A4u;
+        plum = plum || (p & 0xFFFFFFu) == 0x8E6BB8u;
+    }
+    EXPECT_TRUE(mint);
+    EXPECT_FALSE(plum);
+
+    std::filesystem::remove(root / "data/red.png");
+    EXPECT_FALSE(WriteContactSheet(catalog, root, sheet));
+}
+
 } // namespace

@@ -1,0 +1,371 @@
+// The object layer's cost on top of drawing: a layout of 500 animated sprites (cel
+// animations and keyframe animations that move, turn, scale and tint) and 50 word-wrapped
+// texts, updated and drawn per frame on the software Direct3D road at 1024 x 768, beside the
+// same quads and texts drawn straight through Graphics with no node layer; and the update
+// alone beside a plain loop over the same keyframe arithmetic. Prints
+// "RATIO <case> <ours/reference>" (time ratio, lower is better).
+#include "bench/support/RatioReporter.h"
+#include "engine/common/Matrix4x4.h"
+#include "engine/display/D3DInterface.h"
+#include "engine/display/DDImage.h"
+#include "engine/display/DDInterface.h"
+#include "engine/fonts/SysFont.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageHost.h"
+#include "game/objects/ObjectMath.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ResourceTable.h"
+#include "game/objects/TextTable.h"
+#include "game/objects/sObjSprite.h"
+#include "game/objects/sObjText.h"
+#include "platform/ddraw/DisplayDevice.h"
+#include "platform/headless/HeadlessWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Orvel;
+
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+constexpr std::int32_t kSprites = 500;
+constexpr std::int32_t kTexts = 50;
+constexpr std::int32_t kFrames = 64; // the reference replays this many recorded frames
+
+// The display's images live on this host: 3D on, textures given back to the display.
+class BenchHost : public ImageHost {
+public:
+    DDInterface* display = nullptr;
+    bool Is3DModeOn() const override { return true; }
+    const NativeDisplay& GetDisplayFormat() const override {
+        return display != nullptr ? static_cast<const NativeDisplay&>(*display) : GetSoftwareFormat();
+    }
+    void RemoveImageTextures(MemoryImage* image) override {
+        if (display != nullptr)
+            display->RemoveImageTextures(image);
+    }
+
+protected:
+    std::unique_ptr<MemoryImage> CreateSharedImage(const std::string&) override { return nullptr; }
+};
+
+// A 4 x 2 strip of 64 x 64 cels: soft discs of a different colour each.
+std::vector<std::uint32_t> StripPixels() {
+    std::vector<std::uint32_t> pixels(256 * 128);
+    for (std::int32_t y = 0; y < 128; ++y) {
+        for (std::int32_t x = 0; x < 256; ++x) {
+            const std::int32_t cel = (y / 64) * 4 + x / 64;
+            const float dx = static_cast<float>(x % 64) - 31.5f;
+            const float dy = static_cast<float>(y % 64) - 31.5f;
+            const float cover = std::clamp(30.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * 256 + x)] = static_cast<std::uint32_t>(cover * 255.0f) << 24 |
+                                                            static_cast<std::uint32_t>(40 + cel * 25) << 16 |
+                                                            static_cast<std::uint32_t>(200 - cel * 20) << 8 | 0x60u;
+        }
+    }
+    return pixels;
+}
+
+// The layout: sprite i at a grid place with one of four keyframe animations, texts in a column.
+std::vector<std::unique_ptr<sObj>> BuildLayout() {
+    static const char* const kKeys[4][2] = {{"t(0,0)", "t(40,10)"},
+                                            {"r(0)icos(1)", "r(90)"},
+                                            {"s(1,1)c(255)", "s(1.5,0.5)c(128,255,128,128)"},
+                                            {"v(0,0,0,0,0,0,0,0)", "v(5,0,0,5,-5,0,0,-5)"}};
+    std::vector<std::unique_ptr<sObj>> list;
+    for (std::int32_t i = 0; i < kSprites; ++i) {
+        auto sprite = std::make_unique<sObjSprite>();
+        const float x = static_cast<float>((i % 25) * 40);
+        const float y = static_cast<float>((i / 25) * 36);
+        sprite->mQuad = FloatQuad{{{{x, y}, {x + 48, y}, {x + 48, y + 48}, {x, y + 48}}}};
+        const auto& keys = kKeys[i % 4];
+        sprite->mProperties = {{"_keyImg", "strip"},
+                               {"_iPlayRenderAniYet", "1"},
+                               {"_sTypeRenderAni", "RENDER_CIRCLE"},
+                               {"_fRateRenderAni", std::to_string(8 + i % 7)},
+                               {"_iAniKey_a", "20"},
+                               {"_iAniRate_a", std::to_string(10 + i % 13)},
+                               {"_sAnimType_a", "PING_PONG"},
+                               {"_sAniKey_a_1", keys[0]},
+                               {"_sAniKey_a_20", keys[1]},
+                               {"_sAnimYet", "a"}};
+        if (i % 5 == 0)
+            sprite->mProperties.push_back({"_sModeDraw", "ADD"});
+        sprite->Init();
+        list.push_back(std::move(sprite));
+    }
+    for (std::int32_t i = 0; i < kTexts; ++i) {
+        auto text = std::make_unique<sObjText>();
+        const float x = static_cast<float>(20 + (i % 5) * 200);
+        const float y = static_cast<float>(20 + (i / 5) * 74);
+        text->mQuad = FloatQuad{{{{x, y}, {x + 180, y}, {x + 180, y + 60}, {x, y + 60}}}};
+        text->mProperties = {{"_keyText", "txtBench"}, {"_sFont", "FONT_TEXT"}, {"_iAlign", std::to_string(i % 3 - 1)}};
+        text->Init();
+        list.push_back(std::move(text));
+    }
+    return list;
+}
+
+// One recorded draw of a frame: what the reference replays straight through Graphics.
+struct QuadDraw {
+    FloatQuad quad;
+    std::int32_t column = 1;
+    std::int32_t row = 1;
+    std::uint32_t argb = 0;
+    bool additive = false;
+};
+
+class Bench {
+public:
+    Bench() {
+        mDevice = Platform::DisplayDevice::MakeHeadless(1280, 1024, Platform::PixelFormats::kX8R8G8B8);
+        mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
+        mHost.display = mDisplay.get();
+        mDisplay->Set3DMode(true);
+        mDisplay->Settings().mWidth = kWidth;
+        mDisplay->Settings().mHeight = kHeight;
+        Platform::WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        mWindow.Create(settings);
+        mReady = mDisplay->InitDisplay(&mWindow, true) == DDInterface::RESULT_OK && mDisplay->Is3DMode();
+        if (!mReady)
+            return;
+        mProjection.SetIdentity();
+        mIdentity.SetIdentity();
+        mProjection.SetOrtho(kWidth, kHeight, 0.0f, 1.0f);
+        ObjectServices& services = GetObjectServices();
+        services.loadImage = [this](const std::string&) -> std::unique_ptr<MemoryImage> {
+            auto image = std::make_unique<DDImage>(*mDisplay);
+            const std::vector<std::uint32_t> pixels = StripPixels();
+            image->SetPixels(pixels.data(), 256, 128, true);
+            return image;
+        };
+        services.findFont = [this](const std::string&, Font*& font) {
+            font = &mFont;
+            return true;
+        };
+        services.invalidate = [] {};
+        AddResource("strip", "strip.png", true, 4, 2);
+        gTextTable = {{"txtBench", u"Twelve cups of tea and a slice of cake, served warm"}};
+        mList = BuildLayout();
+        RecordFrames();
+    }
+    ~Bench() {
+        for (auto& object : mList)
+            object->ReleaseImages();
+        mList.clear();
+        FreeResourceImages();
+        ClearResourceTable();
+        GetObjectServices() = {};
+        mDisplay.reset();
+    }
+
+    bool Ready() const { return mReady; }
+
+    void UpdateLayout() {
+        ++mTick;
+        for (auto& object : mList)
+            object->Update(mTick);
+    }
+
+    void DrawLayout() {
+        Graphics g(mDisplay->GetScreenImage());
+        g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
+        for (auto& object : mList)
+            object->Draw(g);
+        g.Restore3DTransforms();
+        mDisplay->GetRenderer()->EndSceneIfBegun();
+    }
+
+    // The same quads and texts as a recorded frame of the layout, with no node in between.
+    void DrawStraight(std::int32_t frame) {
+        Graphics g(mDisplay->GetScreenImage());
+        g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
+        g.SetColorizeImages(true);
+        MemoryImage* strip = GetStrip();
+        for (const QuadDraw& d : mFrames[static_cast<std::size_t>(frame % kFrames)]) {
+            g.SetColor(Color(d.argb));
+            g.SetDrawMode(d.additive ? 1 : 0);
+            g.DrawImageCelQuad(strip, d.quad, d.column, d.row);
+        }
+        g.SetDrawMode(0);
+        g.SetFont(&mFont);
+        g.SetColor(Color(255, 255, 255, 255));
+        for (std::int32_t i = 0; i < kTexts; ++i) {
+            const auto* text = static_cast<const sObjText*>(mList[static_cast<std::size_t>(kSprites + i)].get());
+            const auto& c = text->mQuad.corners;
+            g.WriteWordWrapped(Rect(static_cast<std::int32_t>(c[0].x), static_cast<std::int32_t>(c[0].y),
+                                    static_cast<std::int32_t>(c[1].x - c[0].x),
+                                    static_cast<std::int32_t>(c[3].y - c[0].y)),
+                               text->mText, -1, text->mJustification);
+        }
+        g.Restore3DTransforms();
+        mDisplay->GetRenderer()->EndSceneIfBegun();
+    }
+
+private:
+    MemoryImage* GetStrip() { return static_cast<sObjSprite*>(mList[0].get())->mImage; }
+
+    void RecordFrames() {
+        for (std::int32_t f = 0; f < kFrames; ++f) {
+            UpdateLayout();
+            std::vector<QuadDraw> draws;
+            for (std::int32_t i = 0; i < kSprites; ++i) {
+                auto* sprite = static_cast<sObjSprite*>(mList[static_cast<std::size_t>(i)].get());
+                sprite->ApplyCurrentFrame();
+                QuadDraw d;
+                d.quad = sprite->IsPlaying() ? sprite->mSavedQuad : sprite->mQuad;
+                d.column = sprite->mCelColumn;
+                d.row = sprite->mCelRow;
+                d.argb = Color(std::clamp(sprite->mRed, 0, 255), std::clamp(sprite->mGreen, 0, 255),
+                               std::clamp(sprite->mBlue, 0, 255), std::clamp(sprite->mAlpha, 0, 255))
+                             .ToInt();
+                d.additive = sprite->mAdditive;
+                draws.push_back(d);
+            }
+            mFrames.push_back(std::move(draws));
+        }
+    }
+
+    BenchHost mHost;
+    std::unique_ptr<Platform::DisplayDevice> mDevice;
+    Platform::HeadlessWindow mWindow{{0, 0, 1280, 1024}};
+    std::unique_ptr<DDInterface> mDisplay;
+    bool mReady = false;
+    ::Matrix4x4 mIdentity;
+    ::Matrix4x4 mProjection;
+    SysFont mFont{"DejaVu Sans", 12, false, false, false};
+    std::vector<std::unique_ptr<sObj>> mList;
+    std::vector<std::vector<QuadDraw>> mFrames;
+    std::int32_t mTick = 0;
+};
+
+Bench& TheBench() {
+    static Bench bench;
+    return bench;
+}
+
+void LayoutFrame(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display");
+        return;
+    }
+    bench.DrawLayout(); // uploads the textures and the glyphs
+    for (auto _ : state) {
+        bench.UpdateLayout();
+        bench.DrawLayout();
+    }
+}
+
+void StraightFrame(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display");
+        return;
+    }
+    std::int32_t frame = 0;
+    bench.DrawStraight(frame);
+    for (auto _ : state)
+        bench.DrawStraight(++frame);
+}
+
+void LayoutUpdate(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display");
+        return;
+    }
+    for (auto _ : state)
+        bench.UpdateLayout();
+}
+
+// The keyframe arithmetic of the layout's sprites as one plain loop: timers, the blend of
+// two keys and the transformed corners, with no nodes, lists or virtual calls.
+struct PlainSprite {
+    float x0, y0, size;
+    float step, remaining, duration;
+    float from[6], to[6]; // tx, ty, rotation, sx, sy, alpha
+    float corners[8];
+    float celTimer, celDuration;
+    std::int32_t direction, frame, cel;
+};
+
+void PlainKeyframes(benchmark::State& state) {
+    std::vector<PlainSprite> sprites(kSprites);
+    for (std::int32_t i = 0; i < kSprites; ++i) {
+        PlainSprite& s = sprites[static_cast<std::size_t>(i)];
+        s = {};
+        s.x0 = static_cast<float>((i % 25) * 40);
+        s.y0 = static_cast<float>((i / 25) * 36);
+        s.size = 48;
+        s.step = 1.0f / static_cast<float>(10 + i % 13);
+        s.duration = s.step * 19.0f;
+        s.remaining = s.duration;
+        const float from[6] = {0, 0, 0, 1, 1, 255};
+        const float to[6] = {40, 10, 1.5707964f, 1.5f, 0.5f, 128};
+        std::copy(from, from + 6, s.from);
+        std::copy(to, to + 6, s.to);
+        s.celDuration = 8.0f / static_cast<float>(8 + i % 7);
+        s.celTimer = s.celDuration;
+        s.direction = 1;
+    }
+    for (auto _ : state) {
+        for (PlainSprite& s : sprites) {
+            s.remaining = std::max(s.remaining - 0.01f, 0.0f);
+            if (s.remaining == 0.0f) {
+                s.direction = -s.direction;
+                s.remaining = s.duration;
+            }
+            s.celTimer = std::max(s.celTimer - 0.01f, 0.0f);
+            if (s.celTimer == 0.0f) {
+                s.cel = (s.cel + 1) % 8;
+                s.celTimer = s.celDuration;
+            }
+            float t = 1.0f - s.remaining / s.duration;
+            if (s.direction < 0)
+                t = 1.0f - t;
+            float k[6];
+            for (int j = 0; j < 6; ++j)
+                k[j] = s.from[j] + t * (s.to[j] - s.from[j]);
+            const float c = std::cos(k[2]);
+            const float sn = std::sin(k[2]);
+            const float cx = s.x0 + s.size / 2;
+            const float cy = s.y0 + s.size / 2;
+            const float px[4] = {s.x0, s.x0 + s.size, s.x0 + s.size, s.x0};
+            const float py[4] = {s.y0, s.y0, s.y0 + s.size, s.y0 + s.size};
+            for (int j = 0; j < 4; ++j) {
+                const float dx = (px[j] - cx) * k[3];
+                const float dy = (py[j] - cy) * k[4];
+                s.corners[2 * j] = dx * c + dy * sn + cx + k[0];
+                s.corners[2 * j + 1] = -dx * sn + dy * c + cy + k[1];
+            }
+        }
+        benchmark::DoNotOptimize(sprites.data());
+    }
+}
+
+BENCHMARK(LayoutFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(LayoutUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(PlainKeyframes)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // CPU time: the machine is shared, and the frame is one core's work.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("ObjectLayer/frame-vs-straight", "LayoutFrame", "StraightFrame");
+    reporter.PrintRatio("ObjectLayer/update-vs-plain-keyframes", "LayoutUpdate", "PlainKeyframes");
+    benchmark::Shutdown();
+    return 0;
+}

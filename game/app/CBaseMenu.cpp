@@ -1,0 +1,127 @@
+#include "game/app/CBaseMenu.h"
+
+#include "engine/graphics/Graphics.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/app/GameApp.h"
+#include "game/objects/DescriptionData.h"
+#include "platform/Diagnostics.h"
+
+namespace Orvel {
+
+void AttachObjects(sObjList& objects, sListener& listener) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        sObj& object = *objects[i];
+        object.SetUserData(static_cast<std::uint32_t>(i));
+        object.SetListener(&listener);
+        object.TakeFocus();
+    }
+}
+
+void DrawObjects(Graphics& g, sObjList& objects) {
+    g.SetColorizeImages(true);
+    GameApp* app = gGameApp;
+    if (app != nullptr)
+        g.Set3DTransforms(&app->mWorldMatrix, &app->mProjectionMatrix, &app->mViewMatrix);
+    for (const std::unique_ptr<sObj>& object : objects)
+        object->Draw(g);
+    if (app != nullptr)
+        g.Restore3DTransforms();
+    g.SetColorizeImages(false);
+}
+
+CBaseMenu::CBaseMenu(std::string_view layoutName) {
+    if (!CreateObjectTree(layoutName, mObjects))
+        Platform::Diagnostics::Log("screen: no layout " + std::string(layoutName));
+    LinkAnimationObjects(mObjects);
+}
+
+CBaseMenu::~CBaseMenu() {
+    DestroyObjects(mObjects);
+}
+
+sObj* CBaseMenu::Find(std::string_view name) const {
+    return FindObject(mObjects, name);
+}
+
+sObj* CBaseMenu::FocusedChild() const {
+    return mObjects.empty() ? nullptr : mObjects.front()->mFocusedChild;
+}
+
+void CBaseMenu::OnAttached(WidgetManager* manager) {
+    Widget::OnAttached(manager);
+    AttachObjects(mObjects, *this);
+}
+
+void CBaseMenu::Update() {
+    Widget::Update();
+    for (const std::unique_ptr<sObj>& object : mObjects)
+        object->Update(mUpdateCount);
+    if (mIsOver && mManager != nullptr) {
+        for (const std::unique_ptr<sObj>& object : mObjects)
+            object->MouseMove(mManager->mLastPointerX, mManager->mLastPointerY);
+    }
+    // An idle screen redraws every second update; during a screen fade every update.
+    const bool fadeIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
+    if (!fadeIdle || mUpdateCount % 2 == 0)
+        Invalidate();
+}
+
+void CBaseMenu::Draw(Graphics& g) {
+    DrawObjects(g, mObjects);
+}
+
+void CBaseMenu::OnChar(char16_t ch) {
+    for (const std::unique_ptr<sObj>& object : mObjects)
+        object->KeyChar(ch);
+    Invalidate();
+}
+
+void CBaseMenu::OnKeyDown(std::int32_t key) {
+    for (const std::unique_ptr<sObj>& object : mObjects)
+        object->KeyDown(key);
+    Invalidate();
+}
+
+void CBaseMenu::OnKeyUp(std::int32_t key) {
+    for (const std::unique_ptr<sObj>& object : mObjects)
+        object->KeyUp(key);
+    Invalidate();
+}
+
+void CBaseMenu::OnMouseMove(std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : mObjects) {
+        object->MouseMove(x, y);
+        object->MouseDrag(x, y);
+    }
+    Invalidate();
+}
+
+void CBaseMenu::OnMouseDrag(std::int32_t x, std::int32_t y) {
+    OnMouseMove(x, y);
+}
+
+void CBaseMenu::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    sObj* focused = FocusedChild();
+    if (focused == nullptr || !focused->MouseDown(x, y, clickCode)) {
+        Invalidate();
+        OnUnhandledMouseDown(x, y, clickCode);
+    }
+    Invalidate();
+}
+
+void CBaseMenu::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    sObj* focused = FocusedChild();
+    if (focused == nullptr || !focused->MouseUp(x, y, clickCode)) {
+        Invalidate();
+        OnUnhandledMouseUp(x, y, clickCode);
+    }
+    Invalidate();
+}
+
+void CBaseMenu::OnMouseWheel(std::int32_t delta) {
+    if (sObj* focused = FocusedChild())
+        focused->MouseWheel(0, 0, delta);
+    Invalidate();
+}
+
+} // namespace Orvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/widgets/Widget.h"
+#include "game/objects/sListener.h"
+#include "game/objects/sObj.h"
+
+namespace Orvel {
+
+// The base of the game's full-screen screens: a widget whose content is the object list of a
+// named layout of the description data. Input, updates and drawing go to the objects; the
+// objects' events come back through the listener part.
+class CBaseMenu : public Widget, public sListener {
+public:
+    explicit CBaseMenu(std::string_view layoutName);
+    ~CBaseMenu() override;
+
+    // A press or release that no object took.
+    virtual void OnUnhandledMouseDown(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) {}
+    virtual void OnUnhandledMouseUp(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) {}
+    virtual void SetPaused(std::int32_t paused) { mPaused = paused; }
+
+    void OnAttached(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics& g) override;
+    void OnChar(char16_t ch) override;
+    void OnKeyDown(std::int32_t key) override;
+    void OnKeyUp(std::int32_t key) override;
+    void OnMouseMove(std::int32_t x, std::int32_t y) override;
+    void OnMouseDrag(std::int32_t x, std::int32_t y) override;
+    void OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
+    void OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
+    void OnMouseWheel(std::int32_t delta) override;
+
+    // The first object of the layout with that name, or null.
+    sObj* Find(std::string_view name) const;
+    // The layout root's focused child, which receives the presses; null when none.
+    sObj* FocusedChild() const;
+
+    sObjList mObjects;
+    std::int32_t mPaused = 0;
+};
+
+// Hands every object its index and the listener, and lets each take its parent's focus in
+// layout order (so each parent ends with its last child focused).
+void AttachObjects(sObjList& objects, sListener& listener);
+// Draws the objects with the application's screen matrices, colourised.
+void DrawObjects(Graphics& g, sObjList& objects);
+
+} // namespace Orvel

@@ -1,0 +1,430 @@
+#include "game/app/GameApp.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/common/AppDataFolder.h"
+#include "engine/display/DDInterface.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/swtri/SpanRoutineTable.h"
+#include "engine/widgets/UrlLauncher.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/app/CBaseMenu.h"
+#include "game/app/CFade.h"
+#include "game/app/CLoadingLevelDialog.h"
+#include "game/app/CLoadingMenuGame.h"
+#include "game/app/CMainMenu.h"
+#include "game/app/DataRecords.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/HighScores.h"
+#include "game/app/LoadingProgress.h"
+#include "game/app/Profiles.h"
+#include "game/app/ResourceId.h"
+#include "game/app/SoundBank.h"
+#include "game/app/cAdSplash.h"
+#include "game/app/cIntroSplash.h"
+#include "game/level/GameHelpers.h"
+#include "game/objects/DescriptionData.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/IniReader.h"
+#include "game/objects/ObjectMath.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ResourceTable.h"
+#include "game/objects/TextTable.h"
+#include "game/objects/sObjMain.h"
+#include "platform/Diagnostics.h"
+#include "platform/PlatformServices.h"
+#include "platform/UrlOpener.h"
+
+namespace Orvel {
+
+GameApp* gGameApp = nullptr;
+
+namespace {
+
+// The music tracks: the four episodes' and the menu's.
+constexpr const char* kMusicFiles[] = {"data/sound/music1.ogg", "data/sound/music2.ogg", "data/sound/music3.ogg",
+                                       "data/sound/music4.ogg", "data/sound/menu.ogg"};
+constexpr std::int32_t kCursorKinds = 4;
+
+} // namespace
+
+GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environment)) {
+    mColorDepth = 32;
+    gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
+    // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
+    GetObjectServices().findFont = [](const std::string& name, Font*& font) {
+        const ResourceId id = GetResourceIdByName(name);
+        if (id == ResourceId::NotFound || static_cast<std::int32_t>(id) >= kFontIdCount)
+            return false;
+        font = GetResourceById(id).font;
+        return true;
+    };
+    BuildDescriptionData();
+    mDebugKeysOn = false;
+    mTest3DWanted = true;
+    (void)LoadTextTable();
+    ApplyMainSettings();
+    mScreens = std::make_unique<ScreenSlots>(
+        GetWidgetManager(), mWidth, mHeight, [this](ScreenSlot slot) { return MakeScreen(slot); },
+        [this](std::unique_ptr<Widget> screen) { QueueWidgetDeletion(screen.release()); },
+        [this] { ShutDownApplication(); });
+    mViewMatrix.SetIdentity();
+    mWorldMatrix = mViewMatrix;
+    mProjectionMatrix = mViewMatrix;
+    mProjectionMatrix.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
+    InitSpanRoutineTable();
+}
+
+GameApp::~GameApp() {
+    DestroyObjects(mMainObjects);
+    FreeDescriptionData();
+    DeleteScreens();
+    if (mFader) {
+        GetWidgetManager().RemoveChild(mFader.get());
+        mFader.reset();
+    }
+    DestroySoundBank();
+    if (sProfile* profile = CurrentProfile()) {
+        const std::uint8_t fullScreen = IsWindowed() ? 0 : 1;
+        if (gFullScreen != fullScreen) {
+            gFullScreen = fullScreen;
+            profile->mFullScreen = fullScreen;
+        }
+    }
+    if (!gProfiles.File().Path().empty())
+        DestroyProfilesSaving();
+    ClearDataRecords();
+    IniFileFreeCache();
+    if (mResourceManager)
+        mResourceManager->UnloadGroup("");
+    UnbindResourceIds();
+    FreeResourceImages();
+    RunExitActions();
+    GetObjectServices().findFont = nullptr;
+    if (gGameApp == this)
+        gGameApp = nullptr;
+}
+
+// ---- Construction and start -------------------------------------------------------------------
+
+void GameApp::BuildDescriptionData() {
+    if (!LoadDataDescription()) {
+        mStartFailure = "The game data file \"data\\data.dtm\" is missing or damaged.";
+        return;
+    }
+    if (!CreateObjectTree("Main", mMainObjects) || mMainObjects.empty() ||
+        dynamic_cast<sObjMain*>(mMainObjects.front().get()) == nullptr)
+        mStartFailure = "The game data file \"data\\data.dtm\" has no layout \"Main\".";
+}
+
+void GameApp::ApplyMainSettings() {
+    const auto* root = mMainObjects.empty() ? nullptr : dynamic_cast<const sObjMain*>(mMainObjects.front().get());
+    if (root == nullptr)
+        return;
+    if (root->mScreenWidth > 0 && root->mScreenHeight > 0) {
+        mWidth = root->mScreenWidth;
+        mHeight = root->mScreenHeight;
+    }
+    if (!root->mGameName.empty()) {
+        mProductName = root->mGameName;
+        mRegistry.SetKeyName(root->mGameName);
+    }
+    mProductVersion = root->mVersion;
+    mWindowTitle = GetText("txtProductName") + u" " + GetText("txtProductVersion");
+}
+
+void GameApp::InitializeApplication() {
+    if (!mStartFailure.empty()) {
+        ShowFatalError(mStartFailure);
+        RestoreDisplayAndExit(1);
+        return;
+    }
+    OrvelAppBase::InitializeApplication();
+    if (IsShuttingDown())
+        return;
+    gGameApp = this;
+    // Replays see the seeds of the recording.
+    gRandomSeed = static_cast<std::int32_t>(RecordOrReplaySeed(static_cast<std::uint32_t>(gRandomSeed.load())));
+    (void)LoadDataDat(PlayerFilePath("data.dat"));
+    ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
+    ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
+    (void)LoadHighScores(PlayerFilePath("highscore.dat"));
+    SetRandomSeed(RecordOrReplaySeed(Services().GetClock().TickCount() * 12345u));
+
+    mFader = std::make_unique<CFade>(*mScreens);
+    mFader->SetBounds(0, 0, mWidth, mHeight);
+    GetWidgetManager().AddChild(mFader.get());
+
+    if (!mResourceManager->LoadManifestFile("data/data.xml") || !mResourceManager->LoadGroup("Loading") ||
+        !BindLoadingFonts(*mResourceManager)) {
+        mShutdownRequestedByOtherThread = true;
+        ReportResourceError(true);
+        return;
+    }
+    StartFirstScreen();
+}
+
+void GameApp::ApplyProfileSettings(bool loaded) {
+    const sProfile* profile = loaded ? CurrentProfile() : nullptr;
+    if (profile == nullptr) {
+        gFullScreen = 1;
+        gCustomCursors = 1;
+        gUse3D = 1;
+        SetMusicVolume(sProfile::kDefaultMusicVolume);
+        SetSoundVolume(sProfile::kDefaultSoundVolume);
+        return;
+    }
+    gCustomCursors = profile->mCustomCursors;
+    gFullScreen = profile->mFullScreen;
+    SetMusicVolume(profile->mMusicVolume);
+    SetSoundVolume(profile->mSoundVolume);
+}
+
+void GameApp::StartFirstScreen() {
+    ScreenSlot first = ScreenSlot::IntroSplash;
+    for (std::int32_t n = 5; n >= 0; --n) {
+        char path[260];
+        std::snprintf(path, sizeof path, "fsdata\\splash%d.jpg", n);
+        if (FileExists(path)) {
+            first = ScreenSlot::AdSplash;
+            break;
+        }
+    }
+    mFader->FadeIn(static_cast<std::int32_t>(first));
+    mScreens->SwitchNow(static_cast<std::int32_t>(first), -1);
+    GetWidgetManager().RaiseToTop(mFader.get());
+}
+
+std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
+    switch (slot) {
+        case ScreenSlot::Loading:
+            return std::make_unique<CLoadingMenuGame>("mnLoadingGame");
+        case ScreenSlot::MainMenu:
+            return std::make_unique<CMainMenu>("mnMainMenu");
+        case ScreenSlot::IntroSplash:
+            return std::make_unique<cIntroSplash>("mnSplash");
+        case ScreenSlot::AdSplash:
+            return std::make_unique<cAdSplash>("mnSplash");
+        default:
+            // The level and the shop come from the loading thread; the map and the slide
+            // scenes are screens of their own.
+            Platform::Diagnostics::Log("screens: no screen for slot " + std::to_string(static_cast<int>(slot)));
+            return nullptr;
+    }
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+void GameApp::OnLoadingFinished() {
+    OrvelAppBase::OnLoadingFinished();
+    if (IsShuttingDown() || mShutdownRequestedByOtherThread)
+        return;
+    if (mLoadMode != kLoadFirst) {
+        if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
+            dialog->StartDisappear();
+        return;
+    }
+    MemoryImage* cursor = GetResource("cust_cursor");
+    SetGameCursorImage(cursor);
+    SetCustomCursorsOn(gCustomCursors != 0);
+    StartMenuMusic();
+    gStartupStage = 1;
+}
+
+void GameApp::RunLoadingThreadWork() {
+    switch (mLoadMode.load()) {
+        case kLoadFirst:
+            RunFirstLoad();
+            break;
+        default:
+            // The shop and the level are built by their own screens' loaders.
+            Platform::Diagnostics::Log("loading: no loader for job " + std::to_string(mLoadMode.load()));
+            break;
+    }
+}
+
+void GameApp::RunFirstLoad() {
+    SetFirstLoadBar(0.1f);
+    PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
+    LoadGameGroup();
+    if (IsShuttingDown() || mShutdownRequestedByOtherThread)
+        return;
+    SetFirstLoadBar(0.5f);
+    CreateSoundBank("data/sound/sound.ini");
+    SetFirstLoadBar(0.55f);
+    SetFirstLoadBar(1.0f);
+}
+
+void GameApp::LoadGameGroup() {
+    mResourceManager->BeginGroupLoad("Game");
+    const std::int32_t total = std::max(mResourceManager->CountGroupSounds("Game"), 1);
+    std::int32_t done = 0;
+    while (mResourceManager->LoadGroupStep()) {
+        mLoadingProgressDone = ++done;
+        if (IsShuttingDown())
+            return;
+        SetFirstLoadBar(std::min(0.3f + 0.2f * static_cast<float>(done) / static_cast<float>(total), 0.5f));
+    }
+    if (mResourceManager->HasFailed() || !BindGameSounds(*mResourceManager)) {
+        ReportResourceError(false);
+        mShutdownRequestedByOtherThread = true;
+    }
+}
+
+void GameApp::ShutDownApplication() {
+    ReleaseFirstLoad();
+    OrvelAppBase::ShutDownApplication();
+}
+
+void GameApp::StartLevelLoading() {
+    mLoadMode = kLoadLevel;
+    ResetLoadingFlags();
+    mShutdownRequestedByOtherThread = false;
+    LaunchLoadingThread();
+}
+
+void GameApp::StartShopLoading() {
+    mLoadMode = kLoadShop;
+    ResetLoadingFlags();
+    mShutdownRequestedByOtherThread = false;
+    LaunchLoadingThread();
+}
+
+void GameApp::ReportResourceError(bool exit) {
+    const std::string text = mResourceManager ? mResourceManager->GetErrorText() : std::string();
+    ShowFatalError(text.empty() ? "The game's resources could not be loaded." : text);
+    if (exit)
+        RestoreDisplayAndExit(1);
+}
+
+std::filesystem::path GameApp::PlayerFilePath(const std::string& name) const {
+    return std::filesystem::path(AppDataFolderPath()) / name;
+}
+
+// ---- Screens ------------------------------------------------------------------------------------
+
+void GameApp::SwitchTo(std::int32_t newSlot, std::int32_t oldSlot) {
+    if (mFader)
+        mFader->SwitchTo(newSlot, oldSlot);
+}
+
+void GameApp::SwitchScreenNow(std::int32_t newSlot, std::int32_t oldSlot) {
+    mScreens->SwitchNow(newSlot, oldSlot);
+    if (mFader)
+        GetWidgetManager().RaiseToTop(mFader.get());
+}
+
+void GameApp::DeleteScreens() {
+    mScreens->DeleteAll();
+}
+
+Widget* GameApp::GetScreen(ScreenSlot slot) const {
+    return mScreens->Get(slot);
+}
+
+bool GameApp::IsFaderIdle() const {
+    return !mFader || mFader->IsIdle();
+}
+
+// ---- Focus, music, cursor -----------------------------------------------------------------------
+
+void GameApp::OnAppFocusLost() {
+    gFocusLost = 1;
+    if (auto* level = dynamic_cast<CBaseMenu*>(GetScreen(ScreenSlot::Level)); level != nullptr && gLevelInPlay == 1)
+        level->SetPaused(1);
+    if (gStartupStage == 2) {
+        SetSoundVolume(0.0);
+        SetMusicVolume(0.0);
+    }
+}
+
+void GameApp::OnAppFocusGained() {
+    auto* level = dynamic_cast<CBaseMenu*>(GetScreen(ScreenSlot::Level));
+    if (level != nullptr)
+        level->SetPaused(0);
+    if (gStartupStage == 2) {
+        const sProfile* profile = CurrentProfile();
+        SetSoundVolume(profile != nullptr ? profile->mSoundVolume : sProfile::kDefaultSoundVolume);
+        SetMusicVolume(profile != nullptr ? profile->mMusicVolume : sProfile::kDefaultMusicVolume);
+    }
+    gFocusLost = 0;
+    if (level != nullptr)
+        gPauseDim = 1500;
+}
+
+void GameApp::StartMenuMusic() {
+    MusicInterface* music = GetMusicInterface();
+    if (music == nullptr)
+        return;
+    for (std::int32_t id = 0; id <= kMenuTrack; ++id) {
+        if (!music->LoadMusic(id, kMusicFiles[id]))
+            Platform::Diagnostics::Log(std::string("music: cannot load ") + kMusicFiles[id]);
+    }
+    music->FadeIn(kMenuTrack, 0, 0.02, false);
+    mCurrentMusic = kMenuTrack;
+}
+
+void GameApp::PlayEpisodeMusic() {
+    std::int32_t track = gMusicOverride;
+    if (track == -1) {
+        const sProfile* profile = CurrentProfile();
+        track = profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0;
+    }
+    if (track == mCurrentMusic)
+        return;
+    MusicInterface* music = GetMusicInterface();
+    if (music != nullptr) {
+        if (mCurrentMusic >= 0)
+            music->FadeOut(mCurrentMusic, true, 0.01);
+        music->FadeIn(track, 0, 0.01, false);
+    }
+    mCurrentMusic = track;
+}
+
+void GameApp::PlayMenuMusic() {
+    if (mCurrentMusic == kMenuTrack)
+        return;
+    MusicInterface* music = GetMusicInterface();
+    if (music != nullptr) {
+        if (mCurrentMusic >= 0)
+            music->FadeOut(mCurrentMusic, true, 0.01);
+        music->FadeIn(kMenuTrack, 0, 0.01, false);
+    }
+    mCurrentMusic = kMenuTrack;
+}
+
+void GameApp::SetGameCursorImage(MemoryImage* image) {
+    for (std::int32_t kind = 0; kind < kCursorKinds; ++kind)
+        SetCursorImage(kind, image);
+    if (DDInterface* display = GetDisplay())
+        (void)display->SetCursorImage(image);
+}
+
+void GameApp::RunExitActions() {
+    if (FileExists("play.url")) {
+        const Platform::UrlOpener opener;
+        UrlLauncher launcher(opener);
+        (void)launcher.Start("play.url", false, Services().GetClock().TickCount());
+    }
+    if (FileExists("fscommand\\brelo.exe"))
+        Platform::Diagnostics::Log("exit: fscommand\\brelo.exe is a Windows program and is not started");
+}
+
+// ---- Helpers of the screens ---------------------------------------------------------------------
+
+void DrawPauseText(Graphics& g) {
+    if (gPauseDim < 1)
+        return;
+    g.SetColorizeImages(true);
+    g.SetDrawMode(0);
+    g.SetFont(FONT_STAGE);
+    g.SetColor(Color(255, 255, 255, gPauseDim * 255 / 1500));
+    g.WriteString(GetText("txtPause"), 512, 384, -1, 0);
+    g.SetColorizeImages(false);
+}
+
+} // namespace Orvel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/OrvelAppBase.h"
+#include "engine/common/Matrix4x4.h"
+#include "game/app/ScreenSlots.h"
+#include "game/objects/sObj.h"
+
+namespace Orvel {
+
+class CFade;
+class CLoadingLevelDialog;
+class CLoadingMenuGame;
+class Graphics;
+class MemoryImage;
+
+// The game's application: it builds the description data at construction, starts the game
+// (player files, the resource group "Loading", the splash), loads the game on the loading
+// thread, switches between the nine screens through the full-screen fader, pauses and mutes
+// while the window has no focus, picks the music, and performs the exit actions.
+class GameApp : public OrvelAppBase {
+public:
+    // The jobs of the loading thread.
+    static constexpr std::int32_t kLoadFirst = 0;
+    static constexpr std::int32_t kLoadShop = 1;
+    static constexpr std::int32_t kLoadLevel = 2;
+    static constexpr std::int32_t kMenuTrack = 4;
+
+    explicit GameApp(AppEnvironment environment);
+    ~GameApp() override;
+
+    void InitializeApplication() override;
+    void OnLoadingFinished() override;
+    void RunLoadingThreadWork() override;
+    void OnAppFocusGained() override;
+    void OnAppFocusLost() override;
+    // Also lets a held first load go on, so the loading thread can end.
+    void ShutDownApplication() override;
+
+    // Starts a faded switch; the old slot's screen (old >= 0) goes at full black.
+    void SwitchTo(std::int32_t newSlot, std::int32_t oldSlot);
+    // The switch itself, at full black.
+    void SwitchScreenNow(std::int32_t newSlot, std::int32_t oldSlot);
+    void DeleteScreens();
+    Widget* GetScreen(ScreenSlot slot) const;
+    ScreenSlots& Screens() { return *mScreens; }
+    CFade* GetFader() const { return mFader.get(); }
+    bool IsFaderIdle() const;
+
+    void PlayMenuMusic();
+    void PlayEpisodeMusic();
+    std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
+    void SetGameCursorImage(MemoryImage* image);
+
+    void StartLevelLoading();
+    void StartShopLoading();
+    std::int32_t GetLoadMode() const { return mLoadMode.load(); }
+
+    // The fatal message of the resource manager's error; the process ends when asked.
+    void ReportResourceError(bool exit);
+    // Where the player files live: the per-user data folder.
+    std::filesystem::path PlayerFilePath(const std::string& name) const;
+    // The text that stopped the start (a missing description file or layout), empty when none.
+    const std::string& StartFailure() const { return mStartFailure; }
+
+    // The matrices every screen and dialog draws its objects with.
+    ::Matrix4x4 mWorldMatrix;
+    ::Matrix4x4 mProjectionMatrix;
+    ::Matrix4x4 mViewMatrix;
+    // The objects of the layout "Main"; the first is the settings root.
+    sObjList mMainObjects;
+    // Set and cleared by the loading views themselves.
+    std::atomic<CLoadingMenuGame*> mLoadingScreen{nullptr};
+    std::atomic<CLoadingLevelDialog*> mLevelLoadingDialog{nullptr};
+
+protected:
+    // Steps of the construction, the start and the first load.
+    void BuildDescriptionData();
+    void ApplyMainSettings();
+    void ApplyProfileSettings(bool loaded);
+    void StartFirstScreen();
+    void RunFirstLoad();
+    void LoadGameGroup();
+    void StartMenuMusic();
+    void RunExitActions();
+    std::unique_ptr<Widget> MakeScreen(ScreenSlot slot);
+
+    std::unique_ptr<ScreenSlots> mScreens;
+    std::unique_ptr<CFade> mFader;
+    std::atomic<std::int32_t> mLoadMode{kLoadFirst};
+    std::int32_t mCurrentMusic = -1;
+    std::string mStartFailure;
+};
+
+// The game's application, the same object as gAppBase; null outside its lifetime.
+extern GameApp* gGameApp;
+
+// The pause text over the level and the minigames while gPauseDim is up.
+void DrawPauseText(Graphics& g);
+
+} // namespace Orvel

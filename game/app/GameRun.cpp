@@ -1,0 +1,114 @@
+#include "game/app/GameRun.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "game/ProgramSupport.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameScript.h"
+#include "platform/CommandLine.h"
+#include "platform/PlatformServices.h"
+
+namespace Orvel {
+
+namespace {
+
+// The game with the run's options: silent when asked, and driven by the script frame by frame.
+class ScriptedGameApp final : public GameApp {
+public:
+    ScriptedGameApp(AppEnvironment environment, const GameRunOptions& options, GameScript& script)
+        : GameApp(std::move(environment)), mOptions(options), mScript(script) {}
+
+    std::unique_ptr<SoundManager> MakeSoundManager() override {
+        if (mOptions.noSound)
+            return std::make_unique<DSoundManager>(nullptr, false);
+        return GameApp::MakeSoundManager();
+    }
+    std::unique_ptr<MusicInterface> MakeMusicInterface() override {
+        if (mOptions.noSound)
+            return std::make_unique<MusicInterface>();
+        return GameApp::MakeMusicInterface();
+    }
+
+    bool DrawFrame() override {
+        const bool presented = GameApp::DrawFrame();
+        if (!presented)
+            return presented;
+        if (mScriptStatus == GameScript::Status::Running) {
+            mScriptStatus = mScript.Advance(*this, Services().GetWindow());
+            if (mScriptStatus == GameScript::Status::Failed) {
+                std::fprintf(stderr, "orvel: %s\n", mScript.Failure().c_str());
+                ShutDownApplication();
+            }
+        }
+        if (mOptions.frames > 0 && GetDrawCount() >= mOptions.frames)
+            ShutDownApplication();
+        return presented;
+    }
+
+    GameScript::Status ScriptStatus() const { return mScriptStatus; }
+
+private:
+    const GameRunOptions& mOptions;
+    GameScript& mScript;
+    GameScript::Status mScriptStatus = GameScript::Status::Running;
+};
+
+// "-changedir=FOLDER" among the engine's options, else the program's folder.
+std::filesystem::path DataRoot(const GameRunOptions& options) {
+    for (const std::string& argument : options.engineArguments) {
+        if (argument.starts_with("-changedir="))
+            return argument.substr(11);
+    }
+    return options.programPath.parent_path();
+}
+
+} // namespace
+
+GameRunResult RunGame(const GameRunOptions& options) {
+    GameRunResult result;
+    GameScript script;
+    std::string error;
+    if (!script.Parse(options.script, error)) {
+        std::fprintf(stderr, "orvel: %s\n", error.c_str());
+        result.exitCode = 2;
+        return result;
+    }
+    using Platform::PlatformServices;
+    const std::unique_ptr<PlatformServices> services =
+        options.headless ? PlatformServices::CreateHeadless(&std::cerr) : PlatformServices::CreateSdl();
+    if (!services) {
+        std::fprintf(stderr, "orvel: no display\n");
+        result.exitCode = 1;
+        return result;
+    }
+    std::error_code folderError;
+    std::filesystem::current_path(DataRoot(options), folderError);
+    if (folderError)
+        std::fprintf(stderr, "orvel: cannot enter the data folder: %s\n", folderError.message().c_str());
+
+    std::vector<const char*> arguments;
+    for (const std::string& argument : options.engineArguments)
+        arguments.push_back(argument.c_str());
+    AppEnvironment environment;
+    environment.services = services.get();
+    environment.commandLine = Platform::CommandLine::Join(arguments);
+    environment.programPath = options.programPath;
+    script.Prepare();
+    {
+        ScriptedGameApp app(std::move(environment), options, script);
+        app.InitializeApplication();
+        app.RunApplication();
+        if (!options.screenshot.empty() && !SaveWindowScreenshot(services->GetWindow(), options.screenshot))
+            result.exitCode = 1;
+        if (app.ScriptStatus() == GameScript::Status::Failed)
+            result.exitCode = 1;
+    }
+    result.stepTimes = script.StepTimes();
+    return result;
+}
+
+} // namespace Orvel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class sObj;
+
+namespace Orvel {
+
+class GameApp;
+
+namespace Platform {
+class Window;
+}
+
+// Scripted input for runs without a player (end-to-end tests, screenshots, the start-up
+// benchmark): steps separated by ';', each taken on a presented frame once its condition holds.
+//   screen N      wait until screen slot N exists and no screen fade runs
+//   shown N       wait for the first frame with screen slot N (its fade-in may still run)
+//   visible NAME  wait until the top screen's object NAME is visible
+//   click NAME    click the middle of the top screen's object NAME
+//   hold F        the first load stops once its bar reaches F ...
+//   bar F         ... wait until the bar shows at least F
+//   release       ... and lets it go on
+//   shot FILE     save what the window shows
+//   frames N      wait N frames
+//   quit          end the game
+// A step that waits for more than 6000 frames fails the script.
+class GameScript {
+public:
+    enum class Status { Running, Done, Failed };
+
+    struct Step {
+        std::string command;
+        std::string argument;
+    };
+
+    static constexpr std::int32_t kStepFrameLimit = 6000;
+
+    // False (with the reason) for an unknown command or a missing argument.
+    bool Parse(std::string_view text, std::string& error);
+    // Steps taken before the game starts (hold).
+    void Prepare();
+    // One presented frame: the current step, and the following ones whose conditions already hold.
+    Status Advance(GameApp& app, Platform::Window& window);
+
+    const std::vector<Step>& Steps() const { return mSteps; }
+    // Milliseconds from Prepare to the frame each step was taken on.
+    const std::vector<double>& StepTimes() const { return mStepTimes; }
+    const std::string& Failure() const { return mFailure; }
+
+private:
+    // True when the step was taken.
+    bool Take(const Step& step, GameApp& app, Platform::Window& window);
+    static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
+
+    std::vector<Step> mSteps;
+    std::vector<double> mStepTimes;
+    std::size_t mNext = 0;
+    std::int32_t mWaited = 0;
+    std::string mFailure;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
+} // namespace Orvel

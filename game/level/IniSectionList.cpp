@@ -1,0 +1,17 @@
+#include "game/level/IniSectionList.h"
+
+#include "game/level/GameHelpers.h"
+
+namespace Orvel {
+
+std::optional<std::vector<std::string>> ListIniSectionNames(std::string_view file) {
+    if (!FileExists(file))
+        return std::nullopt;
+    // The names with their terminators never take more room than the file plus the final one.
+    std::vector<char> buffer(ReadWholeFile(file).size() + 2);
+    if (ListIniSections(file, buffer) == 0)
+        return std::nullopt;
+    return SectionNames(buffer);
+}
+
+} // namespace Orvel

@@ -1,0 +1,124 @@
+#include "game/objects/ObjectMath.h"
+
+#include <bit>
+#include <cmath>
+
+std::atomic<std::uint32_t> gObjRandomSeed{0};
+
+namespace {
+
+std::uint32_t StepObjSeed(std::uint32_t seed) {
+    return ((seed * 123455u) >> 1) + 512344345u;
+}
+
+std::uint32_t NextObjSeed() {
+    std::uint32_t seed = gObjRandomSeed.load(std::memory_order_relaxed);
+    while (!gObjRandomSeed.compare_exchange_weak(seed, StepObjSeed(seed), std::memory_order_relaxed)) {
+    }
+    return StepObjSeed(seed);
+}
+
+constexpr float kPi = 3.1415927f;
+
+} // namespace
+
+void SetRandomSeed(std::uint32_t seed) {
+    gObjRandomSeed.store(seed, std::memory_order_relaxed);
+}
+
+std::uint32_t RandomInt(std::uint32_t n) {
+    if (n == 0)
+        return 0;
+    return (NextObjSeed() % n) & 0x7FFFFFFFu;
+}
+
+float RandomFloat(float a, float b) {
+    const float span = (b - a) * 10000.0f;
+    // Out-of-range spans are outside the data; keep the conversion defined.
+    if (!(span >= 1.0f && span < 2147483648.0f))
+        return a;
+    const auto steps = static_cast<std::uint32_t>(static_cast<std::int32_t>(span));
+    const std::uint32_t pick = (NextObjSeed() % steps) & 0x7FFFFFFFu;
+    return a + static_cast<float>(pick) / 10000.0f;
+}
+
+float CosineInterpolate(float a, float b, float t) {
+    const float w = (1.0f - std::cos(t * kPi)) * 0.5f;
+    return (1.0f - w) * a + w * b;
+}
+
+Orvel::FloatPoint CosineInterpolatePoint(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b, float t) {
+    return {CosineInterpolate(a.x, b.x, t), CosineInterpolate(a.y, b.y, t)};
+}
+
+namespace {
+
+float CatmullRomAxis(float p0, float p1, float p2, float p3, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + t * (p2 - p0) + t2 * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) +
+                   t3 * (3.0f * p1 - p0 - 3.0f * p2 + p3));
+}
+
+} // namespace
+
+Orvel::FloatPoint CatmullRom(const Orvel::FloatPoint& p0, const Orvel::FloatPoint& p1, const Orvel::FloatPoint& p2,
+                             const Orvel::FloatPoint& p3, float t) {
+    return {CatmullRomAxis(p0.x, p1.x, p2.x, p3.x, t), CatmullRomAxis(p0.y, p1.y, p2.y, p3.y, t)};
+}
+
+float FastInvSqrt(float x) {
+    const std::uint32_t i = std::bit_cast<std::uint32_t>(x);
+    const float y = std::bit_cast<float>((0xBE800000u - i) >> 1);
+    return y * (1.47f - 0.47f * x * y * y);
+}
+
+float FloatPointLength(const Orvel::FloatPoint& p) {
+    return 1.0f / FastInvSqrt(p.x * p.x + p.y * p.y);
+}
+
+float FloatPointDistance(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return 1.0f / FastInvSqrt(dx * dx + dy * dy);
+}
+
+void FloatPointSetLength(Orvel::FloatPoint& p, float length) {
+    const float f = FastInvSqrt(p.x * p.x + p.y * p.y) * length;
+    p.x *= f;
+    p.y *= f;
+}
+
+void AffineMatrix2D::SetZero() {
+    for (float& e : m)
+        e = 0.0f;
+}
+
+void AffineMatrix2D::SetIdentity() {
+    SetZero();
+    m[0] = m[4] = m[8] = 1.0f;
+}
+
+void AffineMatrix2D::SetScale(float sx, float sy) {
+    m[0] = sx;
+    m[4] = sy;
+    m[8] = 1.0f;
+}
+
+void AffineMatrix2D::SetRotation(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    m[0] = c;
+    m[1] = s;
+    m[3] = -s;
+    m[4] = c;
+}
+
+Orvel::FloatPoint AffineMatrix2D::TransformPoint(const Orvel::FloatPoint& p) const {
+    return {m[0] * p.x + m[1] * p.y + m[6], m[3] * p.x + m[4] * p.y + m[7]};
+}
+
+void AffineMatrix2D::TransformPoints(std::span<Orvel::FloatPoint> points) const {
+    for (std::size_t i = points.size(); i-- > 0;)
+        points[i] = TransformPoint(points[i]);
+}

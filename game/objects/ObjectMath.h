@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/graphics/FloatPoint.h"
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+// The object layer's own generator: seed := ((seed x 123455) >> 1) + 512344345 (32 bits,
+// logical shift). Separate from the game's gRandomSeed and from the engine's generator.
+extern std::atomic<std::uint32_t> gObjRandomSeed;
+
+void SetRandomSeed(std::uint32_t seed);
+// 0 .. n-1; RandomInt(0) is 0 and leaves the seed.
+std::uint32_t RandomInt(std::uint32_t n);
+// [a, b) in steps of 0.0001; a range below one step gives a and leaves the seed.
+float RandomFloat(float a, float b);
+
+float CosineInterpolate(float a, float b, float t);
+Orvel::FloatPoint CosineInterpolatePoint(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b, float t);
+// t = 0 gives p1, t = 1 gives p2.
+Orvel::FloatPoint CatmullRom(const Orvel::FloatPoint& p0, const Orvel::FloatPoint& p1, const Orvel::FloatPoint& p2,
+                             const Orvel::FloatPoint& p3, float t);
+
+// About 1 / sqrt(x); the lengths below use it instead of a true square root.
+float FastInvSqrt(float x);
+float FloatPointLength(const Orvel::FloatPoint& p);
+float FloatPointDistance(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b);
+void FloatPointSetLength(Orvel::FloatPoint& p, float length);
+
+// Nine floats, three rows; (x, y) maps to (m0 x + m1 y + m6, m3 x + m4 y + m7).
+struct AffineMatrix2D {
+    float m[9] = {};
+
+    void SetZero();
+    void SetIdentity();
+    // Sets only m0, m4 and m8.
+    void SetScale(float sx, float sy);
+    // Sets only m0, m1, m3 and m4; a positive angle turns counter-clockwise on the screen.
+    void SetRotation(float angle);
+    Orvel::FloatPoint TransformPoint(const Orvel::FloatPoint& p) const;
+    // In place, the last point first.
+    void TransformPoints(std::span<Orvel::FloatPoint> points) const;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of the text table: a narrow key and the wide text the player reads.
+struct sTextEntry {
+    std::string key;
+    std::u16string text;
+};
+
+// The texts of "data\data.txt" in file order; filled once at start-up, before other
+// threads read it.
+extern std::vector<sTextEntry> gTextTable;
+
+// Empties the table and loads "data\data.txt". False (table empty) when the file cannot be
+// read, is empty or does not start with the UTF-16LE mark FF FE.
+bool LoadTextTable();
+// The entries of a text table file image; false when it lacks the FF FE mark.
+bool ParseTextTable(std::span<const std::uint8_t> file, std::vector<sTextEntry>& out);
+// The text of the first entry with exactly that key; empty when there is none.
+std::u16string GetText(std::string_view key);

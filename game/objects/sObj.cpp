@@ -1,0 +1,123 @@
+#include "game/objects/sObj.h"
+
+namespace {
+
+Orvel::FloatPoint QuadCentre(const Orvel::FloatQuad& quad) {
+    const auto& c = quad.corners;
+    const Orvel::FloatPoint top{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[1].y) * 0.5f};
+    const Orvel::FloatPoint bottom{(c[3].x + c[2].x) * 0.5f, (c[3].y + c[2].y) * 0.5f};
+    return {(top.x + bottom.x) * 0.5f, (top.y + bottom.y) * 0.5f};
+}
+
+} // namespace
+
+sObj::~sObj() = default;
+
+void sObj::Init() {
+    mCurrentAnimation = -1;
+    mStartAnimation.clear();
+    LoadPropertyAnimations();
+    UpdateCenter();
+    mSavedQuad = mQuad;
+    UpdateSavedCenter();
+    mFromKey = -1;
+    mToKey = -1;
+    if (!mStartAnimation.empty())
+        PlayAnimation(mStartAnimation);
+}
+
+void sObj::Draw(Orvel::Graphics& /*graphics*/) {
+    if (IsPlaying())
+        ApplyCurrentFrame();
+}
+
+bool sObj::TakeFocus() {
+    if (mParent == nullptr)
+        return false;
+    mParent->mFocusedChild = this;
+    return true;
+}
+
+bool sObj::GiveFocusTo(sObj* other) {
+    if (other == nullptr || other->mParent != mParent)
+        return false;
+    return other->TakeFocus();
+}
+
+void sObj::UpdateCenter() {
+    mCenter = QuadCentre(mQuad);
+}
+
+void sObj::UpdateSavedCenter() {
+    mSavedCenter = QuadCentre(mSavedQuad);
+}
+
+void sObj::SetPosition(const Orvel::FloatPoint& centre) {
+    const float dx = centre.x - mCenter.x;
+    const float dy = centre.y - mCenter.y;
+    for (Orvel::FloatPoint& corner : mQuad.corners) {
+        corner.x += dx;
+        corner.y += dy;
+    }
+    mSavedQuad = mQuad;
+    mCenter = centre;
+    mSavedCenter = centre;
+}
+
+void sObj::Move(const Orvel::FloatPoint& delta) {
+    mCenter.x += delta.x;
+    mCenter.y += delta.y;
+    mSavedCenter = mCenter;
+    for (Orvel::FloatPoint& corner : mQuad.corners) {
+        corner.x += delta.x;
+        corner.y += delta.y;
+    }
+    mSavedQuad = mQuad;
+}
+
+sAnimation* sObj::FindAnimation(std::string_view name) {
+    for (sAnimation& animation : mAnimations) {
+        if (animation.name == name)
+            return &animation;
+    }
+    return nullptr;
+}
+
+bool sObj::HasAnimation(std::string_view name) {
+    return FindAnimation(name) != nullptr;
+}
+
+sAnimation* sObj::CurrentAnimation() {
+    if (mCurrentAnimation < 0 || static_cast<std::size_t>(mCurrentAnimation) >= mAnimations.size())
+        return nullptr;
+    return &mAnimations[static_cast<std::size_t>(mCurrentAnimation)];
+}
+
+namespace {
+
+const sAnimKey* KeyAt(const std::vector<sAnimation>& animations, std::int32_t animation, std::int32_t key) {
+    if (animation < 0 || key < 0 || static_cast<std::size_t>(animation) >= animations.size())
+        return nullptr;
+    const auto& keys = animations[static_cast<std::size_t>(animation)].keys;
+    return static_cast<std::size_t>(key) < keys.size() ? &keys[static_cast<std::size_t>(key)] : nullptr;
+}
+
+} // namespace
+
+const sAnimKey* sObj::FromKey() const {
+    return KeyAt(mAnimations, mKeyAnimation, mFromKey);
+}
+
+const sAnimKey* sObj::ToKey() const {
+    return KeyAt(mAnimations, mKeyAnimation, mToKey);
+}
+
+std::string GetProperty(const sObj* object, std::string_view key) {
+    if (object == nullptr)
+        return {};
+    for (const sProperty& property : object->mProperties) {
+        if (property.key == key)
+            return property.value;
+    }
+    return {};
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/FloatQuad.h"
+#include "game/objects/sAnimation.h"
+#include "game/objects/sProperty.h"
+#include "game/objects/sTimer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvel {
+class Graphics;
+}
+
+class sListener;
+class sEffectTarget;
+
+// The node of the game's object layer: a named quad with a colour, string properties, a
+// listener and keyframe animations. Screens and dialogs hold their layout as a flat list of
+// nodes, update each once per 10 ms tick and draw each once per frame.
+class sObj {
+public:
+    sObj() = default;
+    sObj(const sObj&) = default;
+    sObj& operator=(const sObj&) = default;
+    virtual ~sObj();
+
+    virtual std::uint32_t GetUserData() const { return mUserData; }
+    virtual void SetUserData(std::uint32_t value) { mUserData = value; }
+    // Called once after the properties are read: subclasses read their keys, then call
+    // their base's Init.
+    virtual void Init();
+    virtual void FitToImage() {}
+    virtual void OnLoaded() {}
+    // Gives back the node's resource images before the node is deleted.
+    virtual void ReleaseImages() {}
+    virtual void SetListener(sListener* listener) { mListener = listener; }
+    // The base draws nothing; it brings the current animation frame up to date.
+    virtual void Draw(Orvel::Graphics& graphics);
+    virtual void MouseMove(std::int32_t /*x*/, std::int32_t /*y*/) {}
+    virtual bool MouseDown(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) { return false; }
+    virtual bool MouseUp(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) { return false; }
+    virtual void MouseWheel(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*delta*/) {}
+    virtual void KeyUp(std::int32_t /*keyCode*/) {}
+    virtual void KeyDown(std::int32_t /*keyCode*/) {}
+    virtual void KeyChar(char16_t /*character*/) {}
+    virtual void SetVisible(bool visible) { mVisible = visible; }
+    // Becomes its parent's focused child; false for a root.
+    virtual bool TakeFocus();
+    // Moves the focus to a sibling; false for a node of another parent.
+    virtual bool GiveFocusTo(sObj* other);
+    virtual void UpdateCenter();
+    virtual void UpdateSavedCenter();
+    virtual void SetAlpha(std::int32_t alpha) { mAlpha = alpha; }
+    virtual void MouseDrag(std::int32_t /*x*/, std::int32_t /*y*/) {}
+    virtual void SetPosition(const Orvel::FloatPoint& centre);
+    virtual void Move(const Orvel::FloatPoint& delta);
+    // The per-tick step: linked objects, timers and keys.
+    virtual void Update(std::int32_t updateCounter);
+    virtual void PlayAnimation(const std::string& name);
+    virtual void PlayAnimationMode(const std::string& name, std::int32_t mode);
+    virtual sAnimation* FindAnimation(std::string_view name);
+    virtual bool HasAnimation(std::string_view name);
+    // Stops and tells the listener (also when nothing plays).
+    virtual void StopAnimation();
+    virtual void StepKey(std::int32_t direction);
+    virtual void InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const;
+    virtual void ApplyKey(const sAnimKey& key);
+    virtual void LoadPropertyAnimations();
+    virtual void TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre,
+                               Orvel::FloatQuad& quad, const sAnimKey& key) const;
+    virtual void TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key);
+    virtual void ApplyCurrentFrame();
+    virtual void ShowFirstKey(std::string_view name);
+    // Jumps to the last key and stops, without any notification.
+    virtual void FinishAnimation();
+    virtual void StartWait();
+
+    // What an animation's sound-begin and sound-end objects are asked to do; nothing in the
+    // base (a sprite starts its cel animation).
+    virtual void StartSoundCue() {}
+    // The effect side of an effect node; none for every other node.
+    virtual sEffectTarget* AsEffectTarget() { return nullptr; }
+
+    sAnimation* CurrentAnimation();
+    const sAnimKey* FromKey() const;
+    const sAnimKey* ToKey() const;
+    bool IsPlaying() const { return mCurrentAnimation >= 0; }
+
+    std::string mName;
+    Orvel::FloatQuad mQuad;
+    Orvel::FloatPoint mCenter;
+    std::int32_t mTypeCode = 0;
+    std::vector<sProperty> mProperties;
+    sObj* mParent = nullptr;
+    sObj* mFocusedChild = nullptr;
+    bool mVisible = true;
+    std::int32_t mRed = 255;
+    std::int32_t mGreen = 255;
+    std::int32_t mBlue = 255;
+    std::int32_t mAlpha = 255;
+    std::uint32_t mUserData = 0;
+    sListener* mListener = nullptr;
+    Orvel::FloatQuad mSavedQuad;
+    Orvel::FloatPoint mSavedCenter;
+    std::string mStartAnimation; // "_sAnimYet"
+    std::int32_t mPlayMode = 0;  // 0 stopped, 1 once, 2 loop, 3 ping-pong
+    std::int32_t mCurrentFrame = 0;
+    float mStep = 0.0f; // seconds per frame
+    std::int32_t mDirection = 1;
+    std::vector<sAnimation> mAnimations;
+    sTimer mStepTimer;
+    sTimer mRunTimer;
+    sTimer mWaitTimer;
+    std::vector<sObj*> mLinkedObjects;
+
+protected:
+    // Indices into mAnimations and into the current animation's keys, -1 for none; indices
+    // stay right when a node is copied.
+    std::int32_t mCurrentAnimation = -1;
+    std::int32_t mKeyAnimation = -1; // the animation the key pair belongs to
+    std::int32_t mFromKey = -1;
+    std::int32_t mToKey = -1;
+
+private:
+    void ClearPlayState();
+    void AdvanceAnimation();
+    void StopTimers();
+    void ReadPropertyAnimationSettings(sAnimation& animation, sAnimKey& workingKey) const;
+};
+
+// The flat object list of a screen or dialog; it owns its nodes.
+using sObjList = std::vector<std::unique_ptr<sObj>>;
+
+// The value of the node's first property with exactly that key; empty when there is none.
+std::string GetProperty(const sObj* object, std::string_view key);

@@ -1,0 +1,297 @@
+// Keyframe animation playback of sObj.
+#include "game/objects/ObjectMath.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/sEffectTarget.h"
+#include "game/objects/sListener.h"
+#include "game/objects/sObj.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Key colours are data: out-of-range values clamp instead of overflowing the conversion.
+std::int32_t TruncateToInt(float value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+float Lerp(float a, float b, float t) {
+    return a + t * (b - a);
+}
+
+} // namespace
+
+void sObj::ClearPlayState() {
+    mCurrentAnimation = -1;
+    mKeyAnimation = -1;
+    mFromKey = -1;
+    mToKey = -1;
+    mPlayMode = 0;
+    mCurrentFrame = 0;
+}
+
+void sObj::StopTimers() {
+    mWaitTimer.remaining = 0.0f;
+    mStepTimer.remaining = 0.0f;
+    mRunTimer.remaining = 0.0f;
+}
+
+void sObj::PlayAnimation(const std::string& name) {
+    const sAnimation* animation = FindAnimation(name);
+    PlayAnimationMode(name, animation != nullptr ? animation->type : 0);
+}
+
+void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
+    mCurrentAnimation = -1;
+    mPlayMode = 0;
+    mCurrentFrame = 0;
+    sAnimation* animation = FindAnimation(name);
+    if (animation == nullptr)
+        return;
+    mCurrentAnimation = static_cast<std::int32_t>(animation - mAnimations.data());
+    mPlayMode = mode;
+    // A rate of 0 would make every step endless; such data plays at one frame a second.
+    const std::uint32_t rate = animation->rate != 0 ? static_cast<std::uint32_t>(animation->rate) : 1u;
+    mStep = 1.0f / static_cast<float>(rate);
+    mRunTimer.duration = mStep * static_cast<float>(animation->keyCount - 1);
+    mRunTimer.remaining = 0.0f;
+    mRunTimer.step = 0.01f;
+    mDirection = 1;
+    if (animation->effBegin != nullptr)
+        animation->effBegin->StartEffectAt(mCenter);
+    if (animation->effPlayed != nullptr)
+        animation->effPlayed->StartEffectFollowing(&mSavedCenter);
+    if (animation->soundBegin != nullptr)
+        animation->soundBegin->StartSoundCue();
+}
+
+void sObj::Update(std::int32_t updateCounter) {
+    for (sObj* linked : mLinkedObjects)
+        linked->Update(updateCounter);
+    if (CurrentAnimation() == nullptr)
+        return;
+    if (mWaitTimer.IsRunning()) {
+        mWaitTimer.CountDown();
+        return;
+    }
+    mStepTimer.CountDown();
+    mRunTimer.CountDown();
+    if (mStepTimer.IsRunning())
+        return;
+    AdvanceAnimation();
+}
+
+void sObj::AdvanceAnimation() {
+    sAnimation& animation = *CurrentAnimation();
+    const std::int32_t last = animation.keyCount - 1;
+    switch (mPlayMode) {
+        case 1:
+            if (mCurrentFrame < last) {
+                StepKey(mDirection);
+            } else {
+                if (animation.effEnd != nullptr)
+                    animation.effEnd->StartEffectAt(mSavedCenter);
+                StopAnimation();
+                return;
+            }
+            break;
+        case 2:
+            if (mCurrentFrame >= last) {
+                if (animation.effEnd != nullptr)
+                    animation.effEnd->StartEffectAt(mSavedCenter);
+                mCurrentFrame = 0;
+                StartWait();
+                if (mWaitTimer.IsRunning())
+                    return;
+            }
+            StepKey(mDirection);
+            break;
+        case 3:
+            if (mDirection > 0 && mCurrentFrame >= last) {
+                mDirection = -mDirection;
+            } else if (mDirection < 0 && mCurrentFrame == 0) {
+                mDirection = -mDirection;
+                StartWait();
+                if (mWaitTimer.IsRunning())
+                    return;
+            }
+            StepKey(mDirection);
+            break;
+        default:
+            return;
+    }
+    Orvel::InvalidateObjectScreen();
+}
+
+void sObj::StepKey(std::int32_t direction) {
+    sAnimation* animation = CurrentAnimation();
+    if (animation == nullptr)
+        return;
+    const auto count = static_cast<std::int32_t>(animation->keys.size());
+    const std::int32_t first = direction < 0 ? -direction : 0;
+    const std::int32_t end = direction >= 0 ? count - 1 : count;
+    std::int32_t found = -1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const std::int32_t other = i + direction;
+        if (other < 0 || other >= count)
+            continue;
+        mKeyAnimation = mCurrentAnimation;
+        mFromKey = i;
+        mToKey = other;
+        if (animation->keys[static_cast<std::size_t>(i)].frame == mCurrentFrame) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0)
+        return;
+    const std::int32_t delta = FromKey() != nullptr ? ToKey()->frame - FromKey()->frame : 0;
+    mCurrentFrame += delta;
+    mStepTimer.Start(mStep * static_cast<float>(std::abs(delta)));
+    if (!mRunTimer.IsRunning()) {
+        mRunTimer.remaining = mRunTimer.duration;
+        if (direction > 0)
+            StartWait();
+    }
+    ApplyCurrentFrame();
+}
+
+void sObj::StartWait() {
+    const sAnimation* animation = CurrentAnimation();
+    if (animation == nullptr || animation->waitTime == 0.0f)
+        return;
+    mWaitTimer.Start(animation->randomWait ? RandomFloat(0.0f, animation->waitTime) : animation->waitTime);
+}
+
+void sObj::ApplyCurrentFrame() {
+    if (!IsPlaying() || FromKey() == nullptr || ToKey() == nullptr)
+        return;
+    const float t = mStepTimer.duration == 0.0f ? 0.0f : 1.0f - mStepTimer.remaining / mStepTimer.duration;
+    sAnimKey blended;
+    InterpolateKeys(*FromKey(), *ToKey(), blended, t);
+    ApplyKey(blended);
+}
+
+void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {
+    if (a.cornerMode && b.cornerMode) {
+        out.cornerMode = true;
+        out.cosineEasing = a.cosineEasing;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Orvel::FloatPoint& from = a.cornerOffsets[k];
+            const Orvel::FloatPoint& to = b.cornerOffsets[k];
+            out.cornerOffsets[k] = a.cosineEasing ? CosineInterpolatePoint(from, to, t)
+                                                  : Orvel::FloatPoint{Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)};
+        }
+    } else {
+        const auto blend = a.cosineEasing ? &CosineInterpolate : &Lerp;
+        out.rotation = blend(a.rotation, b.rotation, t);
+        out.scaleX = blend(a.scaleX, b.scaleX, t);
+        out.scaleY = blend(a.scaleY, b.scaleY, t);
+        out.translationX = blend(a.translationX, b.translationX, t);
+        out.translationY = blend(a.translationY, b.translationY, t);
+        if (!a.path.points.empty()) {
+            const Orvel::FloatPoint at = EvaluatePath(a.path, mDirection > 0 ? t : 1.0f - t);
+            out.translationX = at.x;
+            out.translationY = at.y;
+        }
+    }
+    out.alpha = Lerp(a.alpha, b.alpha, t);
+    out.red = Lerp(a.red, b.red, t);
+    out.green = Lerp(a.green, b.green, t);
+    out.blue = Lerp(a.blue, b.blue, t);
+    out.pivotX = Lerp(a.pivotX, b.pivotX, t);
+    out.pivotY = Lerp(a.pivotY, b.pivotY, t);
+}
+
+void sObj::ApplyKey(const sAnimKey& key) {
+    mSavedQuad = mQuad;
+    mAlpha = TruncateToInt(key.alpha);
+    mRed = TruncateToInt(key.red);
+    mGreen = TruncateToInt(key.green);
+    mBlue = TruncateToInt(key.blue);
+    const Orvel::FloatPoint pivot{key.pivotX, key.pivotY};
+    TransformQuad(pivot, mCenter, mSavedQuad, key);
+    TransformLinked(pivot, key);
+    UpdateSavedCenter();
+}
+
+void sObj::TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                         const sAnimKey& key) const {
+    if (key.cornerMode) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            quad.corners[k].x += key.cornerOffsets[k].x;
+            quad.corners[k].y += key.cornerOffsets[k].y;
+        }
+        return;
+    }
+    const Orvel::FloatPoint pivot{centre.x + pivotOffset.x, centre.y + pivotOffset.y};
+    AffineMatrix2D scale;
+    scale.SetIdentity();
+    scale.SetScale(key.scaleX, key.scaleY);
+    AffineMatrix2D rotation;
+    rotation.SetIdentity();
+    rotation.SetRotation(key.rotation);
+    for (Orvel::FloatPoint& corner : quad.corners) {
+        Orvel::FloatPoint p{corner.x - pivot.x, corner.y - pivot.y};
+        p = rotation.TransformPoint(scale.TransformPoint(p));
+        corner = {p.x + pivot.x + key.translationX, p.y + pivot.y + key.translationY};
+    }
+}
+
+void sObj::TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key) {
+    for (sObj* linked : mLinkedObjects) {
+        if (linked->mPlayMode == 0)
+            linked->mSavedQuad = linked->mQuad;
+        TransformQuad(pivotOffset, mCenter, linked->mSavedQuad, key);
+    }
+}
+
+void sObj::StopAnimation() {
+    ApplyCurrentFrame();
+    StopTimers();
+    std::string animationName;
+    if (sAnimation* animation = CurrentAnimation()) {
+        animationName = animation->name;
+        if (animation->effPlayed != nullptr)
+            animation->effPlayed->StopEffect();
+        if (animation->soundEnd != nullptr)
+            animation->soundEnd->StartSoundCue();
+    }
+    mQuad = mSavedQuad;
+    ClearPlayState();
+    UpdateCenter();
+    if (mListener != nullptr)
+        mListener->OnAnimationEnd(mName, animationName);
+}
+
+void sObj::FinishAnimation() {
+    const sAnimation* animation = CurrentAnimation();
+    if (animation == nullptr)
+        return;
+    if (!animation->keys.empty()) {
+        sAnimKey blended;
+        InterpolateKeys(animation->keys.front(), animation->keys.back(), blended, 1.0f);
+        ApplyKey(blended);
+    }
+    StopTimers();
+    mQuad = mSavedQuad;
+    mCenter = mSavedCenter;
+    ClearPlayState();
+}
+
+void sObj::ShowFirstKey(std::string_view name) {
+    const sAnimation* animation = FindAnimation(name);
+    if (animation == nullptr || animation->keys.empty())
+        return;
+    sAnimKey blended;
+    InterpolateKeys(animation->keys.front(), animation->keys.back(), blended, 0.0f);
+    ApplyKey(blended);
+    mCenter = mSavedCenter;
+    mQuad = mSavedQuad;
+}

@@ -1,0 +1,16 @@
+[plant_left]
+name=data\images\cafe\episode3\plant.tga
+frames=1
+x=40
+y=1050
+sprx=-40
+spry=-160
+
+[plant_right]
+name=data\images\cafe\episode3\plant.tga
+frames=1
+x=1360
+y=1050
+sprx=-40
+spry=-160
+flip_x=1

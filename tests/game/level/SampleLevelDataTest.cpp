@@ -1,0 +1,192 @@
+// The sample data set's level files: every episode's scene, walk grid, actions, prototype lists and
+// food menu, and all forty task files, read by the game's own readers.
+
+#include "game/level/GameHelpers.h"
+#include "game/level/IniSectionList.h"
+#include "game/level/LayerFileOutlines.h"
+#include "game/level/OrderKinds.h"
+#include "game/level/ProtoRegistry.h"
+#include "game/level/SceneObjectFactory.h"
+#include "game/level/cGameData.h"
+#include "game/level/cPathFinder.h"
+#include "game/level/cTask.h"
+#include "game/level/cTileMap.h"
+#include "game/objects/IniReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace Orvel::Test {
+namespace {
+
+constexpr std::array<std::string_view, 9> kCustomerKinds{"beaver", "panda", "cat",      "fox",  "dog",
+                                                         "turtle", "bunny", "squirrel", "sheep"};
+
+class SampleLevelData : public testing::TestWithParam<std::int32_t> {
+protected:
+    SampleLevelData() : mPrevious(std::filesystem::current_path()) {
+        std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+    }
+    ~SampleLevelData() override {
+        std::filesystem::current_path(mPrevious);
+        IniFileFreeCache();
+    }
+    std::string Base() const { return EpisodeFilePath(GetParam(), ""); }
+    std::filesystem::path mPrevious;
+};
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_P(SampleLevelData, TheSceneHasItsLayersQueuesAndPeople) {
+    const auto map = ListIniSectionNames(Base() + ".map");
+    ASSERT_TRUE(map);
+    for (const char* section : {"map", "elem", "corner", "behind_window", "seat_queue", "exit_queue"})
+        EXPECT_TRUE(Contains(*map, section)) << section;
+    for (const char* extension : {".bk0", ".bk1", ".obj", ".frt"}) {
+        const std::string file = Base() + extension;
+        const auto sections = ListIniSectionNames(file);
+        ASSERT_TRUE(sections) << file;
+        EXPECT_FALSE(sections->empty()) << file;
+        for (const std::string& section : *sections) {
+            const std::string type = ReadIniString(file, section, "type");
+            const auto names = SceneObjectTypeNames();
+            EXPECT_TRUE(type.empty() || std::find(names.begin(), names.end(), type) != names.end()) << section;
+        }
+    }
+    const auto objects = ListIniSectionNames(Base() + ".obj");
+    for (const char* name : {"waiter", "kitchen", "cook", "entrance", "table1", "table4"})
+        EXPECT_TRUE(Contains(*objects, name)) << name;
+}
+
+// The walk grid as the place-bound objects' outlines block it: the waiter reaches every seat, the
+// kitchen, the queue and the door.
+TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
+    const std::string objects = Base() + ".obj";
+    cTileMap grid;
+    ASSERT_TRUE(grid.LoadFromMapFile(Base() + ".map"));
+    EXPECT_EQ(grid.GetColumns(), 44);
+    EXPECT_EQ(grid.GetRows(), 33);
+    auto position = [&](const std::string& section) {
+        return FloatPoint{ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
+    };
+    const std::vector<std::string> sections = ListIniSectionNames(objects).value_or(std::vector<std::string>{});
+    const std::size_t blockers = BlockSceneOutlines(grid, Base());
+    EXPECT_GE(blockers, 8u);
+    cPathFinder finder;
+    finder.Init(&grid, 1500);
+    const FloatPoint waiter = position("waiter");
+    const std::string map = Base() + ".map";
+    std::vector<FloatPoint> goals{
+        position("entrance"),
+        {ReadIniFloat(map, "seat_queue", "pos0_x"), ReadIniFloat(map, "seat_queue", "pos0_y")},
+        {position("kitchen").x, position("kitchen").y + 110.0f}};
+    for (const std::string& section : sections)
+        if (section.starts_with("chair"))
+            goals.push_back(position(section));
+    for (const FloatPoint& goal : goals) {
+        EXPECT_TRUE(finder.FindPath(waiter, goal)) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(goal, position("entrance"))) << goal.x << ", " << goal.y;
+    }
+}
+
+TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
+    const std::string actions = Base() + ".act";
+    const auto sections = ListIniSectionNames(actions);
+    ASSERT_TRUE(sections);
+    struct Special {
+        const char* type;
+        const char* id;
+        const char* mini;
+    };
+    for (const Special& special :
+         {Special{"action", "table", "menu"}, Special{"food", "food", ""}, Special{"food", "food_back", ""},
+          Special{"charge", "bill", ""}, Special{"charge", "bill", "money"}, Special{"charge", "clean", ""}}) {
+        const bool found = std::any_of(sections->begin(), sections->end(), [&](const std::string& s) {
+            return ReadIniString(actions, s, "type") == special.type && ReadIniString(actions, s, "id") == special.id &&
+                   ReadIniString(actions, s, "mini") == special.mini;
+        });
+        EXPECT_TRUE(found) << special.id << " " << special.mini;
+    }
+    for (const std::string& s : *sections) {
+        const std::string id = ReadIniString(actions, s, "id");
+        EXPECT_EQ(OrderKindNames()[static_cast<std::size_t>(FindNameIndex(OrderKindNames(), id))], id) << s;
+    }
+
+    const std::string menu = Base() + ".mel";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(ReadIniString(menu, "food" + std::to_string(i), "name").empty()) << i;
+        EXPECT_FALSE(ReadIniString(menu, "food" + std::to_string(i), "image").empty()) << i;
+    }
+    for (const std::string& list : {Base() + ".prt", std::string(cGameData::kCommonProtoFile)}) {
+        const auto protos = ListIniSectionNames(list);
+        ASSERT_TRUE(protos) << list;
+        for (const std::string& s : *protos) {
+            const std::string type = ReadIniString(list, s, "type");
+            EXPECT_NE(std::find(ProtoTypeNames().begin(), ProtoTypeNames().end(), type), ProtoTypeNames().end()) << s;
+            EXPECT_FALSE(ReadIniString(list, s, "path").empty()) << s;
+        }
+    }
+}
+
+TEST_P(SampleLevelData, EveryLevelHasATimeCustomersAndGoalsThatExist) {
+    std::int32_t previousCap = 0;
+    for (std::int32_t level = 0; level < 10; ++level) {
+        cTask task;
+        ASSERT_TRUE(task.Read(TaskFilePath(GetParam(), level), u":")) << level;
+        EXPECT_GE(task.time, 60000) << level;
+        EXPECT_GT(task.start_num, 0) << level;
+        EXPECT_GT(task.respawn_base, 0) << level;
+        EXPECT_GT(task.cap0, previousCap) << level;
+        previousCap = task.cap0;
+        std::int32_t kinds = 0;
+        for (const std::string* kind : {&task.c0, &task.c1, &task.c2, &task.c3}) {
+            if (kind->empty())
+                continue;
+            ++kinds;
+            EXPECT_NE(std::find(kCustomerKinds.begin(), kCustomerKinds.end(), *kind), kCustomerKinds.end()) << *kind;
+        }
+        EXPECT_GE(kinds, 2) << level;
+        ASSERT_GE(task.goals.size(), 1u) << level;
+        for (const cTaskGoal& goal : task.goals) {
+            EXPECT_NE(goal.type, cTaskGoal::kNone) << level;
+            EXPECT_TRUE(goal.count > 0 || goal.time > 0) << level;
+            if (goal.type == cTaskGoal::kFood) {
+                EXPECT_TRUE(goal.index >= 0 && goal.index < 6) << level;
+            }
+            if (goal.type == cTaskGoal::kSimCustomer) {
+                EXPECT_LT(goal.index, kinds) << level;
+            }
+            if (!goal.order.empty()) {
+                EXPECT_EQ(OrderKindNames()[static_cast<std::size_t>(goal.index)], goal.order) << level;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, SampleLevelData, testing::Values(0, 1, 2, 3));
+
+TEST(SampleMiscData, EveryIconAndClipSectionIsThere) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+    const auto sections = ListIniSectionNames(cGameData::kMiscFile);
+    ASSERT_TRUE(sections);
+    std::vector<std::string> icons{"marker0",   "marker1",  "marker2",    "marker3",    "marker4",   "marker5",
+                                   "map_empty", "map_fail", "map_normal", "map_master", "map_expert"};
+    for (std::string_view carry : CarryKindNames())
+        icons.emplace_back(carry);
+    EXPECT_EQ(icons.size(), 31u);
+    for (const std::string& icon : icons)
+        EXPECT_FALSE(ReadIniString(cGameData::kMiscFile, icon, "image").empty()) << icon;
+    EXPECT_TRUE(Contains(*sections, "rating_star"));
+    for (const char* clip : {"money0", "money1"})
+        EXPECT_FALSE(ReadIniString("DATA\\FX\\money.ini", clip, "name").empty()) << clip;
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
+} // namespace Orvel::Test

@@ -1,0 +1,107 @@
+#include "game/objects/ResourceTable.h"
+
+#include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectServices.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace Orvel {
+namespace {
+
+// Image files as the loader hook sees them: paths without extension that exist, and what
+// was asked and shown.
+class ResourceTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = GetObjectServices();
+        GetObjectServices().loadImage = [this](const std::string& path) -> std::unique_ptr<MemoryImage> {
+            ++loads[path];
+            if (!files.contains(path))
+                return nullptr;
+            auto image = std::make_unique<MemoryImage>();
+            image->InitEmpty(8, 8);
+            return image;
+        };
+        GetObjectServices().showMessage = [this](const std::string& text, const std::string& title) {
+            boxes.push_back(title + "|" + text);
+        };
+        ClearResourceTable();
+    }
+    void TearDown() override {
+        ClearResourceTable();
+        GetObjectServices() = saved;
+    }
+    ObjectServices saved;
+    std::map<std::string, int> files{{"img\\a", 1}, {"img\\b.v2", 1}, {"img\\pre", 1}};
+    std::map<std::string, int> loads;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ResourceTableTest, LoadsOnFirstUseWithTheCelGrid) {
+    AddResource("a", "img\\a.png", false, 4, 0);
+    AddResource("a", "img\\other.png", false, 1, 1);
+    AddResource("b", "img\\b.v2.tga", false, 2, 2);
+    EXPECT_EQ(GetResource("none"), nullptr);
+    EXPECT_TRUE(boxes.empty()) << "an unknown key shows nothing";
+    MemoryImage* a = GetResource("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->mCelColumns, 4);
+    EXPECT_EQ(a->mCelRows, 1) << "a cel count of 0 becomes 1";
+    EXPECT_EQ(GetResource("a"), a);
+    EXPECT_EQ(loads["img\\a"], 1) << "loaded once";
+    ASSERT_NE(GetResource("b"), nullptr) << "only the last extension goes";
+}
+
+TEST_F(ResourceTableTest, MissingFileWarnsOnEveryRequest) {
+    AddResource("gone", "img\\gone.png", false, 1, 1);
+    EXPECT_EQ(GetResource("gone"), nullptr);
+    EXPECT_EQ(GetResource("gone"), nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "img\\gone.png|Not Found Item!");
+}
+
+TEST_F(ResourceTableTest, NonPreloadImagesAreFreedByTheirLastUser) {
+    AddResource("a", "img\\a.png", false, 1, 1);
+    AddResource("pre", "img\\pre.png", true, 1, 1);
+    ASSERT_NE(GetResource("a"), nullptr);
+    ASSERT_NE(GetResource("a"), nullptr);
+    ReleaseResource("a");
+    EXPECT_TRUE(IsResourceLoaded("a")) << "another user still holds the image";
+    ReleaseResource("a");
+    EXPECT_FALSE(IsResourceLoaded("a"));
+    ASSERT_NE(GetResource("a"), nullptr);
+    EXPECT_EQ(loads["img\\a"], 2) << "loaded again after the last release";
+    ASSERT_NE(GetResource("pre"), nullptr);
+    ReleaseResource("pre");
+    ReleaseResource("pre");
+    EXPECT_TRUE(IsResourceLoaded("pre")) << "preload images stay";
+    FreeResourceImages();
+    EXPECT_FALSE(IsResourceLoaded("pre"));
+    EXPECT_FALSE(IsResourceLoaded("a"));
+}
+
+TEST_F(ResourceTableTest, PreloadReportsEveryResourceOnTheBar) {
+    AddResource("pre", "img\\pre.png", true, 1, 1);
+    AddResource("a", "img\\a.png", false, 1, 1);
+    AddResource("lost", "img\\lost.png", true, 1, 1);
+    AddResource("empty", "", true, 1, 1);
+    std::vector<float> bar;
+    PreloadResources(0.2f, 0.6f, [&](float value) { bar.push_back(value); });
+    ASSERT_EQ(bar.size(), 4u);
+    const float expected[] = {0.3f, 0.4f, 0.5f, 0.6f};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(bar[i], expected[i], 1e-6f);
+    EXPECT_TRUE(IsResourceLoaded("pre"));
+    EXPECT_FALSE(IsResourceLoaded("a")) << "not a preload resource";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error|lost - resource\n img\\lost.png - not found");
+    bar.clear();
+    PreloadResources(0.2f, 0.6f, [&](float value) { bar.push_back(value); });
+    EXPECT_EQ(bar.size(), 4u) << "the bar moves whether or not anything loads";
+    EXPECT_EQ(loads["img\\pre"], 1);
+}
+
+} // namespace
+} // namespace Orvel

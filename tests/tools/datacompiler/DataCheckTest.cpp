@@ -1,0 +1,147 @@
+#include "tools/datacompiler/DataCheck.h"
+#include "tools/datacompiler/SourceSet.h"
+
+#include "engine/files/ImageFiles.h"
+
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace Orvel::Data {
+namespace {
+
+// A small complete data set: sources, a built data folder and the game's needs. Each test
+// damages one thing and looks for the line that names it.
+class SampleSet {
+public:
+    SampleSet() {
+        mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj" rect="0 0 400 300">
+              <node name="sprBack" type="sObjSprite" rect="0 0 400 300" _keyImg="panel"/>
+              <node name="txtTitle" type="sObjText" rect="0 0 400 40" _keyText="txtExitTitle" _sFont="FONT_GENERAL"/>
+              <node name="btnOK" type="sObjButton" rect="100 200 200 64" _keyImg="button" _keyText="txtOk"
+                    _sFont="FONT_GENERAL" _sFontActive="FONT_GENERAL"/>
+            </node>)");
+        mSources.Write("resources.xml", R"(<resources>
+              <resource key="panel" path="data/images/panel.png"/>
+              <resource key="button" path="data/images/button.png" column="4"/>
+            </resources>)");
+        mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\tOK\n");
+        mNeeds = "object dlgExit btnOK sObjButton\nobject dlgExit txtTitle sObjText\ntext txtOk\n"
+                 "font FONT_GENERAL\nsound SOUND_BTN_CLK\nini data/sound/sound.ini BTN_CLK\n";
+        WritePicture("data/images/panel.png", 40, 30);
+        WritePicture("data/images/button.png", 88, 16);
+        mRoot.Write("data/fonts/general.txt", "font");
+        mRoot.Write("data/sound/btn_clk.wav", "RIFF");
+        mRoot.Write("data/sound/sound.ini", "[BTN_CLK]\nvolume=1\n");
+        mRoot.Write("data/data.xml", R"(<ResourceManifest>
+              <Resources id="Loading"><SetDefaults path="data/fonts" idprefix="FONT_"/>
+                <Font id="GENERAL" path="general.txt"/></Resources>
+              <Resources id="Game"><SetDefaults path="data/sound" idprefix="SOUND_"/>
+                <Sound id="BTN_CLK" path="btn_clk"/></Resources>
+            </ResourceManifest>)");
+    }
+
+    void WritePicture(const std::string& path, std::int32_t width, std::int32_t height) {
+        const auto full = mRoot.Path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_TRUE(WritePngFile(full.string(), width, height,
+                                 std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xFF804020u)));
+    }
+
+    std::vector<std::string> Check() {
+        SourceSet sources;
+        std::string error;
+        if (!sources.Load(mSources.Path(), error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        DataCheck check(sources.Description(), sources.Texts().Entries(), mRoot.Path());
+        check.CheckManifest("data/data.xml");
+        check.CheckResources();
+        check.CheckLayouts();
+        check.CheckRequirements(mNeeds, "needs.txt");
+        return check.Problems();
+    }
+
+    Orvel::Test::TempFolder mSources;
+    Orvel::Test::TempFolder mRoot;
+    std::string mNeeds;
+};
+
+bool Names(const std::vector<std::string>& problems, const std::string& text) {
+    return std::ranges::any_of(problems, [&](const std::string& p) { return p.find(text) != std::string::npos; });
+}
+
+class DataCheckTest : public ::testing::Test, protected SampleSet {};
+
+TEST_F(DataCheckTest, ACompleteSetHasNoProblems) {
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+TEST_F(DataCheckTest, ARemovedObjectIsNamed) {
+    mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj"><node name="txtTitle" type="sObjText"
+        _keyText="txtExitTitle" _sFont="FONT_GENERAL"/></node>)");
+    const auto problems = Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "needs.txt:1: layout \"dlgExit\" has no object \"btnOK\" (sObjButton)");
+}
+
+TEST_F(DataCheckTest, ARemovedPictureIsNamed) {
+    std::filesystem::remove(mRoot.Path() / "data/images/button.png");
+    const auto problems = Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(Names(problems, "resource \"button\": picture \"data/images/button.png\" is missing")) << problems[0];
+}
+
+TEST_F(DataCheckTest, AnotherExtensionOfThePictureIsFound) {
+    std::filesystem::remove(mRoot.Path() / "data/images/panel.png");
+    ASSERT_TRUE(WriteJpegFile((mRoot.Path() / "data/images/panel.jpg").string(), 40, 30,
+                              std::vector<std::uint32_t>(40 * 30, 0xFF804020u)));
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(SampleSet&)> damage;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {"wrong type", [](SampleSet& t) { t.mNeeds += "object dlgExit txtTitle sObjButton\n"; },
+         "object \"txtTitle\" of layout \"dlgExit\" is a sObjText, not a sObjButton"},
+        {"missing layout", [](SampleSet& t) { t.mNeeds += "layout dlgOptions\n"; }, "layout \"dlgOptions\" is missing"},
+        {"cel grid", [](SampleSet& t) { t.WritePicture("data/images/button.png", 90, 16); },
+         "is 90 x 16, which does not divide into 4 x 1 cels"},
+        {"text of a layout", [](SampleSet& t) { t.mSources.Write("texts/ui.txt", "txtOk\tOK\n"); },
+         "_keyText names no text \"txtExitTitle\""},
+        {"needed text", [](SampleSet& t) { t.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\n"); },
+         "text \"txtOk\" is missing"},
+        {"font file", [](SampleSet& t) { std::filesystem::remove(t.mRoot.Path() / "data/fonts/general.txt"); },
+         "Font FONT_GENERAL: file \"data/fonts/general.txt\" is missing"},
+        {"sound file", [](SampleSet& t) { std::filesystem::remove(t.mRoot.Path() / "data/sound/btn_clk.wav"); },
+         "Sound SOUND_BTN_CLK: file \"data/sound/btn_clk\" is missing"},
+        {"font id", [](SampleSet& t) { t.mNeeds += "font FONT_STAGE\n"; },
+         "font \"FONT_STAGE\" is missing from the resource manifest"},
+        {"INI section", [](SampleSet& t) { t.mRoot.Write("data/sound/sound.ini", "[WISH]\n"); },
+         "has no section [BTN_CLK]"},
+        {"resource key",
+         [](SampleSet& t) {
+             t.mSources.Write("resources.xml", R"(<resources>
+              <resource key="panel" path="data/images/panel.png"/></resources>)");
+         },
+         "_keyImg names no resource \"button\""},
+        {"unknown need", [](SampleSet& t) { t.mNeeds += "picture x\n"; }, "unknown requirement \"picture\""},
+    };
+    for (const Case& c : cases) {
+        SampleSet fresh;
+        c.damage(fresh);
+        const auto problems = fresh.Check();
+        EXPECT_TRUE(Names(problems, c.named)) << c.what << ": " << ::testing::PrintToString(problems);
+    }
+}
+
+} // namespace
+} // namespace Orvel::Data

@@ -1,0 +1,295 @@
+// Pieces of the map, the level-start and shop screens, the tutorial and the menu minigame.
+#include "Catalog.h"
+#include "Figure.h"
+#include "Shapes.h"
+#include "Species.h"
+#include "Things.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Artmaker {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Paint kP{2.5, 0.15, 0.15, 0.4};
+const Paint kThin{2, 0.1, 0.12, 0.3};
+
+void Bar(Svg& svg, double w, double h, const Rgb& fill) {
+    svg.Shape(Geom::Rect(2, 2, w - 4, h - 4, (h - 4) / 2), Palette::Coffee.Lighter(0.3), Paint{2.5, 0, 0, 0});
+    svg.Shape(Geom::Rect(6, 6, w - 12, h - 12, (h - 12) / 2), fill, Paint{0, 0.15, 0.2, 0.4});
+}
+
+void AddMap(Catalog& catalog) {
+    const std::string m = "DATA/IMAGES/MAP/";
+    catalog.Add(m + "flag_glow.tga", "glow behind the chosen level's flag", 40, 80, [](Svg& svg) {
+        const std::string glow =
+            svg.Define("radialGradient", "<stop offset=\"0\" stop-color=\"#F5D36B\"/><stop offset=\"1\" "
+                                         "stop-color=\"#F5D36B\" stop-opacity=\"0\"/>");
+        svg.Raw("<ellipse cx=\"20\" cy=\"40\" rx=\"20\" ry=\"40\" fill=\"url(#" + glow + ")\"/>");
+    });
+    catalog.Add(m + "flag_stock.tga", "flag pole", 12, 66, [](Svg& svg) {
+        svg.Shape(Geom::Rect(3, 2, 6, 62, 3), Palette::Coffee, kThin);
+        svg.Shape(Geom::Circle(6, 4, 4), Palette::Gold, kThin);
+    });
+    catalog.AddStrip(m + "flag_small.tga", "waving flag, 8 frames", 40, 28, 1, 8, [](Svg& svg, int f) {
+        const double p = 2 * kPi * f / 8;
+        std::string d = "M2 3";
+        for (int i = 1; i <= 4; ++i)
+            d += "L" + Num(2 + i * 9) + " " + Num(3 + 3 * std::sin(p + i));
+        d += "L" + Num(38) + " " + Num(14 + 3 * std::sin(p + 4.5));
+        for (int i = 4; i >= 0; --i)
+            d += "L" + Num(2 + i * 9) + " " + Num(24 + 3 * std::sin(p + i) * (i / 4.0));
+        svg.Shape(Geom::Path(d + "Z", 2, 0, 36, 28), Palette::Cherry, kThin);
+    });
+    catalog.Add(m + "money_cloud.tga", "cloud that shows the level's best score", 220, 100, [](Svg& svg) {
+        svg.Open("translate(110 58) scale(2.1 1.55)");
+        svg.Shape(Geom::Path("M-48 12A18 18 0 0 1 -30 -12A26 26 0 0 1 14 -20A20 20 0 0 1 48 12Z", -48, -45, 96, 57),
+                  Palette::White, Paint{1.5, 0.06, 0.1, 0.2});
+        svg.Close();
+    });
+    catalog.Add(m + "fill_money.tga", "coin of the money column", 32, 32, [](Svg& svg) { Coin(svg, 16, 16, 13); });
+    catalog.Add(m + "bank_bar.tga", "money bar frame", 260, 36, [](Svg& svg) { Bar(svg, 260, 36, Palette::Cream); });
+    catalog.Add(m + "bar.tga", "progress bar of the map", 220, 24, [](Svg& svg) { Bar(svg, 220, 24, Palette::Mint); });
+    catalog.Add(m + "arrow.tga", "arrow pointing to the next level", 48, 48, [](Svg& svg) {
+        svg.Shape(Geom::Path("M16 4H32V24H44L24 44L4 24H16Z", 4, 4, 40, 40), Palette::Butter, kP);
+    });
+    catalog.Add("data/images/map/total_symbol.tga", "total score symbol: a trophy cup", 32, 32, [](Svg& svg) {
+        svg.Shape(Geom::Path("M6 4H26C26 16 22 22 16 22C10 22 6 16 6 4Z", 6, 4, 20, 18), Palette::Gold, kThin);
+        svg.Shape(Geom::Rect(10, 24, 12, 5, 2), Palette::Coffee, kThin);
+    });
+    catalog.Add("data/images/map/local_symbol.tga", "level score symbol: a star", 32, 32,
+                [](Svg& svg) { svg.Star(16, 17, 14, 6, Palette::Gold, kThin); });
+    struct Marker {
+        const char* name;
+        const char* what;
+        Rgb colour;
+        int stars;
+    };
+    for (const Marker mk : {Marker{"map_empty", "level not played: grey marker", Palette::Grey, 0},
+                            Marker{"map_fail", "level failed: red marker", Palette::Cherry, 0},
+                            Marker{"map_normal", "level passed: green marker, one star", Palette::Mint, 1},
+                            Marker{"map_master", "level mastered: blue marker, two stars", Palette::Sky, 2},
+                            Marker{"map_expert", "expert: gold marker, three stars", Palette::Gold, 3}}) {
+        catalog.Add(std::string("data/images/map/") + mk.name + ".png", mk.what, 48, 48, [&](Svg& svg) {
+            svg.FloorShadow(26, 42, 16, 4);
+            svg.Shape(Geom::Circle(24, 22, 17), mk.colour, kP);
+            svg.Shape(Geom::Circle(24, 22, 9), Palette::Cream, kThin);
+            for (int i = 0; i < mk.stars; ++i)
+                svg.Star(24 + (i - (mk.stars - 1) / 2.0) * 13, 40, 6.5, 2.8, Palette::Butter, Paint{1.5, 0, 0, 0.3});
+        });
+    }
+}
+
+void TwoRowStar(Svg& svg, int row, double size) {
+    const double c = size / 2;
+    if (row == 0)
+        svg.Star(c, c + 1, c - 2, (c - 2) * 0.45, Palette::Gold, kP);
+    else
+        svg.Star(c, c + 1, c - 2, (c - 2) * 0.45, Palette::Grey.Lighter(0.3), Paint{2, 0, 0, 0});
+}
+
+void AddMenu(Catalog& catalog) {
+    const std::string m = "DATA/IMAGES/MENU/";
+    for (const auto& [name, size] : {std::pair{"star1", 28}, std::pair{"star2", 40}, std::pair{"star3", 24}}) {
+        catalog.AddStrip(m + name + ".tga", std::string(name) + ": star, row 0 lit, row 1 dim", size, size, 1, 2,
+                         [size](Svg& svg, int row) { TwoRowStar(svg, row, size); });
+    }
+    catalog.Add(m + "star_plate.tga", "plate under the rating stars", 380, 80, [](Svg& svg) {
+        svg.Flat(Geom::Rect(6, 8, 370, 68, 30), Rgb{0, 0, 0}, 0.3);
+        svg.Shape(Geom::Rect(2, 4, 370, 68, 30), Palette::Coffee.Lighter(0.1), Paint{3, 0.12, 0.1, 0.3});
+    });
+    catalog.Add(m + "rating_star_empty.tga", "rating star, empty", 40, 40, [](Svg& svg) { TwoRowStar(svg, 1, 40); });
+    catalog.Add(m + "rating_star_full.tga", "rating star, full", 40, 40, [](Svg& svg) { TwoRowStar(svg, 0, 40); });
+    catalog.Add("data/images/menu/green_button_sm.tga", "green plate under a food button", 96, 96, [](Svg& svg) {
+        svg.Flat(Geom::Circle(50, 51, 42), Rgb{0, 0, 0}, 0.3);
+        svg.Shape(Geom::Circle(47, 47, 42), Palette::Mint, kP);
+        svg.Shape(Geom::Circle(47, 47, 32), Palette::Mint.Lighter(0.3), Paint{2, 0, 0, 0});
+    });
+    catalog.AddStrip(
+        "data/images/menu/reset_button.tga", "minus button: disabled, normal, hover, pressed", 36, 36, 1, 4,
+        [](Svg& svg, int cel) {
+            Rgb fill = cel == 0 ? Palette::Grey : cel == 2 ? Palette::Cherry.Lighter(0.3) : Palette::Cherry;
+            if (cel == 3)
+                fill = Palette::Cherry.Darker(0.15);
+            const double drop = cel == 3 ? 1.5 : 0;
+            svg.Shape(Geom::Circle(18, 17 + drop, 14), fill, kP);
+            svg.Line(11, 17 + drop, 25, 17 + drop, Palette::White, 4);
+        });
+}
+
+void AddShop(Catalog& catalog) {
+    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 300, 120,
+                [](Svg& svg) { Panel(svg, 0, 0, 294, 114, Palette::Cream); });
+    catalog.Add("DATA/IMAGES/SHOP/rating_bar.tga", "rank points bar", 200, 24,
+                [](Svg& svg) { Bar(svg, 200, 24, Palette::Butter); });
+    // Upgrade icons; the upgrade lists name them icon0, icon1 ...
+    static constexpr const char* kUpgrades[] = {"table",    "flowers",  "book",     "notebook", "phone",   "tea",
+                                                "fishtank", "karaoke",  "magazine", "fruits",   "blender", "cookies",
+                                                "icecreem", "cruasan",  "coconut",  "bento",    "pan",     "pelmen",
+                                                "carver",   "shashlik", "origami",  "clean",    "charge",  "food"};
+    for (int i = 0; i < 24; ++i) {
+        const std::string thing = kUpgrades[i];
+        catalog.Add("DATA/IMAGES/SHOP/ICON/icon" + std::to_string(i) + ".tga", "shop upgrade icon: " + thing, 96, 96,
+                    [&](Svg& svg) {
+                        svg.Shape(Geom::Rect(4, 4, 86, 86, 16), Palette::Cream, Paint{3, 0.08, 0.06, 0.3});
+                        DrawThing(svg, thing, 47, 48, 72);
+                    });
+    }
+}
+
+void AddTutorial(Catalog& catalog) {
+    const std::string t = "DATA/IMAGES/TUTORIAL/";
+    struct Part {
+        const char* name;
+        const char* path;
+    };
+    // Frame parts of a cream box with a 3 px coffee edge, 24 px each.
+    const Part parts[] = {{"corner_up_left", "M24 1.5H22A20.5 20.5 0 0 0 1.5 22V24"},
+                          {"corner_up_right", "M0 1.5H2A20.5 20.5 0 0 1 22.5 22V24"},
+                          {"corner_down_right", "M0 22.5H2A20.5 20.5 0 0 0 22.5 2V0"},
+                          {"corner_down_left", "M24 22.5H22A20.5 20.5 0 0 1 1.5 2V0"},
+                          {"mid_up", "M0 1.5H24"},
+                          {"mid_right", "M22.5 0V24"},
+                          {"mid_down", "M0 22.5H24"},
+                          {"mid_left", "M1.5 0V24"},
+                          {"center", ""}};
+    for (const Part& p : parts) {
+        catalog.Add(t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, 24, [&](Svg& svg) {
+            if (std::string(p.name).rfind("corner", 0) == 0)
+                svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
+                                                           : std::string(p.name) == "corner_up_right"   ? "H0Z"
+                                                           : std::string(p.name) == "corner_down_right" ? "H0Z"
+                                                                                                        : "H24Z"),
+                                    0, 0, 24, 24),
+                         Palette::Cream);
+            else
+                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Cream);
+            if (p.path[0] != 0)
+                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Coffee, 3);
+        });
+    }
+    catalog.AddStrip(
+        t + "button.tga", "tutorial Next button: normal, highlighted, pressed", 120, 44, 3, 1,
+        [](Svg& svg, int cel) { ButtonCel(svg, 120, 44, static_cast<ButtonState>(cel + 1), Palette::Mint); });
+    struct Arrow {
+        const char* name;
+        double angle;
+    };
+    for (const Arrow a : {Arrow{"arr_right", 0}, Arrow{"arr_down", 90}, Arrow{"arr_left", 180}, Arrow{"arr_up", 270}}) {
+        catalog.Add(t + a.name + ".tga", std::string("tutorial arrow: ") + a.name, 56, 56, [&](Svg& svg) {
+            svg.Open("rotate(" + Num(a.angle) + " 28 28)");
+            svg.Shape(Geom::Path("M4 18H30V6L52 28L30 50V38H4Z", 4, 6, 48, 44), Palette::Cherry, kP);
+            svg.Close();
+        });
+    }
+    catalog.Add(t + "arrow.tga", "plain pointing arrow", 64, 64, [](Svg& svg) {
+        svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kP);
+    });
+    catalog.Add(t + "arr_base.tga", "tutorial text bubble", 320, 150, [](Svg& svg) {
+        svg.Flat(Geom::Rect(8, 8, 306, 136, 20), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Cream, Paint{3, 0.06, 0.05, 0.3});
+    });
+    catalog.AddStrip(t + "skip_box.tga", "tips box: row 0 tips off, row 1 tips on", 40, 40, 1, 2,
+                     [](Svg& svg, int row) {
+                         svg.Shape(Geom::Rect(5, 5, 30, 30, 7), Palette::Cream, kThin);
+                         if (row == 1)
+                             TickMark(svg, 20, 20, 12, Palette::Mint.Darker(0.2));
+                     });
+}
+
+void AddMiniMenu(Catalog& catalog) {
+    catalog.Add("DATA/MINI/MENU/cook.tga", "the cook's portrait in the menu minigame", 120, 120, [](Svg& svg) {
+        svg.Shape(Geom::Circle(60, 60, 56), Palette::Butter.Lighter(0.3), kThin);
+        svg.Raw("<svg width=\"120\" height=\"120\">");
+        DrawPortrait(svg, Cook(), 3, 120, 120);
+        svg.Raw("</svg>");
+    });
+    for (const auto& [name, colour] : {std::pair{"menu_green", Palette::Mint}, std::pair{"menu_red", Palette::Cherry},
+                                       std::pair{"menu_yellow", Palette::Butter}}) {
+        catalog.Add(std::string("DATA/MINI/MENU/") + name + ".tga", std::string("order card: ") + name, 160, 200,
+                    [colour](Svg& svg) {
+                        svg.Flat(Geom::Rect(8, 8, 148, 188, 14), Rgb{0, 0, 0}, 0.25);
+                        svg.Shape(Geom::Rect(3, 3, 148, 188, 14), colour, Paint{3, 0.12, 0.06, 0.3});
+                        svg.Shape(Geom::Rect(15, 40, 124, 140, 8), Palette::Cream, kThin);
+                    });
+    }
+}
+
+void SmallCup(Svg& svg, double cx, double cy, double size, const Rgb& colour) {
+    const double k = size / 40;
+    svg.Open("translate(" + Num(cx) + " " + Num(cy) + ") scale(" + Num(k) + ")");
+    svg.Stroke(Geom::Path("M-20 -16Q-34 -14 -28 2Q-24 10 -12 8", 0, 0, 0, 0), colour.Darker(0.45), 9);
+    svg.Stroke(Geom::Path("M-20 -16Q-34 -14 -28 2Q-24 10 -12 8", 0, 0, 0, 0), colour, 5);
+    svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour.Darker(0.45), 9);
+    svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour, 5);
+    svg.Shape(Geom::Path("M-22 -22H22C22 4 12 14 0 14C-12 14 -22 4 -22 -22Z", -22, -22, 44, 36), colour, kP);
+    svg.Shape(Geom::Rect(-5, 12, 10, 10, 2), colour.Darker(0.1), kThin);
+    svg.Shape(Geom::Rect(-14, 20, 28, 8, 3), Palette::Coffee, kThin);
+    svg.Close();
+}
+
+void ResultRibbon(Svg& svg, const Rgb& colour, const char* text, const Rgb* cup) {
+    Ribbon(svg, 4, 56, 152, 34, colour);
+    svg.Text(80, 80, text, 15, Palette::Cream, kBodyFace, "middle", nullptr, 0, "bold");
+    if (cup != nullptr)
+        SmallCup(svg, 80, 28, 44, *cup);
+    else
+        TickMark(svg, 80, 30, 20, Palette::Mint.Darker(0.2));
+}
+
+// Pictures the layouts asked for (sampledata/art/NEEDED.md).
+void AddRequests(Catalog& catalog) {
+    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at (1, 1)", 32, 32,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Path("M2 2L2 24L8 18L12 28L17 26L13 16H21Z", 2, 2, 19, 26), Palette::Cream,
+                              Paint{2, 0.1, 0.15, 0.3});
+                    svg.Shape(Geom::Path("M20 20H30Q30 29 25 29Q20 29 20 20Z", 20, 20, 10, 9), Palette::Cherry,
+                              Paint{1.5, 0, 0, 0});
+                });
+    catalog.Add("data/images/map/border_dot.png", "dot of the dotted line between the map's regions", 14, 14,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Circle(7, 7, 5), Palette::Cream, Paint{2, 0.1, 0.15, 0.3});
+                });
+    catalog.Add("data/images/map/medal.png", "rating medal: gold with a star", 48, 48, [](Svg& svg) {
+        svg.Shape(Geom::Path("M14 2H24L28 20H20Z", 14, 2, 14, 18), Palette::Cherry, kThin);
+        svg.Shape(Geom::Path("M34 2H24L20 20H28Z", 20, 2, 14, 18), Palette::Sky.Darker(0.1), kThin);
+        svg.Shape(Geom::Circle(24, 30, 16), Palette::Gold, kP);
+        svg.Star(24, 31, 9, 4, Palette::Butter.Lighter(0.3), Paint{1.5, 0, 0, 0});
+    });
+    catalog.Add("data/images/map/star_gray.png", "grey star of an episode not open yet", 28, 28, [](Svg& svg) {
+        svg.Star(14, 15, 12, 5.5, Palette::Grey.Lighter(0.2), Paint{2, 0.1, 0.1, 0.3});
+    });
+    catalog.Add("data/images/menu/result_stamp.png", "round 'well done' stamp with a cup", 160, 160, [](Svg& svg) {
+        svg.Flat(Geom::Circle(84, 84, 72), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Circle(80, 80, 72), Palette::Cherry, Paint{3, 0.12, 0.08, 0.3});
+        svg.Stroke(Geom::Circle(80, 80, 60), Palette::Cream, 3, 0.8);
+        svg.Text(80, 58, "well done", 24, Palette::Cream, kTitleFace);
+        Cup(svg, 80, 100, 60, Palette::Cream, 0.5, 0.3);
+    });
+    const Rgb silver = Palette::Grey.Lighter(0.35);
+    const Rgb gold = Palette::Gold;
+    catalog.Add("data/images/menu/result_done.png", "ribbon: goal reached", 160, 100,
+                [](Svg& svg) { ResultRibbon(svg, Palette::Mint.Darker(0.1), "goal reached", nullptr); });
+    catalog.Add("data/images/menu/result_master.png", "ribbon with a silver cup: master goal", 160, 100,
+                [silver](Svg& svg) { ResultRibbon(svg, Palette::Sky.Darker(0.2), "master", &silver); });
+    catalog.Add("data/images/menu/result_expert.png", "ribbon with a gold cup: expert goal", 160, 100,
+                [gold](Svg& svg) { ResultRibbon(svg, Palette::Cherry, "expert", &gold); });
+    catalog.Add(
+        "data/images/ui/arrow_right.png", "fat arrow pointing right (old upgrade to new)", 80, 60,
+        [](Svg& svg) { svg.Shape(Geom::Path("M4 18H44V4L76 30L44 56V42H4Z", 4, 4, 72, 52), Palette::Butter, kP); });
+}
+
+} // namespace
+
+void AddScreens(Catalog& catalog) {
+    AddRequests(catalog);
+    AddMap(catalog);
+    AddMenu(catalog);
+    AddShop(catalog);
+    AddTutorial(catalog);
+    AddMiniMenu(catalog);
+}
+
+} // namespace Artmaker

@@ -1,0 +1,251 @@
+#include "tools/datacompiler/DataCheck.h"
+
+#include "tools/datacompiler/LayoutSource.h"
+#include "tools/datacompiler/XmlDocument.h"
+
+#include "engine/files/ImageFiles.h"
+#include "engine/files/ImageLibImage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace Orvel::Data {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The part of a path before its extension (the dot and what follows go).
+std::string WithoutExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t separator = path.find_last_of("\\/");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return path;
+    return path.substr(0, dot);
+}
+
+} // namespace
+
+DataCheck::DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
+                     const std::filesystem::path& root)
+    : mData(data), mResolver(root) {
+    for (const auto& entry : texts)
+        mTextKeys.insert(entry.first);
+    for (const ResourceRecord& record : data.resources)
+        mResourceKeys.insert(record.key);
+    mPak.SetResolver(&mResolver);
+    mPreviousPak = PublishPakInterface(&mPak);
+}
+
+DataCheck::~DataCheck() {
+    PublishPakInterface(mPreviousPak);
+}
+
+bool DataCheck::FileExists(const std::string& path) const {
+    const auto found = mResolver.Resolve(path);
+    return found && std::filesystem::is_regular_file(*found);
+}
+
+// The sound manager finds a sound by its name with any of the extensions it reads.
+bool DataCheck::SoundExists(const std::string& path) const {
+    if (FileExists(path))
+        return true;
+    const std::string base = WithoutExtension(path);
+    return std::ranges::any_of(std::initializer_list<const char*>{".wav", ".ogg", ".au", ".mp3"},
+                               [&](const char* extension) { return FileExists(base + extension); });
+}
+
+bool DataCheck::IniHasSection(const std::string& path, const std::string& section) const {
+    const auto found = mResolver.Resolve(path);
+    if (!found)
+        return false;
+    std::ifstream in(*found, std::ios::binary);
+    const std::string wanted = Lower(section);
+    for (std::string line; std::getline(in, line);) {
+        line = Trim(line);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
+            Lower(Trim(line.substr(1, line.size() - 2))) == wanted)
+            return true;
+    }
+    return false;
+}
+
+void DataCheck::CheckObject(const std::string& layoutName, const std::string& name, const std::string& type,
+                            const std::string& where) {
+    const Layout* layout = mData.FindLayout(layoutName);
+    if (layout == nullptr)
+        return Problem(where + ": layout \"" + layoutName + "\" is missing");
+    // Depth first, as the game's list holds them: the first object of the name is the one found.
+    std::vector<const LayoutNode*> pending{&layout->root};
+    while (!pending.empty()) {
+        const LayoutNode* node = pending.back();
+        pending.pop_back();
+        if (node->name == name) {
+            const std::string actual = LayoutSource::TypeName(node->typeCode);
+            if (type != "any" && actual != type)
+                Problem(where + ": object \"" + name + "\" of layout \"" + layoutName + "\" is a " + actual +
+                        ", not a " + type);
+            return;
+        }
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            pending.push_back(&*it);
+    }
+    Problem(where + ": layout \"" + layoutName + "\" has no object \"" + name + "\" (" + type + ")");
+}
+
+void DataCheck::CheckRequirements(std::string_view text, const std::string& file) {
+    std::istringstream lines{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = Trim(line);
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::string where = file + ":" + std::to_string(number);
+        std::istringstream words(line);
+        std::string kind;
+        std::vector<std::string> args;
+        words >> kind;
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        const auto needs = [&](std::size_t count) {
+            if (args.size() == count)
+                return true;
+            Problem(where + ": \"" + kind + "\" takes " + std::to_string(count) + " words");
+            return false;
+        };
+        if (kind == "layout" && needs(1)) {
+            if (mData.FindLayout(args[0]) == nullptr)
+                Problem(where + ": layout \"" + args[0] + "\" is missing");
+        } else if (kind == "object" && needs(3)) {
+            CheckObject(args[0], args[1], args[2], where);
+        } else if (kind == "text" && needs(1)) {
+            if (!mTextKeys.contains(args[0]))
+                Problem(where + ": text \"" + args[0] + "\" is missing");
+        } else if (kind == "resource" && needs(1)) {
+            if (!mResourceKeys.contains(args[0]))
+                Problem(where + ": resource \"" + args[0] + "\" is missing from the resource list");
+        } else if (kind == "file" && needs(1)) {
+            if (!FileExists(args[0]))
+                Problem(where + ": file \"" + args[0] + "\" is missing");
+        } else if ((kind == "font" || kind == "sound") && needs(1)) {
+            const char* manifestKind = kind == "font" ? "Font" : "Sound";
+            if (!mManifestRead)
+                Problem(where + ": no resource manifest was read to find " + kind + " \"" + args[0] + "\" in");
+            else if (!mManifestIds[manifestKind].contains(args[0]))
+                Problem(where + ": " + kind + " \"" + args[0] + "\" is missing from the resource manifest");
+        } else if (kind == "ini" && needs(2)) {
+            if (!FileExists(args[0]))
+                Problem(where + ": INI file \"" + args[0] + "\" is missing");
+            else if (!IniHasSection(args[0], args[1]))
+                Problem(where + ": INI file \"" + args[0] + "\" has no section [" + args[1] + "]");
+        } else if (kind != "layout" && kind != "object" && kind != "text" && kind != "resource" && kind != "file" &&
+                   kind != "font" && kind != "sound" && kind != "ini") {
+            Problem(where + ": unknown requirement \"" + kind + "\"");
+        }
+    }
+}
+
+void DataCheck::CheckNode(const std::string& layout, const LayoutNode& node) {
+    const std::string who = node.source + ": object \"" + node.name + "\" of layout \"" + layout + "\"";
+    for (const auto& [key, value] : node.properties) {
+        if (key.starts_with("_keyImg") && !value.empty() && !mResourceKeys.contains(value))
+            Problem(who + ": " + key + " names no resource \"" + value + "\"");
+        else if (key == "_keyText" && !mTextKeys.contains(value))
+            Problem(who + ": " + key + " names no text \"" + value + "\"");
+        else if (key.starts_with("_sFont") && mManifestRead && !mManifestIds["Font"].contains(value))
+            Problem(who + ": " + key + " names no font \"" + value + "\"");
+    }
+    for (const LayoutNode& child : node.children)
+        CheckNode(layout, child);
+}
+
+void DataCheck::CheckLayouts() {
+    for (const Layout& layout : mData.layouts)
+        CheckNode(layout.name, layout.root);
+}
+
+void DataCheck::CheckResources() {
+    for (const ResourceRecord& record : mData.resources) {
+        const std::string who = record.source + ": resource \"" + record.key + "\"";
+        mPictures.insert(record.path);
+        // The game cuts the extension and lets the image readers pick the file.
+        const auto picture = LoadImageFile(WithoutExtension(record.path));
+        if (picture == nullptr) {
+            Problem(who + ": picture \"" + record.path + "\" is missing or unreadable");
+            continue;
+        }
+        if (picture->GetWidth() % record.columns != 0 || picture->GetHeight() % record.rows != 0)
+            Problem(who + ": picture \"" + record.path + "\" is " + std::to_string(picture->GetWidth()) + " x " +
+                    std::to_string(picture->GetHeight()) + ", which does not divide into " +
+                    std::to_string(record.columns) + " x " + std::to_string(record.rows) + " cels");
+    }
+}
+
+void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file) {
+    std::string path;
+    std::string prefix;
+    for (const XmlNode& element : group.children) {
+        const std::string where = file + ":" + std::to_string(element.line);
+        if (element.name == "SetDefaults") {
+            if (const std::string* folder = element.Find("path"))
+                path = folder->empty() || folder->back() == '/' ? *folder : *folder + "/";
+            if (const std::string* idPrefix = element.Find("idprefix"))
+                prefix = *idPrefix;
+            continue;
+        }
+        const std::string entry = element.Get("path");
+        if (entry.empty()) {
+            Problem(where + ": <" + element.name + "> has no path");
+            continue;
+        }
+        std::string id = element.Get("id");
+        if (id.empty())
+            id = std::filesystem::path(WithoutExtension(entry)).filename().string();
+        mManifestIds[element.name].insert(prefix + id);
+        if (entry.front() == '!')
+            continue; // made by the program or a reference to another resource
+        const std::string full = path + entry;
+        bool found = true;
+        if (element.name == "Image") {
+            mPictures.insert(full);
+            found = LoadImageFile(full) != nullptr;
+        } else if (element.name == "Sound") {
+            found = SoundExists(full);
+        } else {
+            found = FileExists(full);
+        }
+        if (!found)
+            Problem(where + ": " + element.name + " " + prefix + id + ": file \"" + full + "\" is missing");
+    }
+}
+
+void DataCheck::CheckManifest(const std::string& path) {
+    if (!FileExists(path))
+        return Problem("the resource manifest \"" + path + "\" is missing");
+    // Read as the game reads it: through the pak file functions published on the root.
+    XmlNode root;
+    std::string error;
+    if (!XmlDocument::Load(path, root, error))
+        return Problem(error);
+    mManifestRead = true;
+    for (const XmlNode& group : root.children) {
+        if (group.name == "Resources")
+            ReadManifestGroup(group, path);
+    }
+}
+
+} // namespace Orvel::Data

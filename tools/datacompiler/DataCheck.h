@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tools/datacompiler/DescriptionData.h"
+#include "tools/datacompiler/XmlNode.h"
+
+#include "engine/files/PakInterface.h"
+#include "platform/PathResolver.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Orvel::Data {
+
+// Proves a built data folder complete: what the game looks up by name is there with the right
+// type, and every file, picture, text key and section the data or the game names exists.
+// Each problem is one line naming what is missing and who asked for it.
+class DataCheck {
+public:
+    // root: the game's folder (the one holding "data"); paths resolve as the game resolves them.
+    DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
+              const std::filesystem::path& root);
+    ~DataCheck();
+    DataCheck(const DataCheck&) = delete;
+    DataCheck& operator=(const DataCheck&) = delete;
+
+    // The game's needs, one a line ("#" starts a comment):
+    //   layout NAME | object LAYOUT NAME TYPE | text KEY | resource KEY | file PATH |
+    //   font ID | sound ID | ini PATH SECTION
+    // TYPE is a class name of the object factory or "any".
+    void CheckRequirements(std::string_view text, const std::string& file);
+    // The layouts' own references: pictures, texts and fonts their properties name.
+    void CheckLayouts();
+    // Every picture of the resource list loads, and its size divides into its cel grid.
+    void CheckResources();
+    // Every file of the resource manifest exists; fills the ids the requirements ask about.
+    void CheckManifest(const std::string& path);
+
+    const std::vector<std::string>& Problems() const { return mProblems; }
+    // The pictures the data names (resource list and manifest), for the contact sheet.
+    const std::set<std::string>& Pictures() const { return mPictures; }
+
+private:
+    void Problem(std::string text) { mProblems.push_back(std::move(text)); }
+    bool FileExists(const std::string& path) const;
+    bool SoundExists(const std::string& path) const;
+    bool IniHasSection(const std::string& path, const std::string& section) const;
+    void CheckNode(const std::string& layout, const LayoutNode& node);
+    void CheckObject(const std::string& layoutName, const std::string& name, const std::string& type,
+                     const std::string& where);
+    void ReadManifestGroup(const XmlNode& group, const std::string& file);
+
+    const DescriptionData& mData;
+    std::set<std::string> mTextKeys;
+    std::set<std::string> mResourceKeys;
+    Platform::PathResolver mResolver;
+    // The image readers go through the pak file functions: published on the root while checking.
+    PakInterface mPak;
+    PakInterfaceBase* mPreviousPak = nullptr;
+    // Manifest ids (with their prefix) by kind: "Image", "Sound", "Font".
+    std::map<std::string, std::set<std::string>> mManifestIds;
+    bool mManifestRead = false;
+    std::set<std::string> mPictures;
+    std::vector<std::string> mProblems;
+};
+
+} // namespace Orvel::Data

@@ -1,0 +1,96 @@
+// The data compiler: turns the readable sources of the sample data set into the files the game
+// reads, and checks a built data folder.
+//
+//   datacompiler --source sampledata --root build [--build] [--check]
+//
+// --build   writes <root>/data/data.dtm (layouts and resource list) and <root>/data/data.txt
+//           (text table) from <source>/layouts/*.xml, <source>/resources.xml, <source>/texts/*.txt
+// --check   checks the data folder under <root> against the sources, the resource manifest
+//           <root>/data/data.xml and the game's needs listed in <source>/check/*.txt; prints
+//           one line for each thing missing and exits 1 when anything is
+#include "tools/datacompiler/DataCheck.h"
+#include "tools/datacompiler/SourceSet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+int Usage(std::FILE* out, int code) {
+    std::fprintf(out, "usage: datacompiler --source DIR --root DIR [--build] [--check]\n"
+                      "Compiles the sample data's layouts, resource list and texts into <root>/data/data.dtm and\n"
+                      "data.txt (--build) and checks the built data folder (--check).\n");
+    return code;
+}
+
+int RunCheck(const Orvel::Data::SourceSet& sources, const std::filesystem::path& sourceFolder,
+             const std::filesystem::path& root) {
+    Orvel::Data::DataCheck check(sources.Description(), sources.Texts().Entries(), root);
+    check.CheckManifest("data/data.xml");
+    check.CheckResources();
+    check.CheckLayouts();
+    std::vector<std::filesystem::path> needs;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(sourceFolder / "check", code)) {
+        if (entry.path().extension() == ".txt")
+            needs.push_back(entry.path());
+    }
+    std::sort(needs.begin(), needs.end());
+    for (const auto& path : needs) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        check.CheckRequirements(text, "check/" + path.filename().string());
+    }
+    for (const std::string& problem : check.Problems())
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (!check.Problems().empty()) {
+        std::fprintf(stderr, "datacompiler: %zu problems in the data under %s\n", check.Problems().size(),
+                     root.string().c_str());
+        return 1;
+    }
+    std::printf("datacompiler: the data under %s is complete (%zu layouts, %zu resources, %zu texts)\n",
+                root.string().c_str(), sources.Description().layouts.size(), sources.Description().resources.size(),
+                sources.Texts().Entries().size());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path source;
+    std::filesystem::path root;
+    bool build = false;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return Usage(stdout, 0);
+        if (arg == "--source" && i + 1 < argc)
+            source = argv[++i];
+        else if (arg == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (arg == "--build")
+            build = true;
+        else if (arg == "--check")
+            check = true;
+        else
+            return Usage(stderr, 2);
+    }
+    if (source.empty() || root.empty() || (!build && !check))
+        return Usage(stderr, 2);
+
+    Orvel::Data::SourceSet sources;
+    std::string error;
+    if (!sources.Load(source, error)) {
+        std::fprintf(stderr, "datacompiler: %s\n", error.c_str());
+        return 1;
+    }
+    if (build && !sources.Write(root, error)) {
+        std::fprintf(stderr, "datacompiler: %s\n", error.c_str());
+        return 1;
+    }
+    return check ? RunCheck(sources, source, root) : 0;
+}

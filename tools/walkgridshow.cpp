@@ -1,0 +1,166 @@
+// Draws a level's walk grid over its cafe: blocked cells red, the outlines that block them yellow,
+// the seat queue green and the waiter's routes to every chair blue, into a PNG.
+//
+//   walkgridshow --data FOLDER --episode N --out FILE.png
+
+#include "engine/files/ImageFiles.h"
+#include "engine/files/ImageLibImage.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/IniSectionList.h"
+#include "game/level/LayerFileOutlines.h"
+#include "game/level/cGameData.h"
+#include "game/level/cPathFinder.h"
+#include "game/level/cTileMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Orvel::FloatPoint;
+
+constexpr int kScale = 2; // world units per pixel
+
+class Canvas {
+public:
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width * height)) {}
+
+    void Fill(std::uint32_t colour) { std::fill(mPixels.begin(), mPixels.end(), colour); }
+    // Mixes the colour in with the given weight out of 256.
+    void Blend(int x, int y, std::uint32_t colour, int weight) {
+        if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+            return;
+        std::uint32_t& pixel = mPixels[static_cast<std::size_t>(y * mWidth + x)];
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((colour >> shift) & 0xFF);
+            out |= static_cast<std::uint32_t>((a * (256 - weight) + b * weight) >> 8) << shift;
+        }
+        pixel = out;
+    }
+    void Rect(int x0, int y0, int x1, int y1, std::uint32_t colour, int weight) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Blend(x, y, colour, weight);
+    }
+    void Line(FloatPoint a, FloatPoint b, std::uint32_t colour) {
+        const int steps = static_cast<int>(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            const int x = static_cast<int>(a.x + (b.x - a.x) * t), y = static_cast<int>(a.y + (b.y - a.y) * t);
+            Rect(x - 1, y - 1, x + 1, y + 1, colour, 256);
+        }
+    }
+    void Picture(const Orvel::ImageLib::Image& image) {
+        for (int y = 0; y < mHeight; ++y)
+            for (int x = 0; x < mWidth; ++x) {
+                const int sx = x * image.GetWidth() / mWidth, sy = y * image.GetHeight() / mHeight;
+                mPixels[static_cast<std::size_t>(y * mWidth + x)] =
+                    image.Pixels()[static_cast<std::size_t>(sy * image.GetWidth() + sx)] | 0xFF000000u;
+            }
+    }
+    bool Save(const std::string& path) const { return Orvel::WritePngFile(path, mWidth, mHeight, mPixels); }
+
+private:
+    int mWidth;
+    int mHeight;
+    std::vector<std::uint32_t> mPixels;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string data = ".", out = "walkgrid.png";
+    int episode = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--data") == 0)
+            data = argv[i + 1];
+        else if (std::strcmp(argv[i], "--episode") == 0)
+            episode = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--out") == 0)
+            out = std::filesystem::absolute(argv[i + 1]).string();
+    }
+    std::filesystem::current_path(data);
+    const std::string base = Orvel::EpisodeFilePath(episode, "");
+    Orvel::cTileMap grid;
+    if (!grid.LoadFromMapFile(base + ".map")) {
+        std::fprintf(stderr, "the map file of episode %d is refused\n", episode);
+        return 1;
+    }
+    const std::vector<Orvel::LayerFileOutline> outlines = Orvel::ReadSceneOutlines(base);
+    for (const Orvel::LayerFileOutline& outline : outlines)
+        grid.BlockPolygon(outline.position, outline.points, 1);
+
+    Canvas canvas(grid.GetSizeX() / kScale, grid.GetSizeY() / kScale);
+    canvas.Fill(0xFFD9C7A8u);
+    const std::string room = "data/images/cafe/episode" + std::to_string(episode) + "/room.tga";
+    if (const auto picture = Orvel::LoadImageFile(room))
+        canvas.Picture(*picture);
+    const auto toCanvas = [&grid](FloatPoint world) {
+        return FloatPoint{(world.x - grid.GetOriginX()) / kScale, (world.y - grid.GetOriginY()) / kScale};
+    };
+    for (int row = 0; row < grid.GetRows(); ++row)
+        for (int column = 0; column < grid.GetColumns(); ++column) {
+            const int x0 = column * grid.GetCellWidth() / kScale, y0 = row * grid.GetCellHeight() / kScale;
+            const int x1 = x0 + grid.GetCellWidth() / kScale, y1 = y0 + grid.GetCellHeight() / kScale;
+            if (grid.CellAt(column, row)->blocked != 0)
+                canvas.Rect(x0, y0, x1, y1, 0xFFD02020u, 120);
+            canvas.Rect(x0, y0, x1, y0 + 1, 0xFF000000u, 60);
+            canvas.Rect(x0, y0, x0 + 1, y1, 0xFF000000u, 60);
+        }
+    for (const Orvel::LayerFileOutline& outline : outlines)
+        for (std::size_t i = 0; i < outline.points.size(); ++i) {
+            const FloatPoint& a = outline.points[i];
+            const FloatPoint& b = outline.points[(i + 1) % outline.points.size()];
+            canvas.Line(toCanvas({outline.position.x + a.x, outline.position.y + a.y}),
+                        toCanvas({outline.position.x + b.x, outline.position.y + b.y}), 0xFFF0D020u);
+        }
+
+    const std::string objects = base + ".obj";
+    const auto position = [&objects](const std::string& section) {
+        return FloatPoint{Orvel::ReadIniFloat(objects, section, "x") - 700.0f,
+                          Orvel::ReadIniFloat(objects, section, "y")};
+    };
+    const std::string map = base + ".map";
+    const FloatPoint queue{Orvel::ReadIniFloat(map, "seat_queue", "pos0_x"),
+                           Orvel::ReadIniFloat(map, "seat_queue", "pos0_y")};
+    const FloatPoint step{Orvel::ReadIniFloat(map, "seat_queue", "step_x"),
+                          Orvel::ReadIniFloat(map, "seat_queue", "step_y")};
+    for (int place = 0; place < Orvel::ReadIniInt(map, "seat_queue", "queue_size"); ++place) {
+        const FloatPoint p =
+            toCanvas({queue.x + step.x * static_cast<float>(place), queue.y + step.y * static_cast<float>(place)});
+        canvas.Rect(static_cast<int>(p.x) - 4, static_cast<int>(p.y) - 4, static_cast<int>(p.x) + 4,
+                    static_cast<int>(p.y) + 4, 0xFF20A040u, 256);
+    }
+    Orvel::cPathFinder finder;
+    finder.Init(&grid, 1500);
+    const FloatPoint waiter = position("waiter");
+    int routes = 0, missing = 0;
+    for (const std::string& section : Orvel::ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (!section.starts_with("chair"))
+            continue;
+        if (!finder.FindPath(waiter, position(section))) {
+            ++missing;
+            continue;
+        }
+        ++routes;
+        FloatPoint from = waiter;
+        const std::vector<FloatPoint>& path = finder.GetPath();
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            canvas.Line(toCanvas(from), toCanvas(*it), 0xFF2050E0u);
+            from = *it;
+        }
+    }
+    if (!canvas.Save(out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("episode %d: %zu outlines, %d routes, %d chairs out of reach, written to %s\n", episode,
+                outlines.size(), routes, missing, out.c_str());
+    return missing == 0 ? 0 : 2;
+}
