@@ -1,8 +1,9 @@
 // The object layer's cost on top of drawing: a layout of 500 animated sprites (cel
 // animations and keyframe animations that move, turn, scale and tint) and 50 word-wrapped
 // texts, updated and drawn per frame on the software Direct3D road at 1024 x 768, beside the
-// same quads and texts drawn straight through Graphics with no node layer; and the update
-// alone beside a plain loop over the same keyframe arithmetic. Prints
+// same quads and texts drawn straight through Graphics with no node layer; the update alone
+// (timers, key and cel steps) beside a plain loop of the same steps; and the update with the
+// pose drawing shows (the blended keys, the moved corners) beside a plain loop of that arithmetic. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
 #include "bench/support/RatioReporter.h"
 #include "engine/common/Matrix4x4.h"
@@ -175,6 +176,13 @@ public:
             object->Update(mTick);
     }
 
+    // The tick and the pose it shows: what drawing asks of the animation before it draws.
+    void UpdateAndPose() {
+        UpdateLayout();
+        for (auto& object : mList)
+            object->ApplyCurrentFrame();
+    }
+
     void DrawLayout() {
         Graphics g(mDisplay->GetScreenImage());
         g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
@@ -287,36 +295,47 @@ void LayoutUpdate(benchmark::State& state) {
         bench.UpdateLayout();
 }
 
-// The keyframe arithmetic of the layout's sprites as one plain loop: timers, the blend of
-// two keys and the transformed corners, with no nodes, lists or virtual calls.
+void LayoutUpdateAndPose(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display");
+        return;
+    }
+    for (auto _ : state)
+        bench.UpdateAndPose();
+}
+
+// The keyframe arithmetic of the layout's sprites as one plain loop: the same four kinds of
+// key pair (a move, an eased turn, a scale with a tint, corner offsets), ping-pong timers, cel
+// timers, the blended pose and its centre, with no nodes, lists or virtual calls.
 struct PlainSprite {
-    float x0, y0, size;
-    float step, remaining, duration;
-    float from[6], to[6]; // tx, ty, rotation, sx, sy, alpha
-    float corners[8];
-    float celTimer, celDuration;
-    std::int32_t direction, frame, cel;
+    std::int32_t kind = 0;
+    float corners[8] = {};
+    float pose[8] = {};
+    float centre[2] = {};
+    float colour[4] = {};
+    float duration = 0, remaining = 0;
+    float celDuration = 0, celTimer = 0;
+    std::int32_t direction = 1, cel = 0;
 };
 
-void PlainKeyframes(benchmark::State& state) {
+// withPose: also the blended pose and its centre, as drawing asks for them.
+template <bool withPose>
+void PlainLoop(benchmark::State& state) {
     std::vector<PlainSprite> sprites(kSprites);
     for (std::int32_t i = 0; i < kSprites; ++i) {
         PlainSprite& s = sprites[static_cast<std::size_t>(i)];
-        s = {};
-        s.x0 = static_cast<float>((i % 25) * 40);
-        s.y0 = static_cast<float>((i / 25) * 36);
-        s.size = 48;
-        s.step = 1.0f / static_cast<float>(10 + i % 13);
-        s.duration = s.step * 19.0f;
+        const float x = static_cast<float>((i % 25) * 40);
+        const float y = static_cast<float>((i / 25) * 36);
+        const float corners[8] = {x, y, x + 48, y, x + 48, y + 48, x, y + 48};
+        std::copy(corners, corners + 8, s.corners);
+        s.kind = i % 4;
+        s.duration = 19.0f / static_cast<float>(10 + i % 13);
         s.remaining = s.duration;
-        const float from[6] = {0, 0, 0, 1, 1, 255};
-        const float to[6] = {40, 10, 1.5707964f, 1.5f, 0.5f, 128};
-        std::copy(from, from + 6, s.from);
-        std::copy(to, to + 6, s.to);
         s.celDuration = 8.0f / static_cast<float>(8 + i % 7);
         s.celTimer = s.celDuration;
-        s.direction = 1;
     }
+    constexpr float kOffsets[8] = {5, 0, 0, 5, -5, 0, 0, -5};
     for (auto _ : state) {
         for (PlainSprite& s : sprites) {
             s.remaining = std::max(s.remaining - 0.01f, 0.0f);
@@ -329,33 +348,65 @@ void PlainKeyframes(benchmark::State& state) {
                 s.cel = (s.cel + 1) % 8;
                 s.celTimer = s.celDuration;
             }
-            float t = 1.0f - s.remaining / s.duration;
-            if (s.direction < 0)
-                t = 1.0f - t;
-            float k[6];
-            for (int j = 0; j < 6; ++j)
-                k[j] = s.from[j] + t * (s.to[j] - s.from[j]);
-            const float c = std::cos(k[2]);
-            const float sn = std::sin(k[2]);
-            const float cx = s.x0 + s.size / 2;
-            const float cy = s.y0 + s.size / 2;
-            const float px[4] = {s.x0, s.x0 + s.size, s.x0 + s.size, s.x0};
-            const float py[4] = {s.y0, s.y0, s.y0 + s.size, s.y0 + s.size};
-            for (int j = 0; j < 4; ++j) {
-                const float dx = (px[j] - cx) * k[3];
-                const float dy = (py[j] - cy) * k[4];
-                s.corners[2 * j] = dx * c + dy * sn + cx + k[0];
-                s.corners[2 * j + 1] = -dx * sn + dy * c + cy + k[1];
+            if constexpr (!withPose)
+                continue;
+            const float progress = 1.0f - s.remaining / s.duration;
+            const float t = s.direction > 0 ? progress : 1.0f - progress;
+            const float cx = (s.corners[0] + s.corners[4]) * 0.5f;
+            const float cy = (s.corners[1] + s.corners[5]) * 0.5f;
+            float sx = 1, sy = 1, turn = 0, tx = 0, ty = 0;
+            s.colour[0] = s.colour[1] = s.colour[2] = s.colour[3] = 255;
+            switch (s.kind) {
+                case 0:
+                    tx = 40 * t;
+                    ty = 10 * t;
+                    break;
+                case 1:
+                    turn = 1.5707964f * CosineWeight(t);
+                    break;
+                case 2:
+                    sx = 1 + 0.5f * t;
+                    sy = 1 - 0.5f * t;
+                    s.colour[0] = 255 - 127 * t;
+                    s.colour[1] = 255 - 127 * t;
+                    s.colour[3] = 255 - 127 * t;
+                    break;
+                default:
+                    for (int j = 0; j < 8; ++j)
+                        s.pose[j] = s.corners[j] + kOffsets[j] * t;
+                    break;
             }
+            if (s.kind != 3) {
+                const float c = turn != 0 ? std::cos(turn) : 1.0f;
+                const float sn = turn != 0 ? std::sin(turn) : 0.0f;
+                for (int j = 0; j < 4; ++j) {
+                    const float dx = (s.corners[2 * j] - cx) * sx;
+                    const float dy = (s.corners[2 * j + 1] - cy) * sy;
+                    s.pose[2 * j] = dx * c + dy * sn + cx + tx;
+                    s.pose[2 * j + 1] = -dx * sn + dy * c + cy + ty;
+                }
+            }
+            s.centre[0] = (s.pose[0] + s.pose[2] + s.pose[4] + s.pose[6]) * 0.25f;
+            s.centre[1] = (s.pose[1] + s.pose[3] + s.pose[5] + s.pose[7]) * 0.25f;
         }
         benchmark::DoNotOptimize(sprites.data());
     }
 }
 
-BENCHMARK(LayoutFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(LayoutUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(PlainKeyframes)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(LayoutFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void PlainTimers(benchmark::State& state) {
+    PlainLoop<false>(state);
+}
+
+void PlainKeyframes(benchmark::State& state) {
+    PlainLoop<true>(state);
+}
+
+BENCHMARK(LayoutUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PlainTimers)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(LayoutUpdateAndPose)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PlainKeyframes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -365,7 +416,8 @@ int main(int argc, char** argv) {
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ObjectLayer/frame-vs-straight", "LayoutFrame", "StraightFrame");
-    reporter.PrintRatio("ObjectLayer/update-vs-plain-keyframes", "LayoutUpdate", "PlainKeyframes");
+    reporter.PrintRatio("ObjectLayer/update-vs-plain-timers", "LayoutUpdate", "PlainTimers");
+    reporter.PrintRatio("ObjectLayer/update-and-pose-vs-plain-keyframes", "LayoutUpdateAndPose", "PlainKeyframes");
     benchmark::Shutdown();
     return 0;
 }

@@ -242,8 +242,8 @@ std::vector<DemoNode> DemoNodes() {
                       {"_colObj", std::to_string(0x2A3C8C)},
                       {"_iAniKey_in", "40"},
                       {"_iAniRate_in", "40"},
-                      {"_sAniKey_in_1", "s(0.2,0.2)c(0)"},
-                      {"_sAniKey_in_40", "s(1,1)c(255)"},
+                      {"_sAniKey_in_1", "s(0.2,0.2)c(0,140,60,42)"},
+                      {"_sAniKey_in_40", "s(1,1)c(255,140,60,42)"},
                       {"_sAnimYet", "in"}}});
     nodes.push_back({"txtBody",
                      5,

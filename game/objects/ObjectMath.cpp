@@ -42,8 +42,12 @@ float RandomFloat(float a, float b) {
     return a + static_cast<float>(pick) / 10000.0f;
 }
 
+float CosineWeight(float t) {
+    return (1.0f - std::cos(t * kPi)) * 0.5f;
+}
+
 float CosineInterpolate(float a, float b, float t) {
-    const float w = (1.0f - std::cos(t * kPi)) * 0.5f;
+    const float w = CosineWeight(t);
     return (1.0f - w) * a + w * b;
 }
 
@@ -89,22 +93,6 @@ void FloatPointSetLength(Orvel::FloatPoint& p, float length) {
     p.y *= f;
 }
 
-void AffineMatrix2D::SetZero() {
-    for (float& e : m)
-        e = 0.0f;
-}
-
-void AffineMatrix2D::SetIdentity() {
-    SetZero();
-    m[0] = m[4] = m[8] = 1.0f;
-}
-
-void AffineMatrix2D::SetScale(float sx, float sy) {
-    m[0] = sx;
-    m[4] = sy;
-    m[8] = 1.0f;
-}
-
 void AffineMatrix2D::SetRotation(float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -112,10 +100,6 @@ void AffineMatrix2D::SetRotation(float angle) {
     m[1] = s;
     m[3] = -s;
     m[4] = c;
-}
-
-Orvel::FloatPoint AffineMatrix2D::TransformPoint(const Orvel::FloatPoint& p) const {
-    return {m[0] * p.x + m[1] * p.y + m[6], m[3] * p.x + m[4] * p.y + m[7]};
 }
 
 void AffineMatrix2D::TransformPoints(std::span<Orvel::FloatPoint> points) const {

@@ -16,6 +16,8 @@ std::uint32_t RandomInt(std::uint32_t n);
 // [a, b) in steps of 0.0001; a range below one step gives a and leaves the seed.
 float RandomFloat(float a, float b);
 
+// The eased weight of t: (1 - cos(t x pi)) / 2; CosineInterpolate blends with it.
+float CosineWeight(float t);
 float CosineInterpolate(float a, float b, float t);
 Orvel::FloatPoint CosineInterpolatePoint(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b, float t);
 // t = 0 gives p1, t = 1 gives p2.
@@ -32,13 +34,25 @@ void FloatPointSetLength(Orvel::FloatPoint& p, float length);
 struct AffineMatrix2D {
     float m[9] = {};
 
-    void SetZero();
-    void SetIdentity();
+    void SetZero() {
+        for (float& e : m)
+            e = 0.0f;
+    }
+    void SetIdentity() {
+        SetZero();
+        m[0] = m[4] = m[8] = 1.0f;
+    }
     // Sets only m0, m4 and m8.
-    void SetScale(float sx, float sy);
+    void SetScale(float sx, float sy) {
+        m[0] = sx;
+        m[4] = sy;
+        m[8] = 1.0f;
+    }
     // Sets only m0, m1, m3 and m4; a positive angle turns counter-clockwise on the screen.
     void SetRotation(float angle);
-    Orvel::FloatPoint TransformPoint(const Orvel::FloatPoint& p) const;
+    Orvel::FloatPoint TransformPoint(const Orvel::FloatPoint& p) const {
+        return {m[0] * p.x + m[1] * p.y + m[6], m[3] * p.x + m[4] * p.y + m[7]};
+    }
     // In place, the last point first.
     void TransformPoints(std::span<Orvel::FloatPoint> points) const;
 };

@@ -87,31 +87,6 @@ bool sObj::HasAnimation(std::string_view name) {
     return FindAnimation(name) != nullptr;
 }
 
-sAnimation* sObj::CurrentAnimation() {
-    if (mCurrentAnimation < 0 || static_cast<std::size_t>(mCurrentAnimation) >= mAnimations.size())
-        return nullptr;
-    return &mAnimations[static_cast<std::size_t>(mCurrentAnimation)];
-}
-
-namespace {
-
-const sAnimKey* KeyAt(const std::vector<sAnimation>& animations, std::int32_t animation, std::int32_t key) {
-    if (animation < 0 || key < 0 || static_cast<std::size_t>(animation) >= animations.size())
-        return nullptr;
-    const auto& keys = animations[static_cast<std::size_t>(animation)].keys;
-    return static_cast<std::size_t>(key) < keys.size() ? &keys[static_cast<std::size_t>(key)] : nullptr;
-}
-
-} // namespace
-
-const sAnimKey* sObj::FromKey() const {
-    return KeyAt(mAnimations, mKeyAnimation, mFromKey);
-}
-
-const sAnimKey* sObj::ToKey() const {
-    return KeyAt(mAnimations, mKeyAnimation, mToKey);
-}
-
 std::string GetProperty(const sObj* object, std::string_view key) {
     if (object == nullptr)
         return {};

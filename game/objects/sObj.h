@@ -86,9 +86,13 @@ public:
     // The effect side of an effect node; none for every other node.
     virtual sEffectTarget* AsEffectTarget() { return nullptr; }
 
-    sAnimation* CurrentAnimation();
-    const sAnimKey* FromKey() const;
-    const sAnimKey* ToKey() const;
+    sAnimation* CurrentAnimation() {
+        return mCurrentAnimation >= 0 && static_cast<std::size_t>(mCurrentAnimation) < mAnimations.size()
+                   ? &mAnimations[static_cast<std::size_t>(mCurrentAnimation)]
+                   : nullptr;
+    }
+    const sAnimKey* FromKey() const { return KeyAt(mFromKey); }
+    const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
 
     std::string mName;
@@ -127,6 +131,12 @@ protected:
     std::int32_t mToKey = -1;
 
 private:
+    const sAnimKey* KeyAt(std::int32_t key) const {
+        if (mKeyAnimation < 0 || key < 0 || static_cast<std::size_t>(mKeyAnimation) >= mAnimations.size())
+            return nullptr;
+        const auto& keys = mAnimations[static_cast<std::size_t>(mKeyAnimation)].keys;
+        return static_cast<std::size_t>(key) < keys.size() ? &keys[static_cast<std::size_t>(key)] : nullptr;
+    }
     void ClearPlayState();
     void AdvanceAnimation();
     void StopTimers();

@@ -179,22 +179,26 @@ void sObj::ApplyCurrentFrame() {
 }
 
 void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {
+    // Eased blends share one weight: (1 - w) a + w b, as CosineInterpolate gives each.
+    const bool eased = a.cosineEasing;
+    const float w = eased ? CosineWeight(t) : 0.0f;
+    const auto blend = [eased, w, t](float from, float to) {
+        return eased ? (1.0f - w) * from + w * to : Lerp(from, to, t);
+    };
     if (a.cornerMode && b.cornerMode) {
         out.cornerMode = true;
-        out.cosineEasing = a.cosineEasing;
+        out.cosineEasing = eased;
         for (std::size_t k = 0; k < 4; ++k) {
             const Orvel::FloatPoint& from = a.cornerOffsets[k];
             const Orvel::FloatPoint& to = b.cornerOffsets[k];
-            out.cornerOffsets[k] = a.cosineEasing ? CosineInterpolatePoint(from, to, t)
-                                                  : Orvel::FloatPoint{Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)};
+            out.cornerOffsets[k] = {blend(from.x, to.x), blend(from.y, to.y)};
         }
     } else {
-        const auto blend = a.cosineEasing ? &CosineInterpolate : &Lerp;
-        out.rotation = blend(a.rotation, b.rotation, t);
-        out.scaleX = blend(a.scaleX, b.scaleX, t);
-        out.scaleY = blend(a.scaleY, b.scaleY, t);
-        out.translationX = blend(a.translationX, b.translationX, t);
-        out.translationY = blend(a.translationY, b.translationY, t);
+        out.rotation = blend(a.rotation, b.rotation);
+        out.scaleX = blend(a.scaleX, b.scaleX);
+        out.scaleY = blend(a.scaleY, b.scaleY);
+        out.translationX = blend(a.translationX, b.translationX);
+        out.translationY = blend(a.translationY, b.translationY);
         if (!a.path.points.empty()) {
             const Orvel::FloatPoint at = EvaluatePath(a.path, mDirection > 0 ? t : 1.0f - t);
             out.translationX = at.x;
@@ -234,12 +238,16 @@ void sObj::TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::Floa
     AffineMatrix2D scale;
     scale.SetIdentity();
     scale.SetScale(key.scaleX, key.scaleY);
+    // cos 0 and sin 0 are exactly 1 and 0: an unturned key needs no rotation.
     AffineMatrix2D rotation;
     rotation.SetIdentity();
-    rotation.SetRotation(key.rotation);
+    const bool turned = key.rotation != 0.0f;
+    if (turned)
+        rotation.SetRotation(key.rotation);
     for (Orvel::FloatPoint& corner : quad.corners) {
-        Orvel::FloatPoint p{corner.x - pivot.x, corner.y - pivot.y};
-        p = rotation.TransformPoint(scale.TransformPoint(p));
+        Orvel::FloatPoint p = scale.TransformPoint({corner.x - pivot.x, corner.y - pivot.y});
+        if (turned)
+            p = rotation.TransformPoint(p);
         corner = {p.x + pivot.x + key.translationX, p.y + pivot.y + key.translationY};
     }
 }

@@ -26,8 +26,10 @@ file(SIZE "${OUT}/device.raw" bytes)
 if(bytes LESS 300000)
   message(FATAL_ERROR "the device received only ${bytes} bytes")
 endif()
-file(READ "${OUT}/device.raw" middle OFFSET 100000 LIMIT 100000 HEX)
-string(REGEX MATCH "[1-9a-f]" loud "${middle}")
+# The whole stream is searched: on a loaded machine the program may start playing well after
+# the device opened, so a fixed window can hold only the silence before it.
+file(READ "${OUT}/device.raw" stream HEX)
+string(REGEX MATCH "[1-9a-f]" loud "${stream}")
 if(NOT loud)
   message(FATAL_ERROR "the device received silence")
 endif()

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 namespace Orvel {
 namespace {
@@ -114,6 +116,24 @@ TEST_F(IniReaderTest, SectionListFitsOrFails) {
     std::array<char, 5> small{};
     EXPECT_EQ(IniFileListSections("s.ini", small), 0);
     EXPECT_EQ(IniFileListSections("none.ini", big), 0);
+}
+
+// The main thread and the loading thread read INI files at once: every answer is still right.
+TEST_F(IniReaderTest, TwoThreadsReadTwoFiles) {
+    folder.Write("a.ini", "[A]\nx=1\n");
+    folder.Write("b.ini", "[B]\ny=2\n");
+    std::atomic<int> wrong{0};
+    auto reader = [&wrong](const char* path, const char* section, const char* key, std::int32_t expected) {
+        for (int i = 0; i < 300; ++i) {
+            std::int32_t value = 0;
+            if (IniFileReadInt(path, section, key, value) || value != expected)
+                ++wrong;
+        }
+    };
+    std::thread other(reader, "a.ini", "A", "x", 1);
+    reader("b.ini", "B", "y", 2);
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(IniNameMatch, BlanksInsideAStretchMatchOnlyFullLength) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace Orvel {
 namespace {
@@ -101,6 +103,37 @@ TEST_F(ResourceTableTest, PreloadReportsEveryResourceOnTheBar) {
     PreloadResources(0.2f, 0.6f, [&](float value) { bar.push_back(value); });
     EXPECT_EQ(bar.size(), 4u) << "the bar moves whether or not anything loads";
     EXPECT_EQ(loads["img\\pre"], 1);
+}
+
+// The loading thread preloads while the main thread takes and gives back other images.
+TEST_F(ResourceTableTest, PreloadAndLookUpsFromTwoThreads) {
+    GetObjectServices().loadImage = [](const std::string& path) -> std::unique_ptr<MemoryImage> {
+        if (path.starts_with("img\\gone"))
+            return nullptr;
+        auto image = std::make_unique<MemoryImage>();
+        image->InitEmpty(4, 4);
+        return image;
+    };
+    GetObjectServices().showMessage = [](const std::string&, const std::string&) {};
+    for (int i = 0; i < 40; ++i)
+        AddResource("pre" + std::to_string(i), "img\\pre" + std::to_string(i) + ".png", true, 1, 1);
+    AddResource("a", "img\\a.png", false, 2, 1);
+    std::atomic<bool> done{false};
+    std::thread loader([&done] {
+        PreloadResources(0.0f, 1.0f);
+        done = true;
+    });
+    int missing = 0;
+    while (!done) {
+        MemoryImage* a = GetResource("a");
+        missing += a == nullptr || a->mCelColumns != 2;
+        ReleaseResource("a");
+    }
+    loader.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_FALSE(IsResourceLoaded("a"));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(IsResourceLoaded("pre" + std::to_string(i)));
 }
 
 } // namespace
