@@ -1,4 +1,5 @@
 # In: PROGRAM, XVFB_RUN, OUT.
+include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
   message("SKIPPED: xvfb-run missing")
   return()
@@ -10,7 +11,6 @@ set(ENV{XDG_CONFIG_HOME} "${OUT}/config")
 set(ENV{XDG_RUNTIME_DIR} "${OUT}/run")
 # The X11 client libraries keep allocations until exit (see RunAppFrame.cmake).
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-set(window "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11)
 set(demo "-demofile=${OUT}/window.dmo")
 
 # run(<what> <out var> command...): the run must end with 0; its output comes back.
@@ -22,6 +22,15 @@ function(run what out)
   set(${out} "${said}${complained}" PARENT_SCOPE)
 endfunction()
 
+# run_in_window(<what> <out var> program arguments...): the same, in a window.
+function(run_in_window what out)
+  xvfb_execute(rc said 200 ${ARGN})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: exit ${rc}\n${said}")
+  endif()
+  set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+
 # What a run did: its update count and the answers its input got.
 function(summary text out)
   string(REGEX MATCH "Update Count  = [0-9]+" updates "${text}")
@@ -29,7 +38,7 @@ function(summary text out)
   set(${out} "${updates} ${answers}" PARENT_SCOPE)
 endfunction()
 
-run("recording in a window" recorded ${window} "${PROGRAM}" --engine-test --frames 60 --click-at 10 --dialog-at 20
+run_in_window("recording in a window" recorded "${PROGRAM}" --engine-test --frames 60 --click-at 10 --dialog-at 20
     --answer-at 40 -record ${demo})
 summary("${recorded}" expected)
 if(NOT expected MATCHES "Update Count  = [1-9].*button clicked.*dialog opened.*dialog answered YES")
@@ -37,7 +46,7 @@ if(NOT expected MATCHES "Update Count  = [1-9].*button clicked.*dialog opened.*d
 endif()
 foreach(mode window headless)
   if(mode STREQUAL "window")
-    run("playing in a window" played ${window} "${PROGRAM}" --engine-test -play ${demo})
+    run_in_window("playing in a window" played "${PROGRAM}" --engine-test -play ${demo})
   else()
     run("playing headless" played "${PROGRAM}" --engine-test --headless -play ${demo})
   endif()
