@@ -5,22 +5,16 @@
 // (timers, key and cel steps) beside a plain loop of the same steps; and the update with the
 // pose drawing shows (the blended keys, the moved corners) beside a plain loop of that arithmetic. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
+#include "bench/support/Direct3DBenchDisplay.h"
 #include "bench/support/RatioReporter.h"
-#include "engine/common/Matrix4x4.h"
-#include "engine/display/D3DInterface.h"
 #include "engine/display/DDImage.h"
-#include "engine/display/DDInterface.h"
 #include "engine/fonts/SysFont.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ImageHost.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
-#include "platform/ddraw/DisplayDevice.h"
-#include "platform/headless/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,23 +32,6 @@ constexpr std::int32_t kHeight = 768;
 constexpr std::int32_t kSprites = 500;
 constexpr std::int32_t kTexts = 50;
 constexpr std::int32_t kFrames = 64; // the reference replays this many recorded frames
-
-// The display's images live on this host: 3D on, textures given back to the display.
-class BenchHost : public ImageHost {
-public:
-    DDInterface* display = nullptr;
-    bool Is3DModeOn() const override { return true; }
-    const NativeDisplay& GetDisplayFormat() const override {
-        return display != nullptr ? static_cast<const NativeDisplay&>(*display) : GetSoftwareFormat();
-    }
-    void RemoveImageTextures(MemoryImage* image) override {
-        if (display != nullptr)
-            display->RemoveImageTextures(image);
-    }
-
-protected:
-    std::unique_ptr<MemoryImage> CreateSharedImage(const std::string&) override { return nullptr; }
-};
 
 // A 4 x 2 strip of 64 x 64 cels: soft discs of a different colour each.
 std::vector<std::uint32_t> StripPixels() {
@@ -125,25 +102,12 @@ struct QuadDraw {
 class Bench {
 public:
     Bench() {
-        mDevice = Platform::DisplayDevice::MakeHeadless(1280, 1024, Platform::PixelFormats::kX8R8G8B8);
-        mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
-        mHost.display = mDisplay.get();
-        mDisplay->Set3DMode(true);
-        mDisplay->Settings().mWidth = kWidth;
-        mDisplay->Settings().mHeight = kHeight;
-        Platform::WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        mWindow.Create(settings);
-        mReady = mDisplay->InitDisplay(&mWindow, true) == DDInterface::RESULT_OK && mDisplay->Is3DMode();
+        mReady = mScreen.Ready();
         if (!mReady)
             return;
-        mProjection.SetIdentity();
-        mIdentity.SetIdentity();
-        mProjection.SetOrtho(kWidth, kHeight, 0.0f, 1.0f);
         ObjectServices& services = GetObjectServices();
         services.loadImage = [this](const std::string&) -> std::unique_ptr<MemoryImage> {
-            auto image = std::make_unique<DDImage>(*mDisplay);
+            auto image = std::make_unique<DDImage>(mScreen.Display());
             const std::vector<std::uint32_t> pixels = StripPixels();
             image->SetPixels(pixels.data(), 256, 128, true);
             return image;
@@ -165,7 +129,6 @@ public:
         FreeResourceImages();
         ClearResourceTable();
         GetObjectServices() = {};
-        mDisplay.reset();
     }
 
     bool Ready() const { return mReady; }
@@ -184,18 +147,19 @@ public:
     }
 
     void DrawLayout() {
-        Graphics g(mDisplay->GetScreenImage());
-        g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
-        for (auto& object : mList)
-            object->Draw(g);
-        g.Restore3DTransforms();
-        mDisplay->GetRenderer()->EndSceneIfBegun();
+        mScreen.DrawFrame([this](Graphics& g) {
+            for (auto& object : mList)
+                object->Draw(g);
+        });
     }
 
     // The same quads and texts as a recorded frame of the layout, with no node in between.
     void DrawStraight(std::int32_t frame) {
-        Graphics g(mDisplay->GetScreenImage());
-        g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
+        mScreen.DrawFrame([this, frame](Graphics& g) { DrawStraightQuads(g, frame); });
+    }
+
+private:
+    void DrawStraightQuads(Graphics& g, std::int32_t frame) {
         g.SetColorizeImages(true);
         MemoryImage* strip = GetStrip();
         for (const QuadDraw& d : mFrames[static_cast<std::size_t>(frame % kFrames)]) {
@@ -214,11 +178,8 @@ public:
                                     static_cast<std::int32_t>(c[3].y - c[0].y)),
                                text->mText, -1, text->mJustification);
         }
-        g.Restore3DTransforms();
-        mDisplay->GetRenderer()->EndSceneIfBegun();
     }
 
-private:
     MemoryImage* GetStrip() { return static_cast<sObjSprite*>(mList[0].get())->mImage; }
 
     void RecordFrames() {
@@ -242,13 +203,8 @@ private:
         }
     }
 
-    BenchHost mHost;
-    std::unique_ptr<Platform::DisplayDevice> mDevice;
-    Platform::HeadlessWindow mWindow{{0, 0, 1280, 1024}};
-    std::unique_ptr<DDInterface> mDisplay;
+    OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
     bool mReady = false;
-    ::Matrix4x4 mIdentity;
-    ::Matrix4x4 mProjection;
     SysFont mFont{"DejaVu Sans", 12, false, false, false};
     std::vector<std::unique_ptr<sObj>> mList;
     std::vector<std::vector<QuadDraw>> mFrames;

@@ -4,7 +4,7 @@
 #
 # Other parts of the data add their outputs to ORVEL_DATA_OUTPUTS before the archive is made:
 #   sampledata/files/**            copied as they stand (INI files, the manifest, scenes, tasks)
-#   sampledata/layouts, resources.xml, texts/   compiled by datacompiler
+#   sampledata/layouts, resources.xml, texts/, effects/   compiled by datacompiler
 #   sampledata/music/*.txt         the music, rendered by musicmaker
 #   sampledata/art/art.cmake       the pictures (its stamp ORVEL_ART_STAMP)
 set(ORVEL_DATA_ROOT ${CMAKE_BINARY_DIR})
@@ -12,15 +12,21 @@ set(ORVEL_DATA_DIR ${ORVEL_DATA_ROOT}/data)
 set(ORVEL_SAMPLEDATA ${CMAKE_SOURCE_DIR}/sampledata)
 set(ORVEL_DATA_OUTPUTS "")
 
-# Description data and text table.
+# Description data, text table and effect files.
 file(GLOB ORVEL_COMPILED_SOURCES CONFIGURE_DEPENDS ${ORVEL_SAMPLEDATA}/layouts/*.xml ${ORVEL_SAMPLEDATA}/texts/*.txt
-     ${ORVEL_SAMPLEDATA}/resources.xml)
-add_custom_command(OUTPUT ${ORVEL_DATA_DIR}/data.dtm ${ORVEL_DATA_DIR}/data.txt
+     ${ORVEL_SAMPLEDATA}/resources.xml ${ORVEL_SAMPLEDATA}/effects/*.xml)
+file(GLOB ORVEL_EFFECT_SOURCES CONFIGURE_DEPENDS ${ORVEL_SAMPLEDATA}/effects/*.xml)
+set(ORVEL_EFFECT_FILES "")
+foreach(effect ${ORVEL_EFFECT_SOURCES})
+  get_filename_component(name ${effect} NAME_WE)
+  list(APPEND ORVEL_EFFECT_FILES ${ORVEL_DATA_DIR}/effect/${name}.eff)
+endforeach()
+add_custom_command(OUTPUT ${ORVEL_DATA_DIR}/data.dtm ${ORVEL_DATA_DIR}/data.txt ${ORVEL_EFFECT_FILES}
                    COMMAND datacompiler --source ${ORVEL_SAMPLEDATA} --root ${ORVEL_DATA_ROOT} --build
                    DEPENDS datacompiler ${ORVEL_COMPILED_SOURCES}
-                   COMMENT "Compiling the layouts and texts"
+                   COMMENT "Compiling the layouts, texts and effects"
                    VERBATIM)
-list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_DATA_DIR}/data.dtm ${ORVEL_DATA_DIR}/data.txt)
+list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_DATA_DIR}/data.dtm ${ORVEL_DATA_DIR}/data.txt ${ORVEL_EFFECT_FILES})
 
 # Files the game reads as they are written.
 file(GLOB_RECURSE ORVEL_PLAIN_FILES CONFIGURE_DEPENDS RELATIVE ${ORVEL_SAMPLEDATA}/files ${ORVEL_SAMPLEDATA}/files/*)

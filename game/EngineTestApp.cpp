@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +56,6 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/DisplayShowcase.h"
 #include "game/ProgramSupport.h"
-#include "platform/CommandLine.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -414,21 +412,10 @@ int RunEngineTest(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
-    using Platform::PlatformServices;
-    const std::unique_ptr<PlatformServices> services =
-        options->headless ? PlatformServices::CreateHeadless(&std::cerr) : PlatformServices::CreateSdl();
-    if (!services) {
-        std::fprintf(stderr, "orvel: no display\n");
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "orvel");
+    if (!services)
         return 1;
-    }
-    std::vector<const char*> arguments;
-    for (const std::string& argument : options->engineArguments)
-        arguments.push_back(argument.c_str());
-
-    AppEnvironment environment;
-    environment.services = services.get();
-    environment.commandLine = Platform::CommandLine::Join(arguments);
-    environment.programPath = ProgramPath(argv[0]);
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     {
         FrontApp app(std::move(environment), *options);
         app.InitializeApplication();

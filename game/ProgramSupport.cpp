@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <vector>
 
 #include "engine/files/ImageFiles.h"
+#include "platform/CommandLine.h"
+#include "platform/PlatformServices.h"
 #include "platform/Window.h"
 
 namespace Orvel {
@@ -90,12 +93,12 @@ std::string ScreenshotPath(const std::string& name) {
     return error ? name : absolute.string();
 }
 
-bool SaveWindowScreenshot(Platform::Window& window, const std::string& path) {
+bool SaveWindowScreenshot(Platform::Window& window, const std::string& path, const char* program) {
     std::vector<std::uint32_t> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (!window.ReadBack(pixels, width, height) || !WriteShot(path, pixels, width, height)) {
-        std::fprintf(stderr, "orvel: cannot save the screenshot %s\n", path.c_str());
+        std::fprintf(stderr, "%s: cannot save the screenshot %s\n", program, path.c_str());
         return false;
     }
     return true;
@@ -105,6 +108,26 @@ std::filesystem::path ProgramPath(const char* argv0) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::absolute(argv0) : self;
+}
+
+std::unique_ptr<Platform::PlatformServices> OpenProgramServices(bool headless, const char* program) {
+    std::unique_ptr<Platform::PlatformServices> services =
+        headless ? Platform::PlatformServices::CreateHeadless(&std::cerr) : Platform::PlatformServices::CreateSdl();
+    if (!services)
+        std::fprintf(stderr, "%s: no display\n", program);
+    return services;
+}
+
+AppEnvironment ProgramEnvironment(Platform::PlatformServices& services, std::span<const std::string> engineArguments,
+                                  const char* argv0) {
+    std::vector<const char*> arguments;
+    for (const std::string& argument : engineArguments)
+        arguments.push_back(argument.c_str());
+    AppEnvironment environment;
+    environment.services = &services;
+    environment.commandLine = Platform::CommandLine::Join(arguments);
+    environment.programPath = ProgramPath(argv0);
+    return environment;
 }
 
 } // namespace Orvel

@@ -36,7 +36,9 @@ std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
             if (options.frames < 1)
                 return std::nullopt;
         } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
+            options.screenshot = ScreenshotPath(argv[++i]);
+            if (options.screenshot.empty())
+                return std::nullopt;
         } else if (arg == "--script" && i + 1 < argc) {
             options.script = argv[++i];
         } else if (arg.starts_with("--")) {

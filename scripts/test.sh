@@ -9,8 +9,11 @@ scripts/install-deps.sh
 scripts/check-format.sh
 
 jobs=$(nproc)
+# Line tables only: enough for the sanitizers' stack traces, and the build trees stay a third of
+# their size with full debug information.
+small_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
@@ -29,8 +32,9 @@ thread_tests=(
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads"
+  "game_app_tests:GameAppShopLoad.*"
 )
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
 for t in "${thread_tests[@]}"; do

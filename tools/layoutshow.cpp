@@ -18,18 +18,16 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/ProgramSupport.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
-#include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
 
@@ -405,12 +403,6 @@ private:
     std::unique_ptr<LayoutScreen> mScreen;
 };
 
-std::filesystem::path ProgramPath(const char* argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::absolute(argv0) : self;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -421,34 +413,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
-    const std::unique_ptr<Platform::PlatformServices> services =
-        options->headless ? Platform::PlatformServices::CreateHeadless(&std::cerr)
-                          : Platform::PlatformServices::CreateSdl();
-    if (!services) {
-        std::fprintf(stderr, "layoutshow: no display\n");
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "layoutshow");
+    if (!services)
         return 1;
-    }
-    std::vector<const char*> arguments;
-    for (const std::string& argument : options->engineArguments)
-        arguments.push_back(argument.c_str());
-    AppEnvironment environment;
-    environment.services = services.get();
-    environment.commandLine = Platform::CommandLine::Join(arguments);
-    environment.programPath = ProgramPath(argv[0]);
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     {
         LayoutApp app(std::move(environment), *options);
         app.InitializeApplication();
         app.RunApplication();
-        if (!options->screenshot.empty()) {
-            std::vector<std::uint32_t> pixels;
-            std::int32_t width = 0;
-            std::int32_t height = 0;
-            if (!services->GetWindow().ReadBack(pixels, width, height) ||
-                !WritePngFile(options->screenshot, width, height, pixels)) {
-                std::fprintf(stderr, "layoutshow: cannot save %s\n", options->screenshot.c_str());
-                return 1;
-            }
-        }
+        if (!options->screenshot.empty() &&
+            !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "layoutshow"))
+            return 1;
     }
     return 0;
 }

@@ -57,6 +57,8 @@ public:
     void PlayDueEvents() override;
     void HandlePlaybackChar(char16_t character) override;
     std::pair<std::int32_t, std::int32_t> MousePosition() const override;
+    std::int32_t GetDemoLength() const override { return mFile.demoLength; }
+    std::vector<DemoMarker> GetMarkers() const override { return mFile.markers; }
 
     // Crash reporting: a filler event at the current update, so that a replay runs up to it.
     void WriteCrashFiller() override;

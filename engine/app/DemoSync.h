@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/DemoFile.h"
 #include "platform/WindowMessage.h"
 
 namespace Orvel {
@@ -101,6 +102,9 @@ public:
     virtual void HandlePlaybackChar(char16_t character) = 0;
     // Playing: the pointer position of the stream. Any thread.
     virtual std::pair<std::int32_t, std::int32_t> MousePosition() const = 0;
+    // The demo being played: its length in updates and its markers (none by default).
+    virtual std::int32_t GetDemoLength() const { return 0; }
+    virtual std::vector<DemoMarker> GetMarkers() const { return {}; }
 };
 
 } // namespace Orvel

@@ -1,4 +1,7 @@
 #include "engine/app/OrvelAppBase.h"
+#include "engine/debug/CpuSpeed.h"
+#include "engine/debug/DebugOverlays.h"
+#include "engine/debug/SectionProfiler.h"
 
 #include <algorithm>
 #include <chrono>

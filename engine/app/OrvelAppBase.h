@@ -40,7 +40,10 @@ class SingleInstance;
 } // namespace Platform
 
 class Buffer;
+class CpuSpeed;
 class DDImage;
+class DebugOverlays;
+class SectionProfiler;
 class DDInterface;
 class DemoRecorder;
 class DemoSync;
@@ -140,6 +143,22 @@ public:
     virtual bool InterceptKeyDown(std::int32_t virtualKey, bool ctrl, bool alt);
     virtual bool HandleDebugKey(std::int32_t virtualKey);
     const QueuedMessages& GetQueuedMessages() const { return mQueue; }
+
+    // ---- Developer tools (OrvelAppBaseDebug.cpp) ----------------------------------------------
+    bool AreDebugKeysOn() const { return mDebugKeysOn; }
+    void SetDebugKeysOn(bool on) { mDebugKeysOn = on; }
+    // The next numbered PNG of the frame last composed, in "_screenshots".
+    void SaveScreenshot();
+    // "_dump/imagelist.html" with every live image's PNG and thumbnail.
+    void WriteImageDump();
+    // The video statistics in a message box, and their text.
+    void ShowVideoStats();
+    std::string BuildVideoStatsText();
+    SectionProfiler& GetProfiler();
+    // Made on the first overlay draw; null before.
+    DebugOverlays* GetDebugOverlays() { return mOverlays.get(); }
+    bool IsOverlayShown() const { return mOverlayShown; }
+    std::int32_t GetOverlayMode() const { return mOverlayMode; }
 
     // ---- Threads, cursors and images -------------------------------------------------------
     void LaunchLoadingThread();
@@ -398,6 +417,13 @@ protected:
     void CheckDemoFileWritable();
     void CreateSoundAndMusic();
 
+    // The overlays' images brought up to date before the widgets draw, and placed on the
+    // screen image after them.
+    void UpdateDebugOverlays();
+    void PlaceDebugOverlays();
+    DebugOverlays& Overlays();
+    bool HandleValueReparseKey();
+
     // Loop parts.
     void RunMessagePhase();
     void PumpWindowMessages();
@@ -515,6 +541,11 @@ protected:
     bool mCtrlDown = false;
     bool mAltDown = false;
     bool mDebugKeysOn = false;
+    bool mOverlayShown = false;
+    std::int32_t mOverlayMode = 0; // 0 frame rate, 1 mouse position
+    std::unique_ptr<CpuSpeed> mCpuSpeed;
+    std::unique_ptr<SectionProfiler> mProfiler;
+    std::unique_ptr<DebugOverlays> mOverlays;
     bool mSystemPopupShown = false;
     std::uint32_t mLastInputTime = 0;
     ScreenSaverIdle mScreenSaverIdle;

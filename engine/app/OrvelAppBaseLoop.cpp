@@ -278,6 +278,7 @@ bool OrvelAppBase::DrawFrame() {
         mLastDrawSkipped = true;
         return false;
     }
+    UpdateDebugOverlays();
     mDrawingNow = true;
     const bool dirty = mWidgetManager->DrawDirtyWidgets();
     mDrawingNow = false;
@@ -294,6 +295,7 @@ bool OrvelAppBase::DrawFrame() {
     mFrameDrawn = true;
     mDrawTime += static_cast<std::int32_t>(now - drawStart);
 
+    PlaceDebugOverlays();
     mLastPresentStart = Now();
     PresentScreen(nullptr);
     mFrameClock.Accumulate(Now());

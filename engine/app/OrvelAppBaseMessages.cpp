@@ -1,6 +1,9 @@
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/debug/DemoDialogs.h"
+#include "engine/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 
@@ -83,8 +86,15 @@ bool OrvelAppBase::QueueMessage(AppWindow window, const WindowMessage& message) 
     if (IsKeyDown(code) && InterceptKeyDown(static_cast<std::int32_t>(message.wParam), mCtrlDown, mAltDown))
         return false;
     if (IsPlaying()) {
-        if (code == WM_CHAR)
-            mDemoSync->HandlePlaybackChar(static_cast<char16_t>(message.wParam));
+        // The jump dialogs run modally here, as the window procedure's own; the other
+        // characters steer the player.
+        const auto character = static_cast<char16_t>(message.wParam);
+        if (code == WM_CHAR && (character == u'L' || character == u'l'))
+            (void)ShowMarkerListDialog(*this);
+        else if (code == WM_CHAR && (character == u'J' || character == u'j'))
+            (void)ShowJumpToTimeDialog(*this);
+        else if (code == WM_CHAR)
+            mDemoSync->HandlePlaybackChar(character);
         else if (code == WM_KEYDOWN)
             (void)HandleDebugKey(static_cast<std::int32_t>(message.wParam));
     }
@@ -166,8 +176,10 @@ void OrvelAppBase::DispatchKeyDown(const WindowMessage& message) {
         ClearKeyStates();
         return;
     }
-    if (key == 'D' && mWidgetManager->IsKeyDown(VK_CONTROL) && mWidgetManager->IsKeyDown(VK_MENU))
+    if (key == 'D' && mWidgetManager->IsKeyDown(VK_CONTROL) && mWidgetManager->IsKeyDown(VK_MENU)) {
         mDebugKeysOn = !mDebugKeysOn;
+        Platform::Diagnostics::Log(mDebugKeysOn ? "debug keys on" : "debug keys off");
+    }
     if (mDebugKeysOn && HandleDebugKey(key))
         return;
     mWidgetManager->HandleKeyDown(key);
@@ -195,6 +207,10 @@ void OrvelAppBase::DispatchMouse(const WindowMessage& message) {
     const std::int32_t y = point.mY;
     mCursorX = x;
     mCursorY = y;
+    // The next present draws the software cursor here even when the cursor thread has not
+    // had its turn since the pointer moved.
+    if (mDisplay)
+        mDisplay->SetPendingCursor(x, y);
     mLastInputTime = mLastTimerTick;
     mWidgetManager->HandleMousePosition(x, y);
     if (!mMouseInside) {
@@ -301,10 +317,6 @@ bool OrvelAppBase::SwallowSystemChar(char16_t character) {
 }
 
 bool OrvelAppBase::InterceptKeyDown(std::int32_t, bool, bool) {
-    return false;
-}
-
-bool OrvelAppBase::HandleDebugKey(std::int32_t) {
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/CriticalSectionGuard.h"
 #include "engine/common/StringHelpers.h"
+#include "engine/debug/DebugOverlays.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/D3DTester.h"
 #include "engine/display/DDImage.h"
@@ -466,6 +467,7 @@ void OrvelAppBase::ReleaseDisplayAndImages() {
     if (mDisplay)
         (void)mDisplay->SetCursorImage(nullptr);
     mCursorImage = nullptr;
+    mOverlays.reset(); // its images live on the display
     DeleteAllSharedImages();
     mDisplay.reset();
     mDisplayDevice.reset();

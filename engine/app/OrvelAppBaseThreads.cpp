@@ -221,6 +221,8 @@ std::unique_ptr<MemoryImage> OrvelAppBase::CreateMaskedSharedImage(const std::st
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(name, true, alphaMaskColor);
     if (!file)
         return nullptr;
+    // Filled under the display lock, so a walk of the images never sees one half made.
+    const CriticalSectionGuard guard(GetDisplayLock());
     std::unique_ptr<MemoryImage> image = MakeImage();
     image->mName = name;
     image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), false);
@@ -232,6 +234,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(path, true);
     if (!file)
         return nullptr;
+    const CriticalSectionGuard guard(GetDisplayLock());
     std::unique_ptr<MemoryImage> image = MakeImage();
     image->mName = path;
     image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), updateAlphaFlags);

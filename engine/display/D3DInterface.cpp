@@ -426,6 +426,7 @@ void D3DInterface::DrawImageWithSecondTexture(Image* image, float x, float y, co
     }
     memory->mTextureGrid->DrawPiecesWithSecondTexture(*this, x, y, source, color.ToInt(), *secondMemory->mTextureGrid,
                                                       uStart, vStart, uEnd, vEnd, stageMode);
+    EndSecondStage();
 }
 
 void D3DInterface::FillRectWithTexture(Image* image, float x, float y, float width, float height, const Color& color,
@@ -571,6 +572,14 @@ void D3DInterface::DrawTriangles3DTwoTexturesList(const TexturedVertex3D* list, 
     }
     memory->mTextureGrid->DrawTriangles3DTwoTextures(*this, list, count, color.ToInt(), *secondMemory->mTextureGrid, x,
                                                      y);
+    EndSecondStage();
+}
+
+void D3DInterface::EndSecondStage() {
+    // Left on, the second stage would paint the next single-texture draws with this texture.
+    mDevice->SetTextureStageState(1, D3D::kColorOp, D3D::kOpDisable);
+    mDevice->SetTextureStageState(1, D3D::kAlphaOp, D3D::kOpDisable);
+    CheckResult(mDevice->SetTexture(1, nullptr), "SetTexture NULL");
 }
 
 } // namespace Orvel

@@ -132,6 +132,8 @@ public:
 private:
     // The prologue of a textured draw: the scene, the image's textures, the blend state.
     MemoryImage* BeginTexturedDraw(Image* image, std::int32_t drawMode);
+    // The second texture stage back off after a draw with two textures.
+    void EndSecondStage();
     template <class Draw>
     void DrawStripBatches(const TexturedVertex3D* strip, std::int32_t count, Draw draw) const;
 

@@ -164,6 +164,13 @@ public:
     Platform::DisplayDevice& GetDevice() { return mDevice; }
     Platform::DirectDraw* GetDirectDraw() { return mDirectDraw.get(); }
     const std::shared_ptr<Platform::DirectDrawSurface>& GetDrawSurface() const { return mDrawSurface; }
+    // Puts another surface in the draw surface's place and gives the old one back; the
+    // caller holds the display lock until it puts the old one back.
+    std::shared_ptr<Platform::DirectDrawSurface>
+    ExchangeDrawSurface(std::shared_ptr<Platform::DirectDrawSurface> surface) {
+        mDrawSurface.swap(surface);
+        return surface;
+    }
     const std::shared_ptr<Platform::DirectDrawSurface>& GetPrimarySurface() const { return mPrimarySurface; }
     const std::shared_ptr<Platform::DirectDrawSurface>& GetBackSurface() const { return mBackSurface; }
     Platform::Window* GetWindow() const { return mWindow; }

@@ -6,6 +6,20 @@
 
 namespace Orvel {
 
+namespace {
+
+// Positions from data (particles, scenes) can be huge or NaN; a float outside int's range is undefined to
+// convert, so whole-pixel draws take it clamped well inside the range (room for the width added to it).
+std::int32_t ToPixel(float value) {
+    constexpr float kLimit = 1 << 29;
+    if (!(value > -kLimit)) {
+        return value != value ? 0 : -(1 << 29);
+    }
+    return value < kLimit ? static_cast<std::int32_t>(value) : (1 << 29);
+}
+
+} // namespace
+
 Graphics::Graphics(Image* image) {
     mDestImage = image != nullptr ? image : &gDummyImage;
     ClearClipRect();
@@ -234,8 +248,7 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
         if (subPixel) {
             DrawImageRotatedF(image, px, py, transform.Rotation(), cx, cy, &source);
         } else {
-            DrawImageRotated(image, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), transform.Rotation(),
-                             static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), &source);
+            DrawImageRotated(image, ToPixel(px), ToPixel(py), transform.Rotation(), ToPixel(cx), ToPixel(cy), &source);
         }
         return;
     }
@@ -243,15 +256,14 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
         const float sx = transform.ScaleX();
         const float sy = transform.ScaleY();
         if (sx == -1.0f && sy == 1.0f) {
-            DrawImageMirrorRegion(image, static_cast<std::int32_t>(x + t1x + t2x - hw + 0.5f),
-                                  static_cast<std::int32_t>(y + t1y + t2y - hh + 0.5f), source, true);
+            DrawImageMirrorRegion(image, ToPixel(x + t1x + t2x - hw + 0.5f), ToPixel(y + t1y + t2y - hh + 0.5f), source,
+                                  true);
             return;
         }
         const float w = hw * sx;
         const float h = hh * sy;
         DrawImageMirrorStretched(image,
-                                 Rect(static_cast<std::int32_t>(x + t2x - w), static_cast<std::int32_t>(y + t2y - h),
-                                      static_cast<std::int32_t>(2 * w), static_cast<std::int32_t>(2 * h)),
+                                 Rect(ToPixel(x + t2x - w), ToPixel(y + t2y - h), ToPixel(2 * w), ToPixel(2 * h)),
                                  source, sx == -1.0f);
         return;
     }
@@ -260,7 +272,7 @@ void Graphics::DrawImageTransformCore(Image* image, const LazyTransform& transfo
     if (subPixel) {
         DrawImageRegionF(image, px, py, source);
     } else {
-        DrawImageRegion(image, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), source);
+        DrawImageRegion(image, ToPixel(px), ToPixel(py), source);
     }
 }
 

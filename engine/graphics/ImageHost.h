@@ -47,6 +47,9 @@ public:
     // Also frees the image's textures.
     void UnregisterImage(MemoryImage* image);
     bool IsRegistered(const MemoryImage* image);
+    // The live images in address order. A caller that goes on to use them holds the
+    // display lock for as long, or another thread may free them meanwhile.
+    std::vector<MemoryImage*> SnapshotRegistry();
     std::size_t CountRegisteredImages();
     void DropAllImageDerivedData();    // under the display lock
     void DropAllDisplayFormatTables(); // before the display is set up again
@@ -88,7 +91,6 @@ protected:
     void DeleteAllSharedImages();
 
 private:
-    std::vector<MemoryImage*> SnapshotRegistry();
     SharedImageHandle AcquireSharedImage(const std::string& name, const std::string& variant, bool* created,
                                          const std::uint32_t* alphaMaskColor);
     void LoadSharedImage(SharedImageEntry& entry, const std::string& name, const std::uint32_t* alphaMaskColor);

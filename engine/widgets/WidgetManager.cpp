@@ -183,6 +183,19 @@ IntPoint WidgetManager::ScaleMousePoint(std::int32_t x, std::int32_t y) const {
                     (y - mSourceRect.mY) * mDestRect.mHeight / mSourceRect.mHeight + mDestRect.mY};
 }
 
+IntPoint WidgetManager::WindowPointOf(std::int32_t x, std::int32_t y) const {
+    if (mDestRect.mWidth == 0 || mDestRect.mHeight == 0) {
+        return IntPoint{x, y};
+    }
+    // Rounded up, so the truncating scale back lands on the point itself.
+    const auto up = [](std::int64_t numerator, std::int64_t denominator) {
+        const std::int64_t quotient = numerator / denominator;
+        return static_cast<std::int32_t>(quotient * denominator < numerator ? quotient + 1 : quotient);
+    };
+    return IntPoint{up(std::int64_t{x - mDestRect.mX} * mSourceRect.mWidth, mDestRect.mWidth) + mSourceRect.mX,
+                    up(std::int64_t{y - mDestRect.mY} * mSourceRect.mHeight, mDestRect.mHeight) + mSourceRect.mY};
+}
+
 bool WidgetManager::HandleMousePosition(std::int32_t x, std::int32_t y) {
     if (mCaptureMask != 0) {
         HandleMouseDrag(x, y);

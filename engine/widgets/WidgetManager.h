@@ -97,6 +97,8 @@ public:
     // Input scaling: the logical area shown and the window's client area in pixels.
     void SetInputScaling(const Rect& destination, const Rect& source);
     [[nodiscard]] IntPoint ScaleMousePoint(std::int32_t x, std::int32_t y) const;
+    // The client-area point that ScaleMousePoint takes to the logical point (scripted input).
+    [[nodiscard]] IntPoint WindowPointOf(std::int32_t x, std::int32_t y) const;
 
     // Mouse input in logical coordinates; click codes: n > 0 left with click count n,
     // -n right, 3 middle.

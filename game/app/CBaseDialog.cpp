@@ -71,8 +71,7 @@ void CBaseDialog::OnDetached(WidgetManager* manager) {
 }
 
 void CBaseDialog::Update() {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->Update(mUpdateCount);
+    UpdateObjects(mObjects, mUpdateCount);
     mFader.Step(mClickedName);
     Dialog::Update();
 }
@@ -100,26 +99,22 @@ sObj* CBaseDialog::FocusedChild() const {
 }
 
 void CBaseDialog::OnChar(char16_t ch) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyChar(ch);
+    SendKeyChar(mObjects, ch);
     Invalidate();
 }
 
 void CBaseDialog::OnKeyDown(std::int32_t key) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyDown(key);
+    SendKeyDown(mObjects, key);
     Invalidate();
 }
 
 void CBaseDialog::OnKeyUp(std::int32_t key) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyUp(key);
+    SendKeyUp(mObjects, key);
     Invalidate();
 }
 
 void CBaseDialog::OnMouseMove(std::int32_t x, std::int32_t y) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->MouseMove(x, y);
+    SendMouseMove(mObjects, x, y);
     Invalidate();
 }
 

@@ -54,11 +54,9 @@ void CBaseMenu::OnAttached(WidgetManager* manager) {
 
 void CBaseMenu::Update() {
     Widget::Update();
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->Update(mUpdateCount);
+    UpdateObjects(mObjects, mUpdateCount);
     if (mIsOver && mManager != nullptr) {
-        for (const std::unique_ptr<sObj>& object : mObjects)
-            object->MouseMove(mManager->mLastPointerX, mManager->mLastPointerY);
+        SendMouseMove(mObjects, mManager->mLastPointerX, mManager->mLastPointerY);
     }
     // An idle screen redraws every second update; during a screen fade every update.
     const bool fadeIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
@@ -71,28 +69,22 @@ void CBaseMenu::Draw(Graphics& g) {
 }
 
 void CBaseMenu::OnChar(char16_t ch) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyChar(ch);
+    SendKeyChar(mObjects, ch);
     Invalidate();
 }
 
 void CBaseMenu::OnKeyDown(std::int32_t key) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyDown(key);
+    SendKeyDown(mObjects, key);
     Invalidate();
 }
 
 void CBaseMenu::OnKeyUp(std::int32_t key) {
-    for (const std::unique_ptr<sObj>& object : mObjects)
-        object->KeyUp(key);
+    SendKeyUp(mObjects, key);
     Invalidate();
 }
 
 void CBaseMenu::OnMouseMove(std::int32_t x, std::int32_t y) {
-    for (const std::unique_ptr<sObj>& object : mObjects) {
-        object->MouseMove(x, y);
-        object->MouseDrag(x, y);
-    }
+    SendMouseMoveAndDrag(mObjects, x, y);
     Invalidate();
 }
 

@@ -5,13 +5,16 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/LoadingProgress.h"
+#include "game/objects/sObjProgress.h"
 
 namespace Orvel {
 
 CLoadingLevelDialog::CLoadingLevelDialog(std::string_view layoutName, std::int32_t dialogId, std::int32_t newSlot,
                                          std::int32_t oldSlot)
     : CBaseDialog(layoutName, dialogId, nullptr), mNewSlot(newSlot), mOldSlot(oldSlot) {
-    mLoadingBar = Find("loadingBar");
+    mLoadingBar = dynamic_cast<sObjProgress*>(Find("loadingBar"));
+    if (mLoadingBar != nullptr)
+        mLoadingBar->SetValue(0.0f);
     if (gGameApp != nullptr)
         gGameApp->mLevelLoadingDialog = this;
     gLevelInPlay = 0;
@@ -29,6 +32,8 @@ void CLoadingLevelDialog::SetProgressPercent(std::int32_t percent) {
         return;
     mLastPercent = percent;
     mBarValue = static_cast<float>(percent) * 0.01f;
+    if (mLoadingBar != nullptr)
+        mLoadingBar->SetValue(mBarValue);
 }
 
 void CLoadingLevelDialog::StartDisappear() {
@@ -53,12 +58,6 @@ void CLoadingLevelDialog::Update() {
         else if (mNewSlot == static_cast<std::int32_t>(ScreenSlot::Shop))
             gGameApp->StartShopLoading();
     }
-}
-
-void CLoadingLevelDialog::Draw(Graphics& g) {
-    CBaseDialog::Draw(g);
-    if (mLoadingBar != nullptr)
-        DrawBarFill(g, *mLoadingBar, mBarValue);
 }
 
 void CLoadingLevelDialog::OnButtonAction(std::string /*name*/) {

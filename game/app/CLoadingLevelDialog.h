@@ -6,6 +6,8 @@
 
 #include "game/app/CBaseDialog.h"
 
+class sObjProgress;
+
 namespace Orvel {
 
 // The dialog behind the building of the shop or a level: once it has appeared (and no screen
@@ -23,8 +25,9 @@ public:
     // Only while loading, and only when the whole percent changed.
     void SetProgressPercent(std::int32_t percent);
     void StartDisappear();
+    // The screen to show instead of the one it was opened for (a level refused at loading).
+    void RedirectTo(std::int32_t slot) { mNewSlot = slot; }
     void Update() override;
-    void Draw(Graphics& g) override;
     void OnButtonAction(std::string name) override;
 
     std::int32_t GetState() const { return mState; }
@@ -32,7 +35,7 @@ public:
     float BarValue() const { return mBarValue; }
 
 private:
-    sObj* mLoadingBar = nullptr;
+    sObjProgress* mLoadingBar = nullptr;
     std::int32_t mState = kAppearing;
     std::int32_t mLastPercent = 0;
     float mBarValue = 0.0f;

@@ -5,13 +5,14 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/LoadingProgress.h"
 #include "game/app/ResourceId.h"
+#include "game/objects/sObjProgress.h"
 
 namespace Orvel {
 
 CLoadingMenuGame* gLoadingScreen = nullptr;
 
 CLoadingMenuGame::CLoadingMenuGame(std::string_view layoutName) : CBaseMenu(layoutName) {
-    mLoadingBar = Find("loadingBar");
+    mLoadingBar = dynamic_cast<sObjProgress*>(Find("loadingBar"));
     mContinueButton = Find("btnClickHere");
     if (gGameApp != nullptr)
         gGameApp->mLoadingScreen = this;
@@ -39,6 +40,8 @@ void CLoadingMenuGame::Update() {
     const float bar = FirstLoadBar();
     if (bar != mShownBar) {
         mShownBar = bar;
+        if (mLoadingBar != nullptr)
+            mLoadingBar->SetValue(bar);
         Invalidate();
     }
     if (gStartupStage == 1) {
@@ -48,12 +51,6 @@ void CLoadingMenuGame::Update() {
             mContinueButton->SetVisible(true);
         gStartupStage = 2;
     }
-}
-
-void CLoadingMenuGame::Draw(Graphics& g) {
-    CBaseMenu::Draw(g);
-    if (mLoadingBar != nullptr)
-        DrawBarFill(g, *mLoadingBar, mShownBar);
 }
 
 void CLoadingMenuGame::OnButtonClick(std::string name) {

@@ -5,6 +5,8 @@
 
 #include "game/app/CBaseMenu.h"
 
+class sObjProgress;
+
 namespace Orvel {
 
 // The screen behind the first load: its bar follows the loading thread, and once the load has
@@ -16,15 +18,14 @@ public:
 
     void OnAttached(WidgetManager* manager) override;
     void Update() override;
-    void Draw(Graphics& g) override;
     void OnButtonClick(std::string name) override;
 
-    sObj* LoadingBar() const { return mLoadingBar; }
+    sObjProgress* LoadingBar() const { return mLoadingBar; }
     sObj* ContinueButton() const { return mContinueButton; }
     float ShownBar() const { return mShownBar; }
 
 private:
-    sObj* mLoadingBar = nullptr;
+    sObjProgress* mLoadingBar = nullptr;
     sObj* mContinueButton = nullptr;
     float mShownBar = -1.0f;
 };

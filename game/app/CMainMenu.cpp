@@ -1,19 +1,200 @@
 #include "game/app/CMainMenu.h"
 
+#include <numbers>
+
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "game/app/CDialogExit.h"
+#include "game/app/CDialogHighscore.h"
+#include "game/app/CDialogName.h"
+#include "game/app/CDialogOptions.h"
+#include "game/app/CDialogPlayer.h"
+#include "game/app/CDialogTrophy.h"
+#include "game/app/CLoadingLevelDialog.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/HighScores.h"
+#include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/cGameData.h"
+#include "game/objects/CParticleManager.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/sObjText.h"
 
 namespace Orvel {
+
+namespace {
+
+constexpr std::int32_t kTickMs = 10;
+
+} // namespace
 
 CMainMenu::CMainMenu(std::string_view layoutName) : CBaseMenu(layoutName) {
     if (gGameApp != nullptr)
         gGameApp->PlayMenuMusic();
+    mEffects.Init(kEffectCount);
+    RefreshWelcome();
+    mHero.Load();
+    mEffectCountdown = 0;
+    LoadLogo();
+}
+
+CMainMenu::~CMainMenu() {
+    DeleteImage(std::move(mLogo));
+    DeleteImage(std::move(mLogoHoverImage));
+    mHero.ReleaseImages();
+    gParticleManager.StopAll();
+    mEffects.Free();
+}
+
+void CMainMenu::LoadLogo() {
+    if (!FileExists(kLogoHoverFile) || !FileExists(kLogoFile))
+        return;
+    mLogo = LoadImageOrWarn(kLogoFile);
+    mLogoHoverImage = LoadImageOrWarn(kLogoHoverFile);
+    if (!mLogo || !mLogoHoverImage) {
+        DeleteImage(std::move(mLogo));
+        DeleteImage(std::move(mLogoHoverImage));
+        return;
+    }
+    mLogoPresent = 1;
+    mLogoRight = kLogoRight;
+    mLogoBottom = kLogoBottom;
+    mLogoLeft = kLogoRight - mLogo->GetCelWidth();
+    mLogoTop = kLogoBottom - mLogo->GetCelHeight();
+    mLogoHover = 0;
+}
+
+void CMainMenu::RefreshWelcome() {
+    mDialogOpen = 0;
+    auto* welcome = dynamic_cast<sObjText*>(Find("welcome"));
+    if (welcome == nullptr)
+        return;
+    if (mWelcomeTemplate.empty())
+        mWelcomeTemplate = welcome->mText;
+    if (const sProfile* profile = CurrentProfile())
+        welcome->mText = mWelcomeTemplate + u" " + std::u16string(profile->Name());
+}
+
+void CMainMenu::OnAttached(WidgetManager* manager) {
+    CBaseMenu::OnAttached(manager);
+    RefreshWelcome();
+}
+
+bool CMainMenu::InLogo(std::int32_t x, std::int32_t y) const {
+    return mLogoPresent != 0 && mLogoLeft <= x && x < mLogoRight && mLogoTop <= y && y < mLogoBottom;
+}
+
+void CMainMenu::OnMouseMove(std::int32_t x, std::int32_t y) {
+    CBaseMenu::OnMouseMove(x, y);
+    mLogoHover = InLogo(x, y) ? 1 : 0;
+}
+
+void CMainMenu::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    CBaseMenu::OnMouseUpCode(x, y, clickCode);
+    if (InLogo(x, y) && FileExists(kWebsiteFile) && gGameApp != nullptr)
+        (void)gGameApp->OpenUrlInBrowser(kWebsiteFile, false);
+}
+
+void CMainMenu::ShowDialog(CBaseDialog* dialog) {
+    dialog->Show(this);
 }
 
 void CMainMenu::OnButtonClick(std::string name) {
     if (gAppBase != nullptr)
         gAppBase->PlaySoundById(SOUND_BTN_CLK);
-    (void)name;
+    if (name == "btnStart") {
+        const sProfile* profile = CurrentProfile();
+        if (profile == nullptr)
+            return;
+        if (profile->mFirstPlay != 0) {
+            ShowDialog(new CLoadingLevelDialog("dlgLoadLevel", kDialogLoadLevel,
+                                               static_cast<std::int32_t>(ScreenSlot::Level),
+                                               static_cast<std::int32_t>(ScreenSlot::MainMenu)));
+        } else if (gGameApp != nullptr && !ShowEpisodeSlideOnce(static_cast<std::int32_t>(ScreenSlot::MainMenu))) {
+            gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::Map),
+                               static_cast<std::int32_t>(ScreenSlot::MainMenu));
+        }
+    } else if (name == "btnOptions") {
+        ShowDialog(new CDialogOptions("dlgOptions", kDialogOptions));
+    } else if (name == "btnExit") {
+        ShowDialog(new CDialogExit("dlgExit", kDialogExit));
+    } else if (name == "btnWelcome") {
+        ShowDialog(new CDialogPlayer("dlgPlayer", kDialogPlayer, nullptr));
+        mDialogOpen = 1;
+    } else if (name == "btnHighscore") {
+        ShowDialog(new CDialogHighscore("dlgScores", kDialogScores, 0));
+    } else if (name == "btnTrophy") {
+        ShowDialog(new CDialogTrophy("dlgTrophy", kDialogTrophy, CDialogTrophy::kAlbumOnly));
+    }
+}
+
+void CMainMenu::StartBackgroundEffect() {
+    cPoolEffect* effect = mEffects.FindFree();
+    const std::int32_t r1 = NextRandom15();
+    const std::int32_t r2 = NextRandom15();
+    const std::int32_t r3 = NextRandom15();
+    const std::int32_t r4 = NextRandom15();
+    if (effect == nullptr)
+        return;
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const float rotation = static_cast<float>(r1) * (kPi / 2.0f) / 32768.0f;
+    const std::int32_t hueA = (r2 * 255) >> 15;
+    const std::int32_t hueB = (r3 * 255) >> 15;
+    const std::int32_t duration = 4000 + ((r4 * 1200) >> 15);
+    Image* rays = gGameData != nullptr ? gGameData->GetImage(GameImage::RainbowRays) : nullptr;
+    effect->Start(rays, FloatPoint{160.0f, 110.0f}, duration, rotation, rotation + 2.0f * kPi, 200.0f, 200.0f,
+                  {hueB, 128, 128, 0}, {hueA, 128, 128, 128}, false, false);
+}
+
+void CMainMenu::Update() {
+    CBaseMenu::Update();
+    if (mDialogOpen != 0)
+        return;
+    if (mEffectCountdown > 0) {
+        mEffectCountdown -= kTickMs;
+    } else {
+        StartBackgroundEffect();
+        mEffectCountdown = kEffectInterval;
+    }
+    mHero.Update();
+    gParticleManager.Update();
+    mEffects.Update();
+    const bool faderIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
+    if (gShowHighScores != 0 && faderIdle) {
+        auto* scores = new CDialogHighscore("dlgScores", kDialogScores, AddHighScore());
+        scores->SetHighlight(true);
+        ShowDialog(scores);
+        gShowHighScores = 0;
+        return;
+    }
+    if (CurrentProfile() == nullptr && faderIdle) {
+        ShowDialog(new CDialogName("dlgName", kDialogName, nullptr));
+        mDialogOpen = 1;
+    }
+}
+
+void CMainMenu::Draw(Graphics& g) {
+    gGameGraphics = &g;
+    CBaseMenu::Draw(g);
+    g.SetColorizeImages(true);
+    g.SetDrawMode(0);
+    g.SetColor(Color(255, 255, 255, 255));
+    if (mLogoPresent != 0) {
+        if (mLogoHover != 0) {
+            const std::int32_t x = (mLogoLeft + mLogoRight) / 2 - mLogoHoverImage->GetCelWidth() / 2;
+            const std::int32_t y = (mLogoTop + mLogoBottom) / 2 - mLogoHoverImage->GetCelHeight() / 2;
+            g.DrawImage(mLogoHoverImage.get(), x, y);
+        } else {
+            g.DrawImage(mLogo.get(), mLogoLeft, mLogoTop);
+        }
+    }
+    mHero.Draw();
+    gParticleManager.Draw(g);
+    mEffects.Draw(g);
 }
 
 } // namespace Orvel

@@ -17,8 +17,12 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CMapMenu.h"
+#include "game/app/CShop.h"
+#include "game/app/CSlide.h"
 #include "game/app/DataRecords.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
 #include "game/app/Profiles.h"
@@ -26,12 +30,23 @@
 #include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
+#include "game/app/cTrophyProto.h"
+#include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
+#include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cGame.h"
+#include "game/level/cGameData.h"
+#include "game/level/cImageCache.h"
+#include "game/minigames/MiniGameTypes.h"
+#include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjMain.h"
@@ -49,20 +64,24 @@ namespace {
 constexpr const char* kMusicFiles[] = {"data/sound/music1.ogg", "data/sound/music2.ogg", "data/sound/music3.ogg",
                                        "data/sound/music4.ogg", "data/sound/menu.ogg"};
 constexpr std::int32_t kCursorKinds = 4;
+// The emitter particles of the menu and the effects.
+constexpr std::int32_t kParticlePool = 4000;
+constexpr std::int32_t kEmitterPool = 300;
 
 } // namespace
 
 GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environment)) {
     mColorDepth = 32;
+    BuildParticleSineTable();
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
+    mImageCache = std::make_unique<cImageCache>();
+    gImageCache = mImageCache.get();
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
+    RegisterMiniGameTypes();
+    cTrophyProto::RegisterType();
     // Font names of layouts are resource-id names; the fonts are bound before layouts are built.
-    GetObjectServices().findFont = [](const std::string& name, Font*& font) {
-        const ResourceId id = GetResourceIdByName(name);
-        if (id == ResourceId::NotFound || static_cast<std::int32_t>(id) >= kFontIdCount)
-            return false;
-        font = GetResourceById(id).font;
-        return true;
-    };
+    GetObjectServices().findFont = FindLayoutFont;
     BuildDescriptionData();
     mDebugKeysOn = false;
     mTest3DWanted = true;
@@ -87,6 +106,7 @@ GameApp::~GameApp() {
         GetWidgetManager().RemoveChild(mFader.get());
         mFader.reset();
     }
+    FreeParticleTemplates();
     DestroySoundBank();
     if (sProfile* profile = CurrentProfile()) {
         const std::uint8_t fullScreen = IsWindowed() ? 0 : 1;
@@ -103,6 +123,14 @@ GameApp::~GameApp() {
         mResourceManager->UnloadGroup("");
     UnbindResourceIds();
     FreeResourceImages();
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        mBuiltScreen.reset();
+    }
+    mGameData.reset();
+    if (gImageCache == mImageCache.get())
+        gImageCache = nullptr;
+    mImageCache.reset();
     RunExitActions();
     GetObjectServices().findFont = nullptr;
     if (gGameApp == this)
@@ -209,6 +237,10 @@ std::unique_ptr<Widget> GameApp::MakeScreen(ScreenSlot slot) {
             return std::make_unique<cIntroSplash>("mnSplash");
         case ScreenSlot::AdSplash:
             return std::make_unique<cAdSplash>("mnSplash");
+        case ScreenSlot::Slide:
+            return std::make_unique<CSlide>("mnSlide");
+        case ScreenSlot::Map:
+            return std::make_unique<CMapMenu>("mnMap");
         default:
             // The level and the shop come from the loading thread; the map and the slide
             // scenes are screens of their own.
@@ -224,7 +256,16 @@ void GameApp::OnLoadingFinished() {
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     if (mLoadMode != kLoadFirst) {
-        if (CLoadingLevelDialog* dialog = mLevelLoadingDialog.load())
+        TakeBuiltScreen();
+        CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
+        // A level that cannot run leaves the player where the menus are, with the reason.
+        if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
+            Platform::Diagnostics::Log("level refused: " + mLevelRefusal);
+            ShowMessageBox("This level cannot be played:\n" + mLevelRefusal, "Error", 0);
+            if (dialog != nullptr)
+                dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
+        }
+        if (dialog != nullptr)
             dialog->StartDisappear();
         return;
     }
@@ -240,6 +281,12 @@ void GameApp::RunLoadingThreadWork() {
         case kLoadFirst:
             RunFirstLoad();
             break;
+        case kLoadShop:
+            RunShopLoad();
+            break;
+        case kLoadLevel:
+            RunLevelLoad();
+            break;
         default:
             // The shop and the level are built by their own screens' loaders.
             Platform::Diagnostics::Log("loading: no loader for job " + std::to_string(mLoadMode.load()));
@@ -248,15 +295,73 @@ void GameApp::RunLoadingThreadWork() {
 }
 
 void GameApp::RunFirstLoad() {
+    LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
     PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
+    CreateParticleTemplates();
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     SetFirstLoadBar(0.5f);
+    gParticleManager.Init(kParticlePool, kEmitterPool);
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
+    LoadGameDatabase();
+    gTutorial.LoadSteps(cTutorial::kFolder);
     SetFirstLoadBar(1.0f);
+}
+
+void GameApp::LoadGameDatabase() {
+    mGameData = std::make_unique<cGameData>(*mImageCache);
+    gGameData = mGameData.get();
+    mGameData->LoadCommon(0.55f, 0.25f);
+    const sProfile* profile = CurrentProfile();
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadTasks();
+    mGameData->SetGoalFont(FONT_TEXT);
+}
+
+void GameApp::RunShopLoad() {
+    auto shop = std::make_unique<CShop>("mnShop");
+    shop->Setup();
+    KeepBuiltScreen(ScreenSlot::Shop, std::move(shop));
+}
+
+void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
+    const std::lock_guard lock(mBuiltScreenLock);
+    mBuiltScreen = std::move(screen);
+    mBuiltSlot = slot;
+}
+
+void GameApp::TakeBuiltScreen() {
+    std::unique_ptr<Widget> screen;
+    ScreenSlot slot = ScreenSlot::Shop;
+    {
+        const std::lock_guard lock(mBuiltScreenLock);
+        screen = std::move(mBuiltScreen);
+        slot = mBuiltSlot;
+    }
+    if (screen != nullptr)
+        mScreens->Put(slot, std::move(screen));
+}
+
+void GameApp::RunLevelLoad() {
+    mLevelRefusal.clear();
+    if (gGameData == nullptr) {
+        mLevelRefusal = "the game data is not loaded";
+        return;
+    }
+    auto level = std::make_unique<cGame>("mnGame");
+    gGame = level.get();
+    level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
+    level->CreateSceneAndQueues();
+    level->LoadLevelScene();
+    if (!level->SetupLevel()) {
+        mLevelRefusal = level->GetSetupError();
+        return; // the level clears gGame as it goes
+    }
+    KeepBuiltScreen(ScreenSlot::Level, std::move(level));
+    PlayEpisodeMusic();
 }
 
 void GameApp::LoadGameGroup() {
@@ -404,17 +509,41 @@ void GameApp::SetGameCursorImage(MemoryImage* image) {
         (void)display->SetCursorImage(image);
 }
 
-void GameApp::RunExitActions() {
-    if (FileExists("play.url")) {
-        const Platform::UrlOpener opener;
-        UrlLauncher launcher(opener);
-        (void)launcher.Start("play.url", false, Services().GetClock().TickCount());
+bool GameApp::OpenUrlInBrowser(const std::string& target, bool shutDownAfter) {
+    if (!mUrlLauncher) {
+        mUrlOpener = std::make_unique<Platform::UrlOpener>();
+        mUrlLauncher = std::make_unique<UrlLauncher>(*mUrlOpener);
     }
+    if (mUrlLauncher->IsPending(target))
+        return true;
+    return mUrlLauncher->Start(target, shutDownAfter, Services().GetClock().TickCount());
+}
+
+void GameApp::RunExitActions() {
+    if (FileExists("play.url"))
+        (void)OpenUrlInBrowser("play.url", false);
     if (FileExists("fscommand\\brelo.exe"))
         Platform::Diagnostics::Log("exit: fscommand\\brelo.exe is a Windows program and is not started");
 }
 
 // ---- Helpers of the screens ---------------------------------------------------------------------
+
+bool ShowEpisodeSlideOnce(std::int32_t slotToLeave) {
+    sProfile* profile = CurrentProfile();
+    if (profile == nullptr || gGameApp == nullptr)
+        return false;
+    const std::int32_t episode = profile->mEpisode;
+    if (episode < 0 || episode >= sProfile::kEpisodes)
+        return false;
+    // The first episode's story waits for its second level: the first one is the tutorial.
+    const std::int32_t firstLevel = episode == 0 ? 1 : 0;
+    if (profile->mLevel != firstLevel || profile->mSlideShown[static_cast<std::size_t>(episode)] != 0)
+        return false;
+    gSlideScene = episode;
+    gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::Slide), slotToLeave);
+    profile->mSlideShown[static_cast<std::size_t>(episode)] = 1;
+    return true;
+}
 
 void DrawPauseText(Graphics& g) {
     if (gPauseDim < 1)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/app/OrvelAppBase.h"
@@ -14,7 +15,13 @@
 namespace Orvel {
 
 class CFade;
+class cGameData;
 class CLoadingLevelDialog;
+class UrlLauncher;
+class cImageCache;
+namespace Platform {
+class UrlOpener;
+}
 class CLoadingMenuGame;
 class Graphics;
 class MemoryImage;
@@ -56,9 +63,14 @@ public:
     void PlayEpisodeMusic();
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
+    // Hands a web address or an Internet shortcut file to the browser; a second request for the
+    // target still pending is ignored. False when it could not be handed over.
+    bool OpenUrlInBrowser(const std::string& target, bool shutDownAfter);
 
     void StartLevelLoading();
     void StartShopLoading();
+    // Puts the screen the loading thread built into its slot (main thread, loading finished).
+    void TakeBuiltScreen();
     std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -85,6 +97,11 @@ protected:
     void ApplyProfileSettings(bool loaded);
     void StartFirstScreen();
     void RunFirstLoad();
+    void LoadGameDatabase();
+    void RunShopLoad();
+    // Hands a screen built on the loading thread to the main thread.
+    void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
+    void RunLevelLoad();
     void LoadGameGroup();
     void StartMenuMusic();
     void RunExitActions();
@@ -95,6 +112,18 @@ protected:
     std::atomic<std::int32_t> mLoadMode{kLoadFirst};
     std::int32_t mCurrentMusic = -1;
     std::string mStartFailure;
+    // The game's shared pictures (gImageCache), from construction to the end of destruction.
+    std::unique_ptr<cImageCache> mImageCache;
+    // Why the last level job refused its level; empty when it was built.
+    std::string mLevelRefusal;
+    std::unique_ptr<Platform::UrlOpener> mUrlOpener;
+    std::unique_ptr<UrlLauncher> mUrlLauncher;
+    // The game database (gGameData), built by the first load.
+    std::unique_ptr<cGameData> mGameData;
+    // A screen the loading thread built, until the main thread takes it.
+    std::mutex mBuiltScreenLock;
+    std::unique_ptr<Widget> mBuiltScreen;
+    ScreenSlot mBuiltSlot = ScreenSlot::Shop;
 };
 
 // The game's application, the same object as gAppBase; null outside its lifetime.
@@ -102,5 +131,9 @@ extern GameApp* gGameApp;
 
 // The pause text over the level and the minigames while gPauseDim is up.
 void DrawPauseText(Graphics& g);
+
+// The story slide of the current player's episode, once per player: at episode 0 level 1 or at
+// level 0 of a later episode. True when the slide screen was started (leaving the given slot).
+bool ShowEpisodeSlideOnce(std::int32_t slotToLeave);
 
 } // namespace Orvel

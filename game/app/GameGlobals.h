@@ -19,6 +19,8 @@ extern std::int32_t gMusicOverride;
 extern std::int32_t gFadeAlpha;
 // The slide scene the slide screen plays next.
 extern std::int32_t gSlideScene;
+// 1 after the last slide scene: the main menu then shows the high scores and clears it.
+extern std::int32_t gShowHighScores;
 // 0 loading, 1 first load finished, 2 the loading screen offered its continue button.
 extern std::atomic<std::int32_t> gStartupStage;
 // 1 while a level (or the shop after its load) is in play.

@@ -1,28 +1,44 @@
 #include "game/app/GameScript.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/widgets/WidgetManager.h"
 #include "game/ProgramSupport.h"
+#include "game/app/CBaseDialog.h"
 #include "game/app/CBaseMenu.h"
 #include "game/app/GameApp.h"
 #include "game/app/LoadingProgress.h"
+#include "game/app/ScreenSlots.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
+#include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
 
 namespace Orvel {
 
 namespace {
 
+// The screen or dialog in front: the last game screen or dialog of the widget tree.
+Widget* TopLayoutOwner(GameApp& app) {
+    Widget* top = nullptr;
+    for (Widget* child : app.GetWidgetManager().mChildren) {
+        if (dynamic_cast<CBaseMenu*>(child) != nullptr || dynamic_cast<CBaseDialog*>(child) != nullptr)
+            top = child;
+    }
+    return top;
+}
+
 bool NeedsArgument(const std::string& command) {
-    return command != "release" && command != "quit";
+    return command != "release" && command != "quit" && command != "enter";
 }
 
 bool IsKnown(const std::string& command) {
-    for (const char* known :
-         {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit"}) {
+    for (const char* known : {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit",
+                              "key", "type", "drag", "dialog", "nodialog", "enter", "move", "clickat", "go"}) {
         if (command == known)
             return true;
     }
@@ -35,6 +51,54 @@ bool IsShown(const sObj& object) {
         if (!node->mVisible)
             return false;
     }
+    return true;
+}
+
+// The virtual-key code of a key name; 0 for an unknown name.
+std::uint8_t KeyCode(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (name.size() >= 2 && name[0] == 'F') {
+        const int number = std::atoi(name.c_str() + 1);
+        if (number >= 1 && number <= 12)
+            return static_cast<std::uint8_t>(Platform::VK_F1 + number - 1);
+    }
+    const std::pair<const char*, std::uint8_t> named[] = {{"RETURN", Platform::VK_RETURN},
+                                                          {"ESCAPE", Platform::VK_ESCAPE},
+                                                          {"UP", Platform::VK_UP},
+                                                          {"DOWN", Platform::VK_DOWN}};
+    for (const auto& [text, code] : named) {
+        if (name == text)
+            return code;
+    }
+    return 0;
+}
+
+// Key-downs of the modifiers, the key, and the key-ups in reverse; false for an unknown key.
+bool PostKeys(Platform::EventSource& events, const std::string& spec) {
+    std::vector<std::uint8_t> modifiers;
+    std::string rest = spec;
+    bool alt = false;
+    for (const auto& [prefix, code] : {std::pair<std::string, std::uint8_t>{"ctrl+", Platform::VK_CONTROL},
+                                       {"alt+", Platform::VK_MENU},
+                                       {"shift+", Platform::VK_SHIFT}}) {
+        if (rest.starts_with(prefix)) {
+            modifiers.push_back(code);
+            alt = alt || code == Platform::VK_MENU;
+            rest = rest.substr(prefix.size());
+        }
+    }
+    const std::uint8_t key = KeyCode(rest);
+    if (key == 0)
+        return false;
+    const std::uint32_t down = alt ? Platform::WM_SYSKEYDOWN : Platform::WM_KEYDOWN;
+    const std::uint32_t up = alt ? Platform::WM_SYSKEYUP : Platform::WM_KEYUP;
+    for (const std::uint8_t modifier : modifiers)
+        events.Post({modifier == Platform::VK_MENU ? Platform::WM_SYSKEYDOWN : down, modifier, 0});
+    events.Post({down, key, 0});
+    events.Post({up, key, 0});
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        events.Post({*it == Platform::VK_MENU ? Platform::WM_SYSKEYUP : up, *it, 0});
     return true;
 }
 
@@ -109,12 +173,51 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         const sObj* object = FindOnTopScreen(app, arg);
         if (object == nullptr || !IsShown(*object))
             return false;
-        const std::intptr_t point = Platform::MakePointParam(static_cast<std::int32_t>(object->mCenter.x),
-                                                             static_cast<std::int32_t>(object->mCenter.y));
+        const auto x = static_cast<std::int32_t>(object->mCenter.x);
+        const auto y = static_cast<std::int32_t>(object->mCenter.y);
+        PostDrag(app, x, y, x, y);
+        return true;
+    }
+    if (step.command == "drag") {
+        std::stringstream words(arg);
+        std::string name;
+        float fraction = 0.0f;
+        if (!(words >> name >> fraction)) {
+            mFailure = "script step \"drag " + arg + "\" needs a name and a fraction";
+            return false;
+        }
+        const sObj* object = FindOnTopScreen(app, name);
+        if (object == nullptr || !IsShown(*object))
+            return false;
+        const auto& corners = object->mQuad.corners;
+        const auto x = static_cast<std::int32_t>(corners[0].x + (corners[1].x - corners[0].x) * fraction);
+        PostDrag(app, static_cast<std::int32_t>(object->mCenter.x), static_cast<std::int32_t>(object->mCenter.y), x,
+                 static_cast<std::int32_t>(object->mCenter.y));
+        return true;
+    }
+    if (step.command == "dialog") {
+        const auto* dialog = dynamic_cast<const CBaseDialog*>(app.FindDialog(std::atoi(arg.c_str())));
+        return dialog != nullptr && TopLayoutOwner(app) == dialog && !dialog->Fader().IsRunning();
+    }
+    if (step.command == "nodialog")
+        return app.FindDialog(std::atoi(arg.c_str())) == nullptr;
+    if (step.command == "enter") {
+        // What the keyboard delivers for Enter: the key and its character.
         Platform::EventSource& events = app.Services().Events();
-        events.Post({Platform::WM_MOUSEMOVE, 0, point});
-        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
-        events.Post({Platform::WM_LBUTTONUP, 0, point});
+        events.Post({Platform::WM_KEYDOWN, Platform::VK_RETURN, 0});
+        events.Post({Platform::WM_CHAR, 13, 0});
+        events.Post({Platform::WM_KEYUP, Platform::VK_RETURN, 0});
+        return true;
+    }
+    if (step.command == "move" || step.command == "clickat") {
+        if (!PostMouse(app, arg, step.command == "clickat"))
+            mFailure = "the point " + arg + " is not X,Y";
+        return mFailure.empty();
+    }
+    if (step.command == "go") {
+        if (!app.IsFaderIdle())
+            return false;
+        app.SwitchTo(std::atoi(arg.c_str()), TopScreenSlot(app));
         return true;
     }
     if (step.command == "hold")
@@ -130,6 +233,16 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
             mFailure = "the screenshot " + arg + " could not be saved";
         return mFailure.empty();
     }
+    if (step.command == "key") {
+        if (!PostKeys(app.Services().Events(), arg))
+            mFailure = "unknown key \"" + arg + "\"";
+        return mFailure.empty();
+    }
+    if (step.command == "type") {
+        for (const char c : arg)
+            app.Services().Events().Post({Platform::WM_CHAR, static_cast<std::uint8_t>(c), 0});
+        return true;
+    }
     if (step.command == "frames")
         return mWaited + 1 >= std::atoi(arg.c_str());
     if (step.command == "quit") {
@@ -140,14 +253,66 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
     return false;
 }
 
-sObj* GameScript::FindOnTopScreen(GameApp& app, std::string_view name) {
-    // The screen in front: the last screen child of the widget tree that is a game screen.
-    CBaseMenu* top = nullptr;
+std::int32_t GameScript::TopScreenSlot(GameApp& app) {
+    const Widget* top = nullptr;
     for (Widget* child : app.GetWidgetManager().mChildren) {
-        if (auto* screen = dynamic_cast<CBaseMenu*>(child))
-            top = screen;
+        if (dynamic_cast<CBaseMenu*>(child) != nullptr)
+            top = child;
     }
-    return top == nullptr ? nullptr : top->Find(name);
+    for (std::int32_t slot = 0; slot < kScreenSlotCount; ++slot) {
+        if (top != nullptr && app.GetScreen(static_cast<ScreenSlot>(slot)) == top)
+            return slot;
+    }
+    return -1;
+}
+
+bool GameScript::PostMouse(GameApp& app, std::string_view argument, bool click) {
+    const std::size_t comma = argument.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    const std::string xText(argument.substr(0, comma));
+    const std::string yText(argument.substr(comma + 1));
+    char* end = nullptr;
+    const long x = std::strtol(xText.c_str(), &end, 10);
+    if (end == xText.c_str() || *end != '\0')
+        return false;
+    const long y = std::strtol(yText.c_str(), &end, 10);
+    if (end == yText.c_str() || *end != '\0')
+        return false;
+    const IntPoint at =
+        app.GetWidgetManager().WindowPointOf(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    const std::intptr_t point = Platform::MakePointParam(at.mX, at.mY);
+    Platform::EventSource& events = app.Services().Events();
+    events.Post({Platform::WM_MOUSEMOVE, 0, point});
+    if (click) {
+        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
+        events.Post({Platform::WM_LBUTTONUP, 0, point});
+    }
+    return true;
+}
+
+sObj* GameScript::FindOnTopScreen(GameApp& app, std::string_view name) {
+    Widget* top = TopLayoutOwner(app);
+    if (auto* screen = dynamic_cast<CBaseMenu*>(top))
+        return screen->Find(name);
+    // A dialog takes clicks only once it has fully appeared.
+    if (auto* dialog = dynamic_cast<CBaseDialog*>(top); dialog != nullptr && !dialog->Fader().IsRunning())
+        return dialog->Find(name);
+    return nullptr;
+}
+
+void GameScript::PostDrag(GameApp& app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    // Posted messages carry client-area points: logical points go through the window's scaling.
+    const auto param = [&app](std::int32_t x, std::int32_t y) {
+        const IntPoint at = app.GetWidgetManager().WindowPointOf(x, y);
+        return Platform::MakePointParam(at.mX, at.mY);
+    };
+    Platform::EventSource& events = app.Services().Events();
+    events.Post({Platform::WM_MOUSEMOVE, 0, param(x0, y0)});
+    events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, param(x0, y0)});
+    if (x1 != x0 || y1 != y0)
+        events.Post({Platform::WM_MOUSEMOVE, Platform::MK_LBUTTON, param(x1, y1)});
+    events.Post({Platform::WM_LBUTTONUP, 0, param(x1, y1)});
 }
 
 } // namespace Orvel

@@ -20,12 +20,22 @@ class Window;
 // benchmark): steps separated by ';', each taken on a presented frame once its condition holds.
 //   screen N      wait until screen slot N exists and no screen fade runs
 //   shown N       wait for the first frame with screen slot N (its fade-in may still run)
-//   visible NAME  wait until the top screen's object NAME is visible
-//   click NAME    click the middle of the top screen's object NAME
+//   visible NAME  wait until the top screen's (or dialog's) object NAME is visible
+//   click NAME    click the middle of the top screen's (or fully shown dialog's) object NAME
+//   drag NAME F   press the middle of the object NAME and drag to F (0..1) of its width
+//   dialog N      wait until dialog N is in front and fully shown
+//   nodialog N    wait until no dialog N is open
+//   enter         press the Enter key (its character included)
+//   move X,Y      move the mouse to the screen point (X, Y)
+//   clickat X,Y   click at the screen point (X, Y)
+//   go N          switch from the top screen to screen slot N through the fader
 //   hold F        the first load stops once its bar reaches F ...
 //   bar F         ... wait until the bar shows at least F
 //   release       ... and lets it go on
 //   shot FILE     save what the window shows
+//   key KEYS      press and release a key with modifiers: "F3", "shift+F11", "ctrl+alt+D",
+//                 "RETURN", "ESCAPE", "UP", "DOWN", a letter or a digit
+//   type TEXT     type the characters of TEXT
 //   frames N      wait N frames
 //   quit          end the game
 // A step that waits for more than 6000 frames fails the script.
@@ -55,7 +65,13 @@ public:
 private:
     // True when the step was taken.
     bool Take(const Step& step, GameApp& app, Platform::Window& window);
+    // The object of the screen or dialog in front; null while that dialog still fades.
     static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
+    // Posts a mouse press at a logical point, moved to a second point and released there.
+    static void PostDrag(GameApp& app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    static std::int32_t TopScreenSlot(GameApp& app);
+    // Posts the mouse messages for a screen point; false when the argument is no "X,Y".
+    static bool PostMouse(GameApp& app, std::string_view argument, bool click);
 
     std::vector<Step> mSteps;
     std::vector<double> mStepTimes;

@@ -1,10 +1,6 @@
 #pragma once
 
-class sObj;
-
 namespace Orvel {
-
-class Graphics;
 
 // What the loading thread reports and the loading views show. The thread only stores the
 // values; the loading screen and the level-loading dialog read them in their updates, so
@@ -18,9 +14,6 @@ void SetLoadingProgress(float fraction);
 float LoadingProgress();
 // Both back to 0 before a new job.
 void ResetLoadingProgress();
-
-// The fill of a loading view's bar object: its quad's left part, value 0..1 of its width.
-void DrawBarFill(Graphics& g, const sObj& bar, float value);
 
 // For scripted runs: the first load stops when its bar reaches the value (the loading
 // thread waits in SetFirstLoadBar) until it is released. Released also at shut-down.

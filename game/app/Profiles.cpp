@@ -2,6 +2,7 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/cUpgradeList.h"
 #include "platform/MessageBoxes.h"
 
 namespace Orvel {
@@ -24,7 +25,8 @@ bool SaveProfiles() {
 }
 
 bool CreateProfile(std::u16string_view name) {
-    return gProfiles.Create(name, gFullScreen, gCustomCursors);
+    return gProfiles.Create(name, gFullScreen, gCustomCursors,
+                            [](sProfile& profile) { ResetAllUpgradeLevels(profile); });
 }
 
 void SelectProfile(std::u16string_view name) {

@@ -191,6 +191,14 @@ Font* FindFontByName(std::string_view name) {
     return id == ResourceId::NotFound ? nullptr : GetResourceById(id).font;
 }
 
+bool FindLayoutFont(const std::string& name, Font*& font) {
+    const ResourceId id = GetResourceIdByName(name);
+    if (id == ResourceId::NotFound || static_cast<std::int32_t>(id) >= kFontIdCount)
+        return false;
+    font = GetResourceById(id).font;
+    return true;
+}
+
 bool BindLoadingFonts(ResourceManager& resources) {
     return BindInNameOrder(
         true, [&](const IdEntry& entry) { *entry.font = resources.GetFontOrThrow(std::string(entry.name)); });

@@ -125,6 +125,9 @@ std::string_view GetResourceNameById(std::int32_t id);
 ResourceId GetResourceIdByName(std::string_view name);
 // The font of a font name, null for any other name or before the fonts are bound.
 Font* FindFontByName(std::string_view name);
+// The object layer's font lookup: false when the name is no font name; the font is null
+// before the fonts are bound.
+bool FindLayoutFont(const std::string& name, Font*& font);
 
 // Fill the variables from the loaded groups; false at the first name the manager lacks
 // (the variables bound before it keep their values).

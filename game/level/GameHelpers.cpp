@@ -215,7 +215,9 @@ bool PolygonsIntersect(std::span<const FloatPoint> a, std::span<const FloatPoint
                        const FloatPoint& velocity, FloatPoint& normal, float& time) {
     if (a.size() < 2 || b.size() < 2)
         return false;
+    // One allocation: hit tests call this for every object under the pointer.
     std::vector<FloatPoint> axes;
+    axes.reserve(a.size() + b.size() + 2);
     AddEdgeAxes(a, axes);
     AddEdgeAxes(b, axes);
     if (b.size() == 2)

@@ -31,4 +31,92 @@ std::int32_t FindNameIndex(std::span<const std::string_view> names, std::string_
     return found == names.end() ? 0 : static_cast<std::int32_t>(found - names.begin());
 }
 
+std::int32_t CarryOfOrder(std::int32_t order) {
+    switch (order) {
+        case kOrderFood:
+        case kOrderFoodBack:
+            return kCarryFood;
+        case kOrderBook:
+            return kCarryBook;
+        case kOrderNotebook:
+            return kCarryNotebook;
+        case kOrderPelmen:
+        case kOrderCruasan:
+            return kCarryPelmen;
+        case kOrderCarver:
+            return kCarryCurver;
+        case kOrderFruits:
+            return kCarryFruits2;
+        case kOrderCoconut:
+            return kCarryFruits1;
+        case kOrderPan:
+            return kCarryPancake;
+        case kOrderBlender:
+            return kCarryCoctail;
+        case kOrderShashlik:
+            return kCarryShashlik;
+        case kOrderCookies:
+            return kCarryCookies;
+        case kOrderBento:
+            return kCarryBento;
+        default:
+            return kCarryNone;
+    }
+}
+
+const char* WasteOf(std::int32_t order) {
+    switch (order) {
+        case kOrderFood:
+        case kOrderFoodBack:
+        case kOrderPelmen:
+        case kOrderCarver:
+        case kOrderCruasan:
+        case kOrderPan:
+        case kOrderShashlik:
+        case kOrderCookies:
+            return "plate_trash";
+        case kOrderFruits:
+            return "fruits_trash";
+        case kOrderCoconut:
+            return "coconut_trash";
+        case kOrderBlender:
+            return "blender_trash";
+        default:
+            return "";
+    }
+}
+
+bool IsEatenOrder(std::int32_t order) {
+    switch (order) {
+        case kOrderFood:
+        case kOrderFoodBack:
+        case kOrderPelmen:
+        case kOrderCarver:
+        case kOrderFruits:
+        case kOrderCruasan:
+        case kOrderCoconut:
+        case kOrderPan:
+        case kOrderBlender:
+        case kOrderShashlik:
+        case kOrderCookies:
+        case kOrderBento:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsServiceOrder(std::int32_t order) {
+    switch (order) {
+        case kOrderTable:
+        case kOrderKaraoke:
+        case kOrderBill:
+        case kOrderCharge:
+        case kOrderClean:
+            return true;
+        default:
+            return false;
+    }
+}
+
 } // namespace Orvel

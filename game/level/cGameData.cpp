@@ -65,6 +65,9 @@ cGameData::~cGameData() {
         Release(image);
     for (Image*& image : mTrophyPhotos)
         Release(image);
+    for (cAnimClip& clip : mMoneyClips)
+        Release(clip.image);
+    Release(mRatingStarClip.image);
     if (gGameData == this)
         gGameData = nullptr;
 }
@@ -89,6 +92,11 @@ void cGameData::ReadIcon(cMiscIcon& icon, const std::string& section) {
     icon.image = Acquire(ReadIniString(kMiscFile, section, "image"), 1);
     icon.x = ReadIniFloat(kMiscFile, section, "x");
     icon.y = ReadIniFloat(kMiscFile, section, "y");
+}
+
+void cGameData::ReadClip(cAnimClip& clip, const char* file, const std::string& section) {
+    Release(clip.image);
+    ReadAnimClip(clip, mCache, file, section);
 }
 
 void cGameData::LoadCommon(float progressFrom, float progressSpan) {
@@ -124,6 +132,9 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
         Release(mTrophyPhotos[i]);
         mTrophyPhotos[i] = Acquire("DATA\\IMAGES\\TROPHY\\foto" + std::to_string(i) + ".tga", 1);
     }
+    for (std::size_t i = 0; i < mMoneyClips.size(); ++i)
+        ReadClip(mMoneyClips[i], kMoneyClipFile, "money" + std::to_string(i));
+    ReadClip(mRatingStarClip, kMiscFile, "rating_star");
     mCache.SetKeepMode(false);
 
     mThousandsSeparator = GetText("txtThousandDot");
@@ -176,6 +187,10 @@ Image* cGameData::GetOrderImage(std::int32_t order) const {
     return order >= 0 && order < static_cast<std::int32_t>(mOrderImages.size())
                ? mOrderImages[static_cast<std::size_t>(order)]
                : nullptr;
+}
+
+const cAnimClip* cGameData::GetMoneyClip(std::int32_t i) const {
+    return i >= 0 && i < kMoneyClipCount ? &mMoneyClips[static_cast<std::size_t>(i)] : nullptr;
 }
 
 const cEpisodeFood* cGameData::GetFood(std::int32_t i) const {

@@ -2,6 +2,7 @@
 
 #include "game/level/GameImages.h"
 #include "game/level/ProtoRegistry.h"
+#include "game/level/cAnimClip.h"
 #include "game/level/cTask.h"
 
 #include <array>
@@ -47,6 +48,8 @@ public:
     static constexpr const char* kMiscFile = "DATA\\OBJECTS\\MISC\\misc.ini";
     static constexpr const char* kCommonProtoFile = "DATA\\MAPS\\common.prt";
     static constexpr const char* kCookFile = "DATA\\OBJECTS\\COOK\\cook.ini";
+    static constexpr const char* kMoneyClipFile = "DATA\\FX\\money.ini";
+    static constexpr std::int32_t kMoneyClipCount = 2;
 
     // The cook's prototype is not made by type name: its class registers here.
     static void SetCookProtoCreator(ProtoCreator creator);
@@ -76,6 +79,9 @@ public:
     // Null for an order id outside 0..25.
     Image* GetOrderImage(std::int32_t order) const;
     Image* GetTrophyPhoto(std::int32_t i) const { return mTrophyPhotos.at(static_cast<std::size_t>(i)); }
+    // The coin clips "money0" and "money1"; null for another index.
+    const cAnimClip* GetMoneyClip(std::int32_t i) const;
+    const cAnimClip& GetRatingStarClip() const { return mRatingStarClip; }
     // Null for an index outside 0..5.
     const cEpisodeFood* GetFood(std::int32_t i) const;
     const std::u16string& GetThousandsSeparator() const { return mThousandsSeparator; }
@@ -95,6 +101,7 @@ private:
     Image* Acquire(const std::string& path, std::int32_t rows);
     void Release(Image*& image);
     void ReadIcon(cMiscIcon& icon, const std::string& section);
+    void ReadClip(cAnimClip& clip, const char* file, const std::string& section);
 
     cImageCache& mCache;
     std::unique_ptr<cGenericProto> mCookProto;
@@ -108,6 +115,8 @@ private:
     std::array<Image*, 26> mOrderImages{};
     std::array<cEpisodeFood, kFoodCount> mFoods{};
     std::array<Image*, kGameImageCount> mImages{};
+    std::array<cAnimClip, kMoneyClipCount> mMoneyClips{};
+    cAnimClip mRatingStarClip;
     std::array<Image*, kTrophyPhotoCount> mTrophyPhotos{};
     std::u16string mThousandsSeparator;
     std::u16string mTimeSeparator;

@@ -107,7 +107,7 @@ std::unique_ptr<cSceneObject> cScene::CreateObjectFromIni(const std::string& fil
     std::unique_ptr<cSceneObject> object = CreateObject(type);
     if (!object)
         return nullptr;
-    object->SetIdentity(++mLastObjectId, type);
+    object->SetIdentity(TakeObjectId(), type);
     object->SetName(section);
     object->SetScene(this);
     object->ReadIni(file, section);
@@ -119,7 +119,7 @@ cSceneObject* cScene::Spawn(std::uint8_t typeId, const std::string& subType, con
     std::unique_ptr<cSceneObject> object = CreateObject(typeId);
     if (!object)
         return nullptr;
-    object->SetIdentity(++mLastObjectId, typeId);
+    object->SetIdentity(TakeObjectId(), typeId);
     object->SetScene(this);
     object->SetSubType(subType);
     object->SetName(name);
@@ -127,6 +127,13 @@ cSceneObject* cScene::Spawn(std::uint8_t typeId, const std::string& subType, con
     cSceneObject* spawned = object.get();
     (mLoaded ? mPending : mLayers[kObjectLayer]).push_back(std::move(object));
     return spawned;
+}
+
+cSceneObject* cScene::Adopt(std::unique_ptr<cSceneObject> object, std::size_t layer) {
+    cSceneObject* adopted = object.get();
+    mLastObjectId = std::max(mLastObjectId, adopted->GetId());
+    mLayers[std::min(layer, kLayerCount - 1)].push_back(std::move(object));
+    return adopted;
 }
 
 void cScene::TickWaitTimers() {

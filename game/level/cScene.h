@@ -15,6 +15,7 @@
 namespace Orvel {
 
 class cGenericProto;
+class cLevelServices;
 
 // The cafe location of a level or of the shop: four object layers read from the level files, the
 // walk grid and its path finder. It owns its objects, updates them, deletes the dead ones, draws
@@ -52,6 +53,11 @@ public:
     // A new object during play: into the object layer before the scene has loaded, afterwards
     // into the pending list until the next Update. Null when no class can be made.
     cSceneObject* Spawn(std::uint8_t typeId, const std::string& subType, const std::string& name);
+    // Takes an object made elsewhere (a restored one keeps its id) into a layer; later objects
+    // get ids above it.
+    cSceneObject* Adopt(std::unique_ptr<cSceneObject> object, std::size_t layer);
+    // The id of the next object made (the first is 1).
+    std::int32_t TakeObjectId() { return ++mLastObjectId; }
 
     void TickWaitTimers();
     void Update();
@@ -80,6 +86,9 @@ public:
     bool GetShowHidden() const { return mShowHidden; }
     void SetShowHidden(bool show) { mShowHidden = show; }
     FloatPoint GetViewpoint() const { return mViewpoint; }
+    // The running level that plays in this scene; null in the shop and before a level starts.
+    cLevelServices* GetLevel() const { return mLevel; }
+    void SetLevel(cLevelServices* level) { mLevel = level; }
 
 private:
     void LoadLayer(std::size_t layer, const std::string& file, float progressBase, float progressStep);
@@ -100,6 +109,7 @@ private:
     Color mBehindWindowColor{0, 0, 0, 255};
     bool mShowHidden = false;
     std::int32_t mLastObjectId = 0;
+    cLevelServices* mLevel = nullptr;
 };
 
 // The level's and the shop's way to load a scene.

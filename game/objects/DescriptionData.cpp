@@ -5,10 +5,22 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 #include "game/objects/sEffectTarget.h"
+#include "game/objects/sObjBaloon.h"
+#include "game/objects/sObjButton.h"
+#include "game/objects/sObjCheck.h"
+#include "game/objects/sObjCloud.h"
+#include "game/objects/sObjEditBox.h"
+#include "game/objects/sObjEff.h"
 #include "game/objects/sObjGameSprite.h"
+#include "game/objects/sObjLeaf.h"
+#include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
+#include "game/objects/sObjProgress.h"
+#include "game/objects/sObjSky.h"
+#include "game/objects/sObjSlideBar.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
+#include "game/objects/sObjWater.h"
 #include "platform/Diagnostics.h"
 
 #include <algorithm>
@@ -159,10 +171,34 @@ std::unique_ptr<sObj> CreateObjectByType(const NodeHeader& header) {
             return std::make_unique<sObjMain>();
         case 3:
             return std::make_unique<sObjSprite>();
+        case 4:
+            return std::make_unique<sObjButton>();
         case 5:
             return std::make_unique<sObjText>();
+        case 6:
+            return std::make_unique<sObjProgress>();
         case 7:
             return std::make_unique<sObjGameSprite>();
+        case 8:
+            return std::make_unique<sObjEditBox>();
+        case 9:
+            return std::make_unique<sObjWater>();
+        case 10:
+            return std::make_unique<sObjListbox>();
+        case 11:
+            return std::make_unique<sObjCheck>();
+        case 12:
+            return std::make_unique<sObjSlideBar>();
+        case 13:
+            return std::make_unique<sObjCloud>();
+        case 14:
+            return std::make_unique<sObjLeaf>();
+        case 15:
+            return std::make_unique<sObjEff>();
+        case 16:
+            return std::make_unique<sObjBaloon>();
+        case 17:
+            return std::make_unique<sObjSky>();
         default:
             return std::make_unique<sObj>();
     }
@@ -324,4 +360,36 @@ void DestroyObjects(sObjList& list) {
         object.reset();
     }
     list.clear();
+}
+
+void UpdateObjects(const sObjList& list, std::int32_t updateCounter) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->Update(updateCounter);
+}
+
+void SendMouseMove(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->MouseMove(x, y);
+}
+
+void SendMouseMoveAndDrag(const sObjList& list, std::int32_t x, std::int32_t y) {
+    for (const std::unique_ptr<sObj>& object : list) {
+        object->MouseMove(x, y);
+        object->MouseDrag(x, y);
+    }
+}
+
+void SendKeyDown(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyDown(keyCode);
+}
+
+void SendKeyUp(const sObjList& list, std::int32_t keyCode) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyUp(keyCode);
+}
+
+void SendKeyChar(const sObjList& list, char16_t character) {
+    for (const std::unique_ptr<sObj>& object : list)
+        object->KeyChar(character);
 }

@@ -64,6 +64,16 @@ void LinkAnimationObjects(sObjList& list);
 // Releases every object's images, deletes the objects and empties the list.
 void DestroyObjects(sObjList& list);
 
+// What a screen or dialog hands to every object of its list, in layout order. Keys and
+// characters reach every object whatever holds the focus: every edit box of a layout types.
+void UpdateObjects(const sObjList& list, std::int32_t updateCounter);
+void SendMouseMove(const sObjList& list, std::int32_t x, std::int32_t y);
+// A move and then a drag to each object in turn.
+void SendMouseMoveAndDrag(const sObjList& list, std::int32_t x, std::int32_t y);
+void SendKeyDown(const sObjList& list, std::int32_t keyCode);
+void SendKeyUp(const sObjList& list, std::int32_t keyCode);
+void SendKeyChar(const sObjList& list, char16_t character);
+
 // The readers of one layout block, for tests and tools: NodeHeader from 64 bytes, and the
 // nodes of a block into a list. ParseLayoutBlock is false (list unchanged) for a damaged block.
 bool ReadNodeHeader(std::span<const std::uint8_t> bytes, NodeHeader& header);

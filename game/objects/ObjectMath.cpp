@@ -1,5 +1,6 @@
 #include "game/objects/ObjectMath.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -105,4 +106,27 @@ void AffineMatrix2D::SetRotation(float angle) {
 void AffineMatrix2D::TransformPoints(std::span<Orvel::FloatPoint> points) const {
     for (std::size_t i = points.size(); i-- > 0;)
         points[i] = TransformPoint(points[i]);
+}
+
+bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Orvel::FloatPoint& a = quad.corners[i];
+        const Orvel::FloatPoint& b = quad.corners[(i + 1) % 4];
+        // The side test runs wider than float and is rounded once, so a point on an edge
+        // comes out as exactly 0.
+        const double side = (double{y} - a.y) * (double{b.x} - a.x) - (double{x} - a.x) * (double{b.y} - a.y);
+        if (static_cast<float>(side) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+std::uint8_t ColorByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+std::int32_t TruncateCoordinate(float value) {
+    if (!(value == value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/FloatQuad.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +30,16 @@ float FastInvSqrt(float x);
 float FloatPointLength(const Orvel::FloatPoint& p);
 float FloatPointDistance(const Orvel::FloatPoint& a, const Orvel::FloatPoint& b);
 void FloatPointSetLength(Orvel::FloatPoint& p, float length);
+
+// A colour channel of the data as a byte, clamped to 0..255.
+std::uint8_t ColorByte(std::int32_t value);
+// A coordinate truncated toward zero; data far beyond any screen (or not a number) clamps
+// instead of overflowing the conversion.
+std::int32_t TruncateCoordinate(float value);
+
+// True inside or on the border of a convex quad whose corners run clockwise on the screen
+// (top-left, top-right, bottom-right, bottom-left with y growing downwards).
+bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y);
 
 // Nine floats, three rows; (x, y) maps to (m0 x + m1 y + m6, m3 x + m4 y + m7).
 struct AffineMatrix2D {

@@ -1,5 +1,11 @@
 #include "game/objects/sObj.h"
 
+#include "engine/graphics/Graphics.h"
+#include "game/objects/ObjectMath.h"
+#include "game/objects/TextNumbers.h"
+
+#include <algorithm>
+
 namespace {
 
 Orvel::FloatPoint QuadCentre(const Orvel::FloatQuad& quad) {
@@ -44,6 +50,16 @@ bool sObj::GiveFocusTo(sObj* other) {
     return other->TakeFocus();
 }
 
+bool sObj::RequestFocus(bool takeFreeFocus) {
+    if (mParent == nullptr)
+        return false;
+    if (sObj* focused = mParent->mFocusedChild)
+        (void)focused->GiveFocusTo(this);
+    else if (takeFreeFocus)
+        (void)TakeFocus();
+    return mParent->mFocusedChild == this;
+}
+
 void sObj::UpdateCenter() {
     mCenter = QuadCentre(mQuad);
 }
@@ -85,6 +101,32 @@ sAnimation* sObj::FindAnimation(std::string_view name) {
 
 bool sObj::HasAnimation(std::string_view name) {
     return FindAnimation(name) != nullptr;
+}
+
+bool sObj::ReadColourProperty(const sProperty& property) {
+    if (property.key == "_colObj") {
+        const std::int32_t n = Orvel::TextToInt(property.value);
+        mRed = n & 255;
+        mGreen = (n >> 8) & 255;
+        mBlue = (n >> 16) & 255;
+        return true;
+    }
+    if (property.key == "_iAlph") {
+        mAlpha = Orvel::TextToInt(property.value);
+        return true;
+    }
+    return false;
+}
+
+void sObj::SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const {
+    graphics.SetColorARGB(ColorByte(alpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+}
+
+const Orvel::FloatQuad& sObj::PoseQuad() {
+    if (!IsPlaying())
+        return mQuad;
+    ApplyCurrentFrame();
+    return mSavedQuad;
 }
 
 std::string GetProperty(const sObj* object, std::string_view key) {

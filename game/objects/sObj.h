@@ -26,8 +26,13 @@ class sObj {
 public:
     sObj() = default;
     sObj(const sObj&) = default;
+    // A copy owns its own name, properties and animations, shares the parent, listener and
+    // linked objects, and plays on from the same frame in its own animation list.
     sObj& operator=(const sObj&) = default;
     virtual ~sObj();
+
+    // The node part of another node onto this one; a subclass keeps its own members.
+    void CopyFrom(const sObj& other) { sObj::operator=(other); }
 
     virtual std::uint32_t GetUserData() const { return mUserData; }
     virtual void SetUserData(std::uint32_t value) { mUserData = value; }
@@ -85,6 +90,22 @@ public:
     virtual void StartSoundCue() {}
     // The effect side of an effect node; none for every other node.
     virtual sEffectTarget* AsEffectTarget() { return nullptr; }
+
+    // Reads "_colObj" (red bits 0-7, green 8-15, blue 16-23) and "_iAlph"; true when the
+    // property was one of them.
+    bool ReadColourProperty(const sProperty& property);
+    // The node's colour and alpha as the drawing colour, each clamped to 0..255.
+    void SetDrawColour(Orvel::Graphics& graphics) const { SetDrawColour(graphics, mAlpha); }
+    // The same with another alpha.
+    void SetDrawColour(Orvel::Graphics& graphics, std::int32_t alpha) const;
+    bool HasFocus() const { return mParent != nullptr && mParent->mFocusedChild == this; }
+    // The quad the node is drawn on: the animated one while an animation plays (brought up
+    // to date here), else its own.
+    const Orvel::FloatQuad& PoseQuad();
+    // The hover focus rule of a node under the pointer: the parent's focused child decides
+    // (GiveFocusTo); with no focused child the node takes the free focus itself when it may.
+    // True when the node holds its parent's focus afterwards.
+    bool RequestFocus(bool takeFreeFocus = true);
 
     sAnimation* CurrentAnimation() {
         return mCurrentAnimation >= 0 && static_cast<std::size_t>(mCurrentAnimation) < mAnimations.size()

@@ -2,18 +2,11 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextNumbers.h"
 
 #include <algorithm>
-
-namespace {
-
-std::uint8_t ColorByte(std::int32_t value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
-} // namespace
 
 sObjSprite::sObjSprite(const sObjSprite& other) : sObj(other) {
     *this = other;
@@ -52,15 +45,10 @@ void sObjSprite::AcquireImage(const std::string& key) {
 
 bool sObjSprite::ReadSpriteProperty(const sProperty& property) {
     const std::string& value = property.value;
+    if (ReadColourProperty(property))
+        return true;
     if (property.key == "_keyImg") {
         AcquireImage(value);
-    } else if (property.key == "_colObj") {
-        const std::int32_t n = Orvel::TextToInt(value);
-        mRed = n & 255;
-        mGreen = (n >> 8) & 255;
-        mBlue = (n >> 16) & 255;
-    } else if (property.key == "_iAlph") {
-        mAlpha = Orvel::TextToInt(value);
     } else if (property.key == "_sModeDraw") {
         mAdditive = value != "NORMAL";
     } else {
@@ -124,14 +112,10 @@ void sObjSprite::ReleaseImages() {
 
 const Orvel::FloatQuad& sObjSprite::PrepareDraw(Orvel::Graphics& graphics) {
     graphics.SetColorizeImages(true);
-    graphics.SetColorARGB(ColorByte(mAlpha), ColorByte(mRed), ColorByte(mGreen), ColorByte(mBlue));
+    SetDrawColour(graphics);
     if (mAdditive)
         graphics.SetDrawMode(1);
-    if (IsPlaying()) {
-        ApplyCurrentFrame();
-        return mSavedQuad;
-    }
-    return mQuad;
+    return PoseQuad();
 }
 
 void sObjSprite::Draw(Orvel::Graphics& graphics) {

@@ -19,6 +19,8 @@ public:
     // A copy shares the image and counts as one more user of its resource.
     sObjSprite(const sObjSprite& other);
     sObjSprite& operator=(const sObjSprite& other);
+    using sObj::CopyFrom;
+    void CopyFrom(const sObjSprite& other) { *this = other; }
     ~sObjSprite() override = default;
 
     void Init() override;

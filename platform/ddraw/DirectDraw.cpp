@@ -145,6 +145,18 @@ std::int32_t DirectDraw::GetMonitorFrequency(std::uint32_t& hz) const {
     return DDResult::kOk;
 }
 
+std::int32_t DirectDraw::GetAvailableVidMem(std::uint32_t caps, std::uint32_t& total, std::uint32_t& free) const {
+    if ((caps & DDCaps::kVideoMemory) == 0) {
+        return DDResult::kInvalidParams;
+    }
+    const auto clamp = [](std::int64_t bytes) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, 0xFFFFFFFF));
+    };
+    total = clamp(mDevice.TotalVideoMemory());
+    free = clamp(mDevice.FreeVideoMemory());
+    return DDResult::kOk;
+}
+
 std::int32_t DirectDraw::FlipToGDISurface() {
     mDevice.LogCall("FlipToGDISurface");
     if (const auto primary = mPrimary.lock()) {

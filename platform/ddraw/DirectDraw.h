@@ -62,6 +62,9 @@ public:
     [[nodiscard]] std::int32_t CreateSurface(const SurfaceDesc& desc, std::shared_ptr<DirectDrawSurface>& out);
     [[nodiscard]] std::int32_t CreateClipper(std::shared_ptr<Clipper>& out);
     [[nodiscard]] std::int32_t GetMonitorFrequency(std::uint32_t& hz) const;
+    // The device's video memory, total and free, in bytes (kVideoMemory is the one kind
+    // of memory asked about; other caps give kInvalidParams).
+    [[nodiscard]] std::int32_t GetAvailableVidMem(std::uint32_t caps, std::uint32_t& total, std::uint32_t& free) const;
     // Shows the primary surface as it is (before a system dialog in full screen).
     std::int32_t FlipToGDISurface();
 

@@ -7,7 +7,7 @@ namespace Orvel::Platform {
 DisplayDevice::DisplayDevice(DisplayMode desktop, std::vector<DisplayMode> modes, std::uint32_t monitorFrequency,
                              std::int64_t videoMemoryBytes)
     : mDesktop(desktop), mModes(std::move(modes)), mMonitorFrequency(monitorFrequency),
-      mVideoMemoryFree(videoMemoryBytes) {}
+      mVideoMemoryFree(videoMemoryBytes), mVideoMemoryTotal(videoMemoryBytes) {}
 
 std::unique_ptr<DisplayDevice> DisplayDevice::MakeHeadless(std::int32_t width, std::int32_t height,
                                                            PixelFormat desktopFormat) {

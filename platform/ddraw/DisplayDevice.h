@@ -64,6 +64,7 @@ public:
     bool ReserveVideoMemory(std::int64_t bytes);
     void ReturnVideoMemory(std::int64_t bytes);
     std::int64_t FreeVideoMemory() const;
+    std::int64_t TotalVideoMemory() const { return mVideoMemoryTotal; }
 
     // Every video-memory and primary surface made so far is lost (another program
     // took the display); they report it until restored.
@@ -91,6 +92,7 @@ private:
     std::vector<DisplayMode> mModes;
     std::atomic<std::uint32_t> mMonitorFrequency;
     std::int64_t mVideoMemoryFree;
+    std::int64_t mVideoMemoryTotal;
     std::int32_t mClientX = 0;
     std::int32_t mClientY = 0;
     std::atomic<std::uint32_t> mLossGeneration{0};

@@ -119,22 +119,26 @@ void RecordingImage::DrawTriangles3D(Image* source, const TexturedVertex3D* stri
                                      const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                      float offsetY, bool smooth) {
     mLastStrip.assign(strip, strip + std::max(triangleCount + 2, 0));
+    mStrips.push_back(mLastStrip);
     mCalls.push_back("DrawTriangles3D " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) + " " +
                      Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
+void RecordingImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
                                             const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                             float offsetY, bool smooth) {
+    mStrips.emplace_back(strip, strip + std::max(triangleCount + 2, 0));
     mCalls.push_back("DrawTriangles3DWrapped " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) +
                      " " + Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));
 }
 
-void RecordingImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D*, std::int32_t triangleCount,
-                                                const Rect& clip, const Color& color, std::int32_t drawMode,
-                                                Image* second, float offsetX, float offsetY, bool smooth) {
+void RecordingImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip,
+                                                std::int32_t triangleCount, const Rect& clip, const Color& color,
+                                                std::int32_t drawMode, Image* second, float offsetX, float offsetY,
+                                                bool smooth) {
+    mStrips.emplace_back(strip, strip + std::max(triangleCount + 2, 0));
     mCalls.push_back("DrawTriangles3DTwoTextures " + Name(source) + " " + Name(second) + Format(" %d", triangleCount) +
                      " clip " + Text(clip) + " " + Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));

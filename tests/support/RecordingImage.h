@@ -20,6 +20,8 @@ public:
     // The vertices of the last textured triangle call and of the last 3D strip call.
     std::vector<RasterVertex> mLastTriangles;
     std::vector<TexturedVertex3D> mLastStrip;
+    // Every strip of the 3D strip calls (plain, wrapped, two textures), in call order.
+    std::vector<std::vector<TexturedVertex3D>> mStrips;
 
     bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color, std::int32_t drawMode,
                      std::int32_t offsetX, std::int32_t offsetY) override;

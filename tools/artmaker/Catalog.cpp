@@ -56,8 +56,13 @@ Catalog BuildCatalog() {
     AddStaff(catalog);
     AddItems(catalog);
     AddCafes(catalog);
+    AddCafeRooms(catalog);
+    AddCafeStands(catalog);
+    AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
+    AddDecorations(catalog);
+    AddMinigames(catalog);
     return catalog;
 }
 

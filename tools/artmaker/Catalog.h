@@ -49,8 +49,13 @@ void AddCustomers(Catalog& catalog);
 void AddStaff(Catalog& catalog);
 void AddItems(Catalog& catalog);
 void AddCafes(Catalog& catalog);
+void AddCafeRooms(Catalog& catalog);
+void AddCafeStands(Catalog& catalog);
+void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
+void AddDecorations(Catalog& catalog);
+void AddMinigames(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

@@ -4,6 +4,7 @@
 #include "Shapes.h"
 #include "Things.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,11 +16,13 @@ constexpr double kPi = std::numbers::pi;
 const Paint kP{2.5, 0.15, 0.16, 0.4};
 const Paint kThin{2, 0.1, 0.12, 0.3};
 
-// A wish bubble: a round white balloon with a tail, the thing inside.
-void Bubble(Svg& svg, double size) {
-    const double c = size / 2;
-    svg.Flat(Geom::Circle(c + 2, c + 1, c - 5), Rgb{0, 0, 0}, 0.2);
-    svg.Shape(Geom::Circle(c, c - 2, c - 5), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
+// A wish bubble: a round white balloon whose centre is 6 px above the picture's, so a wish icon
+// raised by 7 sits in its middle, and a tail at the bottom pointing at the guest.
+void Bubble(Svg& svg) {
+    svg.Flat(Geom::Circle(34, 28, 25), Rgb{0, 0, 0}, 0.2);
+    svg.Shape(Geom::Path("M24 46L20 61L36 49Z", 20, 46, 16, 15), Palette::White, Paint{2.5, 0, 0, 0});
+    svg.Shape(Geom::Circle(32, 26, 25), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
+    svg.Flat(Geom::Path("M23 44L26 49L33 46Z", 0, 0, 0, 0), Palette::White);
 }
 
 // A round badge with a tick (reached) or a cross (missed), in a square of the given size.
@@ -45,15 +48,68 @@ void People(Svg& svg, int count) {
     }
 }
 
+enum class Mood { Calm, Smile, Laugh };
+
+// A round guest face in butter whose eyes and mouth carry the mood; lines scale with the face.
+void Face(Svg& svg, double cx, double cy, double r, Mood mood) {
+    const double line = std::max(1.5, r * 0.13);
+    const Rgb skin = mood == Mood::Calm ? Palette::Sky.Lighter(0.2) : Palette::Butter;
+    svg.Shape(Geom::Circle(cx, cy, r), skin, Paint{std::max(1.5, r * 0.1), 0.12, 0.14, r > 14 ? 0.35 : 0});
+    const double ex = r * 0.36;
+    const double ey = cy - r * 0.18;
+    if (mood == Mood::Laugh) {
+        for (const double side : {-1.0, 1.0})
+            svg.Stroke(Geom::Path("M" + Num(cx + side * ex - r * 0.16) + " " + Num(ey + r * 0.06) + "Q" +
+                                      Num(cx + side * ex) + " " + Num(ey - r * 0.2) + " " +
+                                      Num(cx + side * ex + r * 0.16) + " " + Num(ey + r * 0.06),
+                                  0, 0, 0, 0),
+                       Palette::Ink, line);
+    } else {
+        svg.Flat(Geom::Ellipse(cx - ex, ey, r * 0.11, r * 0.15), Palette::Ink);
+        svg.Flat(Geom::Ellipse(cx + ex, ey, r * 0.11, r * 0.15), Palette::Ink);
+    }
+    if (mood != Mood::Calm && r > 10) {
+        svg.Flat(Geom::Ellipse(cx - r * 0.58, cy + r * 0.22, r * 0.16, r * 0.1), Palette::Pink, 0.9);
+        svg.Flat(Geom::Ellipse(cx + r * 0.58, cy + r * 0.22, r * 0.16, r * 0.1), Palette::Pink, 0.9);
+    }
+    const double my = cy + r * 0.3;
+    const double mw = r * 0.38;
+    switch (mood) {
+        case Mood::Calm:
+            svg.Line(cx - mw * 0.7, my, cx + mw * 0.7, my, Palette::Ink, line);
+            break;
+        case Mood::Smile:
+            svg.Stroke(Geom::Path("M" + Num(cx - mw) + " " + Num(my - r * 0.05) + "Q" + Num(cx) + " " +
+                                      Num(my + r * 0.3) + " " + Num(cx + mw) + " " + Num(my - r * 0.05),
+                                  0, 0, 0, 0),
+                       Palette::Ink, line);
+            break;
+        case Mood::Laugh:
+            svg.Shape(Geom::Path("M" + Num(cx - mw * 1.1) + " " + Num(my - r * 0.1) + "H" + Num(cx + mw * 1.1) + "Q" +
+                                     Num(cx + mw) + " " + Num(my + r * 0.45) + " " + Num(cx) + " " +
+                                     Num(my + r * 0.45) + "Q" + Num(cx - mw) + " " + Num(my + r * 0.45) + " " +
+                                     Num(cx - mw * 1.1) + " " + Num(my - r * 0.1) + "Z",
+                                 cx - mw, my - r * 0.1, 2 * mw, r * 0.55),
+                      Palette::Cherry.Darker(0.2), Paint{line * 0.8, 0, 0, 0});
+            break;
+    }
+}
+
+// The three goal faces: calm (nobody upset), smiling, laughing.
+struct Smile {
+    const char* name;
+    const char* what;
+    Mood mood;
+};
+constexpr Smile kSmiles[] = {
+    {"normal", "calm", Mood::Calm}, {"good", "smiling", Mood::Smile}, {"happy", "laughing", Mood::Laugh}};
+
 void AddFoods(Catalog& catalog) {
     for (int episode = 0; episode < 4; ++episode) {
         for (const char* food : EpisodeFoods(episode)) {
             const std::string name = food;
-            catalog.Add("data/images/food/" + name + ".png",
-                        "food of episode " + std::to_string(episode + 1) + ": " + name, 64, 64,
-                        [&](Svg& svg) { DrawThing(svg, name, 32, 33, 58); });
-            catalog.Add("data/images/food/" + name + "_sm.png", "small food icon: " + name, 32, 32,
-                        [&](Svg& svg) { DrawThing(svg, name, 16, 16.5, 29); });
+            catalog.Add("data/images/food/" + name + ".tga", "food of episode " + std::to_string(episode) + ": " + name,
+                        64, 64, [&](Svg& svg) { DrawThing(svg, name, 32, 33, 58); });
         }
     }
 }
@@ -61,10 +117,9 @@ void AddFoods(Catalog& catalog) {
 void AddOrders(Catalog& catalog) {
     for (const char* order : OrderNames()) {
         const std::string name = order;
-        catalog.Add("DATA/ORDERS/" + name + ".tga", "wish in a bubble: " + name, 56, 56, [&](Svg& svg) {
-            Bubble(svg, 56);
-            DrawThing(svg, name, 28, 26, 34);
-        });
+        // Drawn inside the wish bubble, so the icon itself has none.
+        catalog.Add("DATA/ORDERS/" + name + ".tga", "wish icon: " + name, 40, 40,
+                    [&](Svg& svg) { DrawThing(svg, name, 20, 20, 36); });
     }
     for (const char* carried : CarryNames()) {
         const std::string name = carried;
@@ -75,11 +130,14 @@ void AddOrders(Catalog& catalog) {
 
 void AddHud(Catalog& catalog) {
     const std::string o = "DATA/ORDERS/";
-    catalog.Add(o + "want_empty.tga", "empty wish bubble", 56, 56, [](Svg& svg) { Bubble(svg, 56); });
-    catalog.Add(o + "want_order.tga", "wish bubble with a question mark", 56, 56, [](Svg& svg) {
-        Bubble(svg, 56);
-        svg.Text(28, 38, "?", 30, Palette::Cherry, kTitleFace);
-    });
+    catalog.Add(o + "want_empty.tga", "wish bubble over a guest's head, its tail pointing down", 64, 64,
+                [](Svg& svg) { Bubble(svg); });
+    catalog.AddStrip(o + "want_order.tga", "queue place badges 1 to 9 beside a wish bubble, one row each", 22, 22, 1, 9,
+                     [](Svg& svg, int row) {
+                         svg.Shape(Geom::Circle(11, 11, 9.5), Palette::Cherry, Paint{1.8, 0.12, 0.15, 0.35});
+                         svg.Text(11, 16, std::to_string(row + 1), 13, Palette::White, kNumberFace, "middle", nullptr,
+                                  0, "bold");
+                     });
     catalog.Add(o + "round_baloon.tga", "round bubble behind a wish", 64, 64, [](Svg& svg) {
         svg.Flat(Geom::Circle(34, 34, 27), Rgb{0, 0, 0}, 0.2);
         svg.Shape(Geom::Circle(32, 31, 27), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
@@ -137,17 +195,22 @@ void AddHud(Catalog& catalog) {
             People(svg, 2);
             svg.Close();
         });
-        catalog.Add(o + "smile" + size + ".tga", std::string("smile icon") + size, px, px, [px](Svg& svg) {
-            const double c = px / 2.0;
-            svg.Shape(Geom::Circle(c, c, c - 2.5), Palette::Butter, kThin);
-            svg.Flat(Geom::Circle(c - c * 0.3, c - c * 0.2, c * 0.1), Palette::Ink);
-            svg.Flat(Geom::Circle(c + c * 0.3, c - c * 0.2, c * 0.1), Palette::Ink);
-            svg.Stroke(Geom::Path("M" + Num(c * 0.55) + " " + Num(c * 1.2) + "Q" + Num(c) + " " + Num(c * 1.6) + " " +
-                                      Num(c * 1.45) + " " + Num(c * 1.2),
-                                  0, 0, 0, 0),
-                       Palette::Ink, std::max(1.5, c * 0.12));
-        });
+        for (const Smile smile : kSmiles)
+            catalog.Add(o + "smile_" + smile.name + size + ".tga",
+                        std::string("goal face, ") + smile.what + (px > 32 ? ", big" : ", small"), px, px,
+                        [px, smile](Svg& svg) { Face(svg, px / 2.0, px / 2.0, px / 2.0 - 2, smile.mood); });
     }
+    // The emotion goals' badges: two calm faces (nobody leaves upset), a smile, a laugh with hearts.
+    catalog.Add(o + "emotion_both.tga", "emotion goal: no upset guest (two calm faces)", 48, 40, [](Svg& svg) {
+        Face(svg, 30, 22, 15, Mood::Calm);
+        Face(svg, 17, 20, 15, Mood::Smile);
+    });
+    catalog.Add(o + "emotion_smile.tga", "emotion goal: smiling guests", 40, 40,
+                [](Svg& svg) { Face(svg, 20, 20, 17, Mood::Smile); });
+    catalog.Add(o + "emotion_happy.tga", "emotion goal: delighted guests", 40, 40, [](Svg& svg) {
+        Face(svg, 19, 21, 16, Mood::Laugh);
+        svg.Heart(34, 8, 10, Palette::Cherry, kThin);
+    });
     catalog.Add(o + "score.tga", "score star", 40, 40, [](Svg& svg) { svg.Star(20, 21, 17, 7.5, Palette::Gold, kP); });
     catalog.Add(o + "cell_gray.tga", "goal cell, open", 32, 32, [](Svg& svg) {
         svg.Shape(Geom::Rect(3, 3, 26, 26, 7), Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0.3});
@@ -277,9 +340,13 @@ void AddEffects(Catalog& catalog) {
         svg.Heart(16, 17, 27, Palette::Cherry, kP);
         svg.Close();
     });
-    catalog.Add(fx + "tips_bubble.tga", "tip bubble with a coin", 48, 48, [](Svg& svg) {
-        svg.Shape(Geom::Circle(24, 22, 19), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
-        Coin(svg, 24, 22, 12);
+    // The minigames write "with tips", the amount and its coin and heart inside it, centred on x 150.
+    catalog.Add(fx + "tips_bubble.tga", "minigame result bubble, its tail at the bottom left", 300, 140, [](Svg& svg) {
+        svg.Flat(Geom::Rect(14, 10, 280, 110, 40), Rgb{0, 0, 0}, 0.2);
+        // White text reads on the blue.
+        const Rgb blue = Palette::Sky.Darker(0.3);
+        svg.Shape(Geom::Path("M4 136L40 96L70 110Z", 4, 96, 66, 40), blue, Paint{2.5, 0, 0, 0});
+        svg.Shape(Geom::Rect(8, 4, 284, 110, 40), blue, Paint{2.5, 0.06, 0.1, 0.3});
     });
     catalog.Add("data/fx/rainbow_rays.jpg", "rainbow rays on black (drawn additively)", 256, 256, [](Svg& svg) {
         svg.Flat(Geom::Rect(0, 0, 256, 256), Rgb{0, 0, 0});

@@ -21,6 +21,23 @@ void Bar(Svg& svg, double w, double h, const Rgb& fill) {
     svg.Shape(Geom::Rect(6, 6, w - 12, h - 12, (h - 12) / 2), fill, Paint{0, 0.15, 0.2, 0.4});
 }
 
+// A little flag on a pole; stars < 0 marks a failed level with a cross.
+void MapFlag(Svg& svg, const Rgb& colour, int stars) {
+    svg.FloorShadow(18, 41, 10, 3.5);
+    svg.Shape(Geom::Ellipse(16, 40, 7, 3), Palette::Coffee.Lighter(0.2), Paint{1.5, 0, 0, 0});
+    svg.Line(10, 40, 10, 4, Palette::Coffee.Darker(0.2), 4);
+    svg.Line(10, 40, 10, 4, Palette::Coffee.Lighter(0.25), 2);
+    svg.Shape(Geom::Path("M11 5H29Q25 11 29 17Q25 23 29 28H11Z", 11, 5, 18, 23), colour, Paint{1.8, 0.12, 0.15, 0.3});
+    svg.Shape(Geom::Circle(10, 4, 3), Palette::Gold, Paint{1.2, 0, 0, 0});
+    if (stars < 0)
+        Glyph(svg, 19, 16.5, 6, IconKind::Cross, Palette::White);
+    for (int i = 0; i < stars; ++i) {
+        const double y = stars == 1 ? 16.5 : 10 + i * (13.0 / (stars - 1));
+        svg.Star(19 + (stars == 3 && i == 1 ? 3 : 0), y, stars == 1 ? 6.5 : 4.6, stars == 1 ? 2.8 : 2, Palette::Cream,
+                 Paint{1, 0, 0, 0});
+    }
+}
+
 void AddMap(Catalog& catalog) {
     const std::string m = "DATA/IMAGES/MAP/";
     catalog.Add(m + "flag_glow.tga", "glow behind the chosen level's flag", 40, 80, [](Svg& svg) {
@@ -61,24 +78,20 @@ void AddMap(Catalog& catalog) {
     });
     catalog.Add("data/images/map/local_symbol.tga", "level score symbol: a star", 32, 32,
                 [](Svg& svg) { svg.Star(16, 17, 14, 6, Palette::Gold, kThin); });
-    struct Marker {
+    // The level flags on the map: the pole's foot at (16, 40), the flag's mark tells the result.
+    struct Flag {
         const char* name;
         const char* what;
         Rgb colour;
         int stars;
     };
-    for (const Marker mk : {Marker{"map_empty", "level not played: grey marker", Palette::Grey, 0},
-                            Marker{"map_fail", "level failed: red marker", Palette::Cherry, 0},
-                            Marker{"map_normal", "level passed: green marker, one star", Palette::Mint, 1},
-                            Marker{"map_master", "level mastered: blue marker, two stars", Palette::Sky, 2},
-                            Marker{"map_expert", "expert: gold marker, three stars", Palette::Gold, 3}}) {
-        catalog.Add(std::string("data/images/map/") + mk.name + ".png", mk.what, 48, 48, [&](Svg& svg) {
-            svg.FloorShadow(26, 42, 16, 4);
-            svg.Shape(Geom::Circle(24, 22, 17), mk.colour, kP);
-            svg.Shape(Geom::Circle(24, 22, 9), Palette::Cream, kThin);
-            for (int i = 0; i < mk.stars; ++i)
-                svg.Star(24 + (i - (mk.stars - 1) / 2.0) * 13, 40, 6.5, 2.8, Palette::Butter, Paint{1.5, 0, 0, 0.3});
-        });
+    for (const Flag flag : {Flag{"map_empty", "level not played: plain grey flag", Palette::Grey, 0},
+                            Flag{"map_fail", "level failed: red flag with a cross", Palette::Cherry, -1},
+                            Flag{"map_normal", "level passed: green flag, one star", Palette::Mint, 1},
+                            Flag{"map_master", "level mastered: blue flag, two stars", Palette::Sky, 2},
+                            Flag{"map_expert", "expert: gold flag, three stars", Palette::Gold, 3}}) {
+        catalog.Add(std::string("data/objects/misc/") + flag.name + ".tga", flag.what, 32, 48,
+                    [&](Svg& svg) { MapFlag(svg, flag.colour, flag.stars); });
     }
 }
 
@@ -120,8 +133,9 @@ void AddMenu(Catalog& catalog) {
 }
 
 void AddShop(Catalog& catalog) {
-    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 300, 120,
-                [](Svg& svg) { Panel(svg, 0, 0, 294, 114, Palette::Cream); });
+    // The tip centres its lines on x 180 and writes down to y 155 in white: a wide, dark box.
+    catalog.Add("DATA/IMAGES/SHOP/shop_sm.tga", "tip box of the shop", 360, 180,
+                [](Svg& svg) { Panel(svg, 0, 0, 354, 174, Palette::Coffee); });
     catalog.Add("DATA/IMAGES/SHOP/rating_bar.tga", "rank points bar", 200, 24,
                 [](Svg& svg) { Bar(svg, 200, 24, Palette::Butter); });
     // Upgrade icons; the upgrade lists name them icon0, icon1 ...
@@ -145,7 +159,7 @@ void AddTutorial(Catalog& catalog) {
         const char* name;
         const char* path;
     };
-    // Frame parts of a cream box with a 3 px coffee edge, 24 px each.
+    // Frame parts of a coffee box with a 3 px latte edge, 24 px each: the tutorial writes in white.
     const Part parts[] = {{"corner_up_left", "M24 1.5H22A20.5 20.5 0 0 0 1.5 22V24"},
                           {"corner_up_right", "M0 1.5H2A20.5 20.5 0 0 1 22.5 22V24"},
                           {"corner_down_right", "M0 22.5H2A20.5 20.5 0 0 0 22.5 2V0"},
@@ -163,15 +177,15 @@ void AddTutorial(Catalog& catalog) {
                                                            : std::string(p.name) == "corner_down_right" ? "H0Z"
                                                                                                         : "H24Z"),
                                     0, 0, 24, 24),
-                         Palette::Cream);
+                         Palette::Coffee);
             else
-                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Cream);
+                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
             if (p.path[0] != 0)
-                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Coffee, 3);
+                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
         });
     }
     catalog.AddStrip(
-        t + "button.tga", "tutorial Next button: normal, highlighted, pressed", 120, 44, 3, 1,
+        t + "button.tga", "tutorial Next button, one row each: normal, highlighted, pressed", 120, 44, 1, 3,
         [](Svg& svg, int cel) { ButtonCel(svg, 120, 44, static_cast<ButtonState>(cel + 1), Palette::Mint); });
     struct Arrow {
         const char* name;
@@ -184,12 +198,15 @@ void AddTutorial(Catalog& catalog) {
             svg.Close();
         });
     }
-    catalog.Add(t + "arrow.tga", "plain pointing arrow", 64, 64, [](Svg& svg) {
+    // The game turns the plain arrow from its resting direction, pointing left.
+    catalog.Add(t + "arrow.tga", "plain pointing arrow, pointing left", 64, 64, [](Svg& svg) {
+        svg.Open("rotate(90 32 32)");
         svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kP);
+        svg.Close();
     });
     catalog.Add(t + "arr_base.tga", "tutorial text bubble", 320, 150, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 306, 136, 20), Rgb{0, 0, 0}, 0.25);
-        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Cream, Paint{3, 0.06, 0.05, 0.3});
+        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Coffee, Paint{3, 0.06, 0.05, 0.3});
     });
     catalog.AddStrip(t + "skip_box.tga", "tips box: row 0 tips off, row 1 tips on", 40, 40, 1, 2,
                      [](Svg& svg, int row) {
@@ -200,12 +217,14 @@ void AddTutorial(Catalog& catalog) {
 }
 
 void AddMiniMenu(Catalog& catalog) {
-    catalog.Add("DATA/MINI/MENU/cook.tga", "the cook's portrait in the menu minigame", 120, 120, [](Svg& svg) {
-        svg.Shape(Geom::Circle(60, 60, 56), Palette::Butter.Lighter(0.3), kThin);
-        svg.Raw("<svg width=\"120\" height=\"120\">");
-        DrawPortrait(svg, Cook(), 3, 120, 120);
-        svg.Raw("</svg>");
-    });
+    // Row 0: the food was pre-ordered for the level (the cook smiles in colour); row 1: it was not.
+    catalog.AddStrip(
+        "DATA/MINI/MENU/cook.tga", "the cook beside a food of the menu minigame", 56, 56, 1, 2, [](Svg& svg, int row) {
+            svg.Shape(Geom::Circle(28, 28, 25), row == 0 ? Palette::Butter.Lighter(0.3) : Palette::Grey, kThin);
+            svg.Raw("<svg width=\"56\" height=\"56\"" + std::string(row == 0 ? "" : " opacity=\"0.45\"") + ">");
+            DrawPortrait(svg, Cook(), 3, 56, 56);
+            svg.Raw("</svg>");
+        });
     for (const auto& [name, colour] : {std::pair{"menu_green", Palette::Mint}, std::pair{"menu_red", Palette::Cherry},
                                        std::pair{"menu_yellow", Palette::Butter}}) {
         catalog.Add(std::string("DATA/MINI/MENU/") + name + ".tga", std::string("order card: ") + name, 160, 200,

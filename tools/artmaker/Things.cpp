@@ -118,11 +118,19 @@ void Flower(Svg& svg, const Rgb& petals) {
 
 void Dumplings(Svg& svg) {
     Plate(svg);
-    for (int i = 0; i < 3; ++i)
-        svg.Shape(
-            Geom::Path("M" + Num(-36 + i * 24) + " 18Q" + Num(-24 + i * 24) + " -14 " + Num(-12 + i * 24) + " 18Z",
-                       -36 + i * 24, -6, 24, 24),
-            Palette::Cream, kP);
+    for (int i = 0; i < 3; ++i) {
+        const double x = -24 + i * 22;
+        const double y = 16 - (i % 2) * 10;
+        svg.Shape(Geom::Path("M" + Num(x - 15) + " " + Num(y) + "Q" + Num(x - 14) + " " + Num(y - 24) + " " + Num(x) +
+                                 " " + Num(y - 24) + "Q" + Num(x + 14) + " " + Num(y - 24) + " " + Num(x + 15) + " " +
+                                 Num(y) + "Z",
+                             x - 15, y - 24, 30, 24),
+                  Palette::Latte.Lighter(0.35), kP);
+        for (int k = -1; k <= 1; ++k)
+            svg.Line(x + k * 5, y - 22, x + k * 6, y - 14, Palette::Latte.Darker(0.25), 1.5, 0.8);
+    }
+    svg.Shape(Geom::Ellipse(30, 24, 10, 5), Palette::Coffee.Darker(0.1), kThin);
+    svg.Flat(Geom::Circle(-20, -20, 3), Palette::Leaf);
 }
 
 void Skewer(Svg& svg) {
@@ -295,25 +303,6 @@ void Cocktail(Svg& svg, const Rgb& drink) {
     svg.Shape(Geom::Circle(22, -34, 8), Palette::Cherry, kThin);
 }
 
-void Burger(Svg& svg) {
-    Plate(svg);
-    svg.Shape(Geom::Path("M-34 -4A34 30 0 0 1 34 -4Z", -34, -34, 68, 30), Palette::Gold.Lighter(0.1), kP);
-    svg.Shape(Geom::Rect(-38, -4, 76, 8, 4), Palette::Leaf, kThin);
-    svg.Shape(Geom::Rect(-34, 3, 68, 10, 5), Palette::Coffee, kThin);
-    svg.Shape(Geom::Rect(-32, 12, 64, 10, 5), Palette::Gold.Lighter(0.1), kThin);
-    for (int i = 0; i < 4; ++i)
-        svg.Flat(Geom::Ellipse(-16 + i * 10, -18 + (i % 2) * 4, 2, 1.3), Palette::Cream);
-}
-
-void Pizza(Svg& svg) {
-    Plate(svg);
-    svg.Shape(Geom::Path("M-36 -20Q0 -34 36 -20L0 22Z", -36, -34, 72, 56), Palette::Butter, kP);
-    svg.Shape(Geom::Path("M-36 -20Q0 -34 36 -20L32 -12Q0 -26 -32 -12Z", -36, -34, 72, 22), Palette::Latte.Darker(0.1),
-              kThin);
-    for (const auto& [x, y] : {std::pair{-10.0, -10.0}, std::pair{10.0, -12.0}, std::pair{0.0, 4.0}})
-        svg.Shape(Geom::Circle(x, y, 5), Palette::Cherry, kThin);
-}
-
 void Muffin(Svg& svg, const Rgb& top) {
     svg.FloorShadow(4, 38, 28, 6);
     svg.Shape(Geom::Path("M-26 0H26L20 36H-20Z", -26, 0, 52, 36), Palette::Sky.Lighter(0.2), kP);
@@ -323,28 +312,101 @@ void Muffin(Svg& svg, const Rgb& top) {
     svg.Shape(Geom::Circle(0, -30, 6), Palette::Cherry, kThin);
 }
 
-void Bagel(Svg& svg) {
+void FishRoll(Svg& svg) {
     Plate(svg);
-    svg.Shape(Geom::Ellipse(0, 2, 36, 22), Palette::Gold, kP);
-    svg.Shape(Geom::Ellipse(0, 0, 11, 6), Palette::White, kThin);
-    for (int i = 0; i < 6; ++i)
-        svg.Flat(Geom::Ellipse(-22 + i * 9, -10 + (i % 2) * 18, 2, 1.2), Palette::Cream);
+    svg.Shape(Geom::Path("M-40 8Q-40 -14 0 -14Q40 -14 40 8Q40 22 0 22Q-40 22 -40 8Z", -40, -14, 80, 36),
+              Palette::Gold.Lighter(0.2), kP);
+    svg.Shape(Geom::Path("M-30 -6Q-14 -22 6 -10Q20 -22 32 -12L38 -20V0L30 -4Q10 4 -30 -6Z", -30, -22, 68, 26),
+              Palette::Pink.Lighter(0.1), kThin);
+    svg.Flat(Geom::Circle(-22, -8, 2.2), Palette::Ink);
+    svg.Stroke(Geom::Path("M-34 -2Q-10 6 28 -4", 0, 0, 0, 0), Palette::Leaf, 4);
 }
 
-void Tart(Svg& svg) {
+void FruitCup(Svg& svg) {
+    svg.FloorShadow(5, 40, 26, 6);
+    svg.Shape(Geom::Path("M-30 -10H30L22 36H-22Z", -30, -10, 60, 46), Palette::Sky.Lighter(0.6), kThin);
+    svg.Shape(Geom::Circle(-14, -12, 11), Palette::Cherry, kThin);
+    svg.Shape(Geom::Circle(10, -16, 11), Palette::Gold.Lighter(0.1), kThin);
+    svg.Shape(Geom::Rect(-6, -26, 14, 14, 3), Palette::Leaf.Lighter(0.2), kThin);
+    svg.Shape(Geom::Circle(20, -6, 8), Palette::Plum, kThin);
+    svg.Flat(Geom::Path("M-26 0H26L20 32H-20Z", 0, 0, 0, 0), Palette::Butter.Lighter(0.2), 0.6);
+    svg.Line(-12, 6, -8, 30, Palette::White, 3, 0.6);
+}
+
+void HotTea(Svg& svg) {
+    Mug(svg, Palette::Sky.Lighter(0.2), Palette::Gold.Darker(0.1));
+    svg.Line(-10, -12, -28, 10, Palette::White.Darker(0.1), 1.5);
+    svg.Shape(Geom::Rect(-36, 8, 14, 14, 2), Palette::Leaf, kThin);
+}
+
+void Cocoa(Svg& svg) {
+    Mug(svg, Palette::Mint, Palette::Coffee.Darker(0.15));
+    for (int i = 0; i < 3; ++i)
+        svg.Shape(Geom::Rect(-16 + i * 11, -17 - (i % 2) * 3, 9, 8, 2.5), Palette::White, Paint{1.5, 0, 0, 0});
+}
+
+// A whole cherry pie in its dish, with a lattice crust and one slice lifted out.
+void Pie(Svg& svg) {
+    svg.FloorShadow(4, 30, 44, 9);
+    svg.Shape(Geom::Ellipse(0, 14, 42, 16), Palette::Sky.Lighter(0.3), kThin);
+    svg.Shape(Geom::Ellipse(0, 6, 38, 17), Palette::Cherry.Darker(0.1), kP);
+    const std::string clip = svg.Define("clipPath", "<ellipse cx=\"0\" cy=\"6\" rx=\"36\" ry=\"15\"/>");
+    svg.Raw("<g clip-path=\"url(#" + clip + ")\">");
+    for (int i = -3; i <= 3; ++i) {
+        svg.Line(i * 12 - 10, -14, i * 12 + 10, 26, Palette::Gold.Lighter(0.15), 5);
+        svg.Line(i * 12 + 10, -14, i * 12 - 10, 26, Palette::Gold.Lighter(0.25), 5);
+    }
+    svg.Raw("</g>");
+    svg.Stroke(Geom::Ellipse(0, 6, 37, 16), Palette::Gold, 5);
+    svg.Stroke(Geom::Ellipse(0, 6, 37, 16), Palette::Gold.Darker(0.35), 1.5);
+    svg.Flat(Geom::Path("M0 6L30 -4Q38 4 34 14Z", 0, 0, 0, 0), Palette::Cherry.Darker(0.25));
+    svg.Flat(Geom::Circle(-6, -26, 4), Palette::Cherry);
+    svg.Stroke(Geom::Path("M-6 -30q2 -8 8 -10", 0, 0, 0, 0), Palette::Leaf.Darker(0.2), 2);
+}
+
+void Sushi(Svg& svg) {
+    Plate(svg, 24, 46);
+    for (int i = 0; i < 3; ++i) {
+        const double x = -26 + i * 26;
+        svg.Shape(Geom::Rect(x - 11, -8 + (i % 2) * 6, 22, 24, 8), Palette::White, kThin);
+        if (i == 1) {
+            svg.Shape(Geom::Rect(x - 13, -10, 26, 8, 4), Palette::Gold, kThin);
+            svg.Shape(Geom::Rect(x - 3, -12, 6, 26, 1), Palette::Ink.Lighter(0.2), Paint{1, 0, 0, 0});
+        } else {
+            svg.Shape(Geom::Path("M" + Num(x - 14) + " -4Q" + Num(x) + " -22 " + Num(x + 14) + " -4Z", x - 14,
+                                 -14 + (i % 2) * 6, 28, 10),
+                      Rgb{0xF4, 0x8A, 0x6A}, kThin);
+            svg.Line(x - 8, -8, x + 6, -12, Palette::White, 1.5, 0.8);
+        }
+    }
+}
+
+void Noodles(Svg& svg) {
+    Bowl(svg, Palette::Butter.Lighter(0.1), Palette::Cherry.Lighter(0.1));
+    for (int i = 0; i < 4; ++i)
+        svg.Stroke(Geom::Path("M" + Num(-30 + i * 14) + " -4q6 -10 12 0t12 0", 0, 0, 0, 0), Palette::Gold.Darker(0.1),
+                   2.5);
+    svg.Shape(Geom::Circle(16, -6, 7), Palette::White, kThin);
+    svg.Flat(Geom::Circle(16, -6, 3.5), Palette::Gold);
+    svg.Line(-6, -6, 30, -44, Palette::Coffee.Lighter(0.2), 4);
+    svg.Line(2, -4, 40, -38, Palette::Coffee.Lighter(0.2), 4);
+}
+
+void OrigamiCake(Svg& svg) {
+    Slice(svg, Palette::Cream, Palette::Sky.Lighter(0.3), Palette::Sky.Lighter(0.3));
+    svg.Open("translate(-2 -30) scale(0.45)");
+    Origami(svg);
+    svg.Close();
+}
+
+void FruitTart(Svg& svg) {
     Plate(svg);
     svg.Shape(Geom::Path("M-36 4H36L30 20H-30Z", -36, 4, 72, 16), Palette::Latte.Darker(0.1), kP);
-    svg.Shape(Geom::Ellipse(0, 4, 36, 10), Palette::Plum, kThin);
+    svg.Shape(Geom::Ellipse(0, 4, 36, 10), Palette::Cream, kThin);
+    const Rgb fruit[] = {Palette::Cherry, Palette::Gold.Lighter(0.1), Palette::Leaf.Lighter(0.2), Palette::Plum,
+                         Palette::Cherry};
     for (int i = 0; i < 5; ++i)
-        svg.Shape(Geom::Circle(-20 + i * 10, 2 - (i % 2) * 3, 5), Palette::Plum.Darker(0.2), kThin);
-}
-
-void Fries(Svg& svg) {
-    svg.FloorShadow(4, 40, 28, 6);
-    for (int i = 0; i < 6; ++i)
-        svg.Shape(Geom::Rect(-22 + i * 8, -38 + (i % 3) * 6, 7, 40, 2), Palette::Butter, kThin);
-    svg.Shape(Geom::Path("M-30 -6H30L22 38H-22Z", -30, -6, 60, 44), Palette::Cherry, kP);
-    svg.Shape(Geom::Circle(0, 16, 8), Palette::White, kThin);
+        svg.Shape(Geom::Circle(-22 + i * 11, 2 - (i % 2) * 3, 6), fruit[i], kThin);
 }
 
 using Table_ = std::map<std::string, Drawer>;
@@ -354,29 +416,27 @@ const Table_& Drawers() {
         Table_ t;
         // Foods of the four episodes.
         t["coffee"] = [](Svg& s) { Mug(s, Palette::Cherry, Palette::Coffee); };
-        t["orange_juice"] = [](Svg& s) { Glass(s, Rgb{0xF5, 0x9A, 0x2A}, true); };
-        t["fish_sandwich"] = [](Svg& s) { Sandwich(s, Palette::Latte, Palette::Pink); };
-        t["strawberry_cake"] = [](Svg& s) { Slice(s, Palette::Butter.Lighter(0.3), Palette::Pink, Palette::Cherry); };
-        t["fries"] = Fries;
-        t["sundae"] = [](Svg& s) { Sundae(s, Palette::Pink); };
-        t["latte"] = [](Svg& s) { Mug(s, Palette::Mint, Palette::Latte); };
-        t["bagel"] = Bagel;
-        t["pizza"] = Pizza;
+        t["croissant"] = Croissant;
         t["muffin"] = [](Svg& s) { Muffin(s, Palette::Coffee.Lighter(0.2)); };
-        t["salad"] = [](Svg& s) { Bowl(s, Palette::Leaf, Palette::White); };
-        t["milkshake"] = [](Svg& s) { Glass(s, Palette::Pink.Lighter(0.2), true); };
-        t["green_tea"] = [](Svg& s) { Mug(s, Palette::Butter, Palette::Leaf.Lighter(0.3)); };
-        t["berry_tart"] = Tart;
-        t["veggie_sandwich"] = [](Svg& s) { Sandwich(s, Palette::Butter.Lighter(0.2), Palette::Cherry); };
         t["pancakes"] = Pancakes;
-        t["fruit_bowl"] = [](Svg& s) { Fruits(s, false); };
+        t["salad"] = [](Svg& s) { Bowl(s, Palette::Leaf, Palette::White); };
+        t["cocoa"] = Cocoa;
         t["lemonade"] = [](Svg& s) { Glass(s, Palette::Butter.Lighter(0.3), true); };
-        t["hot_chocolate"] = [](Svg& s) { Mug(s, Palette::Plum, Palette::Coffee.Darker(0.2)); };
-        t["cheesecake"] = [](Svg& s) { Slice(s, Palette::Cream, Palette::Butter.Lighter(0.4), Palette::Plum); };
+        t["fish_roll"] = FishRoll;
+        t["fruit_cup"] = FruitCup;
+        t["ice_cream"] = [](Svg& s) { Sundae(s, Palette::Pink); };
+        t["sandwich"] = [](Svg& s) { Sandwich(s, Palette::Butter.Lighter(0.2), Palette::Cherry); };
+        t["smoothie"] = [](Svg& s) { Glass(s, Palette::Plum.Lighter(0.35), true); };
         t["soup"] = [](Svg& s) { Bowl(s, Palette::Cherry.Lighter(0.2), Palette::Butter); };
-        t["burger"] = Burger;
-        t["mocktail"] = [](Svg& s) { Cocktail(s, Palette::Plum.Lighter(0.3)); };
-        t["parfait"] = [](Svg& s) { Sundae(s, Palette::Plum.Lighter(0.2)); };
+        t["dumplings"] = Dumplings;
+        t["skewers"] = Skewer;
+        t["hot_tea"] = HotTea;
+        t["pie"] = Pie;
+        t["sushi"] = Sushi;
+        t["noodles"] = Noodles;
+        t["origami_cake"] = OrigamiCake;
+        t["cocktail"] = [](Svg& s) { Cocktail(s, Palette::Plum.Lighter(0.3)); };
+        t["fruit_tart"] = FruitTart;
         // Wishes.
         t["table"] = Table;
         t["food"] = Dish;
@@ -428,10 +488,10 @@ const Table_& Drawers() {
 }
 
 constexpr const char* kFoods[4][6] = {
-    {"coffee", "orange_juice", "fish_sandwich", "strawberry_cake", "fries", "sundae"},
-    {"latte", "bagel", "pizza", "muffin", "salad", "milkshake"},
-    {"green_tea", "berry_tart", "veggie_sandwich", "pancakes", "fruit_bowl", "lemonade"},
-    {"hot_chocolate", "cheesecake", "soup", "burger", "mocktail", "parfait"},
+    {"coffee", "croissant", "muffin", "pancakes", "salad", "cocoa"},
+    {"lemonade", "fish_roll", "fruit_cup", "ice_cream", "sandwich", "smoothie"},
+    {"soup", "dumplings", "skewers", "cookies", "hot_tea", "pie"},
+    {"bento", "sushi", "noodles", "origami_cake", "cocktail", "fruit_tart"},
 };
 
 constexpr const char* kOrders[] = {"table",   "food",    "book",     "notebook",  "tea",     "fishtank", "origami",

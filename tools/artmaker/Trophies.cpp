@@ -137,6 +137,11 @@ void AddTrophies(Catalog& catalog) {
                         svg.Raw("</g>");
                     });
     }
+    catalog.Add("data/images/trophy/hint.tga",
+                "label under a trophy's name in the album: a coffee-brown plate for white text", 200, 40, [](Svg& svg) {
+                    svg.Flat(Geom::Rect(3, 5, 196, 34, 14), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Rect(2, 2, 194, 32, 14), Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
+                });
     catalog.Add("data/images/trophy/ramka.tga", "frame around a trophy shown large", 260, 260, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 250, 250, 22), Rgb{0, 0, 0}, 0.3);
         svg.Stroke(Geom::Rect(14, 14, 228, 228, 18), Palette::Gold.Darker(0.45), 20);

@@ -1,6 +1,7 @@
 #include "tools/datacompiler/SourceSet.h"
 
 #include "tools/datacompiler/DescriptionWriter.h"
+#include "tools/datacompiler/EffectWriter.h"
 #include "tools/datacompiler/LayoutSource.h"
 #include "tools/datacompiler/XmlDocument.h"
 
@@ -56,6 +57,7 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 bool SourceSet::Load(const std::filesystem::path& folder, std::string& error) {
     mDescription = {};
     mTexts = {};
+    mEffects.clear();
     mFiles.clear();
     for (const auto& path : FilesOf(folder / "layouts", ".xml")) {
         XmlNode root;
@@ -90,6 +92,15 @@ bool SourceSet::Load(const std::filesystem::path& folder, std::string& error) {
             return false;
         mFiles.push_back(path);
     }
+    for (const auto& path : FilesOf(folder / "effects", ".xml")) {
+        XmlNode root;
+        std::vector<std::uint8_t> bytes;
+        if (!XmlDocument::Load(path.string(), root, error) ||
+            !EffectWriter::Build(root, "effects/" + path.filename().string(), bytes, error))
+            return false;
+        mEffects.emplace_back(path.stem().string(), std::move(bytes));
+        mFiles.push_back(path);
+    }
     return true;
 }
 
@@ -97,8 +108,14 @@ bool SourceSet::Write(const std::filesystem::path& root, std::string& error) con
     std::vector<std::uint8_t> description;
     if (!DescriptionWriter::Build(mDescription, description, error))
         return false;
-    return WriteBytes(root / "data" / "data.dtm", description, error) &&
-           WriteBytes(root / "data" / "data.txt", mTexts.Build(), error);
+    if (!WriteBytes(root / "data" / "data.dtm", description, error) ||
+        !WriteBytes(root / "data" / "data.txt", mTexts.Build(), error))
+        return false;
+    for (const auto& [name, bytes] : mEffects) {
+        if (!WriteBytes(root / "data" / "effect" / (name + ".eff"), bytes, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Orvel::Data

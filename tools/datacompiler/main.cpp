@@ -3,8 +3,9 @@
 //
 //   datacompiler --source sampledata --root build [--build] [--check]
 //
-// --build   writes <root>/data/data.dtm (layouts and resource list) and <root>/data/data.txt
-//           (text table) from <source>/layouts/*.xml, <source>/resources.xml, <source>/texts/*.txt
+// --build   writes <root>/data/data.dtm (layouts and resource list), <root>/data/data.txt
+//           (text table) and <root>/data/effect/*.eff from <source>/layouts/*.xml,
+//           <source>/resources.xml, <source>/texts/*.txt and <source>/effects/*.xml
 // --check   checks the data folder under <root> against the sources, the resource manifest
 //           <root>/data/data.xml and the game's needs listed in <source>/check/*.txt; prints
 //           one line for each thing missing and exits 1 when anything is

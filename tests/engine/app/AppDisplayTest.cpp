@@ -120,6 +120,29 @@ TEST_F(AppDisplayTest, LostSurfacesAreRecoveredByTheNextPresent) {
     EXPECT_NEAR(static_cast<double>(app->GetDisplay()->GetDrawSurface()->PixelAt(3, 3) & 0xFFFFFFu), 0x00C800, 0x100);
 }
 
+// The cursor thread may not have run between a pointer move and the next frame (a loaded
+// machine): the frame still draws the software cursor at the pointer.
+TEST_F(AppDisplayTest, APointerMoveIsDrawnByTheNextPresentBeforeTheCursorThreadRuns) {
+    auto app = MakeKeyedApp(false);
+    app->InitializeApplication();
+    auto cursor = std::make_unique<MemoryImage>();
+    cursor->InitEmpty(4, 4);
+    const std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
+    cursor->SetPixels(white.data(), 4, 4, true);
+    constexpr std::int32_t kAlwaysCustomCursor = 12;
+    app->SetCursorImage(kAlwaysCustomCursor, cursor.get());
+    app->SetCursorKind(kAlwaysCustomCursor);
+
+    app->MainWindowProcedure(AppWindow::Main, {Platform::WM_MOUSEMOVE, 0, Platform::MakePointParam(50, 30)});
+    app->DrainQueuedMessages(false);
+    ASSERT_TRUE(app->PresentScreen(nullptr));
+    EXPECT_EQ(app->GetDisplay()->GetDrawnCursor(), (std::pair{50, 30}));
+    app->SetCursorImage(kAlwaysCustomCursor, nullptr);
+    app->SetCursorKind(0);
+    cursor.reset();
+    app.reset();
+}
+
 TEST_F(AppDisplayTest, ImageLoadersGiveDisplayImagesOnceTheDisplayExists) {
     const std::string path = WritePicture();
     auto app = MakeKeyedApp(false);

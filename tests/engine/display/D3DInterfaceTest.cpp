@@ -312,6 +312,41 @@ TEST_F(D3DInterfaceTest, Triangles3DAndFillRect3D) {
     EXPECT_EQ(recording->mWorld, D3D::Matrix{});
 }
 
+// A draw with a second texture turns the second stage off again, so the draws after it show
+// their own texture alone.
+TEST_F(D3DInterfaceTest, SecondTextureStageEndsWithItsDraw) {
+    auto mask = Image(64, 64);
+    auto second = Image(32, 32, 0xFFFFFFFFu);
+    std::vector<TexturedVertex3D> list(6);
+    const auto check = [&](const char* what) {
+        const auto draws = Draws();
+        ASSERT_FALSE(draws.empty()) << what;
+        bool drawnWithTwo = false;
+        bool colourOff = false;
+        bool alphaOff = false;
+        bool unbound = false;
+        for (const auto& call : recording->mCalls) {
+            if (&call == draws.back())
+                drawnWithTwo = !colourOff;
+            if (call.name == "SetTextureStageState" && call.state == 1 && call.value == D3D::kColorOp)
+                colourOff = call.value2 == D3D::kOpDisable;
+            if (call.name == "SetTextureStageState" && call.state == 1 && call.value == D3D::kAlphaOp)
+                alphaOff = call.value2 == D3D::kOpDisable;
+            if (call.name == "SetTexture" && call.state == 1)
+                unbound = call.texture == nullptr;
+        }
+        EXPECT_TRUE(drawnWithTwo) << what << ": the draw itself uses both stages";
+        EXPECT_TRUE(colourOff) << what;
+        EXPECT_TRUE(alphaOff) << what;
+        EXPECT_TRUE(unbound) << what;
+    };
+    renderer.DrawTriangles3DTwoTexturesList(list.data(), 2, gWhiteColor, 0, mask, second, 0, 0, false);
+    check("triangles");
+    recording->mCalls.clear();
+    renderer.DrawImageWithSecondTexture(mask, 10, 10, Rect(0, 0, 64, 64), gWhiteColor, 0, false, second, 0, 0, 1, 1, 0);
+    check("image");
+}
+
 // A failed call is named, kept for the frame and stored in the settings; closing the scene
 // does not forget it.
 TEST_F(D3DInterfaceTest, FailedCallsAreKeptForThePresentation) {

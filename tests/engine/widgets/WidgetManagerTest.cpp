@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include <cstdlib>
+
 namespace Orvel::Test {
 namespace {
 
@@ -235,6 +237,15 @@ TEST_F(WidgetManagerTest, PointerScalingMapsTheClientAreaToTheLogicalScreen) {
         const IntPoint p = mManager.ScaleMousePoint(c.x, c.y);
         EXPECT_EQ(p.mX, c.ex);
         EXPECT_EQ(p.mY, c.ey);
+        // and back: the window point of a logical point scales onto it, or onto its neighbour
+        // where a window smaller than the logical screen skips the point
+        const bool exact = c.source.mWidth >= c.dest.mWidth && c.source.mHeight >= c.dest.mHeight;
+        for (const IntPoint logical : {IntPoint{c.ex, c.ey}, IntPoint{0, 0}, IntPoint{333, 217}, IntPoint{639, 479}}) {
+            const IntPoint window = mManager.WindowPointOf(logical.mX, logical.mY);
+            const IntPoint back = mManager.ScaleMousePoint(window.mX, window.mY);
+            EXPECT_LE(std::abs(back.mX - logical.mX), exact ? 0 : 1) << logical.mX << " via " << window.mX;
+            EXPECT_LE(std::abs(back.mY - logical.mY), exact ? 0 : 1) << logical.mY << " via " << window.mY;
+        }
     }
     EXPECT_EQ(mManager.mWidth, 640);
     mManager.SetInputScaling(Rect(10, 20, 640, 480), Rect(0, 0, 640, 480));

@@ -35,7 +35,28 @@ public:
         return takesPresses;
     }
     void MouseMove(std::int32_t x, std::int32_t y) override { moves.emplace_back(x, y); }
+    void MouseDrag(std::int32_t, std::int32_t) override { ++drags; }
+    void KeyDown(std::int32_t key) override { keys += "d" + std::to_string(key); }
+    void KeyUp(std::int32_t key) override { keys += "u" + std::to_string(key); }
+    void KeyChar(char16_t ch) override { typed += ch; }
+    int drags = 0;
+    std::string keys;
+    std::u16string typed;
 };
+
+// Keys and characters reach every node, not only the focused one; a drag moves every node.
+template <typename Owner>
+void ExpectKeysReachEveryNode(Owner& owner, const std::vector<RecordingNode*>& nodes) {
+    owner.OnKeyDown(37);
+    owner.OnChar(u'\u0416');
+    owner.OnKeyUp(37);
+    owner.OnMouseDrag(3, 4);
+    for (RecordingNode* node : nodes) {
+        EXPECT_EQ(node->keys, "d37u37") << node->mName;
+        EXPECT_EQ(node->typed, u"\u0416") << node->mName;
+        EXPECT_EQ(node->moves.back(), std::make_pair(3, 4)) << node->mName;
+    }
+}
 
 // A root with two buttons: the last one in layout order ends up focused.
 template <typename Owner>
@@ -148,6 +169,12 @@ TEST_F(MenuInput, PressesGoToTheRootsFocusedChild) {
         EXPECT_EQ(node->moves.back(), std::make_pair(7, 8));
 }
 
+TEST_F(MenuInput, KeysCharactersAndDragsReachEveryNode) {
+    ExpectKeysReachEveryNode(menu, nodes);
+    for (RecordingNode* node : nodes)
+        EXPECT_EQ(node->drags, 1) << "a screen also drags every node";
+}
+
 TEST_F(MenuInput, AnIdleScreenRedrawsEverySecondUpdate) {
     menu.invalidations = 0;
     for (int i = 0; i < 10; ++i)
@@ -215,6 +242,17 @@ TEST_F(DialogClicks, OneClickPlaysTheSoundFadesOutAndActs) {
     Updates(*dialog, 1);
     EXPECT_EQ(actions, std::vector<std::string>{"btnOk"});
     EXPECT_EQ(app->FindDialog(101), nullptr);
+}
+
+TEST_F(DialogClicks, KeysAndCharactersReachEveryNode) {
+    TestDialog* dialog = Open(101);
+    std::vector<RecordingNode*> nodes;
+    for (const auto& object : dialog->mObjects)
+        nodes.push_back(static_cast<RecordingNode*>(object.get()));
+    ExpectKeysReachEveryNode(*dialog, nodes);
+    for (RecordingNode* node : nodes)
+        EXPECT_EQ(node->drags, 0) << "a dialog's drag is a move only";
+    dialog->Close();
 }
 
 TEST_F(DialogClicks, ASecondDialogOfTheSameIdClosesTheFirst) {

@@ -59,7 +59,7 @@ TEST_P(SampleLevelData, TheSceneHasItsLayersQueuesAndPeople) {
         }
     }
     const auto objects = ListIniSectionNames(Base() + ".obj");
-    for (const char* name : {"waiter", "kitchen", "cook", "entrance", "table1", "table4"})
+    for (const char* name : {"hero0", "kitchen", "cook0", "entrance0", "table1", "table4"})
         EXPECT_TRUE(Contains(*objects, name)) << name;
 }
 
@@ -79,18 +79,19 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
     EXPECT_GE(blockers, 8u);
     cPathFinder finder;
     finder.Init(&grid, 1500);
-    const FloatPoint waiter = position("waiter");
+    const FloatPoint waiter = position("hero0");
     const std::string map = Base() + ".map";
     std::vector<FloatPoint> goals{
-        position("entrance"),
+        position("entrance0"),
         {ReadIniFloat(map, "seat_queue", "pos0_x"), ReadIniFloat(map, "seat_queue", "pos0_y")},
         {position("kitchen").x, position("kitchen").y + 110.0f}};
+    // Where the waiter stands to serve each table.
     for (const std::string& section : sections)
-        if (section.starts_with("chair"))
-            goals.push_back(position(section));
+        if (section.starts_with("table"))
+            goals.push_back({position(section).x, position(section).y + 70.0f});
     for (const FloatPoint& goal : goals) {
         EXPECT_TRUE(finder.FindPath(waiter, goal)) << goal.x << ", " << goal.y;
-        EXPECT_TRUE(finder.FindPath(goal, position("entrance"))) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(goal, position("entrance0"))) << goal.x << ", " << goal.y;
     }
 }
 
@@ -104,7 +105,7 @@ TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
         const char* mini;
     };
     for (const Special& special :
-         {Special{"action", "table", "menu"}, Special{"food", "food", ""}, Special{"food", "food_back", ""},
+         {Special{"action", "table", ""}, Special{"food", "food", "menu"}, Special{"food", "food_back", ""},
           Special{"charge", "bill", ""}, Special{"charge", "bill", "money"}, Special{"charge", "clean", ""}}) {
         const bool found = std::any_of(sections->begin(), sections->end(), [&](const std::string& s) {
             return ReadIniString(actions, s, "type") == special.type && ReadIniString(actions, s, "id") == special.id &&

@@ -128,6 +128,28 @@ TEST_F(GameDataTest, AnEpisodeChangeFreesOnlyWhatNobodyHolds) {
     EXPECT_EQ(mData->GetFood(0)->image, nullptr);
 }
 
+TEST_F(GameDataTest, CoinAndRatingStarClipsAreKeptWithTheCommonPictures) {
+    Write("DATA\\FX\\money.ini", "[default]\nframes=6\n[money0]\nname=DATA\\FX\\money0.tga\ntime=600\nsprx=-24\n"
+                                 "[money1]\nname=DATA\\FX\\money1.tga\nframes=3\ntime=300\n");
+    Write("DATA\\OBJECTS\\MISC\\misc.ini", "[rating_star]\nname=DATA\\OBJECTS\\MISC\\rating_star.tga\nframes=8\n"
+                                           "time=800\n");
+    EXPECT_EQ(mData->GetMoneyClip(0)->image, nullptr);
+    EXPECT_EQ(mData->GetRatingStarClip().frames, 0);
+    mData->LoadCommon(0.0f, 1.0f);
+    const cAnimClip& coin = *mData->GetMoneyClip(0);
+    EXPECT_EQ(coin.frames, 6) << "from the default section";
+    EXPECT_EQ(coin.time, 60);
+    EXPECT_EQ(coin.sprx, -24);
+    EXPECT_EQ(mData->GetMoneyClip(1)->frames, 3);
+    EXPECT_EQ(mData->GetMoneyClip(2), nullptr);
+    EXPECT_EQ(mData->GetRatingStarClip().frames, 8);
+    EXPECT_EQ(mData->GetRatingStarClip().image->mCelRows, 8);
+    EXPECT_TRUE(mCache.IsKept("DATA\\FX\\money1.tga")) << "an episode change must not free them";
+    EXPECT_TRUE(mCache.IsKept("DATA\\OBJECTS\\MISC\\rating_star.tga"));
+    mData.reset();
+    EXPECT_EQ(mCache.GetHolderCount("DATA\\FX\\money0.tga"), -1);
+}
+
 TEST_F(GameDataTest, TheDatabaseGivesBackEveryPictureItHeld) {
     mData->LoadCommon(0.0f, 1.0f);
     mData->LoadEpisode(1, true, 0.0f, 1.0f);

@@ -2,7 +2,11 @@
 
 #include "game/objects/AnimationFiles.h"
 #include "game/objects/ResourceTable.h"
+#include "game/objects/sObjBaloon.h"
+#include "game/objects/sObjEditBox.h"
+#include "game/objects/sObjListbox.h"
 #include "game/objects/sObjMain.h"
+#include "game/objects/sObjSlideBar.h"
 #include "support/GameDataFolder.h"
 #include "tests/game/objects/DescriptionBuilder.h"
 
@@ -93,6 +97,21 @@ TEST_F(DescriptionDataTest, TypeCodesWithoutAClassArePlainNodes) {
     for (const auto& object : list)
         EXPECT_EQ(typeid(*object), typeid(sObj)) << object->mName;
     DestroyObjects(list);
+}
+
+TEST(ObjectFactory, InputWidgetCodesBuildTheirClasses) {
+    struct Case {
+        std::int32_t code;
+        const std::type_info& type;
+    };
+    const Case cases[] = {
+        {8, typeid(sObjEditBox)}, {10, typeid(sObjListbox)}, {12, typeid(sObjSlideBar)}, {16, typeid(sObjBaloon)}};
+    for (const Case& c : cases) {
+        NodeHeader header;
+        header.typeCode = c.code;
+        const std::unique_ptr<sObj> object = CreateObjectByType(header);
+        EXPECT_EQ(typeid(*object), c.type) << c.code;
+    }
 }
 
 TEST_F(DescriptionDataTest, FirstOfEqualNamesWinsAndListsAppend) {

@@ -128,5 +128,26 @@ TEST(ObjectMath, AffineRotationTurnsCounterClockwiseOnScreen) {
     EXPECT_FLOAT_EQ(points[1].y, 26);
 }
 
+TEST(ObjectMath, PointInQuadCountsTheBorderAsInside) {
+    const FloatQuad box{{{{10, 20}, {30, 20}, {30, 40}, {10, 40}}}};
+    // a diamond: no edge is axis-aligned
+    const FloatQuad diamond{{{{0, -10}, {10, 0}, {0, 10}, {-10, 0}}}};
+    struct Case {
+        const FloatQuad* quad;
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {&box, 20, 30, true},     {&box, 10, 20, true},     {&box, 30, 40, true},      {&box, 10, 33, true},
+        {&box, 30, 25, true},     {&box, 21, 40, true},     {&box, 9.999f, 30, false}, {&box, 20, 40.01f, false},
+        {&box, 31, 20, false},    {&diamond, 5, 5, true},   {&diamond, 0, 0, true},    {&diamond, 5.01f, 5, false},
+        {&diamond, -5, -5, true}, {&diamond, 9, -2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PointInQuad(*c.quad, c.x, c.y), c.inside) << c.x << "," << c.y;
+    const FloatQuad counterClockwise{{{{10, 20}, {10, 40}, {30, 40}, {30, 20}}}};
+    EXPECT_FALSE(PointInQuad(counterClockwise, 20, 30)) << "corners must run clockwise on the screen";
+}
+
 } // namespace
 } // namespace Orvel

@@ -9,6 +9,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "support/RecordingImage.h"
+#include "tests/game/objects/ObjectFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +20,8 @@
 namespace Orvel {
 namespace {
 
-// Resource images made in memory: "img\\<w>x<h>" is a w x h image, opaque where x + y is even;
-// "img\\solid<w>x<h>" is opaque everywhere.
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public Orvel::Test::ObjectFixture {
 protected:
-    void SetUp() override {
-        saved = GetObjectServices();
-        GetObjectServices().loadImage = [](const std::string& path) -> std::unique_ptr<MemoryImage> {
-            int width = 0;
-            int height = 0;
-            const bool solid = path.starts_with("img\\solid");
-            if (std::sscanf(path.c_str() + (solid ? 9 : 4), "%dx%d", &width, &height) != 2)
-                return nullptr;
-            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    pixels[static_cast<std::size_t>(y * width + x)] = solid || (x + y) % 2 == 0 ? 0xFF102030u : 0u;
-            auto image = std::make_unique<MemoryImage>();
-            image->SetPixels(pixels.data(), width, height, true);
-            return image;
-        };
-        GetObjectServices().showMessage = [](const std::string&, const std::string&) {};
-        ClearResourceTable();
-    }
-    void TearDown() override {
-        ClearResourceTable();
-        gTextTable.clear();
-        GetObjectServices() = saved;
-    }
     // A sprite on a strip of columns x rows cels stepping once per tick.
     std::unique_ptr<sObjSprite> Sprite(int columns, int rows, int velocity, const char* type) {
         const std::string key = "k" + std::to_string(columns) + "x" + std::to_string(rows);
@@ -62,7 +37,6 @@ protected:
         sprite->Init();
         return sprite;
     }
-    ObjectServices saved;
 };
 
 std::string Cels(sObjSprite& sprite, int ticks) {
@@ -220,24 +194,7 @@ TEST_F(SpriteTest, SparklesLandOnOpaquePixelsAndFade) {
     ReleaseResource("spark");
 }
 
-// A font of fixed metrics that logs what is drawn and where.
-class LogFont : public Font {
-public:
-    std::vector<std::string>* log = nullptr;
-    explicit LogFont(std::vector<std::string>* drawLog) : log(drawLog) {
-        mAscent = 8;
-        mHeight = 10;
-    }
-    std::int32_t GetStringWidth(const std::u16string& text) override {
-        return 5 * static_cast<std::int32_t>(text.size());
-    }
-    void DrawString(Graphics&, std::int32_t x, std::int32_t y, const std::u16string& text, const Color& color,
-                    const Rect&) override {
-        log->push_back(std::string(text.begin(), text.end()) + "@" + std::to_string(x) + "," + std::to_string(y) +
-                       " a" + std::to_string(color.mAlpha));
-    }
-    std::unique_ptr<Font> Clone() const override { return std::make_unique<LogFont>(*this); }
-};
+using Orvel::Test::LogFont;
 
 class TextTest : public SpriteTest {
 protected:

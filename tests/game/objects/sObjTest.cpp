@@ -76,6 +76,28 @@ TEST(sObjNode, FocusLivesPerParent) {
     EXPECT_EQ(parentB.mFocusedChild, nullptr);
 }
 
+TEST(sObjNode, HoverFocusRuleAsksTheFocusedChild) {
+    // a child that keeps the focus while it holds the mouse button
+    struct Holder : sObj {
+        bool holding = false;
+        bool GiveFocusTo(sObj* other) override { return !holding && sObj::GiveFocusTo(other); }
+    };
+    sObj root, a;
+    Holder holder;
+    a.mParent = &root;
+    holder.mParent = &root;
+    EXPECT_FALSE(root.RequestFocus()) << "a root has no parent to ask";
+    EXPECT_FALSE(a.RequestFocus(false)) << "no free focus taken when not allowed";
+    EXPECT_EQ(root.mFocusedChild, nullptr);
+    EXPECT_TRUE(holder.RequestFocus());
+    holder.holding = true;
+    EXPECT_FALSE(a.RequestFocus());
+    EXPECT_EQ(root.mFocusedChild, &holder);
+    holder.holding = false;
+    EXPECT_TRUE(a.RequestFocus(false)) << "a focused child passes the focus on";
+    EXPECT_EQ(root.mFocusedChild, &a);
+}
+
 TEST(sObjNode, AlphaIsStoredUnclampedAndAPlainNodeDrawsNothing) {
     sObj node;
     node.SetAlpha(300);

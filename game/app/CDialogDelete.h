@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/app/CBaseDialog.h"
+
+namespace Orvel {
+
+// Asks before the current player is deleted; the player list it was opened from is refilled.
+class CDialogDelete : public CBaseDialog {
+public:
+    CDialogDelete(std::string_view layoutName, std::int32_t dialogId, Widget* parentWidget);
+
+    void OnButtonAction(std::string name) override;
+};
+
+} // namespace Orvel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/app/CBaseDialog.h"
+
+namespace Orvel {
+
+// The menu over a running level: resume, options, or leave to the main menu. Opened by the
+// level start dialog it also closes that dialog when the player leaves, and resuming leaves the
+// level paused under it.
+class CDialogGameMenu : public CBaseDialog {
+public:
+    CDialogGameMenu(std::string_view layoutName, std::int32_t dialogId, std::int32_t slotToLeave, bool closeGoal,
+                    bool resumeLevel, Widget* parentWidget);
+
+    void OnButtonClick(std::string name) override;
+    void OnButtonAction(std::string name) override;
+
+private:
+    std::uint8_t mResumeClicked = 0;
+    std::uint8_t mResumeLevel = 0;
+    std::int32_t mSlotToLeave = 0;
+    std::uint8_t mCloseGoal = 0;
+};
+
+} // namespace Orvel

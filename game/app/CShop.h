@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/app/CBaseMenu.h"
+#include "game/app/cFlyManager.h"
+#include "game/app/cUpgradeImages.h"
+
+class cParticleSystem;
+
+namespace Orvel {
+
+class cScene;
+class cUpgradeList;
+class cUpgradePlace;
+
+// The shop's clock in ms: 0 when a shop is built, +10 every shop update.
+extern std::int32_t gShopClock;
+
+// Where the cafe's rating stars stand and the bought stars fly to.
+inline constexpr float kStarRowX = 512.0f;
+inline constexpr float kStarRowY = 686.0f;
+
+// The shop before every level: the current episode's cafe with its upgrades, a price label on
+// every place that offers a further level, a preview of it while the pointer rests there, the
+// buy dialog on a click, and the cafe's rating stars. Built on the loading thread (construction
+// and Setup); used on the main thread once loading has finished.
+class CShop : public CBaseMenu, public cFlyManager {
+public:
+    explicit CShop(std::string_view layoutName);
+    ~CShop() override;
+
+    // Loads the episode scene and applies the profile's upgrades to it.
+    void Setup();
+    // The same on a scene loaded elsewhere (the shop owns it from now on).
+    void SetupWithScene(std::unique_ptr<cScene> scene);
+
+    void Update() override;
+    void Draw(Graphics& g) override;
+    void OnChar(char16_t ch) override;
+    void OnMouseMove(std::int32_t x, std::int32_t y) override;
+    void OnMouseDrag(std::int32_t x, std::int32_t y) override;
+    void OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
+    void OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
+    void OnButtonClick(std::string name) override;
+    void OnFlyArrived(cFlyObject& flyer) override;
+
+    // The buy dialog's confirmation: pays level k of the place and shows it.
+    void Buy(cUpgradePlace& place, std::int32_t k);
+    void UpdateHover(std::int32_t x, std::int32_t y);
+    void SetBuyTexts(const cUpgradePlace& place, std::int32_t k, std::uint32_t flags);
+    void OpenBuyDialog(cUpgradePlace& place, std::int32_t k, std::uint32_t flags);
+    void RefreshRating();
+    void UpdateMoneyText();
+
+    cScene* Scene() const { return mScene.get(); }
+    cUpgradeList& List() const;
+    cUpgradePlace* Hovered() const { return mHovered; }
+    bool TipShown() const { return mTipShown; }
+    float ViewBlend() const { return mViewBlend; }
+    float RatingStars() const { return mRatingStars; }
+    float ShownStars() const;
+    std::int32_t StarValue() const { return mStarValue; }
+    std::int32_t StarProgress() const { return mStarProgress; }
+    bool StarsFlying() const { return mStarsFlying != 0; }
+    std::int32_t StarsArrived() const { return mStarsArrived; }
+    const std::u16string& NameText() const { return mNameText; }
+    const std::u16string& MessageText() const { return mMessageText; }
+    const std::u16string& PriceText() const { return mPriceText; }
+    std::int32_t TipRating() const { return mTipRating; }
+    sObj* LocationButton() const { return mLocationButton; }
+    bool LocationView() const { return mLocationView; }
+    std::int32_t PlayGlow() const { return mPlayGlow; }
+    // The dialog the shop opened last (107 buy, 115 loading, 117 level start, 127 trophy); 0 none.
+    std::int32_t OpenedDialog() const { return mOpenedDialog; }
+    // The cook budget handed to the level-start dialog by "btnPlay".
+    std::int32_t StartBudget() const { return mStartBudget; }
+    void SetImages(const cUpgradeImages& images) { mImages = images; }
+
+private:
+    void ReportOpening();
+    void ApplyLocationButton();
+    void StepRest();
+    void StepViewBlend();
+    void Recommend();
+    void StartLevel();
+    void GrantEpisodeTrophy();
+    void DrawStarRow(Graphics& g, float stars) const;
+    void DrawStarPanel(Graphics& g) const;
+    void DrawTip(Graphics& g) const;
+    void DrawRankBar(Graphics& g) const;
+
+    std::unique_ptr<cScene> mScene;
+    cUpgradeImages mImages;
+    float mViewBlend = 0.0f;
+    std::int32_t mPointerX = 512;
+    std::int32_t mPointerY = 512;
+    std::int32_t mPreviousX = 0;
+    std::int32_t mPreviousY = 0;
+    std::int32_t mRest = 0;
+    cUpgradePlace* mHovered = nullptr;
+    sObj* mMoneyText = nullptr;
+    sObj* mLocationButton = nullptr;
+    bool mTipShown = false;
+    std::u16string mPriceText;
+    std::u16string mNameText;
+    std::u16string mMessageText;
+    std::u16string mPriceLabel;
+    std::int32_t mTipRating = 0;
+    bool mLocationHovered = false;
+    bool mLocationView = false;
+    bool mWaitingForFade = true;
+    float mRatingStars = 0.0f;
+    float mPreviousStars = 0.0f;
+    std::int32_t mStarsToFly = 0;
+    std::int32_t mStarsArrived = 0;
+    std::int32_t mStarValue = 0;
+    std::int32_t mStarProgress = 0;
+    std::unique_ptr<cParticleSystem> mParticles;
+    std::int32_t mStarsFlying = 0;
+    bool mPlayHovered = false;
+    std::int32_t mPlayGlow = 0;
+    std::int32_t mOpenedDialog = 0;
+    std::int32_t mStartBudget = 0;
+    bool mTutorialPending = false;
+};
+
+// The refusal message for a place: no further level, no money, no location, a needed place.
+std::u16string GetBuyMessage(const cUpgradePlace& place, std::uint32_t flags);
+// "DATA\IMAGES\SHOP\ICON\<name>.tga" from the image cache; null when it cannot be loaded.
+Image* LoadShopIcon(std::string_view name);
+
+} // namespace Orvel

@@ -1,0 +1,189 @@
+#include "game/app/CShop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Rect.h"
+#include "game/app/CFade.h"
+#include "game/app/GameApp.h"
+#include "game/app/Profiles.h"
+#include "game/app/ResourceId.h"
+#include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/cGameData.h"
+#include "game/level/cScene.h"
+#include "game/objects/TextTable.h"
+#include "game/objects/cParticleSystem.h"
+
+namespace Orvel {
+
+namespace {
+
+constexpr float kFarScale = 768.0f / 1050.0f;
+constexpr float kNearCentreY = 384.0f;
+constexpr float kFarCentreY = 525.0f;
+const Color kWhite(255, 255, 255, 255);
+
+Image* GameImageOf(GameImage role) {
+    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
+}
+
+std::int32_t Width(const Image* image) {
+    return image != nullptr ? image->GetCelWidth() : 0;
+}
+
+std::int32_t Height(const Image* image) {
+    return image != nullptr ? image->GetCelHeight() : 0;
+}
+
+// The left part of a full star over an empty one, as wide as the fraction.
+void DrawPartStar(Graphics& g, Image* full, Image* empty, std::int32_t x, std::int32_t y, float fraction) {
+    if (empty != nullptr)
+        g.DrawImage(empty, x, y);
+    const auto part = static_cast<std::int32_t>(std::lround(static_cast<float>(Width(full)) * fraction));
+    if (full != nullptr && part > 0)
+        g.DrawImageRegion(full, x, y, Rect(0, 0, part, Height(full)));
+}
+
+} // namespace
+
+void CShop::Draw(Graphics& g) {
+    if (mWaitingForFade && gGameApp != nullptr && gGameApp->GetFader() != nullptr &&
+        gGameApp->GetFader()->GetState() == CFade::kFadingOut)
+        return;
+    gGameGraphics = &g;
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, 1024, 768);
+    if (mScene != nullptr) {
+        // An eased blend of the near and the far view.
+        const float t = std::cos(mViewBlend * std::numbers::pi_v<float> - std::numbers::pi_v<float>) * 0.5f + 0.5f;
+        const float scale = 1.0f + (kFarScale - 1.0f) * t;
+        const float centreY = kNearCentreY + (kFarCentreY - kNearCentreY) * t;
+        mScene->SetView({0.0f, centreY}, {1024.0f, 768.0f}, scale);
+        mScene->Draw();
+        List().Draw(mImages, gShopClock);
+    }
+    g.SetDrawMode(0);
+    g.SetColorizeImages(false);
+    if (!mPlayHovered)
+        DrawTip(g);
+    CBaseMenu::Draw(g);
+    g.SetColor(kWhite);
+    g.SetColorizeImages(true);
+    g.SetDrawMode(0);
+    DrawRankBar(g);
+    if (FONT_MENU_ACTIVE != nullptr) {
+        g.SetFont(FONT_MENU_ACTIVE);
+        g.WriteString(GetText("txtBigRating"), 512, 24, -1, 0);
+    }
+    DrawStarRow(g, ShownStars());
+    DrawFlyers(g);
+    mParticles->Draw(g);
+    DrawStarPanel(g);
+    gTutorial.Draw(g);
+}
+
+void CShop::DrawRankBar(Graphics& g) const {
+    Image* bar = GameImageOf(GameImage::RatingBar);
+    if (bar == nullptr)
+        return;
+    const sProfile* profile = CurrentProfile();
+    if (profile == nullptr || profile->mEpisode < profile->mRank) {
+        g.DrawImage(bar, 413, 0);
+        return;
+    }
+    const std::int32_t width = Width(bar) * std::clamp(profile->mRankPoints, 0, 80) / 80;
+    if (width > 0)
+        g.DrawImageRegion(bar, 413, 0, Rect(0, 0, width, Height(bar)));
+}
+
+void CShop::DrawStarRow(Graphics& g, float stars) const {
+    Image* full = GameImageOf(GameImage::RatingStarFull);
+    Image* empty = GameImageOf(GameImage::RatingStarEmpty);
+    const std::int32_t w = Width(full);
+    std::int32_t b = 512 - 2 * w;
+    const auto y = static_cast<std::int32_t>(kStarRowY);
+    const auto whole = static_cast<std::int32_t>(std::floor(std::clamp(stars, 0.0f, 5.0f)));
+    std::int32_t drawn = 0;
+    for (; drawn < whole; ++drawn, b += w) {
+        if (full != nullptr)
+            g.DrawImage(full, b - w / 2, y - Height(full) / 2);
+    }
+    const float fraction = stars - static_cast<float>(whole);
+    if (drawn < 5 && std::lround(static_cast<float>(w) * fraction) >= 1) {
+        DrawPartStar(g, full, empty, b - Width(empty) / 2, y - Height(empty) / 2, fraction);
+        b += Width(empty);
+        ++drawn;
+    }
+    for (; drawn < 5; ++drawn, b += Width(empty)) {
+        if (empty != nullptr)
+            g.DrawImage(empty, b - Width(empty) / 2, y - Height(empty) / 2);
+    }
+}
+
+void CShop::DrawStarPanel(Graphics& g) const {
+    g.SetColorizeImages(true);
+    g.SetDrawMode(0);
+    g.SetColor(Color(255, 255, 255, mPlayGlow * 255 / 250));
+    if (Image* plate = GameImageOf(GameImage::StarPlate))
+        g.DrawImage(plate, 512 - Width(plate) / 2, 630 - Height(plate) / 2);
+    Image* full = GameImageOf(GameImage::RatingStarFull);
+    Image* empty = GameImageOf(GameImage::RatingStarEmpty);
+    Image* star = GameImageOf(GameImage::Star3);
+    const std::int32_t w = Width(full);
+    const std::int32_t s = Width(star);
+    const std::int32_t a = 512 - (w + s * mStarValue + 30) / 2;
+    DrawPartStar(g, full, empty, a, 620 - Height(empty) / 2, mRatingStars - std::floor(mRatingStars));
+    if (FONT_BLUE_BOLD != nullptr) {
+        g.SetFont(FONT_BLUE_BOLD);
+        g.WriteString(u"=", a + Width(empty) + 15, 628, -1, 0);
+    }
+    if (star == nullptr)
+        return;
+    std::int32_t x = a + Width(empty) + 30;
+    for (std::int32_t i = 0; i < mStarValue; ++i, x += s)
+        g.DrawImageCelRC(star, x, 620 - Height(star) / 2, 0, i < mStarProgress ? 0 : 1);
+}
+
+void CShop::DrawTip(Graphics& g) const {
+    if (!mTipShown)
+        return;
+    Image* box = GameImageOf(GameImage::ShopSmall);
+    const std::int32_t w = Width(box);
+    const std::int32_t h = Height(box);
+    const std::int32_t bx = mPointerX + w <= 1024 ? mPointerX + 20 : mPointerX - w;
+    std::int32_t by = 0;
+    if (h >= mPointerY)
+        by = mPointerY + 20;
+    else if (mPointerY + h > 964)
+        by = 964 - h;
+    else
+        by = mPointerY - h;
+    g.SetDrawMode(0);
+    g.SetColorizeImages(false);
+    g.SetColor(kWhite);
+    if (box != nullptr)
+        g.DrawImage(box, bx, by);
+    if (Image* star = GameImageOf(GameImage::Star3)) {
+        const std::int32_t s = Width(star);
+        std::int32_t x = bx - s / 2 - s * (mTipRating - 1) / 2 + 180;
+        for (std::int32_t i = 0; i < mTipRating; ++i, x += s)
+            g.DrawImageCelRC(star, x, by + 50 - Height(star) / 2, 0, 0);
+    }
+    const auto write = [&g, bx](Font* font, const std::u16string& text, std::int32_t y) {
+        if (font == nullptr)
+            return;
+        g.SetFont(font);
+        g.WriteString(text, bx + 180, y, -1, 0);
+    };
+    write(FONT_GENERAL, mNameText, by + 30);
+    write(FONT_TEXT, mPriceLabel, by + 80);
+    write(FONT_NUMBERS, mPriceText, by + 120);
+    write(FONT_TEXT, mMessageText, by + 155);
+}
+
+} // namespace Orvel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/FloatQuad.h"
+#include "game/level/GameImages.h"
+
+namespace Orvel {
+
+class Image;
+
+// Drawing helpers the front end's dialogs share.
+
+// To the nearest integer, halves away from zero.
+std::int32_t RoundToInt(float value);
+// A picture of the game database; null while there is none.
+Image* DatabaseImage(GameImage role);
+// The quad of a picture of the half size centred on the point, turned about it by the angle.
+FloatQuad QuadAround(FloatPoint centre, FloatPoint halfSize, float radians = 0.0f);
+
+} // namespace Orvel

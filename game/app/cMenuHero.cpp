@@ -1,0 +1,103 @@
+#include "game/app/cMenuHero.h"
+
+#include "engine/graphics/Color.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/cImageCache.h"
+#include "game/objects/GameRandom.h"
+
+namespace Orvel {
+
+namespace {
+
+constexpr std::int32_t kTickMs = 10;
+constexpr const char* kClipSections[] = {"idle", "action_in", "action"};
+
+} // namespace
+
+cMenuHero::~cMenuHero() {
+    ReleaseImages();
+}
+
+void cMenuHero::ReleaseImages() {
+    for (cAnimClip& clip : mClips)
+        clip.ReleaseImage();
+}
+
+void cMenuHero::Load(std::string_view file) {
+    mX = ReadIniInt(file, "param", "x");
+    mY = ReadIniInt(file, "param", "y");
+    mIdleTime = ReadIniInt(file, "param", "idle_time");
+    mIdleTimeDelta = ReadIniInt(file, "param", "idle_time_delta");
+    mActionTime = ReadIniInt(file, "param", "action_time");
+    mActionTimeDelta = ReadIniInt(file, "param", "action_time_delta");
+    // The figure stays on the menu for the whole run: its pictures are kept.
+    const bool keep = gImageCache != nullptr && gImageCache->GetKeepMode();
+    if (gImageCache != nullptr)
+        gImageCache->SetKeepMode(true);
+    for (std::size_t i = 0; i < mClips.size(); ++i)
+        ReadAnimClip(mClips[i], file, kClipSections[i]);
+    if (gImageCache != nullptr)
+        gImageCache->SetKeepMode(keep);
+    mSprite.SetClipTable(mClips);
+    Play(kClipIdle, true, false);
+    mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);
+    mState = kIdle;
+}
+
+void cMenuHero::Play(Clip clip, bool loop, bool backward) {
+    mSprite.Play(clip, loop, backward, false, true, 0);
+}
+
+void cMenuHero::Update() {
+    (void)mSprite.Step();
+    const bool passEnded = mSprite.GetPlayer().PassEnded();
+    switch (mState) {
+        case kIdle:
+            mCountdown -= kTickMs;
+            if (mCountdown <= 0 && passEnded) {
+                Play(kClipActionIn, false, false);
+                mCountdown = mActionTime + RandomBelow(mActionTimeDelta);
+                mState = kEntering;
+            }
+            break;
+        case kEntering:
+            if (passEnded) {
+                Play(kClipAction, true, false);
+                mState = kAction;
+            }
+            break;
+        case kAction:
+            mCountdown -= kTickMs;
+            if (mCountdown <= 0 && passEnded) {
+                Play(kClipActionIn, false, true);
+                mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);
+                mState = kLeaving;
+            }
+            break;
+        case kLeaving:
+            if (passEnded) {
+                Play(kClipIdle, true, false);
+                mState = kIdle;
+            }
+            break;
+    }
+}
+
+void cMenuHero::Draw() const {
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr || clip->image == nullptr)
+        return;
+    const cClipGeometry& geometry = mSprite.GetGeometry();
+    const float left = static_cast<float>(mX) + geometry.drawOffset.x;
+    const float top = static_cast<float>(mY) + geometry.drawOffset.y;
+    const float right = left + geometry.celSize.x;
+    const float bottom = top + geometry.celSize.y;
+    FloatQuad quad;
+    quad.corners = {FloatPoint{left, top}, FloatPoint{right, top}, FloatPoint{right, bottom}, FloatPoint{left, bottom}};
+    const Color white(255, 255, 255, 255);
+    const cAnimPlayer& player = mSprite.GetPlayer();
+    DrawSpriteFrame(clip->image, quad, {white, white, white, white}, player.HasFlag(cAnimPlayer::kMirrorX),
+                    player.HasFlag(cAnimPlayer::kMirrorY), 0, player.GetFrame());
+}
+
+} // namespace Orvel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Orvel {
+
+class Graphics;
+struct cTutorialImages;
+
+// One pointer arrow of a tutorial step. A text arrow carries a text in a bubble and points
+// along the dominant axis only.
+class cTutorialArrow {
+public:
+    // Kinds of a text arrow.
+    static constexpr std::int32_t kRight = 0;
+    static constexpr std::int32_t kUp = 1;
+    static constexpr std::int32_t kLeft = 2;
+    static constexpr std::int32_t kDown = 3;
+
+    // Reads "x0", "y0", "x1", "y1" and "click" of the section.
+    void Load(std::string_view file, std::string_view section);
+    // The arrow's position becomes `from`; it points toward `to` (direction of length 8).
+    void SetPoints(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
+    void SetText(std::u16string text) {
+        mHasText = true;
+        mText = std::move(text);
+    }
+    // Bobs along its direction once per 700 ms of the tutorial's timer.
+    void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const;
+
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    float mDx = 0.0f;
+    float mDy = 0.0f;
+    float mAngle = 0.0f;
+    bool mHasText = false;
+    std::u16string mText;
+    std::int32_t mKind = kRight;
+
+private:
+    void DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const;
+};
+
+} // namespace Orvel

@@ -1,0 +1,90 @@
+#include "game/app/sMapPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/common/LazyTransform.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "game/app/sProfile.h"
+#include "game/level/cGameData.h"
+
+namespace Orvel {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+const cMiscIcon* FlagOf(const cMapFlags& flags, std::int32_t grade) {
+    return flags[static_cast<std::size_t>(std::clamp(grade, 0, 4))];
+}
+
+float Pulse(std::uint32_t clock) {
+    return (std::cos(static_cast<float>(clock) * 2.0f * kPi / 500.0f) * 0.5f + 0.5f) * 0.15f;
+}
+
+float Growth(float grow) {
+    return (std::sin(grow * kPi - kPi / 2.0f) * 0.5f + 0.5f) * 0.25f + 1.0f;
+}
+
+} // namespace
+
+bool sMapPoint::IsOpen(const sProfile& profile) const {
+    if (profile.mRank < episode + 1)
+        return false;
+    const auto furthestEpisode = static_cast<std::int64_t>(profile.mFurthestEpisode);
+    return episode < furthestEpisode ||
+           (episode == furthestEpisode && level <= static_cast<std::int64_t>(profile.mFurthestLevel));
+}
+
+bool sMapPoint::HitTest(FloatPoint point, const sProfile& profile, const cMapFlags& flags) const {
+    const cMiscIcon* icon = FlagOf(flags, grade);
+    if (!IsOpen(profile) || icon == nullptr || icon->image == nullptr)
+        return false;
+    const float left = static_cast<float>(x) - std::round(icon->x);
+    const float top = static_cast<float>(y) - std::round(icon->y);
+    return point.x >= left && point.y >= top && point.x < left + static_cast<float>(icon->image->GetCelWidth()) &&
+           point.y < top + static_cast<float>(icon->image->GetCelHeight());
+}
+
+void sMapPoint::Draw(Graphics& g, std::int32_t alpha, const sProfile& profile, const cMapFlags& flags) const {
+    const cMiscIcon* icon = FlagOf(flags, grade);
+    const cMiscIcon* empty = flags[0];
+    if (icon == nullptr || icon->image == nullptr)
+        return;
+    g.SetColorizeImages(true);
+    if (!IsOpen(profile) && grade == 0)
+        alpha = alpha * 128 / 256;
+    g.SetColor(Color(255, 255, 255, alpha));
+    const float cx = static_cast<float>(x) + icon->x - (empty != nullptr ? empty->x : 0.0f);
+    const float cy = static_cast<float>(y) + icon->y - (empty != nullptr ? empty->y : 0.0f);
+    LazyTransform transform;
+    const auto glow = [&]() {
+        g.SetDrawMode(5);
+        g.SetColor(Color(255, 255, 255, alpha * 64 / 256));
+        g.DrawImageTransform(icon->image, transform, cx, cy);
+        g.SetDrawMode(0);
+    };
+    if (Has(kHovered)) {
+        const float scale = Growth(grow) + Pulse(pulseClock);
+        transform.Scale(scale, scale);
+        g.DrawImageTransform(icon->image, transform, cx, cy);
+        glow();
+    } else if (Has(kPressed)) {
+        g.DrawImageTransform(icon->image, transform, cx, cy);
+        glow();
+    } else {
+        // Levels worth replaying pulse while the rank holds the player back.
+        if (profile.mRank < static_cast<std::int32_t>(profile.mFurthestEpisode) + 1 && (grade == 1 || grade == 2)) {
+            const float scale = Growth(grow) + Pulse(pulseClock);
+            transform.Scale(scale, scale);
+        }
+        if (grow > 0.0f)
+            transform.Scale(Growth(grow), Growth(grow));
+        g.DrawImageTransform(icon->image, transform, cx, cy);
+    }
+    g.SetColorizeImages(false);
+}
+
+} // namespace Orvel

@@ -1,0 +1,305 @@
+#include "game/level/cGame.h"
+
+#include "engine/graphics/Graphics.h"
+#include "game/app/CFade.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/Profiles.h"
+#include "game/app/SoundBank.h"
+#include "game/app/cTutorial.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/LoadingProgress.h"
+#include "game/level/ProtoRegistry.h"
+#include "game/level/SceneView.h"
+#include "game/level/cCook.h"
+#include "game/level/cCustomer.h"
+#include "game/level/cEntrance.h"
+#include "game/level/cGameData.h"
+#include "game/level/cItem.h"
+#include "game/level/cItemProto.h"
+#include "game/level/cKitchen.h"
+#include "game/level/cLevelDialogs.h"
+#include "game/level/cScene.h"
+#include "game/level/cTable.h"
+#include "game/level/cTask.h"
+#include "game/level/cWaiter.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/TextTable.h"
+#include "platform/Diagnostics.h"
+
+#include <cmath>
+
+namespace Orvel {
+
+cGame* gGame = nullptr;
+
+bool IsLevelActive() {
+    return gGame != nullptr;
+}
+
+namespace {
+
+constexpr std::int32_t kParticles = 500;
+constexpr std::int32_t kEmitters = 10;
+constexpr std::int32_t kPoolEffects = 15;
+constexpr std::int32_t kPauseDimMax = 1500;
+constexpr std::int32_t kPulsePeriod = 2000;
+constexpr std::int32_t kFadingOut = 1;
+// Room for the goal icons in flight at once, so a new flyer's record stays put.
+constexpr std::size_t kFlyerRoom = 25;
+
+template <typename T>
+T* FindVisible(const cScene& scene, const std::string& name) {
+    auto* object = dynamic_cast<T*>(scene.FindObject(name));
+    return object != nullptr && !object->HasFlag(cSceneObject::kHidden) ? object : nullptr;
+}
+
+bool IsFaderFadingOut() {
+    const CFade* fader = gGameApp != nullptr ? gGameApp->GetFader() : nullptr;
+    return fader != nullptr && fader->GetState() == kFadingOut;
+}
+
+} // namespace
+
+sProfile* cGame::Profile() const {
+    return CurrentProfile();
+}
+
+cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
+    ReserveFlyers(kFlyerRoom);
+    mParticles.Init(kParticles, kEmitters);
+    mEffects.Init(kPoolEffects);
+    mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
+    mExitQueue.SetMode(cCustomerQueue::kExitQueue);
+    if (const sProfile* profile = Profile()) {
+        mEpisode = std::clamp(profile->mEpisode, 0, cGameData::kEpisodeCount - 1);
+        mLevel = std::clamp(profile->mLevel, 0, cGameData::kLevelCount - 1);
+    }
+    static cTask noTask;
+    mTask = gGameData != nullptr ? &gGameData->GetTask(mEpisode, mLevel) : &noTask;
+    mClosedText = GetText("txtClosed");
+    mClosedText1 = GetText("txtClosed1");
+    const bool firstPlay = Profile() != nullptr && Profile()->mFirstPlay != 0;
+    mDialogPause = firstPlay;
+    mStartPause = firstPlay;
+    PickCustomerKinds(*mTask, mKinds, 0.0f, 0.0f);
+    InitGoalProgress();
+    mStats.Reset(mKinds.size());
+    mTimeLimit = static_cast<std::uint32_t>(std::max(mTask->time, 0));
+    mRushCounter = mTask->respawn_count > 0 && mTask->respawn_count1 > 0 ? mTask->respawn_count + 1 : 0;
+    mSpawnTimer = NextSpawnInterval();
+    mStartCount = mTask->start_num;
+    mRapidCounter = mTask->rapid_base + NextRandom15() * mTask->rapid_delta / 32768;
+    const auto kindCount = static_cast<std::int32_t>(mKinds.size());
+    if (mTask->start_index >= 0 && mTask->start_index < kindCount)
+        mCurrentKind = mTask->start_index;
+    else
+        mCurrentKind = NextRandom15() * kindCount / 32768;
+}
+
+cGame::~cGame() {
+    gLevelInPlay = 0;
+    mEffects.Free();
+    gTutorial.CloseStep();
+    if (mScene) {
+        mScene->SetLevel(nullptr);
+        mScene.reset();
+    }
+    if (gGame == this)
+        gGame = nullptr;
+    if (gGameData != nullptr)
+        ClearProtoMap(gGameData->GetLevelProtos());
+}
+
+void cGame::CreateSceneAndQueues() {
+    if (gGameData != nullptr)
+        gGameData->LoadEpisode(mEpisode, false, 0.0f, 0.45f);
+    const std::string map = EpisodeFilePath(mEpisode, ".map");
+    mSeatQueue.Read(map, "seat_queue");
+    mExitQueue.Read(map, "exit_queue");
+    mScene = std::make_unique<cScene>();
+}
+
+void cGame::LoadLevelScene() {
+    if (!LoadScene(*mScene, EpisodeFilePath(mEpisode, ""), 0.45f, 0.5f))
+        Platform::Diagnostics::Log("level: the scene of episode " + std::to_string(mEpisode) + " did not load");
+}
+
+bool cGame::SetupLevel() {
+    const std::string base = EpisodeFilePath(mEpisode, "");
+    mScene->SetLevel(this);
+    const sProfile* profile = Profile();
+    if (profile != nullptr && profile->GetLocationLevel(mEpisode) != 0)
+        mScene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
+    else
+        mScene->SetView({0.0f, 384.0f}, {1024.0f, 768.0f}, 1.0f);
+    if (!mActions.Load(base, *mScene))
+        Platform::Diagnostics::Log("level: cannot read " + base + ".act");
+    CollectSeatItems();
+    mEntrance = FindVisible<cEntrance>(*mScene, "entrance0");
+    if (mEntrance == nullptr)
+        mEntrance = dynamic_cast<cEntrance*>(mScene->FindObject("entrance1"));
+    for (std::int32_t i = 0; i < 10 && mCook == nullptr; ++i)
+        mCook = FindVisible<cCook>(*mScene, "cook" + std::to_string(i));
+    mKitchen = mCook != nullptr ? dynamic_cast<cKitchen*>(mCook->GetOwnerObject()) : nullptr;
+    for (std::int32_t i = 0; i < 4 && mWaiter == nullptr; ++i)
+        mWaiter = FindVisible<cWaiter>(*mScene, "hero" + std::to_string(i));
+    if (mWaiter != nullptr)
+        mWaiters.push_back(mWaiter);
+    mSetupError = ValidateLevel();
+    if (!mSetupError.empty()) {
+        Platform::Diagnostics::Log("level: " + mSetupError);
+        return false;
+    }
+    for (std::int32_t i = 0; i < mStartCount; ++i)
+        SpawnCustomers(static_cast<float>(i) / static_cast<float>(mStartCount));
+    ReportLoadingProgress(1.0f);
+    return true;
+}
+
+std::string cGame::ValidateLevel() const {
+    const std::string base = EpisodeFilePath(mEpisode, "");
+    const std::string task = TaskFilePath(mEpisode, mLevel);
+    if (mKinds.empty())
+        return task + ": no known customer kind among c0 to c3";
+    if (mScene == nullptr)
+        return base + ": no scene";
+    if (mEntrance == nullptr)
+        return base + ".obj: no entrance (entrance0 or entrance1)";
+    if (mWaiter == nullptr)
+        return base + ".obj: no visible waiter (hero0 to hero3)";
+    if (mCook == nullptr || mKitchen == nullptr)
+        return base + ".obj: no visible cook (cook0 to cook9) in a kitchen";
+    const std::pair<const cAction*, const char*> specials[] = {
+        {mActions.food, "food"},   {mActions.foodBack, "food_back"},
+        {mActions.bill, "bill"},   {mActions.billWithMoney, "money bill"},
+        {mActions.table, "table"}, {mActions.clean, "clean"}};
+    for (const auto& [action, name] : specials)
+        if (action == nullptr)
+            return base + ".act: no " + name + " action";
+    return {};
+}
+
+cObject* cGame::GetKitchen() {
+    return mKitchen;
+}
+
+void cGame::SetSoundsEnabled(bool enabled) {
+    if (enabled && mSoundHold)
+        return;
+    if (mScene)
+        mScene->SetSoundsEnabled(enabled);
+}
+
+bool cGame::IsPaused() const {
+    return mDialogPause || mMiniGameTutorialPause || mStartPause || gFocusLost != 0 || gPauseDim > 0;
+}
+
+void cGame::Update() {
+    if (mStartWait && IsFaderFadingOut())
+        return;
+    mStartWait = false;
+    for (cLetterCaption& caption : mMessageCaptions)
+        caption.Update();
+    CBaseMenu::Update();
+    if (!mMiniGameOpen)
+        gPauseDim = gFocusLost != 0 ? std::min(gPauseDim + kTick, kPauseDimMax) : std::max(gPauseDim - kTick, 0);
+    if (mScene)
+        mScene->TickWaitTimers();
+    if (!mStartPause && gTutorial.Update() != 0) {
+        DropHover();
+        return;
+    }
+    if (mGoalDialogPending) {
+        if (Profile() != nullptr && Profile()->mFirstPlay != 0 && mDialogs != nullptr) {
+            mDialogs->OpenStartLevel(mCook != nullptr ? mCook->GetProduct() : 4, mRatingStars);
+            DropHover();
+        }
+        mGoalDialogPending = false;
+    }
+    if (IsPaused()) {
+        DropHover();
+        return;
+    }
+    if (mTutorialStartPending) {
+        TriggerTutorial(2, 0, 0, 0, nullptr);
+        mTutorialStartPending = false;
+    }
+    RunTick();
+}
+
+void cGame::RunTick() {
+    mPulse = (mPulse + kTick) % kPulsePeriod;
+    mClock += kTick;
+    UpdateSpawning();
+    LaunchPendingMinigame();
+    if (mMiniGameTutorialPause) {
+        DropHover();
+        return;
+    }
+    AssignTasks();
+    mScene->Update();
+    DropDeadHover();
+    mScene->PurgeDeadObjects();
+    if (!mMiniGameOpen)
+        UpdateFlyers();
+    UpdateGoals();
+    for (auto it = mCaptions.begin(); it != mCaptions.end();) {
+        it->caption->Update();
+        it = it->caption->IsGone() ? mCaptions.erase(it) : std::next(it);
+    }
+    CheckTimeOut();
+    CheckTrophies();
+    // Equality ends the level here; the time-out above needs the clock past the limit.
+    if (AreGoalsSettled() || mClock >= mTimeLimit)
+        mLevelOver = true;
+    UpdateLevelMessages();
+    mParticles.Update();
+    mEffects.Update();
+    mClickedThisTick = false;
+}
+
+void cGame::CheckTimeOut() {
+    if (mClock <= mTimeLimit || !mInside.empty() || !AreTablesFree())
+        return;
+    for (cGoalProgress& goal : mGoals)
+        goal.CompleteIfUnharmed();
+    PostLevelMessage(cLevelMessage::kComplete, 0);
+}
+
+void cGame::Draw(Graphics& g) {
+    if (mStartWait && IsFaderFadingOut())
+        return;
+    gGameGraphics = &g;
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, 1024, 768);
+    if (mScene)
+        mScene->Draw();
+    for (cFloatingCaption& floating : mCaptions) {
+        if (floating.caption->IsIdle() || floating.caption->IsGone())
+            continue;
+        floating.caption->mCentre = gSceneView.WorldToScreen(floating.world);
+        floating.caption->Draw(g);
+    }
+    CBaseMenu::Draw(g);
+    DrawHud(g);
+    for (cLetterCaption& caption : mMessageCaptions)
+        caption.Draw(g);
+    cFlyManager::DrawFlyers(g);
+    mParticles.Draw(g);
+    mEffects.Draw(g);
+    if (!mStartPause)
+        gTutorial.Draw(g);
+    gGameGraphics = nullptr;
+}
+
+void cGame::TriggerTutorial(std::int32_t code, std::int32_t a, std::int32_t b, std::int32_t c, const cAction* action) {
+    Orvel::TriggerTutorial(code, a, b, c, action);
+}
+
+void cGame::PlaySound(std::string_view name) {
+    if (gSoundBank)
+        gSoundBank->PlayByName(name);
+}
+
+} // namespace Orvel

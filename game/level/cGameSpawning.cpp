@@ -1,0 +1,218 @@
+#include "game/app/Profiles.h"
+#include "game/level/ProtoRegistry.h"
+#include "game/level/cCustomer.h"
+#include "game/level/cCustomerProto.h"
+#include "game/level/cGame.h"
+#include "game/level/cGameData.h"
+#include "game/level/cItemProto.h"
+#include "game/level/cItemSlot.h"
+#include "game/level/cScene.h"
+#include "game/level/cTable.h"
+#include "game/level/cTask.h"
+#include "game/objects/GameRandom.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+namespace {
+
+constexpr std::array<const char*, 9> kKindPaths{
+    "DATA\\OBJECTS\\BEAVER\\beaver", "DATA\\OBJECTS\\PANDA\\panda",       "DATA\\OBJECTS\\CAT\\cat",
+    "DATA\\OBJECTS\\FOX\\fox",       "DATA\\OBJECTS\\DOG\\dog",           "DATA\\OBJECTS\\TURTLE\\turtle",
+    "DATA\\OBJECTS\\BUNNY\\bunny",   "DATA\\OBJECTS\\SQUIRREL\\squirrel", "DATA\\OBJECTS\\SHEEP\\sheep"};
+
+std::int32_t Percent() {
+    return NextRandom15() * 100 / 32768;
+}
+
+std::int32_t Scaled(std::int32_t n) {
+    return NextRandom15() * n / 32768;
+}
+
+std::int32_t CustomerPlaces(const cItem& item) {
+    const cItemProto* proto = item.GetItemProto();
+    return proto != nullptr ? proto->GetSlotCount(cItemSlot::kCustomer) : 0;
+}
+
+} // namespace
+
+void cGame::PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from, float span) {
+    for (const std::string* name : {&task.c0, &task.c1, &task.c2, &task.c3}) {
+        const bool known = std::find(kKindNames.begin(), kKindNames.end(), *name) != kKindNames.end();
+        if (known && std::find(kinds.begin(), kinds.end(), *name) == kinds.end())
+            kinds.push_back(*name);
+    }
+    if (gGameData == nullptr || kinds.empty())
+        return;
+    const float step = span / static_cast<float>(kinds.size());
+    float at = from;
+    cProtoMap& level = gGameData->GetLevelProtos();
+    for (const std::string& kind : kinds) {
+        if (ProtoMapFind(level, kind) == nullptr) {
+            if (std::unique_ptr<cGenericProto> proto = CreateProto("customer")) {
+                const auto index = std::find(kKindNames.begin(), kKindNames.end(), kind) - kKindNames.begin();
+                proto->Load(kKindPaths[static_cast<std::size_t>(index)], at, step);
+                level[kind] = std::move(proto);
+            }
+        }
+        at += step;
+    }
+}
+
+std::int32_t cGame::NextSpawnInterval() {
+    const cTask& t = *mTask;
+    if (t.respawn_count1 > 0 && t.respawn_count > 0) {
+        if (--mRushCounter <= 0) {
+            mRush = !mRush;
+            mRushCounter = mRush ? t.respawn_count1 : t.respawn_count;
+        }
+        if (mRush)
+            return t.respawn_base1 + Scaled(t.respawn_delta1);
+    }
+    return t.respawn_base + Scaled(t.respawn_delta);
+}
+
+void cGame::UpdateSpawning() {
+    if (mClock > mTimeLimit || AreGoalsSettled() ||
+        static_cast<std::int32_t>(mSeatQueue.GetPlaces().size()) >= mTask->queue)
+        return;
+    if (mSpawnTimer > 0) {
+        mSpawnTimer -= kTick;
+        return;
+    }
+    mSpawnTimer = NextSpawnInterval();
+    SpawnCustomers(0.0f);
+}
+
+void cGame::SpawnCustomers(float fraction) {
+    const auto count = static_cast<std::int32_t>(mKinds.size());
+    if (count == 0)
+        return;
+    const std::int32_t r0 = NextRandom15();
+    if (mRapidCounter <= 0) {
+        mRapidCounter = Scaled(mTask->rapid_delta) + mTask->rapid_base - 1;
+        std::int32_t k = 0;
+        const cTaskGoal* goal =
+            Percent() < GetKindGoalUrgency(cTaskGoal::kSimCustomer) ? PickKindGoal(cTaskGoal::kSimCustomer) : nullptr;
+        if (goal != nullptr)
+            k = std::clamp(goal->index, 0, count - 1);
+        else
+            k = Scaled(count);
+        if (k == mCurrentKind)
+            k = (Scaled(count - 1) + k + 1) % count;
+        mCurrentKind = k;
+    } else {
+        --mRapidCounter;
+    }
+    const std::int32_t side = r0 * 2 / 32768;
+    cCustomer* first = SpawnCustomer(false, fraction, side, mCurrentKind);
+    if (Percent() >= mTask->pair)
+        return;
+    std::int32_t partnerKind = mCurrentKind;
+    if (Percent() >= mTask->simular_pair) {
+        const auto* current = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[mCurrentKind]));
+        const std::int32_t episode = gGameData != nullptr ? gGameData->GetCurrentEpisode() : mEpisode;
+        for (std::int32_t d = Scaled(count); d < count; ++d) {
+            const auto* other = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[d]));
+            if (d != mCurrentKind && current != nullptr && other != nullptr &&
+                current->SharesLikedFood(episode, *other)) {
+                partnerKind = d;
+                break;
+            }
+        }
+    }
+    cCustomer* second = SpawnCustomer(true, fraction, side, partnerKind);
+    if (first != nullptr && second != nullptr) {
+        first->SetPartner(second);
+        second->SetPartner(first);
+    }
+}
+
+cCustomer* cGame::SpawnCustomer(bool second, float fraction, std::int32_t side, std::int32_t kind) {
+    cSceneObject* made = mScene->Spawn(cObject::kTypeCustomer, mKinds[static_cast<std::size_t>(kind)], "customer");
+    auto* customer = dynamic_cast<cCustomer*>(made);
+    if (customer == nullptr)
+        return nullptr;
+    customer->SetSpawnInfo(second ? 1 : 0, fraction, side != 0);
+    customer->OnSceneLoaded();
+    return customer;
+}
+
+void cGame::CollectSeatItems() {
+    mSeatItems.clear();
+    for (const auto& object : mScene->GetLayer(cScene::kObjectLayer)) {
+        auto* item = dynamic_cast<cItem*>(object.get());
+        if (item != nullptr && !item->HasFlag(cSceneObject::kHidden) &&
+            (item->GetType() == cObject::kTypeItem || item->GetType() == cObject::kTypeTable) &&
+            CustomerPlaces(*item) > 0)
+            mSeatItems.push_back(item);
+    }
+}
+
+namespace {
+
+// An item a customer is already on its way to counts as reserved.
+bool IsClaimed(const cItem& item, const std::vector<cCustomer*>& inside) {
+    return std::any_of(inside.begin(), inside.end(),
+                       [&](const cCustomer* c) { return c->HasFlag(cSceneObject::kAlive) && c->GetTable() == &item; });
+}
+
+} // namespace
+
+cObject* cGame::FindFreeTable(const cCustomer& customer) {
+    const std::int32_t need = customer.GetPartner() != nullptr ? 2 : 1;
+    for (cItem* item : mSeatItems) {
+        auto* table = dynamic_cast<cTable*>(item);
+        if (table == nullptr || table->HasFlag(cSceneObject::kHidden) || IsClaimed(*table, mInside) ||
+            CustomerPlaces(*table) < need || table->GetTableState() != cTable::kFree ||
+            table->GetOccupiedCount(cItemSlot::kCustomer) > 0)
+            continue;
+        return table;
+    }
+    return nullptr;
+}
+
+cObject* cGame::FindFreePlace(const cCustomer& customer) {
+    const std::int32_t need = customer.GetPartner() != nullptr ? 2 : 1;
+    for (cItem* item : mSeatItems) {
+        if (item->GetType() == cObject::kTypeTable || item->HasFlag(cSceneObject::kHidden) ||
+            IsClaimed(*item, mInside) || CustomerPlaces(*item) - item->GetOccupiedCount(cItemSlot::kCustomer) < need)
+            continue;
+        return item;
+    }
+    return nullptr;
+}
+
+bool cGame::AreTablesFree() const {
+    for (const auto& object : mScene->GetLayer(cScene::kObjectLayer))
+        if (const auto* table = dynamic_cast<const cTable*>(object.get()))
+            if (table->GetTableState() != cTable::kFree)
+                return false;
+    return true;
+}
+
+bool cGame::IsNobodyWaitingForTable() const {
+    return mReservedTables <= 1 && mSeatQueue.IsEmpty();
+}
+
+bool cGame::IsClosing() const {
+    return mClock > mTimeLimit || AreGoalsSettled();
+}
+
+void cGame::AddCustomerInside(cCustomer& customer) {
+    mInside.push_back(&customer);
+}
+
+void cGame::RemoveCustomerInside(cCustomer& customer) {
+    const auto found = std::find(mInside.begin(), mInside.end(), &customer);
+    if (found != mInside.end())
+        mInside.erase(found);
+}
+
+std::int32_t cGame::GetKindIndex(std::string_view kindName) const {
+    const auto found = std::find(mKinds.begin(), mKinds.end(), kindName);
+    return found == mKinds.end() ? -1 : static_cast<std::int32_t>(found - mKinds.begin());
+}
+
+} // namespace Orvel

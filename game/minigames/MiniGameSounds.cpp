@@ -1,0 +1,12 @@
+#include "game/minigames/MiniGameSounds.h"
+
+#include "game/app/SoundBank.h"
+
+namespace Orvel {
+
+void PlayMiniGameSound(std::string_view name) {
+    if (gSoundBank)
+        gSoundBank->PlayByName(name);
+}
+
+} // namespace Orvel

@@ -1,0 +1,118 @@
+#include "game/objects/cPoolEffect.h"
+
+#include "engine/common/LazyTransform.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "game/objects/HueSatLum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+float ImageWidth(const Orvel::Image* image) {
+    return image != nullptr ? static_cast<float>(image->GetWidth()) : 0.0f;
+}
+
+// Width over the image's width; 0 for an image without width.
+float ScaleFor(float width, const Orvel::Image* image) {
+    const float imageWidth = ImageWidth(image);
+    return imageWidth > 0.0f ? width / imageWidth : 0.0f;
+}
+
+cPoolEffect::Rgba FromHsla(const cPoolEffect::Rgba& hsla) {
+    const std::uint32_t argb = Orvel::HueSatLumToArgb(hsla[0], hsla[1], hsla[2]);
+    return {static_cast<std::int32_t>((argb >> 16) & 0xFF), static_cast<std::int32_t>((argb >> 8) & 0xFF),
+            static_cast<std::int32_t>(argb & 0xFF), hsla[3]};
+}
+
+} // namespace
+
+void cPoolEffect::Start(Orvel::Image* effectImage, const Orvel::FloatPoint& at, std::int32_t durationMs,
+                        float rotationFrom, float rotationTo, float startWidth, float widthDelta, const Rgba& hslaFrom,
+                        const Rgba& hslaTo, bool loop, bool linear) {
+    image = effectImage;
+    position = at;
+    duration = durationMs;
+    timer = 0;
+    colourDelay = 0;
+    active = 1;
+    flags = static_cast<std::uint8_t>((loop ? kLoop : 0) | (linear ? kLinear : 0));
+    rotation = rotationFrom;
+    // A run without length turns at once to its end.
+    rotationStep = duration > 0 ? (rotationTo - rotationFrom) / (static_cast<float>(duration) * 0.1f) : 0.0f;
+    if (duration <= 0)
+        rotation = rotationTo;
+    widthFrom = startWidth;
+    widthChange = widthDelta;
+    scale = ScaleFor(startWidth, image);
+    fromColour = FromHsla(hslaFrom);
+    toColour = FromHsla(hslaTo);
+    for (std::size_t k = 0; k < 4; ++k)
+        colourDelta[k] = static_cast<float>(toColour[k] - fromColour[k]);
+    colour = fromColour;
+    orbitStep = 0.0f;
+    orbitRadiusBase = 0.0f;
+    orbitRadiusChange = 0.0f;
+    orbitAngle = 0.0f;
+    orbitRadius = 0.0f;
+}
+
+void cPoolEffect::FadeTo(const Rgba& rgba, std::int32_t durationMs, float widthDelta) {
+    if (durationMs > 0)
+        rotationStep *= static_cast<float>(duration) / static_cast<float>(durationMs);
+    duration = durationMs;
+    timer = 0;
+    colourDelay = 0;
+    flags = kLinear;
+    widthFrom = ImageWidth(image) * scale;
+    widthChange = widthDelta;
+    fromColour = colour;
+    toColour = rgba;
+    for (std::size_t k = 0; k < 4; ++k)
+        colourDelta[k] = static_cast<float>(toColour[k] - fromColour[k]);
+}
+
+void cPoolEffect::Update() {
+    timer += 10;
+    if (timer < 0)
+        return;
+    if ((flags & kLoop) == 0 && timer > duration) {
+        active = 0;
+        return;
+    }
+    rotation += rotationStep;
+    const float span = static_cast<float>(duration);
+    float a = 1.0f;
+    float b = 1.0f;
+    if ((flags & kLinear) != 0) {
+        if (duration > 0) {
+            a = std::min(static_cast<float>(timer - colourDelay) / span, 1.0f);
+            b = timer > duration ? 1.0f : static_cast<float>(timer) / span;
+        }
+    } else {
+        a = duration > 0 ? std::sin(static_cast<float>(timer % duration) * kPi / span) : 0.0f;
+        b = a;
+    }
+    scale = ScaleFor(widthChange * b + widthFrom, image);
+    orbitRadius = b * orbitRadiusChange + orbitRadiusBase;
+    orbitAngle += orbitStep;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const float value = colourDelta[k] * a + static_cast<float>(fromColour[k]);
+        colour[k] = std::clamp(static_cast<std::int32_t>(std::lrintf(std::clamp(value, -1.0e6f, 1.0e6f))), 0, 255);
+    }
+}
+
+void cPoolEffect::Draw(Orvel::Graphics& graphics) const {
+    if (image == nullptr || (timer < 0 && (flags & kDrawWhileWaiting) == 0))
+        return;
+    graphics.SetDrawMode((flags & kNormalBlend) != 0 ? 0 : 1);
+    Orvel::LazyTransform transform;
+    transform.Scale(scale, scale);
+    transform.Rotate(rotation);
+    graphics.SetColor(Orvel::Color(colour[0], colour[1], colour[2], colour[3]));
+    graphics.DrawImageTransformF(image, transform, position.x + std::cos(orbitAngle) * orbitRadius,
+                                 position.y + std::sin(orbitAngle) * orbitRadius);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/graphics/FloatPoint.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Orvel {
+class Graphics;
+class Image;
+} // namespace Orvel
+
+// One glow, halo or pulsing highlight of an effect pool: an image that grows or shrinks,
+// turns, changes colour and may circle its position, once or in a loop.
+struct cPoolEffect {
+    enum Flag : std::uint8_t { kLoop = 1, kLinear = 2, kNormalBlend = 4, kDrawWhileWaiting = 8 };
+    using Rgba = std::array<std::int32_t, 4>;
+
+    std::int32_t timer = 0; // ms; negative while waiting
+    std::int32_t duration = 0;
+    std::int32_t colourDelay = 0;
+    Orvel::FloatPoint position;
+    float rotation = 0.0f;
+    float rotationStep = 0.0f;
+    float widthFrom = 0.0f;
+    float widthChange = 0.0f;
+    float scale = 0.0f;
+    float orbitStep = 0.0f;
+    float orbitRadiusBase = 0.0f;
+    float orbitRadiusChange = 0.0f;
+    float orbitAngle = 0.0f;
+    float orbitRadius = 0.0f;
+    Rgba colour{0, 0, 0, 255};
+    Rgba fromColour{0, 0, 0, 255};
+    Rgba toColour{0, 0, 0, 255};
+    std::array<float, 4> colourDelta{};
+    Orvel::Image* image = nullptr;
+    std::int32_t active = 0;
+    std::uint8_t flags = 0;
+
+    // The colours are hue, saturation, lightness (0..255) and alpha.
+    void Start(Orvel::Image* effectImage, const Orvel::FloatPoint& at, std::int32_t durationMs, float rotationFrom,
+               float rotationTo, float startWidth, float widthDelta, const Rgba& hslaFrom, const Rgba& hslaTo,
+               bool loop, bool linear);
+    // Sends a running effect linearly to a colour (red, green, blue, alpha) and size.
+    void FadeTo(const Rgba& rgba, std::int32_t durationMs, float widthDelta);
+    void Update();
+    void Draw(Orvel::Graphics& graphics) const;
+};

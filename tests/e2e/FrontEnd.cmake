@@ -1,0 +1,11 @@
+# The game's front end on its sample data, headless and without sound, driven like a first-time
+# player: the name dialog (typed, then Enter), the options (both sliders dragged), the score
+# table, the trophy album, the player list, and the quit question. The profile and settings
+# files it writes are checked. User folders go to the build tree.
+add_test(NAME e2e_front_end_headless
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/front_end_home
+                 -DSHOTS=${CMAKE_BINARY_DIR}/e2e/front_end
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunFrontEnd.cmake)
+set_tests_properties(e2e_front_end_headless PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

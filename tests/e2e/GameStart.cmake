@@ -1,0 +1,10 @@
+# The game on its sample data, headless and without sound, goes from the loading screen to the
+# main menu: its script waits for the loading screen's "Start!" button, clicks it and waits for
+# the main menu. User folders go to the build tree.
+add_test(NAME e2e_game_start_headless
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/game_start_home
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_menu.png
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStart.cmake)
+set_tests_properties(e2e_game_start_headless PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

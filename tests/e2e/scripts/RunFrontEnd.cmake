@@ -1,0 +1,62 @@
+# Runs the game headless from the loading screen through the front end's dialogs and checks the
+# player files it leaves. In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+file(REMOVE_RECURSE "${HOME_DIR}" "${SHOTS}")
+file(MAKE_DIRECTORY "${HOME_DIR}/run" "${SHOTS}")
+set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
+set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
+set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+set(steps
+    "visible btnClickHere" "click btnClickHere" "screen 1"
+    # A first start asks for a name.
+    "dialog 103" "shot ${SHOTS}/name.png" "type Ann" "enter" "nodialog 103"
+    "click btnOptions" "dialog 102" "drag progSound 0.3" "drag progMusic 0.8" "frames 5"
+    "shot ${SHOTS}/options.png" "click btnOk" "nodialog 102"
+    "click btnHighscore" "dialog 128" "shot ${SHOTS}/scores.png" "click btnOk" "nodialog 128"
+    "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" "click btnOK" "nodialog 127"
+    "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" "click btnOk" "nodialog 101"
+    "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" "click btnYes")
+list(JOIN steps "; " script)
+execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the front-end run failed: ${rc}\n${out}\n${err}")
+endif()
+foreach(shot name options scores trophies players exit)
+  if(NOT EXISTS "${SHOTS}/${shot}.png")
+    message(FATAL_ERROR "no screenshot ${shot}.png\n${err}")
+  endif()
+endforeach()
+
+# profile.dat: the 48-byte header and one 660-byte record of the player "Ann" with the dragged
+# volumes (music 0.8 at record offset 44, sound 0.3 at 48, little-endian floats).
+file(GLOB profiles "${HOME_DIR}/data/*/profile.dat")
+list(LENGTH profiles found)
+if(NOT found EQUAL 1)
+  message(FATAL_ERROR "expected one profile.dat, found: ${profiles}")
+endif()
+file(READ "${profiles}" profile HEX)
+string(LENGTH "${profile}" digits)
+if(NOT digits EQUAL 1416)
+  message(FATAL_ERROR "profile.dat holds ${digits} hex digits, not 708 bytes")
+endif()
+string(SUBSTRING "${profile}" 0 8 count)
+string(SUBSTRING "${profile}" 8 12 headerName)
+string(SUBSTRING "${profile}" 96 12 recordName)
+string(SUBSTRING "${profile}" 184 8 music)
+string(SUBSTRING "${profile}" 192 8 sound)
+if(NOT count STREQUAL "01000000" OR NOT headerName STREQUAL "41006e006e00" OR NOT recordName STREQUAL "41006e006e00")
+  message(FATAL_ERROR "profile.dat does not hold the one player Ann: ${count} ${headerName} ${recordName}")
+endif()
+if(NOT music STREQUAL "cdcc4c3f" OR NOT sound STREQUAL "9a99993e")
+  message(FATAL_ERROR "profile.dat volumes are not the dragged 0.8 and 0.3: music ${music}, sound ${sound}")
+endif()
+
+# The engine's settings: written at the end, with the volumes in percent.
+file(GLOB settings "${HOME_DIR}/config/*/settings.reg")
+if(NOT settings)
+  message(FATAL_ERROR "no settings file written")
+endif()
+file(READ "${settings}" text)
+if(NOT text MATCHES "\"MusicVolume\"=dword:00000050" OR NOT text MATCHES "\"SfxVolume\"=dword:0000001e")
+  message(FATAL_ERROR "the settings do not hold the volumes 80 and 30:\n${text}")
+endif()

@@ -1,0 +1,90 @@
+# Makes a player, gives it a finished first level, then plays the map and the shop headless.
+# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+file(REMOVE_RECURSE "${HOME_DIR}" "${SHOTS}")
+file(MAKE_DIRECTORY "${HOME_DIR}/run" "${SHOTS}")
+set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
+set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
+set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+
+function(run_game name)
+  list(JOIN ARGN "; " script)
+  execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${name} run failed: ${rc}\n${out}\n${err}")
+  endif()
+endfunction()
+
+function(read_profile out)
+  file(GLOB profiles "${HOME_DIR}/data/*/profile.dat")
+  list(LENGTH profiles found)
+  if(NOT found EQUAL 1)
+    message(FATAL_ERROR "expected one profile.dat, found: ${profiles}")
+  endif()
+  file(READ "${profiles}" profile HEX)
+  set(${out} "${profile}" PARENT_SCOPE)
+  set(profile_path "${profiles}" PARENT_SCOPE)
+endfunction()
+
+# Replaces the little-endian bytes at a record offset (the record follows the 48-byte header).
+function(patch var offset hex)
+  math(EXPR at "(48 + ${offset}) * 2")
+  string(LENGTH "${hex}" length)
+  math(EXPR after "${at} + ${length}")
+  string(SUBSTRING "${${var}}" 0 ${at} head)
+  string(SUBSTRING "${${var}}" ${after} -1 tail)
+  set(${var} "${head}${hex}${tail}" PARENT_SCOPE)
+endfunction()
+
+function(field out profile offset bytes)
+  math(EXPR at "(48 + ${offset}) * 2")
+  math(EXPR digits "${bytes} * 2")
+  string(SUBSTRING "${profile}" ${at} ${digits} value)
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+run_game(first "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter"
+         "nodialog 103" "click btnExit" "dialog 100" "click btnYes")
+
+# Level 1 of episode 1 finished with two stars: level 2 is current, 500 coins, rating 2, tips off,
+# the episode's story already seen.
+read_profile(profile)
+patch(profile 56 "01000000")
+patch(profile 64 "01000000")
+patch(profile 72 "f4010000")
+patch(profile 332 "03")
+patch(profile 372 "d2040000")
+patch(profile 540 "02000000")
+patch(profile 544 "00000000")
+patch(profile 584 "0000")
+patch(profile 636 "00000000")
+patch(profile 640 "00000000")
+patch(profile 644 "02000000")
+patch(profile 649 "01")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${profile}")
+file(WRITE "${profile_path}.hex" "${profile}")
+execute_process(COMMAND printf "${escaped}" OUTPUT_FILE "${profile_path}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "profile.dat could not be patched")
+endif()
+
+# The first table of episode 1 has its label at world (180, 410): the screen point (692, 410).
+run_game(second "visible btnClickHere" "click btnClickHere" "screen 1" "go 4" "screen 4" "frames 10"
+         "shot ${SHOTS}/map_show.png" "frames 400" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
+         "frames 200" "shot ${SHOTS}/shop.png" "move 692,410" "frames 30" "shot ${SHOTS}/hover.png"
+         "clickat 692,410" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
+         "shot ${SHOTS}/bought.png" "click btnMenu" "screen 1" "click btnExit" "dialog 100" "click btnYes")
+foreach(shot map_show map shop hover buy bought)
+  if(NOT EXISTS "${SHOTS}/${shot}.png")
+    message(FATAL_ERROR "no screenshot ${shot}.png")
+  endif()
+endforeach()
+
+# The table (place 1 of episode 1) is bought for 120 of the 500 coins; the show cleared the stars.
+read_profile(profile)
+field(money "${profile}" 72 4)
+field(table "${profile}" 77 1)
+field(stars "${profile}" 644 4)
+if(NOT money STREQUAL "7c010000" OR NOT table STREQUAL "01" OR NOT stars STREQUAL "00000000")
+  message(FATAL_ERROR "profile.dat does not hold the purchase: money ${money}, table ${table}, stars ${stars}")
+endif()

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/graphics/MemoryImage.h"
+#include "game/app/CMapMenu.h"
+#include "game/app/Profiles.h"
+#include "game/level/cGameData.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/ParticleTemplates.h"
+#include "game/objects/sObjSprite.h"
+
+namespace Orvel {
+namespace {
+
+TEST(MapRank, RatingsGiveRanks) {
+    const std::pair<int, int> cases[] = {{0, 0},  {8, 0},  {9, 1},   {34, 1}, {35, 2},
+                                         {71, 2}, {72, 3}, {119, 3}, {120, 4}};
+    for (const auto& [rating, rank] : cases)
+        EXPECT_EQ(CMapMenu::RatingRank(rating), rank) << rating;
+}
+
+// A map of two episodes of three levels each, flags 32x48 with their foot at (16, 40), and four
+// medals; points stand 100 pixels apart.
+class MapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gRandomSeed = 99;
+        CreateParticleTemplates();
+        gProfiles.Clear();
+        ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
+        flagImage.InitEmpty(32, 48);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            icons[i] = {&flagImage, 16.0f, 40.0f};
+            resources.flags[i] = &icons[i];
+        }
+    }
+    void TearDown() override {
+        gProfiles.Clear();
+        FreeParticleTemplates();
+    }
+    sProfile& Profile() { return *CurrentProfile(); }
+
+    std::unique_ptr<CMapMenu> Open() {
+        auto map = std::make_unique<CMapMenu>("no such layout", resources);
+        for (int e = 0; e < 2; ++e) {
+            for (int l = 0; l < 3; ++l)
+                AddObject(*map, "sprPoint" + std::to_string(e) + "-" + std::to_string(l), 100.0f + 100.0f * l,
+                          100.0f + 200.0f * e);
+        }
+        for (int i = 0; i < 4; ++i) {
+            AddObject(*map, "sprRatingVal" + std::to_string(i), 10.0f + 50.0f * i, 700.0f);
+            AddObject(*map, "sprRatingGr" + std::to_string(i), 10.0f + 50.0f * i, 700.0f);
+        }
+        map->Build(resources);
+        return map;
+    }
+    static void AddObject(CMapMenu& map, const std::string& name, float x, float y) {
+        auto object = std::make_unique<sObjSprite>();
+        object->mName = name;
+        object->mQuad.corners = {FloatPoint{x, y}, {x + 32.0f, y}, {x + 32.0f, y + 32.0f}, {x, y + 32.0f}};
+        map.mObjects.push_back(std::move(object));
+    }
+    // The middle of a point's flag.
+    static void Point(CMapMenu& map, int episode, int level, std::int32_t& x, std::int32_t& y) {
+        const sMapPoint* point = map.FindPoint(episode, level);
+        x = point->x;
+        y = point->y - 16;
+    }
+
+    MemoryImage flagImage;
+    std::array<cMiscIcon, 5> icons{};
+    cMapResources resources;
+};
+
+TEST_F(MapTest, WithoutAShowEverythingIsFilledAndTheCurrentLevelSelected) {
+    Profile().mRating = 60;
+    Profile().mRankPoints = 80;
+    Profile().mRank = 2;
+    Profile().mEpisode = 1;
+    Profile().mLevel = 1;
+    Profile().mFurthestEpisode = 1;
+    Profile().mFurthestLevel = 1;
+    auto map = Open();
+    ASSERT_EQ(map->Points().size(), 6u);
+    EXPECT_EQ(map->Points()[4].x, 100 + 100 + 16);
+    EXPECT_EQ(map->Points()[4].y, 300 + 40);
+    EXPECT_EQ(map->State(), CMapMenu::kInteractive);
+    EXPECT_EQ(map->Selected(), map->FindPoint(1, 1));
+    EXPECT_EQ(map->Column().Sparkles().size(), 200u); // rows 0..19 at once
+    EXPECT_EQ(map->BarGrow(), 500);
+    EXPECT_TRUE(map->Flyers().empty());
+    EXPECT_EQ(map->TotalTooltip(), u"90/180");
+    EXPECT_EQ(map->LocalTooltip(), u"80/80");
+    // Medals of rank 2 shown, the other two gray.
+    EXPECT_TRUE(map->Find("sprRatingVal1")->mVisible);
+    EXPECT_FALSE(map->Find("sprRatingVal2")->mVisible);
+    EXPECT_TRUE(map->Find("sprRatingGr2")->mVisible);
+    EXPECT_EQ(map->Find("sprRatingGr0")->mAlpha, 128);
+    Profile().mRating = 119;
+    EXPECT_EQ(Open()->TotalTooltip(), u"178/180");
+}
+
+TEST_F(MapTest, OnlyOpenPointsAreChosenAndOnlyByAPressAndReleaseOnThem) {
+    Profile().mRank = 1;
+    Profile().mFurthestEpisode = 0;
+    Profile().mFurthestLevel = 1;
+    auto map = Open();
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    // Level 0-2 is beyond the furthest level and episode 1 beyond the rank.
+    Point(*map, 0, 2, x, y);
+    map->OnMouseMove(x, y);
+    EXPECT_EQ(map->Hovered(), nullptr);
+    Point(*map, 1, 0, x, y);
+    map->OnMouseMove(x, y);
+    EXPECT_EQ(map->Hovered(), nullptr);
+    // Press on 0-1, release on 0-0: nothing is selected.
+    Point(*map, 0, 1, x, y);
+    map->OnMouseMove(x, y);
+    ASSERT_EQ(map->Hovered(), map->FindPoint(0, 1));
+    map->OnMouseDownCode(x, y, 1);
+    Point(*map, 0, 0, x, y);
+    map->OnMouseMove(x, y);
+    map->OnMouseUpCode(x, y, 1);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 0));
+    EXPECT_EQ(Profile().mLevel, 0);
+    // Press and release on 0-1 selects it and makes it the current level.
+    Point(*map, 0, 1, x, y);
+    map->OnMouseMove(x, y);
+    map->OnMouseDownCode(x, y, 1);
+    map->OnMouseUpCode(x, y, 1);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 1));
+    EXPECT_EQ(Profile().mLevel, 1);
+    EXPECT_FALSE(map->FindPoint(0, 0)->Has(sMapPoint::kSelected));
+    // The tooltips follow the pointer over the column and the bar.
+    map->OnMouseMove(940, 500);
+    EXPECT_TRUE(map->TotalTooltipHovered());
+    map->OnMouseMove(960, 200);
+    EXPECT_TRUE(map->LocalTooltipHovered());
+    EXPECT_FALSE(map->TotalTooltipHovered());
+}
+
+TEST_F(MapTest, TheRewardShowFliesCoinsFillsTheColumnAndGrowsTheBar) {
+    Profile().mPreviousRating = 57;
+    Profile().mRating = 60;
+    Profile().mLastPlayStars = 3;
+    Profile().mLastPlayEpisode = 0;
+    Profile().mLastPlayLevel = 1;
+    Profile().mLevel = 2;
+    Profile().mFurthestLevel = 2;
+    Profile().mRank = 2;
+    auto map = Open();
+    EXPECT_EQ(map->State(), CMapMenu::kCaption);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 1));
+    EXPECT_EQ(map->Column().Sparkles().size(), 190u); // rows 0..18
+    map->Update();
+    EXPECT_EQ(map->State(), CMapMenu::kCoins);
+    ASSERT_EQ(map->Flyers().size(), 9u);
+    EXPECT_EQ(map->Flyers()[8].mTimer, -400 + 10);
+    EXPECT_EQ(Profile().mLastPlayStars, 0);
+    // Input is ignored during the show.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    Point(*map, 0, 0, x, y);
+    map->OnMouseMove(x, y);
+    EXPECT_EQ(map->Hovered(), nullptr);
+    int updates = 1;
+    while (map->State() == CMapMenu::kCoins && updates < 1000) {
+        map->Update();
+        ++updates;
+    }
+    // The deadline is 3 * 150 + 1000 ms after the coins start; no rank was gained.
+    EXPECT_EQ(updates, 147);
+    EXPECT_TRUE(map->Flyers().empty());
+    EXPECT_EQ(map->State(), CMapMenu::kBar);
+    while (map->State() == CMapMenu::kBar && updates < 1000) {
+        map->Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 147 + 50);
+    EXPECT_EQ(map->State(), CMapMenu::kInteractive);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 2));
+    EXPECT_EQ(map->Column().Sparkles().size(), 200u); // filled through row 19, nothing on row 20
+}
+
+TEST_F(MapTest, ARankGainedRevealsItsMedal) {
+    Profile().mPreviousRating = 34;
+    Profile().mRating = 35;
+    Profile().mLastPlayStars = 1;
+    Profile().mRank = 2;
+    auto map = Open();
+    EXPECT_FALSE(map->Find("sprRatingVal1")->mVisible); // shown at the old rank first
+    int updates = 0;
+    while (map->State() != CMapMenu::kMedal && updates < 1000) {
+        map->Update();
+        ++updates;
+    }
+    ASSERT_EQ(map->State(), CMapMenu::kMedal);
+    while (map->State() == CMapMenu::kMedal && updates < 2000) {
+        map->Update();
+        ++updates;
+    }
+    EXPECT_EQ(map->State(), CMapMenu::kBar);
+    EXPECT_TRUE(map->Find("sprRatingVal1")->mVisible);
+    EXPECT_FALSE(map->Find("sprRatingGr1")->mVisible);
+}
+
+TEST_F(MapTest, TheTypedWordWalksTheSelection) {
+    auto map = Open();
+    for (char16_t c : std::u16string(u"quibbet"))
+        map->OnChar(c);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 1));
+    EXPECT_EQ(Profile().mFurthestLevel, 1u);
+    for (char16_t c : std::u16string(u"quibbet"))
+        map->OnChar(c);
+    EXPECT_EQ(map->Selected(), map->FindPoint(0, 2));
+}
+
+} // namespace
+} // namespace Orvel

@@ -1,0 +1,125 @@
+#include "FrontFixture.h"
+#include "game/app/CMainMenu.h"
+#include "game/app/DialogIds.h"
+#include "game/objects/sObjText.h"
+
+namespace Orvel {
+namespace {
+
+class MainMenu : public Test::FrontFixture {
+protected:
+    CMainMenu* ShowMenu() {
+        app->Screens().SwitchNow(static_cast<std::int32_t>(ScreenSlot::MainMenu), -1);
+        return dynamic_cast<CMainMenu*>(app->GetScreen(ScreenSlot::MainMenu));
+    }
+    std::u16string Greeting(const CMainMenu& menu) const {
+        const auto* welcome = dynamic_cast<const sObjText*>(menu.Find("welcome"));
+        return welcome == nullptr ? u"?" : welcome->mText;
+    }
+    void PressOnMenu(CMainMenu& menu, std::string_view name) {
+        const sObj* button = menu.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        const auto x = static_cast<std::int32_t>(button->mCenter.x);
+        const auto y = static_cast<std::int32_t>(button->mCenter.y);
+        WidgetManager& manager = app->GetWidgetManager();
+        manager.HandleMouseMove(x, y);
+        (void)manager.HandleMouseDown(x, y, 1);
+        (void)manager.HandleMouseUp(x, y, 1);
+    }
+};
+
+TEST_F(MainMenu, AFirstStartAsksForANameAndGreetsThePlayer) {
+    CMainMenu* menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Greeting(*menu), u"Welcome,") << "no player yet: the layout's text";
+    Tick();
+    ASSERT_NE(Dialog(kDialogName), nullptr);
+    EXPECT_TRUE(menu->IsDialogOpen());
+    // The figure and the glows stand still under the name dialog.
+    const std::int32_t countdown = menu->EffectCountdown();
+    Tick(20);
+    EXPECT_EQ(menu->EffectCountdown(), countdown);
+    EXPECT_NE(Dialog(kDialogName), nullptr) << "only one name dialog";
+
+    Type(u"Ann\r");
+    Tick(kFade);
+    EXPECT_EQ(Dialog(kDialogName), nullptr);
+    EXPECT_FALSE(menu->IsDialogOpen());
+    EXPECT_EQ(Greeting(*menu), u"Welcome, Ann");
+    Tick(2);
+    EXPECT_EQ(Dialog(kDialogName), nullptr) << "a player exists now";
+    EXPECT_NE(menu->EffectCountdown(), countdown) << "the menu runs again";
+}
+
+TEST_F(MainMenu, ButtonsOpenTheirDialogs) {
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    struct Case {
+        const char* button;
+        std::int32_t dialog;
+        bool freezes;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"btnOptions", kDialogOptions, false, "btnOk"}, {"btnExit", kDialogExit, false, "btnNo"},
+        {"btnWelcome", kDialogPlayer, true, "btnOk"},   {"btnHighscore", kDialogScores, false, "btnOk"},
+        {"btnTrophy", kDialogTrophy, false, "btnOK"},
+    };
+    CMainMenu* menu = ShowMenu();
+    Tick();
+    EXPECT_EQ(Greeting(*menu), u"Welcome, Ann");
+    std::size_t sounds = app->ClickSounds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        PressOnMenu(*menu, c.button);
+        EXPECT_EQ(app->ClickSounds(), ++sounds) << "every click plays the sound";
+        CBaseDialog* dialog = Dialog(c.dialog);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(menu->IsDialogOpen(), c.freezes);
+        Tick(kFade);
+        Click(c.close);
+        EXPECT_EQ(Dialog(c.dialog), nullptr);
+        EXPECT_FALSE(menu->IsDialogOpen()) << "closing refreshes the greeting and runs the menu";
+        sounds = app->ClickSounds();
+    }
+}
+
+TEST_F(MainMenu, PlayLoadsTheFirstLevelOrGoesToTheMap) {
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    CMainMenu* menu = ShowMenu();
+    Tick();
+    PressOnMenu(*menu, "btnStart");
+    EXPECT_NE(Dialog(kDialogLoadLevel), nullptr) << "a first play goes straight into the level";
+    app->CloseDialogById(kDialogLoadLevel);
+    Tick();
+
+    CurrentProfile()->mFirstPlay = 0;
+    CurrentProfile()->mLevel = 3;
+    PressOnMenu(*menu, "btnStart");
+    EXPECT_EQ(Dialog(kDialogLoadLevel), nullptr);
+    EXPECT_EQ(app->GetFader()->GetState(), CFade::kFadingOut);
+    EXPECT_EQ(app->GetFader()->GetNewSlot(), static_cast<std::int32_t>(ScreenSlot::Map));
+    EXPECT_EQ(app->GetFader()->GetOldSlot(), static_cast<std::int32_t>(ScreenSlot::MainMenu));
+}
+
+TEST_F(MainMenu, TheStoryOfAnEpisodeShowsOncePerPlayer) {
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    sProfile& profile = *CurrentProfile();
+    struct Case {
+        std::int32_t episode;
+        std::int32_t level;
+        bool shows;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 1, true}, {0, 1, false}, {1, 0, true}, {1, 1, false}, {3, 0, true}};
+    for (const Case& c : cases) {
+        profile.mEpisode = c.episode;
+        profile.mLevel = c.level;
+        EXPECT_EQ(ShowEpisodeSlideOnce(1), c.shows) << c.episode << "-" << c.level;
+        if (c.shows) {
+            EXPECT_EQ(gSlideScene, c.episode);
+            EXPECT_EQ(app->GetFader()->GetNewSlot(), static_cast<std::int32_t>(ScreenSlot::Slide));
+        }
+    }
+}
+
+} // namespace
+} // namespace Orvel

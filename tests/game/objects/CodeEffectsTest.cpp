@@ -1,0 +1,390 @@
+#include "game/objects/EffectTween.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/cEffectPool.h"
+#include "game/objects/cImageEffect.h"
+#include "game/objects/cLetterCaption.h"
+#include "game/objects/cPartEffect.h"
+#include "game/objects/cParticleSystem.h"
+#include "game/objects/cParticleTemplate.h"
+
+#include "engine/common/GlobalRandom.h"
+#include "engine/fonts/ImageFont.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "support/RecordingImage.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Orvel {
+namespace {
+
+using Test::RecordingImage;
+
+// ---- Code-driven particles -----------------------------------------------------------------
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    RecordingImage picture{16, 32};
+    cParticleTemplate look;
+    cParticleSystem system;
+
+    void SetUp() override {
+        SeedGlobalGenerator(7);
+        look.Init(&picture, 0x13, 1.0f, 0.1f, {0.0f, 0.0f}, 1);
+        system.Init(100, 4);
+    }
+
+    std::vector<std::int32_t> SpawnsPerUpdate(cParticleEmitter& emitter, int updates) {
+        std::vector<std::int32_t> spawns;
+        for (int i = 0; i < updates; ++i) {
+            const std::int32_t before = emitter.spawned;
+            system.Update();
+            spawns.push_back(emitter.spawned - before);
+        }
+        return spawns;
+    }
+};
+
+TEST_F(ParticleSystemTest, SpawnCountsFollowTheNearestEvenRounding) {
+    cParticleEmitter* emitter = system.FindFreeEmitter();
+    emitter->Start(100, 50.0f, &look, cEmitShape::Point(10, 10), cEmitShape::Point(0, 0), 1000, 0, 0);
+    EXPECT_EQ(SpawnsPerUpdate(*emitter, 10), (std::vector<std::int32_t>{0, 1, 1, 0, 0, 1, 1, 0, 0, 1}));
+    EXPECT_FALSE(emitter->IsActive());
+    EXPECT_EQ(system.ActiveParticleCount(), 5);
+}
+
+TEST_F(ParticleSystemTest, ABurstSpawnsOnceAndStops) {
+    cParticleEmitter* emitter = system.FindFreeEmitter();
+    emitter->Start(0, 1.0f, &look, cEmitShape::Point(0, 0), cEmitShape::Point(0, 0), 200, 0, 0);
+    EXPECT_EQ(SpawnsPerUpdate(*emitter, 3), (std::vector<std::int32_t>{1, 0, 0}));
+    EXPECT_FALSE(emitter->IsActive());
+}
+
+TEST_F(ParticleSystemTest, AParticleAtTheEndOfItsLifeIsDrawnOnceMore) {
+    picture.mCelRows = 2;
+    cParticleEmitter* emitter = system.FindFreeEmitter();
+    emitter->Start(0, 1.0f, &look, cEmitShape::Point(50, 60), cEmitShape::Point(0, 0), 30, 0, 0);
+    emitter->rotationRange = 0.0f; // no rotation of its own: the plain cel draw
+    system.Update();               // spawned at age 0
+    RecordingImage screen{200, 200};
+    Graphics graphics(&screen);
+    std::vector<std::size_t> drawsPerUpdate;
+    for (int i = 0; i < 4; ++i) {
+        system.Update();
+        screen.mCalls.clear();
+        system.Draw(graphics);
+        drawsPerUpdate.push_back(screen.mCalls.size());
+    }
+    // Ages 10, 20, 30 (= life) are drawn; at 40 the particle is gone.
+    EXPECT_EQ(drawsPerUpdate, (std::vector<std::size_t>{1, 1, 1, 0}));
+}
+
+TEST_F(ParticleSystemTest, ALifeOfZeroDrawsWithoutDividing) {
+    look.flags = 0x17; // scaled: blends through the sets by age over life
+    cParticleEmitter* emitter = system.FindFreeEmitter();
+    emitter->Start(0, 3.0f, &look, cEmitShape::Point(0, 0), cEmitShape::Point(0, 0), 0, 0, 0);
+    system.Update();
+    ASSERT_EQ(system.ActiveParticleCount(), 3);
+    RecordingImage screen{64, 64};
+    Graphics graphics(&screen);
+    system.Draw(graphics);
+    EXPECT_EQ(screen.mCalls.size(), 3u);
+    system.Update();
+    EXPECT_EQ(system.ActiveParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, AFullPoolTakesWhatFitsAndTheFullEmitterArrayRestartsTheFirst) {
+    system.Init(3, 2);
+    cParticleEmitter* first = system.FindFreeEmitter();
+    first->Start(-1, 1000.0f, &look, cEmitShape::Point(0, 0), cEmitShape::Point(0, 0), 5000, 0, 0);
+    cParticleEmitter* second = system.FindFreeEmitter();
+    EXPECT_NE(first, second);
+    second->Start(-1, 1000.0f, &look, cEmitShape::Point(0, 0), cEmitShape::Point(0, 0), 5000, 0, 0);
+    EXPECT_EQ(system.FindFreeEmitter(), first);
+    SpawnsPerUpdate(*first, 3);
+    EXPECT_EQ(system.ActiveParticleCount(), 3);
+}
+
+// ---- Tweens and image effects --------------------------------------------------------------
+
+TEST(EffectTweenTest, FormulasGiveTheirValues) {
+    struct Case {
+        EffectTween tween;
+        float t;
+        float value;
+    };
+    const Case cases[] = {
+        {{EffectTween::kLinear, 10, 20, 0, 0, 0}, 0.25f, 12.5f},
+        {{EffectTween::kEaseOut, 0, 100, 0, 0, 0}, 1.0f / 3.0f, 50.0f},
+        {{EffectTween::kEaseIn, 0, 100, 0, 0, 0}, 2.0f / 3.0f, 50.0f},
+        {{EffectTween::kEaseBoth, 0, 100, 0, 0, 0}, 0.5f, 50.0f},
+        {{EffectTween::kOscillate, 1.0f, 0.1f, 2.0f, 0.0f, 0}, 0.125f, 1.1f},
+        {{EffectTween::kOscillate, 1.0f, 0.1f, 2.0f, 0.0f, 0}, 0.375f, 0.9f},
+        {{EffectTween::kRamp, 1, 2, 3, 0, 0}, 0.5f, 3.5f},
+        {{EffectTween::kConstant, 1, 2, 3, 0, 42}, 0.5f, 42.0f},
+        {{99, 1, 2, 3, 0, 42}, 0.5f, 42.0f},
+    };
+    for (Case c : cases)
+        EXPECT_NEAR(c.tween.Evaluate(c.t), c.value, 1e-4f) << "kind " << c.tween.kind << " t " << c.t;
+}
+
+TEST(EffectTweenTest, IntegrationDampsItsStep) {
+    EffectTween tween{EffectTween::kIntegrate, 0, 5, 0, 0.9f, 0};
+    std::vector<float> steps;
+    float last = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float now = tween.Evaluate(0.0f);
+        steps.push_back(now - last);
+        last = now;
+    }
+    EXPECT_NEAR(steps[0], 5.0f, 1e-5f);
+    EXPECT_NEAR(steps[1], 4.5f, 1e-5f);
+    EXPECT_NEAR(steps[2], 4.05f, 1e-5f);
+}
+
+TEST(ImageEffectTest, AnAlphaTweenIsDrawnRoundedHalfwayAndHeldAtTheEnd) {
+    RecordingImage picture{8, 8};
+    RecordingImage screen{64, 64};
+    Graphics graphics(&screen);
+    cImageEffect effect;
+    effect.Setup(&picture, 0, cImageEffect::kHold, {32, 32}, 500);
+    effect.SetColourTweens(EffectTween::Constant(255), EffectTween::Constant(255), EffectTween::Constant(255),
+                           EffectTween::Linear(0, 255));
+    effect.Start();
+    for (int i = 0; i < 25; ++i)
+        effect.Update();
+    EXPECT_FLOAT_EQ(effect.Tween(cImageEffect::kAlpha).value, 127.5f);
+    effect.Draw(graphics, {0, 0});
+    ASSERT_FALSE(screen.mCalls.empty());
+    EXPECT_NE(screen.mCalls.back().find("80ffffff"), std::string::npos) << screen.mCalls.back();
+    for (int i = 0; i < 30; ++i)
+        effect.Update();
+    EXPECT_FLOAT_EQ(effect.Tween(cImageEffect::kAlpha).value, 255.0f);
+}
+
+TEST(ImageEffectTest, PlayModesAtTheEnd) {
+    cImageEffect looped;
+    looped.Setup(nullptr, 0, cImageEffect::kLoop, {0, 0}, 300);
+    looped.Start();
+    for (int i = 0; i < 30; ++i)
+        looped.Update();
+    EXPECT_FALSE(looped.IsFinishedOrChanged());
+    looped.Update(); // the 31st passes the end
+    EXPECT_TRUE(looped.IsFinishedOrChanged());
+    EXPECT_EQ(looped.Time(), 10u);
+
+    cImageEffect stopping;
+    stopping.Setup(nullptr, 0, cImageEffect::kStop, {0, 0}, 100);
+    stopping.Start();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(stopping.Update());
+    EXPECT_FALSE(stopping.Update());
+    EXPECT_TRUE(stopping.IsFinishedOrChanged());
+
+    // A duration of 0 neither divides nor wraps by zero.
+    cImageEffect empty;
+    empty.Setup(nullptr, 0, cImageEffect::kLoop, {0, 0}, 0);
+    empty.Start();
+    EXPECT_TRUE(empty.Update());
+    EXPECT_EQ(empty.Time(), 0u);
+}
+
+TEST(ImageEffectTest, APartEffectRevealsFromTheBottom) {
+    RecordingImage picture{40, 100};
+    RecordingImage screen{200, 200};
+    Graphics graphics(&screen);
+    cPartEffect effect;
+    effect.Setup(&picture, 0, cImageEffect::kHold, {100, 100}, 1000);
+    effect.Start();
+    for (int i = 0; i < 25; ++i)
+        effect.Update();
+    effect.Draw(graphics, {0, 0});
+    ASSERT_FALSE(screen.mCalls.empty());
+    // The bottom 25 rows: source (0, 75, 40, 25).
+    EXPECT_NE(screen.mCalls.back().find("(0,75,40,25)"), std::string::npos) << screen.mCalls.back();
+}
+
+// ---- Letter captions -----------------------------------------------------------------------
+
+class CaptionTest : public ::testing::Test {
+protected:
+    RecordingImage strip{100, 20};
+    cLetterCaption caption;
+    std::vector<std::pair<int, std::int32_t>> sounds; // (ms, sound id)
+    int now = 0;
+
+    void SetUp() override {
+        for (int i = 0; i < 5; ++i)
+            caption.AddImageLetter(&strip, 0, 0, 0, 0);
+        caption.mPlaySound = [this](std::int32_t id) { sounds.emplace_back(now, id); };
+    }
+    void Step() {
+        now += 10;
+        caption.Update();
+    }
+};
+
+TEST_F(CaptionTest, LettersStartOneAfterAnotherAndSoundOnEverySecond) {
+    cCaptionMotion in;
+    in.letterDelay = 50;
+    in.initialDelay = 100;
+    in.duration = 200;
+    in.soundId = 9;
+    in.soundEvery = 2;
+    caption.SetMotion(in, cCaptionMotion{}, -1);
+    caption.StartFlyIn();
+    std::vector<int> starts(5, -1);
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (starts[k] < 0 && caption.Letters()[k].timer >= 0)
+                starts[k] = now;
+        }
+    }
+    EXPECT_EQ(starts, (std::vector<int>{100, 150, 200, 250, 300}));
+    EXPECT_EQ(sounds, (std::vector<std::pair<int, std::int32_t>>{{100, 9}, {200, 9}, {300, 9}}));
+    EXPECT_TRUE(caption.IsShown());
+}
+
+TEST_F(CaptionTest, ALetterThatNeverWaitsPlaysNoSoundAndEveryZeroIsEveryLetter) {
+    cCaptionMotion in;
+    in.letterDelay = 50;
+    in.duration = 100;
+    in.soundId = 3;
+    in.soundEvery = 0;
+    caption.SetMotion(in, cCaptionMotion{}, -1);
+    caption.StartFlyIn();
+    for (int i = 0; i < 40; ++i)
+        Step();
+    EXPECT_EQ(sounds, (std::vector<std::pair<int, std::int32_t>>{{50, 3}, {100, 3}, {150, 3}, {200, 3}}));
+}
+
+TEST_F(CaptionTest, ScaleFallsThenBounces) {
+    cCaptionMotion in;
+    in.flags = cCaptionMotion::kScale | cCaptionMotion::kBounce;
+    in.duration = 600;
+    in.bounceTime = 150;
+    cCaptionLetter letter;
+    const struct {
+        float t;
+        float scale;
+    } cases[] = {{0, 16.0f}, {225, 4.75f}, {450, 1.0f}, {525, 1.25f}, {600 - 1e-3f, 1.0f}};
+    for (const auto& c : cases) {
+        letter.transform.ResetToIdentity();
+        letter.ApplyMotion(c.t, in);
+        EXPECT_NEAR(letter.transform.ScaleX(), c.scale, 1e-3f) << "t " << c.t;
+    }
+}
+
+TEST_F(CaptionTest, HoldStartsTheFlyOutAndFadeOutRunsBackwards) {
+    cCaptionMotion in;
+    in.duration = 50;
+    cCaptionMotion out;
+    out.duration = 100;
+    out.flags = cCaptionMotion::kFade;
+    caption.SetMotion(in, out, 200);
+    caption.StartFlyIn();
+    std::vector<std::int32_t> alphas;
+    int flyOutAt = -1;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        if (flyOutAt < 0 && caption.Letters()[0].state == cCaptionLetter::kFlyingOut)
+            flyOutAt = now;
+        if (caption.Letters()[0].state == cCaptionLetter::kFlyingOut)
+            alphas.push_back(caption.Letters()[0].alpha);
+    }
+    EXPECT_EQ(flyOutAt, 210); // the update in which elapsed passes 200
+    ASSERT_GE(alphas.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend()));
+    EXPECT_TRUE(caption.IsGone());
+}
+
+TEST(CaptionGlyphTest, TextLettersTakeTheFirstLayersGlyphs) {
+    Orvel::Test::TempFolder folder;
+    const auto metrics = folder.Write("metrics.txt", "4 12\na 5\nb 6\n");
+    MemoryImage strip;
+    strip.InitEmpty(11, 14);
+    ImageFont font(&strip, metrics.string());
+    ASSERT_TRUE(font.IsLoaded());
+    cLetterCaption caption;
+    caption.SetText(u"ab", font, 100.0f, 50.0f, -1, cCaptionMotion{}, cCaptionMotion{});
+    ASSERT_EQ(caption.Letters().size(), 2u);
+    EXPECT_EQ(caption.Width(), 11);
+    const cCaptionLetter& a = caption.Letters()[0];
+    const cCaptionLetter& b = caption.Letters()[1];
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(b.x, 5);
+    EXPECT_EQ(a.rectangle.mWidth, 5);
+    EXPECT_EQ(b.rectangle.mWidth, 6);
+    EXPECT_NE(a.image, nullptr);
+    // Offsets centre the word on the caption's centre: x - width / 2, y - height / 2.
+    EXPECT_EQ(a.offset.x, -5.0f);
+    EXPECT_EQ(b.offset.x, 0.0f);
+    EXPECT_EQ(a.offset.y, static_cast<float>(-(a.rectangle.mHeight / 2)));
+}
+
+TEST(CaptionEmptyTest, ACaptionWithoutLettersIsIdleShownAndGone) {
+    cLetterCaption caption;
+    EXPECT_TRUE(caption.IsIdle());
+    EXPECT_TRUE(caption.IsShown());
+    EXPECT_TRUE(caption.IsGone());
+}
+
+// ---- Effect pool ---------------------------------------------------------------------------
+
+TEST(EffectPoolTest, ALinearEffectScalesAndEndsAfterItsDuration) {
+    RecordingImage picture{64, 64};
+    cEffectPool pool;
+    pool.Init(2);
+    cPoolEffect* effect = pool.FindFree();
+    effect->Start(&picture, {0, 0}, 1000, 0.0f, 1.0f, 32.0f, 64.0f, {0, 0, 0, 0}, {0, 0, 255, 255}, false, true);
+    EXPECT_FLOAT_EQ(effect->scale, 0.5f);
+    for (int i = 0; i < 100; ++i)
+        pool.Update();
+    EXPECT_FLOAT_EQ(effect->scale, 1.5f);
+    EXPECT_EQ(effect->colour[3], 255);
+    EXPECT_EQ(effect->active, 1);
+    pool.Update(); // the 101st
+    EXPECT_EQ(effect->active, 0);
+}
+
+TEST(EffectPoolTest, APulseRisesAndFallsAndAFullPoolGivesItsFirst) {
+    RecordingImage picture{10, 10};
+    cEffectPool pool;
+    pool.Init(1);
+    cPoolEffect* effect = pool.FindFree();
+    effect->Start(&picture, {0, 0}, 1000, 0.0f, 0.0f, 10.0f, 0.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, true, false);
+    std::vector<std::int32_t> alpha;
+    for (int i = 1; i <= 150; ++i) {
+        pool.Update();
+        if (i == 50 || i == 100 || i == 150)
+            alpha.push_back(effect->colour[3]);
+    }
+    EXPECT_EQ(alpha, (std::vector<std::int32_t>{255, 0, 255}));
+    EXPECT_EQ(pool.FindFree(), effect);
+    // Half the duration doubles the turning speed.
+    effect->rotationStep = 0.5f;
+    effect->FadeTo({1, 2, 3, 4}, 500, 0.0f);
+    EXPECT_FLOAT_EQ(effect->rotationStep, 1.0f);
+}
+
+TEST(EffectPoolTest, ADurationOfZeroEndsAtOnce) {
+    RecordingImage picture{10, 10};
+    cPoolEffect effect;
+    effect.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, false, true);
+    EXPECT_EQ(effect.rotation, 2.0f);
+    effect.Update();
+    EXPECT_EQ(effect.active, 0);
+    cPoolEffect looping;
+    looping.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, true, false);
+    looping.Update();
+    EXPECT_EQ(looping.active, 1);
+}
+
+} // namespace
+} // namespace Orvel

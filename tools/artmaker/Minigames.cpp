@@ -1,0 +1,283 @@
+// The pieces of the minigames: the money game's hook, the bento foods, box and mat, the
+// blender's fruits and jug, the cookie cutters with their cookies and holes, the fish tank's fish
+// and shadows, and the layouts' backdrops (water, bag, portrait frames).
+#include "Catalog.h"
+#include "Shapes.h"
+#include "Things.h"
+
+#include <array>
+#include <string>
+
+namespace Artmaker {
+
+namespace {
+
+const Paint kP{2.5, 0.15, 0.16, 0.4};
+const Paint kThin{2, 0.1, 0.12, 0.3};
+const Rgb kMetal{0xC8, 0xCC, 0xD2};
+const Rgb kDough{0xF0, 0xD8, 0xA8};
+const Rgb kBaked{0xE0, 0xA8, 0x58};
+
+// A big cross, the "wrong" mark of the games.
+void WrongMark(Svg& svg, double c, double r) {
+    svg.Shape(Geom::Circle(c, c, r), Palette::Cherry, kP);
+    svg.Line(c - r * 0.45, c - r * 0.45, c + r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
+    svg.Line(c + r * 0.45, c - r * 0.45, c - r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
+}
+
+void AddMoney(Catalog& catalog) {
+    catalog.Add("data/mini/money/hook_back.tga", "money game: the back of the catching hook", 60, 70, [](Svg& svg) {
+        svg.Stroke(Geom::Path("M30 0V30", 0, 0, 0, 0), Palette::Ink, 3);
+        svg.Stroke(Geom::Path("M30 30Q10 34 12 52Q16 66 30 66Q44 66 48 52", 0, 0, 0, 0), kMetal.Darker(0.3), 7);
+    });
+    catalog.Add("data/mini/money/hook_front.tga", "money game: the front of the catching hook", 60, 70, [](Svg& svg) {
+        svg.Stroke(Geom::Path("M30 66Q44 66 48 52L52 44", 0, 0, 0, 0), kMetal, 6);
+        svg.Shape(Geom::Circle(30, 4, 4), Palette::Gold, kThin);
+    });
+}
+
+// The foods of the bento box, by shape: tall (vertical), wide (horizontal) and square.
+struct BentoFood {
+    const char* name;
+    const char* shape;
+    Rgb colour;
+    const char* thing; // drawn on the piece; empty for a plain piece
+};
+constexpr std::array<BentoFood, 12> kBentoFoods{{{"carrot", "vert", Rgb{0xF0, 0x8A, 0x30}, ""},
+                                                 {"corn0", "vert", Rgb{0xF5, 0xD3, 0x6B}, ""},
+                                                 {"corn1", "hor", Rgb{0xF5, 0xC8, 0x50}, ""},
+                                                 {"cutlet", "hor", Rgb{0xB8, 0x70, 0x38}, ""},
+                                                 {"egg", "box", Rgb{0xFF, 0xF8, 0xE8}, ""},
+                                                 {"fish_rose", "box", Rgb{0xF4, 0xA6, 0xB8}, "fish"},
+                                                 {"panda", "box", Rgb{0xFF, 0xFF, 0xFF}, ""},
+                                                 {"pinguin", "vert", Rgb{0x50, 0x58, 0x68}, ""},
+                                                 {"sausage", "hor", Rgb{0xD9, 0x4F, 0x4F}, ""},
+                                                 {"susi0", "hor", Rgb{0xFF, 0xF4, 0xE0}, "sushi"},
+                                                 {"susi1", "box", Rgb{0xFF, 0xF4, 0xE0}, "sushi"},
+                                                 {"tomato", "box", Rgb{0xE0, 0x40, 0x38}, ""}}};
+
+struct Size {
+    int w;
+    int h;
+};
+Size BentoSize(std::string_view shape) {
+    if (shape == "vert")
+        return {50, 96};
+    if (shape == "hor")
+        return {96, 50};
+    return {70, 70};
+}
+
+void BentoPiece(Svg& svg, const BentoFood& food) {
+    const Size s = BentoSize(food.shape);
+    const double w = s.w - 8;
+    const double h = s.h - 8;
+    svg.Shape(Geom::Rect(4, 4, w, h, std::min(w, h) * 0.35), food.colour, kP);
+    const std::string name = food.name;
+    if (name == "panda") {
+        svg.Flat(Geom::Ellipse(24, 30, 6, 8), Palette::Ink);
+        svg.Flat(Geom::Ellipse(46, 30, 6, 8), Palette::Ink);
+        svg.Flat(Geom::Circle(35, 44, 4), Palette::Ink);
+    } else if (name == "egg") {
+        svg.Shape(Geom::Circle(35, 35, 14), Palette::Butter, kThin);
+    } else if (name == "pinguin") {
+        svg.Flat(Geom::Ellipse(25, 56, 14, 28), Palette::White);
+        svg.Flat(Geom::Circle(20, 26, 3), Palette::White);
+        svg.Flat(Geom::Path("M22 34L30 38L22 42Z", 0, 0, 0, 0), Palette::Gold);
+    } else if (name == "carrot" || name == "corn0" || name == "corn1" || name == "cutlet" || name == "sausage") {
+        const bool tall = s.h > s.w;
+        for (int i = 1; i < 4; ++i) {
+            const double t = i / 4.0;
+            if (tall)
+                svg.Line(10, 4 + h * t, s.w - 10, 4 + h * t, food.colour.Darker(0.25), 2.5);
+            else
+                svg.Line(4 + w * t, 10, 4 + w * t, s.h - 10, food.colour.Darker(0.25), 2.5);
+        }
+    } else if (name == "tomato") {
+        svg.Flat(Geom::Path("M28 14L35 22L42 14L38 26H32Z", 0, 0, 0, 0), Palette::Leaf);
+    }
+    if (*food.thing != '\0')
+        DrawThing(svg, food.thing, s.w / 2.0, s.h / 2.0, std::min(s.w, s.h) * 0.8);
+}
+
+void AddBento(Catalog& catalog) {
+    const std::string b = "data/mini/bento/";
+    for (const BentoFood& food : kBentoFoods) {
+        const Size s = BentoSize(food.shape);
+        catalog.Add(b + food.name + ".tga", std::string("bento piece: ") + food.name + " (" + food.shape + ")", s.w,
+                    s.h, [&food](Svg& svg) { BentoPiece(svg, food); });
+    }
+    for (const char* shape : {"vert", "hor", "box"}) {
+        const Size s = BentoSize(shape);
+        catalog.Add(b + "field_" + shape + ".tga", std::string("bento box compartment outline: ") + shape, s.w, s.h,
+                    [s](Svg& svg) {
+                        svg.Flat(Geom::Rect(3, 3, s.w - 6, s.h - 6, 10), Palette::Ink, 0.25);
+                        svg.Stroke(Geom::Rect(3, 3, s.w - 6, s.h - 6, 10), Palette::Cream, 3);
+                    });
+    }
+    catalog.Add(b + "box.tga", "the empty bento box", 300, 260, [](Svg& svg) {
+        svg.Flat(Geom::Rect(10, 12, 286, 244, 22), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Rect(4, 4, 286, 244, 22), Palette::Cherry.Darker(0.25), kP);
+        svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), kThin);
+    });
+    catalog.Add(b + "mat.tga", "the bamboo mat the pieces lie on", 460, 120, [](Svg& svg) {
+        svg.Shape(Geom::Rect(4, 4, 452, 112, 10), Rgb{0xD8, 0xC0, 0x78}, kP);
+        for (int x = 24; x < 450; x += 22)
+            svg.Line(x, 8, x, 112, Rgb{0xB0, 0x98, 0x58}, 2);
+    });
+    catalog.Add(b + "wrong.tga", "bento: the miss mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
+}
+
+// The blender's pieces, drawn in a 70 x 70 box centred on (35, 35).
+void Fruit(Svg& svg, std::string_view name) {
+    if (name == "apple") {
+        svg.Shape(Geom::Circle(35, 38, 24), Palette::Cherry, kP);
+        svg.Shape(Geom::Ellipse(44, 12, 8, 4), Palette::Leaf, kThin);
+    } else if (name == "banana") {
+        svg.Shape(Geom::Path("M10 20Q14 58 56 56Q62 52 58 48Q24 50 20 16Z", 10, 16, 52, 42), Palette::Butter, kP);
+    } else if (name == "kiwi") {
+        svg.Shape(Geom::Circle(35, 35, 26), Rgb{0x8A, 0x6A, 0x40}, kP);
+        svg.Shape(Geom::Circle(35, 35, 20), Rgb{0x90, 0xC8, 0x50}, kThin);
+        svg.Flat(Geom::Circle(35, 35, 6), Palette::Cream);
+    } else if (name == "raspberry") {
+        for (const auto& [x, y] : {std::pair{28, 30}, {42, 30}, {35, 42}, {24, 44}, {46, 44}, {35, 54}, {35, 22}})
+            svg.Shape(Geom::Circle(x, y, 9), Palette::Pink.Darker(0.3), kThin);
+    } else if (name == "paer") {
+        svg.Shape(Geom::Path("M35 10Q46 12 44 30Q60 44 50 58Q35 68 20 58Q10 44 26 30Q24 12 35 10Z", 10, 10, 50, 56),
+                  Rgb{0xC8, 0xD8, 0x60}, kP);
+    } else if (name == "pinapple") {
+        svg.Shape(Geom::Path("M26 4L35 20L44 4L40 22H30Z", 26, 4, 18, 18), Palette::Leaf, kThin);
+        svg.Shape(Geom::Ellipse(35, 44, 18, 24), Palette::Gold, kP);
+        svg.Line(22, 34, 48, 58, Palette::Gold.Darker(0.3), 2);
+        svg.Line(48, 34, 22, 58, Palette::Gold.Darker(0.3), 2);
+    } else if (name == "bone") {
+        svg.Shape(Geom::Path("M14 22Q6 14 14 10Q20 6 22 14L48 40Q56 36 60 44Q64 52 56 52Q58 60 50 60Q42 58 46 50"
+                             "L20 24Q12 30 8 24Q6 18 14 22Z",
+                             6, 6, 58, 54),
+                  Palette::Cream, kP);
+    } else if (name == "cheese") {
+        svg.Shape(Geom::Path("M8 50L60 20V50Z", 8, 20, 52, 30), Palette::Butter, kP);
+        svg.Flat(Geom::Circle(40, 40, 4), Palette::Butter.Darker(0.25));
+        svg.Flat(Geom::Circle(50, 32, 3), Palette::Butter.Darker(0.25));
+    } else {
+        DrawThing(svg, "fish", 35, 35, 64);
+    }
+}
+
+void AddBlender(Catalog& catalog) {
+    const std::string b = "data/mini/blender/";
+    for (const char* name : {"apple", "banana", "kiwi", "raspberry", "paer", "pinapple", "bone", "cheese", "fish"}) {
+        catalog.Add(b + name + ".tga", std::string("blender piece: ") + name, 70, 70,
+                    [name](Svg& svg) { Fruit(svg, name); });
+        catalog.Add(b + name + "_small.tga", std::string("blender piece inside the jug: ") + name, 36, 36,
+                    [name](Svg& svg) {
+                        svg.Open("scale(0.5143)");
+                        Fruit(svg, name);
+                        svg.Close();
+                    });
+    }
+    catalog.Add(b + "back.tga", "the blender jug, behind the fruit", 160, 260, [](Svg& svg) {
+        svg.Shape(Geom::Path("M20 10H140L124 200H36Z", 20, 10, 120, 190), Palette::Sky.Lighter(0.45), kThin);
+    });
+    catalog.Add(b + "front.tga", "the blender's glass and motor, in front of the fruit", 160, 260, [](Svg& svg) {
+        svg.Stroke(Geom::Path("M20 10H140L124 200H36Z", 0, 0, 0, 0), Palette::Sky.Darker(0.2), 4);
+        svg.Flat(Geom::Path("M30 20H48L40 190H36Z", 0, 0, 0, 0), Palette::White, 0.5);
+        svg.Shape(Geom::Rect(24, 200, 112, 56, 10), Palette::Cherry, kP);
+        svg.Shape(Geom::Circle(80, 228, 10), Palette::Cream, kThin);
+    });
+    catalog.Add(b + "drink.tga", "the finished smoothie", 140, 200, [](Svg& svg) {
+        svg.Shape(Geom::Path("M20 30H120L104 190H36Z", 20, 30, 100, 160), Palette::Pink, kP);
+        svg.Stroke(Geom::Path("M90 4L76 120", 0, 0, 0, 0), Palette::Cherry, 6);
+        svg.Sparkle(110, 40, 12, Palette::White);
+    });
+    catalog.Add(b + "wrong.tga", "blender: the wrong-ingredient mark", 64, 64,
+                [](Svg& svg) { WrongMark(svg, 32, 26); });
+}
+
+// A cookie shape as a path in a 70 x 70 box.
+std::string CookiePath(std::string_view shape) {
+    if (shape == "anchor")
+        return "M31 6H39V16H48V22H39V52Q52 50 56 38L62 42Q56 62 35 64Q14 62 8 42L14 38Q18 50 31 52V22H22V16H31Z";
+    if (shape == "fish")
+        return "M6 35Q22 12 46 24L62 12V58L46 46Q22 58 6 35Z";
+    if (shape == "octopus")
+        return "M35 6Q56 6 56 30Q56 40 52 44L60 62L48 50L42 64L35 50L28 64L22 50L10 62L18 44Q14 40 14 30Q14 6 35 6Z";
+    if (shape == "shell")
+        return "M35 62L8 30Q20 6 35 6Q50 6 62 30Z";
+    return "M35 4L44 26L66 27L49 41L55 64L35 51L15 64L21 41L4 27L26 26Z";
+}
+
+void AddCookies(Catalog& catalog) {
+    const std::string c = "data/mini/cookies/";
+    for (const char* shape : {"anchor", "fish", "octopus", "shell", "star"}) {
+        const std::string path = CookiePath(shape);
+        catalog.Add(c + shape + "_form.tga", std::string("cookie cutter: ") + shape, 70, 70, [path](Svg& svg) {
+            svg.Stroke(Geom::Path(path, 0, 0, 0, 0), kMetal.Darker(0.35), 7);
+            svg.Stroke(Geom::Path(path, 0, 0, 0, 0), kMetal, 4);
+        });
+        catalog.Add(c + shape + "_body.tga", std::string("baked cookie: ") + shape, 70, 70,
+                    [path](Svg& svg) { svg.Shape(Geom::Path(path, 4, 4, 62, 60), kBaked, kP); });
+        catalog.Add(c + shape + "_hole.tga", std::string("hole in the dough: ") + shape, 70, 70,
+                    [path](Svg& svg) { svg.Flat(Geom::Path(path, 0, 0, 0, 0), Palette::Coffee, 0.55); });
+    }
+    catalog.Add(c + "dough.tga", "rolled-out dough", 460, 200,
+                [](Svg& svg) { svg.Shape(Geom::Rect(4, 4, 452, 192, 60), kDough, kP); });
+    catalog.Add(c + "wish.tga", "the bubble of wished cookie shapes", 300, 110, [](Svg& svg) {
+        svg.Flat(Geom::Rect(8, 8, 286, 84, 30), Rgb{0, 0, 0}, 0.2);
+        svg.Shape(Geom::Path("M40 88L30 108L64 88Z", 30, 88, 34, 20), Palette::White, Paint{2.5, 0, 0, 0});
+        svg.Shape(Geom::Rect(4, 4, 286, 84, 30), Palette::White, kThin);
+    });
+    catalog.Add(c + "wrong.tga", "cookies: the wrong-cutter mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
+}
+
+// A fish in a 90 x 56 box facing left.
+void TankFish(Svg& svg, const Rgb& colour, bool shadow) {
+    const Geom body = Geom::Path("M6 28Q30 2 62 22L84 8V48L62 34Q30 54 6 28Z", 6, 8, 78, 40);
+    if (shadow) {
+        svg.Flat(body, Palette::Ink, 0.45);
+        return;
+    }
+    svg.Shape(body, colour, kP);
+    svg.Flat(Geom::Circle(20, 24, 4), Palette::Ink);
+    svg.Line(40, 16, 40, 40, colour.Darker(0.25), 2.5);
+}
+
+void AddFishtank(Catalog& catalog) {
+    const std::string f = "data/mini/fishtank/";
+    const std::array<Rgb, 4> colours{Palette::Cherry, Palette::Gold, Palette::Sky.Darker(0.2), Palette::Plum};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb colour = colours[i];
+        catalog.Add(f + "fish" + std::to_string(i) + ".tga", "tank fish, kind " + std::to_string(i), 90, 56,
+                    [colour](Svg& svg) { TankFish(svg, colour, false); });
+        catalog.Add(f + "shadow" + std::to_string(i) + ".tga", "the wanted fish's shadow, kind " + std::to_string(i),
+                    90, 56, [colour](Svg& svg) { TankFish(svg, colour, true); });
+    }
+    catalog.Add(f + "water.tga", "the tank's water", 480, 340, [](Svg& svg) {
+        svg.Shape(Geom::Rect(4, 4, 472, 332, 16), Palette::Sky.Lighter(0.2), kP);
+        for (int x = 40; x < 460; x += 70)
+            svg.Shape(Geom::Path("M" + Num(x) + " 336Q" + Num(x - 10) + " 300 " + Num(x + 4) + " 270", 0, 0, 0, 0),
+                      Palette::Leaf, kThin);
+        for (const auto& [x, y] : {std::pair{80, 60}, {300, 120}, {420, 40}})
+            svg.Stroke(Geom::Circle(x, y, 6), Palette::White, 2);
+    });
+    catalog.Add(f + "bag.tga", "the customer's bag of water", 140, 160, [](Svg& svg) {
+        svg.Shape(Geom::Path("M20 30Q4 150 70 156Q136 150 120 30Z", 4, 30, 132, 126), Palette::Sky.Lighter(0.4), kThin);
+        svg.Stroke(Geom::Path("M40 30Q70 4 100 30", 0, 0, 0, 0), Palette::Cherry, 5);
+    });
+}
+
+} // namespace
+
+void AddMinigames(Catalog& catalog) {
+    AddMoney(catalog);
+    AddBento(catalog);
+    AddBlender(catalog);
+    AddCookies(catalog);
+    AddFishtank(catalog);
+    catalog.Add("data/mini/frame.tga", "minigame portrait frame", 260, 300, [](Svg& svg) {
+        svg.Shape(Geom::Rect(6, 6, 248, 288, 24), Palette::Cream, kP);
+        svg.Shape(Geom::Rect(22, 22, 216, 256, 16), Palette::Sky.Lighter(0.35), kThin);
+    });
+}
+
+} // namespace Artmaker

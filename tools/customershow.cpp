@@ -1,0 +1,223 @@
+// Lets the nine customer kinds walk into an episode's cafe through its door and queue for a table,
+// drawn as the level draws its scene, into a PNG after the given number of 10 ms updates.
+//
+//   customershow --data FOLDER --episode N --ticks N --out FILE.png
+//
+// No waiter works here: the customers wait in the seat queue with their table wish.
+#include "engine/files/ImageFiles.h"
+#include "engine/files/ImageLibImage.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/swtri/SpanRoutineTable.h"
+#include "game/level/CharacterTypes.h"
+#include "game/level/GameHelpers.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cAction.h"
+#include "game/level/cCustomer.h"
+#include "game/level/cCustomerLevel.h"
+#include "game/level/cCustomerProto.h"
+#include "game/level/cCustomerQueue.h"
+#include "game/level/cEntrance.h"
+#include "game/level/cGameData.h"
+#include "game/level/cImageCache.h"
+#include "game/level/cLevelServices.h"
+#include "game/level/cScene.h"
+#include "game/objects/GameRandom.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Orvel;
+
+constexpr const char* kKinds[] = {"beaver", "panda", "cat", "fox", "dog", "turtle", "bunny", "squirrel", "sheep"};
+
+// Data paths as the game writes them ("DATA\ORDERS\x.tga") as the data folder holds them.
+std::unique_ptr<Image> LoadPicture(const std::string& path) {
+    std::string file = path;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::unique_ptr<ImageLib::Image> loaded = LoadImageFile(file);
+    const std::size_t dot = file.find_last_of('.');
+    for (const char* other : {".png", ".jpg", ".tga"})
+        if (!loaded && dot != std::string::npos)
+            loaded = LoadImageFile(file.substr(0, dot) + other);
+    if (!loaded) {
+        std::fprintf(stderr, "missing picture %s\n", path.c_str());
+        return nullptr;
+    }
+    auto image = std::make_unique<MemoryImage>();
+    image->SetPixels(loaded->Pixels().data(), loaded->GetWidth(), loaded->GetHeight(), true);
+    return image;
+}
+
+// The level as far as waiting customers need it: the door, the queues and the table action.
+class QueueLevel final : public cLevelServices, public cCustomerLevel {
+public:
+    QueueLevel() {
+        mTable.name = "table";
+        mTable.orderId = 0;
+    }
+    void RemoveTask(cObject&, bool, bool) override {}
+    void ScoreWish(cObject&, const cAction*) override {}
+    void OnObjectServed(cObject&) override {}
+    cAction* FindAction(std::string_view name) override { return name == "table" ? &mTable : nullptr; }
+    cAction* FindActionByOrder(std::int32_t, std::string_view name) override { return FindAction(name); }
+    cAction* GetFoodBackAction() override { return nullptr; }
+    cAction* GetBillAction(bool) override { return nullptr; }
+    cAction* GetCleanAction() override { return nullptr; }
+    cCook* GetCook() override { return nullptr; }
+    cObject* GetKitchen() override { return nullptr; }
+    bool IsStartDialogPending() const override { return false; }
+    bool IsEndSequenceRunning() const override { return false; }
+    bool IsMinigameOpen() const override { return false; }
+    void TriggerTutorial(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const cAction*) override {}
+
+    cEntrance* GetEntrance() override { return entrance; }
+    cCustomerQueue& GetSeatQueue() override { return seatQueue; }
+    cCustomerQueue& GetExitQueue() override { return exitQueue; }
+    void AddCustomerInside(cCustomer&) override {}
+    void RemoveCustomerInside(cCustomer&) override {}
+    cObject* FindFreeTable(const cCustomer&) override { return nullptr; }
+    cObject* FindFreePlace(const cCustomer&) override { return nullptr; }
+    void ChangeReservedTables(std::int32_t) override {}
+    bool IsNobodyWaitingForTable() const override { return false; }
+    bool IsClosing() const override { return false; }
+    cAction* GetTableAction() override { return &mTable; }
+    cAction* GetFoodAction() override { return nullptr; }
+    cAction* GetKaraokeAction() override { return nullptr; }
+    cAction* ChooseNextWish(cCustomer&, const cAction*, std::int32_t) override { return nullptr; }
+    bool IsFoodReady(const cCustomer&, std::int32_t) override { return false; }
+    bool HasKaraokeRoom(std::int32_t) override { return false; }
+    std::int32_t GetSingingCount() const override { return 0; }
+    void StartSong(cCustomer&) override {}
+    void EndSong(cCustomer&) override {}
+    std::int32_t GetCafeRating() const override { return 0; }
+    std::int32_t GetKindIndex(std::string_view name) const override {
+        const auto found = std::find(std::begin(kKinds), std::end(kKinds), name);
+        return found == std::end(kKinds) ? -1 : static_cast<std::int32_t>(found - std::begin(kKinds));
+    }
+    void CountAngryReaction() override {}
+    void CountAngryDeparture(FloatPoint) override {}
+    void ReportServedCustomer(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
+    void ReportServedPair(std::int32_t, std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
+    void CountVeryHappyCustomer() override {}
+    void ReportOrder(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
+    void ReportFood(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
+    void ReportDance(std::int32_t, FloatPoint) override {}
+    void AddMinigameMoney(cCustomer&, std::int32_t) override {}
+    void ShowCaption(const std::string&, FloatPoint) override {}
+    void ShowReaction(Reaction, FloatPoint) override {}
+    void PlaySound(std::string_view) override {}
+
+    cEntrance* entrance = nullptr;
+    cCustomerQueue seatQueue;
+    cCustomerQueue exitQueue;
+
+private:
+    cAction mTable;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string data = ".";
+    std::string out = "customers.png";
+    int episode = 0;
+    long ticks = 3000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--data") == 0)
+            data = argv[i + 1];
+        else if (std::strcmp(argv[i], "--episode") == 0)
+            episode = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--ticks") == 0)
+            ticks = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--out") == 0)
+            out = std::filesystem::absolute(argv[i + 1]).string();
+    }
+    std::filesystem::current_path(data);
+    InitSpanRoutineTable();
+    gRandomSeed = 4711;
+    cImageCache cache(LoadPicture);
+    gImageCache = &cache;
+    RegisterWorldObjectTypes();
+    RegisterCharacterTypes();
+    auto database = std::make_unique<cGameData>(cache);
+    gGameData = database.get();
+    database->LoadCommon(0.0f, 1.0f);
+    database->LoadEpisode(episode, true, 0.0f, 1.0f);
+    for (const char* kind : kKinds) {
+        auto proto = std::make_unique<cCustomerProto>();
+        std::string upper = kind;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        proto->Load("DATA\\OBJECTS\\" + upper + "\\" + kind, 0.0f, 1.0f);
+        database->GetLevelProtos()[kind] = std::move(proto);
+    }
+
+    QueueLevel level;
+    auto scene = std::make_unique<cScene>();
+    scene->SetLevel(&level);
+    const std::string base = EpisodeFilePath(episode, "");
+    if (!LoadScene(*scene, base, 0.0f, 1.0f)) {
+        std::fprintf(stderr, "the scene of episode %d does not load\n", episode);
+        return 1;
+    }
+    level.entrance = dynamic_cast<cEntrance*>(scene->FindObject("entrance"));
+    if (level.entrance == nullptr) {
+        std::fprintf(stderr, "episode %d has no entrance\n", episode);
+        return 1;
+    }
+    level.seatQueue.SetMode(cCustomerQueue::kSeatQueue);
+    level.seatQueue.Read(base + ".map", "seat_queue");
+    level.exitQueue.SetMode(cCustomerQueue::kExitQueue);
+    level.exitQueue.Read(base + ".map", "exit_queue");
+
+    std::size_t spawned = 0;
+    for (long tick = 0; tick < ticks; ++tick) {
+        if (tick % 250 == 0 && spawned < std::size(kKinds)) {
+            const std::string kind = kKinds[spawned];
+            auto* customer = dynamic_cast<cCustomer*>(scene->Spawn(cObject::kTypeCustomer, kind, kind));
+            if (customer != nullptr) {
+                customer->SetSpawnInfo(0, 0.0f, spawned % 2 == 0);
+                customer->OnSceneLoaded();
+            }
+            ++spawned;
+        }
+        scene->TickWaitTimers();
+        scene->Update();
+        scene->PurgeDeadObjects();
+    }
+
+    MemoryImage screen;
+    screen.InitEmpty(1024, 768);
+    Graphics graphics(&screen);
+    gGameGraphics = &graphics;
+    scene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
+    scene->Draw();
+    gGameGraphics = nullptr;
+
+    int waiting = 0;
+    int inside = 0;
+    for (const auto& object : scene->GetLayer(cScene::kObjectLayer))
+        if (const auto* customer = dynamic_cast<const cCustomer*>(object.get())) {
+            inside += customer->IsInSeatQueue() ? 1 : 0;
+            waiting += customer->GetState() == cCustomer::kWishing ? 1 : 0;
+            std::printf("%-9s state %2d at (%.0f, %.0f)\n", customer->GetSubType().c_str(), customer->GetState(),
+                        customer->GetPosition().x, customer->GetPosition().y);
+        }
+    std::vector<std::uint32_t> pixels(screen.mBits.get(), screen.mBits.get() + 1024 * 768);
+    const bool written = WritePngFile(out, 1024, 768, pixels);
+    std::printf("episode %d after %ld updates: %zu customers came, %d in the seat queue, %d wishing; %s\n", episode,
+                ticks, spawned, inside, waiting, written ? out.c_str() : "the picture could not be written");
+    scene.reset();
+    gGameData = nullptr;
+    database.reset();
+    gImageCache = nullptr;
+    return written ? 0 : 1;
+}

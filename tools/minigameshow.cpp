@@ -1,0 +1,459 @@
+// Opens one minigame over the sample data in the window, as the running level opens it, so a
+// person can play it; the customers are a cat and a panda of the sample kinds.
+//
+//   minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N] [--seed N]
+//                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
+//                [engine options]
+//
+// The data folder is the one of the working folder. The result the level would get is printed
+// on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
+// platform's event source: "win" makes no mistake, "lose" makes two first. The program ends when
+// the game has closed, after --frames frames, or with Escape.
+
+#include "engine/app/OrvelAppBase.h"
+#include "engine/common/Matrix4x4.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/swtri/SpanRoutineTable.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/ProgramSupport.h"
+#include "game/app/CBaseMenu.h"
+#include "game/app/ResourceId.h"
+#include "game/level/CharacterTypes.h"
+#include "game/level/cCustomerProto.h"
+#include "game/level/cGameData.h"
+#include "game/level/cGuest.h"
+#include "game/level/cImageCache.h"
+#include "game/minigames/CDialogBento.h"
+#include "game/minigames/CDialogBlender.h"
+#include "game/minigames/CDialogCookies.h"
+#include "game/minigames/CDialogFishtank.h"
+#include "game/minigames/CDialogMenu.h"
+#include "game/minigames/CDialogMoney.h"
+#include "game/minigames/MiniGameHost.h"
+#include "game/minigames/MiniGameTypes.h"
+#include "game/minigames/cBentoProto.h"
+#include "game/minigames/cBlenderProto.h"
+#include "game/objects/DescriptionData.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ResourceTable.h"
+#include "game/objects/TextTable.h"
+#include "platform/PlatformServices.h"
+#include "platform/VirtualKey.h"
+#include "platform/WindowMessage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using namespace Orvel;
+
+struct Options {
+    std::string game = "menu";
+    std::int32_t variant = 0;
+    std::int32_t seed = 1;
+    std::string script;
+    long frames = 0;
+    std::string screenshot;
+    bool headless = false;
+    std::vector<std::string> engineArguments;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "minigameshow");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool value = i + 1 < argc;
+        if (arg == "--game" && value)
+            options.game = argv[++i];
+        else if (arg == "--variant" && value)
+            options.variant = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--seed" && value)
+            options.seed = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--script" && value)
+            options.script = argv[++i];
+        else if (arg == "--frames" && value)
+            options.frames = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "--screenshot" && value)
+            options.screenshot = argv[++i];
+        else if (arg == "--headless")
+            options.headless = true;
+        else if (arg.starts_with("--"))
+            return std::nullopt;
+        else
+            options.engineArguments.push_back(arg);
+    }
+    if (options.script != "" && options.script != "win" && options.script != "lose")
+        return std::nullopt;
+    return options;
+}
+
+// A seated customer of a sample kind, with three hearts of patience.
+class ShownGuest final : public cGuest {
+public:
+    explicit ShownGuest(cCustomerProto* kind) : mKind(kind) {}
+    std::int32_t GetPatienceLevel() const override { return 3; }
+    void ServeWish(const cAction*) override {}
+    bool ReactToMiniGame(std::int32_t, std::int32_t, std::int32_t) override { return true; }
+    cGenericProto* GetGuestKind() const override { return mKind; }
+    cObject* GetPartner() const override { return nullptr; }
+
+private:
+    cCustomerProto* mKind;
+};
+
+// The level as the game sees it here: results and money are printed, the kitchen has two foods
+// ready, two cooking and two missing.
+class PrintingHost final : public MiniGameHost {
+public:
+    bool closed = false;
+    // The shown dialog, forgotten when it closes (the application deletes it later).
+    CDialogMini** dialog = nullptr;
+    void OnMiniGameResult(std::int32_t a, std::int32_t b, std::int32_t value, std::int32_t reward) override {
+        std::printf("result %d %d value %d reward %d\n", a, b, value, reward);
+        std::fflush(stdout);
+        closed = true;
+        if (dialog != nullptr)
+            *dialog = nullptr;
+    }
+    void ClearMiniGameTutorialPause() override {}
+    void AddMiniGameMoney(std::int32_t amount) override {
+        money += amount;
+        std::printf("money %d\n", money);
+        std::fflush(stdout);
+    }
+    std::int32_t GetFoodAvailability(std::int32_t food) const override {
+        constexpr std::int32_t kKitchen[6] = {1024, 600, 0, 1024, 250, 0};
+        return food >= 0 && food < 6 ? kKitchen[food] : 0;
+    }
+    std::int32_t money = 0;
+};
+
+// A plain screen under the dialog, with the 2D projection the object layer draws with.
+class BackScreen final : public CBaseMenu {
+public:
+    BackScreen() : CBaseMenu("no layout") {
+        mProjection.SetIdentity();
+        mIdentity.SetIdentity();
+    }
+    void OnAttached(WidgetManager* manager) override {
+        CBaseMenu::OnAttached(manager);
+        mProjection.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
+    }
+    void Draw(Graphics& g) override {
+        g.SetColor(Color(0x6a, 0x9a, 0x8a));
+        g.FillRect(0, 0, mWidth, mHeight);
+        g.Set3DTransforms(&mIdentity, &mProjection, &mIdentity);
+    }
+    void OnKeyDown(std::int32_t key) override {
+        if (key == Platform::VK_ESCAPE && gAppBase != nullptr)
+            gAppBase->ShutDownApplication();
+    }
+
+private:
+    ::Matrix4x4 mIdentity;
+    ::Matrix4x4 mProjection;
+};
+
+class ShowApp final : public OrvelAppBase {
+public:
+    ShowApp(AppEnvironment environment, const Options& options)
+        : OrvelAppBase(std::move(environment)), mOptions(options) {
+        mProductName = "OrvelMinigameShow";
+        mRegistry.SetKeyName("OrvelMinigameShow");
+        mWindowTitle = u"Orvel minigames";
+        mWidth = 1024;
+        mHeight = 768;
+        mLoadingThreadWanted = false;
+    }
+    ~ShowApp() override {
+        if (mDialog != nullptr)
+            mDialog->SetHost(nullptr);
+        if (mScreen)
+            GetWidgetManager().RemoveChild(mScreen.get());
+        mScreen.reset();
+        mGuests.clear();
+        if (mData) {
+            mData->GetLevelProtos().clear();
+            gGameData = nullptr;
+            mData.reset();
+        }
+        gImageCache = nullptr;
+        FreeDescriptionData();
+        if (ResourceManager* resources = GetResourceManager())
+            resources->UnloadGroup("");
+        UnbindResourceIds();
+        FreeResourceImages();
+        GetObjectServices() = {};
+    }
+
+    void OnBeforeDisplayInit() override {
+        mWant3D = true;
+        m3DTestPending = true;
+        Set3DFlag(true);
+    }
+
+    void InitializeApplication() override {
+        OrvelAppBase::InitializeApplication();
+        GetObjectServices().findFont = FindLayoutFont;
+        ResourceManager* resources = GetResourceManager();
+        if (!LoadDataDescription() || !LoadTextTable() || resources == nullptr ||
+            !resources->LoadManifestFile("data/data.xml") || !resources->LoadGroup("Loading") ||
+            !BindLoadingFonts(*resources)) {
+            std::fprintf(stderr, "minigameshow: the data folder is incomplete (data.dtm, data.txt, data.xml, fonts)\n");
+            Fail();
+            return;
+        }
+        LoadDatabase();
+        mScreen = std::make_unique<BackScreen>();
+        mScreen->SetBounds(0, 0, mWidth, mHeight);
+        GetWidgetManager().AddChild(mScreen.get());
+        if (!OpenGame()) {
+            std::fprintf(stderr, "minigameshow: no game \"%s\" or its data cannot make one\n", mOptions.game.c_str());
+            Fail();
+            return;
+        }
+        std::fprintf(stderr, "minigameshow: %s on the %s road\n", mOptions.game.c_str(),
+                     Is3DModeOn() ? "Direct3D" : "DirectDraw");
+    }
+
+    bool DrawFrame() override {
+        const bool presented = OrvelAppBase::DrawFrame();
+        if (!presented)
+            return presented;
+        const long frame = GetDrawCount();
+        if (!mOptions.script.empty() && !mHost.closed && frame % 6 == 0)
+            PlayStep();
+        if ((mOptions.frames > 0 && frame >= mOptions.frames) || (mHost.closed && ++mAfterClose > 30))
+            ShutDownApplication();
+        return presented;
+    }
+
+    bool Failed() const { return mFailed; }
+
+private:
+    void Fail() {
+        mFailed = true;
+        ShutDownApplication();
+    }
+
+    void LoadDatabase() {
+        mCache = std::make_unique<cImageCache>();
+        gImageCache = mCache.get();
+        RegisterCharacterTypes();
+        RegisterMiniGameTypes();
+        mData = std::make_unique<cGameData>(*mCache);
+        gGameData = mData.get();
+        mData->LoadCommon(0.0f, 1.0f);
+        mData->LoadEpisode(0, true, 0.0f, 1.0f);
+        for (const char* kind : {"cat", "panda"}) {
+            auto proto = std::make_unique<cCustomerProto>();
+            std::string upper = kind;
+            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+            proto->Load("DATA\\OBJECTS\\" + upper + "\\" + kind, 0.0f, 1.0f);
+            mGuests.push_back(std::make_unique<ShownGuest>(proto.get()));
+            mData->GetLevelProtos()[kind] = std::move(proto);
+        }
+    }
+
+    bool OpenGame() {
+        gRandomSeed = mOptions.seed;
+        cGuest* cat = mGuests[0].get();
+        cGuest* panda = mGuests[1].get();
+        const std::string& game = mOptions.game;
+        if (game == "menu")
+            mDialog = new CDialogMenu("dlgMenu", 113, cat, panda, mScreen.get());
+        else if (game == "money")
+            mDialog = new CDialogMoney("dlgMoney", 118, nullptr, nullptr, mScreen.get());
+        else if (game == "bento")
+            mDialog = new CDialogBento("dlgBento", 131, cat, nullptr, mScreen.get(), mOptions.variant);
+        else if (game == "blender")
+            mDialog = new CDialogBlender("dlgBlender", 121, cat, nullptr, mScreen.get(), mOptions.variant);
+        else if (game == "cookies")
+            mDialog = new CDialogCookies("dlgCookies", 124, cat, nullptr, mScreen.get());
+        else if (game == "fishtank")
+            mDialog = new CDialogFishtank("dlgFishtank", 109, 5, 1, cat, nullptr, mScreen.get());
+        if (mDialog == nullptr)
+            return false;
+        if (!mDialog->IsPlayable()) {
+            delete mDialog;
+            mDialog = nullptr;
+            return false;
+        }
+        mHost.dialog = &mDialog;
+        mDialog->SetHost(&mHost);
+        mDialog->Show(mScreen.get());
+        if (auto* money = dynamic_cast<CDialogMoney*>(mDialog))
+            money->SetCustomerSprites(dynamic_cast<const cCustomerProto*>(mGuests[0]->GetGuestKind()),
+                                      dynamic_cast<const cCustomerProto*>(mGuests[1]->GetGuestKind()));
+        return true;
+    }
+
+    // Messages carry client-area points: a layout point goes through the window's scaling.
+    void Post(std::uint32_t message, std::uintptr_t buttons, FloatPoint at) {
+        const IntPoint window =
+            GetWidgetManager().WindowPointOf(static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y));
+        Services().Events().Post({message, buttons, Platform::MakePointParam(window.mX, window.mY)});
+    }
+    void Click(FloatPoint at) {
+        Post(Platform::WM_MOUSEMOVE, 0, at);
+        Post(Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, at);
+        Post(Platform::WM_LBUTTONUP, 0, at);
+    }
+    // Whether the next move is one of the two wrong ones a losing script makes.
+    bool WantMistake() const { return mOptions.script == "lose" && mMistakes < 2; }
+    // Clicks the point; a wrong click counts.
+    void Move(FloatPoint at, bool wrong) {
+        Click(at);
+        if (wrong)
+            ++mMistakes;
+    }
+
+    void PlayStep() {
+        if (mDialog == nullptr || mDialog->IsFinished() || mDialog->FadeAlpha() < 255)
+            return;
+        if (auto* menu = dynamic_cast<CDialogMenu*>(mDialog))
+            PlayMenu(*menu);
+        else if (auto* money = dynamic_cast<CDialogMoney*>(mDialog))
+            PlayMoney(*money);
+        else if (auto* bento = dynamic_cast<CDialogBento*>(mDialog))
+            PlayBento(*bento);
+        else if (auto* blender = dynamic_cast<CDialogBlender*>(mDialog))
+            PlayBlender(*blender);
+        else if (auto* cookies = dynamic_cast<CDialogCookies*>(mDialog))
+            PlayCookies(*cookies);
+        else if (auto* tank = dynamic_cast<CDialogFishtank*>(mDialog))
+            PlayFishtank(*tank);
+    }
+
+    // The food the customers like most ("win") or least ("lose"): pointed at, then pressed and released.
+    void PlayMenu(CDialogMenu& menu) {
+        std::int32_t chosen = 0;
+        std::int32_t best = 0;
+        for (std::int32_t food = 0; food < CDialogMenu::kFoods; ++food) {
+            std::int32_t liking = 0;
+            for (const auto& guest : mGuests)
+                liking += dynamic_cast<const cCustomerProto*>(guest->GetGuestKind())->GetFoodReaction(food);
+            const std::int32_t score = mOptions.script == "win" ? liking : -liking;
+            if (food == 0 || score > best) {
+                best = score;
+                chosen = food;
+            }
+        }
+        const cMenuItem& item = menu.GetItem(chosen);
+        if (mStep++ < 3) {
+            Post(Platform::WM_MOUSEMOVE, 0, {item.x, item.y + static_cast<float>(mStep) * 4.0f});
+            return;
+        }
+        Click({item.x, item.y});
+    }
+    // Win: the hook under the lowest falling piece; lose: it stays away.
+    void PlayMoney(CDialogMoney& money) {
+        if (mOptions.script == "lose") {
+            Post(Platform::WM_MOUSEMOVE, 0, {80.0f, 80.0f});
+            return;
+        }
+        const cMoneyPiece* lowest = nullptr;
+        for (const cMoneyPiece& piece : money.GetPieces())
+            if (piece.state == 0 && piece.y > 300.0f && (lowest == nullptr || piece.y > lowest->y))
+                lowest = &piece;
+        if (lowest != nullptr)
+            Post(Platform::WM_MOUSEMOVE, 0, {lowest->x, lowest->y + 12.0f});
+    }
+    void PlayBento(CDialogBento& bento) {
+        if (bento.GetState() != CDialogBento::kPlaying)
+            return;
+        const auto* proto =
+            dynamic_cast<const cBentoProto*>(FindProto("mini_bento" + std::to_string(mOptions.variant)));
+        const std::int32_t shape = proto->fields[static_cast<std::size_t>(bento.GetFilled())].shape;
+        for (const bool wrong : {WantMistake(), false})
+            for (const auto& piece : bento.GetPieces())
+                if (piece->motion == cBentoPiece::kResting && (piece->item->shape == shape) != wrong) {
+                    Move(piece->position, wrong);
+                    return;
+                }
+    }
+    void PlayBlender(CDialogBlender& blender) {
+        for (const bool wrong : {WantMistake(), false})
+            for (const auto& piece : blender.GetPieces())
+                if (piece->motion == cBlenderPiece::kResting && (piece->fruit >= cBlenderProto::kFirstWrong) == wrong) {
+                    Move(piece->position, wrong);
+                    return;
+                }
+    }
+    void PlayCookies(CDialogCookies& cookies) {
+        if (cookies.IsWrongShown() || ++mStep % 2 == 0)
+            return;
+        for (const bool wrong : {WantMistake(), false})
+            for (std::int32_t shape = 0; shape < 5; ++shape) {
+                const bool wished =
+                    std::find(cookies.GetWish().begin(), cookies.GetWish().end(), shape) != cookies.GetWish().end();
+                const cCookieCutter& cutter = cookies.GetCutter(shape);
+                if (cutter.motion == cCookieCutter::kResting && wished != wrong) {
+                    Move(cutter.position, wrong);
+                    return;
+                }
+            }
+    }
+    void PlayFishtank(CDialogFishtank& tank) {
+        if (tank.GetSpots().empty() || ++mStep % 3 != 0)
+            return;
+        const std::int32_t wanted = tank.GetSpots().front().kind;
+        // A fish is clicked only where no other swims over it.
+        const auto onTop = [&tank](const cTankFish& fish) {
+            for (auto it = tank.GetFish().rbegin(); it != tank.GetFish().rend(); ++it)
+                if ((*it)->target == nullptr && (*it)->Contains(fish.x, fish.y))
+                    return it->get() == &fish;
+            return false;
+        };
+        for (const bool wrong : {WantMistake(), false})
+            for (const auto& fish : tank.GetFish())
+                if (fish->target == nullptr && (fish->kind == wanted) != wrong && onTop(*fish)) {
+                    Move({fish->x, fish->y}, wrong);
+                    return;
+                }
+    }
+
+    Options mOptions;
+    std::unique_ptr<BackScreen> mScreen;
+    std::unique_ptr<cImageCache> mCache;
+    std::unique_ptr<cGameData> mData;
+    std::vector<std::unique_ptr<ShownGuest>> mGuests;
+    PrintingHost mHost;
+    CDialogMini* mDialog = nullptr; // the application's once shown
+    std::int32_t mMistakes = 0;
+    std::int32_t mStep = 0;
+    std::int32_t mAfterClose = 0;
+    bool mFailed = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N]\n"
+                             "                    [--seed N] [--script win|lose] [--frames N] [--screenshot file.png]\n"
+                             "                    [--headless] [engine options]\n");
+        return 2;
+    }
+    InitSpanRoutineTable();
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "minigameshow");
+    if (!services)
+        return 1;
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
+    ShowApp app(std::move(environment), *options);
+    app.InitializeApplication();
+    if (app.Failed())
+        return 1;
+    app.RunApplication();
+    if (!options->screenshot.empty() &&
+        !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "minigameshow"))
+        return 1;
+    return 0;
+}
