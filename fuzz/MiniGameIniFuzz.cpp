@@ -10,8 +10,12 @@
 #include "game/minigames/cBlenderProto.h"
 #include "game/minigames/cCookiesProto.h"
 #include "game/minigames/cFishtankProto.h"
+#include "game/minigames/cFlowersProto.h"
+#include "game/minigames/cIcecreemProto.h"
+#include "game/minigames/cKaraokeProto.h"
 #include "game/minigames/cMenuProto.h"
 #include "game/minigames/cMoneyProto.h"
+#include "game/minigames/cTeaProto.h"
 #include "game/objects/IniReader.h"
 
 namespace {
@@ -26,7 +30,7 @@ std::unique_ptr<Orvel::Image> SmallPicture(const std::string& path) {
 }
 
 std::unique_ptr<Orvel::cMiniGameProto> MakeProto(std::uint8_t kind) {
-    switch (kind % 6) {
+    switch (kind % 10) {
         case 0:
             return std::make_unique<Orvel::cMenuProto>();
         case 1:
@@ -37,9 +41,29 @@ std::unique_ptr<Orvel::cMiniGameProto> MakeProto(std::uint8_t kind) {
             return std::make_unique<Orvel::cBlenderProto>();
         case 4:
             return std::make_unique<Orvel::cCookiesProto>();
-        default:
+        case 5:
             return std::make_unique<Orvel::cFishtankProto>();
+        case 6:
+            return std::make_unique<Orvel::cFlowersProto>();
+        case 7:
+            return std::make_unique<Orvel::cIcecreemProto>();
+        case 8:
+            return std::make_unique<Orvel::cKaraokeProto>();
+        default:
+            return std::make_unique<Orvel::cTeaProto>();
     }
+}
+
+// Every step has its right variant, with a picture to click.
+bool TeaStepsCanEnd(const Orvel::cTeaProto& tea) {
+    for (std::size_t step = 0; step < Orvel::cTeaProto::kSteps; ++step) {
+        const std::int32_t right = tea.formula[step];
+        const auto& list = tea.variants[step];
+        if (right < 0 || right >= static_cast<std::int32_t>(list.size()) ||
+            list[static_cast<std::size_t>(right)].image == nullptr)
+            return false;
+    }
+    return true;
 }
 
 // What a prototype that calls itself valid promises the game it makes.
@@ -56,6 +80,14 @@ bool KeepsItsPromises(const Orvel::cMiniGameProto& proto) {
                blender->elementCount <= Orvel::cBlenderProto::kMaxElements;
     if (const auto* bento = dynamic_cast<const Orvel::cBentoProto*>(&proto))
         return !bento->fields.empty();
+    if (const auto* flowers = dynamic_cast<const Orvel::cFlowersProto*>(&proto))
+        return !flowers->kinds.empty();
+    if (const auto* icecreem = dynamic_cast<const Orvel::cIcecreemProto*>(&proto))
+        return icecreem->period > 0;
+    if (const auto* karaoke = dynamic_cast<const Orvel::cKaraokeProto*>(&proto))
+        return karaoke->period >= Orvel::cKaraokeProto::kMinPeriodMs;
+    if (const auto* tea = dynamic_cast<const Orvel::cTeaProto*>(&proto))
+        return TeaStepsCanEnd(*tea);
     return true;
 }
 

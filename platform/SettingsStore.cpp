@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,14 @@
 namespace Orvel::Platform {
 
 namespace {
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -415,6 +424,9 @@ std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_
 SettingsStore::ParsedText SettingsStore::ParseKeepingGood(std::string_view text) {
     ParsedText parsed;
     bool inDamagedKey = true; // a value before any key has none
+    // The values of the key being read by lower-case name: a later line replaces an earlier one
+    // without a search through all the values before it.
+    std::unordered_map<std::string, std::size_t> valueIndex;
     std::size_t pos = 0;
     for (std::size_t lineNumber = 1; pos < text.size(); ++lineNumber) {
         std::size_t end = text.find('\n', pos);
@@ -429,6 +441,7 @@ SettingsStore::ParsedText SettingsStore::ParseKeepingGood(std::string_view text)
         if (line.front() == '[') {
             std::optional<std::string> name = ParseKeyLine(line);
             inDamagedKey = !name;
+            valueIndex.clear();
             if (name)
                 parsed.keys.push_back(Key{std::move(*name), {}});
             else
@@ -443,12 +456,11 @@ SettingsStore::ParsedText SettingsStore::ParseKeepingGood(std::string_view text)
             continue;
         }
         auto& values = parsed.keys.back().values;
-        const auto it = std::find_if(values.begin(), values.end(),
-                                     [&](const auto& known) { return EqualNoCase(known.first, entry->first); });
-        if (it != values.end())
-            it->second = std::move(entry->second);
-        else
+        const auto [it, added] = valueIndex.try_emplace(LowerCase(entry->first), values.size());
+        if (added)
             values.push_back(std::move(*entry));
+        else
+            values[it->second].second = std::move(entry->second);
     }
     return parsed;
 }

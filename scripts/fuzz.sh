@@ -33,8 +33,10 @@ fi
 build=build/fuzz
 [ "$build_type" = RelWithDebInfo ] || build="build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
 # The libraries get coverage instrumentation too, so the fuzzers are guided through the readers.
+# Line tables only: a finding's stack trace keeps its files and lines, and the tree builds faster.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
 if [ $# -gt 0 ]; then
   targets="$*"

@@ -10,10 +10,16 @@ scripts/check-format.sh
 
 jobs=$(nproc)
 # Line tables only: enough for the sanitizers' stack traces, and the build trees stay a third of
-# their size with full debug information.
-small_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# their size with full debug information. -O1, as the sanitizers advise: the sanitizer builds
+# compile in about three quarters of the time -O2 takes.
+small_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON
+# The fuzz targets' corpora are replayed by the libFuzzer build at the end; with clang there, this
+# build leaves out its file-replay copies of them.
+fuzz_here=ON
+command -v clang++ >/dev/null && fuzz_here=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON \
+  -DORVEL_BUILD_FUZZ="$fuzz_here"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
@@ -29,6 +35,7 @@ thread_tests=(
   "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
+  "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads"

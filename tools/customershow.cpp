@@ -168,7 +168,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the scene of episode %d does not load\n", episode);
         return 1;
     }
-    level.entrance = dynamic_cast<cEntrance*>(scene->FindObject("entrance"));
+    // The level's door is "entrance0"; older scenes named it "entrance".
+    level.entrance = dynamic_cast<cEntrance*>(scene->FindObject("entrance0"));
+    if (level.entrance == nullptr)
+        level.entrance = dynamic_cast<cEntrance*>(scene->FindObject("entrance"));
     if (level.entrance == nullptr) {
         std::fprintf(stderr, "episode %d has no entrance\n", episode);
         return 1;

@@ -2,8 +2,8 @@
 // descriptor, for the sample data set.
 //
 //   fontmaker --out data/fonts/general [--family NAME | --font FILE] [--size POINTS]
-//             [--bold] [--italic] [--outline RADIUS | --shadow DX DY] [--latin1]
-//             [--chars UTF8TEXT]
+//             [--bold] [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]
+//             [--latin1] [--chars UTF8TEXT]
 //
 // writes data/fonts/general.png and data/fonts/general.txt.
 
@@ -11,6 +11,7 @@
 
 #include "tools/ToolHelp.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,18 +50,29 @@ constexpr std::string_view kHelp =
     "and its font descriptor (PATH.png and PATH.txt; the folder is made when missing).\n"
     "\n"
     "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
-    "                 [--italic] [--outline RADIUS | --shadow DX DY] [--latin1] [--chars TEXT]\n"
+    "                 [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]\n"
+    "                 [--latin1] [--chars TEXT]\n"
     "\n"
-    "  --out PATH          the files to write, without extension (data/fonts/general)\n"
-    "  --family NAME       a face found through fontconfig (\"DejaVu Sans\")\n"
-    "  --font FILE         a face file instead\n"
-    "  --size POINTS       the size in points\n"
-    "  --bold, --italic    the style asked of fontconfig\n"
-    "  --outline RADIUS    an outline layer of that radius\n"
-    "  --shadow DX DY      a shadow layer at that offset\n"
-    "  --latin1            the printable Latin-1 characters\n"
-    "  --chars TEXT        these characters (UTF-8) as well\n"
-    "  --help              this text\n";
+    "  --out PATH              the files to write, without extension (data/fonts/general)\n"
+    "  --family NAME           a face found through fontconfig (\"DejaVu Sans\")\n"
+    "  --font FILE             a face file instead\n"
+    "  --size POINTS           the size in points\n"
+    "  --bold, --italic        the style asked of fontconfig\n"
+    "  --outline RADIUS        an outline layer of that radius\n"
+    "  --outline-colour RRGGBB the outline's colour in hexadecimal (black when not given)\n"
+    "  --shadow DX DY          a shadow layer at that offset\n"
+    "  --latin1                the printable Latin-1 characters\n"
+    "  --chars TEXT            these characters (UTF-8) as well\n"
+    "  --help                  this text\n";
+
+// "RRGGBB" in hexadecimal.
+bool ParseColour(const std::string& text, std::array<std::uint8_t, 3>& colour) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        colour[i] = static_cast<std::uint8_t>(std::stoi(text.substr(i * 2, 2), nullptr, 16));
+    return true;
+}
 
 int Usage() {
     return Orvel::Tools::UsageError(kHelp);
@@ -92,6 +104,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--outline" && (v = value())) {
             options.effect = Orvel::FontMaker::Effect::Outline;
             options.outlineRadius = std::atoi(v);
+        } else if (arg == "--outline-colour" && (v = value())) {
+            if (!ParseColour(v, options.outlineColour))
+                return Usage();
         } else if (arg == "--shadow" && i + 2 < argc) {
             options.effect = Orvel::FontMaker::Effect::Shadow;
             options.shadowX = std::atoi(argv[++i]);

@@ -1,14 +1,17 @@
 // Opens one minigame over the sample data in the window, as the running level opens it, so a
 // person can play it; the customers are a cat and a panda of the sample kinds.
 //
-//   minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N] [--seed N]
+//   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
+//                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
 //                [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
-// platform's event source: "win" makes no mistake, "lose" makes two first. The program ends when
-// the game has closed, after --frames frames, or with Escape.
+// platform's event source: "win" makes no mistake, "lose" makes two first (in the one-click
+// games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
+// printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
+// frames, or with Escape.
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
@@ -29,12 +32,21 @@
 #include "game/minigames/CDialogBlender.h"
 #include "game/minigames/CDialogCookies.h"
 #include "game/minigames/CDialogFishtank.h"
+#include "game/minigames/CDialogFlowers.h"
+#include "game/minigames/CDialogIcecreem.h"
+#include "game/minigames/CDialogKaraoke.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogOrigami.h"
+#include "game/minigames/CDialogPan.h"
+#include "game/minigames/CDialogShashlik.h"
+#include "game/minigames/CDialogTea.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/minigames/cBentoProto.h"
 #include "game/minigames/cBlenderProto.h"
+#include "game/minigames/cKaraokeProto.h"
+#include "game/minigames/cTeaProto.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ObjectServices.h"
@@ -45,6 +57,7 @@
 #include "platform/WindowMessage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -278,6 +291,21 @@ private:
             mDialog = new CDialogCookies("dlgCookies", 124, cat, nullptr, mScreen.get());
         else if (game == "fishtank")
             mDialog = new CDialogFishtank("dlgFishtank", 109, 5, 1, cat, nullptr, mScreen.get());
+        else if (game == "origami" || game == "pelmen" || game == "carver")
+            mDialog = new CDialogOrigami("dlgOrigami", 112, cat, nullptr, mScreen.get(),
+                                         "mini_" + game + std::to_string(mOptions.variant));
+        else if (game == "pan")
+            mDialog = new CDialogPan("dlgPan", 122, cat, nullptr, mScreen.get());
+        else if (game == "shashlik")
+            mDialog = new CDialogShashlik("dlgShashlik", 126, cat, nullptr, mScreen.get());
+        else if (game == "flowers")
+            mDialog = new CDialogFlowers("dlgFlowers", 120, cat, nullptr, mScreen.get());
+        else if (game == "icecream")
+            mDialog = new CDialogIcecreem("dlgIcecreem", 125, cat, nullptr, mScreen.get());
+        else if (game == "karaoke")
+            mDialog = new CDialogKaraoke("dlgKaraoke", 110, cat, nullptr, mScreen.get());
+        else if (game == "tea")
+            mDialog = new CDialogTea("dlgTea", 111, cat, nullptr, mScreen.get());
         if (mDialog == nullptr)
             return false;
         if (!mDialog->IsPlayable()) {
@@ -329,6 +357,20 @@ private:
             PlayCookies(*cookies);
         else if (auto* tank = dynamic_cast<CDialogFishtank*>(mDialog))
             PlayFishtank(*tank);
+        else if (auto* figure = dynamic_cast<CDialogOrigami*>(mDialog))
+            PlayFigure(*figure);
+        else if (auto* pan = dynamic_cast<CDialogPan*>(mDialog))
+            PlayPan(*pan);
+        else if (auto* skewer = dynamic_cast<CDialogShashlik*>(mDialog))
+            PlaySkewer(*skewer);
+        else if (auto* flowers = dynamic_cast<CDialogFlowers*>(mDialog))
+            PlayFlowers(*flowers);
+        else if (auto* icecream = dynamic_cast<CDialogIcecreem*>(mDialog))
+            PlayIcecream(*icecream);
+        else if (auto* karaoke = dynamic_cast<CDialogKaraoke*>(mDialog))
+            PlayKaraoke(*karaoke);
+        else if (auto* tea = dynamic_cast<CDialogTea*>(mDialog))
+            PlayTea(*tea);
     }
 
     // The food the customers like most ("win") or least ("lose"): pointed at, then pressed and released.
@@ -419,6 +461,103 @@ private:
                 }
     }
 
+    // Win: each glowing point in turn; lose: a click beside them spoils the first two steps.
+    void PlayFigure(CDialogOrigami& figure) {
+        if (figure.ArePressesLocked() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            Move({static_cast<float>(figure.GetBack().mX + 20), static_cast<float>(figure.GetBack().mY + 20)}, true);
+            return;
+        }
+        for (const auto& point : figure.GetPoints())
+            if (point->state == cOrigamiPoint::kIdle) {
+                Move({static_cast<float>(point->x), static_cast<float>(point->y)}, false);
+                return;
+            }
+    }
+
+    // Win: the filling of the empty place; lose: two others first.
+    void PlayPan(CDialogPan& pan) {
+        if (pan.GetPhase() != CDialogPan::kChoosing || ++mStep % 3 != 0)
+            return;
+        const cPanFilling* wanted = pan.GetChosen()[static_cast<std::size_t>(pan.GetWantedIndex())];
+        const bool wrong = WantMistake();
+        for (const auto& item : pan.GetItems())
+            if ((item->filling == wanted) != wrong) {
+                Move(item->position, wrong);
+                return;
+            }
+    }
+    // Win: a bowl whose kind the order still needs; lose: beside the bowls twice first.
+    void PlaySkewer(CDialogShashlik& skewer) {
+        if (skewer.IsWrongShown() || ++mStep % 3 != 0)
+            return;
+        if (WantMistake()) {
+            const cShashlikItem& bowl = skewer.GetBowls().front();
+            Move({bowl.position.x, bowl.position.y - bowl.height}, true);
+            return;
+        }
+        for (const cShashlikItem& bowl : skewer.GetBowls())
+            if (skewer.NeededPlace(bowl.kind) > 0) {
+                Move(bowl.position, false);
+                return;
+            }
+    }
+    // Points at the wanted flower (or, losing, another) for a few steps, then clicks it.
+    void PlayFlowers(CDialogFlowers& flowers) {
+        const std::int32_t count = static_cast<std::int32_t>(flowers.GetFlowers().size());
+        const std::int32_t wanted = flowers.GetWanted();
+        const std::int32_t kind = mOptions.script == "win" ? wanted : (wanted + 1) % count;
+        const cFlower& flower = flowers.GetFlowers()[static_cast<std::size_t>(kind)];
+        const FloatPoint at{static_cast<float>(flower.x), static_cast<float>(flower.y)};
+        if (mStep++ < 3) {
+            Post(Platform::WM_MOUSEMOVE, 0, at);
+            return;
+        }
+        Click(at);
+    }
+    // Presses while the arrow lights the wished flavour (or, losing, another).
+    void PlayIcecream(CDialogIcecreem& icecream) {
+        const bool wished = icecream.GetCurrentFlavour() == icecream.GetTarget();
+        if (wished == (mOptions.script == "win"))
+            Click({512.0f, 700.0f});
+    }
+    // Points at the song's sector (losing, at two others first, picked) and picks it; the point
+    // is the sector's middle at the disc's angle now.
+    void PlayKaraoke(CDialogKaraoke& karaoke) {
+        // A wrong pick shows on the disc and the game goes on.
+        const std::int32_t picked = karaoke.GetPicked();
+        if (picked != CDialogKaraoke::kNoSector && picked != karaoke.GetTarget() && picked != mReportedPick) {
+            std::printf("wrong pick %d\n", picked);
+            std::fflush(stdout);
+            mReportedPick = picked;
+        }
+        const auto* proto = dynamic_cast<const cKaraokeProto*>(FindProto("mini_karaoke"));
+        const std::int32_t sector = WantMistake() ? (karaoke.GetTarget() + 1 + mMistakes) % 4 : karaoke.GetTarget();
+        const float middle = static_cast<float>(sector) * 1.5707964f + 0.7853982f - karaoke.GetAngle();
+        const FloatPoint at{proto->x + proto->radius * 0.6f * std::cos(middle),
+                            proto->y + proto->radius * 0.6f * std::sin(middle)};
+        if (mStep++ % 4 != 3) {
+            Post(Platform::WM_MOUSEMOVE, 0, at);
+            return;
+        }
+        Move(at, sector != karaoke.GetTarget());
+    }
+    // Clicks the step's right variant; losing, clicks the empty table twice first.
+    void PlayTea(CDialogTea& tea) {
+        if (tea.GetState() != CDialogTea::kChoosing || tea.GetChosen() != nullptr)
+            return;
+        if (WantMistake()) {
+            Move({900.0f, 120.0f}, true);
+            return;
+        }
+        for (const auto& item : tea.GetItems())
+            if (item->state == TeaItem::kIdle && item->variant->index == tea.RightVariant()) {
+                Click({item->x, item->y});
+                return;
+            }
+    }
+
     Options mOptions;
     std::unique_ptr<BackScreen> mScreen;
     std::unique_ptr<cImageCache> mCache;
@@ -427,6 +566,7 @@ private:
     PrintingHost mHost;
     CDialogMini* mDialog = nullptr; // the application's once shown
     std::int32_t mMistakes = 0;
+    std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
     std::int32_t mStep = 0;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;
@@ -437,9 +577,11 @@ private:
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank [--variant N]\n"
-                             "                    [--seed N] [--script win|lose] [--frames N] [--screenshot file.png]\n"
-                             "                    [--headless] [engine options]\n");
+        std::fprintf(stderr,
+                     "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
+                     "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
+                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--headless]\n"
+                     "                    [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();

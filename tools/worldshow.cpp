@@ -253,7 +253,7 @@ private:
         table.OnMiniGameResult(3, 0, 3, 0);
         table.PutOnRow(6, 0);
         // The cook keeps one dish of the first two foods.
-        gCookStockTargets = {1, 1, 0, 0, 0, 0};
+        gFoodPlan = {1, 1, 0, 0, 0, 0};
         gRandomSeed = 3;
         // The first dish is ready; the waiter fetches it and is on the way to the table.
         for (int tick = 0; tick < 760; ++tick)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/common/Buffer.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
 
 namespace Orvel {
@@ -162,25 +163,25 @@ bool DemoFile::Load(const std::string& path, const std::string& expectedVersion,
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> chunk(65536);
     std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+        if (bytes.size() + got > kMaxFileBytes) {
+            errorText = kInvalidText;
+            return false;
+        }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    }
     return Parse(bytes, expectedVersion, errorText);
 }
 
 bool DemoFile::Save(const std::string& path, std::string& errorText) const {
     if (!MakeParentFolder(path, errorText))
         return false;
-    const FilePtr file(std::fopen(path.c_str(), "w+b"));
-    if (!file) {
-        errorText = "The demo could not be saved to " + path + ": " + std::strerror(errno);
-        return Platform::Diagnostics::Fail("fopen " + path, std::strerror(errno));
-    }
-    const std::vector<std::uint8_t> bytes = Serialize();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    const bool flushed = std::fflush(file.get()) == 0;
-    if (!written || !flushed) {
-        errorText = "The demo could not be saved to " + path + ": " + std::strerror(errno);
-        return Platform::Diagnostics::Fail("fwrite " + path, std::strerror(errno));
+    // A kill during the save leaves the previous recording whole: the bytes replace it only once
+    // they are all on disk. The writer logs why it failed.
+    Platform::AtomicFileWriter out{std::filesystem::path(path)};
+    if (!out.Open() || !out.Write(Serialize()) || !out.Commit()) {
+        errorText = "The demo could not be saved to " + path + ".";
+        return false;
     }
     return true;
 }

@@ -22,6 +22,9 @@ public:
     static constexpr std::int32_t kVersion = 2;
     // A longer product version is read only this far.
     static constexpr std::size_t kMaxVersionRead = 255;
+    // Far above any real recording (an hour of play takes a few megabytes): a bigger file is
+    // refused as invalid before it is read whole.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     std::int32_t version = kVersion;
     std::uint32_t seed = 0;

@@ -282,6 +282,19 @@ std::pair<bool, std::int32_t> DemoRecorder::ReplayInitialDisplayMode() {
     return {windowed, refreshRate};
 }
 
+void DemoRecorder::ReplayDisplayMode() {
+    if (!BeginSynchronisedRead())
+        return;
+    if (mStream.Code() != DemoEventStream::kDisplayMode ||
+        mStream.Bits().DataSizeBits() - mStream.Bits().ReadBitPosition() <
+            FixedPayloadBits(false, DemoEventStream::kDisplayMode)) {
+        MarkDamaged();
+        return;
+    }
+    (void)mStream.Bits().GetByte();
+    (void)mStream.Bits().GetByte();
+}
+
 void DemoRecorder::RecordLoadingFinished() {
     mStream.BeginEvent(CurrentUpdate(), false, DemoEventStream::kLoadingFinished);
 }

@@ -48,6 +48,7 @@ public:
     bool ReplaySettingWrite() override;
     void RecordDisplayMode(bool windowed, std::int32_t refreshRate) override;
     std::pair<bool, std::int32_t> ReplayInitialDisplayMode() override;
+    void ReplayDisplayMode() override;
     void RecordLoadingFinished() override;
     bool HasPlayedLoadingFinished() const override { return mLoadingFinishedPlayed; }
     bool MayRunUpdate(std::int32_t updateCount) override;

@@ -80,6 +80,9 @@ public:
     virtual void RecordDisplayMode(bool windowed, std::int32_t refreshRate) = 0;
     // Playing: the mode recorded first in the stream, read right after the window exists.
     virtual std::pair<bool, std::int32_t> ReplayInitialDisplayMode() = 0;
+    // Playing: a later display (re)initialisation takes the mode event the recording wrote at
+    // the same place, so the events behind it stay in step.
+    virtual void ReplayDisplayMode() {}
 
     // The main thread took note that the loading thread finished.
     virtual void RecordLoadingFinished() = 0;

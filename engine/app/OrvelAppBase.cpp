@@ -301,7 +301,7 @@ bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, b
         return false;
     }
     PakSeek(file.get(), 0, SEEK_END);
-    const std::int32_t length = std::max<std::int32_t>(PakTell(file.get()), 0);
+    const std::int64_t length = std::clamp<std::int64_t>(PakTell(file.get()), 0, INT32_MAX);
     PakSeek(file.get(), 0, SEEK_SET);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     bytes.resize(PakRead(bytes.data(), 1, bytes.size(), file.get()));
@@ -374,10 +374,12 @@ void OrvelAppBase::LoadRegistrySettings() {
     if (ReadRegistryNumber("CustomCursors", number))
         SetCustomCursorsOn(number != 0);
     (void)ReadRegistryFlag("WaitForVSync", mWaitForVSync);
-    if (ReadRegistryNumber("InProgress", number))
+    if (ReadRegistryNumber("InProgress", number)) {
         mLastRunEndedCleanly = number == 0;
+        mInProgressFound = number;
+    }
     if (!mScreenSaverMode)
-        (void)WriteRegistryNumber("InProgress", 1);
+        mInProgressMarked = WriteRegistryNumber("InProgress", 1);
 }
 
 void OrvelAppBase::SaveRegistrySettings() {
@@ -509,7 +511,10 @@ void OrvelAppBase::AppendScreensaverErrorLog(const std::string& text) {
 }
 
 SystemScreenSaver OrvelAppBase::ReadSystemScreenSaver() {
-    return {};
+    // A headless run has no desktop, so no screen saver to make way for.
+    SystemScreenSaver saver;
+    saver.active = !Services().IsHeadless();
+    return saver;
 }
 
 void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {

@@ -380,6 +380,8 @@ public:
     bool mLoadingThreadWanted = true;
     std::int32_t mFrameTime = 10;
     double mSpeedFactor = 1.0;
+    // Playing: the first recorded display mode was read; later ones are taken where they come.
+    bool mInitialDisplayModeReplayed = false;
 
     // Settings fields (registry).
     double mMusicVolume = 0.85;
@@ -389,6 +391,10 @@ public:
     bool mCustomCursors = false;
     bool mWaitForVSync = false;
     bool mLastRunEndedCleanly = true;
+    // Whether the start marked the run in progress, and the stored mark it found (none when
+    // absent): a replay puts that back.
+    bool mInProgressMarked = false;
+    std::optional<std::int32_t> mInProgressFound;
     bool mRegistrySettingsLoaded = false;
 
     // Loading progress, kept by the loading work.

@@ -268,6 +268,8 @@ void OrvelAppBase::RecordDisplayMode() {
         mRefreshRate = static_cast<std::int32_t>(mDisplay->GetRefreshRate());
     if (IsRecording())
         mDemoSync->RecordDisplayMode(mWindowedWish, mRefreshRate);
+    else if (IsPlaying() && mInitialDisplayModeReplayed)
+        mDemoSync->ReplayDisplayMode();
 }
 
 // ---- Screen modes -------------------------------------------------------------------------------

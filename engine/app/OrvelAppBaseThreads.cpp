@@ -77,6 +77,8 @@ void OrvelAppBase::LoadingThreadBody() {
     if (mCrashOnLoadingThread)
         RaiseDeliberateFault("");
     RunLoadingThreadWork();
+    // What the loading thread made and did not hand over itself is done with now.
+    HandOverImagesOfThisThread();
     std::fprintf(stderr, "Resource Loading Time: %d\n", static_cast<int>(Now() - mConstructionTick));
     {
         const std::lock_guard lock(mLoadingDoneMutex);

@@ -25,13 +25,16 @@ ScreenSaverIdle::Change ScreenSaverIdle::Check(std::uint32_t now, std::uint32_t 
     // Input stamped after now (a clock read earlier) counts as input now.
     const std::uint32_t idle = static_cast<std::int32_t>(now - lastInputTime) < 0 ? 0 : now - lastInputTime;
     if (mPaused) {
-        if (readSystem().running || idle >= static_cast<std::uint32_t>(mIdleLimit))
+        // Without input since the pause began it goes on, however long: the idle time would
+        // wrap after 2^31 ms and end it.
+        if (lastInputTime == mInputAtPause || readSystem().running || idle >= static_cast<std::uint32_t>(mIdleLimit))
             return Change::None;
         mPaused = false;
         return Change::Ended;
     }
     if (idle > static_cast<std::uint32_t>(mIdleLimit)) {
         mPaused = true;
+        mInputAtPause = lastInputTime;
         return Change::Began;
     }
     return Change::None;

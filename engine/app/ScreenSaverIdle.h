@@ -41,6 +41,7 @@ private:
     std::int32_t mIdleLimit = kDefaultIdleLimit;
     bool mActive = true;
     bool mPaused = false;
+    std::uint32_t mInputAtPause = 0; // the last input time when the pause began
 };
 
 } // namespace Orvel

@@ -34,7 +34,7 @@ bool SeekCodeStreamBox(PakFileHandle* file) {
     std::int64_t start = 0;
     for (;;) {
         std::array<std::uint8_t, 8> header{};
-        if (PakSeek(file, static_cast<std::int32_t>(start), SEEK_SET) != 0 || !ReadBytes(file, header))
+        if (PakSeek(file, start, SEEK_SET) != 0 || !ReadBytes(file, header))
             return false;
         std::uint64_t length = BigEndian(header.data(), 4);
         const std::uint64_t type = BigEndian(header.data() + 4, 4);
@@ -49,7 +49,7 @@ bool SeekCodeStreamBox(PakFileHandle* file) {
         if (type == kCodeStreamBox)
             return true;
         // A box running to the end of the file (length 0) is the last one.
-        if (length < headerBytes || length > static_cast<std::uint64_t>(INT32_MAX - start))
+        if (length < headerBytes || length > static_cast<std::uint64_t>(INT64_MAX - start))
             return false;
         start += static_cast<std::int64_t>(length);
     }

@@ -27,21 +27,23 @@ OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* user) {
     return read == 0 ? static_cast<OPJ_SIZE_T>(-1) : read;
 }
 
+// Offsets past the file's end are refused anyway: the bound only keeps the sum from overflowing.
+constexpr OPJ_OFF_T kFarthestOffset = OPJ_OFF_T{1} << 48;
+
 OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user) {
     auto* file = static_cast<PakFileHandle*>(user);
-    const std::int32_t before = PakTell(file);
-    const OPJ_OFF_T target = std::clamp<OPJ_OFF_T>(before + count, 0, 0x7FFFFFFF);
-    if (PakSeek(file, static_cast<std::int32_t>(target), SEEK_SET) != 0)
+    const std::int64_t before = PakTell(file);
+    const OPJ_OFF_T target = std::clamp<OPJ_OFF_T>(before + std::min(count, kFarthestOffset), 0, kFarthestOffset);
+    if (PakSeek(file, target, SEEK_SET) != 0)
         return -1;
     return PakTell(file) - before;
 }
 
 OPJ_BOOL StreamSeek(OPJ_OFF_T offset, void* user) {
-    if (offset < 0 || offset > 0x7FFFFFFF)
+    if (offset < 0 || offset > kFarthestOffset)
         return OPJ_FALSE;
     auto* file = static_cast<PakFileHandle*>(user);
-    return PakSeek(file, static_cast<std::int32_t>(offset), SEEK_SET) == 0 && PakTell(file) == offset ? OPJ_TRUE
-                                                                                                      : OPJ_FALSE;
+    return PakSeek(file, offset, SEEK_SET) == 0 && PakTell(file) == offset ? OPJ_TRUE : OPJ_FALSE;
 }
 
 struct CodecCloser {
@@ -110,7 +112,7 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path) {
     std::uint8_t magic[12] = {};
     const std::size_t got = PakRead(magic, 1, sizeof magic, file.get());
     PakSeek(file.get(), 0, SEEK_END);
-    const std::int32_t size = PakTell(file.get());
+    const std::int64_t size = PakTell(file.get());
     PakSeek(file.get(), 0, SEEK_SET);
     static constexpr std::uint8_t kJp2Signature[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
     static constexpr std::uint8_t kCodeStream[4] = {0xFF, 0x4F, 0xFF, 0x51};
@@ -131,7 +133,7 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path) {
     if (stream == nullptr || codec == nullptr)
         return nullptr;
     opj_stream_set_user_data(stream.get(), file.get(), nullptr);
-    opj_stream_set_user_data_length(stream.get(), static_cast<OPJ_UINT64>(std::max(size, 0)));
+    opj_stream_set_user_data_length(stream.get(), static_cast<OPJ_UINT64>(std::max<std::int64_t>(size, 0)));
     opj_stream_set_read_function(stream.get(), StreamRead);
     opj_stream_set_skip_function(stream.get(), StreamSkip);
     opj_stream_set_seek_function(stream.get(), StreamSeek);

@@ -278,9 +278,11 @@ int PakInterface::CloseFile(PakFileHandle* handle) {
     return result;
 }
 
-int PakInterface::Seek(PakFileHandle* handle, std::int32_t offset, int origin) {
+int PakInterface::Seek(PakFileHandle* handle, std::int64_t offset, int origin) {
     if (handle->record == nullptr)
-        return std::fseek(handle->file, offset, origin);
+        return fseeko(handle->file, static_cast<off_t>(offset), origin);
+    // Entries are at most 2 GiB: a farther offset lands on an end all the same, without overflow.
+    offset = std::clamp<std::int64_t>(offset, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
     std::int64_t position = handle->position;
     switch (origin) {
         case SEEK_SET:
@@ -295,13 +297,13 @@ int PakInterface::Seek(PakFileHandle* handle, std::int32_t offset, int origin) {
         default:
             break;
     }
-    handle->position = static_cast<std::int32_t>(std::clamp<std::int64_t>(position, 0, handle->record->size));
+    handle->position = std::clamp<std::int64_t>(position, 0, handle->record->size);
     return 0;
 }
 
-std::int32_t PakInterface::Tell(PakFileHandle* handle) {
+std::int64_t PakInterface::Tell(PakFileHandle* handle) {
     if (handle->record == nullptr)
-        return static_cast<std::int32_t>(std::ftell(handle->file));
+        return ftello(handle->file);
     return handle->position;
 }
 
@@ -317,7 +319,7 @@ std::size_t PakInterface::Read(void* buffer, std::size_t elementSize, std::size_
     auto* dest = static_cast<std::uint8_t*>(buffer);
     for (std::size_t i = 0; i < wanted; ++i)
         dest[i] = static_cast<std::uint8_t>(source[i] ^ kPakScramble);
-    handle->position += static_cast<std::int32_t>(wanted);
+    handle->position += static_cast<std::int64_t>(wanted);
     return wanted / elementSize;
 }
 
@@ -466,16 +468,16 @@ int PakCloseFile(PakFileHandle* handle) {
     return result;
 }
 
-int PakSeek(PakFileHandle* handle, std::int32_t offset, int origin) {
+int PakSeek(PakFileHandle* handle, std::int64_t offset, int origin) {
     if (PakInterfaceBase* pak = GetSharedPakInterface())
         return pak->Seek(handle, offset, origin);
-    return std::fseek(handle->file, offset, origin);
+    return fseeko(handle->file, static_cast<off_t>(offset), origin);
 }
 
-std::int32_t PakTell(PakFileHandle* handle) {
+std::int64_t PakTell(PakFileHandle* handle) {
     if (PakInterfaceBase* pak = GetSharedPakInterface())
         return pak->Tell(handle);
-    return static_cast<std::int32_t>(std::ftell(handle->file));
+    return ftello(handle->file);
 }
 
 std::size_t PakRead(void* buffer, std::size_t elementSize, std::size_t count, PakFileHandle* handle) {

@@ -40,7 +40,7 @@ struct PakRecord {
 // The handle every pak file function takes: an archive entry (record set) or a real file.
 struct PakFileHandle {
     const PakRecord* record = nullptr;
-    std::int32_t position = 0;
+    std::int64_t position = 0;
     std::FILE* file = nullptr;
 };
 
@@ -68,8 +68,9 @@ public:
     virtual PakFileHandle* OpenFileUnsupported(const char* name, const char* mode);
     virtual PakFileHandle* OpenFile(const std::string& name, const char* mode) = 0;
     virtual int CloseFile(PakFileHandle* handle) = 0;
-    virtual int Seek(PakFileHandle* handle, std::int32_t offset, int origin) = 0;
-    virtual std::int32_t Tell(PakFileHandle* handle) = 0;
+    // Positions are 64-bit: a real file may be larger than 2 GiB.
+    virtual int Seek(PakFileHandle* handle, std::int64_t offset, int origin) = 0;
+    virtual std::int64_t Tell(PakFileHandle* handle) = 0;
     virtual std::size_t Read(void* buffer, std::size_t elementSize, std::size_t count, PakFileHandle* handle) = 0;
     virtual int GetChar(PakFileHandle* handle) = 0;
     virtual int UngetChar(int character, PakFileHandle* handle) = 0;
@@ -98,8 +99,8 @@ public:
 
     PakFileHandle* OpenFile(const std::string& name, const char* mode) override;
     int CloseFile(PakFileHandle* handle) override;
-    int Seek(PakFileHandle* handle, std::int32_t offset, int origin) override;
-    std::int32_t Tell(PakFileHandle* handle) override;
+    int Seek(PakFileHandle* handle, std::int64_t offset, int origin) override;
+    std::int64_t Tell(PakFileHandle* handle) override;
     std::size_t Read(void* buffer, std::size_t elementSize, std::size_t count, PakFileHandle* handle) override;
     int GetChar(PakFileHandle* handle) override;
     int UngetChar(int character, PakFileHandle* handle) override;
@@ -148,8 +149,8 @@ extern PakInterface* gPakInterface;
 
 PakFileHandle* PakOpenFile(const std::string& name, const char* mode);
 int PakCloseFile(PakFileHandle* handle);
-int PakSeek(PakFileHandle* handle, std::int32_t offset, int origin);
-std::int32_t PakTell(PakFileHandle* handle);
+int PakSeek(PakFileHandle* handle, std::int64_t offset, int origin);
+std::int64_t PakTell(PakFileHandle* handle);
 std::size_t PakRead(void* buffer, std::size_t elementSize, std::size_t count, PakFileHandle* handle);
 int PakGetChar(PakFileHandle* handle);
 int PakUngetChar(int character, PakFileHandle* handle);

@@ -50,7 +50,7 @@ bool XMLParser::OpenFile(const std::string& path) {
 
     if (!mEncodingForced) {
         PakSeek(mFile, 0, SEEK_END);
-        const std::int32_t size = PakTell(mFile);
+        const std::int64_t size = PakTell(mFile);
         PakSeek(mFile, 0, SEEK_SET);
         mReadChar = &XMLParser::ReadCharAscii;
         std::uint8_t mark[3] = {};

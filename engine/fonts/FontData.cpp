@@ -441,8 +441,10 @@ FontData::Outcome FontData::CmdLayerSetImage(const Args& a) {
         ReportError("Failed to Load Image");
         return Outcome::Failed;
     }
-    if (created)
+    if (created) {
         handle.GetMemoryImage()->ConvertToPalette();
+        handle.GetMemoryImage()->HandOver();
+    }
     layer->mImage = handle;
     return Outcome::Ok;
 }

@@ -32,6 +32,16 @@ std::u16string NumberList(const std::vector<std::int32_t>& values) {
     return out + u")";
 }
 
+// A colour channel as the descriptor's 0..1 multiplier: the middle of the value's step, so that
+// the reader's truncation of multiplier x 255 gives the value back.
+std::u16string Channel(std::uint8_t value) {
+    if (value == 255)
+        return u"1";
+    const std::int32_t hundredThousandths = (2 * value + 1) * 100000 / 510;
+    const std::string fraction = std::to_string(hundredThousandths);
+    return Widen("0." + std::string(5 - fraction.size(), '0') + fraction);
+}
+
 // Appends "(a b c)".
 void AppendTuple(std::u16string& out, std::initializer_list<std::int32_t> values) {
     out += u'(';
@@ -254,7 +264,8 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         layerBasics(u"Outline");
         d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
         d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";
-        d += u"LayerSetColorMult Outline (0 0 0 1);\n";
+        d += u"LayerSetColorMult Outline (" + Channel(options.outlineColour[0]) + u" " +
+             Channel(options.outlineColour[1]) + u" " + Channel(options.outlineColour[2]) + u" 1);\n";
         d += u"LayerSetBaseOrder Outline -1;\n\n";
     }
     layerBasics(u"Face");

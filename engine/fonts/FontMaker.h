@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@ public:
         std::u16string characters; // empty: the printable ASCII characters
         Effect effect = Effect::None;
         std::int32_t outlineRadius = 1;
+        std::array<std::uint8_t, 3> outlineColour{0, 0, 0}; // red, green, blue the outline layer is tinted with
         std::int32_t shadowX = 1;
         std::int32_t shadowY = 1;
         std::string imageName = "font.png"; // as the descriptor names it, next to the descriptor

@@ -1,6 +1,7 @@
 #include "engine/graphics/CelAnimation.h"
 
 #include <cstddef>
+#include <limits>
 #include <numeric>
 
 namespace Orvel {
@@ -16,10 +17,14 @@ void CelAnimation::SetFrameDelay(std::int32_t index, std::int32_t delay) {
     mPerFrameDelays[slot] = delay;
 }
 
-void CelAnimation::SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay) {
+bool CelAnimation::SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay) {
     mFrameCount = frameCount > 0 ? frameCount : 1;
     if (mFrameDelay <= 0) {
         mFrameDelay = 1;
+    }
+    const auto maxSteps = static_cast<std::size_t>(kMaxFrames);
+    if (mFrameCount > kMaxFrames || mFrameMap.size() > maxSteps || mPerFrameDelays.size() > maxSteps) {
+        return false;
     }
     if (mKind == kPingPong && mFrameCount > 1) {
         mFrameMap.clear();
@@ -39,17 +44,21 @@ void CelAnimation::SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::
     if (endDelay > 0) {
         SetFrameDelay(mFrameCount - 1, endDelay);
     }
-    if (mPerFrameDelays.empty()) {
-        mTotalTime = mFrameDelay * mFrameCount;
-        return;
-    }
-    mPerFrameDelays.resize(static_cast<std::size_t>(mFrameCount), 0);
-    for (std::int32_t& delay : mPerFrameDelays) {
-        if (delay < 1) {
-            delay = mFrameDelay;
+    std::int64_t total = std::int64_t{mFrameDelay} * mFrameCount;
+    if (!mPerFrameDelays.empty()) {
+        mPerFrameDelays.resize(static_cast<std::size_t>(mFrameCount), 0);
+        for (std::int32_t& delay : mPerFrameDelays) {
+            if (delay < 1) {
+                delay = mFrameDelay;
+            }
         }
+        total = std::accumulate(mPerFrameDelays.begin(), mPerFrameDelays.end(), std::int64_t{0});
     }
-    mTotalTime = std::accumulate(mPerFrameDelays.begin(), mPerFrameDelays.end(), 0);
+    if (total > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    mTotalTime = static_cast<std::int32_t>(total);
+    return true;
 }
 
 } // namespace Orvel

@@ -18,9 +18,15 @@ public:
     std::vector<std::int32_t> mFrameMap;       // empty: step i shows cel i
     std::int32_t mTotalTime = 0;
 
+    // Far above any real sheet: the step tables are built from the counts, so a forged count
+    // must not make them grow towards billions of entries.
+    static constexpr std::int32_t kMaxFrames = 1 << 16;
+
     // Grows the per-step list with zeros when needed.
     void SetFrameDelay(std::int32_t index, std::int32_t delay);
-    void SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay);
+    // False when the tables cannot be made: more than kMaxFrames frames, steps or delays given,
+    // or a pass whose length does not fit mTotalTime.
+    [[nodiscard]] bool SetUp(std::int32_t frameCount, std::int32_t beginDelay, std::int32_t endDelay);
 };
 
 } // namespace Orvel

@@ -80,15 +80,53 @@ void ImageHost::DeleteAllSharedImages() {
 
 void ImageHost::RegisterImage(MemoryImage* image) {
     CriticalSectionGuard guard(mDisplayLock);
-    mImageRegistry.insert(image);
+    const std::thread::id maker = std::this_thread::get_id();
+    if (maker == mHostThread)
+        mImageRegistry.insert(image);
+    else
+        mAwaitingHandOver[image] = AwaitingImage{maker, mFormatPasses};
 }
 
 void ImageHost::UnregisterImage(MemoryImage* image) {
     {
         CriticalSectionGuard guard(mDisplayLock);
         mImageRegistry.erase(image);
+        mAwaitingHandOver.erase(image);
     }
     RemoveImageTextures(image);
+}
+
+void ImageHost::HandOverImage(MemoryImage* image) {
+    CriticalSectionGuard guard(mDisplayLock);
+    const auto it = mAwaitingHandOver.find(image);
+    if (it == mAwaitingHandOver.end())
+        return;
+    const AwaitingImage awaiting = it->second;
+    mAwaitingHandOver.erase(it);
+    JoinRegistry(image, awaiting);
+}
+
+void ImageHost::HandOverImagesOfThisThread() {
+    CriticalSectionGuard guard(mDisplayLock);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = mAwaitingHandOver.begin(); it != mAwaitingHandOver.end();) {
+        if (it->second.maker == self) {
+            MemoryImage* const image = it->first;
+            const AwaitingImage awaiting = it->second;
+            it = mAwaitingHandOver.erase(it);
+            JoinRegistry(image, awaiting);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Under the display lock. Tables an image built for a display format that has changed
+// since it was made are dropped as the pass it missed would have dropped them.
+void ImageHost::JoinRegistry(MemoryImage* image, const AwaitingImage& awaiting) {
+    mImageRegistry.insert(image);
+    if (awaiting.passesAtBirth != mFormatPasses)
+        image->DropDisplayFormatTables();
 }
 
 bool ImageHost::IsRegistered(const MemoryImage* image) {
@@ -101,6 +139,11 @@ std::size_t ImageHost::CountRegisteredImages() {
     return mImageRegistry.size();
 }
 
+std::size_t ImageHost::CountImagesAwaitingHandOver() {
+    CriticalSectionGuard guard(mDisplayLock);
+    return mAwaitingHandOver.size();
+}
+
 std::vector<MemoryImage*> ImageHost::SnapshotRegistry() {
     CriticalSectionGuard guard(mDisplayLock);
     return std::vector<MemoryImage*>(mImageRegistry.begin(), mImageRegistry.end());
@@ -109,12 +152,14 @@ std::vector<MemoryImage*> ImageHost::SnapshotRegistry() {
 void ImageHost::DropAllImageDerivedData() {
     // The loading thread creates and deletes images meanwhile, under this lock.
     CriticalSectionGuard guard(mDisplayLock);
+    ++mFormatPasses;
     ForEachRegisteredImage(SnapshotRegistry(), mImageRegistry, &MemoryImage::DropAllDerivedData);
 }
 
 void ImageHost::DropAllDisplayFormatTables() {
     // The loading thread creates and deletes images meanwhile, under this lock.
     CriticalSectionGuard guard(mDisplayLock);
+    ++mFormatPasses;
     ForEachRegisteredImage(SnapshotRegistry(), mImageRegistry, &MemoryImage::DropDisplayFormatTables);
 }
 

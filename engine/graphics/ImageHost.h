@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,15 +43,23 @@ public:
     const AddClampTable& GetAddClampTable() const { return mAddClampTable; }
     CriticalSectionLock& GetDisplayLock() { return mDisplayLock; }
 
-    // Image registry.
+    // Image registry. An image made on the host's own thread (the one that made the host)
+    // joins at once; one made on another thread (the loading thread) is that thread's to
+    // fill and joins only when handed over, so that no all-image pass reaches it half made.
     void RegisterImage(MemoryImage* image);
     // Also frees the image's textures.
     void UnregisterImage(MemoryImage* image);
+    // The making thread is done with the image: it joins the registry, and a display-format
+    // pass that ran since it was made runs on it now. Nothing for an image already in.
+    void HandOverImage(MemoryImage* image);
+    // Hands over every image the calling thread made and still holds (a thread that ends).
+    void HandOverImagesOfThisThread();
     bool IsRegistered(const MemoryImage* image);
     // The live images in address order. A caller that goes on to use them holds the
     // display lock for as long, or another thread may free them meanwhile.
     std::vector<MemoryImage*> SnapshotRegistry();
     std::size_t CountRegisteredImages();
+    std::size_t CountImagesAwaitingHandOver();
     void DropAllImageDerivedData();    // under the display lock
     void DropAllDisplayFormatTables(); // before the display is set up again
     void ReapplyAllImageModes();       // after the display was set up again
@@ -100,6 +109,16 @@ private:
     AddClampTable mAddClampTable;
     CriticalSectionLock mDisplayLock;
     std::set<MemoryImage*> mImageRegistry;
+    struct AwaitingImage {
+        std::thread::id maker;
+        std::uint64_t passesAtBirth = 0;
+    };
+    // Images made off the host's thread, not handed over yet.
+    std::map<MemoryImage*, AwaitingImage> mAwaitingHandOver;
+    std::uint64_t mFormatPasses = 0; // display-format passes run so far
+    const std::thread::id mHostThread = std::this_thread::get_id();
+
+    void JoinRegistry(MemoryImage* image, const AwaitingImage& awaiting);
     std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
     std::atomic<bool> mSharedCleanupNeeded{false};
     std::mutex mSharedLoadMutex;

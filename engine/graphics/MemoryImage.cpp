@@ -110,6 +110,11 @@ void MemoryImage::LeaveRegistry() {
     }
 }
 
+void MemoryImage::HandOver() {
+    if (mRegistered)
+        mOwnerApp->HandOverImage(this);
+}
+
 const AddClampTable& MemoryImage::GetAddClampTable() const {
     return mOwnerApp != nullptr ? mOwnerApp->GetAddClampTable() : kHostlessAddClampTable;
 }

@@ -147,6 +147,9 @@ public:
     // Takes the image out of its owner's registry (once). A derived image calls it first in its
     // destructor, so that no all-image pass on another thread reaches it half torn down.
     void LeaveRegistry();
+    // The thread that made this image is done filling it: it joins its owner's registry
+    // (an image made off the owner's thread waits for this, see ImageHost::RegisterImage).
+    void HandOver();
 
 private:
     bool mRegistered = false;

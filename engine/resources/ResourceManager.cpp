@@ -216,6 +216,7 @@ bool ResourceManager::LoadImageResource(ImageRes& record) {
     image->mCelColumns = record.mCols;
     if (image->mReleaseRequested)
         image->ReleaseSoftwarePixels();
+    image->HandOver();
     {
         // Published last: a lookup on another thread sees the image only when it is ready.
         const std::lock_guard guard(mLock);
@@ -351,6 +352,8 @@ bool ResourceManager::LoadFontResource(FontRes& record) {
         if (!record.mTags.empty())
             imageFont->EnsureActiveLayers();
     }
+    if (fontImage != nullptr)
+        fontImage->HandOver();
     {
         const std::lock_guard guard(mLock);
         record.mFont = std::move(font);

@@ -269,7 +269,8 @@ bool ResourceManager::ReadAnimation(const XmlParsedElement& element, ImageRes& r
         animation.mPerFrameDelays = ReadDecimalList(NarrowAttribute(element, u"perframedelay"));
     if (HasAttribute(element, u"framemap"))
         animation.mFrameMap = ReadDecimalList(NarrowAttribute(element, u"framemap"));
-    animation.SetUp(std::max(record.mRows, record.mCols), beginDelay, endDelay);
+    if (!animation.SetUp(std::max(record.mRows, record.mCols), beginDelay, endDelay))
+        return Fail("Image animation too long.");
     return true;
 }
 

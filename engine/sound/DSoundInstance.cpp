@@ -29,38 +29,45 @@ DSoundInstance::DSoundInstance(DSoundManager& manager, const Platform::SoundBuff
 DSoundInstance::~DSoundInstance() = default;
 
 void DSoundInstance::ApplyVolume() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     if (mBuffer != nullptr) {
         (void)mBuffer->SetVolume(SoundVolumeToAttenuation(mBaseVolume * mVolume * mManager.MasterVolume()));
     }
 }
 
 void DSoundInstance::ApplyPan() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     if (mBuffer != nullptr) {
         (void)mBuffer->SetPan(mBasePan + mPan);
     }
 }
 
 void DSoundInstance::SetBaseVolume(const double volume) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     mBaseVolume = volume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetVolume(const double volume) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     mVolume = volume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetBasePan(const int pan) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     mBasePan = pan;
     ApplyPan();
 }
 
 void DSoundInstance::SetPan(const int pan) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     mPan = pan;
     ApplyPan();
 }
 
 void DSoundInstance::SetPitchSemitones(const double semitones) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     if (mBuffer == nullptr || std::isnan(semitones)) {
         return;
     }
@@ -70,6 +77,7 @@ void DSoundInstance::SetPitchSemitones(const double semitones) {
 }
 
 bool DSoundInstance::Play(const bool looping, const bool autoRelease) {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     Stop();
     mHasPlayed = true;
     mAutoRelease = autoRelease;
@@ -80,6 +88,7 @@ bool DSoundInstance::Play(const bool looping, const bool autoRelease) {
 }
 
 void DSoundInstance::Stop() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     if (mBuffer == nullptr) {
         return;
     }
@@ -89,15 +98,23 @@ void DSoundInstance::Stop() {
 }
 
 void DSoundInstance::Release() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     Stop();
     mReleased = true;
 }
 
 bool DSoundInstance::IsPlaying() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     return mHasPlayed && mBuffer != nullptr && (mBuffer->Status() & Platform::SoundBuffer::kStatusPlaying) != 0;
 }
 
+double DSoundInstance::GetVolume() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
+    return mVolume;
+}
+
 bool DSoundInstance::IsReleased() {
+    const Platform::ScopedLock lock(mManager.InstanceLock());
     if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying()) {
         Release();
     }

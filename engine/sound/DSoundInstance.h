@@ -33,7 +33,7 @@ public:
     void Stop() override;
     [[nodiscard]] bool IsPlaying() override;
     [[nodiscard]] bool IsReleased() override;
-    [[nodiscard]] double GetVolume() override { return mVolume; }
+    [[nodiscard]] double GetVolume() override;
 
     // Sets the duplicate's attenuation from base, instance and master volume.
     void ApplyVolume();
@@ -41,6 +41,7 @@ public:
     // leaves the pan as it was.
     void ApplyPan();
     [[nodiscard]] bool HasBuffer() const { return mBuffer != nullptr; }
+    // These two are for the manager, which holds its instance lock while it calls them.
     [[nodiscard]] bool IsAutoRelease() const { return mAutoRelease; }
     void SetAutoRelease(bool autoRelease) { mAutoRelease = autoRelease; }
     // For tests: the duplicate, or null.

@@ -93,6 +93,7 @@ void DSoundManager::ReleaseSound(const std::int32_t id) {
 }
 
 void DSoundManager::SetSfxVolume(const double volume) {
+    const Platform::ScopedLock lock(mInstanceLock);
     mMasterVolume = volume;
     for (const auto& instance : mInstances) {
         if (instance != nullptr) {
@@ -121,6 +122,7 @@ SoundInstance* DSoundManager::CreateInstance(const std::int32_t id) {
     if (!IsSlotId(id)) {
         return nullptr;
     }
+    const Platform::ScopedLock lock(mInstanceLock);
     const std::int32_t place = FindFreeInstancePlace();
     if (place < 0) {
         return nullptr;
@@ -141,6 +143,7 @@ SoundInstance* DSoundManager::CreateInstance(const std::int32_t id) {
 }
 
 std::int32_t DSoundManager::FindFreeInstancePlace() {
+    const Platform::ScopedLock lock(mInstanceLock);
     const std::uint32_t now = mClock->TickCount();
     if (now - mLastSweepTime > kSweepInterval) {
         SweepReleasedInstances();
@@ -160,6 +163,7 @@ std::int32_t DSoundManager::FindFreeInstancePlace() {
 }
 
 void DSoundManager::SweepReleasedInstances() {
+    const Platform::ScopedLock lock(mInstanceLock);
     for (auto& instance : mInstances) {
         if (instance != nullptr && instance->IsReleased()) {
             instance.reset();
@@ -175,12 +179,14 @@ void DSoundManager::ReleaseAllSounds() {
 }
 
 void DSoundManager::ReleaseAllInstances() {
+    const Platform::ScopedLock lock(mInstanceLock);
     for (auto& instance : mInstances) {
         instance.reset();
     }
 }
 
 void DSoundManager::StopAllInstances() {
+    const Platform::ScopedLock lock(mInstanceLock);
     for (const auto& instance : mInstances) {
         if (instance != nullptr) {
             const bool autoRelease = instance->IsAutoRelease();

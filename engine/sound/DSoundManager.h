@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sound/SoundManager.h"
+#include "platform/RecursiveMutex.h"
 #include "platform/audio/PcmFormat.h"
 
 namespace Orvel {
@@ -68,9 +69,18 @@ public:
     [[nodiscard]] std::int32_t SlotDataSize(std::int32_t id) const;
     // The tick that paces the sweep of released instances (the system clock by default).
     void SetClock(const Platform::Clock& clock) { mClock = &clock; }
+    // Guards the instance places and every instance's own state: the main and the loading
+    // thread both create, play and stop instances, and a sweep on one may free what the other
+    // just released.
+    [[nodiscard]] Platform::RecursiveMutex& InstanceLock() { return mInstanceLock; }
 
     // The value every cached file's PCM bytes are combined with.
     static constexpr std::uint8_t kScrambleByte = 0xA5;
+    // No sound file is larger than the largest buffer it can fill: a bigger one is refused
+    // before anything decodes it.
+    static constexpr std::int64_t kMaxSoundFileBytes = 0x0FFFFFFF;
+    // Real WAV files hold a handful of chunks: the walk through a forged one stops here.
+    static constexpr std::int32_t kMaxWavChunks = 4096;
 
 private:
     [[nodiscard]] static bool IsSlotId(std::int32_t id) { return id >= 0 && id < kSlotCount; }
@@ -85,7 +95,8 @@ private:
     std::array<std::int32_t, kSlotCount> mDataSizes{};
     std::array<double, kSlotCount> mBaseVolumes{};
     std::array<std::int32_t, kSlotCount> mBasePans{};
-    std::array<std::unique_ptr<DSoundInstance>, kInstancePlaces> mInstances;
+    std::array<std::unique_ptr<DSoundInstance>, kInstancePlaces> mInstances; // under mInstanceLock
+    Platform::RecursiveMutex mInstanceLock;
     double mMasterVolume = 1.0;
     std::uint32_t mLastSweepTime = 0;
     std::shared_ptr<Platform::AudioDevice> mDevice; // the stand-in for the sound interface object

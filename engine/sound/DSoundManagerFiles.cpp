@@ -23,6 +23,8 @@
 
 namespace Orvel {
 
+static_assert(DSoundManager::kMaxSoundFileBytes == Platform::SoundMixer::kMaxBufferBytes);
+
 namespace {
 
 // Little-endian and big-endian fields read through the archive functions.
@@ -60,7 +62,7 @@ bool ReadBig32(PakFileHandle* file, std::uint32_t& value) {
 }
 
 std::int64_t FileLength(PakFileHandle* file) {
-    const std::int32_t here = PakTell(file);
+    const std::int64_t here = PakTell(file);
     if (PakSeek(file, 0, SEEK_END) != 0) {
         return -1;
     }
@@ -72,9 +74,21 @@ bool IsChunkTag(const std::array<char, 4>& tag) {
     return std::all_of(tag.begin(), tag.end(), [](const char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// A relative name gets a cached copy: longer than 2 characters, no leading separator, no drive.
-bool IsRelativeSoundName(const std::string& name) {
-    return name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':';
+// A relative name gets a cached copy: longer than 2 characters, no leading separator, no drive,
+// and no ".." step, so that the copy stays inside the cache folder whatever the name holds.
+bool HasCacheableName(const std::string& name) {
+    if (name.size() <= 2 || name[0] == '\\' || name[0] == '/' || name[1] == ':') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+        if (name.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 // Tremor reads through the archive functions.
@@ -82,16 +96,26 @@ std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t coun
     return PakRead(buffer, size, count, static_cast<PakFileHandle*>(file));
 }
 int OggSeek(void* file, const ogg_int64_t offset, const int origin) {
-    if (file == nullptr || offset > INT32_MAX || offset < INT32_MIN) {
+    if (file == nullptr) {
         return -1;
     }
-    return PakSeek(static_cast<PakFileHandle*>(file), static_cast<std::int32_t>(offset), origin);
+    return PakSeek(static_cast<PakFileHandle*>(file), offset, origin);
 }
 int OggClose(void* file) {
     return PakCloseFile(static_cast<PakFileHandle*>(file));
 }
 long OggTell(void* file) {
     return PakTell(static_cast<PakFileHandle*>(file));
+}
+
+// A sound file to decode: null when it cannot be opened or is beyond a sane size.
+PakFilePtr OpenSoundFile(const std::string& path) {
+    PakFilePtr file(PakOpenFile(path, "rb"));
+    if (file == nullptr) {
+        return nullptr;
+    }
+    const std::int64_t length = FileLength(file.get());
+    return length >= 0 && length <= DSoundManager::kMaxSoundFileBytes ? std::move(file) : nullptr;
 }
 
 int OpenOggWithPakCallbacks(PakFileHandle* file, OggVorbis_File& ogg) {
@@ -152,12 +176,11 @@ bool DSoundManager::LoadSoundIntoSlot(const std::int32_t id, const std::string& 
     const auto slot = static_cast<std::size_t>(id);
     mFileNames[slot] = fileName;
     std::string cachePath;
-    if (IsRelativeSoundName(fileName)) {
+    if (HasCacheableName(fileName)) {
         cachePath = AppDataFolderPath() + "cached\\" + fileName + ".wav";
         if (LoadWavFile(id, cachePath)) {
             return true;
         }
-        CreateFolderPath(PakRealFileResolver(), PathFolder(cachePath, false));
     }
     if (LoadFromSources(id, fileName, cachePath)) {
         return true;
@@ -192,7 +215,7 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
     if (!IsSlotId(id) || mDevice == nullptr) {
         return false;
     }
-    const PakFilePtr file(PakOpenFile(path, "rb"));
+    const PakFilePtr file = OpenSoundFile(path);
     if (file == nullptr) {
         return false;
     }
@@ -207,14 +230,19 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
     Platform::PcmFormat format{1, 22050, 16};
     std::uint8_t scramble = 0;
     std::int64_t position = 12;
+    // Where the file stands, or -1 after a chunk's own reads: a chunk that follows the one before
+    // it directly is read on without a seek, so the walk goes over the buffered reads.
+    std::int64_t here = position;
     // Sizes are unsigned and never reach past the file's end, and every chunk moves forward.
-    while (position + 8 <= length) {
+    for (std::int32_t chunks = 0; position + 8 <= length; ++chunks) {
         std::uint32_t size = 0;
-        if (PakSeek(file.get(), static_cast<std::int32_t>(position), SEEK_SET) != 0 ||
+        if (chunks == DSoundManager::kMaxWavChunks ||
+            (here != position && PakSeek(file.get(), position, SEEK_SET) != 0) ||
             !ReadBytes(file.get(), tag.data(), 4) || !ReadLittle32(file.get(), size)) {
             return false;
         }
         const std::int64_t start = position + 8;
+        here = start;
         if (size > length - start) {
             return false;
         }
@@ -231,6 +259,7 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
                 return false;
             }
             format = {channels, rate, bits};
+            here = -1;
         } else if (std::memcmp(tag.data(), "dep ", 4) == 0) {
             std::uint16_t pathLength = 0;
             if (!ReadLittle16(file.get(), pathLength)) {
@@ -248,10 +277,12 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
                 static_cast<std::uint32_t>(current >> 32) != storedHigh) {
                 return false; // the source changed since the copy was made
             }
+            here = -1;
         } else if (std::memcmp(tag.data(), "xor ", 4) == 0) {
             if (size < 1 || !ReadBytes(file.get(), &scramble, 1)) {
                 return false;
             }
+            here = -1;
         } else if (std::memcmp(tag.data(), "data", 4) == 0) {
             return FillSlot(id, format, size, [&](const std::span<std::uint8_t> bytes) {
                 if (!ReadBytes(file.get(), bytes.data(), bytes.size())) {
@@ -268,9 +299,9 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
         // only it stands between this chunk and the next tag.
         if ((size & 1) != 0 && position + 9 <= length) {
             std::array<char, 5> next{};
-            if (PakSeek(file.get(), static_cast<std::int32_t>(position), SEEK_SET) == 0 &&
-                ReadBytes(file.get(), next.data(), next.size()) && !IsChunkTag({next[0], next[1], next[2], next[3]}) &&
-                IsChunkTag({next[1], next[2], next[3], next[4]})) {
+            here = -1;
+            if (PakSeek(file.get(), position, SEEK_SET) == 0 && ReadBytes(file.get(), next.data(), next.size()) &&
+                !IsChunkTag({next[0], next[1], next[2], next[3]}) && IsChunkTag({next[1], next[2], next[3], next[4]})) {
                 ++position;
             }
         }
@@ -282,7 +313,7 @@ bool DSoundManager::LoadOggFile(const std::int32_t id, const std::string& path) 
     if (!IsSlotId(id) || mDevice == nullptr) {
         return false;
     }
-    PakFileHandle* file = PakOpenFile(path, "rb");
+    PakFileHandle* file = OpenSoundFile(path).release();
     if (file == nullptr) {
         return false;
     }
@@ -325,7 +356,7 @@ bool DSoundManager::LoadAuFile(const std::int32_t id, const std::string& path) {
     if (!IsSlotId(id) || mDevice == nullptr) {
         return false;
     }
-    const PakFilePtr file(PakOpenFile(path, "rb"));
+    const PakFilePtr file = OpenSoundFile(path);
     if (file == nullptr) {
         return false;
     }
@@ -344,8 +375,7 @@ bool DSoundManager::LoadAuFile(const std::int32_t id, const std::string& path) {
     if (encoding != 1 && encoding != 2) {
         return false; // 8-bit mu-law and 8-bit linear only
     }
-    if (offset < 24 || offset > length || channels < 1 || channels > 2 ||
-        PakSeek(file.get(), static_cast<std::int32_t>(offset), SEEK_SET) != 0) {
+    if (offset < 24 || offset > length || channels < 1 || channels > 2 || PakSeek(file.get(), offset, SEEK_SET) != 0) {
         return false;
     }
     // An unknown size (all ones) means "to the end"; no size reaches past it.
@@ -385,7 +415,7 @@ bool DSoundManager::LoadMp3File(const std::int32_t id, const std::string& path) 
         return false;
     }
     std::unique_ptr<PakByteSource> source = PakByteSource::Open(path);
-    if (source == nullptr) {
+    if (source == nullptr || source->Length() > DSoundManager::kMaxSoundFileBytes) {
         return false;
     }
     std::unique_ptr<Platform::Mp3StreamDecoder> decoder = Platform::Mp3StreamDecoder::Open(std::move(source));
@@ -456,6 +486,7 @@ bool DSoundManager::WriteCachedWav(const std::int32_t id, const std::string& cac
     for (std::uint8_t& byte : scrambled) {
         byte ^= kScrambleByte;
     }
+    CreateFolderPath(PakRealFileResolver(), PathFolder(cachePath, false));
     std::FILE* out = OpenRealFile(PakRealFileResolver(), cachePath, "wb");
     if (out == nullptr) {
         return false;

@@ -1,7 +1,5 @@
 #include "engine/sound/PakByteSource.h"
 
-#include <limits>
-
 namespace Orvel {
 
 std::unique_ptr<PakByteSource> PakByteSource::Open(const std::string& path) {
@@ -17,11 +15,7 @@ std::size_t PakByteSource::Read(const std::span<std::uint8_t> bytes) {
 }
 
 bool PakByteSource::Seek(const std::int64_t offset, const int origin) {
-    // The archive functions address 32-bit positions.
-    if (offset > std::numeric_limits<std::int32_t>::max() || offset < std::numeric_limits<std::int32_t>::min()) {
-        return false;
-    }
-    return PakSeek(mFile.get(), static_cast<std::int32_t>(offset), origin) == 0;
+    return PakSeek(mFile.get(), offset, origin) == 0;
 }
 
 std::int64_t PakByteSource::Tell() {
@@ -29,11 +23,11 @@ std::int64_t PakByteSource::Tell() {
 }
 
 std::int64_t PakByteSource::Length() {
-    const std::int32_t here = PakTell(mFile.get());
+    const std::int64_t here = PakTell(mFile.get());
     if (PakSeek(mFile.get(), 0, SEEK_END) != 0) {
         return -1;
     }
-    const std::int32_t length = PakTell(mFile.get());
+    const std::int64_t length = PakTell(mFile.get());
     (void)PakSeek(mFile.get(), here, SEEK_SET);
     return length;
 }

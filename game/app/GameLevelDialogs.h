@@ -25,6 +25,8 @@ public:
     bool IsMinigameCompleted() const override;
     void FinishMinigame() override;
 
+    const MiniGameLauncher& Launcher() const { return mLauncher; }
+
 private:
     // The application owns a shown dialog; the level is its owner screen.
     void Show(CBaseDialog* dialog);

@@ -33,6 +33,14 @@ public:
         return GameApp::MakeMusicInterface();
     }
 
+    // The level played by the script runs several updates per loop step (each a whole 10 ms tick),
+    // so a long level needs fewer drawn frames.
+    void RunUpdate() override {
+        const std::int32_t updates = mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep() : 1;
+        for (std::int32_t i = 0; i < updates; ++i)
+            GameApp::RunUpdate();
+    }
+
     bool DrawFrame() override {
         const bool presented = GameApp::DrawFrame();
         if (!presented)

@@ -1,5 +1,6 @@
 #include "game/app/GameScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -10,9 +11,11 @@
 #include "game/ProgramSupport.h"
 #include "game/app/CBaseDialog.h"
 #include "game/app/CBaseMenu.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/LoadingProgress.h"
 #include "game/app/ScreenSlots.h"
+#include "game/level/cGame.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -33,12 +36,13 @@ Widget* TopLayoutOwner(GameApp& app) {
 }
 
 bool NeedsArgument(const std::string& command) {
-    return command != "release" && command != "quit" && command != "enter";
+    return command != "release" && command != "quit" && command != "enter" && command != "tutnext";
 }
 
 bool IsKnown(const std::string& command) {
-    for (const char* known : {"screen", "shown", "visible", "click", "hold", "bar", "release", "shot", "frames", "quit",
-                              "key", "type", "drag", "dialog", "nodialog", "enter", "move", "clickat", "go"}) {
+    for (const char* known :
+         {"screen", "shown", "visible", "click",    "hold",  "bar",  "release", "shot", "frames",  "quit", "key",
+          "type",   "drag",  "dialog",  "nodialog", "enter", "move", "clickat", "go",   "tutnext", "play"}) {
         if (command == known)
             return true;
     }
@@ -243,6 +247,14 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
             app.Services().Events().Post({Platform::WM_CHAR, static_cast<std::uint8_t>(c), 0});
         return true;
     }
+    if (step.command == "tutnext") {
+        const std::optional<IntPoint> next = LevelAutoPlayer::TutorialNextButton();
+        if (next)
+            PostMouseAt(app, *next, true);
+        return next.has_value();
+    }
+    if (step.command == "play")
+        return Play(step, app);
     if (step.command == "frames")
         return mWaited + 1 >= std::atoi(arg.c_str());
     if (step.command == "quit") {
@@ -250,6 +262,34 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         app.ShutDownApplication();
         return true;
     }
+    return false;
+}
+
+std::int32_t GameScript::UpdatesPerStep() const {
+    return mNext < mSteps.size() && mSteps[mNext].command == "play" ? kPlayUpdatesPerStep : 1;
+}
+
+bool GameScript::Play(const Step& step, GameApp& app) {
+    if (app.FindDialog(kDialogLevelUp) != nullptr)
+        return true;
+    const cGame* level = LevelAutoPlayer::FindLevel(app);
+    if (level == nullptr)
+        return false;
+    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(std::atoi(step.argument.c_str()), 0)) * 1000;
+    if (limit > 0 && level->GetClock() >= limit)
+        return true;
+    // The guests inside may stay past closing time, but not for a second day.
+    if (level->GetClock() / 2 > level->GetTimeLimit()) {
+        mFailure = "the level did not end by twice its time limit";
+        return false;
+    }
+    // Only frames in which the level stands still count toward the step's limit.
+    if (level->GetClock() != mPlayClock) {
+        mPlayClock = level->GetClock();
+        mWaited = 0;
+    }
+    if (const std::optional<LevelAutoPlayer::Action> action = mPlayer.Next(app))
+        PostMouseAt(app, action->at, action->click);
     return false;
 }
 
@@ -279,16 +319,19 @@ bool GameScript::PostMouse(GameApp& app, std::string_view argument, bool click) 
     const long y = std::strtol(yText.c_str(), &end, 10);
     if (end == yText.c_str() || *end != '\0')
         return false;
-    const IntPoint at =
-        app.GetWidgetManager().WindowPointOf(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-    const std::intptr_t point = Platform::MakePointParam(at.mX, at.mY);
-    Platform::EventSource& events = app.Services().Events();
-    events.Post({Platform::WM_MOUSEMOVE, 0, point});
-    if (click) {
-        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, point});
-        events.Post({Platform::WM_LBUTTONUP, 0, point});
-    }
+    PostMouseAt(app, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, click);
     return true;
+}
+
+void GameScript::PostMouseAt(GameApp& app, IntPoint point, bool click) {
+    const IntPoint at = app.GetWidgetManager().WindowPointOf(point.mX, point.mY);
+    const std::intptr_t param = Platform::MakePointParam(at.mX, at.mY);
+    Platform::EventSource& events = app.Services().Events();
+    events.Post({Platform::WM_MOUSEMOVE, 0, param});
+    if (click) {
+        events.Post({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, param});
+        events.Post({Platform::WM_LBUTTONUP, 0, param});
+    }
 }
 
 sObj* GameScript::FindOnTopScreen(GameApp& app, std::string_view name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/app/LevelAutoPlayer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -36,9 +38,14 @@ class Window;
 //   key KEYS      press and release a key with modifiers: "F3", "shift+F11", "ctrl+alt+D",
 //                 "RETURN", "ESCAPE", "UP", "DOWN", a letter or a digit
 //   type TEXT     type the characters of TEXT
+//   tutnext       wait for the tutorial's Next button and click it
+//   play S        play the running level as a person would (LevelAutoPlayer) until its clock
+//                 reaches S seconds (0: no limit) or its result dialog opens; meanwhile the game
+//                 runs kPlayUpdatesPerStep updates per loop step
 //   frames N      wait N frames
 //   quit          end the game
-// A step that waits for more than 6000 frames fails the script.
+// A step that waits for more than 6000 frames fails the script (play: 6000 frames in which the
+// level's clock stands still, or a level still running at twice its time limit).
 class GameScript {
 public:
     enum class Status { Running, Done, Failed };
@@ -49,6 +56,7 @@ public:
     };
 
     static constexpr std::int32_t kStepFrameLimit = 6000;
+    static constexpr std::int32_t kPlayUpdatesPerStep = 20;
 
     // False (with the reason) for an unknown command or a missing argument.
     bool Parse(std::string_view text, std::string& error);
@@ -61,6 +69,8 @@ public:
     // Milliseconds from Prepare to the frame each step was taken on.
     const std::vector<double>& StepTimes() const { return mStepTimes; }
     const std::string& Failure() const { return mFailure; }
+    // Game updates per loop step: more while the level is played.
+    std::int32_t UpdatesPerStep() const;
 
 private:
     // True when the step was taken.
@@ -72,12 +82,17 @@ private:
     static std::int32_t TopScreenSlot(GameApp& app);
     // Posts the mouse messages for a screen point; false when the argument is no "X,Y".
     static bool PostMouse(GameApp& app, std::string_view argument, bool click);
+    static void PostMouseAt(GameApp& app, IntPoint point, bool click);
+    // One frame of the play step; true once it is over.
+    bool Play(const Step& step, GameApp& app);
 
     std::vector<Step> mSteps;
     std::vector<double> mStepTimes;
     std::size_t mNext = 0;
     std::int32_t mWaited = 0;
     std::string mFailure;
+    LevelAutoPlayer mPlayer;
+    std::uint32_t mPlayClock = 0;
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
 

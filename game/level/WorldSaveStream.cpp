@@ -63,10 +63,10 @@ void WriteWorldObjects(cSaveWriter& writer, std::span<cObject* const> objects) {
 }
 
 bool ReadWorldObjects(cSaveReader& reader, cScene& scene, std::vector<cObject*>* loaded) {
-    const std::array<std::uint8_t, 6> stockTargets = gCookStockTargets;
+    const std::array<std::uint8_t, 6> stockTargets = gFoodPlan;
     std::vector<std::unique_ptr<cObject>> states = ReadStates(reader, scene);
     if (reader.HasFailed()) {
-        gCookStockTargets = stockTargets;
+        gFoodPlan = stockTargets;
         return false;
     }
     std::vector<cObject*> objects;
@@ -81,7 +81,7 @@ bool ReadWorldObjects(cSaveReader& reader, cScene& scene, std::vector<cObject*>*
         for (cObject* object : objects)
             object->SetFlag(cObject::kAlive, false);
         scene.PurgeDeadObjects();
-        gCookStockTargets = stockTargets;
+        gFoodPlan = stockTargets;
         return false;
     }
     if (loaded != nullptr)

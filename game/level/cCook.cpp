@@ -14,8 +14,6 @@
 
 namespace Orvel {
 
-std::array<std::uint8_t, 6> gCookStockTargets{};
-
 namespace {
 
 constexpr std::int32_t kCookSelectLevel = 16;
@@ -132,7 +130,7 @@ bool cCook::HasWork() const {
     if (std::any_of(mRequests.begin(), mRequests.end(), [](const cCookRequest& request) { return request.done == 0; }))
         return true;
     for (std::size_t f = 0; f < mMade.size(); ++f)
-        if (mMade[f] < gCookStockTargets[f])
+        if (mMade[f] < gFoodPlan[f])
             return true;
     return false;
 }
@@ -140,7 +138,7 @@ bool cCook::HasWork() const {
 bool cCook::ChooseFood() {
     const auto pickRequest = [this](bool stocked) {
         for (const cCookRequest& request : mRequests) {
-            if (request.done != 0 || (gCookStockTargets[static_cast<std::size_t>(request.food)] > 0) != stocked)
+            if (request.done != 0 || (gFoodPlan[static_cast<std::size_t>(request.food)] > 0) != stocked)
                 continue;
             mCurrentFood = request.food;
             mCurrentRequester = request.requester;
@@ -153,7 +151,7 @@ bool cCook::ChooseFood() {
     // The food with the fewest dishes below its target, the lowest number on ties.
     for (std::int32_t level = 0; level < kFoodCount; ++level) {
         for (std::size_t f = 0; f < mMade.size(); ++f) {
-            if (mMade[f] <= level && mMade[f] < gCookStockTargets[f]) {
+            if (mMade[f] <= level && mMade[f] < gFoodPlan[f]) {
                 mCurrentFood = static_cast<std::int32_t>(f);
                 mCurrentRequester = nullptr;
                 return true;
@@ -281,7 +279,7 @@ void cCook::SaveState(cSaveWriter& writer) const {
     writer.WriteByte(static_cast<std::uint8_t>(mCookState));
     writer.WriteInt(mCurrentFood);
     writer.WriteInt(mElapsed);
-    for (std::uint8_t target : gCookStockTargets)
+    for (std::uint8_t target : gFoodPlan)
         writer.WriteByte(target);
     for (std::int32_t reserved : mReserved)
         writer.WriteInt(reserved);
@@ -318,7 +316,7 @@ bool cCook::LoadState(cSaveReader& reader) {
     mCookState = state;
     mCurrentFood = currentFood;
     mElapsed = elapsed;
-    gCookStockTargets = targets;
+    gFoodPlan = targets;
     mReserved = reserved;
     mMade = made;
     mProduct = product;

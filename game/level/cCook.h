@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/SoundLoopHandle.h"
+#include "game/level/FoodPlan.h"
 #include "game/level/cItem.h"
 
 #include <array>
@@ -10,9 +11,6 @@
 namespace Orvel {
 
 class cCookProto;
-
-// How many ready dishes of each episode food the cook keeps, chosen by the player before the level.
-extern std::array<std::uint8_t, 6> gCookStockTargets;
 
 // A dish promised to a table.
 struct cCookRequest {

@@ -7,6 +7,7 @@
 #include "game/app/Profiles.h"
 #include "game/app/SoundBank.h"
 #include "game/app/cTutorial.h"
+#include "game/app/cUpgradeList.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/LoadingProgress.h"
 #include "game/level/ProtoRegistry.h"
@@ -128,6 +129,12 @@ void cGame::LoadLevelScene() {
 bool cGame::SetupLevel() {
     const std::string base = EpisodeFilePath(mEpisode, "");
     mScene->SetLevel(this);
+    // The cafe as the player furnished it: unbought upgrades hidden, the walk grid around the rest.
+    cUpgradeList& upgrades = gUpgradeLists.at(static_cast<std::size_t>(mEpisode));
+    upgrades.ReadLevelsFromProfile();
+    upgrades.ApplyToScene(*mScene);
+    // Halves round to the even star count.
+    mRatingStars = static_cast<std::int32_t>(std::nearbyint(upgrades.GetRatingStars(nullptr)));
     const sProfile* profile = Profile();
     if (profile != nullptr && profile->GetLocationLevel(mEpisode) != 0)
         mScene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/IntPoint.h"
 #include "game/app/CBaseMenu.h"
 #include "game/app/cFlyManager.h"
 #include "game/level/cCustomerLevel.h"
@@ -107,6 +108,7 @@ public:
     std::string ValidateLevel() const;
 
     void SetDialogs(cLevelDialogs* dialogs) { mDialogs = dialogs; }
+    cLevelDialogs* GetDialogs() const { return mDialogs; }
     // The game's own dialogs live as long as the level.
     void AdoptDialogs(std::unique_ptr<cLevelDialogs> dialogs) {
         mOwnedDialogs = std::move(dialogs);
@@ -210,6 +212,8 @@ public:
     // The dialog of each minigame: layout, id, tutorial step (-1 none).
     static cMinigameLaunch DescribeMinigame(std::int32_t minigame);
     static std::int32_t MinigameTutorialStep(std::int32_t minigame);
+    // The name of the game's data prototype for that variant; empty for an unknown game.
+    static std::string MinigameProtoName(std::int32_t minigame, std::int32_t variant);
 
     // Input and hover.
     void UpdateHover(std::int32_t x, std::int32_t y);
@@ -218,9 +222,16 @@ public:
     void DropDeadHover();
     cObject* GetHovered() const { return mHovered; }
     static bool IsInGoalsArea(std::int32_t x, std::int32_t y);
+    // The objects whose wish a click would queue now, in layer order.
+    std::vector<cObject*> FindQueueableWishes() const;
+    // A screen point where a click picks the object (the goal board and the buttons excluded);
+    // none when the object shows nowhere. The last drawn view maps the world to the screen.
+    std::optional<IntPoint> FindPointOver(const cObject& object) const;
 
     // State.
     cScene* GetScene() const { return mScene.get(); }
+    // Where the pointer was last seen over the level.
+    IntPoint GetLastMousePoint() const { return {mMouseX, mMouseY}; }
     cWaiter* GetWaiter() const { return mWaiter; }
     std::uint32_t GetClock() const { return mClock; }
     std::uint32_t GetTimeLimit() const { return mTimeLimit; }
@@ -307,7 +318,8 @@ private:
     void ShowMessageLines(const std::array<std::u16string, 3>& texts, const std::array<Font*, 3>& fonts,
                           const std::array<float, 3>& ys, std::int32_t hold, bool bouncing);
     // The tutorial sees every mouse event first (unless the start pause is set); true when it took it.
-    bool TutorialTakes(std::int32_t x, std::int32_t y);
+    enum class TutorialInput { Move, Press, Release };
+    bool TutorialTakes(std::int32_t x, std::int32_t y, TutorialInput input);
     void OpenGameMenu();
     void OpenGoals();
     void CompleteGoalByWord(std::size_t goal);

@@ -6,12 +6,14 @@
 #include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/GameImages.h"
+#include "game/level/SceneView.h"
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/level/cObject.h"
 #include "game/level/cScene.h"
 #include "game/level/cTaskGoal.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/TypedWords.h"
 #include "platform/VirtualKey.h"
@@ -31,6 +33,17 @@ Image* DataImage(GameImage role) {
 bool CanQueueFrom(const cObject& object) {
     const std::uint8_t t = object.GetType();
     return t == cObject::kTypeCustomer || t == cObject::kTypeTable || t == cObject::kTypeCharge;
+}
+
+// The head-up display's buttons take a click before the scene does.
+bool IsOverButton(const cGame& level, std::int32_t x, std::int32_t y) {
+    for (const char* name : {"btnMenu", "btnGoal"}) {
+        const sObj* button = level.Find(name);
+        if (button != nullptr && button->mVisible &&
+            PointInQuad(button->mQuad, static_cast<float>(x), static_cast<float>(y)))
+            return true;
+    }
+    return false;
 }
 
 std::int32_t Nearest(float v) {
@@ -60,6 +73,37 @@ std::u16string FormatGroupedNumber(std::int32_t n) {
 
 bool cGame::IsInGoalsArea(std::int32_t x, std::int32_t y) {
     return x >= 505 && x <= 877 && y >= 674 && y <= 768;
+}
+
+std::vector<cObject*> cGame::FindQueueableWishes() const {
+    std::vector<cObject*> found;
+    if (!mScene)
+        return found;
+    for (const auto& object : mScene->GetLayer(cScene::kObjectLayer)) {
+        auto* o = dynamic_cast<cObject*>(object.get());
+        if (o != nullptr && CanQueueFrom(*o) && o->IsWishing() && o->CanQueueService())
+            found.push_back(o);
+    }
+    return found;
+}
+
+std::optional<IntPoint> cGame::FindPointOver(const cObject& object) const {
+    if (!mScene)
+        return std::nullopt;
+    // The pictures stand above their object's foot point: search a box around it, top rows first.
+    const FloatPoint centre = gSceneView.WorldToScreen(object.GetPosition());
+    for (std::int32_t dy = -260; dy <= 60; dy += 4) {
+        for (std::int32_t dx = -120; dx <= 120; dx += 4) {
+            const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
+            const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
+            if (x < 0 || y < 0 || x >= 1024 || y >= 768 || IsInGoalsArea(x, y) || IsOverButton(*this, x, y))
+                continue;
+            const FloatPoint at{static_cast<float>(x), static_cast<float>(y)};
+            if (mScene->PickObject(at, {1.0f, 1.0f}) == static_cast<const cSceneObject*>(&object))
+                return IntPoint{x, y};
+        }
+    }
+    return std::nullopt;
 }
 
 void cGame::DropHover() {
@@ -96,14 +140,27 @@ void cGame::UpdateHover(std::int32_t x, std::int32_t y) {
         mHovered->SetHighlighted(true);
 }
 
-bool cGame::TutorialTakes(std::int32_t x, std::int32_t y) {
+bool cGame::TutorialTakes(std::int32_t x, std::int32_t y, TutorialInput input) {
     mMouseX = x;
     mMouseY = y;
-    return !mStartPause && gTutorial.MouseMove(x, y);
+    if (mStartPause)
+        return false;
+    // The move's answer only filters moves: a press or release is the tutorial's to answer, or its
+    // Next button could never be pressed.
+    const bool moveTaken = gTutorial.MouseMove(x, y);
+    switch (input) {
+        case TutorialInput::Press:
+            return gTutorial.MouseDown();
+        case TutorialInput::Release:
+            return gTutorial.MouseUp();
+        case TutorialInput::Move:
+            break;
+    }
+    return moveTaken;
 }
 
 void cGame::OnMouseMove(std::int32_t x, std::int32_t y) {
-    if (TutorialTakes(x, y))
+    if (TutorialTakes(x, y, TutorialInput::Move))
         return;
     UpdateHover(x, y);
     CBaseMenu::OnMouseMove(x, y);
@@ -114,7 +171,7 @@ void cGame::OnMouseDrag(std::int32_t x, std::int32_t y) {
 }
 
 void cGame::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
-    if (TutorialTakes(x, y) || (!mStartPause && gTutorial.MouseDown()))
+    if (TutorialTakes(x, y, TutorialInput::Press))
         return;
     CBaseMenu::OnMouseDownCode(x, y, clickCode);
     if (IsInGoalsArea(x, y))
@@ -122,7 +179,7 @@ void cGame::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCo
 }
 
 void cGame::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
-    if (TutorialTakes(x, y) || (!mStartPause && gTutorial.MouseUp()))
+    if (TutorialTakes(x, y, TutorialInput::Release))
         return;
     mClickedThisTick = true;
     if (mGoalsPressed) {

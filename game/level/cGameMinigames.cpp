@@ -17,25 +17,28 @@ struct MinigameRow {
     std::int32_t dialogId;
     std::int32_t tutorialStep; // -1: none
     std::int32_t randomVariants;
+    // The game's data prototype; a numbered one gets the variant appended ("mini_pelmen0").
+    const char* proto;
+    bool numbered;
 };
 
 // By minigame id: menu, tea, karaoke, fishtank, origami, money, flowers, carver, pelmen, blender,
 // pan, cookies, icecreem, shashlik, bento.
-constexpr std::array<MinigameRow, 15> kMinigames{{{"dlgMenu", 113, 29, 0},
-                                                  {"dlgTea", 111, 33, 0},
-                                                  {"dlgKaraoke", 110, -1, 0},
-                                                  {"dlgFishtank", 109, 35, 0},
-                                                  {"dlgOrigami", 112, 38, 3},
-                                                  {"dlgMoney", 118, 39, 0},
-                                                  {"dlgFlowers", 120, 40, 0},
-                                                  {"dlgOrigami", 112, 37, 0},
-                                                  {"dlgOrigami", 112, 36, 0},
-                                                  {"dlgBlender", 121, 34, 3},
-                                                  {"dlgPan", 122, 41, 0},
-                                                  {"dlgCookies", 124, 43, 0},
-                                                  {"dlgIcecreem", 125, 44, 0},
-                                                  {"dlgShashlik", 126, 45, 0},
-                                                  {"dlgBento", 131, 42, 0}}};
+constexpr std::array<MinigameRow, 15> kMinigames{{{"dlgMenu", 113, 29, 0, "mini_menu", false},
+                                                  {"dlgTea", 111, 33, 0, "mini_tea", false},
+                                                  {"dlgKaraoke", 110, -1, 0, "mini_karaoke", false},
+                                                  {"dlgFishtank", 109, 35, 0, "mini_fishtank", false},
+                                                  {"dlgOrigami", 112, 38, 3, "mini_origami", true},
+                                                  {"dlgMoney", 118, 39, 0, "mini_money", false},
+                                                  {"dlgFlowers", 120, 40, 0, "mini_flowers", false},
+                                                  {"dlgOrigami", 112, 37, 0, "mini_carver", true},
+                                                  {"dlgOrigami", 112, 36, 0, "mini_pelmen", true},
+                                                  {"dlgBlender", 121, 34, 3, "mini_blender", true},
+                                                  {"dlgPan", 122, 41, 0, "mini_pan", false},
+                                                  {"dlgCookies", 124, 43, 0, "mini_cookies", false},
+                                                  {"dlgIcecreem", 125, 44, 0, "mini_icecreem", false},
+                                                  {"dlgShashlik", 126, 45, 0, "mini_shashlik", false},
+                                                  {"dlgBento", 131, 42, 0, "mini_bento", true}}};
 
 constexpr std::int32_t kMenu = 0;
 constexpr std::int32_t kTea = 1;
@@ -53,7 +56,15 @@ cMinigameLaunch cGame::DescribeMinigame(std::int32_t minigame) {
     const MinigameRow& row = kMinigames[static_cast<std::size_t>(minigame)];
     launch.layout = row.layout;
     launch.dialogId = row.dialogId;
+    launch.proto = MinigameProtoName(minigame, 0);
     return launch;
+}
+
+std::string cGame::MinigameProtoName(std::int32_t minigame, std::int32_t variant) {
+    if (minigame < 0 || minigame >= static_cast<std::int32_t>(kMinigames.size()))
+        return {};
+    const MinigameRow& row = kMinigames[static_cast<std::size_t>(minigame)];
+    return row.numbered ? row.proto + std::to_string(variant) : std::string(row.proto);
 }
 
 std::int32_t cGame::MinigameTutorialStep(std::int32_t minigame) {
@@ -82,6 +93,7 @@ void cGame::LaunchPendingMinigame() {
     cMinigameLaunch launch = DescribeMinigame(entry.minigame);
     const std::int32_t variants = kMinigames[static_cast<std::size_t>(entry.minigame)].randomVariants;
     launch.variant = variants > 0 ? RandomBelow(variants) : 0;
+    launch.proto = MinigameProtoName(entry.minigame, launch.variant);
     if (entry.minigame == kMenu) {
         if (const auto* table = dynamic_cast<const cTable*>(entry.object)) {
             const auto [a, b] = table->GetSeatedCustomers();

@@ -18,6 +18,9 @@ struct cMinigameLaunch {
     cObject* guestA = nullptr;
     cObject* guestB = nullptr;
     std::int32_t variant = 0;
+    // The game's data prototype with the variant: the origami dialog plays origami, dumplings or
+    // carving by it ("mini_origami2", "mini_pelmen0", "mini_carver0").
+    std::string proto;
     // The money game's customer pictures: one or two kinds.
     const cCustomerProto* kindA = nullptr;
     const cCustomerProto* kindB = nullptr;

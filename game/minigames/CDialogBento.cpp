@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "game/app/cTutorial.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cBentoProto.h"
@@ -18,8 +19,12 @@ namespace Orvel {
 
 void cBentoPiece::Init(const cBentoItem& kind) {
     item = &kind;
-    width = static_cast<float>(CelWidthOf(kind.image));
-    height = static_cast<float>(CelHeightOf(kind.image));
+    InitBox(kind.image);
+}
+
+void cBentoPiece::InitBox(const Image* image) {
+    width = static_cast<float>(CelWidthOf(image));
+    height = static_cast<float>(CelHeightOf(image));
     offset = {-width / 2.0f, -height / 2.0f};
     hovered = false;
     motion = kResting;
@@ -118,11 +123,7 @@ void CDialogBento::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = piece.get();
             break;
         }
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cBentoPiece::hovered);
 }
 
 void CDialogBento::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t /*clickCode*/) {

@@ -30,6 +30,8 @@ struct cBentoPiece {
     std::int32_t motion = kResting;
 
     void Init(const cBentoItem& kind);
+    // The box of a picture's cel size, centred on the piece; resting, not hovered.
+    void InitBox(const Image* image);
     bool HitTest(std::int32_t x, std::int32_t y) const;
     void MoveTo(FloatPoint point);
     void Update();

@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "game/app/cTutorial.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cBlenderProto.h"
@@ -84,11 +85,7 @@ void CDialogBlender::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = piece.get();
             break;
         }
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cBlenderPiece::hovered);
 }
 
 void CDialogBlender::OnGameMouseDown(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) {

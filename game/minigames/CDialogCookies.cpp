@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "game/app/cTutorial.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cCookiesProto.h"
 #include "game/objects/GameRandom.h"
@@ -66,11 +67,7 @@ void CDialogCookies::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = &cutter;
             break;
         }
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cCookieCutter::hovered);
 }
 
 void CDialogCookies::OnGameMouseDown(std::int32_t x, std::int32_t y, std::int32_t /*clickCode*/) {

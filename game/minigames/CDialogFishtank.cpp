@@ -6,6 +6,7 @@
 #include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cGameData.h"
+#include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cFishtankProto.h"
 #include "game/objects/GameRandom.h"
@@ -109,11 +110,7 @@ void CDialogFishtank::OnGameMouseMove(std::int32_t x, std::int32_t y) {
             found = it->get();
             break;
         }
-    if (mHovered != nullptr)
-        mHovered->hovered = false;
-    mHovered = found;
-    if (found != nullptr)
-        found->hovered = true;
+    MoveHoverMark(mHovered, found, &cTankFish::hovered);
 }
 
 void CDialogFishtank::OnGameMouseDown(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*clickCode*/) {

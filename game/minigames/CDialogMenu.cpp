@@ -261,7 +261,7 @@ void CDialogMenu::DrawItem(const cMenuItem& item, std::int32_t alpha) const {
     DrawCentred(picture, foodAt, foodScale, Color(255, 255, 255, alpha), 0);
     if (item.highlighted)
         DrawCentred(picture, foodAt, foodScale, Color(64, 64, 64, alpha), 5);
-    const bool preOrdered = gCookStockTargets[static_cast<std::size_t>(item.index)] != 0;
+    const bool preOrdered = gFoodPlan[static_cast<std::size_t>(item.index)] != 0;
     DrawCentred(p.cookIcon, {at.x + p.starOffsetX, at.y}, 1.0f, Color(255, 255, 255, alpha), 0, preOrdered ? 0 : 1);
 }
 

@@ -10,6 +10,7 @@
 #include "game/level/cCustomerProto.h"
 #include "game/level/cGameData.h"
 #include "game/level/cGuest.h"
+#include "game/minigames/GameGraphicsScope.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/objects/TextTable.h"
@@ -37,18 +38,6 @@ EffectTween Tween(std::int32_t kind, float from, float to, float param = 0.0f, f
 Image* DatabaseImage(GameImage role) {
     return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
 }
-
-// Points the game's sprite drawing at the dialog's graphics while the dialog draws.
-class GameGraphicsScope {
-public:
-    explicit GameGraphicsScope(Graphics& g) : mPrevious(gGameGraphics) { gGameGraphics = &g; }
-    ~GameGraphicsScope() { gGameGraphics = mPrevious; }
-    GameGraphicsScope(const GameGraphicsScope&) = delete;
-    GameGraphicsScope& operator=(const GameGraphicsScope&) = delete;
-
-private:
-    Graphics* mPrevious;
-};
 
 } // namespace
 

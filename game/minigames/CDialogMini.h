@@ -120,6 +120,11 @@ protected:
     std::int32_t FinishByMisses(std::int32_t misses);
     // Offers the game's tutorial event to the tutorial.
     void ReportShown(std::int32_t tutorialEvent, std::int32_t argument);
+    // A game whose steps come from its data sets the marker row before Show.
+    void SetStepRow(std::int32_t count, FloatPoint centre) {
+        mStepCount = count;
+        mStepRowCentre = centre;
+    }
     static const cCustomerProto* KindOf(const cGuest* guest);
 
     FloatPoint mInsetTopLeft{55.0f, 25.0f};

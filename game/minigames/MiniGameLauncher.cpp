@@ -9,8 +9,15 @@
 #include "game/minigames/CDialogBlender.h"
 #include "game/minigames/CDialogCookies.h"
 #include "game/minigames/CDialogFishtank.h"
+#include "game/minigames/CDialogFlowers.h"
+#include "game/minigames/CDialogIcecreem.h"
+#include "game/minigames/CDialogKaraoke.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogOrigami.h"
+#include "game/minigames/CDialogPan.h"
+#include "game/minigames/CDialogShashlik.h"
+#include "game/minigames/CDialogTea.h"
 #include "platform/Diagnostics.h"
 
 #include <memory>
@@ -21,10 +28,19 @@ namespace {
 
 // The level's minigame ids.
 constexpr std::int32_t kMenu = 0;
+constexpr std::int32_t kTea = 1;
+constexpr std::int32_t kKaraoke = 2;
 constexpr std::int32_t kFishtank = 3;
+constexpr std::int32_t kOrigami = 4;
 constexpr std::int32_t kMoney = 5;
+constexpr std::int32_t kFlowers = 6;
+constexpr std::int32_t kCarver = 7;
+constexpr std::int32_t kPelmen = 8;
 constexpr std::int32_t kBlender = 9;
+constexpr std::int32_t kPan = 10;
 constexpr std::int32_t kCookies = 11;
+constexpr std::int32_t kIcecreem = 12;
+constexpr std::int32_t kShashlik = 13;
 constexpr std::int32_t kBento = 14;
 
 cGuest* GuestOf(cObject* object) {
@@ -48,14 +64,31 @@ CDialogMini* MiniGameLauncher::Create(const cMinigameLaunch& launch) const {
     switch (launch.minigame) {
         case kMenu:
             return new CDialogMenu(layout, launch.dialogId, GuestOf(launch.guestA), GuestOf(launch.guestB), parent);
+        case kTea:
+            return new CDialogTea(layout, launch.dialogId, customer, nullptr, parent);
+        case kKaraoke:
+            return new CDialogKaraoke(layout, launch.dialogId, customer, nullptr, parent);
         case kFishtank:
             return new CDialogFishtank(layout, launch.dialogId, 5, 1, customer, nullptr, parent);
+        case kOrigami:
+        case kCarver:
+        case kPelmen:
+            // One dialog plays the three: the wish's prototype decides which.
+            return new CDialogOrigami(layout, launch.dialogId, customer, nullptr, parent, launch.proto);
         case kMoney:
             return new CDialogMoney(layout, launch.dialogId, nullptr, nullptr, parent);
+        case kFlowers:
+            return new CDialogFlowers(layout, launch.dialogId, customer, nullptr, parent);
         case kBlender:
             return new CDialogBlender(layout, launch.dialogId, customer, nullptr, parent, launch.variant);
+        case kPan:
+            return new CDialogPan(layout, launch.dialogId, customer, nullptr, parent);
         case kCookies:
             return new CDialogCookies(layout, launch.dialogId, customer, nullptr, parent);
+        case kShashlik:
+            return new CDialogShashlik(layout, launch.dialogId, customer, nullptr, parent);
+        case kIcecreem:
+            return new CDialogIcecreem(layout, launch.dialogId, customer, nullptr, parent);
         case kBento:
             return new CDialogBento(layout, launch.dialogId, customer, nullptr, parent, launch.variant);
         default:

@@ -11,9 +11,10 @@ class cGame;
 struct cMinigameLaunch;
 
 // Opens the level's minigames and stands between them and the level: it makes the dialog a
-// launch names (menu, money, bento, blender, cookies, fish tank), shows it over the level and
-// passes the dialog's result, money, kitchen questions and tutorial pause to the level. The
-// level's dialog provider owns one per level and forwards its minigame operations here.
+// launch names (every minigame; origami, dumplings and carving by the wish's prototype), shows
+// it over the level and passes the dialog's result, money, kitchen questions and tutorial pause
+// to the level. The level's dialog provider owns one per level and forwards its minigame
+// operations here.
 class MiniGameLauncher : public MiniGameHost {
 public:
     explicit MiniGameLauncher(cGame& level);

@@ -6,6 +6,8 @@
 #include "platform/Diagnostics.h"
 #include "platform/MessageBoxes.h"
 
+#include <utility>
+
 namespace Orvel {
 
 ObjectServices& GetObjectServices() {
@@ -13,12 +15,23 @@ ObjectServices& GetObjectServices() {
     return services;
 }
 
+namespace {
+
+// The loading thread makes images too: a finished one is handed over for every thread's use.
+std::unique_ptr<MemoryImage> HandedOver(std::unique_ptr<MemoryImage> image) {
+    if (image != nullptr)
+        image->HandOver();
+    return image;
+}
+
+} // namespace
+
 std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExtension) {
     const ObjectServices& services = GetObjectServices();
     if (services.loadImage)
-        return services.loadImage(pathWithoutExtension);
+        return HandedOver(services.loadImage(pathWithoutExtension));
     if (gAppBase != nullptr)
-        return gAppBase->LoadImageFile(pathWithoutExtension, true);
+        return HandedOver(gAppBase->LoadImageFile(pathWithoutExtension, true));
     return nullptr;
 }
 
@@ -35,15 +48,15 @@ void ShowObjectMessage(const std::string& text, const std::string& title) {
 std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source) {
     const ObjectServices& services = GetObjectServices();
     if (services.copyImage)
-        return services.copyImage(source);
+        return HandedOver(services.copyImage(source));
     if (gAppBase != nullptr)
-        return gAppBase->DuplicateImage(source);
+        return HandedOver(gAppBase->DuplicateImage(source));
     const std::uint32_t* pixels = source.GetPixels();
     if (pixels == nullptr)
         return nullptr;
     auto copy = std::make_unique<MemoryImage>();
     copy->SetPixels(pixels, source.GetWidth(), source.GetHeight(), true);
-    return copy;
+    return HandedOver(std::move(copy));
 }
 
 bool FindObjectFont(const std::string& name, Font*& font) {

@@ -1,6 +1,9 @@
 # Each minigame of the sample data played headless by scripted mouse input through the platform's
 # event source, once without a mistake and once with two: the result the level would get.
 # Results are "A B": the game writes both customers' results, the second one is not shown.
+# Origami, dumplings and carving are one game on three data files: each file is played once.
+# Flowers and ice cream are decided by one click (the losing one is wrong); the karaoke goes on
+# after two wrong picks (each shown) until the song is found, so it ends won and pays no tips.
 set(minigame_cases
     "menu|win|result 4 4 value 2 reward 80\n"
     "menu|lose|result 0 2 value 0 reward 30\n"
@@ -13,7 +16,23 @@ set(minigame_cases
     "cookies|win|result 4 3 value -1 reward 80\n"
     "cookies|lose|result 0 1 value -1 reward 0\n"
     "fishtank|win|result 4 3 value -1 reward 80\n"
-    "fishtank|lose|result 0 1 value -1 reward 0\n")
+    "fishtank|lose|result 0 1 value -1 reward 0\n"
+    "origami|win|result 4 3 value -1 reward 12\n"
+    "origami|lose|result 0 1 value -1 reward 2\n"
+    "pelmen|win|result 4 3 value -1 reward 12\n"
+    "carver|lose|result 0 1 value -1 reward 2\n"
+    "pan|win|result 4 3 value -1 reward 80\n"
+    "pan|lose|result 0 1 value -1 reward 0\n"
+    "shashlik|win|result 4 3 value -1 reward 80\n"
+    "shashlik|lose|result 0 1 value -1 reward 0\n"
+    "flowers|win|result 4 3 value -1 reward 80\n"
+    "flowers|lose|result 0 1 value -1 reward 0\n"
+    "icecream|win|result 4 3 value -1 reward 80\n"
+    "icecream|lose|result 0 1 value -1 reward 0\n"
+    "karaoke|win|result 4 1 value -1 reward 0\n"
+    "karaoke|lose|wrong pick [0-3]\nwrong pick [0-3]\nresult 4 1 value -1 reward 0\n"
+    "tea|win|result 4 3 value -1 reward 80\n"
+    "tea|lose|result 0 1 value -1 reward 0\n")
 foreach(case ${minigame_cases})
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 game)

@@ -1,7 +1,7 @@
 // The four cafe rooms the level scenes show, each in its episode's style: the room itself (floor,
 // back wall with the outside seen through the window openings, side walls, rugs, the doormat at
-// the entrance), the window frames and curtains drawn over whatever passes outside, the potted
-// plants in the front corners and the stands the guests use.
+// the entrance), the window frames and curtains drawn over whatever passes outside, and the open
+// door in the back wall.
 #include "Catalog.h"
 #include "Scenery.h"
 #include "Shapes.h"
@@ -21,19 +21,27 @@ const Paint kThin{2, 0.1, 0.1, 0.25};
 const Paint kFlatEdge{2.5, 0, 0, 0};
 
 // The scene files place the room at the top-left corner of a 1400 x 1050 world; the walk bounds
-// put the back wall above y 160, the side walls 30 px wide and the entrance below the right
-// wall's end at y 900.
+// put the back wall above y 160 and the side walls 30 px wide. The door stands in the back wall
+// inside the first view of the level (x 188..1212, y 0..768: the room before the shop's
+// location upgrade); guests queue on the runner to its left.
 constexpr double kRoomW = 1400;
 constexpr double kRoomH = 1050;
 constexpr double kWallBottom = 160;
 constexpr double kSide = 30;
-constexpr double kRightWallEnd = 900;
 constexpr double kWindowTop = 26;
 constexpr double kWindowH = 104;
-constexpr std::array<double, 3> kWindowX{660, 890, 1120};
+constexpr std::array<double, 2> kWindowX{640, 1150};
 constexpr double kWindowW = 170;
 // The frames, curtains and sills stay above this line, so the overlay is only as tall as the wall.
 constexpr int kOverlayH = 192;
+// The door picture: the middle of its threshold at (70, 176) is the door's scene position,
+// x 990, y 176; the leaf swings into the room on the right.
+constexpr int kDoorW = 166;
+constexpr int kDoorH = 176;
+constexpr double kDoorX = 990;
+// The seat queue's runner ends at the mat in front of the door.
+constexpr double kRunnerLeft = 540;
+constexpr double kRunnerTop = 232;
 
 enum class FloorKind { Planks, Checker, Terracotta, Parquet };
 enum class Outside { Sea, Street, Garden, Dusk };
@@ -209,18 +217,22 @@ void RugPattern(Svg& svg, const RoomStyle& s) {
 
 // Rugs under the tables and along the queue, and the mat at the entrance.
 void Rugs(Svg& svg, const RoomStyle& s) {
+    // Under the two rows of tables (their feet at y 450 and 660).
+    svg.Open("translate(0 -70)");
     svg.Shape(Geom::Rect(150, 430, 870, 420, 40), s.rug, Paint{3, 0.08, 0.02, 0});
     svg.Stroke(Geom::Rect(172, 452, 826, 376, 28), s.rug.Lighter(0.45), 5, 0.8);
     svg.Stroke(Geom::Rect(190, 470, 790, 340, 20), s.rug.Darker(0.15), 2.5, 0.6);
     RugPattern(svg, s);
+    svg.Close();
 
-    svg.Shape(Geom::Rect(900, 902, 360, 56, 14), s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
-    for (double x = 940; x < 1240; x += 70)
-        svg.Flat(Geom::Ellipse(x, 930, 12, 7), s.rug.Lighter(0.35), 0.9);
-
-    svg.Shape(Geom::Rect(1160, 962, 150, 50, 12), Palette::Coffee.Lighter(0.25), Paint{2.5, 0.1, 0.08, 0});
-    svg.Stroke(Geom::Rect(1168, 970, 134, 34, 8), Palette::Latte, 2.5, 0.8);
-    svg.Text(1235, 993, "welcome", 18, Palette::Cream, kTitleFace);
+    // The queue's runner with a spot for each waiting place, then the mat before the door.
+    svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kDoorX - 70 - kRunnerLeft, 56, 14), s.rug.Darker(0.1),
+              Paint{2.5, 0.08, 0.05, 0});
+    for (double x = kDoorX - 80; x > kRunnerLeft + 20; x -= 80)
+        svg.Flat(Geom::Ellipse(x, kRunnerTop + 30, 13, 7), s.rug.Lighter(0.35), 0.9);
+    svg.Shape(Geom::Rect(kDoorX - 70, 178, 140, 46, 12), Palette::Coffee.Lighter(0.25), Paint{2.5, 0.1, 0.08, 0});
+    svg.Stroke(Geom::Rect(kDoorX - 62, 186, 124, 30, 8), Palette::Latte, 2.5, 0.8);
+    svg.Text(kDoorX, 208, "welcome", 18, Palette::Cream, kTitleFace);
 }
 
 // -- Walls -------------------------------------------------------------------------------------
@@ -322,8 +334,8 @@ void BrickCourses(Svg& svg, const RoomStyle& s) {
 void WallDecor(Svg& svg, const RoomStyle& s) {
     if (s.outside == Outside::Street)
         BrickCourses(svg, s);
-    // Drawn around (1330, 62), set into the narrow wall right of the last window.
-    svg.Open("translate(1345 62) scale(0.8) translate(-1330 -62)");
+    // Drawn around (1330, 62), set into the narrow wall between the first window and the door.
+    svg.Open("translate(868 62) scale(0.8) translate(-1330 -62)");
     switch (s.outside) {
         case Outside::Sea:
             // A life ring and a starfish.
@@ -366,7 +378,7 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
     }
     svg.Close();
     if (s.outside == Outside::Sea)
-        svg.Star(860, 70, 12, 5, Palette::Butter.Darker(0.05), kThin);
+        svg.Star(1102, 64, 12, 5, Palette::Butter.Darker(0.05), kThin);
 }
 
 // Above the kitchen: a tiled splashback and a shelf of jars and cups.
@@ -404,14 +416,13 @@ void BackWall(Svg& svg, const RoomStyle& s) {
         OutsideView(svg, s, static_cast<int>(i), kWindowX[i], kWindowTop, kWindowW, kWindowH);
 }
 
-// The side walls are seen from above as their tops; the right one ends at the entrance.
+// The side walls are seen from above as their tops.
 void SideWalls(Svg& svg, const RoomStyle& s) {
     const Rgb top = s.wall.Darker(0.22);
     svg.Flat(Geom::Rect(kSide, kWallBottom, 18, kRoomH - kWallBottom), Rgb{0, 0, 0}, 0.1);
     svg.Shape(Geom::Rect(-6, -6, kSide + 6, kRoomH + 12, 0), top, kFlatEdge);
-    svg.Flat(Geom::Rect(kRoomW - kSide - 18, kWallBottom, 18, kRightWallEnd - kWallBottom), Rgb{0, 0, 0}, 0.1);
-    svg.Shape(Geom::Rect(kRoomW - kSide, -6, kSide + 6, kRightWallEnd + 6, 0), top, kFlatEdge);
-    svg.Shape(Geom::Rect(kRoomW - kSide - 6, kRightWallEnd - 16, kSide + 6, 24, 5), top.Darker(0.1), kThin);
+    svg.Flat(Geom::Rect(kRoomW - kSide - 18, kWallBottom, 18, kRoomH - kWallBottom), Rgb{0, 0, 0}, 0.1);
+    svg.Shape(Geom::Rect(kRoomW - kSide, -6, kSide + 6, kRoomH + 12, 0), top, kFlatEdge);
 }
 
 void Room(Svg& svg, const RoomStyle& s) {
@@ -527,6 +538,45 @@ void Windows(Svg& svg, const RoomStyle& s) {
         FairyLights(svg);
 }
 
+// -- Door --------------------------------------------------------------------------------------
+
+// Opaque from the lintel to the threshold, so that guests walking in or out behind it (above its
+// foot line) are hidden until they step into the room.
+void Door(Svg& svg, const RoomStyle& s) {
+    constexpr double left = 22;
+    constexpr double right = 118;
+    constexpr double top = 28;
+    constexpr double foot = 168;
+    const Rgb frame = s.trim.Darker(0.08);
+    svg.Shape(Geom::Path("M6 176V30Q6 8 28 8H112Q134 8 134 30V176Z", 6, 8, 128, 168), frame, kP);
+    const std::string opening = "M" + Num(left) + " " + Num(foot) + "V" + Num(top + 14) + "Q" + Num(left) + " " +
+                                Num(top) + " " + Num(left + 14) + " " + Num(top) + "H" + Num(right - 14) + "Q" +
+                                Num(right) + " " + Num(top) + " " + Num(right) + " " + Num(top + 14) + "V" + Num(foot);
+    const std::string clip = svg.Define("clipPath", "<path d=\"" + opening + "Z\"/>");
+    svg.Raw("<g clip-path=\"url(#" + clip + ")\">");
+    OutsideView(svg, s, 2, left, top, right - left, foot - top);
+    svg.Raw("</g>");
+    svg.Stroke(Geom::Path(opening, 0, 0, 0, 0), frame.Darker(0.35), 2);
+    // The "open" sign hangs from the lintel.
+    svg.Line(52, top, 56, top + 14, Palette::Ink.Lighter(0.3), 1.5);
+    svg.Line(88, top, 84, top + 14, Palette::Ink.Lighter(0.3), 1.5);
+    svg.Shape(Geom::Rect(44, top + 12, 52, 20, 5), Palette::Cream, kThin);
+    svg.Text(70, top + 27, "open", 15, s.rug.Darker(0.35), kTitleFace);
+    // The leaf, swung into the room and seen edge-on in perspective, with a round window.
+    const Rgb leaf = s.rug.Darker(0.05);
+    svg.Shape(Geom::Path("M" + Num(right + 2) + " " + Num(top - 2) + "L162 44V174L" + Num(right + 2) + " " +
+                             Num(foot + 2) + "Z",
+                         right + 2, top - 2, 44, foot - top + 6),
+              leaf, kP);
+    svg.Shape(Geom::Ellipse(141, 76, 9, 15), Palette::Sky.Lighter(0.45), kThin);
+    svg.Stroke(Geom::Path("M" + Num(right + 10) + " 110L154 118V156L" + Num(right + 10) + " 150Z", 0, 0, 0, 0),
+               leaf.Darker(0.2), 2, 0.8);
+    svg.Shape(Geom::Circle(151, 104, 3.5), Palette::Gold, Paint{1.5, 0, 0, 0.4});
+    // Threshold and an awning over the frame.
+    svg.Shape(Geom::Rect(12, 164, 116, 11, 4), frame.Darker(0.15), kThin);
+    Awning(svg, 0, 0, 140, 16, s.rug, 7);
+}
+
 } // namespace
 
 void AddCafeRooms(Catalog& catalog) {
@@ -535,11 +585,15 @@ void AddCafeRooms(Catalog& catalog) {
         const std::string name = s.what;
         // Opaque and large: JPEG (the loader tries ".jpg" for a ".tga" name).
         catalog.Add(folder + "room.jpg",
-                    name + " cafe room: floor, back wall up to y 160 with the outside in its windows, entrance mat "
-                           "at the bottom right",
+                    name + " cafe room: floor, back wall up to y 160 with the outside in its windows, the queue's "
+                           "runner and the mat before the door",
                     int(kRoomW), int(kRoomH), [&](Svg& svg) { Room(svg, s); });
         catalog.Add(folder + "windows.tga", name + " cafe: window frames, glass and curtains over the room's back wall",
                     int(kRoomW), kOverlayH, [&](Svg& svg) { Windows(svg, s); });
+        catalog.Add(folder + "door.tga",
+                    name + " cafe: the open door in the back wall, the outside through it and an \"open\" sign; "
+                           "threshold at (70, 176)",
+                    kDoorW, kDoorH, [&](Svg& svg) { Door(svg, s); });
     }
 }
 

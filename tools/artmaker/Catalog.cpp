@@ -57,12 +57,16 @@ Catalog BuildCatalog() {
     AddItems(catalog);
     AddCafes(catalog);
     AddCafeRooms(catalog);
+    AddCafeKitchens(catalog);
     AddCafeStands(catalog);
     AddLevelMarks(catalog);
     AddTrophies(catalog);
     AddScreens(catalog);
     AddDecorations(catalog);
     AddMinigames(catalog);
+    AddStepGames(catalog);
+    AddKitchenGames(catalog);
+    AddMinigameTreats(catalog);
     return catalog;
 }
 

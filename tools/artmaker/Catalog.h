@@ -50,12 +50,16 @@ void AddStaff(Catalog& catalog);
 void AddItems(Catalog& catalog);
 void AddCafes(Catalog& catalog);
 void AddCafeRooms(Catalog& catalog);
+void AddCafeKitchens(Catalog& catalog);
 void AddCafeStands(Catalog& catalog);
 void AddLevelMarks(Catalog& catalog);
 void AddTrophies(Catalog& catalog);
 void AddScreens(Catalog& catalog);
 void AddDecorations(Catalog& catalog);
 void AddMinigames(Catalog& catalog);
+void AddStepGames(Catalog& catalog);
+void AddKitchenGames(Catalog& catalog);
+void AddMinigameTreats(Catalog& catalog);
 
 // Every generated picture.
 Catalog BuildCatalog();

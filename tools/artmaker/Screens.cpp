@@ -115,11 +115,17 @@ void AddMenu(Catalog& catalog) {
     });
     catalog.Add(m + "rating_star_empty.tga", "rating star, empty", 40, 40, [](Svg& svg) { TwoRowStar(svg, 1, 40); });
     catalog.Add(m + "rating_star_full.tga", "rating star, full", 40, 40, [](Svg& svg) { TwoRowStar(svg, 0, 40); });
-    catalog.Add("data/images/menu/green_button_sm.tga", "green plate under a food button", 96, 96, [](Svg& svg) {
-        svg.Flat(Geom::Circle(50, 51, 42), Rgb{0, 0, 0}, 0.3);
-        svg.Shape(Geom::Circle(47, 47, 42), Palette::Mint, kP);
-        svg.Shape(Geom::Circle(47, 47, 32), Palette::Mint.Lighter(0.3), Paint{2, 0, 0, 0});
-    });
+    // The level-start dialog centres this on a food button, draws the food 30 px left of the
+    // middle, its portion count 70 px right of it (20 px up) and the minus button below that:
+    // a mint card with the plate on its left and a chalk spot for the count on its right.
+    catalog.Add("data/images/menu/green_button_sm.tga",
+                "food card of the level start: plate on the left, count on the right", 200, 100, [](Svg& svg) {
+                    svg.Flat(Geom::Rect(8, 10, 188, 86, 22), Rgb{0, 0, 0}, 0.3);
+                    svg.Shape(Geom::Rect(4, 6, 188, 86, 22), Palette::Mint, kP);
+                    svg.Shape(Geom::Circle(70, 50, 38), Palette::White, Paint{2.5, 0.1, 0.12, 0.4});
+                    svg.Stroke(Geom::Circle(70, 50, 28), Palette::Mint.Lighter(0.2), 3);
+                    svg.Shape(Geom::Rect(146, 10, 44, 30, 12), Palette::Mint.Darker(0.3), Paint{2, 0, 0, 0});
+                });
     catalog.AddStrip(
         "data/images/menu/reset_button.tga", "minus button: disabled, normal, hover, pressed", 36, 36, 1, 4,
         [](Svg& svg, int cel) {
@@ -160,6 +166,9 @@ void AddTutorial(Catalog& catalog) {
         const char* path;
     };
     // Frame parts of a coffee box with a 3 px latte edge, 24 px each: the tutorial writes in white.
+    // The bottom row's parts are 48 px tall with their lower half empty: the message places its
+    // Next button 24 px above the box's foot and draws the frame over it, so the box has to end
+    // there for the whole button to show below it.
     const Part parts[] = {{"corner_up_left", "M24 1.5H22A20.5 20.5 0 0 0 1.5 22V24"},
                           {"corner_up_right", "M0 1.5H2A20.5 20.5 0 0 1 22.5 22V24"},
                           {"corner_down_right", "M0 22.5H2A20.5 20.5 0 0 0 22.5 2V0"},
@@ -170,19 +179,21 @@ void AddTutorial(Catalog& catalog) {
                           {"mid_left", "M1.5 0V24"},
                           {"center", ""}};
     for (const Part& p : parts) {
-        catalog.Add(t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, 24, [&](Svg& svg) {
-            if (std::string(p.name).rfind("corner", 0) == 0)
-                svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
-                                                           : std::string(p.name) == "corner_up_right"   ? "H0Z"
-                                                           : std::string(p.name) == "corner_down_right" ? "H0Z"
-                                                                                                        : "H24Z"),
-                                    0, 0, 24, 24),
-                         Palette::Coffee);
-            else
-                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
-            if (p.path[0] != 0)
-                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
-        });
+        const bool bottom = std::string(p.name).find("down") != std::string::npos;
+        catalog.Add(
+            t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, bottom ? 48 : 24, [&](Svg& svg) {
+                if (std::string(p.name).rfind("corner", 0) == 0)
+                    svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
+                                                               : std::string(p.name) == "corner_up_right"   ? "H0Z"
+                                                               : std::string(p.name) == "corner_down_right" ? "H0Z"
+                                                                                                            : "H24Z"),
+                                        0, 0, 24, 24),
+                             Palette::Coffee);
+                else
+                    svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
+                if (p.path[0] != 0)
+                    svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
+            });
     }
     catalog.AddStrip(
         t + "button.tga", "tutorial Next button, one row each: normal, highlighted, pressed", 120, 44, 1, 3,

@@ -1,10 +1,7 @@
 # Runs the game headless from the loading screen through the front end's dialogs and checks the
 # player files it leaves. In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
-file(REMOVE_RECURSE "${HOME_DIR}" "${SHOTS}")
-file(MAKE_DIRECTORY "${HOME_DIR}/run" "${SHOTS}")
-set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
-set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
-set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+fresh_game_home()
 set(steps
     "visible btnClickHere" "click btnClickHere" "screen 1"
     # A first start asks for a name.
@@ -15,26 +12,12 @@ set(steps
     "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" "click btnOK" "nodialog 127"
     "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" "click btnOk" "nodialog 101"
     "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" "click btnYes")
-list(JOIN steps "; " script)
-execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the front-end run failed: ${rc}\n${out}\n${err}")
-endif()
-foreach(shot name options scores trophies players exit)
-  if(NOT EXISTS "${SHOTS}/${shot}.png")
-    message(FATAL_ERROR "no screenshot ${shot}.png\n${err}")
-  endif()
-endforeach()
+run_game(front-end 240 ${steps})
+require_shots(name options scores trophies players exit)
 
 # profile.dat: the 48-byte header and one 660-byte record of the player "Ann" with the dragged
 # volumes (music 0.8 at record offset 44, sound 0.3 at 48, little-endian floats).
-file(GLOB profiles "${HOME_DIR}/data/*/profile.dat")
-list(LENGTH profiles found)
-if(NOT found EQUAL 1)
-  message(FATAL_ERROR "expected one profile.dat, found: ${profiles}")
-endif()
-file(READ "${profiles}" profile HEX)
+read_profile(profile)
 string(LENGTH "${profile}" digits)
 if(NOT digits EQUAL 1416)
   message(FATAL_ERROR "profile.dat holds ${digits} hex digits, not 708 bytes")

@@ -1,30 +1,7 @@
 # Makes a player, gives it a finished first level, then plays the map and the shop headless.
 # In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
-file(REMOVE_RECURSE "${HOME_DIR}" "${SHOTS}")
-file(MAKE_DIRECTORY "${HOME_DIR}/run" "${SHOTS}")
-set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
-set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
-set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
-
-function(run_game name)
-  list(JOIN ARGN "; " script)
-  execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the ${name} run failed: ${rc}\n${out}\n${err}")
-  endif()
-endfunction()
-
-function(read_profile out)
-  file(GLOB profiles "${HOME_DIR}/data/*/profile.dat")
-  list(LENGTH profiles found)
-  if(NOT found EQUAL 1)
-    message(FATAL_ERROR "expected one profile.dat, found: ${profiles}")
-  endif()
-  file(READ "${profiles}" profile HEX)
-  set(${out} "${profile}" PARENT_SCOPE)
-  set(profile_path "${profiles}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+fresh_game_home()
 
 # Replaces the little-endian bytes at a record offset (the record follows the 48-byte header).
 function(patch var offset hex)
@@ -43,7 +20,7 @@ function(field out profile offset bytes)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-run_game(first "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter"
+run_game(first 300 "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter"
          "nodialog 103" "click btnExit" "dialog 100" "click btnYes")
 
 # Level 1 of episode 1 finished with two stars: level 2 is current, 500 coins, rating 2, tips off,
@@ -68,17 +45,13 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "profile.dat could not be patched")
 endif()
 
-# The first table of episode 1 has its label at world (180, 410): the screen point (692, 410).
-run_game(second "visible btnClickHere" "click btnClickHere" "screen 1" "go 4" "screen 4" "frames 10"
+# The first table of episode 1 has its label at world (180, 340): the screen point (692, 340).
+run_game(second 300 "visible btnClickHere" "click btnClickHere" "screen 1" "go 4" "screen 4" "frames 10"
          "shot ${SHOTS}/map_show.png" "frames 400" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
-         "frames 200" "shot ${SHOTS}/shop.png" "move 692,410" "frames 30" "shot ${SHOTS}/hover.png"
-         "clickat 692,410" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
+         "frames 200" "shot ${SHOTS}/shop.png" "move 692,340" "frames 30" "shot ${SHOTS}/hover.png"
+         "clickat 692,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
          "shot ${SHOTS}/bought.png" "click btnMenu" "screen 1" "click btnExit" "dialog 100" "click btnYes")
-foreach(shot map_show map shop hover buy bought)
-  if(NOT EXISTS "${SHOTS}/${shot}.png")
-    message(FATAL_ERROR "no screenshot ${shot}.png")
-  endif()
-endforeach()
+require_shots(map_show map shop hover buy bought)
 
 # The table (place 1 of episode 1) is bought for 120 of the 500 coins; the show cleared the stars.
 read_profile(profile)

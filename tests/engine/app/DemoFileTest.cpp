@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/app/DemoFile.h"
 #include "engine/common/Buffer.h"
@@ -129,6 +134,47 @@ TEST(DemoFile, SaveAndLoadThroughTheFileSystem) {
 
     EXPECT_FALSE(read.Load(path + ".none", "1.2.3", error));
     EXPECT_EQ(error, "Demo file not found: " + path + ".none");
+}
+
+// A save that stops part way (here at the file size limit, as a full disk or a kill would stop
+// it) leaves the previous recording whole.
+TEST(DemoFile, ASaveThatStopsPartWayKeepsThePreviousRecording) {
+    TempFolder folder;
+    const std::string path = (folder.Path() / "run.dmo").string();
+    std::string error;
+    ASSERT_TRUE(SampleFile().Save(path, error)) << error;
+    const std::string before = TempFolder::Read(path);
+    DemoFile longer = SampleFile();
+    for (int i = 0; i < 64 * 1024; ++i)
+        longer.stream.push_back(static_cast<std::uint8_t>(i));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string childError;
+        _exit(longer.Save(path, childError) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save says it failed";
+    EXPECT_EQ(TempFolder::Read(path), before);
+}
+
+// A file beyond the limit is refused before it is read whole, though its start is a recording.
+TEST(DemoFile, FilesBeyondTheLimitAreRefused) {
+    TempFolder folder;
+    const std::string path = (folder.Path() / "run.dmo").string();
+    std::string error;
+    ASSERT_TRUE(SampleFile().Save(path, error)) << error;
+    DemoFile read;
+    std::filesystem::resize_file(path, DemoFile::kMaxFileBytes);
+    EXPECT_TRUE(read.Load(path, "1.2.3", error)) << error;
+    std::filesystem::resize_file(path, DemoFile::kMaxFileBytes + 1);
+    EXPECT_FALSE(read.Load(path, "1.2.3", error));
+    EXPECT_EQ(error, "Invalid demo file.");
 }
 
 // A first recording goes into a data folder that does not exist yet: saving and the check

@@ -460,6 +460,46 @@ TEST_F(DemoRecorderTest, SynchronisedValuesComeBackInTheirOrder) {
     EXPECT_EQ(player.GetOutcome(), DemoRecorder::Outcome::Closed);
 }
 
+// A game that changes the screen mode after its first seed records a second mode event there;
+// the replay takes it at the same place, so the seed behind it comes back. A mode met where a
+// value is due means the replay lost step.
+TEST_F(DemoRecorderTest, LaterScreenModesAreTakenWhereTheyWereRecorded) {
+    const auto seed = [](std::int32_t value) {
+        Buffer block;
+        block.PutInt32(value);
+        return block;
+    };
+    Buffer first = seed(1234);
+    Buffer second = seed(5678);
+    Record({{0, [&](DemoRecorder& r) { r.SyncBlock(first); }},
+            {0, [](DemoRecorder& r) { r.RecordDisplayMode(false, 75); }},
+            {0, [&](DemoRecorder& r) { r.SyncBlock(second); }}});
+    for (const bool modeTaken : {true, false}) {
+        SCOPED_TRACE(modeTaken ? "mode taken" : "mode skipped");
+        auto app = Make();
+        DemoRecorder player(*app);
+        player.SetMode(false, true);
+        std::string error;
+        ASSERT_TRUE(player.ReadDemoFile(DemoPath(), error)) << error;
+        EXPECT_EQ(player.ReplayInitialDisplayMode(), std::make_pair(true, 60));
+        Buffer value = seed(0);
+        player.SyncBlock(value);
+        value.RewindRead();
+        EXPECT_EQ(value.GetInt32(), 1234);
+        if (modeTaken)
+            player.ReplayDisplayMode();
+        value = seed(0);
+        player.SyncBlock(value);
+        value.RewindRead();
+        if (modeTaken) {
+            EXPECT_EQ(value.GetInt32(), 5678);
+            EXPECT_NE(player.GetOutcome(), DemoRecorder::Outcome::Damaged);
+        } else {
+            EXPECT_EQ(player.GetOutcome(), DemoRecorder::Outcome::Damaged);
+        }
+    }
+}
+
 // A synchronised value met where the replay expects input (or input where it reads a value)
 // means the replay lost step: playback stops with the damaged-file text.
 TEST_F(DemoRecorderTest, ValueMetByTheInputPlayerStopsPlaybackAsDamaged) {

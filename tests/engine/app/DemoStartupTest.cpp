@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/app/DemoRecorder.h"
+#include "engine/app/RegistryAccess.h"
 #include "engine/common/AppDataFolder.h"
 #include "engine/common/StringHelpers.h"
 #include "support/TestApp.h"
@@ -68,6 +69,30 @@ TEST_F(DemoStartupTest, RecordingIsWrittenAtTheEndAndPlaysBackItsSeed) {
     ASSERT_TRUE(recorder->IsPlaying());
     EXPECT_EQ(recorder->GetFile().seed, 100000u) << "the tick count of the recorded start";
     EXPECT_TRUE(player->IsWindowedWish());
+}
+
+// A replay is no run of its own: the stored in-progress mark is left as the replay found it,
+// so the next start does not believe the last run broke off.
+TEST_F(DemoStartupTest, AReplayLeavesTheInProgressMarkAsItFoundIt) {
+    for (const std::int32_t found : {0, 1}) {
+        {
+            auto app = MakeApp("-record");
+            app->GetRegistry().SetKeyName("OrvelTest");
+            app->InitializeApplication();
+        }
+        auto player = MakeApp("-play");
+        RegistryAccess& registry = player->GetRegistry();
+        registry.SetKeyName("OrvelTest");
+        ASSERT_TRUE(registry.WriteNumber("InProgress", found));
+        player->InitializeApplication();
+        ASSERT_TRUE(player->IsPlaying());
+        player.reset();
+        auto next = MakeApp();
+        next->GetRegistry().SetKeyName("OrvelTest");
+        std::int32_t mark = -1;
+        ASSERT_TRUE(next->GetRegistry().ReadNumber("InProgress", mark));
+        EXPECT_EQ(mark, found);
+    }
 }
 
 TEST_F(DemoStartupTest, UnwritableDemoFileIsSaidAtStartAndTheRunGoesOn) {

@@ -57,6 +57,18 @@ TEST(ScreenSaverIdleTest, PauseBeginsAfterTheLimitAndEndsOnInputUnlessTheDesktop
     EXPECT_FALSE(idle.IsPaused());
 }
 
+// Without input the pause lasts: the idle time does not wrap after 2^31 ms and end it.
+TEST(ScreenSaverIdleTest, PauseWithoutInputOutlastsTheTicksRange) {
+    Desktop desktop;
+    ScreenSaverIdle idle;
+    const std::uint32_t input = 5000;
+    EXPECT_EQ(idle.Check(input + 70000, input, desktop.Reader()), Change::Began);
+    for (const std::uint32_t later : {0x7FFFFFFFu, 0x80000000u, 0x80000010u, 0xFFFFFFF0u})
+        EXPECT_EQ(idle.Check(input + later, input, desktop.Reader()), Change::None) << later;
+    EXPECT_TRUE(idle.IsPaused());
+    EXPECT_EQ(idle.Check(input + 0x80000020u, input + 0x80000010u, desktop.Reader()), Change::Ended);
+}
+
 TEST(ScreenSaverIdleTest, DesktopIsPolledOnTheFirstCheckThenEveryTenSeconds) {
     Desktop desktop;
     ScreenSaverIdle idle;
@@ -159,6 +171,27 @@ TEST_F(ScreenSaverAppTest, IdleWindowedRunStopsUpdatingAndPresentingUntilInput) 
     EXPECT_FALSE(app->IsIdlePaused());
     EXPECT_GT(app->GetUpdateCount(), updates);
     EXPECT_GT(app->display.presents, presents) << "the whole screen is drawn again";
+}
+
+// A headless run has no desktop and so no screen saver: it never pauses, however long.
+TEST_F(ScreenSaverAppTest, HeadlessRunNeverPauses) {
+    // The application's own answer about the desktop, not the test desktop's.
+    class HeadlessApp : public IdleApp {
+    public:
+        using IdleApp::IdleApp;
+        SystemScreenSaver ReadSystemScreenSaver() override { return OrvelAppBase::ReadSystemScreenSaver(); }
+    };
+    HeadlessApp app(Environment(""));
+    app.mProductName = "OrvelTest";
+    app.mLoadingThreadWanted = false;
+    app.InitializeApplication();
+    app.LaunchLoadingThread();
+    app.WaitForLoadingThread();
+    app.StartLoop();
+    ASSERT_TRUE(app.IsWindowed());
+    RunFor(app, 70000);
+    EXPECT_FALSE(app.IsIdlePaused());
+    EXPECT_GT(app.GetUpdateCount(), 6000);
 }
 
 TEST_F(ScreenSaverAppTest, ScreenSaverModeNeverPausesAndLogsBoxesInsteadOfShowingThem) {

@@ -125,12 +125,12 @@ TEST(HTTPTransferTest, AbortWhileTheServerNeverAnswers) {
     TableResolver resolver;
     HTTPTransfer transfer(resolver);
     transfer.SendRequest(server.Url(), kRequest);
-    while (!server.Accepted())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The server holds the whole request before the abort: an abort right after the accept
+    // could close the connection before the request was sent.
+    EXPECT_EQ(server.Request(), kRequest);
     EXPECT_EQ(transfer.GetResultCode(), TRANSFER_RUNNING);
     transfer.Abort();
     EXPECT_EQ(WaitForResult(transfer), TRANSFER_ABORTED);
-    EXPECT_EQ(server.Request(), kRequest);
 }
 
 TEST(HTTPTransferTest, AbortBeforeTheRequestIsHandedOverIsKept) {

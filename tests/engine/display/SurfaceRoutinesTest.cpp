@@ -106,6 +106,33 @@ TEST_P(SurfaceRoutines, RotatedOpaqueWhiteOnItsPixels) {
     EXPECT_TRUE(additive.GetSurface()->PaddingIntact());
 }
 
+// A source one pixel wide or high draws its pixels as a wider one does (each source pixel
+// once at angle 0), and at no angle reads past its rectangle: the picture ends right after
+// its last pixel, so the address sanitizer build sees any read beyond it.
+TEST_P(SurfaceRoutines, ThinSourcesDrawTheirPixelsAndReadNothingPastThem) {
+    const struct { std::int32_t width, height; } sizes[] = {{8, 1}, {1, 8}};
+    for (const auto& size : sizes) {
+        std::vector<std::uint32_t> white(8, 0xFFFFFFFFu);
+        MemoryImage source;
+        source.SetPixels(white.data(), size.width, size.height, true);
+        const Rect sourceRect(0, 0, size.width, size.height);
+        for (const double angle : {0.5, 1.5707963267948966, 3.141592653589793, -2.5}) {
+            DDImage& turned = Black();
+            turned.DrawImageRotated(&source, 4.0f, 2.0f, sourceRect, Rect(0, 0, 16, 12), gWhiteColor, 0, angle,
+                                    static_cast<float>(size.width) / 2.0f, static_cast<float>(size.height) / 2.0f);
+            EXPECT_TRUE(turned.GetSurface()->PaddingIntact()) << angle;
+        }
+        DDImage& straight = Black();
+        straight.DrawImageRotated(&source, 4.0f, 2.0f, sourceRect, Rect(0, 0, 16, 12), gWhiteColor, 0, 0.0, 0, 0);
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 16; ++x) {
+                const bool inside = x >= 4 && x < 4 + size.width && y >= 2 && y < 2 + size.height;
+                EXPECT_EQ(Pixel(straight, x, y), inside ? GetParam().rotatedWhite : 0u)
+                    << size.width << " x " << size.height << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_P(SurfaceRoutines, NearestStretchEnlargesByRepeatingColumns) {
     std::vector<std::uint32_t> pixels{0xFFFF0000u, 0xFF0000FFu};
     MemoryImage source;

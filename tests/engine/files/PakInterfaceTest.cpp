@@ -132,6 +132,36 @@ TEST_F(PakInterfaceTest, ArchiveEntryHidesLooseFileAndLooseFilesStillOpen) {
     EXPECT_EQ(PakOpenFile("data/missing.txt", "rb"), nullptr);
 }
 
+// Loose files may be larger than 2 GiB: positions and lengths are 64-bit all the way, and a
+// seek far past an entry's end lands on the end without overflowing.
+TEST_F(PakInterfaceTest, PositionsOfLooseFilesPast2GiB) {
+    constexpr std::int64_t kSize = (std::int64_t{5} << 30) + 7;
+    std::filesystem::resize_file(WriteFile("data/big.bin", "head"), static_cast<std::uintmax_t>(kSize));
+    PakFileHandle* file = PakOpenFile("data/big.bin", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(PakSeek(file, 0, SEEK_END), 0);
+    EXPECT_EQ(PakTell(file), kSize);
+    EXPECT_EQ(PakSeek(file, std::int64_t{3} << 30, SEEK_SET), 0);
+    EXPECT_EQ(PakTell(file), std::int64_t{3} << 30);
+    EXPECT_EQ(PakSeek(file, -(std::int64_t{3} << 30), SEEK_CUR), 0);
+    EXPECT_EQ(PakTell(file), 0);
+    char head[4] = {};
+    EXPECT_EQ(PakRead(head, 1, 4, file), 4u);
+    EXPECT_EQ(std::string(head, 4), "head");
+    PakCloseFile(file);
+
+    PakBuilder builder;
+    ASSERT_TRUE(builder.AddFile("data/ten", Bytes("0123456789")));
+    ASSERT_TRUE(AddPak(builder));
+    PakFileHandle* entry = PakOpenFile("data/ten", "rb");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(PakSeek(entry, INT64_MAX, SEEK_SET), 0);
+    EXPECT_EQ(PakTell(entry), 10);
+    EXPECT_EQ(PakSeek(entry, INT64_MIN, SEEK_CUR), 0);
+    EXPECT_EQ(PakTell(entry), 0);
+    PakCloseFile(entry);
+}
+
 TEST_F(PakInterfaceTest, ArchiveReadLastWins) {
     WriteFile("one.pak", RawArchive({{"X", "one"}, {"Y", "only one"}}));
     WriteFile("two.pak", RawArchive({{"x", "two"}}));

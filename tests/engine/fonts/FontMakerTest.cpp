@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 
@@ -114,6 +116,21 @@ TEST(FontMakerTest, RejectsBadOptions) {
         std::string error;
         EXPECT_FALSE(FontMaker::Make(options, output, error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// The outline layer carries the asked colour through the descriptor, to the exact value.
+TEST(FontMakerTest, OutlineColourComesBackFromTheDescriptor) {
+    const std::array<std::uint8_t, 3> colours[] = {{0, 0, 0}, {0x3A, 0x2A, 0x20}, {1, 128, 254}, {255, 255, 255}};
+    for (const auto& colour : colours) {
+        FontMaker::Options options;
+        options.effect = FontMaker::Effect::Outline;
+        options.outlineColour = colour;
+        options.characters = u"Ab";
+        auto made = MakeAndLoad(options);
+        ASSERT_TRUE(made->data.mLoaded);
+        EXPECT_EQ(made->data.mLayerNames.at(u"OUTLINE")->mColorMult, Color(colour[0], colour[1], colour[2], 255))
+            << int(colour[0]) << " " << int(colour[1]) << " " << int(colour[2]);
     }
 }
 

@@ -113,11 +113,46 @@ TEST(CelAnimationTest, SetUp) {
         animation.mFrameDelay = c.frameDelay;
         animation.mPerFrameDelays = c.perFrameDelays;
         animation.mFrameMap = c.frameMap;
-        animation.SetUp(c.frames, c.begin, c.end);
+        EXPECT_TRUE(animation.SetUp(c.frames, c.begin, c.end)) << c.name;
         EXPECT_EQ(animation.mFrameMap, c.expectedMap) << c.name;
         EXPECT_EQ(animation.mFrameCount, c.expectedCount) << c.name;
         EXPECT_EQ(animation.mPerFrameDelays, c.expectedDelays) << c.name;
         EXPECT_EQ(animation.mTotalTime, c.expectedTotal) << c.name;
+    }
+}
+
+// Forged counts must not grow the step tables towards billions of entries, nor delays
+// overflow the pass length.
+TEST(CelAnimationTest, TablesBeyondTheLimitsAreRefused) {
+    constexpr std::int32_t kMax = CelAnimation::kMaxFrames;
+    constexpr std::int32_t kBig = 2000000000;
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t frameDelay;
+        std::vector<std::int32_t> perFrameDelays;
+        std::int32_t frames, end;
+        bool made;
+        std::int32_t expectedTotal;
+    } cases[] = {
+        {"ping-pong of two billion frames", CelAnimation::kPingPong, 1, {}, kBig, 0, false, 0},
+        {"end delay after two billion frames", CelAnimation::kOnce, 1, {}, kBig, 5, false, 0},
+        {"ping-pong at the limit", CelAnimation::kPingPong, 1, {}, kMax, 0, true, 2 * kMax - 2},
+        {"once just past the limit", CelAnimation::kOnce, 1, {}, kMax + 1, 0, false, 0},
+        {"frame delay times frames past 2^31", CelAnimation::kLoop, 1 << 30, {}, 2, 0, false, 0},
+        {"frame delay times frames just fitting", CelAnimation::kLoop, 1 << 29, {}, 3, 0, true, 3 << 29},
+        {"per-frame delays summing past 2^31", CelAnimation::kLoop, 1, {INT32_MAX, INT32_MAX}, 2, 0, false, 0},
+        {"end delay summing past 2^31", CelAnimation::kLoop, 1, {}, 2, INT32_MAX, false, 0},
+    };
+    for (const auto& c : cases) {
+        CelAnimation animation;
+        animation.mKind = c.kind;
+        animation.mFrameDelay = c.frameDelay;
+        animation.mPerFrameDelays = c.perFrameDelays;
+        EXPECT_EQ(animation.SetUp(c.frames, 0, c.end), c.made) << c.name;
+        if (c.made) {
+            EXPECT_EQ(animation.mTotalTime, c.expectedTotal) << c.name;
+        }
     }
 }
 

@@ -59,6 +59,14 @@ TEST_F(ResourceManifestTest, FirstErrorCarriesItsLineAndFile) {
         {open + "<Image path=\"a.png\" rows=\"0\"/>", "Image rows must be at least 1.", 3},
         {open + "<Image path=\"a.png\" cols=\"-2\"/>", "Image cols must be at least 1.", 3},
         {open + "<Image path=\"a.png\" cols=\"x\"/>", "Image cols must be at least 1.", 3},
+        // The cel tables are built from the counts and summed into one pass length.
+        {open + "<Image path=\"a.png\" rows=\"2000000000\" anim=\"pingpong\"/>", "Image animation too long.", 3},
+        {open + "<Image path=\"a.png\" rows=\"2000000000\" anim=\"once\" enddelay=\"5\"/>", "Image animation too long.",
+         3},
+        {open + "<Image path=\"a.png\" cols=\"4\" anim=\"loop\" framedelay=\"2000000000\"/>",
+         "Image animation too long.", 3},
+        {open + "<Image path=\"a.png\" cols=\"2\" anim=\"loop\" perframedelay=\"2000000000,2000000000\"/>",
+         "Image animation too long.", 3},
     };
     for (const Case& c : cases) {
         manager = std::make_unique<ResourceManager>(host, host, &sounds);

@@ -306,6 +306,53 @@ TEST_F(SoundFileLoadingTest, DamagedFilesFailWithoutHangingOrHugeAllocations) {
     EXPECT_EQ(mManager.SlotDataSize(0), 5);
 }
 
+// A sound file beyond the largest buffer it could fill is refused before anything decodes it,
+// whatever its start holds; an Ogg file grown past 2 GiB once hung the loader.
+TEST_F(SoundFileLoadingTest, FilesBeyondASaneSizeAreRefused) {
+    constexpr auto kMax = static_cast<std::uintmax_t>(DSoundManager::kMaxSoundFileBytes);
+    const std::filesystem::path wav = Write("big.wav", WavFile(1, 22050, 16, {1, 2, 3, 4}));
+    std::filesystem::resize_file(wav, kMax);
+    EXPECT_TRUE(mManager.LoadWavFile(0, "big.wav"));
+    std::filesystem::resize_file(wav, kMax + 1);
+    EXPECT_FALSE(mManager.LoadWavFile(0, "big.wav"));
+    const std::filesystem::path au = Write("big.au", AuFile(1, 8000, 1, {1, 2}, 2));
+    std::filesystem::resize_file(au, kMax + 1);
+    EXPECT_FALSE(mManager.LoadAuFile(0, "big.au"));
+    if (HaveBell()) {
+        std::filesystem::resize_file(mFolder.Path() / "sound/bell.ogg", std::uintmax_t{5} << 30);
+        EXPECT_FALSE(mManager.LoadOggFile(0, "sound/bell.ogg"));
+    }
+}
+
+// The walk through a WAV file's chunks is bounded: two million empty ones once took seconds.
+TEST_F(SoundFileLoadingTest, TheChunkWalkEndsAfterItsLimit) {
+    for (const std::int32_t emptyChunks : {DSoundManager::kMaxWavChunks - 2, DSoundManager::kMaxWavChunks - 1}) {
+        std::vector<std::uint8_t> extra;
+        for (std::int32_t i = 0; i < emptyChunks; ++i) {
+            PutText(extra, "junk");
+            PutLittle(extra, 0, 4);
+        }
+        Write("many.wav", WavFile(1, 22050, 16, {5, 6, 7, 8}, extra));
+        // "fmt ", the empty chunks and "data".
+        EXPECT_EQ(mManager.LoadWavFile(0, "many.wav"), emptyChunks + 2 <= DSoundManager::kMaxWavChunks) << emptyChunks;
+    }
+}
+
+// A cached copy never lands outside the cache folder: a name with a ".." step gets none, and
+// nothing is made for a sound that does not load.
+TEST_F(SoundFileLoadingTest, NamesThatClimbGetNoCacheAndMissingSoundsMakeNoFolders) {
+    EXPECT_FALSE(mManager.LoadSoundIntoSlot(0, "sound/none"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "appdata"));
+    Write("xyz.au", AuFile(1, 8000, 1, {0x00, 0x7F}, 2));
+    Write("sound/y.au", AuFile(1, 8000, 1, {0x00, 0x7F}, 2));
+    for (const char* name : {"sound/../xyz", "sound\\..\\xyz"}) {
+        ASSERT_TRUE(mManager.LoadSoundIntoSlot(0, name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "appdata")) << name;
+    }
+    ASSERT_TRUE(mManager.LoadSoundIntoSlot(0, "xyz"));
+    EXPECT_TRUE(std::filesystem::exists(CachePath("xyz")));
+}
+
 TEST_F(SoundFileLoadingTest, PaddedChunksOfCommonWritersAreSkipped) {
     std::vector<std::uint8_t> list;
     PutText(list, "LIST");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
@@ -117,6 +119,44 @@ TEST_F(SoundManagerTest, FinishedOneShotsAreReclaimedAlsoAfterStopAll) {
     }
     mManager.StopAllInstances();
     EXPECT_NE(mManager.CreateInstance(3), nullptr);
+}
+
+// The game's main and loading threads both play sounds while the mixer runs: one-shots that
+// free themselves, and instances stopped and released by hand. Afterwards every place is
+// free again (the thread sanitizer build checks the pool for races).
+TEST_F(SoundManagerTest, TwoThreadsPlayAndStopInstancesWhileTheMixerRuns) {
+    ASSERT_TRUE(mManager.LoadSoundIntoSlot(3, "sound/tone"));
+    std::atomic<bool> stop = false;
+    std::thread mixer([&] {
+        while (!stop)
+            Render(16);
+    });
+    auto player = [&](int turns) {
+        for (int i = 0; i < turns; ++i) {
+            SoundInstance* instance = mManager.CreateInstance(3);
+            if (instance == nullptr)
+                continue;
+            if (i % 3 == 0) {
+                (void)instance->Play(false, false);
+                instance->SetVolume(0.5);
+                instance->Stop();
+                instance->Release();
+            } else {
+                (void)instance->Play(false, true);
+            }
+        }
+    };
+    std::thread loader(player, 2000);
+    player(2000);
+    loader.join();
+    stop = true;
+    mixer.join();
+    Render(200);
+    for (int i = 0; i < DSoundManager::kInstancePlaces; ++i) {
+        SoundInstance* instance = mManager.CreateInstance(3);
+        ASSERT_NE(instance, nullptr) << i;
+        ASSERT_TRUE(instance->Play(true, false));
+    }
 }
 
 TEST_F(SoundManagerTest, InstancesCombineBaseInstanceAndMasterVolumeAndPan) {

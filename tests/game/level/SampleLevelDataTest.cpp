@@ -63,27 +63,62 @@ TEST_P(SampleLevelData, TheSceneHasItsLayersQueuesAndPeople) {
         EXPECT_TRUE(Contains(*objects, name)) << name;
 }
 
+// A mirrored picture turns about the middle of its box; without a box of its own the box starts at
+// the foot (x 0) and the picture lands one picture width to the right (the right front plant was
+// drawn outside the room). So every mirrored picture's box starts where the picture does.
+TEST_P(SampleLevelData, MirroredPicturesTurnAboutTheirOwnMiddle) {
+    std::int32_t mirrored = 0;
+    for (const char* extension : {".bk0", ".bk1", ".obj", ".frt"}) {
+        const std::string file = Base() + extension;
+        for (const std::string& section : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            if (ReadIniInt(file, section, "flip_x") == 0 || ReadIniString(file, section, "name").empty())
+                continue;
+            ++mirrored;
+            EXPECT_EQ(ReadIniInt(file, section, "bbx"), ReadIniInt(file, section, "sprx")) << file << " " << section;
+            EXPECT_GT(ReadIniInt(file, section, "bbxs"), 0) << file << " " << section;
+        }
+    }
+    EXPECT_GT(mirrored, 0);
+}
+
+// A point of the door's slot: where a guest walking in or out is routed to first.
+FloatPoint DoorSlotStart(const FloatPoint& door, std::string_view slotName) {
+    const std::string entrance = ReadIniString(cGameData::kCommonProtoFile, "entrance", "path");
+    for (const std::string& section : ListIniSectionNames(entrance).value_or(std::vector<std::string>{}))
+        if (ReadIniString(entrance, section, "name") == slotName)
+            return {door.x + ReadIniFloat(entrance, section, "way0_x"),
+                    door.y + ReadIniFloat(entrance, section, "way0_y")};
+    ADD_FAILURE() << "no door slot " << slotName;
+    return door;
+}
+
+FloatPoint ObjectPosition(const std::string& objects, const std::string& section) {
+    return {ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
+}
+
 // The walk grid as the place-bound objects' outlines block it: the waiter reaches every seat, the
-// kitchen, the queue and the door.
+// kitchen, the queue and the door, and guests walk from the door to the queue and back.
 TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
     const std::string objects = Base() + ".obj";
     cTileMap grid;
     ASSERT_TRUE(grid.LoadFromMapFile(Base() + ".map"));
     EXPECT_EQ(grid.GetColumns(), 44);
     EXPECT_EQ(grid.GetRows(), 33);
-    auto position = [&](const std::string& section) {
-        return FloatPoint{ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
-    };
+    auto position = [&](const std::string& section) { return ObjectPosition(objects, section); };
     const std::vector<std::string> sections = ListIniSectionNames(objects).value_or(std::vector<std::string>{});
     const std::size_t blockers = BlockSceneOutlines(grid, Base());
     EXPECT_GE(blockers, 8u);
     cPathFinder finder;
     finder.Init(&grid, 1500);
     const FloatPoint waiter = position("hero0");
+    const FloatPoint inside = DoorSlotStart(position("entrance0"), "enter");
+    const FloatPoint outside = DoorSlotStart(position("entrance0"), "exit");
     const std::string map = Base() + ".map";
     std::vector<FloatPoint> goals{
-        position("entrance0"),
+        inside,
+        outside,
         {ReadIniFloat(map, "seat_queue", "pos0_x"), ReadIniFloat(map, "seat_queue", "pos0_y")},
+        {ReadIniFloat(map, "exit_queue", "pos0_x"), ReadIniFloat(map, "exit_queue", "pos0_y")},
         {position("kitchen").x, position("kitchen").y + 110.0f}};
     // Where the waiter stands to serve each table.
     for (const std::string& section : sections)
@@ -91,7 +126,62 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
             goals.push_back({position(section).x, position(section).y + 70.0f});
     for (const FloatPoint& goal : goals) {
         EXPECT_TRUE(finder.FindPath(waiter, goal)) << goal.x << ", " << goal.y;
-        EXPECT_TRUE(finder.FindPath(goal, position("entrance0"))) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(inside, goal)) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(goal, outside)) << goal.x << ", " << goal.y;
+    }
+}
+
+// Before the location upgrade the level shows only x -512..512, y 0..768 of the room: the door,
+// both queues, the kitchen, the staff and every table not waiting for that upgrade's space must
+// stand inside it, with room for a guest's width and the waiter's serving place.
+TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
+    const std::string objects = Base() + ".obj";
+    const std::string upgrades = Base() + ".upd";
+    const auto inView = [](const FloatPoint& p) {
+        return p.x >= -472.0f && p.x <= 472.0f && p.y >= 0 && p.y <= 748.0f;
+    };
+    // Items that only the location upgrade, or an upgrade needing its space, brings in.
+    std::vector<std::string> later;
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        const bool location = ReadIniString(upgrades, upgrade, "group") == "location";
+        for (std::int32_t level = 0; level < 8; ++level) {
+            const std::string n = std::to_string(level);
+            if (!location && ReadIniInt(upgrades, upgrade, "need_space" + n) == 0)
+                continue;
+            for (std::int32_t i = 0; i < 8; ++i) {
+                const std::string item = ReadIniString(upgrades, upgrade, "item" + n + "_" + std::to_string(i));
+                if (!item.empty())
+                    later.push_back(item);
+            }
+        }
+    }
+    for (const std::string& section : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (Contains(later, section))
+            continue;
+        const FloatPoint at = ObjectPosition(objects, section);
+        EXPECT_TRUE(inView(at)) << section << " at " << at.x << ", " << at.y;
+        if (section.starts_with("table")) {
+            EXPECT_TRUE(inView({at.x, at.y + 70.0f})) << section << "'s serving place";
+        }
+    }
+    const FloatPoint door = ObjectPosition(objects, "entrance0");
+    EXPECT_TRUE(inView(DoorSlotStart(door, "enter")));
+    EXPECT_TRUE(inView(DoorSlotStart(door, "exit")));
+    const std::string map = Base() + ".map";
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        const FloatPoint noise{ReadIniFloat(map, queue, "noise_x"), ReadIniFloat(map, queue, "noise_y")};
+        const std::int32_t places = ReadIniInt(map, queue, "queue_size");
+        EXPECT_GT(places, 0) << queue;
+        for (const char* seat : {"pos0", "pos1"}) {
+            const FloatPoint front{ReadIniFloat(map, queue, std::string(seat) + "_x"),
+                                   ReadIniFloat(map, queue, std::string(seat) + "_y")};
+            for (std::int32_t n = 0; n < places; ++n)
+                for (const float corner : {-1.0f, 1.0f})
+                    EXPECT_TRUE(inView({front.x + step.x * static_cast<float>(n) + noise.x * corner,
+                                        front.y + step.y * static_cast<float>(n) + noise.y * corner}))
+                        << queue << " " << seat << " place " << n;
+        }
     }
 }
 

@@ -23,7 +23,7 @@ protected:
         cat.Load("DATA\\OBJECTS\\CAT\\cat", 0, 1);
         otter.Load("DATA\\OBJECTS\\OTTER\\otter", 0, 1);
     }
-    ~MenuGame() override { gCookStockTargets = {}; }
+    ~MenuGame() override { gFoodPlan = {}; }
 
     void WriteKind(const std::string& name, const std::string& reactions) {
         std::string folder = name;

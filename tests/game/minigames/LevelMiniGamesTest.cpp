@@ -1,11 +1,18 @@
 #include "game/running/RunningLevelFixture.h"
 
+#include "game/minigames/CDialogFlowers.h"
+#include "game/minigames/CDialogIcecreem.h"
+#include "game/minigames/CDialogKaraoke.h"
 #include "game/minigames/CDialogMenu.h"
 #include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogTea.h"
 #include "game/minigames/MiniGameLauncher.h"
 #include "game/minigames/MiniGameTypes.h"
 
+#include "game/level/cCustomer.h"
+
 #include <memory>
+#include <typeinfo>
 
 namespace Orvel::Test {
 namespace {
@@ -36,8 +43,8 @@ protected:
     }
     ~LevelMiniGamesTest() override { mLaunching.launcher.reset(); }
 
-    bool BuildWithLauncher() {
-        if (!Build(0, 0))
+    bool BuildWithLauncher(std::int32_t episode = 0) {
+        if (!Build(episode, 0))
             return false;
         mLaunching.launcher = std::make_unique<MiniGameLauncher>(*mGame);
         mGame->SetDialogs(&mLaunching);
@@ -82,14 +89,9 @@ protected:
             if (tick % 10 == 0)
                 Frame();
             if (tick % 100 == 0 && mLaunching.launcher->GetOpen() == nullptr)
-                for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer)) {
-                    auto* o = dynamic_cast<cObject*>(object.get());
-                    const bool kind =
-                        o != nullptr && (o->GetType() == cObject::kTypeCustomer ||
-                                         o->GetType() == cObject::kTypeTable || o->GetType() == cObject::kTypeCharge);
-                    if (kind && o->IsWishing() && o->CanQueueService() && Click(*o))
+                for (cObject* wishing : mGame->FindQueueableWishes())
+                    if (Click(*wishing))
                         break;
-                }
             if (!mLaunching.opened.empty() && mLaunching.opened.back().starts_with("levelup"))
                 return;
         }
@@ -100,6 +102,7 @@ protected:
     std::int32_t mMenuFood = 0;
     std::int32_t mMenus = 0;
     std::int32_t mPlayed = 0;
+    std::int32_t mFlowerRounds = 0;
 };
 
 TEST_F(LevelMiniGamesTest, TheFirstLevelOrdersFoodThroughTheMenuGame) {
@@ -121,6 +124,96 @@ TEST_F(LevelMiniGamesTest, TheFirstLevelOrdersFoodThroughTheMenuGame) {
     EXPECT_TRUE(mLaunching.opened.back().starts_with("levelup")) << "the level-end money game ended the level";
     std::fprintf(stderr, "level 0-0 through the launcher: %d games opened, %d played, %d served, score %d\n",
                  mLaunching.shownGames, mPlayed, served, mGame->GetScore());
+}
+
+TEST_F(LevelMiniGamesTest, TheLauncherOpensTheTeaKaraokeFlowerAndIceCreamGamesFromTheSampleData) {
+    ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    struct Case {
+        std::int32_t minigame;
+        const char* layout;
+        std::int32_t dialogId;
+        const std::type_info& type;
+    };
+    for (const Case c :
+         {Case{1, "dlgTea", 111, typeid(CDialogTea)}, Case{2, "dlgKaraoke", 110, typeid(CDialogKaraoke)},
+          Case{6, "dlgFlowers", 120, typeid(CDialogFlowers)}, Case{12, "dlgIcecreem", 125, typeid(CDialogIcecreem)}}) {
+        cMinigameLaunch launch;
+        launch.minigame = c.minigame;
+        launch.layout = c.layout;
+        launch.dialogId = c.dialogId;
+        ASSERT_TRUE(mLaunching.launcher->Open(launch)) << c.layout;
+        CDialogMini* game = mLaunching.launcher->GetOpen();
+        EXPECT_TRUE(typeid(*game) == c.type) << c.layout;
+        EXPECT_TRUE(game->IsPlayable()) << c.layout << ": the sample data makes a game";
+        // Withdrawn at once: the game closes without a result for the level.
+        mLaunching.launcher->Finish();
+        for (int i = 0; i < 400 && mLaunching.launcher->GetOpen() != nullptr; ++i)
+            game->Update();
+        EXPECT_EQ(mLaunching.launcher->GetOpen(), nullptr) << c.layout;
+        delete game;
+    }
+}
+
+// A flower or ice-cream wish of a seated customer of episode 1, queued by the level, opened by its
+// launcher and played by mouse input on the dialog: the customer takes the game's result.
+TEST_F(LevelMiniGamesTest, WishesPlayedThroughTheLaunchersGamesReachTheCustomer) {
+    ASSERT_TRUE(BuildWithLauncher(1)) << mGame->GetSetupError();
+    // A customer at a table showing its order, which the wish then replaces.
+    const auto seated = [this]() -> cCustomer* {
+        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
+            if (auto* c = dynamic_cast<cCustomer*>(object.get());
+                c != nullptr && c->GetState() == cCustomer::kTableWishShown)
+                return c;
+        return nullptr;
+    };
+    // Flowers: the wanted one, then another; ice cream: one press wherever the arrow stands (all
+    // pictures here are 64 pixels wide, so it stands in the first zone), won when that is the wish.
+    for (const char* wish : {"flowers", "flowers", "icecreem"}) {
+        cCustomer* customer = nullptr;
+        for (std::int32_t tick = 0; tick < 40000 && customer == nullptr; tick += 100) {
+            Play(100);
+            if (mLaunching.launcher->GetOpen() == nullptr)
+                customer = seated();
+        }
+        ASSERT_NE(customer, nullptr) << "a customer sat down and ordered";
+        cAction* action = mGame->FindActionByName(wish);
+        ASSERT_NE(action, nullptr) << wish;
+        customer->SetWish(action, true);
+        ASSERT_TRUE(mGame->QueueTask(*customer));
+        CDialogMini* game = nullptr;
+        for (int i = 0; i < 100 && game == nullptr; ++i) {
+            Tick();
+            game = mLaunching.launcher->GetOpen();
+        }
+        ASSERT_NE(game, nullptr) << "the level opened the game of " << wish;
+        for (int i = 0; i < 100 && game->FadeAlpha() < 255; ++i)
+            game->Update();
+        std::int32_t expected = 0;
+        if (auto* flowers = dynamic_cast<CDialogFlowers*>(game)) {
+            const bool right = mFlowerRounds++ == 0;
+            const auto count = static_cast<std::int32_t>(flowers->GetFlowers().size());
+            const std::int32_t kind = right ? flowers->GetWanted() : (flowers->GetWanted() + 1) % count;
+            const cFlower& flower = flowers->GetFlowers()[static_cast<std::size_t>(kind)];
+            flowers->OnMouseMove(flower.x, flower.y);
+            flowers->OnMouseDownCode(flower.x, flower.y, 1);
+            flowers->OnMouseUpCode(flower.x, flower.y, 1);
+            expected = right ? 4 : 0;
+        } else {
+            auto* icecream = dynamic_cast<CDialogIcecreem*>(game);
+            ASSERT_NE(icecream, nullptr) << wish;
+            expected = icecream->GetCurrentFlavour() == icecream->GetTarget() ? 4 : 0;
+            icecream->OnMouseDownCode(500, 700, 1);
+            icecream->OnMouseUpCode(500, 700, 1);
+        }
+        // The result reaches the level in the update that closes the dialog.
+        for (int i = 0; i < 500 && mLaunching.launcher->GetOpen() != nullptr; ++i) {
+            Tick();
+            game->Update();
+        }
+        ASSERT_EQ(mLaunching.launcher->GetOpen(), nullptr) << "the game closed and reported";
+        delete game;
+        EXPECT_EQ(customer->GetReactionGrade(), expected) << wish;
+    }
 }
 
 } // namespace

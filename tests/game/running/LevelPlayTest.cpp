@@ -16,20 +16,6 @@ class LevelPlayTest : public RunningLevelTest {
 protected:
     LevelPlayTest() { Player().mTips = 0; }
 
-    // The wishing objects of the scene, in layer order.
-    std::vector<cObject*> Wishing() const {
-        std::vector<cObject*> found;
-        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer)) {
-            auto* o = dynamic_cast<cObject*>(object.get());
-            const bool kind =
-                o != nullptr && (o->GetType() == cObject::kTypeCustomer || o->GetType() == cObject::kTypeTable ||
-                                 o->GetType() == cObject::kTypeCharge);
-            if (kind && o->IsWishing() && o->CanQueueService())
-                found.push_back(o);
-        }
-        return found;
-    }
-
     // Plays until the level-up dialog opens or the limit; the result of every game is `result`.
     void Play(std::int32_t limitTicks, std::int32_t result) {
         std::size_t answered = 0;
@@ -42,7 +28,7 @@ protected:
                 mGame->OnMiniGameResult(result, result, 0, 5);
             }
             if (mTicks % 100 == 0)
-                for (cObject* wishing : Wishing())
+                for (cObject* wishing : mGame->FindQueueableWishes())
                     if (Click(*wishing)) {
                         ++mClicks;
                         break;
@@ -60,15 +46,46 @@ protected:
         }
     }
 
-    // A table wish while every table is taken, or a partner behind its leader in the queue.
+    // The waiter comes in queue order: a wish of the customer, or its table's order, is queued.
+    bool IsServiceQueued(const cCustomer& c) const {
+        for (const cWaiterTask* task : mGame->GetTasks())
+            if (task->target == &c || (task->target != nullptr && task->target == c.GetTable()))
+                return true;
+        return false;
+    }
+
+    // The reasons to stay in one state that the customer's rules give.
     bool HasReasonToWait(const cCustomer& c) const {
+        // A table wish while every table is taken.
         if (c.GetWish() != nullptr && c.GetWish() == mGame->FindActionByName("table") && !c.CanQueueService())
             return true;
+        // A partner behind its leader: in the queue, or reading the menu at their table while the
+        // leader orders.
+        const cCustomer* partner = c.GetPartner();
+        if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr &&
+            c.GetTable() != nullptr && partner->GetTable() == c.GetTable())
+            return true;
         return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
-               c.GetState() == cCustomer::kWaitingAtDoor;
+               c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(c);
+    }
+
+    // The waiter with work to do changes its task step within a minute.
+    void WatchWaiter() {
+        const cWaiter* waiter = mGame->GetWaiter();
+        const bool busy = waiter != nullptr && !mGame->GetTasks().empty();
+        const std::pair<std::int32_t, const cObject*> step{waiter != nullptr ? waiter->GetTaskState() : -1,
+                                                           waiter != nullptr ? waiter->GetTarget() : nullptr};
+        if (!busy || step != mWaiterStep) {
+            mWaiterStep = step;
+            mWaiterSince = mTicks;
+        } else if (mTicks - mWaiterSince > 6000 && !mStuck) {
+            mStuck = true;
+            std::fprintf(stderr, "stuck: the waiter in task state %d\n", step.first);
+        }
     }
 
     void Watch() {
+        WatchWaiter();
         std::map<cCustomer*, std::int32_t> now;
         for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
             if (auto* c = dynamic_cast<cCustomer*>(object.get())) {
@@ -93,6 +110,8 @@ protected:
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
+    std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
+    std::int32_t mWaiterSince = 0;
     std::map<cCustomer*, std::int32_t> mSince;
     std::map<cCustomer*, std::int32_t> mStates;
 };
@@ -122,9 +141,7 @@ TEST_P(EveryLevelTest, IsPlayedThroughItsInput) {
                  mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(), mGame->GetTimeLimit());
 }
 
-// Episodes 0 to 2. In episode 3 a guest can read the menu for more than a minute (levels 0, 2, 5 and
-// 9 of its sample data), which the watchdog reports; those levels still end.
-INSTANTIATE_TEST_SUITE_P(SampleLevels, EveryLevelTest, testing::Range(0, 30));
+INSTANTIATE_TEST_SUITE_P(SampleLevels, EveryLevelTest, testing::Range(0, 40));
 
 } // namespace
 } // namespace Orvel::Test

@@ -130,19 +130,10 @@ protected:
 
     // A screen point over the object as the scene picks it; nothing when none is.
     std::optional<std::pair<std::int32_t, std::int32_t>> PointOver(const cObject& object) const {
-        const FloatPoint centre = gSceneView.WorldToScreen(object.GetPosition());
-        for (std::int32_t dy = -260; dy <= 60; dy += 4)
-            for (std::int32_t dx = -120; dx <= 120; dx += 4) {
-                const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
-                const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
-                // A player clicks on the screen, and the goal board is a button of its own.
-                if (x < 0 || y < 0 || x >= 1024 || y >= 768 || cGame::IsInGoalsArea(x, y))
-                    continue;
-                if (mGame->GetScene()->PickObject({static_cast<float>(x), static_cast<float>(y)}, {1.0f, 1.0f}) ==
-                    static_cast<const cSceneObject*>(&object))
-                    return std::make_pair(x, y);
-            }
-        return std::nullopt;
+        const std::optional<IntPoint> at = mGame->FindPointOver(object);
+        if (!at)
+            return std::nullopt;
+        return std::make_pair(at->mX, at->mY);
     }
 
     // Moves the mouse over the object and clicks it; false when it could not be pointed at.

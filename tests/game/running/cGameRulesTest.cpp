@@ -266,6 +266,63 @@ TEST_F(LevelRulesTest, TypedWordsCompleteRunningGoalsOnce) {
     EXPECT_TRUE(mGame->AreGoalsSettled());
 }
 
+// The result written into the profile: score to money, rank and rating with their caps, the best
+// score kept, the level's grade, and the next level, episode or the game's end.
+TEST_F(LevelRulesTest, TheResultIsCommittedToTheProfile) {
+    struct Case {
+        const char* what;
+        std::int32_t episode, level, rankPoints, rating, best, grade, score;
+        bool won;
+        std::int32_t nextEpisode, nextLevel, furthestEpisode, furthestLevel, rank, newRankPoints, newRating, newBest;
+    };
+    const Case cases[] = {
+        {"first level on Expert", 0, 0, 0, 0, 0, 3, 500, false, 0, 1, 0, 1, 1, 3, 3, 500},
+        {"no goal: the level stays", 0, 4, 5, 7, 0, 0, 120, false, 0, 4, 0, 4, 2, 5, 7, 120},
+        {"a worse replay keeps the best", 0, 2, 0, 0, 800, 1, 300, false, 0, 3, 0, 3, 1, 1, 1, 800},
+        {"tenth level, rank 2: episode 2 only reached", 1, 9, 4, 10, 0, 2, 400, false, 1, 9, 2, 0, 2, 6, 12, 400},
+        {"tenth level, rank 3: on to episode 2", 1, 9, 9, 10, 0, 1, 400, false, 2, 0, 2, 0, 3, 10, 11, 400},
+        {"the last level of the game", 3, 9, 60, 100, 0, 2, 900, true, 3, 9, 3, 9, 4, 62, 102, 900},
+        {"rank points and rating at their caps", 0, 0, 79, 119, 0, 3, 10, false, 0, 1, 0, 1, 4, 80, 120, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sProfile& p = Player();
+        p = sProfile::MakeNew(u"Tester", 1, 1);
+        p.mFurthestEpisode = static_cast<std::uint32_t>(c.episode);
+        p.mFurthestLevel = static_cast<std::uint32_t>(c.level);
+        p.mRankPoints = c.rankPoints;
+        p.mRating = c.rating;
+        p.mMoney = 1000;
+        p.mTotalScore = 5000;
+        p.SetBestScore(c.episode, c.level, c.best);
+        // Three goals: each completed one raises the grade by one.
+        mData->GetTask(c.episode, c.level).goals = {Goal(0, 1), Goal(0, 1), Goal(0, 1)};
+        mGame.reset();
+        ASSERT_TRUE(Build(c.episode, c.level)) << mGame->GetSetupError();
+        for (std::int32_t i = 0; i < c.grade; ++i)
+            mGame->OnGoalCompleted(i);
+        ASSERT_EQ(mGame->GetGoalGrade(), c.grade);
+        mGame->AddScore(c.score);
+
+        EXPECT_EQ(mGame->CommitLevelResult(), c.won);
+        EXPECT_EQ(p.mLastPlayStars, c.grade);
+        EXPECT_EQ(p.mLastPlayEpisode, c.episode);
+        EXPECT_EQ(p.mLastPlayLevel, c.level);
+        EXPECT_EQ(p.mMoney, 1000 + c.score);
+        EXPECT_EQ(p.mTotalScore, 5000 + c.score);
+        EXPECT_EQ(p.mRankPoints, c.newRankPoints);
+        EXPECT_EQ(p.mRank, c.rank);
+        EXPECT_EQ(p.mPreviousRating, c.rating);
+        EXPECT_EQ(p.mRating, c.newRating);
+        EXPECT_EQ(p.GetBestScore(c.episode, c.level), c.newBest);
+        EXPECT_EQ(p.GetLevelGrade(c.episode, c.level), c.grade + 1);
+        EXPECT_EQ(p.mEpisode, c.nextEpisode);
+        EXPECT_EQ(p.mLevel, c.nextLevel);
+        EXPECT_EQ(p.mFurthestEpisode, static_cast<std::uint32_t>(c.furthestEpisode));
+        EXPECT_EQ(p.mFurthestLevel, static_cast<std::uint32_t>(c.furthestLevel));
+    }
+}
+
 TEST_F(LevelRulesTest, NumbersAreGroupedAfterTheSign) {
     ASSERT_TRUE(Build(0, 0));
     struct Case {

@@ -1,9 +1,13 @@
 #include "RunningLevelFixture.h"
 
+#include "game/app/cUpgradeList.h"
 #include "game/level/cCook.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cEntrance.h"
+#include "game/level/cItemSlot.h"
+#include "game/level/cPathFinder.h"
 #include "game/level/cScene.h"
+#include "game/level/cTable.h"
 #include "game/level/cTask.h"
 #include "game/level/cWaiter.h"
 
@@ -54,6 +58,82 @@ TEST_F(RunningLevelTest, ALevelWithoutKnownKindsIsRefused) {
     // Nothing was spawned, so no modulo by a count of zero ran.
     for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
         EXPECT_EQ(dynamic_cast<const cCustomer*>(object.get()), nullptr);
+}
+
+// A guest walks to its seat over the walk grid to the seat's first way point: on every table of the
+// four episodes that point lies in a free cell the waiter's cell reaches.
+TEST_F(RunningLevelTest, EverySeatCanBeWalkedTo) {
+    for (std::int32_t episode = 0; episode < cGameData::kEpisodeCount; ++episode) {
+        mGame.reset();
+        ASSERT_TRUE(Build(episode, 0)) << mGame->GetSetupError();
+        cPathFinder& paths = mGame->GetScene()->GetPathFinder();
+        const FloatPoint start = mGame->GetWaiter()->GetPosition();
+        std::int32_t tables = 0;
+        for (const cItem* item : mGame->GetSeatItems()) {
+            const auto* table = dynamic_cast<const cTable*>(item);
+            if (table == nullptr)
+                continue;
+            ++tables;
+            for (const char* name : {"customer0", "customer1"}) {
+                const cItemSlot* slot = table->FindSlot(name);
+                ASSERT_NE(slot, nullptr) << table->GetName() << " " << name;
+                const FloatPoint offset = slot->wayPoints.empty()
+                                              ? FloatPoint{slot->x, slot->y}
+                                              : FloatPoint{slot->wayPoints.front().x, slot->wayPoints.front().y};
+                const FloatPoint end{table->GetPosition().x + offset.x, table->GetPosition().y + offset.y};
+                EXPECT_TRUE(paths.FindPath(start, end)) << "episode " << episode << " " << table->GetName() << " "
+                                                        << name << " at " << end.x << "," << end.y;
+            }
+        }
+        EXPECT_GT(tables, 1) << "episode " << episode;
+    }
+}
+
+// The episode's upgrades as the player bought them: the level shows what was bought, hides the
+// rest (and the wishes of hidden items), and rounds the cafe's rating to stars. The first episode's
+// ratings: location 4, table3 3, table4 4, plants 2 + 3; the rounded maximum 15 makes a star of 3.
+TEST_F(RunningLevelTest, TheBoughtUpgradesFurnishTheLevel) {
+    struct Case {
+        std::uint8_t location, table3, table4, plants;
+        std::int32_t stars;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0}, // 0 points
+        {1, 1, 0, 0, 2}, // 7 points: 2.33
+        {0, 1, 0, 1, 2}, // 5 points: 1.67
+        {1, 1, 1, 2, 5}, // 16 points: 5.33, capped
+    };
+    gUpgradeLists[0].Load("DATA\\MAPS\\episode0.upd");
+    std::size_t withoutTables = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "location " << int{c.location} << " table3 " << int{c.table3} << " table4 "
+                                        << int{c.table4} << " plants " << int{c.plants});
+        Player().SetUpgradeLevel(0, 0, c.location);
+        Player().SetUpgradeLevel(0, 1, c.table3);
+        Player().SetUpgradeLevel(0, 2, c.table4);
+        Player().SetUpgradeLevel(0, 3, c.plants);
+        mGame.reset();
+        ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+        EXPECT_EQ(mGame->GetRatingStars(), c.stars);
+        const auto shown = [this](const char* name) {
+            const cSceneObject* object = mGame->GetScene()->FindObject(name);
+            return object != nullptr && !object->HasFlag(cSceneObject::kHidden);
+        };
+        EXPECT_EQ(shown("teapot_stand"), c.location != 0);
+        EXPECT_EQ(shown("bookshelf"), c.location != 0);
+        EXPECT_EQ(shown("table3"), c.table3 != 0);
+        EXPECT_EQ(shown("table4"), c.table4 != 0);
+        EXPECT_EQ(shown("plant_left"), c.plants != 0);
+        EXPECT_TRUE(shown("table1"));
+        // A hidden item's wish is not in the level's actions.
+        EXPECT_EQ(mGame->FindActionByName("book") != nullptr, c.location != 0);
+        const std::size_t tables = std::size_t{c.table3} + c.table4;
+        if (&c == cases)
+            withoutTables = mGame->GetSeatItems().size();
+        else
+            EXPECT_EQ(mGame->GetSeatItems().size(), withoutTables + tables);
+    }
+    gUpgradeLists[0].Clear();
 }
 
 } // namespace

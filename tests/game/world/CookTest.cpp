@@ -16,10 +16,10 @@ protected:
                                                "[action0]\n[action1]\n[plate]\ndx=3\ndy=-4\n");
         mData->GetCookProto()->Load(cGameData::kCookFile, 0.0f, 0.0f);
         gRandomSeed = 7;
-        gCookStockTargets.fill(0);
+        gFoodPlan.fill(0);
         mLevel.cook = &mCook;
     }
-    ~CookTest() override { gCookStockTargets.fill(0); }
+    ~CookTest() override { gFoodPlan.fill(0); }
 
     // Runs the cook for the ticks and lists (tick, food) for every dish it finishes.
     std::vector<std::pair<std::int32_t, std::int32_t>> Run(std::int32_t ticks) {
@@ -43,14 +43,14 @@ TEST_F(CookTest, FillsTheStockFewestFirstOneDishPer750TicksWithAnIdleTickBetween
     EXPECT_EQ(mCook.GetSelectLevel(), 16);
     EXPECT_TRUE(mCook.HasFlag(cObject::kCanSelect));
     EXPECT_EQ(mCook.GetProduct(), 4);
-    gCookStockTargets = {2, 0, 1, 0, 0, 0};
+    gFoodPlan = {2, 0, 1, 0, 0, 0};
     EXPECT_EQ(Run(3000), (std::vector<std::pair<std::int32_t, std::int32_t>>{{751, 0}, {1502, 2}, {2253, 0}}));
     EXPECT_FALSE(mCook.HasWork());
     EXPECT_NE(mCook.GetCookState(), cCook::kCooking);
 }
 
 TEST_F(CookTest, RequestsOfStockedFoodsComeFirstAndTheOthersAfterTheStock) {
-    gCookStockTargets = {2, 0, 0, 0, 0, 0};
+    gFoodPlan = {2, 0, 0, 0, 0, 0};
     cObject& tableA = Make<cObject>(cObject::kTypeTable, "", "a");
     cObject& tableB = Make<cObject>(cObject::kTypeTable, "", "b");
     mCook.AddRequest(&tableA, 3);
@@ -72,7 +72,7 @@ TEST_F(CookTest, RequestsOfStockedFoodsComeFirstAndTheOthersAfterTheStock) {
 }
 
 TEST_F(CookTest, AvailabilityShowsProgressThenFreeDishes) {
-    gCookStockTargets = {1, 0, 0, 0, 0, 0};
+    gFoodPlan = {1, 0, 0, 0, 0, 0};
     mCook.Update();
     ASSERT_EQ(mCook.GetCookState(), cCook::kCooking);
     mCook.Update();
@@ -109,7 +109,7 @@ TEST_F(CookTest, FoodsOutsideTheMenuAndEmptyCountsChangeNothing) {
 }
 
 TEST_F(CookTest, NobodyCooksOutsideALevelOrBeforeTheStartDialog) {
-    gCookStockTargets = {1, 0, 0, 0, 0, 0};
+    gFoodPlan = {1, 0, 0, 0, 0, 0};
     mLevel.startDialogPending = true;
     EXPECT_FALSE(mCook.HasWork());
     mLevel.startDialogPending = false;
@@ -120,7 +120,7 @@ TEST_F(CookTest, NobodyCooksOutsideALevelOrBeforeTheStartDialog) {
 
 TEST_F(CookTest, ADeadTablesRequestsGo) {
     cObject& table = Make<cObject>(cObject::kTypeTable, "", "a");
-    gCookStockTargets = {0, 1, 0, 0, 0, 0};
+    gFoodPlan = {0, 1, 0, 0, 0, 0};
     mCook.AddRequest(&table, 1);
     Run(10);
     ASSERT_EQ(mCook.GetCurrentRequester(), &table);
@@ -144,7 +144,7 @@ TEST_F(CookTest, IdlingTheCookSitsDownRestsAndGetsUpAgain) {
     // Work gets it up from its rest.
     while (mCook.GetCookState() != cCook::kResting)
         mCook.Update();
-    gCookStockTargets = {1, 0, 0, 0, 0, 0};
+    gFoodPlan = {1, 0, 0, 0, 0, 0};
     while (mCook.GetCookState() == cCook::kResting)
         mCook.Update();
     EXPECT_EQ(mCook.GetCookState(), cCook::kGettingUp);

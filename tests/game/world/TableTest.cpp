@@ -123,7 +123,7 @@ TEST_F(TableTest, AServedOrderWaitsForTheCookAndThenAsksForTheDishToBeBrought) {
     const std::int32_t bonus = table.GetBonusTimer();
     table.Update();
     EXPECT_EQ(table.GetWish()->name, "order") << "the dish is not done yet";
-    gCookStockTargets.fill(0);
+    gFoodPlan.fill(0);
     cook.StartCooking();
     for (int i = 0; i < 750; ++i)
         cook.ProduceStep();

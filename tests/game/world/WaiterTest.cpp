@@ -22,7 +22,7 @@ protected:
         mScene.GetWalkGrid().Init(600, 600, 10, 10, 0.0f, 0.0f);
         mScene.GetPathFinder().Init(&mScene.GetWalkGrid(), 100);
         gRandomSeed = 11;
-        gCookStockTargets.fill(0);
+        gFoodPlan.fill(0);
 
         mTable.SetPosition({300.0f, 300.0f});
         mScene.Update();
@@ -37,7 +37,7 @@ protected:
         mTable.OccupySlot(0, &mGuest);
         mTable.AddChild(&mGuest);
     }
-    ~WaiterTest() override { gCookStockTargets.fill(0); }
+    ~WaiterTest() override { gFoodPlan.fill(0); }
 
     // The kinds, made before the objects that bind them.
     bool AddKinds() {
@@ -234,7 +234,7 @@ TEST_F(WaiterTest, AbortingADishRunWithdrawsTheRequestEmptiesTheHandAndStops) {
     mTable.StartOrder(&food);
     mTable.OnMiniGameResult(3, 1, 3, 0);
     mCook.AddRequest(&mTable, 1);
-    gCookStockTargets = {0, 1, 0, 0, 0, 0};
+    gFoodPlan = {0, 1, 0, 0, 0, 0};
     mCook.StartCooking();
     while (mCook.ProduceStep()) {
     }

@@ -49,7 +49,7 @@ protected:
     ~WorldSaveStreamTest() override { mOther.DestroyAllObjects(); }
 
     std::vector<cObject*> BuildCafe() {
-        gCookStockTargets = {2, 0, 1, 0, 0, 0};
+        gFoodPlan = {2, 0, 1, 0, 0, 0};
         cTable& table = Make<cTable>(cObject::kTypeTable, "table", "table1");
         mScene.Update();
         cObject& guest = Make<FakeGuest>(cObject::kTypeBase, "", "guest");
@@ -154,17 +154,17 @@ TEST_F(WorldSaveStreamTest, EveryObjectKindRoundTripsFieldForField) {
 
 TEST_F(WorldSaveStreamTest, EveryCutOfTheStreamFailsCleanlyAndLeavesTheSceneEmpty) {
     const std::vector<std::uint8_t> saved = Save(BuildCafe());
-    const std::array<std::uint8_t, 6> targets = gCookStockTargets;
+    const std::array<std::uint8_t, 6> targets = gFoodPlan;
     for (std::size_t size = 0; size < saved.size(); size += 7) {
-        gCookStockTargets.fill(9);
-        const std::array<std::uint8_t, 6> before = gCookStockTargets;
+        gFoodPlan.fill(9);
+        const std::array<std::uint8_t, 6> before = gFoodPlan;
         cSaveReader reader(std::span<const std::uint8_t>(saved).first(size));
         ASSERT_FALSE(ReadWorldObjects(reader, mOther)) << size;
         mOther.PurgeDeadObjects();
         EXPECT_TRUE(mOther.GetLayer(cScene::kObjectLayer).empty()) << size;
-        EXPECT_EQ(gCookStockTargets, before) << size;
+        EXPECT_EQ(gFoodPlan, before) << size;
     }
-    gCookStockTargets = targets;
+    gFoodPlan = targets;
 }
 
 // Changes one part of a saved stream and expects the load to refuse it.

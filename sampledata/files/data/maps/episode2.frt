@@ -1,3 +1,4 @@
+; The box is the whole picture, so that the mirrored plant turns about its own middle.
 [plant_left]
 name=data\images\cafe\episode2\plant.tga
 frames=1
@@ -5,6 +6,10 @@ x=40
 y=1050
 sprx=-40
 spry=-160
+bbx=-40
+bby=-160
+bbxs=80
+bbys=160
 
 [plant_right]
 name=data\images\cafe\episode2\plant.tga
@@ -13,4 +18,8 @@ x=1360
 y=1050
 sprx=-40
 spry=-160
+bbx=-40
+bby=-160
+bbxs=80
+bbys=160
 flip_x=1

@@ -1,0 +1,15 @@
+#include "game/minigames/GameGraphicsScope.h"
+
+#include "game/level/GameHelpers.h"
+
+namespace Orvel {
+
+GameGraphicsScope::GameGraphicsScope(Graphics& g) : mPrevious(gGameGraphics) {
+    gGameGraphics = &g;
+}
+
+GameGraphicsScope::~GameGraphicsScope() {
+    gGameGraphics = mPrevious;
+}
+
+} // namespace Orvel

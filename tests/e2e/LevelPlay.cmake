@@ -1,0 +1,12 @@
+# A first-time player plays the first level from the game's own front end: the name, Play, the
+# level start dialog with its tutorial (Next, the kitchen plan, "Open the cafe"), the running level
+# played through its tutorial steps, wishes and minigames to the result dialog, then "Yes" on to
+# the map. The profile written holds the level's grade, score and money. Headless, without sound;
+# user folders in the build tree.
+add_test(NAME e2e_level_play_headless
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/level_play_home
+                 -DSHOTS=${CMAKE_BINARY_DIR}/e2e/level_play
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLevelPlay.cmake)
+set_tests_properties(e2e_level_play_headless PROPERTIES TIMEOUT 500 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

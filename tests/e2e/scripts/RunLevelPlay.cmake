@@ -1,0 +1,42 @@
+# Plays the first level headless from the first start to the map and checks the profile it leaves.
+# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+fresh_game_home()
+
+# The first food of the kitchen plan sits at (660, 425): four portions of the budget of four.
+set(steps
+    "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter" "nodialog 103"
+    "click btnStart" "screen 2" "dialog 117" "shot ${SHOTS}/start.png" "tutnext" "frames 20"
+    "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425"
+    "frames 10" "click btnStart" "nodialog 117"
+    "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
+    "click btnYes" "screen 4" "shot ${SHOTS}/map.png" "quit")
+run_game(level 450 ${steps})
+require_shots(start middle result map)
+
+# profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
+read_profile(profile)
+function(field out offset bytes)
+  math(EXPR at "48 + ${offset}")
+  read_le("${profile_path}" ${at} ${bytes} value)
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+field(level 56 4)
+field(total 68 4)
+field(money 72 4)
+field(grade 332 1)
+field(score 372 4)
+field(firstPlay 584 1)
+message(STATUS "level 1-1: grade ${grade}, score ${score}, money ${money}, total ${total}, next level ${level}")
+# A won level: its grade (the goal grade + 1) and score are stored, the score became money, and the
+# player moved on to the second level.
+if(grade LESS 2 OR grade GREATER 4)
+  message(FATAL_ERROR "profile.dat: level grade ${grade}, not a won level's 2 to 4")
+endif()
+if(score LESS 300 OR NOT total EQUAL score OR NOT money EQUAL score)
+  message(FATAL_ERROR "profile.dat: level score ${score} (goal 300), total ${total}, money ${money}")
+endif()
+if(NOT level EQUAL 1 OR NOT firstPlay EQUAL 0)
+  message(FATAL_ERROR "profile.dat: current level ${level}, first-play flag ${firstPlay}")
+endif()

@@ -1,0 +1,142 @@
+// The kitchen of each episode's cafe, 520 x 340, placed with its middle on the kitchen's scene
+// position (340, 250): counters along the back wall and two in front, with the gap in the
+// middle left empty. The cook and the stove (the cook's own picture, x 192..332 and up to y 98
+// here) are drawn there, and the waiter stands in the gap in front of them (x 220..300, feet at
+// y 240) when picking up: the kitchen is drawn over both, so nothing of it may reach that gap.
+#include "Catalog.h"
+#include "Shapes.h"
+#include "Things.h"
+
+#include <array>
+#include <string>
+
+namespace Artmaker {
+
+namespace {
+
+const Paint kP{2.5, 0.14, 0.12, 0.35};
+const Paint kThin{2, 0.1, 0.1, 0.25};
+
+constexpr int kKitchenW = 520;
+constexpr int kKitchenH = 250;
+constexpr double kBackFoot = 112;
+constexpr double kFrontFoot = 236;
+
+struct KitchenStyle {
+    const char* folder;
+    const char* what;
+    Rgb face;   // the cupboard fronts
+    Rgb top;    // the worktops
+    Rgb fridge; // the fridge and the coffee machine
+};
+
+const std::array<KitchenStyle, 4> kKitchens{{
+    {"episode0", "seaside", Palette::Sky, Palette::White.Darker(0.04), Palette::Cream},
+    {"episode1", "city", Palette::Mint.Darker(0.1), Palette::Grey.Lighter(0.45), Palette::Cherry.Lighter(0.1)},
+    {"episode2", "garden", Palette::Leaf.Lighter(0.25), Palette::Butter.Lighter(0.15), Palette::Mint.Lighter(0.3)},
+    {"episode3", "evening", Palette::Plum, Palette::Coffee.Lighter(0.35), Palette::Gold.Lighter(0.2)},
+}};
+
+// A counter seen from the front and a little above: a worktop, then the cupboard front down to
+// its foot line, with doors and knobs.
+void Counter(Svg& svg, const KitchenStyle& k, double x, double w, double foot, double height, int doors) {
+    constexpr double worktop = 22;
+    const double faceTop = foot - height;
+    svg.FloorShadow(x + w / 2 + 6, foot, w / 2 + 6, 8);
+    svg.Shape(Geom::Rect(x, faceTop, w, height, 5), k.face, kP);
+    const double doorW = (w - 12) / doors;
+    for (int i = 0; i < doors; ++i) {
+        const double dx = x + 6 + i * doorW;
+        svg.Stroke(Geom::Rect(dx + 3, faceTop + 10, doorW - 6, height - 16, 4), k.face.Darker(0.18), 2, 0.8);
+        svg.Shape(Geom::Circle(dx + (i % 2 == 0 ? doorW - 12 : 12), faceTop + 22, 3.2), Palette::Gold, kThin);
+    }
+    svg.Shape(Geom::Rect(x - 6, faceTop - worktop, w + 12, worktop + 6, 6), k.top, kP);
+}
+
+void Fridge(Svg& svg, const KitchenStyle& k) {
+    svg.FloorShadow(52, kBackFoot, 36, 7);
+    svg.Shape(Geom::Rect(16, 6, 66, kBackFoot - 6, 10), k.fridge, kP);
+    svg.Line(20, 44, 78, 44, k.fridge.Darker(0.25), 2.5);
+    svg.Line(72, 16, 72, 36, Palette::Grey.Darker(0.1), 4);
+    svg.Line(72, 54, 72, 80, Palette::Grey.Darker(0.1), 4);
+    // Notes and a magnet on the door.
+    svg.Shape(Geom::Rect(28, 56, 18, 20, 2), Palette::Butter.Lighter(0.3), Paint{1.5, 0, 0, 0});
+    svg.Line(31, 63, 43, 63, Palette::Ink.Lighter(0.4), 1.2);
+    svg.Line(31, 68, 40, 68, Palette::Ink.Lighter(0.4), 1.2);
+    svg.Shape(Geom::Circle(37, 56, 3), Palette::Cherry, Paint{1.2, 0, 0, 0});
+    svg.Heart(32, 24, 14, Palette::Pink, kThin);
+}
+
+void Sink(Svg& svg, const KitchenStyle& k) {
+    Counter(svg, k, 92, 86, kBackFoot, 42, 2);
+    svg.Shape(Geom::Rect(104, 50, 50, 12, 5), Palette::Grey.Lighter(0.3), Paint{2, 0, 0, 0});
+    svg.Flat(Geom::Rect(108, 53, 42, 6, 3), Palette::Sky.Lighter(0.3));
+    svg.Stroke(Geom::Path("M146 50V36Q146 28 138 28H132", 0, 0, 0, 0), Palette::Grey.Darker(0.15), 4);
+    // A drying rack with two plates.
+    for (int i = 0; i < 2; ++i)
+        svg.Shape(Geom::Ellipse(166 - i * 6, 40 + i * 2, 5, 13), Palette::White, kThin);
+}
+
+void CoffeeMachine(Svg& svg, const KitchenStyle& k) {
+    Counter(svg, k, 346, 160, kBackFoot, 42, 3);
+    const Rgb body = k.fridge.Darker(0.08);
+    svg.Shape(Geom::Rect(364, 4, 62, 52, 8), body, kP);
+    svg.Shape(Geom::Rect(370, 12, 50, 12, 4), Palette::Ink.Lighter(0.25), kThin);
+    svg.Flat(Geom::Circle(380, 18, 2.5), Palette::Mint.Lighter(0.3));
+    svg.Flat(Geom::Circle(390, 18, 2.5), Palette::Cherry.Lighter(0.3));
+    svg.Shape(Geom::Rect(384, 28, 22, 8, 2), Palette::Grey.Darker(0.2), kThin);
+    Cup(svg, 395, 48, 18, Palette::White);
+    svg.Stroke(Geom::Path("M392 34q-3 -6 1 -10", 0, 0, 0, 0), Palette::White, 2, 0.7);
+    // A glass dome over a cake, and a jar of cookies.
+    svg.Shape(Geom::Ellipse(470, 56, 26, 5), Palette::White.Darker(0.05), kThin);
+    DrawThing(svg, "fruit_tart", 470, 40, 34);
+    svg.Flat(Geom::Path("M446 55V36A24 26 0 0 1 494 36V55Z", 446, 10, 48, 45), Palette::Sky.Lighter(0.6), 0.35);
+    svg.Stroke(Geom::Path("M446 55V36A24 26 0 0 1 494 36V55", 0, 0, 0, 0), Palette::Sky.Darker(0.2), 2, 0.8);
+    svg.Flat(Geom::Path("M454 40Q456 22 470 16", 0, 0, 0, 0), Palette::White, 0.7);
+    svg.Shape(Geom::Circle(470, 9, 3), Palette::Sky.Lighter(0.4), kThin);
+}
+
+void PrepCounter(Svg& svg, const KitchenStyle& k) {
+    Counter(svg, k, 14, 164, kFrontFoot, 62, 3);
+    svg.Shape(Geom::Rect(34, 156, 70, 16, 5), Palette::Latte.Lighter(0.1), kThin);
+    DrawThing(svg, "croissant", 62, 156, 34);
+    svg.Shape(Geom::Path("M118 170Q118 150 142 150Q166 150 166 170Z", 118, 150, 48, 20), Palette::Cream, kThin);
+    svg.Shape(Geom::Circle(134, 150, 8), Palette::Cherry, kThin);
+    svg.Shape(Geom::Circle(148, 148, 8), Palette::Butter, kThin);
+    svg.Shape(Geom::Circle(141, 140, 7), Palette::Leaf.Lighter(0.1), kThin);
+}
+
+// The pass: plates wait here, and a bell calls the waiter.
+void PassCounter(Svg& svg, const KitchenStyle& k) {
+    Counter(svg, k, 346, 160, kFrontFoot, 62, 3);
+    for (int i = 0; i < 4; ++i)
+        svg.Shape(Geom::Ellipse(380, 168 - i * 5, 22, 6), Palette::White, kThin);
+    svg.Shape(Geom::Rect(424, 166, 28, 6, 2), Palette::Coffee.Lighter(0.2), kThin);
+    svg.Shape(Geom::Path("M426 166Q426 148 438 148Q450 148 450 166Z", 426, 148, 24, 18), Palette::Gold, kP);
+    svg.Shape(Geom::Circle(438, 146, 3), Palette::Gold.Darker(0.1), kThin);
+    svg.Sparkle(458, 140, 7, Palette::Butter);
+    svg.Shape(Geom::Rect(470, 146, 26, 22, 4), Palette::Cream, kThin);
+    svg.Heart(483, 157, 12, Palette::Cherry, kThin);
+}
+
+void Kitchen(Svg& svg, const KitchenStyle& k) {
+    Fridge(svg, k);
+    Sink(svg, k);
+    CoffeeMachine(svg, k);
+    PrepCounter(svg, k);
+    PassCounter(svg, k);
+}
+
+} // namespace
+
+void AddCafeKitchens(Catalog& catalog) {
+    for (const KitchenStyle& k : kKitchens) {
+        catalog.Add(std::string("data/images/cafe/") + k.folder + "/kitchen.tga",
+                    std::string(k.what) +
+                        " cafe kitchen: a fridge, a sink and a coffee counter along the wall, a prep counter and the "
+                        "pass in front, the middle left free for the cook's stove and the waiter",
+                    kKitchenW, kKitchenH, [&k](Svg& svg) { Kitchen(svg, k); });
+    }
+}
+
+} // namespace Artmaker
