@@ -40,6 +40,7 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/FontMaker.h"
 #include "engine/fonts/ImageFont.h"
+#include "engine/fonts/ImageFontCache.h"
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
@@ -121,32 +122,23 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
     return options;
 }
 
-// The image font of this program, made from a system face into the data folder once.
-std::string MakeImageFont() {
-    const std::filesystem::path folder = std::filesystem::path(AppDataFolderPath()) / "fonts";
-    const std::filesystem::path descriptor = folder / "general.txt";
-    if (std::filesystem::exists(descriptor) && std::filesystem::exists(folder / "general.png"))
-        return descriptor.string();
+// The title's image font, made from a system face into the data folder once.
+std::unique_ptr<ImageFontCache> TitleFontCache(FontHost& host) {
     FontMaker::Options options;
     options.pointSize = 16;
     options.bold = true;
     options.effect = FontMaker::Effect::Outline;
-    std::string error;
-    if (!FontMaker::MakeFiles(options, folder / "general", error)) {
-        std::fprintf(stderr, "orvel: cannot make the image font: %s\n", error.c_str());
-        return {};
-    }
-    return descriptor.string();
+    return std::make_unique<ImageFontCache>(host, options,
+                                            std::filesystem::path(AppDataFolderPath()) / "fonts" / "general");
 }
 
 // The one screen: a frame with a title in the image font, lines in a system font and a
 // bar that runs along the bottom, one step per update.
 class FrontScreen final : public Widget {
 public:
-    FrontScreen(FontHost& host, const std::string& descriptor) : mSystemFont("DejaVu Sans", 12, false, false, false) {
-        if (!descriptor.empty())
-            mImageFont = std::make_unique<ImageFont>(&host, descriptor);
-    }
+    // The title font is the application's (kept by its font cache).
+    explicit FrontScreen(ImageFont* titleFont)
+        : mImageFont(titleFont), mSystemFont("DejaVu Sans", 12, false, false, false) {}
 
     bool mPaused = false;
     std::int32_t mStep = 0;
@@ -175,7 +167,7 @@ public:
         g.FillRect(40, 150, width - 80, 120);
 
         if (mImageFont && mImageFont->IsLoaded()) {
-            g.SetFont(mImageFont.get());
+            g.SetFont(mImageFont);
             g.SetColor(Color(255, 255, 255, 255));
             g.WriteString(u"Orvel", 0, 110, width, 0);
         }
@@ -197,7 +189,7 @@ public:
     }
 
 private:
-    std::unique_ptr<ImageFont> mImageFont;
+    ImageFont* mImageFont;
     SysFont mSystemFont;
 };
 
@@ -238,7 +230,13 @@ public:
         if (mShowcaseWanted) {
             ShowDisplayScene();
         } else {
-            mScreen = std::make_unique<FrontScreen>(*this, MakeImageFont());
+            mTitleFont = TitleFontCache(*this);
+            if (std::string error; !mTitleFont->Load(error)) {
+                std::fprintf(stderr, "orvel: %s\n", error.c_str());
+                RestoreDisplayAndExit(kFatalErrorExitCode);
+                return;
+            }
+            mScreen = std::make_unique<FrontScreen>(mTitleFont->GetFont());
             mScreen->SetBounds(0, 0, mWidth, mHeight);
             GetWidgetManager().AddChild(mScreen.get());
             GetWidgetManager().SetKeyboardFocus(mScreen.get());
@@ -392,6 +390,7 @@ private:
     bool mShowcaseWanted;
     bool mDirect3DAsked;
     std::int32_t mClickId = -1;
+    std::unique_ptr<ImageFontCache> mTitleFont; // before the screen that draws with it
     std::unique_ptr<FrontScreen> mScreen;
     std::unique_ptr<ButtonWidget> mButton;
     std::unique_ptr<ButtonWidget> mDialogButton;

@@ -41,12 +41,9 @@
 #include "game/minigames/CDialogPan.h"
 #include "game/minigames/CDialogShashlik.h"
 #include "game/minigames/CDialogTea.h"
+#include "game/minigames/MiniGameAutoPlayer.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
-#include "game/minigames/cBentoProto.h"
-#include "game/minigames/cBlenderProto.h"
-#include "game/minigames/cKaraokeProto.h"
-#include "game/minigames/cTeaProto.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ObjectServices.h"
@@ -57,7 +54,6 @@
 #include "platform/WindowMessage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -333,229 +329,27 @@ private:
         Post(Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, at);
         Post(Platform::WM_LBUTTONUP, 0, at);
     }
-    // Whether the next move is one of the two wrong ones a losing script makes.
-    bool WantMistake() const { return mOptions.script == "lose" && mMistakes < 2; }
-    // Clicks the point; a wrong click counts.
-    void Move(FloatPoint at, bool wrong) {
-        Click(at);
-        if (wrong)
-            ++mMistakes;
-    }
-
     void PlayStep() {
         if (mDialog == nullptr || mDialog->IsFinished() || mDialog->FadeAlpha() < 255)
             return;
-        if (auto* menu = dynamic_cast<CDialogMenu*>(mDialog))
-            PlayMenu(*menu);
-        else if (auto* money = dynamic_cast<CDialogMoney*>(mDialog))
-            PlayMoney(*money);
-        else if (auto* bento = dynamic_cast<CDialogBento*>(mDialog))
-            PlayBento(*bento);
-        else if (auto* blender = dynamic_cast<CDialogBlender*>(mDialog))
-            PlayBlender(*blender);
-        else if (auto* cookies = dynamic_cast<CDialogCookies*>(mDialog))
-            PlayCookies(*cookies);
-        else if (auto* tank = dynamic_cast<CDialogFishtank*>(mDialog))
-            PlayFishtank(*tank);
-        else if (auto* figure = dynamic_cast<CDialogOrigami*>(mDialog))
-            PlayFigure(*figure);
-        else if (auto* pan = dynamic_cast<CDialogPan*>(mDialog))
-            PlayPan(*pan);
-        else if (auto* skewer = dynamic_cast<CDialogShashlik*>(mDialog))
-            PlaySkewer(*skewer);
-        else if (auto* flowers = dynamic_cast<CDialogFlowers*>(mDialog))
-            PlayFlowers(*flowers);
-        else if (auto* icecream = dynamic_cast<CDialogIcecreem*>(mDialog))
-            PlayIcecream(*icecream);
-        else if (auto* karaoke = dynamic_cast<CDialogKaraoke*>(mDialog))
-            PlayKaraoke(*karaoke);
-        else if (auto* tea = dynamic_cast<CDialogTea*>(mDialog))
-            PlayTea(*tea);
-    }
-
-    // The food the customers like most ("win") or least ("lose"): pointed at, then pressed and released.
-    void PlayMenu(CDialogMenu& menu) {
-        std::int32_t chosen = 0;
-        std::int32_t best = 0;
-        for (std::int32_t food = 0; food < CDialogMenu::kFoods; ++food) {
-            std::int32_t liking = 0;
-            for (const auto& guest : mGuests)
-                liking += dynamic_cast<const cCustomerProto*>(guest->GetGuestKind())->GetFoodReaction(food);
-            const std::int32_t score = mOptions.script == "win" ? liking : -liking;
-            if (food == 0 || score > best) {
-                best = score;
-                chosen = food;
-            }
-        }
-        const cMenuItem& item = menu.GetItem(chosen);
-        if (mStep++ < 3) {
-            Post(Platform::WM_MOUSEMOVE, 0, {item.x, item.y + static_cast<float>(mStep) * 4.0f});
+        if (const auto* karaoke = dynamic_cast<const CDialogKaraoke*>(mDialog))
+            ReportWrongPick(*karaoke);
+        const std::optional<MiniGameAutoPlayer::Move> move = mPlayer.Next(*mDialog);
+        if (!move)
             return;
-        }
-        Click({item.x, item.y});
+        if (move->click)
+            Click(move->at);
+        else
+            Post(Platform::WM_MOUSEMOVE, 0, move->at);
     }
-    // Win: the hook under the lowest falling piece; lose: it stays away.
-    void PlayMoney(CDialogMoney& money) {
-        if (mOptions.script == "lose") {
-            Post(Platform::WM_MOUSEMOVE, 0, {80.0f, 80.0f});
-            return;
-        }
-        const cMoneyPiece* lowest = nullptr;
-        for (const cMoneyPiece& piece : money.GetPieces())
-            if (piece.state == 0 && piece.y > 300.0f && (lowest == nullptr || piece.y > lowest->y))
-                lowest = &piece;
-        if (lowest != nullptr)
-            Post(Platform::WM_MOUSEMOVE, 0, {lowest->x, lowest->y + 12.0f});
-    }
-    void PlayBento(CDialogBento& bento) {
-        if (bento.GetState() != CDialogBento::kPlaying)
-            return;
-        const auto* proto =
-            dynamic_cast<const cBentoProto*>(FindProto("mini_bento" + std::to_string(mOptions.variant)));
-        const std::int32_t shape = proto->fields[static_cast<std::size_t>(bento.GetFilled())].shape;
-        for (const bool wrong : {WantMistake(), false})
-            for (const auto& piece : bento.GetPieces())
-                if (piece->motion == cBentoPiece::kResting && (piece->item->shape == shape) != wrong) {
-                    Move(piece->position, wrong);
-                    return;
-                }
-    }
-    void PlayBlender(CDialogBlender& blender) {
-        for (const bool wrong : {WantMistake(), false})
-            for (const auto& piece : blender.GetPieces())
-                if (piece->motion == cBlenderPiece::kResting && (piece->fruit >= cBlenderProto::kFirstWrong) == wrong) {
-                    Move(piece->position, wrong);
-                    return;
-                }
-    }
-    void PlayCookies(CDialogCookies& cookies) {
-        if (cookies.IsWrongShown() || ++mStep % 2 == 0)
-            return;
-        for (const bool wrong : {WantMistake(), false})
-            for (std::int32_t shape = 0; shape < 5; ++shape) {
-                const bool wished =
-                    std::find(cookies.GetWish().begin(), cookies.GetWish().end(), shape) != cookies.GetWish().end();
-                const cCookieCutter& cutter = cookies.GetCutter(shape);
-                if (cutter.motion == cCookieCutter::kResting && wished != wrong) {
-                    Move(cutter.position, wrong);
-                    return;
-                }
-            }
-    }
-    void PlayFishtank(CDialogFishtank& tank) {
-        if (tank.GetSpots().empty() || ++mStep % 3 != 0)
-            return;
-        const std::int32_t wanted = tank.GetSpots().front().kind;
-        // A fish is clicked only where no other swims over it.
-        const auto onTop = [&tank](const cTankFish& fish) {
-            for (auto it = tank.GetFish().rbegin(); it != tank.GetFish().rend(); ++it)
-                if ((*it)->target == nullptr && (*it)->Contains(fish.x, fish.y))
-                    return it->get() == &fish;
-            return false;
-        };
-        for (const bool wrong : {WantMistake(), false})
-            for (const auto& fish : tank.GetFish())
-                if (fish->target == nullptr && (fish->kind == wanted) != wrong && onTop(*fish)) {
-                    Move({fish->x, fish->y}, wrong);
-                    return;
-                }
-    }
-
-    // Win: each glowing point in turn; lose: a click beside them spoils the first two steps.
-    void PlayFigure(CDialogOrigami& figure) {
-        if (figure.ArePressesLocked() || ++mStep % 3 != 0)
-            return;
-        if (WantMistake()) {
-            Move({static_cast<float>(figure.GetBack().mX + 20), static_cast<float>(figure.GetBack().mY + 20)}, true);
-            return;
-        }
-        for (const auto& point : figure.GetPoints())
-            if (point->state == cOrigamiPoint::kIdle) {
-                Move({static_cast<float>(point->x), static_cast<float>(point->y)}, false);
-                return;
-            }
-    }
-
-    // Win: the filling of the empty place; lose: two others first.
-    void PlayPan(CDialogPan& pan) {
-        if (pan.GetPhase() != CDialogPan::kChoosing || ++mStep % 3 != 0)
-            return;
-        const cPanFilling* wanted = pan.GetChosen()[static_cast<std::size_t>(pan.GetWantedIndex())];
-        const bool wrong = WantMistake();
-        for (const auto& item : pan.GetItems())
-            if ((item->filling == wanted) != wrong) {
-                Move(item->position, wrong);
-                return;
-            }
-    }
-    // Win: a bowl whose kind the order still needs; lose: beside the bowls twice first.
-    void PlaySkewer(CDialogShashlik& skewer) {
-        if (skewer.IsWrongShown() || ++mStep % 3 != 0)
-            return;
-        if (WantMistake()) {
-            const cShashlikItem& bowl = skewer.GetBowls().front();
-            Move({bowl.position.x, bowl.position.y - bowl.height}, true);
-            return;
-        }
-        for (const cShashlikItem& bowl : skewer.GetBowls())
-            if (skewer.NeededPlace(bowl.kind) > 0) {
-                Move(bowl.position, false);
-                return;
-            }
-    }
-    // Points at the wanted flower (or, losing, another) for a few steps, then clicks it.
-    void PlayFlowers(CDialogFlowers& flowers) {
-        const std::int32_t count = static_cast<std::int32_t>(flowers.GetFlowers().size());
-        const std::int32_t wanted = flowers.GetWanted();
-        const std::int32_t kind = mOptions.script == "win" ? wanted : (wanted + 1) % count;
-        const cFlower& flower = flowers.GetFlowers()[static_cast<std::size_t>(kind)];
-        const FloatPoint at{static_cast<float>(flower.x), static_cast<float>(flower.y)};
-        if (mStep++ < 3) {
-            Post(Platform::WM_MOUSEMOVE, 0, at);
-            return;
-        }
-        Click(at);
-    }
-    // Presses while the arrow lights the wished flavour (or, losing, another).
-    void PlayIcecream(CDialogIcecreem& icecream) {
-        const bool wished = icecream.GetCurrentFlavour() == icecream.GetTarget();
-        if (wished == (mOptions.script == "win"))
-            Click({512.0f, 700.0f});
-    }
-    // Points at the song's sector (losing, at two others first, picked) and picks it; the point
-    // is the sector's middle at the disc's angle now.
-    void PlayKaraoke(CDialogKaraoke& karaoke) {
-        // A wrong pick shows on the disc and the game goes on.
+    // A wrong karaoke pick shows on the disc and the game goes on.
+    void ReportWrongPick(const CDialogKaraoke& karaoke) {
         const std::int32_t picked = karaoke.GetPicked();
         if (picked != CDialogKaraoke::kNoSector && picked != karaoke.GetTarget() && picked != mReportedPick) {
             std::printf("wrong pick %d\n", picked);
             std::fflush(stdout);
             mReportedPick = picked;
         }
-        const auto* proto = dynamic_cast<const cKaraokeProto*>(FindProto("mini_karaoke"));
-        const std::int32_t sector = WantMistake() ? (karaoke.GetTarget() + 1 + mMistakes) % 4 : karaoke.GetTarget();
-        const float middle = static_cast<float>(sector) * 1.5707964f + 0.7853982f - karaoke.GetAngle();
-        const FloatPoint at{proto->x + proto->radius * 0.6f * std::cos(middle),
-                            proto->y + proto->radius * 0.6f * std::sin(middle)};
-        if (mStep++ % 4 != 3) {
-            Post(Platform::WM_MOUSEMOVE, 0, at);
-            return;
-        }
-        Move(at, sector != karaoke.GetTarget());
-    }
-    // Clicks the step's right variant; losing, clicks the empty table twice first.
-    void PlayTea(CDialogTea& tea) {
-        if (tea.GetState() != CDialogTea::kChoosing || tea.GetChosen() != nullptr)
-            return;
-        if (WantMistake()) {
-            Move({900.0f, 120.0f}, true);
-            return;
-        }
-        for (const auto& item : tea.GetItems())
-            if (item->state == TeaItem::kIdle && item->variant->index == tea.RightVariant()) {
-                Click({item->x, item->y});
-                return;
-            }
     }
 
     Options mOptions;
@@ -565,9 +359,8 @@ private:
     std::vector<std::unique_ptr<ShownGuest>> mGuests;
     PrintingHost mHost;
     CDialogMini* mDialog = nullptr; // the application's once shown
-    std::int32_t mMistakes = 0;
+    MiniGameAutoPlayer mPlayer{mOptions.script == "lose" ? 2 : 0};
     std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
-    std::int32_t mStep = 0;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;
 };

@@ -8,11 +8,7 @@
 
 namespace Orvel {
 
-namespace {
-
-constexpr std::int32_t kLastScene = 4;
-
-} // namespace
+namespace {} // namespace
 
 CSlide::CSlide(std::string_view layoutName) : CBaseMenu(layoutName) {
     LoadScene();
@@ -67,7 +63,7 @@ void CSlide::OnSceneEvent(std::int32_t code, AnimationWidget& widget, SceneObjec
 
 void CSlide::Leave() {
     const auto from = static_cast<std::int32_t>(ScreenSlot::Slide);
-    if (gSlideScene != kLastScene) {
+    if (gSlideScene != kClosingScene) {
         mLeftTo = static_cast<std::int32_t>(ScreenSlot::Map);
         if (gGameApp != nullptr)
             gGameApp->SwitchTo(mLeftTo, from);

@@ -18,6 +18,9 @@ class AnimationWidget;
 // lead to the map, the last scene to the main menu with the high scores.
 class CSlide : public CBaseMenu, public AnimationListener {
 public:
+    // The story scene after the last level; leaving it shows the high-score table.
+    static constexpr std::int32_t kClosingScene = 4;
+
     explicit CSlide(std::string_view layoutName);
     ~CSlide() override;
 

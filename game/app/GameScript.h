@@ -72,17 +72,19 @@ public:
     // Game updates per loop step: more while the level is played.
     std::int32_t UpdatesPerStep() const;
 
+    // The object of the screen or dialog in front; null while that dialog still fades.
+    static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
+    // Posts the mouse messages of a move to a logical point and, if asked, a click there.
+    static void PostMouseAt(GameApp& app, IntPoint point, bool click);
+
 private:
     // True when the step was taken.
     bool Take(const Step& step, GameApp& app, Platform::Window& window);
-    // The object of the screen or dialog in front; null while that dialog still fades.
-    static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
     // Posts a mouse press at a logical point, moved to a second point and released there.
     static void PostDrag(GameApp& app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     static std::int32_t TopScreenSlot(GameApp& app);
     // Posts the mouse messages for a screen point; false when the argument is no "X,Y".
     static bool PostMouse(GameApp& app, std::string_view argument, bool click);
-    static void PostMouseAt(GameApp& app, IntPoint point, bool click);
     // One frame of the play step; true once it is over.
     bool Play(const Step& step, GameApp& app);
 

@@ -7,10 +7,11 @@
 #include "game/app/ScreenSlots.h"
 #include "game/app/cTutorial.h"
 #include "game/level/cGame.h"
-#include "game/minigames/CDialogMenu.h"
-#include "game/minigames/CDialogMoney.h"
+#include "game/minigames/CDialogMini.h"
+#include "game/minigames/MiniGameLauncher.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvel {
 
@@ -29,6 +30,13 @@ std::optional<IntPoint> ButtonCentre(GameApp& app, std::int32_t dialogId, std::s
 }
 
 } // namespace
+
+const CDialogMini* LevelAutoPlayer::OpenMinigame(const cGame& level) {
+    if (!level.IsMiniGameOpen())
+        return nullptr;
+    const auto* dialogs = dynamic_cast<const GameLevelDialogs*>(level.GetDialogs());
+    return dialogs != nullptr ? dialogs->Launcher().GetOpen() : nullptr;
+}
 
 // The middle of the Next button's part below the message frame, which is drawn over its top.
 std::optional<IntPoint> LevelAutoPlayer::TutorialNextButton() {
@@ -56,36 +64,39 @@ std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::Next(GameApp& app) {
         action = Action{*next, true};
     else if (const auto ok = ButtonCentre(app, kDialogTrophy, "btnOK"))
         action = Action{*ok, true};
-    else if (level->IsMiniGameOpen())
-        action = PlayMinigame(*level);
-    else
+    else if (level->IsMiniGameOpen()) {
+        if (const CDialogMini* game = OpenMinigame(*level))
+            action = PlayMinigame(*game);
+    } else
         action = ClickWish(*level);
     if (action && action->click)
         mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
     return action;
 }
 
-std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::PlayMinigame(const cGame& level) const {
-    const auto* dialogs = dynamic_cast<const GameLevelDialogs*>(level.GetDialogs());
-    const CDialogMini* game = dialogs != nullptr ? dialogs->Launcher().GetOpen() : nullptr;
-    if (game == nullptr || game->FadeAlpha() != 255 || game->IsFinished())
-        return std::nullopt;
-    if (const auto* menu = dynamic_cast<const CDialogMenu*>(game)) {
-        IntPoint food;
-        if (menu->FindReadyFoodPoint(food) || menu->FindCookingFoodPoint(food) || menu->FindMissingFoodPoint(food))
-            return Action{food, true};
-        return std::nullopt;
+std::int32_t LevelAutoPlayer::DrawMistakes() {
+    const std::uint32_t roll = mRandom() % 4;
+    return roll == 0 ? 2 : (roll == 1 ? 1 : 0);
+}
+
+std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::PlayMinigame(const CDialogMini& game) {
+    const bool over = game.IsFinished() || game.IsGameOver();
+    // A deleted game's address can come again for the next one: a game seen over and then
+    // running is a new one too.
+    if (&game != mGame || (mGameOver && !over)) {
+        mGame = &game;
+        const std::int32_t mistakes = DrawMistakes();
+        mGamePlayer = MiniGameAutoPlayer(mistakes);
+        ++mGamesMet;
+        mGamesWithMistakes += mistakes > 0 ? 1 : 0;
     }
-    if (const auto* money = dynamic_cast<const CDialogMoney*>(game)) {
-        const cMoneyPiece* lowest = nullptr;
-        for (const cMoneyPiece& piece : money->GetPieces()) {
-            if (piece.state == 0 && (lowest == nullptr || piece.y > lowest->y))
-                lowest = &piece;
-        }
-        if (lowest != nullptr)
-            return Action{{static_cast<std::int32_t>(lowest->x), static_cast<std::int32_t>(lowest->y) + 5}, false};
-    }
-    return std::nullopt;
+    mGameOver = over;
+    const std::optional<MiniGameAutoPlayer::Move> move = mGamePlayer.Next(game);
+    if (!move)
+        return std::nullopt;
+    return Action{
+        {static_cast<std::int32_t>(std::lround(move->at.x)), static_cast<std::int32_t>(std::lround(move->at.y))},
+        move->click};
 }
 
 std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::ClickWish(cGame& level) {

@@ -67,6 +67,8 @@ public:
     // The centre of a compartment.
     FloatPoint FieldCentre(std::size_t field) const;
 
+    const cBentoProto* GetProto() const { return mProto; }
+
 private:
     void SetupPieces();
     std::size_t FieldCount() const;

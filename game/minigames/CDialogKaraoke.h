@@ -38,6 +38,8 @@ public:
     std::int32_t GetPicked() const { return mPicked; }
     std::uint32_t GetTimer() const { return mTimer; }
 
+    const cKaraokeProto* GetProto() const { return mProto; }
+
 private:
     void Turn();
 

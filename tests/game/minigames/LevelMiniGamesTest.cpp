@@ -1,5 +1,6 @@
 #include "game/running/RunningLevelFixture.h"
 
+#include "game/app/LevelAutoPlayer.h"
 #include "game/minigames/CDialogFlowers.h"
 #include "game/minigames/CDialogIcecreem.h"
 #include "game/minigames/CDialogKaraoke.h"
@@ -10,9 +11,14 @@
 #include "game/minigames/MiniGameTypes.h"
 
 #include "game/level/cCustomer.h"
+#include "game/level/cLevelActions.h"
+#include "game/level/cLevelDialogs.h"
+#include "game/objects/DescriptionData.h"
 
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace Orvel::Test {
 namespace {
@@ -97,6 +103,34 @@ protected:
         }
     }
 
+    // Withdraws the game if it is still open, lets it close and deletes it.
+    void Close(CDialogMini* game) {
+        if (mLaunching.launcher->GetOpen() != nullptr)
+            mLaunching.launcher->Finish();
+        for (int i = 0; i < 400 && mLaunching.launcher->GetOpen() != nullptr; ++i)
+            game->Update();
+        delete game;
+    }
+    // Opens the game of the launch. The stand-in pictures keep the ice-cream arrow in one zone,
+    // so that game is dealt again until its wish lies there (or, for wrong moves, elsewhere).
+    CDialogMini* Deal(const cMinigameLaunch& launch, bool wishUnderArrow) {
+        for (std::int32_t seed = 1; seed < 50; ++seed) {
+            gRandomSeed = seed;
+            if (!mLaunching.launcher->Open(launch))
+                return nullptr;
+            CDialogMini* game = mLaunching.launcher->GetOpen();
+            auto* icecream = dynamic_cast<CDialogIcecreem*>(game);
+            if (icecream == nullptr)
+                return game;
+            for (int i = 0; i < 100 && icecream->FadeAlpha() < 255; ++i)
+                icecream->Update();
+            if ((icecream->GetCurrentFlavour() == icecream->GetTarget()) == wishUnderArrow)
+                return game;
+            Close(game);
+        }
+        return nullptr;
+    }
+
     LaunchingDialogs mLaunching;
     CDialogMini* mOpen = nullptr;
     std::int32_t mMenuFood = 0;
@@ -107,9 +141,13 @@ protected:
 
 TEST_F(LevelMiniGamesTest, TheFirstLevelOrdersFoodThroughTheMenuGame) {
     ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    // Only the menu and money games are played here: the wishes of the other games are not asked.
+    for (cAction& action : mGame->GetActions().All())
+        if (action.minigame != cAction::kNoMinigame && action.minigame != 0 && action.minigame != 5)
+            action.level = -1;
     Play(60000);
-    if (mOpen != nullptr)
-        mOpen->SetHost(nullptr);
+    // The launcher lets go of a game still open before the test deletes it.
+    mLaunching.launcher.reset();
     delete mOpen;
     mOpen = nullptr;
     EXPECT_GT(mLaunching.shownGames, 0);
@@ -213,6 +251,139 @@ TEST_F(LevelMiniGamesTest, WishesPlayedThroughTheLaunchersGamesReachTheCustomer)
         ASSERT_EQ(mLaunching.launcher->GetOpen(), nullptr) << "the game closed and reported";
         delete game;
         EXPECT_EQ(customer->GetReactionGrade(), expected) << wish;
+    }
+}
+
+// A scratch folder that links the sample data's files and adds the layout file the build
+// compiled; the working folder while it lives, with the layouts loaded.
+class DataWithLayouts {
+public:
+    DataWithLayouts() : mPrevious(std::filesystem::current_path()) {
+        namespace fs = std::filesystem;
+        mFolder = fs::temp_directory_path() / ("orvel-layouts-" + std::to_string(::getpid()));
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "data");
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPrevious / "data"))
+            fs::create_symlink(entry.path(), mFolder / "data" / entry.path().filename());
+        std::error_code error;
+        fs::copy_file(fs::path(ORVEL_BUILD_DATA_ROOT) / "data" / "data.dtm", mFolder / "data" / "data.dtm", error);
+        fs::current_path(mFolder);
+        mLoaded = !error && LoadDataDescription();
+    }
+    ~DataWithLayouts() {
+        FreeDescriptionData();
+        std::filesystem::current_path(mPrevious);
+        std::filesystem::remove_all(mFolder);
+    }
+    DataWithLayouts(const DataWithLayouts&) = delete;
+    DataWithLayouts& operator=(const DataWithLayouts&) = delete;
+    bool Loaded() const { return mLoaded; }
+
+private:
+    std::filesystem::path mPrevious;
+    std::filesystem::path mFolder;
+    bool mLoaded = false;
+};
+
+// The first seed whose first game the level's player plays with that many wrong moves.
+std::uint32_t SeedForMistakes(std::int32_t mistakes) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        LevelAutoPlayer probe(seed);
+        if (probe.DrawMistakes() == mistakes)
+            return seed;
+    }
+}
+
+// Every game a level opens, opened through the level's launcher for customers of the level and
+// played by the level's player through mouse input on the dialog, once with right moves only and
+// once with two wrong moves first: won, then lost. The karaoke cannot be lost (wrong picks show
+// and the song is still found); the money game is won by the money caught.
+TEST_F(LevelMiniGamesTest, TheLevelsPlayerWinsAndLosesEveryGameTheLauncherOpens) {
+    // The games' layouts, compiled from the sample data by the build, place their sprites: the
+    // level runs in a folder that shows the sample data beside the build's layout file.
+    const DataWithLayouts folder;
+    ASSERT_TRUE(folder.Loaded()) << "the build's layout file in " << ORVEL_BUILD_DATA_ROOT;
+    ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    std::vector<cCustomer*> customers;
+    for (std::int32_t tick = 0; tick < 40000 && customers.size() < 2; tick += 100) {
+        Play(100);
+        customers.clear();
+        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
+            if (auto* c = dynamic_cast<cCustomer*>(object.get()))
+                customers.push_back(c);
+    }
+    ASSERT_EQ(customers.size(), 2u) << "two customers came in";
+    ASSERT_EQ(mLaunching.launcher->GetOpen(), nullptr);
+    struct Case {
+        const char* name;
+        std::int32_t minigame;
+        const char* layout;
+        std::int32_t dialogId;
+        const char* proto;
+        bool losable;
+    };
+    const Case cases[] = {
+        {"menu", 0, "dlgMenu", 113, "", true},
+        {"tea", 1, "dlgTea", 111, "", true},
+        {"karaoke", 2, "dlgKaraoke", 110, "", false},
+        {"fishtank", 3, "dlgFishtank", 109, "", true},
+        {"origami", 4, "dlgOrigami", 112, "mini_origami0", true},
+        {"money", 5, "dlgMoney", 118, "", true},
+        {"flowers", 6, "dlgFlowers", 120, "", true},
+        {"carver", 7, "dlgOrigami", 112, "mini_carver0", true},
+        {"pelmen", 8, "dlgOrigami", 112, "mini_pelmen0", true},
+        {"blender", 9, "dlgBlender", 121, "", true},
+        {"pan", 10, "dlgPan", 122, "", true},
+        {"cookies", 11, "dlgCookies", 124, "", true},
+        {"icecream", 12, "dlgIcecreem", 125, "", true},
+        {"shashlik", 13, "dlgShashlik", 126, "", true},
+        {"bento", 14, "dlgBento", 131, "", true},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t mistakes : {0, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (mistakes == 0 ? " played right" : " played with wrong moves"));
+            cMinigameLaunch launch;
+            launch.minigame = c.minigame;
+            launch.layout = c.layout;
+            launch.dialogId = c.dialogId;
+            launch.proto = c.proto;
+            if (c.minigame == 0) {
+                launch.guestA = customers[0];
+                launch.guestB = customers[1];
+            } else if (c.minigame != 5) {
+                launch.customer = customers[0];
+            }
+            CDialogMini* game = Deal(launch, mistakes == 0);
+            ASSERT_NE(game, nullptr);
+            LevelAutoPlayer player(SeedForMistakes(mistakes));
+            const std::int32_t scoreBefore = mGame->GetScore();
+            std::int32_t result = -1;
+            for (std::int32_t tick = 0; tick < 30000 && mLaunching.launcher->GetOpen() != nullptr; ++tick) {
+                game->Update();
+                if (game->IsEvaluated())
+                    result = game->GetResult(0);
+                if (tick % 6 != 0)
+                    continue;
+                if (const auto action = player.PlayMinigame(*game)) {
+                    game->OnMouseMove(action->at.mX, action->at.mY);
+                    if (action->click) {
+                        game->OnMouseDownCode(action->at.mX, action->at.mY, 1);
+                        game->OnMouseUpCode(action->at.mX, action->at.mY, 1);
+                    }
+                }
+            }
+            const bool closed = mLaunching.launcher->GetOpen() == nullptr;
+            Close(game);
+            ASSERT_TRUE(closed) << "the game ended and closed";
+            EXPECT_EQ(player.GamesMet(), 1);
+            EXPECT_EQ(player.GamesWithMistakes(), mistakes > 0 ? 1 : 0);
+            if (c.minigame == 5) {
+                EXPECT_EQ(mGame->GetScore() > scoreBefore, mistakes == 0) << "money caught";
+                continue;
+            }
+            const bool won = mistakes == 0 || !c.losable;
+            EXPECT_EQ(result >= 3, won) << "result " << result;
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 #include "RunningLevelFixture.h"
 
 #include "game/level/cCustomer.h"
+#include "game/level/cLevelActions.h"
 #include "game/level/cTable.h"
 #include "game/level/cTask.h"
 #include "game/level/cWaiter.h"
 
 #include <map>
+#include <string>
 
 namespace Orvel::Test {
 namespace {
@@ -37,6 +39,13 @@ protected:
             if (mDialogs.opened.size() > mDialogsSeen) {
                 const std::string& dialog = mDialogs.opened.back();
                 mDialogsSeen = mDialogs.opened.size();
+                // Asked to close early at the expert goal, the player keeps the cafe open once and
+                // serves its guests to the end.
+                if (dialog == "levelup ask" && !mKeptOpen && mGame->GetClock() < mGame->GetTimeLimit()) {
+                    mKeptOpen = true;
+                    mGame->SetDialogPause(false);
+                    continue;
+                }
                 if (dialog.starts_with("levelup"))
                     return;
                 // The trophy dialog is read and closed.
@@ -64,6 +73,10 @@ protected:
         const cCustomer* partner = c.GetPartner();
         if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr &&
             c.GetTable() != nullptr && partner->GetTable() == c.GetTable())
+            return true;
+        // A partner waiting beside a thing while its leader there waits for a table.
+        if (c.GetState() == cCustomer::kWaitingAtPlace && partner != nullptr &&
+            partner->GetWish() == mGame->FindActionByName("table") && !partner->CanQueueService())
             return true;
         return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
                c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(c);
@@ -110,38 +123,90 @@ protected:
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
+    bool mKeptOpen = false;
     std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
     std::int32_t mWaiterSince = 0;
     std::map<cCustomer*, std::int32_t> mSince;
     std::map<cCustomer*, std::int32_t> mStates;
 };
 
-class EveryLevelTest : public LevelPlayTest, public testing::WithParamInterface<std::int32_t> {};
+// How often each minigame opened, by id.
+using MinigameCounts = std::map<std::int32_t, std::int32_t>;
 
-// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
-TEST_P(EveryLevelTest, IsPlayedThroughItsInput) {
-    const std::int32_t episode = GetParam() / 10;
-    const std::int32_t level = GetParam() % 10;
-    // With the room bought the whole cafe is in view, the door included.
-    Player().SetUpgradeLevel(episode, 0, 1);
-    ASSERT_TRUE(Build(episode, level)) << mGame->GetSetupError();
-    Play(60000, 3);
-    const cLevelStats& stats = mGame->GetStats();
-    std::int32_t served = 0;
-    for (std::int32_t n : stats.kinds)
-        served += n;
-    EXPECT_GT(mClicks, 0);
-    EXPECT_GT(served, 0);
-    EXPECT_GT(mGame->GetScore(), 0);
-    EXPECT_FALSE(mStuck);
-    EXPECT_TRUE(mGame->IsLevelOver());
-    ASSERT_FALSE(mDialogs.opened.empty());
-    EXPECT_TRUE(mDialogs.opened.back().starts_with("levelup")) << mDialogs.opened.back();
-    std::fprintf(stderr, "level %d-%d: %d clicks, %d served, score %d, grade %d, clock %u of %u\n", episode, level,
-                 mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(), mGame->GetTimeLimit());
+std::string DescribeCounts(const MinigameCounts& counts) {
+    std::string line;
+    for (const auto& [minigame, count] : counts)
+        line += " " + std::to_string(minigame) + ":" + std::to_string(count);
+    return line;
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleLevels, EveryLevelTest, testing::Range(0, 40));
+class EveryLevelTest : public LevelPlayTest {
+protected:
+    // A fresh player, level and watch for each level, so no level depends on the ones before it.
+    void Restart(std::int32_t episode) {
+        mGame.reset();
+        mDialogs = FakeLevelDialogs{};
+        mClicks = 0;
+        mDialogsSeen = 0;
+        mStuck = false;
+        mKeptOpen = false;
+        mWaiterStep = {-1, nullptr};
+        mWaiterSince = 0;
+        mSince.clear();
+        mStates.clear();
+        gProfiles.Clear();
+        ASSERT_TRUE(gProfiles.Create(u"Tester", 1, 1));
+        Player().mFirstPlay = 0;
+        Player().mTips = 0;
+        // With the room bought the whole cafe is in view, the door included.
+        Player().SetUpgradeLevel(episode, 0, 1);
+        gRandomSeed = 20261215;
+    }
+
+    // Plays one level to its end by clicking; adds the minigames it opened to `total`.
+    void PlayLevel(std::int32_t episode, std::int32_t level, MinigameCounts& total) {
+        SCOPED_TRACE("level " + std::to_string(episode) + "-" + std::to_string(level));
+        Restart(episode);
+        ASSERT_TRUE(Build(episode, level)) << mGame->GetSetupError();
+        Play(60000, 3);
+        const cLevelStats& stats = mGame->GetStats();
+        std::int32_t served = 0;
+        for (std::int32_t n : stats.kinds)
+            served += n;
+        EXPECT_GT(mClicks, 0);
+        EXPECT_GT(served, 0);
+        EXPECT_GT(mGame->GetScore(), 0);
+        EXPECT_FALSE(mStuck);
+        EXPECT_TRUE(mGame->IsLevelOver());
+        ASSERT_FALSE(mDialogs.opened.empty());
+        EXPECT_TRUE(mDialogs.opened.back().starts_with("levelup")) << mDialogs.opened.back();
+        MinigameCounts opened;
+        for (const cMinigameLaunch& launch : mDialogs.launches)
+            ++opened[launch.minigame];
+        for (const auto& [minigame, count] : opened)
+            total[minigame] += count;
+        std::fprintf(stderr,
+                     "level %d-%d: %d clicks, %d served, score %d, grade %d, ends at %u of %u ms; minigames%s\n",
+                     episode, level, mClicks, served, mGame->GetScore(), mGame->GetGoalGrade(), mGame->GetClock(),
+                     mGame->GetTimeLimit(), DescribeCounts(opened).c_str());
+    }
+};
+
+// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
+TEST_F(EveryLevelTest, IsPlayedThroughItsInput) {
+    MinigameCounts total;
+    for (std::int32_t episode = 0; episode < 4; ++episode)
+        for (std::int32_t level = 0; level < 10; ++level)
+            PlayLevel(episode, level, total);
+    std::fprintf(stderr, "minigames opened over the forty levels:%s\n", DescribeCounts(total).c_str());
+    // Every game the level can open is met somewhere in the four episodes.
+    const auto names = cLevelActions::MinigameNames();
+    for (std::int32_t minigame = 0; minigame < static_cast<std::int32_t>(names.size()); ++minigame) {
+        if (!cGame::DescribeMinigame(minigame).layout.empty()) {
+            EXPECT_GT(total[minigame], 0) << names[static_cast<std::size_t>(minigame)];
+        }
+    }
+}
 
 } // namespace
 } // namespace Orvel::Test

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The long check the test command does not run: the whole game, all forty levels, played headless
+# by the seeded whole-game player (tools/gameplayer) from the first start to the high-score table
+# after the closing scene, in a fresh per-user home. It prints per level the grade, score, money,
+# the minigames met, the resident memory and the CPU time per played minute, then the idle
+# program's CPU time, and fails when the player fails (a stuck character, a level that does not
+# end, an error box) or a sanitizer reports.
+#
+#   scripts/long-check.sh [BUILD_DIR] [SEED]
+#
+# BUILD_DIR defaults to build/release, configured as a Release build when it does not exist; an
+# existing sanitizer build (build/asan) may be named instead. Memory and CPU figures are meant
+# for a Release build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+seed=${2:-1}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_BUILD_FUZZ=OFF
+fi
+cmake --build "$build" -j "$(nproc)" --target gameplayer sample_data
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/run"
+export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The memory bound holds for a Release build; a sanitizer build keeps freed memory in quarantine.
+limits=()
+grep -q "^CMAKE_BUILD_TYPE:STRING=Release$" "$build/CMakeCache.txt" && limits=(--max-memory-growth 10)
+start=$(date +%s)
+status=0
+"$build/tools/gameplayer/gameplayer" --seed "$seed" --idle-frames 600 "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
+  status=$?
+echo "long check: exit $status after $(($(date +%s) - start)) s"
+exit "$status"

@@ -1,0 +1,332 @@
+#include "WholeGamePlayer.h"
+
+#include "engine/widgets/WidgetManager.h"
+#include "game/app/CBaseDialog.h"
+#include "game/app/CDialogStartLevel.h"
+#include "game/app/CShop.h"
+#include "game/app/CSlide.h"
+#include "game/app/DialogIds.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameScript.h"
+#include "game/app/Profiles.h"
+#include "game/app/ScreenSlots.h"
+#include "game/app/cUpgradeList.h"
+#include "game/app/cUpgradePlace.h"
+#include "game/app/sProfile.h"
+#include "game/level/SceneView.h"
+#include "game/level/cGame.h"
+#include "game/minigames/MiniGameAutoPlayer.h"
+#include "platform/PlatformServices.h"
+#include "platform/VirtualKey.h"
+#include "platform/WindowMessage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvel {
+
+namespace {
+
+// Frames in which nothing moves on before the run is called stuck (each frame runs many updates).
+constexpr std::int32_t kIdleFrameLimit = 3000;
+// A person does not click again within a few updates: the game sees each click first.
+constexpr std::int32_t kUpdatesBetweenClicks = 30;
+
+// The screen in front: the highest filled slot among those a person sees.
+std::int32_t FrontSlot(GameApp& app) {
+    const Widget* top = nullptr;
+    for (Widget* child : app.GetWidgetManager().mChildren)
+        for (std::int32_t slot = 0; slot < kScreenSlotCount; ++slot)
+            if (app.GetScreen(static_cast<ScreenSlot>(slot)) == child)
+                top = child;
+    for (std::int32_t slot = 0; slot < kScreenSlotCount; ++slot)
+        if (top != nullptr && app.GetScreen(static_cast<ScreenSlot>(slot)) == top)
+            return slot;
+    return -1;
+}
+
+// The open dialog among those the player answers, fully shown; null otherwise.
+const CBaseDialog* ShownDialog(GameApp& app, std::int32_t id) {
+    const auto* dialog = dynamic_cast<const CBaseDialog*>(app.FindDialog(id));
+    if (dialog == nullptr || dialog->Fader().IsRunning())
+        return nullptr;
+    return dialog;
+}
+
+} // namespace
+
+WholeGamePlayer::WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay)
+    : mRandom(seed), mName(std::move(name)), mLevelsToPlay(levelsToPlay), mLevelPlayer(seed) {}
+
+std::int32_t WholeGamePlayer::WonLevels() const {
+    return static_cast<std::int32_t>(
+        std::count_if(mLevels.begin(), mLevels.end(), [](const PlayedLevel& level) { return level.grade >= 2; }));
+}
+
+bool WholeGamePlayer::Fail(std::string why) {
+    if (mFailure.empty())
+        mFailure = std::move(why);
+    return false;
+}
+
+bool WholeGamePlayer::ClickObject(GameApp& app, const char* name) {
+    if (app.GetUpdateCount() < mNextClickUpdate)
+        return false;
+    const sObj* object = GameScript::FindOnTopScreen(app, name);
+    if (object == nullptr || !object->mVisible)
+        return false;
+    GameScript::PostMouseAt(
+        app, {static_cast<std::int32_t>(object->mCenter.x), static_cast<std::int32_t>(object->mCenter.y)}, true);
+    mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+    return true;
+}
+
+WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
+    if (!mFailure.empty())
+        return Status::Failed;
+    if (mAwaitStore && app.IsFaderIdle() && FrontSlot(app) != static_cast<std::int32_t>(ScreenSlot::Level))
+        StoreFinishedLevel();
+    if (mLevelsToPlay > 0 && WonLevels() >= mLevelsToPlay && !mAwaitStore)
+        return Status::Done;
+    const std::int32_t slot = FrontSlot(app);
+    // Where the game stands: a change of screen, dialog or level clock is progress.
+    std::string place = std::to_string(slot);
+    for (const std::int32_t id : {kDialogName, kDialogLoadLevel, kDialogLevelGoal, kDialogLevelUp, kDialogTrophy,
+                                  kDialogBuy, kDialogScores, kDialogLowRating})
+        if (app.FindDialog(id) != nullptr)
+            place += "/" + std::to_string(id);
+    if (const cGame* level = LevelAutoPlayer::FindLevel(app))
+        place += ":" + std::to_string(level->GetClock() / 1000);
+    if (place != mLastPlace) {
+        mLastPlace = place;
+        mIdleFrames = 0;
+    } else if (++mIdleFrames > kIdleFrameLimit) {
+        Fail("nothing moved on for " + std::to_string(kIdleFrameLimit) + " frames at " + place);
+        return Status::Failed;
+    }
+    if (!app.IsFaderIdle())
+        return Status::Running;
+    if (HandleDialogs(app))
+        return mFailure.empty() ? Status::Running : Status::Failed;
+    // A tutorial step with a Next button waits for it on every screen.
+    if (const auto next = LevelAutoPlayer::TutorialNextButton()) {
+        if (app.GetUpdateCount() >= mNextClickUpdate) {
+            GameScript::PostMouseAt(app, *next, true);
+            mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+        }
+        return Status::Running;
+    }
+    switch (static_cast<ScreenSlot>(slot)) {
+        case ScreenSlot::Loading:
+            (void)ClickObject(app, "btnClickHere");
+            break;
+        case ScreenSlot::MainMenu:
+            if (mHighScoreShown)
+                return Status::Done;
+            (void)ClickObject(app, "btnStart");
+            break;
+        case ScreenSlot::Map:
+            (void)ClickObject(app, "btnPlay");
+            break;
+        case ScreenSlot::Shop:
+            PlayShop(app);
+            break;
+        case ScreenSlot::Level:
+            if (cGame* level = LevelAutoPlayer::FindLevel(app))
+                PlayLevel(app, *level);
+            break;
+        case ScreenSlot::Slide:
+            if (app.GetScreen(ScreenSlot::Slide) != mSlide) {
+                mSlide = app.GetScreen(ScreenSlot::Slide);
+                mClosingSeen = mClosingSeen || gSlideScene == CSlide::kClosingScene;
+                mSkipSlide = mRandom() % 2 == 0;
+                ++(mSkipSlide ? mScenesSkipped : mScenesWatched);
+            }
+            if (mSkipSlide)
+                (void)ClickObject(app, "btnSkip");
+            break;
+        default:
+            break;
+    }
+    return mFailure.empty() ? Status::Running : Status::Failed;
+}
+
+// True while a dialog holds the player's attention.
+bool WholeGamePlayer::HandleDialogs(GameApp& app) {
+    if (app.FindDialog(kDialogName) != nullptr) {
+        if (!mNameTyped && ShownDialog(app, kDialogName) != nullptr) {
+            Platform::EventSource& events = app.Services().Events();
+            for (const char c : mName)
+                events.Post({Platform::WM_CHAR, static_cast<std::uint8_t>(c), 0});
+            events.Post({Platform::WM_KEYDOWN, Platform::VK_RETURN, 0});
+            events.Post({Platform::WM_CHAR, 13, 0});
+            events.Post({Platform::WM_KEYUP, Platform::VK_RETURN, 0});
+            mNameTyped = true;
+        }
+        return true;
+    }
+    if (app.FindDialog(kDialogScores) != nullptr) {
+        if (ShownDialog(app, kDialogScores) != nullptr && mClosingSeen && ClickObject(app, "btnOk"))
+            mHighScoreShown = true;
+        return true;
+    }
+    if (app.FindDialog(kDialogLowRating) != nullptr) {
+        if (ShownDialog(app, kDialogLowRating) != nullptr)
+            (void)ClickObject(app, "btnOk");
+        return true;
+    }
+    if (app.FindDialog(kDialogBuy) != nullptr) {
+        // Bought when the money allows, else the dialog only says why not.
+        if (ShownDialog(app, kDialogBuy) != nullptr) {
+            if (ClickObject(app, "btnOK")) {
+                ++mShopPurchases;
+                ++mUpgradesBought;
+            } else if (!ClickObject(app, "btnDone")) {
+                (void)ClickObject(app, "btnCancel");
+            }
+        }
+        return true;
+    }
+    if (app.FindDialog(kDialogLoadLevel) != nullptr)
+        return true;
+    // The level's start dialog may show before the level's screen comes to the front.
+    if (app.FindDialog(kDialogLevelGoal) != nullptr) {
+        PlanKitchen(app);
+        return true;
+    }
+    return false;
+}
+
+// Buys a seeded number (0 to 2) of affordable upgrades, one at a time through its label and the
+// buy dialog, then starts the level.
+void WholeGamePlayer::PlayShop(GameApp& app) {
+    auto* shop = dynamic_cast<CShop*>(app.GetScreen(ScreenSlot::Shop));
+    if (shop == nullptr || shop->Scene() == nullptr)
+        return;
+    if (shop != mShop) {
+        mShop = shop;
+        mShopPurchases = 0;
+        mShopWanted = static_cast<std::int32_t>(mRandom() % 3);
+        mShopDone = false;
+    }
+    if (app.GetUpdateCount() < mNextClickUpdate || shop->StarsFlying())
+        return;
+    if (!mShopDone && mShopPurchases < mShopWanted) {
+        std::vector<cUpgradePlace*> affordable;
+        for (cUpgradePlace& place : shop->List().Places()) {
+            const auto k = static_cast<std::int32_t>(place.mCurrentLevel) + 1;
+            if (!place.mIsLocation && !place.AllBought() && !place.NextNeedsSpace() && place.GetBuyStatus(k) == 0)
+                affordable.push_back(&place);
+        }
+        if (!affordable.empty()) {
+            cUpgradePlace* place = affordable[mRandom() % affordable.size()];
+            const FloatPoint at = gSceneView.WorldToScreen({place->mX, place->mY});
+            GameScript::PostMouseAt(
+                app, {static_cast<std::int32_t>(std::lround(at.x)), static_cast<std::int32_t>(std::lround(at.y))},
+                true);
+            mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+            // A label that does not open the dialog is not clicked again.
+            mShopWanted = std::min(mShopWanted, mShopPurchases + 1);
+            return;
+        }
+    }
+    mShopDone = true;
+    (void)ClickObject(app, "btnPlay");
+}
+
+// Plans the kitchen in the start dialog: portions of the foods in turn until the budget is used,
+// then opens the cafe; the tutorial's Next buttons are pressed on the way.
+void WholeGamePlayer::PlanKitchen(GameApp& app) {
+    if (app.GetUpdateCount() < mNextClickUpdate)
+        return;
+    if (const auto next = LevelAutoPlayer::TutorialNextButton()) {
+        GameScript::PostMouseAt(app, *next, true);
+        mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+        return;
+    }
+    const auto* start = dynamic_cast<const CDialogStartLevel*>(ShownDialog(app, kDialogLevelGoal));
+    if (start == nullptr)
+        return;
+    if (start->PortionsLeft() > 0) {
+        const auto& buttons = start->FoodButtons();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const FoodButton& food = buttons[(i + mRandom()) % buttons.size()];
+            if (food.food != nullptr && food.disabled == 0) {
+                GameScript::PostMouseAt(app, {static_cast<std::int32_t>(food.x), static_cast<std::int32_t>(food.y)},
+                                        true);
+                mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+                return;
+            }
+        }
+    }
+    (void)ClickObject(app, "btnStart");
+}
+
+void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
+    if (&level != mLevel) {
+        mLevel = &level;
+        mCurrent = {};
+        if (const sProfile* profile = CurrentProfile()) {
+            mCurrent.episode = profile->mEpisode;
+            mCurrent.level = profile->mLevel;
+        }
+        mResultTaken = false;
+        mGamesMetBefore = mLevelPlayer.GamesMet();
+        mMistakesBefore = mLevelPlayer.GamesWithMistakes();
+        mLastGame = nullptr;
+        mWatchdog.Reset();
+    }
+    if (app.FindDialog(kDialogLevelUp) != nullptr) {
+        FinishLevel(app, level);
+        return;
+    }
+    if (level.GetClock() / 2 > level.GetTimeLimit()) {
+        Fail("level " + std::to_string(mCurrent.episode + 1) + "-" + std::to_string(mCurrent.level + 1) +
+             " did not end by twice its time limit");
+        return;
+    }
+    if (mWatchdog.Watch(level)) {
+        Fail("stuck in level " + std::to_string(mCurrent.episode + 1) + "-" + std::to_string(mCurrent.level + 1) +
+             ": " + mWatchdog.Reason());
+        return;
+    }
+    if (const CDialogMini* game = LevelAutoPlayer::OpenMinigame(level); game != nullptr && game != mLastGame) {
+        mLastGame = game;
+        mCurrent.minigames.emplace_back(MiniGameAutoPlayer::NameOf(*game));
+    } else if (game == nullptr) {
+        mLastGame = nullptr;
+    }
+    if (const auto action = mLevelPlayer.Next(app))
+        GameScript::PostMouseAt(app, action->at, action->click);
+}
+
+// The result dialog: its answer (close the cafe, or the level is over) once its buttons show.
+void WholeGamePlayer::FinishLevel(GameApp& app, cGame& level) {
+    if (!mResultTaken) {
+        mCurrent.score = level.GetScore();
+        mCurrent.clockMs = level.GetClock();
+        mCurrent.gamesWithMistakes = mLevelPlayer.GamesWithMistakes() - mMistakesBefore;
+    }
+    if (ShownDialog(app, kDialogLevelUp) == nullptr)
+        return;
+    if (ClickObject(app, "btnYes") || ClickObject(app, "btnDone")) {
+        mResultTaken = true;
+        mAwaitStore = true;
+    }
+}
+
+void WholeGamePlayer::StoreFinishedLevel() {
+    mAwaitStore = false;
+    if (const sProfile* profile = CurrentProfile()) {
+        mCurrent.grade =
+            profile->mLevelGrades[static_cast<std::size_t>(mCurrent.episode)][static_cast<std::size_t>(mCurrent.level)];
+        mCurrent.money = profile->mMoney;
+    }
+    mLevels.push_back(mCurrent);
+    if (mReport)
+        mReport(mLevels.back());
+    mLevel = nullptr;
+}
+
+} // namespace Orvel

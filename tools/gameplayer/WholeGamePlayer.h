@@ -1,0 +1,109 @@
+#pragma once
+
+#include "game/app/LevelAutoPlayer.h"
+#include "game/level/CharacterWatchdog.h"
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Orvel {
+
+class GameApp;
+class cGame;
+
+// What the player saw of one finished level.
+struct PlayedLevel {
+    std::int32_t episode = 0;
+    std::int32_t level = 0;
+    std::int32_t grade = 0; // as stored: the goal grade reached + 1 (1: lost)
+    std::int32_t score = 0;
+    std::int32_t money = 0; // the player's money after the level
+    std::uint32_t clockMs = 0;
+    std::vector<std::string> minigames;
+    std::int32_t gamesWithMistakes = 0;
+};
+
+// Plays the whole game as a person would, one presented frame at a time, through the game's own
+// input: it makes a player, starts each level from the map, buys in the shop between levels what
+// the money allows (a seeded pick of the affordable upgrades), plans the kitchen and plays the
+// level (LevelAutoPlayer), watches or skips the story scenes (seeded), and after the closing
+// scene closes the high-score table that holds the new score. It fails on a screen where nothing
+// moves for too long, a level that does not end by twice its time limit, or a customer or the
+// waiter that stays in one state for a minute of the level's clock.
+class WholeGamePlayer {
+public:
+    enum class Status { Running, Done, Failed };
+
+    // levelsToPlay: stop after that many won levels (0: the whole game); a lost level is played
+    // again, as a person would.
+    WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay);
+
+    Status Step(GameApp& app);
+    const std::string& Failure() const { return mFailure; }
+    const std::vector<PlayedLevel>& Levels() const { return mLevels; }
+    std::int32_t WonLevels() const;
+    bool ClosingSceneSeen() const { return mClosingSeen; }
+    bool HighScoreShown() const { return mHighScoreShown; }
+    std::int32_t UpgradesBought() const { return mUpgradesBought; }
+    std::int32_t ScenesWatched() const { return mScenesWatched; }
+    std::int32_t ScenesSkipped() const { return mScenesSkipped; }
+    // Called with each finished level, after the game stored it.
+    void SetLevelReport(std::function<void(const PlayedLevel&)> report) { mReport = std::move(report); }
+
+private:
+    bool Fail(std::string why);
+    // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
+    bool ClickObject(GameApp& app, const char* name);
+    bool HandleDialogs(GameApp& app);
+    void PlayShop(GameApp& app);
+    void PlanKitchen(GameApp& app);
+    void PlayLevel(GameApp& app, cGame& level);
+    void WatchCharacters(const cGame& level);
+    void FinishLevel(GameApp& app, cGame& level);
+    void StoreFinishedLevel();
+
+    std::mt19937 mRandom;
+    std::string mName;
+    std::int32_t mLevelsToPlay = 0;
+    LevelAutoPlayer mLevelPlayer;
+    std::string mFailure;
+    std::vector<PlayedLevel> mLevels;
+    std::function<void(const PlayedLevel&)> mReport;
+
+    // Frames since something last moved on; the screen or dialog last seen.
+    std::int32_t mIdleFrames = 0;
+    std::string mLastPlace;
+    std::int32_t mNextClickUpdate = 0;
+
+    // The level being played and what it met.
+    const cGame* mLevel = nullptr;
+    PlayedLevel mCurrent;
+    bool mResultTaken = false;
+    bool mAwaitStore = false;
+    std::int32_t mGamesMetBefore = 0;
+    std::int32_t mMistakesBefore = 0;
+    const void* mLastGame = nullptr;
+    std::uint32_t mLastClock = 0;
+    CharacterWatchdog mWatchdog;
+
+    // The shop visit: purchases made, whether it is over.
+    const void* mShop = nullptr;
+    std::int32_t mShopPurchases = 0;
+    std::int32_t mShopWanted = 0;
+    bool mShopDone = false;
+    bool mBuying = false;
+    std::int32_t mUpgradesBought = 0;
+
+    const void* mSlide = nullptr;
+    bool mSkipSlide = false;
+    std::int32_t mScenesWatched = 0;
+    std::int32_t mScenesSkipped = 0;
+    bool mClosingSeen = false;
+    bool mHighScoreShown = false;
+    bool mNameTyped = false;
+};
+
+} // namespace Orvel

@@ -1,0 +1,272 @@
+// Plays the whole game headless from its first start, as a seeded person would, through the
+// game's own input (see WholeGamePlayer.h), and prints what each level gave:
+//
+//   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
+//              [--max-memory-growth PCT] [--screenshot file.png] [--window]
+//              [engine options such as -changedir=FOLDER]
+//
+// --levels stops after N won levels (0, the default: to the high-score table after the
+// closing scene); --updates runs N game updates per loop step (20 by default); --idle-frames
+// lets the game stand at the main menu afterwards to measure the idle program's CPU time.
+// Per level it prints the grade, score, money, the minigames met, the resident memory after the
+// level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
+// the resident memory after a level exceeds the first level's by more than PCT percent. Exit 0 when the run got where
+// it was asked to, 1 on a stuck run, a level that does not end, or an error box.
+
+#include "WholeGamePlayer.h"
+
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/swtri/SpanRoutineTable.h"
+#include "game/ProgramSupport.h"
+#include "game/app/GameApp.h"
+#include "game/level/cGame.h"
+#include "platform/PlatformServices.h"
+#include "platform/TextConversion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace Orvel;
+
+struct Options {
+    std::uint32_t seed = 1;
+    std::int32_t levels = 0;
+    std::string name = "Robin";
+    std::int32_t updates = 20;
+    std::int32_t idleFrames = 300;
+    double maxMemoryGrowth = -1.0; // percent over the first level's; below 0: not checked
+    std::string screenshot;
+    bool window = false;
+    std::vector<std::string> engineArguments;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "gameplayer");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool value = i + 1 < argc;
+        if (arg == "--seed" && value)
+            options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--levels" && value)
+            options.levels = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--name" && value)
+            options.name = argv[++i];
+        else if (arg == "--updates" && value)
+            options.updates = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--idle-frames" && value)
+            options.idleFrames = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (arg == "--max-memory-growth" && value)
+            options.maxMemoryGrowth = std::strtod(argv[++i], nullptr);
+        else if (arg == "--screenshot" && value)
+            options.screenshot = argv[++i];
+        else if (arg == "--window")
+            options.window = true;
+        else if (arg.starts_with("--"))
+            return std::nullopt;
+        else
+            options.engineArguments.push_back(arg);
+    }
+    if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty())
+        return std::nullopt;
+    return options;
+}
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The game, silent, run several updates per loop step and played by the whole-game player; an
+// error box fails the run.
+class PlayerApp final : public GameApp {
+public:
+    PlayerApp(AppEnvironment environment, const Options& options, WholeGamePlayer& player)
+        : GameApp(std::move(environment)), mOptions(options), mPlayer(player) {}
+
+    std::unique_ptr<SoundManager> MakeSoundManager() override {
+        return std::make_unique<DSoundManager>(nullptr, false);
+    }
+    std::unique_ptr<MusicInterface> MakeMusicInterface() override { return std::make_unique<MusicInterface>(); }
+
+    void RunUpdate() override {
+        for (std::int32_t i = 0; i < mOptions.updates; ++i)
+            GameApp::RunUpdate();
+    }
+
+    std::int32_t ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
+                                    std::uint32_t type) override {
+        static_cast<void>(type);
+        mErrorBox = Platform::TextConversion::Utf16ToUtf8(title) + ": " + Platform::TextConversion::Utf16ToUtf8(text);
+        ShutDownApplication();
+        return 1;
+    }
+    void ShowFatalErrorWide(const std::u16string& text) override {
+        mErrorBox = "fatal: " + Platform::TextConversion::Utf16ToUtf8(text);
+        ShutDownApplication();
+    }
+
+    bool DrawFrame() override {
+        const bool presented = GameApp::DrawFrame();
+        if (!presented)
+            return presented;
+        const double cpu = CpuSeconds();
+        const double spent = cpu - mLastCpu;
+        mLastCpu = cpu;
+        if (mStatus == WholeGamePlayer::Status::Running) {
+            // Only frames in which a level's clock went on count as played time.
+            if (const cGame* level = LevelAutoPlayer::FindLevel(*this)) {
+                if (level->GetClock() != mLastLevelClock)
+                    mLevelCpu += spent;
+                mLastLevelClock = level->GetClock();
+            }
+            mStatus = mPlayer.Step(*this);
+            if (mStatus == WholeGamePlayer::Status::Failed)
+                ShutDownApplication();
+            else if (mStatus == WholeGamePlayer::Status::Done)
+                StartIdle(cpu);
+        } else if (++mIdleFramesSeen >= mOptions.idleFrames) {
+            mIdleCpu = cpu - mIdleCpuStart;
+            mIdleUpdates = GetUpdateCount() - mIdleUpdateStart;
+            ShutDownApplication();
+        }
+        return presented;
+    }
+
+    // The CPU seconds spent in frames whose level clock moved, since the last call.
+    double TakeLevelCpu() {
+        const double cpu = mLevelCpu;
+        mLevelCpu = 0.0;
+        return cpu;
+    }
+
+    WholeGamePlayer::Status Status() const { return mStatus; }
+    const std::string& ErrorBox() const { return mErrorBox; }
+    double IdleCpuPerMinute() const {
+        return mIdleUpdates > 0 ? mIdleCpu * 6000.0 / static_cast<double>(mIdleUpdates) : 0.0;
+    }
+
+private:
+    void StartIdle(double cpu) {
+        mIdleCpuStart = cpu;
+        mIdleUpdateStart = GetUpdateCount();
+        if (mOptions.idleFrames == 0)
+            ShutDownApplication();
+    }
+
+    const Options& mOptions;
+    WholeGamePlayer& mPlayer;
+    WholeGamePlayer::Status mStatus = WholeGamePlayer::Status::Running;
+    std::string mErrorBox;
+    double mLastCpu = CpuSeconds();
+    double mLevelCpu = 0.0;
+    std::uint32_t mLastLevelClock = 0;
+    std::int32_t mIdleFramesSeen = 0;
+    double mIdleCpuStart = 0.0;
+    std::int32_t mIdleUpdateStart = 0;
+    double mIdleCpu = 0.0;
+    std::int32_t mIdleUpdates = 0;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ",") + name;
+    return text.empty() ? "-" : text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
+                             "                  [--max-memory-growth PCT] [--screenshot file.png] [--window]\n"
+                             "                  [engine options]\n");
+        return 2;
+    }
+    // The game reads its data folder from the working folder, as the game's own program sets it.
+    for (const std::string& argument : options->engineArguments)
+        if (argument.starts_with("-changedir=")) {
+            std::error_code error;
+            std::filesystem::current_path(argument.substr(11), error);
+            if (error) {
+                std::fprintf(stderr, "gameplayer: cannot enter %s: %s\n", argument.c_str() + 11,
+                             error.message().c_str());
+                return 1;
+            }
+        }
+    InitSpanRoutineTable();
+    const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(!options->window, "gameplayer");
+    if (!services)
+        return 1;
+    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
+    WholeGamePlayer player(options->seed, options->name, options->levels);
+    int exitCode = 0;
+    {
+        PlayerApp app(std::move(environment), *options, player);
+        double firstRss = 0.0;
+        std::string memoryFailure;
+        player.SetLevelReport([&app, &firstRss, &memoryFailure, &options](const PlayedLevel& level) {
+            const double rss = ResidentMegabytes();
+            if (firstRss == 0.0)
+                firstRss = rss;
+            const double minutes = static_cast<double>(level.clockMs) / 60000.0;
+            const double cpu = app.TakeLevelCpu();
+            std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
+                        "rss %.1f MB (%+.1f %%) cpu %.2f s per played minute\n",
+                        level.episode + 1, level.level + 1, level.grade, level.score, level.money,
+                        static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
+                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0,
+                        minutes > 0.0 ? cpu / minutes : 0.0);
+            std::fflush(stdout);
+            if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&
+                memoryFailure.empty())
+                memoryFailure = "the resident memory grew beyond the first level's by more than " +
+                                std::to_string(options->maxMemoryGrowth) + " %";
+        });
+        app.InitializeApplication();
+        app.RunApplication();
+        if (!options->screenshot.empty() &&
+            !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "gameplayer"))
+            exitCode = 1;
+        std::printf("levels %zu, upgrades bought %d, scenes watched %d, skipped %d, closing scene %s, high scores %s\n",
+                    player.Levels().size(), player.UpgradesBought(), player.ScenesWatched(), player.ScenesSkipped(),
+                    player.ClosingSceneSeen() ? "seen" : "not seen", player.HighScoreShown() ? "shown" : "not shown");
+        if (options->idleFrames > 0 && app.Status() == WholeGamePlayer::Status::Done)
+            std::printf("idle: cpu %.2f s per minute of game time\n", app.IdleCpuPerMinute());
+        if (!memoryFailure.empty()) {
+            std::fprintf(stderr, "gameplayer: %s\n", memoryFailure.c_str());
+            exitCode = 1;
+        }
+        if (!app.ErrorBox().empty()) {
+            std::fprintf(stderr, "gameplayer: an error box: %s\n", app.ErrorBox().c_str());
+            exitCode = 1;
+        } else if (app.Status() == WholeGamePlayer::Status::Failed) {
+            std::fprintf(stderr, "gameplayer: %s\n", player.Failure().c_str());
+            exitCode = 1;
+        } else if (app.Status() != WholeGamePlayer::Status::Done) {
+            std::fprintf(stderr, "gameplayer: the game ended before the run did\n");
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}
