@@ -57,6 +57,25 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "the damaged line was reported ${count} times:\n${log}")
 endif()
 
+# The title font's cache: a descriptor emptied by a kill is made again without an error; a file
+# where the font folder belongs ends the run with one line and a failing exit.
+set(fonts "${OUT}/data/Orvel/fonts")
+file(WRITE "${fonts}/general.txt" "")
+run_program(0 "emptied font cache" "${PROGRAM}" --engine-test --headless --nosound --frames 3)
+file(SIZE "${fonts}/general.txt" descriptor_size)
+if(descriptor_size LESS 100 OR SAID MATCHES "Font Descriptor Error")
+  message(FATAL_ERROR "the emptied font descriptor was not made again (${descriptor_size} bytes):\n${SAID}")
+endif()
+file(REMOVE_RECURSE "${fonts}")
+file(WRITE "${fonts}" "a file where the font folder belongs")
+run_program(FAIL "blocked font folder" "${PROGRAM}" --engine-test --headless --nosound --frames 3)
+string(REGEX MATCHALL "cannot make the image font" said_font "${SAID}")
+list(LENGTH said_font font_lines)
+if(NOT font_lines EQUAL 1 OR NOT SAID MATCHES "cannot make the image font [^\n]*fonts/general: cannot make the folder")
+  message(FATAL_ERROR "the unmakeable font was not said in one line:\n${SAID}")
+endif()
+file(REMOVE "${fonts}")
+
 # The lock files live in the program's own runtime folder.
 if(NOT EXISTS "${OUT}/run/Orvel/OrvelMutex" OR EXISTS "${OUT}/run/OrvelMutex")
   message(FATAL_ERROR "the lock file is not in ${OUT}/run/Orvel")
