@@ -4,7 +4,7 @@
 //   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
 //                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
-//                [engine options]
+//                [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
@@ -12,6 +12,9 @@
 // games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
 // frames, or with Escape.
+//
+// --plays opens the games one after another in one program, as a level does, each after a line
+// "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
@@ -56,21 +59,46 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace Orvel;
+
+struct Play {
+    std::string game;
+    std::string script;
+};
 
 struct Options {
     std::string game = "menu";
     std::int32_t variant = 0;
     std::int32_t seed = 1;
     std::string script;
+    std::vector<Play> plays; // --plays, or the one of --game and --script
     long frames = 0;
     std::string screenshot;
     bool headless = false;
     std::vector<std::string> engineArguments;
 };
+
+// "menu:win,money:lose" (a game without a script is only shown).
+bool ParsePlays(std::string_view list, std::vector<Play>& plays) {
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        const std::size_t colon = item.find(':');
+        const std::string_view game = item.substr(0, colon);
+        if (game.empty())
+            return false;
+        const std::string_view script = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        plays.push_back({std::string(game), std::string(script)});
+    }
+    return !plays.empty();
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
@@ -90,15 +118,22 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--screenshot" && value)
             options.screenshot = argv[++i];
-        else if (arg == "--headless")
+        else if (arg == "--plays" && value) {
+            if (!ParsePlays(argv[++i], options.plays))
+                return std::nullopt;
+        } else if (arg == "--headless")
             options.headless = true;
         else if (arg.starts_with("--"))
             return std::nullopt;
         else
             options.engineArguments.push_back(arg);
     }
-    if (options.script != "" && options.script != "win" && options.script != "lose")
-        return std::nullopt;
+    if (options.plays.empty())
+        options.plays.push_back({options.game, options.script});
+    for (const Play& play : options.plays) {
+        if (play.script != "" && play.script != "win" && play.script != "lose")
+            return std::nullopt;
+    }
     return options;
 }
 
@@ -120,6 +155,11 @@ private:
 // ready, two cooking and two missing.
 class PrintingHost final : public MiniGameHost {
 public:
+    void Reset() {
+        closed = false;
+        money = 0;
+        dialog = nullptr;
+    }
     bool closed = false;
     // The shown dialog, forgotten when it closes (the application deletes it later).
     CDialogMini** dialog = nullptr;
@@ -222,30 +262,58 @@ public:
         mScreen = std::make_unique<BackScreen>();
         mScreen->SetBounds(0, 0, mWidth, mHeight);
         GetWidgetManager().AddChild(mScreen.get());
-        if (!OpenGame()) {
-            std::fprintf(stderr, "minigameshow: no game \"%s\" or its data cannot make one\n", mOptions.game.c_str());
-            Fail();
+        if (!StartPlay())
             return;
-        }
-        std::fprintf(stderr, "minigameshow: %s on the %s road\n", mOptions.game.c_str(),
-                     Is3DModeOn() ? "Direct3D" : "DirectDraw");
+        std::fprintf(stderr, "minigameshow: the %s road\n", Is3DModeOn() ? "Direct3D" : "DirectDraw");
     }
 
     bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
         if (!presented)
             return presented;
-        const long frame = GetDrawCount();
-        if (!mOptions.script.empty() && !mHost.closed && frame % 6 == 0)
+        const long frame = GetDrawCount() - mPlayStart;
+        if (!CurrentPlay().script.empty() && !mHost.closed && frame % 6 == 0)
             PlayStep();
-        if ((mOptions.frames > 0 && frame >= mOptions.frames) || (mHost.closed && ++mAfterClose > 30))
+        if (mOptions.frames > 0 && frame >= mOptions.frames)
             ShutDownApplication();
+        else if (mHost.closed && ++mAfterClose > 30)
+            NextPlay();
         return presented;
     }
 
     bool Failed() const { return mFailed; }
 
 private:
+    const Play& CurrentPlay() const { return mOptions.plays[mPlayIndex]; }
+
+    // Each game starts as the first did: its own seed, a fresh host and player.
+    bool StartPlay() {
+        const Play& play = CurrentPlay();
+        mHost.Reset();
+        mPlayer = MiniGameAutoPlayer{play.script == "lose" ? 2 : 0};
+        mReportedPick = CDialogKaraoke::kNoSector;
+        mAfterClose = 0;
+        mPlayStart = GetDrawCount();
+        if (mOptions.plays.size() > 1) {
+            std::printf("play %s %s\n", play.game.c_str(), play.script.c_str());
+            std::fflush(stdout);
+        }
+        if (!OpenGame(play.game)) {
+            std::fprintf(stderr, "minigameshow: no game \"%s\" or its data cannot make one\n", play.game.c_str());
+            Fail();
+            return false;
+        }
+        return true;
+    }
+
+    void NextPlay() {
+        if (++mPlayIndex >= mOptions.plays.size()) {
+            ShutDownApplication();
+            return;
+        }
+        StartPlay();
+    }
+
     void Fail() {
         mFailed = true;
         ShutDownApplication();
@@ -270,11 +338,10 @@ private:
         }
     }
 
-    bool OpenGame() {
+    bool OpenGame(const std::string& game) {
         gRandomSeed = mOptions.seed;
         cGuest* cat = mGuests[0].get();
         cGuest* panda = mGuests[1].get();
-        const std::string& game = mOptions.game;
         if (game == "menu")
             mDialog = new CDialogMenu("dlgMenu", 113, cat, panda, mScreen.get());
         else if (game == "money")
@@ -359,7 +426,9 @@ private:
     std::vector<std::unique_ptr<ShownGuest>> mGuests;
     PrintingHost mHost;
     CDialogMini* mDialog = nullptr; // the application's once shown
-    MiniGameAutoPlayer mPlayer{mOptions.script == "lose" ? 2 : 0};
+    std::size_t mPlayIndex = 0;
+    long mPlayStart = 0;
+    MiniGameAutoPlayer mPlayer{0};
     std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;
@@ -374,7 +443,7 @@ int main(int argc, char** argv) {
                      "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
                      "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
                      "                    [--script win|lose] [--frames N] [--screenshot file.png] [--headless]\n"
-                     "                    [engine options]\n");
+                     "                    [--plays GAME:SCRIPT,...] [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();

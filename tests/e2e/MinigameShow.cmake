@@ -1,5 +1,7 @@
 # Each minigame of the sample data played headless by scripted mouse input through the platform's
-# event source, once without a mistake and once with two: the result the level would get.
+# event source, once without a mistake and once with two: the result the level would get. The
+# games run in four programs of seven games each, one after another as a level opens them: the
+# data loads once per program (most of a single game's run is that loading).
 # Results are "A B": the game writes both customers' results, the second one is not shown.
 # Origami, dumplings and carving are one game on three data files: each file is played once.
 # Flowers and ice cream are decided by one click (the losing one is wrong); the karaoke goes on
@@ -33,20 +35,21 @@ set(minigame_cases
     "karaoke|lose|wrong pick [0-3]\nwrong pick [0-3]\nresult 4 1 value -1 reward 0\n"
     "tea|win|result 4 3 value -1 reward 80\n"
     "tea|lose|result 0 1 value -1 reward 0\n")
-foreach(case ${minigame_cases})
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 game)
-  list(GET parts 1 script)
-  list(GET parts 2 expected)
-  add_test(NAME e2e_minigame_${game}_${script}_headless
+set(group_size 7)
+list(LENGTH minigame_cases case_count)
+set(group 0)
+set(first 0)
+while(first LESS case_count)
+  math(EXPR group "${group} + 1")
+  list(SUBLIST minigame_cases ${first} ${group_size} group_cases)
+  math(EXPR first "${first} + ${group_size}")
+  add_test(NAME e2e_minigames_${group}_headless
            COMMAND ${CMAKE_COMMAND}
                    -DPROGRAM=$<TARGET_FILE:minigameshow>
                    -DROOT=${CMAKE_BINARY_DIR}
-                   -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/minigame_${game}_${script}_home
-                   -DGAME=${game}
-                   -DSCRIPT=${script}
-                   "-DEXPECTED=${expected}"
+                   -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/minigames_${group}_home
+                   "-DCASES=${group_cases}"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunMinigameShow.cmake)
-  set_tests_properties(e2e_minigame_${game}_${script}_headless PROPERTIES TIMEOUT 240
+  set_tests_properties(e2e_minigames_${group}_headless PROPERTIES TIMEOUT 900
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-endforeach()
+endwhile()

@@ -1,16 +1,52 @@
-# Plays one minigame of the sample data headless with minigameshow --script and checks the last
-# result line it prints. In: PROGRAM, ROOT, HOME_DIR, GAME, SCRIPT, EXPECTED (a regular
-# expression the output must match).
+# Plays minigames of the sample data headless, one after another in one minigameshow --plays run,
+# and checks what each printed. In: PROGRAM, ROOT, HOME_DIR, CASES (a list of "game|script|regex":
+# the regular expression the game's own lines must match; its ^ and $ are the game's first and
+# last line).
 file(REMOVE_RECURSE "${HOME_DIR}")
 file(MAKE_DIRECTORY "${HOME_DIR}/run")
 set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
 set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
-execute_process(COMMAND "${PROGRAM}" --headless --game "${GAME}" --script "${SCRIPT}" --frames 4000 "-changedir=${ROOT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 200)
+
+set(plays "")
+foreach(case IN LISTS CASES)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 game)
+  list(GET parts 1 script)
+  list(APPEND plays "${game}:${script}")
+endforeach()
+list(JOIN plays "," plays)
+execute_process(COMMAND "${PROGRAM}" --headless --plays "${plays}" --frames 4000 "-changedir=${ROOT}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 800)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "minigameshow failed: ${rc}\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "${EXPECTED}")
-  message(FATAL_ERROR "unexpected result of ${GAME} ${SCRIPT}:\n${out}\nexpected to match: ${EXPECTED}\n${err}")
+
+# Each game's lines run from its "play" line to the next one.
+set(failed "")
+foreach(case IN LISTS CASES)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 game)
+  list(GET parts 1 script)
+  list(GET parts 2 expected)
+  set(marker "play ${game} ${script}\n")
+  string(FIND "${out}" "${marker}" start)
+  if(start LESS 0)
+    string(APPEND failed "${game} ${script}: never played\n")
+    continue()
+  endif()
+  string(LENGTH "${marker}" marker_length)
+  math(EXPR start "${start} + ${marker_length}")
+  string(SUBSTRING "${out}" ${start} -1 lines)
+  string(FIND "${lines}" "\nplay " next)
+  if(NOT next LESS 0)
+    math(EXPR next "${next} + 1")
+    string(SUBSTRING "${lines}" 0 ${next} lines)
+  endif()
+  if(NOT lines MATCHES "${expected}")
+    string(APPEND failed "${game} ${script}: printed\n${lines}expected to match: ${expected}\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "unexpected minigame results:\n${failed}\nwhole output:\n${out}\n${err}")
 endif()
