@@ -38,6 +38,8 @@ void LeakReporter::Track(std::uint64_t key, std::int32_t size, std::string_view 
     if (!mReady)
         return;
     std::lock_guard guard(mLock);
+    if (mReporting)
+        return;
     mTable[key] = LeakRecord{size, std::string(file), line};
 }
 
@@ -45,11 +47,14 @@ void LeakReporter::Untrack(std::uint64_t key) {
     if (!mReady)
         return;
     std::lock_guard guard(mLock);
+    if (mReporting)
+        return;
     mTable.erase(key);
 }
 
 std::string LeakReporter::FormatReport(std::time_t now) {
     std::lock_guard guard(mLock);
+    mReporting = true;
     std::string text = "Memory Leak Report for " + TimeText(now) + "\n";
     std::int32_t total = 0;
     for (const auto& [key, record] : mTable) {
@@ -59,6 +64,7 @@ std::string LeakReporter::FormatReport(std::time_t now) {
     }
     text += kSeparator;
     text += FormatString("Total Unfreed: %d bytes (%dKB)\n\n", total, total / 1024);
+    mReporting = false;
     return text;
 }
 
@@ -72,9 +78,11 @@ void LeakReporter::WriteLeakReport(const std::string& path, std::time_t now) {
         return;
     const std::string text = FormatReport(now);
     std::fputs(text.c_str(), file.get());
+    mReporting = true;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         Platform::Diagnostics::Log(line);
+    mReporting = false;
 }
 
 } // namespace Orvel

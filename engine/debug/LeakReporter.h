@@ -46,6 +46,8 @@ private:
     std::recursive_mutex mLock;
     std::atomic<bool> mReady{false};
     std::atomic<bool> mReportSwitch{false};
+    // The report's own allocations are not tracked (they would change the table it walks).
+    bool mReporting = false;
 };
 
 } // namespace Orvel

@@ -315,10 +315,12 @@ cAction* cGame::ChooseWishAction(const cAction* current, const cObject* partner,
         if (&action == current || level < levelMin || level > levelMax)
             continue;
         if (action.type == cAction::kSee || action.type == cAction::kUse) {
+            // Counted in the places the customer will book: walk places to look at, customer
+            // places to use. Standing places alone would send it to a place that is not there.
+            const std::int32_t kind = action.type == cAction::kSee ? cItemSlot::kWalk : cItemSlot::kCustomer;
             const cItem* target = action.target;
             const cItemProto* proto = target != nullptr ? target->GetItemProto() : nullptr;
-            if (proto == nullptr ||
-                proto->GetSlotCount(cItemSlot::kFoot) - target->GetOccupiedCount(cItemSlot::kFoot) < need)
+            if (proto == nullptr || proto->GetSlotCount(kind) - target->GetOccupiedCount(kind) < need)
                 continue;
         }
         if (best == nullptr || action.timesChosen < best->timesChosen)

@@ -203,6 +203,10 @@ TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
         });
         EXPECT_TRUE(found) << special.id << " " << special.mini;
     }
+    // The INI reader merges sections of one name, so a second one would change the first.
+    auto names = *sections;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a section name repeats in " << actions;
     for (const std::string& s : *sections) {
         const std::string id = ReadIniString(actions, s, "id");
         EXPECT_EQ(OrderKindNames()[static_cast<std::size_t>(FindNameIndex(OrderKindNames(), id))], id) << s;

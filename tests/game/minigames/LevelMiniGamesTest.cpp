@@ -11,6 +11,7 @@
 #include "game/minigames/MiniGameTypes.h"
 
 #include "game/level/cCustomer.h"
+#include "game/level/cLevelActions.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/DescriptionData.h"
 
@@ -140,9 +141,13 @@ protected:
 
 TEST_F(LevelMiniGamesTest, TheFirstLevelOrdersFoodThroughTheMenuGame) {
     ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    // Only the menu and money games are played here: the wishes of the other games are not asked.
+    for (cAction& action : mGame->GetActions().All())
+        if (action.minigame != cAction::kNoMinigame && action.minigame != 0 && action.minigame != 5)
+            action.level = -1;
     Play(60000);
-    if (mOpen != nullptr)
-        mOpen->SetHost(nullptr);
+    // The launcher lets go of a game still open before the test deletes it.
+    mLaunching.launcher.reset();
     delete mOpen;
     mOpen = nullptr;
     EXPECT_GT(mLaunching.shownGames, 0);

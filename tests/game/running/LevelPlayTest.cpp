@@ -1,6 +1,7 @@
 #include "RunningLevelFixture.h"
 
 #include "game/level/cCustomer.h"
+#include "game/level/cLevelActions.h"
 #include "game/level/cTable.h"
 #include "game/level/cTask.h"
 #include "game/level/cWaiter.h"
@@ -38,6 +39,13 @@ protected:
             if (mDialogs.opened.size() > mDialogsSeen) {
                 const std::string& dialog = mDialogs.opened.back();
                 mDialogsSeen = mDialogs.opened.size();
+                // Asked to close early at the expert goal, the player keeps the cafe open once and
+                // serves its guests to the end.
+                if (dialog == "levelup ask" && !mKeptOpen && mGame->GetClock() < mGame->GetTimeLimit()) {
+                    mKeptOpen = true;
+                    mGame->SetDialogPause(false);
+                    continue;
+                }
                 if (dialog.starts_with("levelup"))
                     return;
                 // The trophy dialog is read and closed.
@@ -65,6 +73,10 @@ protected:
         const cCustomer* partner = c.GetPartner();
         if (c.GetState() == cCustomer::kReadingMenu && !c.IsSeatLeader() && partner != nullptr &&
             c.GetTable() != nullptr && partner->GetTable() == c.GetTable())
+            return true;
+        // A partner waiting beside a thing while its leader there waits for a table.
+        if (c.GetState() == cCustomer::kWaitingAtPlace && partner != nullptr &&
+            partner->GetWish() == mGame->FindActionByName("table") && !partner->CanQueueService())
             return true;
         return c.GetState() == cCustomer::kInSeatQueue || c.GetState() == cCustomer::kEntering ||
                c.GetState() == cCustomer::kWaitingAtDoor || IsServiceQueued(c);
@@ -111,6 +123,7 @@ protected:
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
+    bool mKeptOpen = false;
     std::pair<std::int32_t, const cObject*> mWaiterStep{-1, nullptr};
     std::int32_t mWaiterSince = 0;
     std::map<cCustomer*, std::int32_t> mSince;
@@ -136,6 +149,7 @@ protected:
         mClicks = 0;
         mDialogsSeen = 0;
         mStuck = false;
+        mKeptOpen = false;
         mWaiterStep = {-1, nullptr};
         mWaiterSince = 0;
         mSince.clear();
@@ -185,6 +199,13 @@ TEST_F(EveryLevelTest, IsPlayedThroughItsInput) {
         for (std::int32_t level = 0; level < 10; ++level)
             PlayLevel(episode, level, total);
     std::fprintf(stderr, "minigames opened over the forty levels:%s\n", DescribeCounts(total).c_str());
+    // Every game the level can open is met somewhere in the four episodes.
+    const auto names = cLevelActions::MinigameNames();
+    for (std::int32_t minigame = 0; minigame < static_cast<std::int32_t>(names.size()); ++minigame) {
+        if (!cGame::DescribeMinigame(minigame).layout.empty()) {
+            EXPECT_GT(total[minigame], 0) << names[static_cast<std::size_t>(minigame)];
+        }
+    }
 }
 
 } // namespace

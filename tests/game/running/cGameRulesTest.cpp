@@ -1,9 +1,13 @@
 #include "RunningLevelFixture.h"
 
 #include "game/level/cCustomer.h"
+#include "game/level/cItem.h"
+#include "game/level/cItemProto.h"
+#include "game/level/cItemSlot.h"
 #include "game/level/cTable.h"
 #include "game/level/cTask.h"
 #include "game/level/cTaskGoal.h"
+#include "game/level/cWaiter.h"
 #include "game/objects/TextTable.h"
 
 namespace Orvel::Test {
@@ -43,6 +47,41 @@ protected:
         return kinds;
     }
 };
+
+// A wish to look at a thing is offered while the thing has free places to look from, as many as
+// the customer and its partner need; its standing places do not count. The first episode's
+// second wishes: the book (two places at the bookshelf) and the cookies.
+TEST_F(LevelRulesTest, AWishToLookAtAThingNeedsItsFreePlaces) {
+    struct Case {
+        std::int32_t taken; // places to look from already taken
+        bool pair;
+        bool offered;
+    };
+    const Case cases[] = {{0, false, true}, {0, true, true}, {1, false, true}, {1, true, false}, {2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taken << " taken, pair " << c.pair);
+        mGame.reset();
+        Player().SetUpgradeLevel(0, 0, 1);
+        ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+        cAction* book = mGame->FindActionByName("book");
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(book->target, nullptr);
+        cObject* someone = mGame->GetWaiter();
+        const auto& slots = book->target->GetItemProto()->GetSlots();
+        std::int32_t taken = 0;
+        for (std::size_t i = 0; i < slots.size() && taken < c.taken; ++i)
+            if (slots[i].kind == cItemSlot::kWalk) {
+                book->target->OccupySlot(static_cast<std::int32_t>(i), someone);
+                ++taken;
+            }
+        ASSERT_EQ(taken, c.taken);
+        bool chosen = false;
+        // The least chosen of the eligible wishes wins, so two choices reach both.
+        for (int i = 0; i < 2; ++i)
+            chosen |= mGame->ChooseWishAction(nullptr, someone, c.pair, 2, 2) == book;
+        EXPECT_EQ(chosen, c.offered);
+    }
+}
 
 // The time-out needs the clock past the limit; the level is over already at the limit.
 TEST_F(LevelRulesTest, TheLevelIsOverAtItsLimitAndClosesOnlyPastIt) {

@@ -4,6 +4,7 @@
 #include "game/level/cCook.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cEntrance.h"
+#include "game/level/cItemProto.h"
 #include "game/level/cItemSlot.h"
 #include "game/level/cPathFinder.h"
 #include "game/level/cScene.h"
@@ -24,7 +25,8 @@ TEST_F(RunningLevelTest, TheFirstLevelIsBuiltFromTheSampleData) {
     EXPECT_EQ(mGame->GetWaiter(), mGame->GetScene()->FindObject("hero0"));
     EXPECT_EQ(mGame->GetCook(), mGame->GetScene()->FindObject("cook0"));
     EXPECT_EQ(mGame->GetKitchen(), mGame->GetScene()->FindObject("kitchen"));
-    EXPECT_EQ(mGame->GetSeatItems().size(), 4u); // the tables: the shelf and the stand are stood at
+    // The four tables and the tea stand, whose places guests take to use it; the shelf is looked at.
+    EXPECT_EQ(mGame->GetSeatItems().size(), 5u);
     for (const char* special : {"table", "food", "food_back", "bill", "bill_money", "clean"})
         EXPECT_NE(mGame->FindActionByName(special), nullptr) << special;
     EXPECT_EQ(mGame->GetBillAction(true), mGame->FindActionByName("bill_money"));
@@ -89,6 +91,37 @@ TEST_F(RunningLevelTest, EverySeatCanBeWalkedTo) {
     }
 }
 
+// A wish to look at or use a thing sends the guest to a place of that thing: every such wish of the
+// four episodes has places for a pair, and each can be walked to.
+TEST_F(RunningLevelTest, EveryWishPlaceCanBeWalkedTo) {
+    for (std::int32_t episode = 0; episode < cGameData::kEpisodeCount; ++episode) {
+        mGame.reset();
+        Player().SetUpgradeLevel(episode, 0, 1);
+        ASSERT_TRUE(Build(episode, 0)) << mGame->GetSetupError();
+        cPathFinder& paths = mGame->GetScene()->GetPathFinder();
+        const FloatPoint start = mGame->GetWaiter()->GetPosition();
+        std::int32_t wishes = 0;
+        for (const cAction& action : mGame->GetActions().All()) {
+            if (action.type != cAction::kSee && action.type != cAction::kUse)
+                continue;
+            ++wishes;
+            const std::string where = "episode " + std::to_string(episode) + " " + action.name;
+            ASSERT_NE(action.target, nullptr) << where;
+            const cItemProto* proto = action.target->GetItemProto();
+            ASSERT_NE(proto, nullptr) << where;
+            const std::int32_t kind = action.type == cAction::kSee ? cItemSlot::kWalk : cItemSlot::kCustomer;
+            EXPECT_GE(proto->GetSlotCount(kind), 2) << where;
+            for (const cItemSlot& slot : proto->GetSlots()) {
+                if (slot.kind != kind)
+                    continue;
+                const FloatPoint end{action.target->GetPosition().x + slot.x, action.target->GetPosition().y + slot.y};
+                EXPECT_TRUE(paths.FindPath(start, end)) << where << " " << slot.name << " at " << end.x << "," << end.y;
+            }
+        }
+        EXPECT_GT(wishes, 0) << "episode " << episode;
+    }
+}
+
 // The episode's upgrades as the player bought them: the level shows what was bought, hides the
 // rest (and the wishes of hidden items), and rounds the cafe's rating to stars. The first episode's
 // ratings: location 4, table3 3, table4 4, plants 2 + 3; the rounded maximum 15 makes a star of 3.
@@ -127,11 +160,12 @@ TEST_F(RunningLevelTest, TheBoughtUpgradesFurnishTheLevel) {
         EXPECT_TRUE(shown("table1"));
         // A hidden item's wish is not in the level's actions.
         EXPECT_EQ(mGame->FindActionByName("book") != nullptr, c.location != 0);
-        const std::size_t tables = std::size_t{c.table3} + c.table4;
+        // The bought tables, and the tea stand of the location, whose places guests take.
+        const std::size_t seats = std::size_t{c.table3} + c.table4 + (c.location != 0 ? 1u : 0u);
         if (&c == cases)
             withoutTables = mGame->GetSeatItems().size();
         else
-            EXPECT_EQ(mGame->GetSeatItems().size(), withoutTables + tables);
+            EXPECT_EQ(mGame->GetSeatItems().size(), withoutTables + seats);
     }
     gUpgradeLists[0].Clear();
 }
