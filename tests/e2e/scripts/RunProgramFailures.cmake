@@ -90,9 +90,10 @@ if(NOT IS_DIRECTORY "${config}/settings.reg/inside")
   message(FATAL_ERROR "the folder in place of the settings file was touched")
 endif()
 
-# A home folder that does not exist is never made.
+# A home folder that does not exist is never made: the game runs on, keeping neither its
+# settings nor its player file.
 run_program(0 "missing home" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR "HOME=${OUT}/gone/home"
-            "${PROGRAM}" --engine-test --headless --nosound --frames 5)
+            "${PROGRAM}" --headless --nosound --frames 5)
 expect_said("missing home" "the home folder ${OUT}/gone/home does not exist")
 if(EXISTS "${OUT}/gone")
   message(FATAL_ERROR "the missing home folder was made")
