@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Rect.h"
@@ -78,7 +79,10 @@ void CShop::Draw(Graphics& g) {
     DrawRankBar(g);
     if (FONT_MENU_ACTIVE != nullptr) {
         g.SetFont(FONT_MENU_ACTIVE);
-        g.WriteString(GetText("txtBigRating"), 512, 24, -1, 0);
+        // The baseline at 24 suits a small title font; a taller one goes down until its letters show whole.
+        const std::int32_t baseline =
+            std::max(24, FONT_MENU_ACTIVE->GetAscent() - FONT_MENU_ACTIVE->GetAscentPadding() + 4);
+        g.WriteString(GetText("txtBigRating"), 512, baseline, -1, 0);
     }
     DrawStarRow(g, ShownStars());
     DrawFlyers(g);

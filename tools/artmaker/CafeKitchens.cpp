@@ -131,7 +131,7 @@ void Kitchen(Svg& svg, const KitchenStyle& k) {
 
 void AddCafeKitchens(Catalog& catalog) {
     for (const KitchenStyle& k : kKitchens) {
-        catalog.Add(std::string("data/images/cafe/") + k.folder + "/kitchen.tga",
+        catalog.Add(std::string("data/images/cafe/") + k.folder + "/kitchen.png",
                     std::string(k.what) +
                         " cafe kitchen: a fridge, a sink and a coffee counter along the wall, a prep counter and the "
                         "pass in front, the middle left free for the cook's stove and the waiter",

@@ -583,14 +583,14 @@ void AddCafeRooms(Catalog& catalog) {
     for (const RoomStyle& s : kRooms) {
         const std::string folder = std::string("data/images/cafe/") + s.folder + "/";
         const std::string name = s.what;
-        // Opaque and large: JPEG (the loader tries ".jpg" for a ".tga" name).
+        // Opaque and large: JPEG (the loader tries ".jpg" for a ".png" name).
         catalog.Add(folder + "room.jpg",
                     name + " cafe room: floor, back wall up to y 160 with the outside in its windows, the queue's "
                            "runner and the mat before the door",
                     int(kRoomW), int(kRoomH), [&](Svg& svg) { Room(svg, s); });
-        catalog.Add(folder + "windows.tga", name + " cafe: window frames, glass and curtains over the room's back wall",
+        catalog.Add(folder + "windows.png", name + " cafe: window frames, glass and curtains over the room's back wall",
                     int(kRoomW), kOverlayH, [&](Svg& svg) { Windows(svg, s); });
-        catalog.Add(folder + "door.tga",
+        catalog.Add(folder + "door.png",
                     name + " cafe: the open door in the back wall, the outside through it and an \"open\" sign; "
                            "threshold at (70, 176)",
                     kDoorW, kDoorH, [&](Svg& svg) { Door(svg, s); });

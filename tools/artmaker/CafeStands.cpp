@@ -291,10 +291,10 @@ void AddCafeStands(Catalog& catalog) {
     for (const EpisodeStands& e : kStands) {
         const std::string folder = std::string("data/images/cafe/") + e.folder + "/";
         const std::string name = e.what;
-        catalog.Add(folder + "plant.tga", name + " cafe: " + e.plantWhat + ", pot foot at (40, 160)", kPlantW, kPlantH,
+        catalog.Add(folder + "plant.png", name + " cafe: " + e.plantWhat + ", pot foot at (40, 160)", kPlantW, kPlantH,
                     e.plant);
-        catalog.Add(folder + e.standA + ".tga", name + " cafe: " + e.standAWhat, kStandW, kStandH, e.drawA);
-        catalog.Add(folder + e.standB + ".tga", name + " cafe: " + e.standBWhat, kStandW, kStandH, e.drawB);
+        catalog.Add(folder + e.standA + ".png", name + " cafe: " + e.standAWhat, kStandW, kStandH, e.drawA);
+        catalog.Add(folder + e.standB + ".png", name + " cafe: " + e.standBWhat, kStandW, kStandH, e.drawB);
     }
 }
 

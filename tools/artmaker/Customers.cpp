@@ -278,13 +278,15 @@ void AddSeated(Catalog& catalog, const Species& s) {
                      [&](Svg& svg, int f) { DrawSeatedLegs(svg, s, 56, 12, 12 * std::sin(2 * kPi * f / 4)); });
 }
 
+// Portraits are drawn at twice the size of the level-start dialog's box: the game shrinks them to
+// fit a box and never enlarges them, and the minigames' boxes are larger.
 void AddFaces(Catalog& catalog, const Species& s) {
     static constexpr const char* kMoods[] = {"very_bad", "bad", "normal", "good", "very_good"};
     for (int mood = 0; mood < 5; ++mood) {
         catalog.Add(Base(s) + "_portrait_" + kMoods[mood] + ".png", std::string(s.name) + " portrait, " + kMoods[mood],
-                    120, 100, [&](Svg& svg) {
-                        svg.Raw("<svg width=\"120\" height=\"100\">");
-                        DrawPortrait(svg, s, mood, 120, 100);
+                    240, 200, [&](Svg& svg) {
+                        svg.Raw("<svg width=\"240\" height=\"200\">");
+                        DrawPortrait(svg, s, mood, 240, 200);
                         svg.Raw("</svg>");
                     });
     }

@@ -445,6 +445,24 @@ struct Arm {
     double depth;
 };
 
+// A tray seen from the side rides on a bent arm at the belly: at shoulder height the dish on it
+// would hide the face.
+void DrawTrayArmSideways(Svg& svg, const Species& s, const Arm& arm) {
+    const double elbowX = arm.x + 1;
+    const double elbowY = arm.y + 17;
+    const double handX = arm.x - 19;
+    const double handY = arm.y + 19;
+    const Rgb limb = s.darkLimbs ? s.dark : s.fur;
+    const Geom path = Geom::Path("M" + Num(arm.x) + " " + Num(arm.y) + "L" + Num(elbowX) + " " + Num(elbowY) + "L" +
+                                     Num(handX) + " " + Num(handY),
+                                 0, 0, 0, 0);
+    svg.Stroke(path, limb.Darker(0.45), 8.5 + 5);
+    svg.Stroke(path, limb, 8.5);
+    DrawItem(svg, Item::Tray, handX, handY - 4, 1.0, 0);
+    const Rgb hand = s.darkLimbs || s.shell ? limb : s.belly.Mix(s.fur, 0.5);
+    svg.Shape(Geom::Circle(handX + 4, handY - 2, 5.2), hand, Paint{2, 0, 0, 0});
+}
+
 void DrawArm(Svg& svg, const Species& s, const Arm& arm, Item item, double itemTurn) {
     const double length = 20;
     const double a = Radians(arm.angle);
@@ -626,8 +644,12 @@ void DrawFigure(Svg& svg, const Species& s, const Pose& p, double x, double y, d
         NeckAccessory(svg, s, 0, hipY - 46, view);
         Head(svg, s, p, -3 * sn, hipY - 66 - p.headLift);
     }
-    if (p.layer != Pose::Layer::Body)
-        DrawArm(svg, s, near, p.item, p.itemTurn);
+    if (p.layer != Pose::Layer::Body) {
+        if (p.item == Item::Tray && sideways)
+            DrawTrayArmSideways(svg, s, near);
+        else
+            DrawArm(svg, s, near, p.item, p.itemTurn);
+    }
     svg.Close();
     svg.Close();
 }
@@ -659,8 +681,9 @@ void DrawPortrait(Svg& svg, const Species& species, int mood, double width, doub
     pose.headTilt = mood == 4 ? -6 : mood == 0 ? 4 : 0;
     pose.armNear = mood == 4 ? 95 : mood == 0 ? 30 : 0;
     pose.armFar = mood == 4 ? 95 : 0;
-    const double scale = height / 115;
-    DrawFigure(svg, species, pose, width / 2, height + 26 * scale, scale);
+    // Head and chest fill the box: the ears' tips may leave it.
+    const double scale = height / 100;
+    DrawFigure(svg, species, pose, width / 2, height + 18 * scale, scale);
 }
 
 } // namespace Artmaker

@@ -231,9 +231,12 @@ void AddHud(Catalog& catalog) {
         svg.Shape(Geom::Rect(3, 1, 26, 5, 2), Palette::Coffee, kThin);
         svg.Shape(Geom::Rect(3, 34, 26, 5, 2), Palette::Coffee, kThin);
     });
-    catalog.Add(o + "board.tga", "goals board", 320, 210, [](Svg& svg) {
-        svg.Shape(Geom::Rect(6, 6, 306, 196, 18), Palette::Coffee.Lighter(0.15), Paint{3, 0.12, 0.05, 0.2});
-        svg.Shape(Geom::Rect(18, 18, 282, 172, 12), Palette::Ink.Lighter(0.15), Paint{2.5, 0, 0, 0.15});
+    // Goal rows stand 100 px apart: the board (icon above, count below) fits inside one row.
+    catalog.Add(o + "board.tga", "goals board: a small chalkboard in a wooden frame", 140, 96, [](Svg& svg) {
+        svg.Flat(Geom::Rect(7, 7, 130, 86, 14), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Rect(3, 3, 130, 86, 14), Palette::Coffee.Lighter(0.15), Paint{3, 0.12, 0.05, 0.2});
+        svg.Shape(Geom::Rect(12, 11, 112, 70, 8), Palette::Ink.Lighter(0.15), Paint{2.5, 0, 0, 0.15});
+        svg.Line(20, 74, 34, 72, Palette::Cream, 2, 0.5);
     });
     catalog.Add(o + "task_complete.tga", "goal reached: green tick badge", 40, 40,
                 [](Svg& svg) { Badge(svg, 40, true); });
@@ -342,11 +345,13 @@ void AddEffects(Catalog& catalog) {
     });
     // The minigames write "with tips", the amount and its coin and heart inside it, centred on x 150.
     catalog.Add(fx + "tips_bubble.tga", "minigame result bubble, its tail at the bottom left", 300, 140, [](Svg& svg) {
-        svg.Flat(Geom::Rect(14, 10, 280, 110, 40), Rgb{0, 0, 0}, 0.2);
+        // The text stands at 50 and 100 px: the bubble starts 20 px down, so it rises no higher
+        // than its words need over what the minigame shows above it.
+        svg.Flat(Geom::Rect(14, 28, 280, 96, 40), Rgb{0, 0, 0}, 0.2);
         // White text reads on the blue.
         const Rgb blue = Palette::Sky.Darker(0.3);
-        svg.Shape(Geom::Path("M4 136L40 96L70 110Z", 4, 96, 66, 40), blue, Paint{2.5, 0, 0, 0});
-        svg.Shape(Geom::Rect(8, 4, 284, 110, 40), blue, Paint{2.5, 0.06, 0.1, 0.3});
+        svg.Shape(Geom::Path("M4 136L40 106L70 116Z", 4, 106, 66, 30), blue, Paint{2.5, 0, 0, 0});
+        svg.Shape(Geom::Rect(8, 22, 284, 96, 40), blue, Paint{2.5, 0.06, 0.1, 0.3});
     });
     catalog.Add("data/fx/rainbow_rays.jpg", "rainbow rays on black (drawn additively)", 256, 256, [](Svg& svg) {
         svg.Flat(Geom::Rect(0, 0, 256, 256), Rgb{0, 0, 0});

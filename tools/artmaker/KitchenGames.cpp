@@ -71,19 +71,19 @@ void Pancake(Svg& svg, double cx, double cy, double r) {
 void AddPancake(Catalog& catalog) {
     const std::string p = "data/mini/pan/";
     for (const char* name : kFillings) {
-        catalog.Add(p + name + ".tga", std::string("pancake game: a bowl of ") + name, 96, 96, [name](Svg& svg) {
+        catalog.Add(p + name + ".png", std::string("pancake game: a bowl of ") + name, 96, 96, [name](Svg& svg) {
             svg.FloorShadow(50, 86, 40, 6);
             svg.Shape(Geom::Path("M6 44H90C88 72 70 86 48 86C26 86 8 72 6 44Z", 6, 44, 84, 42), Palette::Sky, kP);
             svg.Open("translate(18 6)");
             Filling(svg, name);
             svg.Close();
         });
-        catalog.Add(p + name + "_small.tga", std::string("pancake game: ") + name + " on the pancake", 60, 60,
+        catalog.Add(p + name + "_small.png", std::string("pancake game: ") + name + " on the pancake", 60, 60,
                     [name](Svg& svg) { Filling(svg, name); });
     }
-    catalog.Add(p + "pancake.tga", "pancake game: the pancake on its plate", 300, 300,
+    catalog.Add(p + "pancake.png", "pancake game: the pancake on its plate", 300, 300,
                 [](Svg& svg) { Pancake(svg, 150, 150, 130); });
-    catalog.Add(p + "final.tga", "pancake game: the finished pancake, folded with its fillings", 300, 300,
+    catalog.Add(p + "final.png", "pancake game: the finished pancake, folded with its fillings", 300, 300,
                 [](Svg& svg) {
                     svg.FloorShadow(156, 270, 120, 14);
                     svg.Shape(Geom::Ellipse(150, 160, 140, 118), Palette::Cream, kThin);
@@ -94,7 +94,7 @@ void AddPancake(Catalog& catalog) {
                     svg.Shape(Geom::Path("M90 90Q120 60 160 80Q130 96 90 90Z", 90, 66, 70, 30), Palette::White, kThin);
                     svg.Sparkle(250, 70, 18, Palette::Gold);
                 });
-    catalog.Add(p + "wrong.tga", "pancake game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
+    catalog.Add(p + "wrong.png", "pancake game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
 }
 
 // A skewer piece drawn in a 54 x 54 box.
@@ -118,7 +118,7 @@ void Piece(Svg& svg, std::string_view kind) {
 void AddSkewer(Catalog& catalog) {
     const std::string s = "data/mini/shashlik/";
     for (const char* kind : {"tomato", "onion", "peper", "meat"}) {
-        catalog.Add(s + kind + "_bowl.tga", std::string("skewer game: a bowl of ") + kind, 100, 80, [kind](Svg& svg) {
+        catalog.Add(s + kind + "_bowl.png", std::string("skewer game: a bowl of ") + kind, 100, 80, [kind](Svg& svg) {
             svg.FloorShadow(52, 72, 44, 6);
             svg.Shape(Geom::Path("M4 30H96C94 58 76 72 50 72C24 72 6 58 4 30Z", 4, 30, 92, 42), Palette::Latte, kP);
             for (const auto& [x, y] : {std::pair{14, 2}, {46, 0}, {30, 12}}) {
@@ -127,25 +127,26 @@ void AddSkewer(Catalog& catalog) {
                 svg.Close();
             }
         });
-        catalog.Add(s + kind + ".tga", std::string("skewer game: a piece of ") + kind + " on the stick", 54, 54,
+        catalog.Add(s + kind + ".png", std::string("skewer game: a piece of ") + kind + " on the stick", 54, 54,
                     [kind](Svg& svg) { Piece(svg, kind); });
     }
-    catalog.Add(s + "grill.tga", "skewer game: the grill behind the bowls and the stick", 520, 290, [](Svg& svg) {
-        svg.Shape(Geom::Rect(4, 4, 512, 282, 16), Palette::Ink.Lighter(0.2), kP);
+    catalog.Add(s + "grill.png", "skewer game: the grill behind the bowls and the stick", 520, 290, [](Svg& svg) {
+        // No highlight: a pale disc on the dark grill reads as a stain behind the stick.
+        svg.Shape(Geom::Rect(4, 4, 512, 282, 16), Palette::Ink.Lighter(0.2), Paint{2.5, 0.18, 0.16, 0});
         for (int x = 40; x < 500; x += 40)
             svg.Line(x, 20, x, 150, Palette::Grey, 4, 0.8);
         svg.Flat(Geom::Rect(20, 150, 480, 30, 8), Palette::Cherry.Darker(0.2), 0.6);
     });
-    catalog.Add(s + "stick.tga", "skewer game: the wooden stick, its point at the left", 470, 24, [](Svg& svg) {
+    catalog.Add(s + "stick.png", "skewer game: the wooden stick, its point at the left", 470, 24, [](Svg& svg) {
         svg.Shape(Geom::Path("M2 12L26 5H466V19H26Z", 2, 5, 464, 14), Palette::Latte.Darker(0.15), kThin);
         svg.Shape(Geom::Rect(440, 2, 26, 20, 6), Palette::Coffee, kThin);
     });
-    catalog.Add(s + "wish.tga", "skewer game: the thought bubble with the order", 320, 150, [](Svg& svg) {
+    catalog.Add(s + "wish.png", "skewer game: the thought bubble with the order", 320, 150, [](Svg& svg) {
         svg.Flat(Geom::Circle(22, 138, 7), Palette::White, 0.9);
         svg.Flat(Geom::Circle(42, 118, 11), Palette::White, 0.9);
         svg.Shape(Geom::Rect(50, 6, 264, 106, 50), Palette::White, kThin);
     });
-    catalog.Add(s + "wrong.tga", "skewer game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
+    catalog.Add(s + "wrong.png", "skewer game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
 }
 
 } // namespace

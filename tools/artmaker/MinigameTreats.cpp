@@ -78,21 +78,22 @@ void PottedFlower(Svg& svg, const Flower& flower) {
 void AddFlowers(Catalog& catalog) {
     const std::string f = "data/mini/flowers/";
     for (const Flower& flower : kFlowers) {
-        catalog.Add(f + flower.name + ".tga", std::string("flower stand: a potted ") + flower.name, 80, 150,
+        catalog.Add(f + flower.name + ".png", std::string("flower stand: a potted ") + flower.name, 80, 150,
                     [&flower](Svg& svg) { PottedFlower(svg, flower); });
         // It rests on the bottom of the customer's box: the thought bubble stands above the
-        // portrait, the lower part is left clear.
-        catalog.Add(f + flower.name + "_close.tga",
-                    std::string("the wanted flower in a thought bubble over the customer: ") + flower.name, 120, 200,
+        // portrait, the lower 130 px (a portrait in the tall frame is 125 px) are left clear.
+        catalog.Add(f + flower.name + "_close.png",
+                    std::string("the wanted flower in a thought bubble over the customer: ") + flower.name, 120, 280,
                     [&flower](Svg& svg) {
-                        svg.Shape(Geom::Circle(26, 140, 6), Palette::White, kThin);
-                        svg.Shape(Geom::Circle(36, 118, 9), Palette::White, kThin);
-                        svg.Shape(Geom::Circle(62, 56, 52), Palette::White, kThin);
-                        FlowerHead(svg, flower, 62, 56, 36);
+                        svg.Shape(Geom::Circle(30, 144, 5), Palette::White, kThin);
+                        svg.Shape(Geom::Circle(40, 124, 8), Palette::White, kThin);
+                        svg.Shape(Geom::Circle(62, 60, 54), Palette::White, kThin);
+                        FlowerHead(svg, flower, 62, 60, 38);
                     });
     }
-    catalog.Add(f + "display.tga", "the flower stand: a wooden back with two shelves", 480, 330, [](Svg& svg) {
-        svg.Shape(Geom::Rect(6, 4, 468, 322, 18), kWood.Lighter(0.35), kP);
+    catalog.Add(f + "display.png", "the flower stand: a wooden back with two shelves", 480, 330, [](Svg& svg) {
+        // A highlight this large would lie over the flowers like a stain.
+        svg.Shape(Geom::Rect(6, 4, 468, 322, 18), kWood.Lighter(0.35), Paint{2.5, 0.15, 0.16, 0});
         for (int x = 40; x < 470; x += 48)
             svg.Line(x, 10, x, 320, kWood.Lighter(0.2), 2, 0.6);
         for (const double y : {152.0, 312.0}) {
@@ -126,49 +127,52 @@ void Scoop(Svg& svg, const Rgb& colour, double cx, double cy, double r) {
 void AddIcecream(Catalog& catalog) {
     const std::string i = "data/mini/icecreem/";
     for (const Flavour& flavour : kFlavours) {
-        catalog.Add(i + "ball_" + flavour.name + ".tga", std::string("ice cream: a scoop, ") + flavour.name, 84, 70,
+        catalog.Add(i + "ball_" + flavour.name + ".png", std::string("ice cream: a scoop, ") + flavour.name, 84, 70,
                     [&flavour](Svg& svg) { Scoop(svg, flavour.colour, 42, 40, 36); });
-        catalog.Add(i + "icon_" + flavour.name + ".tga", std::string("ice cream: the flavour's sign, ") + flavour.name,
+        catalog.Add(i + "icon_" + flavour.name + ".png", std::string("ice cream: the flavour's sign, ") + flavour.name,
                     48, 48, [&flavour](Svg& svg) {
                         svg.Shape(Geom::Circle(24, 24, 20), Palette::Cream, kThin);
                         Scoop(svg, flavour.colour, 24, 26, 13);
                     });
     }
-    catalog.Add(i + "shell.tga", "ice cream: the waffle cone", 70, 100, [](Svg& svg) {
+    catalog.Add(i + "shell.png", "ice cream: the waffle cone", 70, 100, [](Svg& svg) {
         svg.Shape(Geom::Path("M4 6H66L38 96H32Z", 4, 6, 62, 90), kWaffle, kP);
         for (int k = 1; k < 4; ++k) {
             svg.Line(4 + k * 15, 6, 35 + k * 2, 90, kWaffle.Darker(0.25), 1.5);
             svg.Line(66 - k * 15, 6, 35 - k * 2, 90, kWaffle.Darker(0.25), 1.5);
         }
     });
-    catalog.Add(i + "back.tga", "ice cream: the stand of one cone", 140, 250, [](Svg& svg) {
+    catalog.Add(i + "back.png", "ice cream: the stand of one cone", 140, 250, [](Svg& svg) {
         svg.Shape(Geom::Rect(6, 4, 128, 240, 18), Palette::Sky.Lighter(0.55), kP);
         svg.Shape(Geom::Rect(20, 212, 100, 22, 8), Palette::Sky.Darker(0.1), kThin);
     });
     catalog.AddStrip(
-        i + "button.tga", "ice cream: a cone's button (normal, lit by the arrow, pressed)", 110, 40, 1, 3,
+        i + "button.png", "ice cream: a cone's button (normal, lit by the arrow, pressed)", 110, 40, 1, 3,
         [](Svg& svg, int cel) {
             const std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
             ButtonCel(svg, 110, 40, states[static_cast<std::size_t>(cel)], Palette::Butter);
         });
-    catalog.Add(i + "cloud.tga", "ice cream: the customer's thought cloud", 220, 160, [](Svg& svg) {
-        svg.Shape(Geom::Circle(18, 150, 7), Palette::White, kThin);
-        svg.Shape(Geom::Circle(38, 128, 11), Palette::White, kThin);
+    // Kept in the top 150 px: the result bubble rises from below to there.
+    catalog.Add(i + "cloud.png", "ice cream: the customer's thought cloud", 220, 160, [](Svg& svg) {
+        svg.Shape(Geom::Circle(16, 142, 6), Palette::White, kThin);
+        svg.Shape(Geom::Circle(34, 122, 10), Palette::White, kThin);
+        svg.Open("matrix(1 0 0 0.8 0 1.6)");
         svg.Shape(Geom::Path("M60 100Q36 96 44 70Q40 36 80 38Q96 8 132 22Q170 8 184 42Q214 52 200 86Q208 118 170 "
                              "118Q150 136 116 122Q84 134 60 100Z",
                              36, 8, 176, 128),
                   Palette::White, kP);
+        svg.Close();
     });
-    catalog.Add(i + "bar.tga", "ice cream: the bar of the four flavour zones, 150 px each", 600, 30, [](Svg& svg) {
+    catalog.Add(i + "bar.png", "ice cream: the bar of the four flavour zones, 150 px each", 600, 30, [](Svg& svg) {
         svg.Flat(Geom::Rect(2, 4, 598, 26, 12), Rgb{0, 0, 0}, 0.25);
         for (std::size_t k = 0; k < kFlavours.size(); ++k)
             svg.Flat(Geom::Rect(static_cast<double>(k) * 150, 0, 150, 26, k == 0 || k == 3 ? 12 : 0),
                      kFlavours[k].colour);
         svg.Stroke(Geom::Rect(1.5, 1.5, 597, 23, 11), Palette::Coffee, 3);
     });
-    catalog.Add(i + "arrow.tga", "ice cream: the arrow under the bar, pointing up", 30, 30,
+    catalog.Add(i + "arrow.png", "ice cream: the arrow under the bar, pointing up", 30, 30,
                 [](Svg& svg) { svg.Shape(Geom::Path("M15 2L28 26H2Z", 2, 2, 26, 24), Palette::Cherry, kP); });
-    catalog.Add(i + "char_back.tga", "ice cream: the arched window the customer looks out of", 330, 290, [](Svg& svg) {
+    catalog.Add(i + "char_back.png", "ice cream: the arched window the customer looks out of", 330, 290, [](Svg& svg) {
         svg.Flat(Geom::Path("M18 288V120Q18 18 165 18Q312 18 312 120V288Z", 0, 0, 0, 0), Rgb{0, 0, 0}, 0.3);
         svg.Shape(Geom::Path("M12 284V116Q12 12 160 12Q308 12 308 116V284Z", 12, 12, 296, 272), Palette::Cherry, kP);
         svg.Shape(Geom::Path("M40 284V124Q40 42 160 42Q280 42 280 124V284Z", 40, 42, 240, 242),
@@ -208,7 +212,7 @@ void Note(Svg& svg, double cx, double cy, double size, const Rgb& colour) {
 
 void AddKaraoke(Catalog& catalog) {
     const std::string k = "data/mini/karaoke/";
-    catalog.Add(k + "disk.tga", "karaoke: the song disc of four coloured sectors", 400, 400, [](Svg& svg) {
+    catalog.Add(k + "disk.png", "karaoke: the song disc of four coloured sectors", 400, 400, [](Svg& svg) {
         svg.Flat(Geom::Circle(kDiscC + 5, kDiscC + 6, kDiscR), Rgb{0, 0, 0}, 0.3);
         for (int s = 0; s < 4; ++s) {
             const Rgb colour = kSectorColours[static_cast<std::size_t>(s)];
@@ -226,19 +230,19 @@ void AddKaraoke(Catalog& catalog) {
     });
     for (int s = 0; s < 4; ++s) {
         const std::string n = std::to_string(s);
-        catalog.Add(k + "active" + n + ".tga", "karaoke: sector " + n + " lit under the pointer", 400, 400,
+        catalog.Add(k + "active" + n + ".png", "karaoke: sector " + n + " lit under the pointer", 400, 400,
                     [s](Svg& svg) {
                         svg.Flat(Geom::Path(QuarterPath(s, kDiscR - 2), 0, 0, 0, 0), Palette::White, 0.45);
                         svg.Stroke(Geom::Path(QuarterPath(s, kDiscR - 4), 0, 0, 0, 0), Palette::White, 6);
                     });
-        catalog.Add(k + "right" + n + ".tga", "karaoke: sector " + n + " picked, the wanted song", 400, 400,
+        catalog.Add(k + "right" + n + ".png", "karaoke: sector " + n + " picked, the wanted song", 400, 400,
                     [s](Svg& svg) {
                         svg.Flat(Geom::Path(QuarterPath(s, kDiscR - 2), 0, 0, 0, 0), Palette::Mint.Lighter(0.3), 0.6);
                         svg.Stroke(Geom::Path(QuarterPath(s, kDiscR - 4), 0, 0, 0, 0), Palette::Leaf, 6);
                         const auto [x, y] = SectorMiddle(s, 0.6);
                         svg.Star(x, y, 44, 20, Palette::Gold, kP);
                     });
-        catalog.Add(k + "wrong" + n + ".tga", "karaoke: sector " + n + " picked, not the wanted song", 400, 400,
+        catalog.Add(k + "wrong" + n + ".png", "karaoke: sector " + n + " picked, not the wanted song", 400, 400,
                     [s](Svg& svg) {
                         svg.Flat(Geom::Path(QuarterPath(s, kDiscR - 2), 0, 0, 0, 0), Palette::Ink, 0.45);
                         const auto [x, y] = SectorMiddle(s, 0.6);
@@ -333,9 +337,9 @@ void AddTea(Catalog& catalog) {
     for (const char* step : {"tea", "dobavka", "sugar", "spoon"}) {
         for (int v = 0; v < 4; ++v) {
             const std::string name = step + std::to_string(v);
-            catalog.Add(t + name + ".tga", "tea: the variant " + name, 90, 90,
+            catalog.Add(t + name + ".png", "tea: the variant " + name, 90, 90,
                         [name](Svg& svg) { DrawTeaVariant(svg, name); });
-            catalog.Add(t + name + "_shadow.tga", "tea: the ghost of " + name + " shown as the hint", 90, 90,
+            catalog.Add(t + name + "_shadow.png", "tea: the ghost of " + name + " shown as the hint", 90, 90,
                         [name](Svg& svg) {
                             svg.OpenOpacity(0.4);
                             DrawTeaVariant(svg, name);
@@ -343,7 +347,7 @@ void AddTea(Catalog& catalog) {
                         });
         }
     }
-    catalog.Add(t + "teapot.tga", "tea: the teapot", 170, 140, [](Svg& svg) {
+    catalog.Add(t + "teapot.png", "tea: the teapot", 170, 140, [](Svg& svg) {
         svg.Shape(Geom::Path("M128 70Q166 50 160 30L150 32Q150 50 126 56Z", 126, 30, 40, 40), Palette::Mint, kThin);
         svg.Stroke(Geom::Path("M36 56Q6 60 14 86Q22 104 40 98", 0, 0, 0, 0), Palette::Mint.Darker(0.25), 8);
         svg.Shape(Geom::Ellipse(84, 84, 56, 48), Palette::Mint, kP);
@@ -351,7 +355,7 @@ void AddTea(Catalog& catalog) {
         svg.Shape(Geom::Circle(84, 28, 8), Palette::Cherry, kThin);
         svg.Shape(Geom::Circle(84, 90, 14), Palette::Cream, kThin);
     });
-    catalog.Add(t + "cup.tga", "tea: the empty cup on its saucer (dark inside, the fill is added on top)", 160, 120,
+    catalog.Add(t + "cup.png", "tea: the empty cup on its saucer (dark inside, the fill is added on top)", 160, 120,
                 [](Svg& svg) {
                     svg.Shape(Geom::Ellipse(80, 104, 74, 14), Palette::White, kThin);
                     svg.Stroke(Geom::Path("M128 44Q154 46 146 70Q140 84 124 80", 0, 0, 0, 0), Palette::Grey, 7);
@@ -359,7 +363,7 @@ void AddTea(Catalog& catalog) {
                     svg.Shape(Geom::Ellipse(80, 30, 58, 14), Palette::Ink.Lighter(0.2), kThin);
                 });
     catalog.AddStrip(
-        t + "fill.tga",
+        t + "fill.png",
         "tea: the cup's fill, drawn additively and tinted (rows: empty, tea, with the addition, sweetened)", 130, 40, 1,
         4, [](Svg& svg, int cel) {
             if (cel == 0)

@@ -26,11 +26,11 @@ void WrongMark(Svg& svg, double c, double r) {
 }
 
 void AddMoney(Catalog& catalog) {
-    catalog.Add("data/mini/money/hook_back.tga", "money game: the back of the catching hook", 60, 70, [](Svg& svg) {
+    catalog.Add("data/mini/money/hook_back.png", "money game: the back of the catching hook", 60, 70, [](Svg& svg) {
         svg.Stroke(Geom::Path("M30 0V30", 0, 0, 0, 0), Palette::Ink, 3);
         svg.Stroke(Geom::Path("M30 30Q10 34 12 52Q16 66 30 66Q44 66 48 52", 0, 0, 0, 0), kMetal.Darker(0.3), 7);
     });
-    catalog.Add("data/mini/money/hook_front.tga", "money game: the front of the catching hook", 60, 70, [](Svg& svg) {
+    catalog.Add("data/mini/money/hook_front.png", "money game: the front of the catching hook", 60, 70, [](Svg& svg) {
         svg.Stroke(Geom::Path("M30 66Q44 66 48 52L52 44", 0, 0, 0, 0), kMetal, 6);
         svg.Shape(Geom::Circle(30, 4, 4), Palette::Gold, kThin);
     });
@@ -104,28 +104,29 @@ void AddBento(Catalog& catalog) {
     const std::string b = "data/mini/bento/";
     for (const BentoFood& food : kBentoFoods) {
         const Size s = BentoSize(food.shape);
-        catalog.Add(b + food.name + ".tga", std::string("bento piece: ") + food.name + " (" + food.shape + ")", s.w,
+        catalog.Add(b + food.name + ".png", std::string("bento piece: ") + food.name + " (" + food.shape + ")", s.w,
                     s.h, [&food](Svg& svg) { BentoPiece(svg, food); });
     }
     for (const char* shape : {"vert", "hor", "box"}) {
         const Size s = BentoSize(shape);
-        catalog.Add(b + "field_" + shape + ".tga", std::string("bento box compartment outline: ") + shape, s.w, s.h,
+        catalog.Add(b + "field_" + shape + ".png", std::string("bento box compartment outline: ") + shape, s.w, s.h,
                     [s](Svg& svg) {
                         svg.Flat(Geom::Rect(3, 3, s.w - 6, s.h - 6, 10), Palette::Ink, 0.25);
                         svg.Stroke(Geom::Rect(3, 3, s.w - 6, s.h - 6, 10), Palette::Cream, 3);
                     });
     }
-    catalog.Add(b + "box.tga", "the empty bento box", 300, 260, [](Svg& svg) {
+    catalog.Add(b + "box.png", "the empty bento box", 300, 260, [](Svg& svg) {
         svg.Flat(Geom::Rect(10, 12, 286, 244, 22), Rgb{0, 0, 0}, 0.25);
         svg.Shape(Geom::Rect(4, 4, 286, 244, 22), Palette::Cherry.Darker(0.25), kP);
-        svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), kThin);
+        // No highlight inside: a pale disc on the dark floor reads as a stain under the pieces.
+        svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), Paint{2, 0.1, 0.12, 0});
     });
-    catalog.Add(b + "mat.tga", "the bamboo mat the pieces lie on", 460, 120, [](Svg& svg) {
+    catalog.Add(b + "mat.png", "the bamboo mat the pieces lie on", 460, 120, [](Svg& svg) {
         svg.Shape(Geom::Rect(4, 4, 452, 112, 10), Rgb{0xD8, 0xC0, 0x78}, kP);
         for (int x = 24; x < 450; x += 22)
             svg.Line(x, 8, x, 112, Rgb{0xB0, 0x98, 0x58}, 2);
     });
-    catalog.Add(b + "wrong.tga", "bento: the miss mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
+    catalog.Add(b + "wrong.png", "bento: the miss mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
 }
 
 // The blender's pieces, drawn in a 70 x 70 box centred on (35, 35).
@@ -167,30 +168,30 @@ void Fruit(Svg& svg, std::string_view name) {
 void AddBlender(Catalog& catalog) {
     const std::string b = "data/mini/blender/";
     for (const char* name : {"apple", "banana", "kiwi", "raspberry", "paer", "pinapple", "bone", "cheese", "fish"}) {
-        catalog.Add(b + name + ".tga", std::string("blender piece: ") + name, 70, 70,
+        catalog.Add(b + name + ".png", std::string("blender piece: ") + name, 70, 70,
                     [name](Svg& svg) { Fruit(svg, name); });
-        catalog.Add(b + name + "_small.tga", std::string("blender piece inside the jug: ") + name, 36, 36,
+        catalog.Add(b + name + "_small.png", std::string("blender piece inside the jug: ") + name, 36, 36,
                     [name](Svg& svg) {
                         svg.Open("scale(0.5143)");
                         Fruit(svg, name);
                         svg.Close();
                     });
     }
-    catalog.Add(b + "back.tga", "the blender jug, behind the fruit", 160, 260, [](Svg& svg) {
+    catalog.Add(b + "back.png", "the blender jug, behind the fruit", 160, 260, [](Svg& svg) {
         svg.Shape(Geom::Path("M20 10H140L124 200H36Z", 20, 10, 120, 190), Palette::Sky.Lighter(0.45), kThin);
     });
-    catalog.Add(b + "front.tga", "the blender's glass and motor, in front of the fruit", 160, 260, [](Svg& svg) {
+    catalog.Add(b + "front.png", "the blender's glass and motor, in front of the fruit", 160, 260, [](Svg& svg) {
         svg.Stroke(Geom::Path("M20 10H140L124 200H36Z", 0, 0, 0, 0), Palette::Sky.Darker(0.2), 4);
         svg.Flat(Geom::Path("M30 20H48L40 190H36Z", 0, 0, 0, 0), Palette::White, 0.5);
         svg.Shape(Geom::Rect(24, 200, 112, 56, 10), Palette::Cherry, kP);
         svg.Shape(Geom::Circle(80, 228, 10), Palette::Cream, kThin);
     });
-    catalog.Add(b + "drink.tga", "the finished smoothie", 140, 200, [](Svg& svg) {
+    catalog.Add(b + "drink.png", "the finished smoothie", 140, 200, [](Svg& svg) {
         svg.Shape(Geom::Path("M20 30H120L104 190H36Z", 20, 30, 100, 160), Palette::Pink, kP);
         svg.Stroke(Geom::Path("M90 4L76 120", 0, 0, 0, 0), Palette::Cherry, 6);
         svg.Sparkle(110, 40, 12, Palette::White);
     });
-    catalog.Add(b + "wrong.tga", "blender: the wrong-ingredient mark", 64, 64,
+    catalog.Add(b + "wrong.png", "blender: the wrong-ingredient mark", 64, 64,
                 [](Svg& svg) { WrongMark(svg, 32, 26); });
 }
 
@@ -211,23 +212,23 @@ void AddCookies(Catalog& catalog) {
     const std::string c = "data/mini/cookies/";
     for (const char* shape : {"anchor", "fish", "octopus", "shell", "star"}) {
         const std::string path = CookiePath(shape);
-        catalog.Add(c + shape + "_form.tga", std::string("cookie cutter: ") + shape, 70, 70, [path](Svg& svg) {
+        catalog.Add(c + shape + "_form.png", std::string("cookie cutter: ") + shape, 70, 70, [path](Svg& svg) {
             svg.Stroke(Geom::Path(path, 0, 0, 0, 0), kMetal.Darker(0.35), 7);
             svg.Stroke(Geom::Path(path, 0, 0, 0, 0), kMetal, 4);
         });
-        catalog.Add(c + shape + "_body.tga", std::string("baked cookie: ") + shape, 70, 70,
+        catalog.Add(c + shape + "_body.png", std::string("baked cookie: ") + shape, 70, 70,
                     [path](Svg& svg) { svg.Shape(Geom::Path(path, 4, 4, 62, 60), kBaked, kP); });
-        catalog.Add(c + shape + "_hole.tga", std::string("hole in the dough: ") + shape, 70, 70,
+        catalog.Add(c + shape + "_hole.png", std::string("hole in the dough: ") + shape, 70, 70,
                     [path](Svg& svg) { svg.Flat(Geom::Path(path, 0, 0, 0, 0), Palette::Coffee, 0.55); });
     }
-    catalog.Add(c + "dough.tga", "rolled-out dough", 460, 200,
+    catalog.Add(c + "dough.png", "rolled-out dough", 460, 200,
                 [](Svg& svg) { svg.Shape(Geom::Rect(4, 4, 452, 192, 60), kDough, kP); });
-    catalog.Add(c + "wish.tga", "the bubble of wished cookie shapes", 300, 110, [](Svg& svg) {
+    catalog.Add(c + "wish.png", "the bubble of wished cookie shapes", 300, 110, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 286, 84, 30), Rgb{0, 0, 0}, 0.2);
         svg.Shape(Geom::Path("M40 88L30 108L64 88Z", 30, 88, 34, 20), Palette::White, Paint{2.5, 0, 0, 0});
         svg.Shape(Geom::Rect(4, 4, 286, 84, 30), Palette::White, kThin);
     });
-    catalog.Add(c + "wrong.tga", "cookies: the wrong-cutter mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
+    catalog.Add(c + "wrong.png", "cookies: the wrong-cutter mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
 }
 
 // A fish in a 90 x 56 box facing left.
@@ -247,12 +248,12 @@ void AddFishtank(Catalog& catalog) {
     const std::array<Rgb, 4> colours{Palette::Cherry, Palette::Gold, Palette::Sky.Darker(0.2), Palette::Plum};
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const Rgb colour = colours[i];
-        catalog.Add(f + "fish" + std::to_string(i) + ".tga", "tank fish, kind " + std::to_string(i), 90, 56,
+        catalog.Add(f + "fish" + std::to_string(i) + ".png", "tank fish, kind " + std::to_string(i), 90, 56,
                     [colour](Svg& svg) { TankFish(svg, colour, false); });
-        catalog.Add(f + "shadow" + std::to_string(i) + ".tga", "the wanted fish's shadow, kind " + std::to_string(i),
+        catalog.Add(f + "shadow" + std::to_string(i) + ".png", "the wanted fish's shadow, kind " + std::to_string(i),
                     90, 56, [colour](Svg& svg) { TankFish(svg, colour, true); });
     }
-    catalog.Add(f + "water.tga", "the tank's water", 480, 340, [](Svg& svg) {
+    catalog.Add(f + "water.png", "the tank's water", 480, 340, [](Svg& svg) {
         svg.Shape(Geom::Rect(4, 4, 472, 332, 16), Palette::Sky.Lighter(0.2), kP);
         for (int x = 40; x < 460; x += 70)
             svg.Shape(Geom::Path("M" + Num(x) + " 336Q" + Num(x - 10) + " 300 " + Num(x + 4) + " 270", 0, 0, 0, 0),
@@ -260,7 +261,7 @@ void AddFishtank(Catalog& catalog) {
         for (const auto& [x, y] : {std::pair{80, 60}, {300, 120}, {420, 40}})
             svg.Stroke(Geom::Circle(x, y, 6), Palette::White, 2);
     });
-    catalog.Add(f + "bag.tga", "the customer's bag of water", 140, 160, [](Svg& svg) {
+    catalog.Add(f + "bag.png", "the customer's bag of water", 140, 160, [](Svg& svg) {
         svg.Shape(Geom::Path("M20 30Q4 150 70 156Q136 150 120 30Z", 4, 30, 132, 126), Palette::Sky.Lighter(0.4), kThin);
         svg.Stroke(Geom::Path("M40 30Q70 4 100 30", 0, 0, 0, 0), Palette::Cherry, 5);
     });
@@ -274,9 +275,15 @@ void AddMinigames(Catalog& catalog) {
     AddBlender(catalog);
     AddCookies(catalog);
     AddFishtank(catalog);
-    catalog.Add("data/mini/frame.tga", "minigame portrait frame", 260, 300, [](Svg& svg) {
+    catalog.Add("data/mini/frame.png", "minigame portrait frame", 260, 300, [](Svg& svg) {
         svg.Shape(Geom::Rect(6, 6, 248, 288, 24), Palette::Cream, kP);
         svg.Shape(Geom::Rect(22, 22, 216, 256, 16), Palette::Sky.Lighter(0.35), kThin);
+    });
+    // The frame of the games whose portrait box is inset 55 px at the sides: as wide as a
+    // portrait is, so the face fills the window instead of sitting small at its foot.
+    catalog.Add("data/mini/frame_wide.png", "minigame portrait frame, wide", 280, 180, [](Svg& svg) {
+        svg.Shape(Geom::Rect(6, 6, 268, 168, 24), Palette::Cream, kP);
+        svg.Shape(Geom::Rect(20, 18, 240, 150, 16), Palette::Sky.Lighter(0.35), kThin);
     });
 }
 

@@ -138,7 +138,9 @@ void EpisodeMap(Svg& svg) {
         const double y = (i * 137) % 740 + 14;
         svg.Stroke(Geom::Path("M" + Num(x) + " " + Num(y) + "q6 -5 12 0q6 5 12 0", 0, 0, 0, 0), Palette::White, 2, 0.5);
     }
-    // One land mass with four regions, each in its episode's colours.
+    // One land mass with four regions, each in its episode's colours, kept clear of the map's
+    // buttons on the right and its level panel at the bottom.
+    svg.Open("translate(-30 -10) scale(0.86)");
     const Paint land{3.5, 0.12, 0.04, 0.15};
     svg.Shape(Geom::Path("M70 420C40 250 180 90 380 80C560 70 700 40 860 110C1000 180 1000 330 960 450C920 600 960 "
                          "700 760 720C560 740 420 700 260 720C100 740 90 560 70 420Z",
@@ -190,6 +192,7 @@ void EpisodeMap(Svg& svg) {
             "stroke-linecap=\"round\"/>");
     // A compass rose in the corner.
     svg.Star(940, 680, 36, 12, Palette::Butter, kSoft);
+    svg.Close();
 }
 
 } // namespace Artmaker

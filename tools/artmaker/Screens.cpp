@@ -195,9 +195,11 @@ void AddTutorial(Catalog& catalog) {
                     svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
             });
     }
+    // Tall enough for the menu font's letters, which the message writes 6 px below the button's
+    // middle: a shorter button lets the frame above it cut their tops.
     catalog.AddStrip(
-        t + "button.tga", "tutorial Next button, one row each: normal, highlighted, pressed", 120, 44, 1, 3,
-        [](Svg& svg, int cel) { ButtonCel(svg, 120, 44, static_cast<ButtonState>(cel + 1), Palette::Mint); });
+        t + "button.tga", "tutorial Next button, one row each: normal, highlighted, pressed", 140, 60, 1, 3,
+        [](Svg& svg, int cel) { ButtonCel(svg, 140, 60, static_cast<ButtonState>(cel + 1), Palette::Mint); });
     struct Arrow {
         const char* name;
         double angle;
@@ -215,9 +217,10 @@ void AddTutorial(Catalog& catalog) {
         svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kP);
         svg.Close();
     });
-    catalog.Add(t + "arr_base.tga", "tutorial text bubble", 320, 150, [](Svg& svg) {
-        svg.Flat(Geom::Rect(8, 8, 306, 136, 20), Rgb{0, 0, 0}, 0.25);
-        svg.Shape(Geom::Rect(3, 3, 306, 136, 20), Palette::Coffee, Paint{3, 0.06, 0.05, 0.3});
+    // Small enough to sit beside what its arrow points at without hiding the screen around it.
+    catalog.Add(t + "arr_base.tga", "tutorial text bubble", 200, 64, [](Svg& svg) {
+        svg.Flat(Geom::Rect(7, 7, 190, 54, 24), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Rect(3, 3, 190, 54, 24), Palette::Coffee, Paint{3, 0.06, 0.05, 0.3});
     });
     catalog.AddStrip(t + "skip_box.tga", "tips box: row 0 tips off, row 1 tips on", 40, 40, 1, 2,
                      [](Svg& svg, int row) {

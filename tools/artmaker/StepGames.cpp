@@ -147,7 +147,7 @@ void AddFigure(Catalog& catalog, const std::string& folder, const std::string& w
                const std::vector<StepPainter>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool last = i + 1 == steps.size();
-        catalog.Add(folder + "step" + std::to_string(i) + ".tga",
+        catalog.Add(folder + "step" + std::to_string(i) + ".png",
                     what + (last ? ": the finished figure" : ": step " + std::to_string(i + 1)), kFrame, kFrame,
                     steps[i]);
     }
@@ -157,17 +157,17 @@ void AddFigure(Catalog& catalog, const std::string& folder, const std::string& w
 
 void AddStepGames(Catalog& catalog) {
     const std::string o = "data/mini/origami/";
-    catalog.Add(o + "point.tga", "figure games: a point to click, a soft glowing dot", 36, 36, [](Svg& svg) {
+    catalog.Add(o + "point.png", "figure games: a point to click, a soft glowing dot", 36, 36, [](Svg& svg) {
         svg.Flat(Geom::Circle(18, 18, 16), Palette::Butter, 0.45);
         svg.Shape(Geom::Circle(18, 18, 9), Palette::Butter, kThin);
         svg.Flat(Geom::Circle(15, 15, 3), Palette::White);
     });
-    catalog.Add(o + "select.tga", "figure games: the point under the pointer, a bright ring", 36, 36, [](Svg& svg) {
+    catalog.Add(o + "select.png", "figure games: the point under the pointer, a bright ring", 36, 36, [](Svg& svg) {
         svg.Flat(Geom::Circle(18, 18, 17), Palette::White, 0.5);
         svg.Stroke(Geom::Circle(18, 18, 13), Palette::Gold, 4);
         svg.Shape(Geom::Circle(18, 18, 7), Palette::Butter.Lighter(0.4), kThin);
     });
-    catalog.Add(o + "wrong.tga", "figure games: the wrong mark", 64, 64, [](Svg& svg) {
+    catalog.Add(o + "wrong.png", "figure games: the wrong mark", 64, 64, [](Svg& svg) {
         svg.Shape(Geom::Circle(32, 32, 26), Palette::Cherry, kP);
         svg.Line(20, 20, 44, 44, Palette::White, 6);
         svg.Line(44, 20, 20, 44, Palette::White, 6);

@@ -1,6 +1,6 @@
 ; The box is the whole picture, so that the mirrored plant turns about its own middle.
 [plant_left]
-name=data\images\cafe\episode0\plant.tga
+name=data\images\cafe\episode0\plant.png
 frames=1
 x=40
 y=1050
@@ -12,7 +12,7 @@ bbxs=80
 bbys=160
 
 [plant_right]
-name=data\images\cafe\episode0\plant.tga
+name=data\images\cafe\episode0\plant.png
 frames=1
 x=1360
 y=1050
