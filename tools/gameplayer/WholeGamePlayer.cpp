@@ -11,7 +11,6 @@
 #include "game/app/GameScript.h"
 #include "game/app/Profiles.h"
 #include "game/app/ScreenSlots.h"
-#include "game/app/cTutorial.h"
 #include "game/app/cUpgradeList.h"
 #include "game/app/cUpgradePlace.h"
 #include "game/app/sProfile.h"
@@ -155,8 +154,8 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
 }
 
 std::string WholeGamePlayer::DueShot(GameApp& app) {
-    // A tutorial tip would cover the screen the picture is meant to show.
-    if (!app.IsFaderIdle() || gTutorial.ShownStep() != nullptr)
+    // A tutorial tip with its Next button would cover the screen the picture is meant to show.
+    if (!app.IsFaderIdle() || LevelAutoPlayer::TutorialNextButton())
         return {};
     std::string due;
     const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
