@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Artmaker {
@@ -65,59 +66,27 @@ struct RoomStyle {
     Rgb rug;
     Rgb curtain;
     Rgb pot;
-    // The table places of the episode's map (the foot points of its tables); unused ones are 0.
-    std::array<TablePlace, 6> tables;
+    std::span<const TablePlace> tables;
 };
 
+// The table places of each episode's map (the foot points of its tables).
+constexpr std::array kFourTables{kRowA0, kRowA1, kRowA2, kRowB0};
+constexpr std::array kFiveTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1};
+constexpr std::array kSixTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1, kRowB2};
+
 const std::array<RoomStyle, 4> kRooms{{
-    {"episode0",
-     "seaside",
-     FloorKind::Planks,
-     Outside::Sea,
-     Palette::Sky.Lighter(0.55),
-     Palette::White.Darker(0.04),
-     Palette::Sand.Lighter(0.1),
-     Palette::Latte.Lighter(0.1),
-     Palette::Sky,
-     Palette::Sky.Lighter(0.25),
-     Palette::Sky.Darker(0.1),
-     {kRowA0, kRowA1, kRowA2, kRowB0}},
-    {"episode1",
-     "city",
-     FloorKind::Checker,
-     Outside::Street,
-     Palette::Brick.Lighter(0.2),
-     Palette::Mint.Darker(0.1),
-     Palette::Cream,
-     Palette::Mint.Lighter(0.25),
-     Palette::Cherry.Lighter(0.15),
-     Palette::Mint.Lighter(0.15),
-     Palette::Brick.Lighter(0.1),
-     {kRowA0, kRowA1, kRowA2, kRowB0, kRowB1}},
-    {"episode2",
-     "garden",
-     FloorKind::Terracotta,
-     Outside::Garden,
-     Palette::Leaf.Lighter(0.6),
-     Palette::Butter.Darker(0.05),
-     Palette::Brick.Lighter(0.45),
-     Palette::Brick.Lighter(0.35),
-     Palette::Leaf.Lighter(0.2),
-     Palette::Butter.Lighter(0.2),
-     Palette::Butter.Darker(0.05),
-     {kRowA0, kRowA1, kRowA2, kRowB0, kRowB1}},
-    {"episode3",
-     "evening",
-     FloorKind::Parquet,
-     Outside::Dusk,
-     Palette::Plum.Lighter(0.25),
-     Palette::Gold,
-     Palette::Coffee.Lighter(0.3),
-     Palette::Coffee.Lighter(0.2),
-     Palette::Plum.Darker(0.05),
-     Palette::Plum.Darker(0.2),
-     Palette::Plum.Darker(0.1),
-     {kRowA0, kRowA1, kRowA2, kRowB0, kRowB1, kRowB2}},
+    {"episode0", "seaside", FloorKind::Planks, Outside::Sea, Palette::Sky.Lighter(0.55), Palette::White.Darker(0.04),
+     Palette::Sand.Lighter(0.1), Palette::Latte.Lighter(0.1), Palette::Sky, Palette::Sky.Lighter(0.25),
+     Palette::Sky.Darker(0.1), kFourTables},
+    {"episode1", "city", FloorKind::Checker, Outside::Street, Palette::Brick.Lighter(0.2), Palette::Mint.Darker(0.1),
+     Palette::Cream, Palette::Mint.Lighter(0.25), Palette::Cherry.Lighter(0.15), Palette::Mint.Lighter(0.15),
+     Palette::Brick.Lighter(0.1), kFiveTables},
+    {"episode2", "garden", FloorKind::Terracotta, Outside::Garden, Palette::Leaf.Lighter(0.6),
+     Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.45), Palette::Brick.Lighter(0.35),
+     Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05), kFiveTables},
+    {"episode3", "evening", FloorKind::Parquet, Outside::Dusk, Palette::Plum.Lighter(0.25), Palette::Gold,
+     Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05), Palette::Plum.Darker(0.2),
+     Palette::Plum.Darker(0.1), kSixTables},
 }};
 
 // A repeatable scatter, so the floor looks hand-laid but every build draws the same room.
@@ -269,10 +238,8 @@ void TableRug(Svg& svg, const RoomStyle& s, double cx, double cy) {
 
 // Rugs under the tables and along the queue, and the mat at the entrance.
 void Rugs(Svg& svg, const RoomStyle& s) {
-    for (const TablePlace& place : s.tables) {
-        if (place.x > 0)
-            TableRug(svg, s, place.x, place.y - 6);
-    }
+    for (const TablePlace& place : s.tables)
+        TableRug(svg, s, place.x, place.y - 6);
 
     // The queue's runner with a spot for each waiting place, then the mat before the door.
     svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kDoorX - 70 - kRunnerLeft, 56, 14), s.rug.Darker(0.1),
