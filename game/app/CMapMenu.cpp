@@ -163,7 +163,8 @@ void CMapMenu::Build(const cMapResources& resources) {
         SelectPoint(current);
         mColumn.FillTo(ColumnRow(profile.mRating));
         ShowScoreCaption(current);
-        OpenLowRatingIfHeldBack();
+        // The screen joins the widget tree after it is built: a dialog opened now would stay under it.
+        mLowRatingPending = true;
     } else {
         sMapPoint* played = FindPoint(profile.mLastPlayEpisode, profile.mLastPlayLevel);
         mSelected = played;
@@ -312,6 +313,10 @@ void CMapMenu::UpdateHover() {
 
 void CMapMenu::Update() {
     CBaseMenu::Update();
+    if (mLowRatingPending) {
+        mLowRatingPending = false;
+        OpenLowRatingIfHeldBack();
+    }
     mClock += 10;
     mCloudClock += 10;
     mTotalFade = mTotalHovered ? std::min(mTotalFade + 10, 300) : std::max(mTotalFade - 10, 0);

@@ -121,6 +121,7 @@ private:
     std::int32_t mBarGrow = 0;
     sObj* mMedalShown = nullptr;
     std::int32_t mOpenedDialog = 0;
+    bool mLowRatingPending = false;
 };
 
 } // namespace Orvel

@@ -7,8 +7,11 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "game/ProgramSupport.h"
+#include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameScript.h"
+#include "game/app/LevelAutoPlayer.h"
+#include "game/level/cGame.h"
 #include "platform/CommandLine.h"
 #include "platform/PlatformServices.h"
 
@@ -36,12 +39,22 @@ public:
     // The level played by the script runs several updates per loop step (each a whole 10 ms tick),
     // so a long level needs fewer drawn frames.
     void RunUpdate() override {
+        // On the manual clock the loading thread's work takes no game time: the update waits for it,
+        // so its draws of the shared generator come before the main thread's in every run.
+        if (mOptions.headless && !mScript.HoldsFirstLoad())
+            WaitForLoadingThread();
         const std::int32_t updates = mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep() : 1;
         for (std::int32_t i = 0; i < updates; ++i)
             GameApp::RunUpdate();
     }
 
     bool DrawFrame() override {
+        if (SkipsReplayFrame()) {
+            // As a frame too early to present: the loop waits for the next update.
+            mUpdateSinceDraw = false;
+            mLastDrawSkipped = true;
+            return false;
+        }
         const bool presented = GameApp::DrawFrame();
         if (!presented)
             return presented;
@@ -60,6 +73,20 @@ public:
     GameScript::Status ScriptStatus() const { return mScriptStatus; }
 
 private:
+    // A headless replay draws a running level as sparsely as the scripted run that recorded it
+    // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update.
+    bool SkipsReplayFrame() {
+        if (!mOptions.headless || !IsPlaying())
+            return false;
+        const cGame* level = LevelAutoPlayer::FindLevel(*this);
+        const bool running = level != nullptr && level->GetClock() > 0 && FindDialog(kDialogLevelUp) == nullptr;
+        if (running && GetUpdateCount() - mLastReplayFrame < GameScript::kPlayUpdatesPerStep)
+            return true;
+        mLastReplayFrame = GetUpdateCount();
+        return false;
+    }
+
+    std::int32_t mLastReplayFrame = 0;
     const GameRunOptions& mOptions;
     GameScript& mScript;
     GameScript::Status mScriptStatus = GameScript::Status::Running;

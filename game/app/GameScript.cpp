@@ -42,7 +42,7 @@ bool NeedsArgument(const std::string& command) {
 bool IsKnown(const std::string& command) {
     for (const char* known :
          {"screen", "shown", "visible", "click",    "hold",  "bar",  "release", "shot", "frames",  "quit", "key",
-          "type",   "drag",  "dialog",  "nodialog", "enter", "move", "clickat", "go",   "tutnext", "play"}) {
+          "type",   "drag",  "dialog",  "nodialog", "enter", "move", "clickat", "go",   "tutnext", "play", "idle"}) {
         if (command == known)
             return true;
     }
@@ -253,8 +253,10 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
             PostMouseAt(app, *next, true);
         return next.has_value();
     }
-    if (step.command == "play")
+    if (step.command == "play" || step.command == "idle") {
+        mPlayer.SetWishClicks(step.command == "play");
         return Play(step, app);
+    }
     if (step.command == "frames")
         return mWaited + 1 >= std::atoi(arg.c_str());
     if (step.command == "quit") {
@@ -265,8 +267,13 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
     return false;
 }
 
+bool GameScript::HoldsFirstLoad() const {
+    return std::ranges::any_of(mSteps, [](const Step& step) { return step.command == "hold"; });
+}
+
 std::int32_t GameScript::UpdatesPerStep() const {
-    return mNext < mSteps.size() && mSteps[mNext].command == "play" ? kPlayUpdatesPerStep : 1;
+    const bool playing = mNext < mSteps.size() && (mSteps[mNext].command == "play" || mSteps[mNext].command == "idle");
+    return playing ? kPlayUpdatesPerStep : 1;
 }
 
 bool GameScript::Play(const Step& step, GameApp& app) {

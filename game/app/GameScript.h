@@ -42,6 +42,7 @@ class Window;
 //   play S        play the running level as a person would (LevelAutoPlayer) until its clock
 //                 reaches S seconds (0: no limit) or its result dialog opens; meanwhile the game
 //                 runs kPlayUpdatesPerStep updates per loop step
+//   idle S        the same, but no wish is ever clicked: the guests go unserved
 //   frames N      wait N frames
 //   quit          end the game
 // A step that waits for more than 6000 frames fails the script (play: 6000 frames in which the
@@ -56,7 +57,7 @@ public:
     };
 
     static constexpr std::int32_t kStepFrameLimit = 6000;
-    static constexpr std::int32_t kPlayUpdatesPerStep = 20;
+    static constexpr std::int32_t kPlayUpdatesPerStep = 40;
 
     // False (with the reason) for an unknown command or a missing argument.
     bool Parse(std::string_view text, std::string& error);
@@ -69,6 +70,8 @@ public:
     // Milliseconds from Prepare to the frame each step was taken on.
     const std::vector<double>& StepTimes() const { return mStepTimes; }
     const std::string& Failure() const { return mFailure; }
+    // True when a step stops the first load at a bar (hold).
+    bool HoldsFirstLoad() const;
     // Game updates per loop step: more while the level is played.
     std::int32_t UpdatesPerStep() const;
 

@@ -67,7 +67,7 @@ std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::Next(GameApp& app) {
     else if (level->IsMiniGameOpen()) {
         if (const CDialogMini* game = OpenMinigame(*level))
             action = PlayMinigame(*game);
-    } else
+    } else if (mWishClicks)
         action = ClickWish(*level);
     if (action && action->click)
         mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;

@@ -36,6 +36,8 @@ public:
     static const CDialogMini* OpenMinigame(const cGame& level);
     // The next move or click; none on frames where a person would wait.
     std::optional<Action> Next(GameApp& app);
+    // Off: a player who leaves every wish unclicked (the tutorial and dialogs are still answered).
+    void SetWishClicks(bool on) { mWishClicks = on; }
     // The wrong moves wanted of the next game: 0, 1 or 2, drawn from the seed.
     std::int32_t DrawMistakes();
     // The move on the open game; a newly opened game gets its wrong moves drawn.
@@ -50,6 +52,7 @@ private:
     // A person does not click twice within a few updates: the game sees each click first.
     std::int32_t mNextClickUpdate = 0;
     std::uint32_t mLastWishSecond = UINT32_MAX;
+    bool mWishClicks = true;
     std::mt19937 mRandom;
     const CDialogMini* mGame = nullptr; // the game being played, only compared
     bool mGameOver = false;

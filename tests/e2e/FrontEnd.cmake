@@ -1,7 +1,8 @@
 # The game's front end on its sample data, headless and without sound, driven like a first-time
 # player: the name dialog (typed, then Enter), the options (both sliders dragged), the score
 # table, the trophy album, the player list, and the quit question. The profile and settings
-# files it writes are checked. User folders go to the build tree.
+# files it writes are checked. The run is recorded as a demo, and its replay must write the same
+# profile. User folders go to the build tree.
 add_test(NAME e2e_front_end_headless
          COMMAND ${CMAKE_COMMAND}
                  -DPROGRAM=$<TARGET_FILE:orvel>

@@ -1,8 +1,9 @@
 # A first-time player plays the first level from the game's own front end: the name, Play, the
 # level start dialog with its tutorial (Next, the kitchen plan, "Open the cafe"), the running level
-# played through its tutorial steps, wishes and minigames to the result dialog, then "Yes" on to
-# the map. The profile written holds the level's grade, score and money. Headless, without sound;
-# user folders in the build tree.
+# played through its tutorial steps, wishes and minigames to the result dialog, then "Yes", which
+# commits the result (the story scene it leads to is not waited for). The profile written holds
+# the level's grade, score and money. The play is recorded as a demo, and its replay must write the
+# same profile. Headless, without sound; user folders in the build tree.
 add_test(NAME e2e_level_play_headless
          COMMAND ${CMAKE_COMMAND}
                  -DPROGRAM=$<TARGET_FILE:orvel>

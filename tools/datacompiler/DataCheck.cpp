@@ -59,13 +59,11 @@ bool DataCheck::FileExists(const std::string& path) const {
     return found && std::filesystem::is_regular_file(*found);
 }
 
-// The sound manager finds a sound by its name with any of the extensions it reads.
+// The sound manager takes a sound's name without an extension and adds each one it reads, so
+// "click.wav" in the manifest looks for "click.wav.wav" and the game fails to load it.
 bool DataCheck::SoundExists(const std::string& path) const {
-    if (FileExists(path))
-        return true;
-    const std::string base = WithoutExtension(path);
     return std::ranges::any_of(std::initializer_list<const char*>{".wav", ".ogg", ".au", ".mp3"},
-                               [&](const char* extension) { return FileExists(base + extension); });
+                               [&](const char* extension) { return FileExists(path + extension); });
 }
 
 bool DataCheck::IniHasSection(const std::string& path, const std::string& section) const {
@@ -228,7 +226,10 @@ void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file)
         } else {
             found = FileExists(full);
         }
-        if (!found)
+        if (!found && element.name == "Sound" && FileExists(full))
+            Problem(where + ": Sound " + prefix + id + ": path \"" + full +
+                    "\" names its extension; the game adds each one it reads");
+        else if (!found)
             Problem(where + ": " + element.name + " " + prefix + id + ": file \"" + full + "\" is missing");
     }
 }

@@ -11,9 +11,10 @@ macro(fresh_game_home)
 endmacro()
 
 # run_game(<name> <timeout> <step>...): the game driven by the script steps; fails with its output.
+# GAME_OPTIONS, when set, are further options of the program (a demo to record, a last screenshot).
 function(run_game name timeout)
   list(JOIN ARGN "; " script)
-  execute_process(COMMAND "${PROGRAM}" --headless --nosound --script "${script}"
+  execute_process(COMMAND "${PROGRAM}" --headless --nosound ${GAME_OPTIONS} --script "${script}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${timeout})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the ${name} run failed: ${rc}\n${out}\n${err}")
@@ -40,4 +41,44 @@ function(read_profile out)
   file(READ "${profiles}" profile HEX)
   set(${out} "${profile}" PARENT_SCOPE)
   set(profile_path "${profiles}" PARENT_SCOPE)
+endfunction()
+
+# replay_demo(<name> <timeout> <demo> <home>): the recorded demo replayed headless in a fresh home;
+# it ends where the recorded run quit. No fast-forward: the layouts place their buttons as they are
+# drawn, so a jump that draws nothing would miss the recorded clicks.
+function(replay_demo name timeout demo home)
+  file(REMOVE_RECURSE "${home}")
+  file(MAKE_DIRECTORY "${home}/run")
+  set(ENV{XDG_DATA_HOME} "${home}/data")
+  set(ENV{XDG_CONFIG_HOME} "${home}/config")
+  set(ENV{XDG_RUNTIME_DIR} "${home}/run")
+  execute_process(COMMAND "${PROGRAM}" --headless --nosound -play "-demofile=${demo}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${timeout})
+  set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
+  set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
+  set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${name} replay failed: ${rc}\n${out}\n${err}")
+  endif()
+  set(run_error "${err}" PARENT_SCOPE)
+endfunction()
+
+# require_replayed_profile(<home>): the replay in <home> wrote the recording's profile.dat byte for
+# byte, but for the full-screen flag (record offset 40): a replay always runs in a window, and the
+# game stores the mode it really runs in.
+function(require_replayed_profile home)
+  read_profile(recorded)
+  file(GLOB replayed "${home}/data/*/profile.dat")
+  if(NOT replayed)
+    message(FATAL_ERROR "the replay wrote no profile.dat\n${run_error}")
+  endif()
+  file(READ "${replayed}" replayed HEX)
+  foreach(var recorded replayed)
+    string(SUBSTRING "${${var}}" 0 176 head)
+    string(SUBSTRING "${${var}}" 178 -1 tail)
+    set(${var} "${head}${tail}")
+  endforeach()
+  if(NOT recorded STREQUAL replayed)
+    message(FATAL_ERROR "the replay's profile.dat differs from the recording's:\n${recorded}\n${replayed}\n${run_error}")
+  endif()
 endfunction()

@@ -12,6 +12,7 @@ set(steps
     "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" "click btnOK" "nodialog 127"
     "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" "click btnOk" "nodialog 101"
     "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" "click btnYes")
+set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/front.dmo")
 run_game(front-end 240 ${steps})
 require_shots(name options scores trophies players exit)
 
@@ -43,3 +44,7 @@ file(READ "${settings}" text)
 if(NOT text MATCHES "\"MusicVolume\"=dword:00000050" OR NOT text MATCHES "\"SfxVolume\"=dword:0000001e")
   message(FATAL_ERROR "the settings do not hold the volumes 80 and 30:\n${text}")
 endif()
+
+# The recorded run, replayed headless in a fresh home, writes the same player file.
+replay_demo(front-end 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}_replay")
+require_replayed_profile("${HOME_DIR}_replay")

@@ -11,9 +11,10 @@ set(steps
     "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425"
     "frames 10" "click btnStart" "nodialog 117"
     "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
-    "click btnYes" "screen 4" "shot ${SHOTS}/map.png" "quit")
+    "click btnYes" "nodialog 114" "quit")
+set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/level.dmo")
 run_game(level 450 ${steps})
-require_shots(start middle result map)
+require_shots(start middle result)
 
 # profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
 read_profile(profile)
@@ -40,3 +41,7 @@ endif()
 if(NOT level EQUAL 1 OR NOT firstPlay EQUAL 0)
   message(FATAL_ERROR "profile.dat: current level ${level}, first-play flag ${firstPlay}")
 endif()
+
+# The recorded play, replayed headless in a fresh home, ends with the same player file.
+replay_demo(level 450 "${HOME_DIR}/level.dmo" "${HOME_DIR}_replay")
+require_replayed_profile("${HOME_DIR}_replay")

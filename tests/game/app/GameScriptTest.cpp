@@ -20,6 +20,8 @@ TEST(GameScript, Parsing) {
         {"jump 3", false, 0},
         {"click", false, 0},
         {"screen 1; shot", false, 0},
+        {"play 45; idle 10", true, 2},
+        {"idle", false, 0},
     };
     for (const Case& c : cases) {
         GameScript script;
@@ -34,6 +36,27 @@ TEST(GameScript, Parsing) {
     std::string error;
     ASSERT_TRUE(script.Parse("shot out/a b.png", error));
     EXPECT_EQ(script.Steps()[0].argument, "out/a b.png");
+}
+
+// The level's play steps run many updates for each drawn frame; every other step one.
+TEST(GameScript, UpdatesPerStepFollowTheCurrentStep) {
+    struct Case {
+        const char* text;
+        std::int32_t updates;
+    };
+    const Case cases[] = {
+        {"play 0", GameScript::kPlayUpdatesPerStep},
+        {"idle 30", GameScript::kPlayUpdatesPerStep},
+        {"frames 20; play 0", 1},
+        {"dialog 114", 1},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        GameScript script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(c.text, error)) << c.text;
+        EXPECT_EQ(script.UpdatesPerStep(), c.updates) << c.text;
+    }
 }
 
 } // namespace

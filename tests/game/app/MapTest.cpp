@@ -5,6 +5,7 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CMapMenu.h"
+#include "game/app/DialogIds.h"
 #include "game/app/Profiles.h"
 #include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
@@ -205,6 +206,25 @@ TEST_F(MapTest, ARankGainedRevealsItsMedal) {
     EXPECT_EQ(map->State(), CMapMenu::kBar);
     EXPECT_TRUE(map->Find("sprRatingVal1")->mVisible);
     EXPECT_FALSE(map->Find("sprRatingGr1")->mVisible);
+}
+
+// A player whose rank is below the next episode gets the notice, on the map's first update: a
+// dialog opened while the screen is made would stand under it.
+TEST_F(MapTest, AHeldBackPlayerGetsTheLowRatingNoticeOnceTheMapRuns) {
+    struct Case {
+        std::int32_t rank;
+        std::uint32_t furthestEpisode;
+        std::int32_t notice;
+    };
+    const Case cases[] = {{1, 1, kDialogLowRating}, {2, 1, 0}, {1, 0, 0}, {3, 3, kDialogLowRating}};
+    for (const Case& c : cases) {
+        Profile().mRank = c.rank;
+        Profile().mFurthestEpisode = c.furthestEpisode;
+        auto map = Open();
+        EXPECT_EQ(map->OpenedDialog(), 0) << c.rank << " " << c.furthestEpisode;
+        map->Update();
+        EXPECT_EQ(map->OpenedDialog(), c.notice) << c.rank << " " << c.furthestEpisode;
+    }
 }
 
 TEST_F(MapTest, TheTypedWordWalksTheSelection) {

@@ -123,6 +123,16 @@ TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
          "Font FONT_GENERAL: file \"data/fonts/general.txt\" is missing"},
         {"sound file", [](SampleSet& t) { std::filesystem::remove(t.mRoot.Path() / "data/sound/btn_clk.wav"); },
          "Sound SOUND_BTN_CLK: file \"data/sound/btn_clk\" is missing"},
+        {"sound named with its extension",
+         [](SampleSet& t) {
+             t.mRoot.Write("data/data.xml", R"(<ResourceManifest>
+              <Resources id="Loading"><SetDefaults path="data/fonts" idprefix="FONT_"/>
+                <Font id="GENERAL" path="general.txt"/></Resources>
+              <Resources id="Game"><SetDefaults path="data/sound" idprefix="SOUND_"/>
+                <Sound id="BTN_CLK" path="btn_clk.wav"/></Resources>
+            </ResourceManifest>)");
+         },
+         "Sound SOUND_BTN_CLK: path \"data/sound/btn_clk.wav\" names its extension"},
         {"font id", [](SampleSet& t) { t.mNeeds += "font FONT_STAGE\n"; },
          "font \"FONT_STAGE\" is missing from the resource manifest"},
         {"INI section", [](SampleSet& t) { t.mRoot.Write("data/sound/sound.ini", "[WISH]\n"); },
