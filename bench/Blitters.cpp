@@ -294,6 +294,9 @@ struct PixmanCase {
     bool boxConvolution = false;
     const Color* tint = nullptr; // solid mask: alpha only for grey tints, per channel otherwise
     bool translucentDest = false;
+    // The opaque screen declared with alpha: the same pixels, and pixman's ADD has its fast
+    // path only for an a8r8g8b8 destination.
+    bool alphaDest = false;
     // Premultiply the straight source into the one drawn inside the timing, as a caller
     // holding straight-alpha images (the engine's format) would have to each frame.
     const std::vector<std::uint32_t>* straightSource = nullptr;
@@ -302,8 +305,8 @@ struct PixmanCase {
 void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
     Pictures& p = Shared();
     std::vector<std::uint32_t>& destPixels = c.translucentDest ? p.translucentWork : p.screen;
-    pixman_image_t* dest =
-        MakePixman(destPixels, Pictures::kScreenW, c.translucentDest ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
+    pixman_image_t* dest = MakePixman(destPixels, Pictures::kScreenW,
+                                      c.translucentDest || c.alphaDest ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
     pixman_image_t* src = MakePixman(*c.source, c.sourceWidth, PIXMAN_a8r8g8b8);
     const std::int32_t sourceHeight = static_cast<std::int32_t>(c.source->size()) / c.sourceWidth;
     if (c.destWidth != c.sourceWidth || c.destHeight != sourceHeight) {
@@ -421,8 +424,8 @@ void Register() {
         c.translucentDest = true;
         PixmanComposite(s, c);
     });
-    // The same pixman draws paying for the premultiply of the straight-alpha sprite each frame:
-    // informative only (the targets are against the pixman lines above).
+    // The same pixman draws paying for the premultiply of the straight-alpha sprite each frame,
+    // which no caller does: printed as a note, not a ratio to meet.
     auto premultiplying = [&p, sprite](const Color* tint, bool translucentDest) {
         PixmanCase c = sprite(PIXMAN_OP_OVER);
         c.source = &p.spriteWork;
@@ -441,7 +444,11 @@ void Register() {
         [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, true)); });
     reg("ours/additive_blit", OursAdditiveBlit);
     reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
-    reg("pixman/additive_blit", [sprite](benchmark::State& s) { PixmanComposite(s, sprite(PIXMAN_OP_ADD)); });
+    reg("pixman/additive_blit", [sprite](benchmark::State& s) {
+        PixmanCase c = sprite(PIXMAN_OP_ADD);
+        c.alphaDest = true;
+        PixmanComposite(s, c);
+    });
     reg("ours/fast_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, true, true); });
     reg("sdl/fast_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, true, true); });
     reg("pixman/fast_stretch_256_to_800x600", [&p, scaled](benchmark::State& s) {
@@ -486,9 +493,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string what = name.substr(5);
-        for (const char* reference : {"sdl", "pixman", "pixman_premultiplying", "pixman_box", "memcpy"}) {
+        for (const char* reference : {"sdl", "pixman", "pixman_box", "memcpy"}) {
             reporter.PrintRatio(what + "_vs_" + reference, name, std::string(reference) + "/" + what);
         }
+        reporter.PrintNote(what + "_vs_pixman_premultiplying", name, "pixman_premultiplying/" + what);
     }
     benchmark::Shutdown();
     return 0;

@@ -5,16 +5,19 @@
 // renderer (SDL_RenderGeometry) and through pixman composites of the same images.
 #include "bench/support/RatioReporter.h"
 #include "engine/display/D3DInterface.h"
+#include "engine/display/TextureSizeRule.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,7 @@ constexpr std::int32_t kGlyphHeight = 16;
 constexpr std::int32_t kAtlasColumns = 16;
 constexpr std::int32_t kAtlasRows = 6;
 constexpr float kStretch = 1.25f;
+constexpr std::uint32_t kTint = 0xC0FF9040u;
 
 struct Picture {
     std::int32_t width = 0;
@@ -109,7 +113,7 @@ struct Scene {
             s.tinted = i < kTinted;
             s.additive = i >= kTinted && i < kTinted + kAdditive;
             s.bilinear = i % 3 == 0;
-            s.tint = s.tinted ? 0xC0FF9040u : 0xFFFFFFFFu;
+            s.tint = s.tinted ? kTint : 0xFFFFFFFFu;
             sprites.push_back(s);
         }
         for (std::int32_t line = 0; line < kTextLines; ++line) {
@@ -138,30 +142,72 @@ std::unique_ptr<Orvel::MemoryImage> MakeImage(const Picture& picture) {
     return image;
 }
 
-void Ours(benchmark::State& state) {
+// An opaque image would go to a 16-bit texture; the other sides draw it at full colour.
+std::unique_ptr<Orvel::MemoryImage> FullColour(std::unique_ptr<Orvel::MemoryImage> image) {
+    image->mTextureFlags |= Orvel::kTextureNever565;
+    return image;
+}
+
+// Which parts of the scene a draw takes: all for the timing, one at a time to find where the
+// pictures differ.
+enum Part : std::uint32_t {
+    kBackground = 1,
+    kPlainSprites = 2,
+    kTintedSprites = 4,
+    kAdditiveSprites = 8,
+    kStretchedSprites = 16,
+    kText = 32,
+    kAllParts = 63,
+};
+
+bool Takes(std::uint32_t parts, const Sprite& s) {
+    const std::uint32_t kind = s.bilinear   ? kStretchedSprites
+                               : s.additive ? kAdditiveSprites
+                               : s.tinted   ? kTintedSprites
+                                            : kPlainSprites;
+    return (parts & kind) != 0;
+}
+
+struct OursFrame {
     const Scene& scene = TheScene();
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    std::vector<std::uint32_t> frame =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
     Orvel::D3DInterface renderer;
-    Orvel::D3DDisplaySource source;
-    source.drawSurface = {frame.data(), kWidth, kHeight, kWidth * 4, Orvel::D3D::PixelFormat::X8R8G8B8};
-    source.drawWidth = kWidth;
-    source.drawHeight = kHeight;
-    source.clientWidth = kWidth;
-    source.clientHeight = kHeight;
-    if (!renderer.InitFromDisplay(source)) {
-        state.SkipWithError("no device");
-        return;
-    }
-    auto background = MakeImage(scene.background);
+    std::unique_ptr<Orvel::MemoryImage> background = FullColour(MakeImage(scene.background));
     std::vector<std::unique_ptr<Orvel::MemoryImage>> pictures;
-    for (const Picture& p : scene.pictures) {
-        pictures.push_back(MakeImage(p));
+    std::unique_ptr<Orvel::MemoryImage> atlas = MakeImage(scene.atlas);
+    bool ready = false;
+
+    OursFrame() {
+        Orvel::D3DDisplaySource source;
+        source.drawSurface = {frame.data(), kWidth, kHeight, kWidth * 4, Orvel::D3D::PixelFormat::X8R8G8B8};
+        source.drawWidth = kWidth;
+        source.drawHeight = kHeight;
+        source.clientWidth = kWidth;
+        source.clientHeight = kHeight;
+        ready = renderer.InitFromDisplay(source);
+        for (const Picture& p : scene.pictures) {
+            pictures.push_back(MakeImage(p));
+        }
+        if (ready) {
+            Draw(kAllParts); // uploads the textures
+        }
     }
-    auto atlas = MakeImage(scene.atlas);
-    const Orvel::Rect screen(0, 0, kWidth, kHeight);
-    auto draw = [&] {
-        renderer.DrawImage(background.get(), 0, 0, Orvel::Rect(0, 0, kWidth, kHeight), Orvel::gWhiteColor, 0, false);
+    ~OursFrame() {
+        // The images go before the renderer: it lets go of their textures first.
+        renderer.ReleaseAll();
+    }
+
+    void Draw(std::uint32_t parts) {
+        const Orvel::Rect screen(0, 0, kWidth, kHeight);
+        if ((parts & kBackground) != 0) {
+            renderer.DrawImage(background.get(), 0, 0, Orvel::Rect(0, 0, kWidth, kHeight), Orvel::gWhiteColor, 0,
+                               false);
+        }
         for (const Sprite& s : scene.sprites) {
+            if (!Takes(parts, s)) {
+                continue;
+            }
             Orvel::MemoryImage* image = pictures[static_cast<std::size_t>(s.picture)].get();
             const Orvel::Color color(s.tint);
             const Orvel::Rect whole(0, 0, image->mWidth, image->mHeight);
@@ -174,19 +220,26 @@ void Ours(benchmark::State& state) {
                 renderer.DrawImage(image, static_cast<float>(s.x), static_cast<float>(s.y), whole, color, mode, false);
             }
         }
-        for (const Glyph& g : scene.glyphs) {
-            renderer.DrawImage(atlas.get(), static_cast<float>(g.x), static_cast<float>(g.y),
-                               Orvel::Rect(g.sx, g.sy, kGlyphWidth, kGlyphHeight), Orvel::gWhiteColor, 0, false);
+        if ((parts & kText) != 0) {
+            for (const Glyph& g : scene.glyphs) {
+                renderer.DrawImage(atlas.get(), static_cast<float>(g.x), static_cast<float>(g.y),
+                                   Orvel::Rect(g.sx, g.sy, kGlyphWidth, kGlyphHeight), Orvel::gWhiteColor, 0, false);
+            }
         }
         renderer.EndSceneIfBegun();
-    };
-    draw(); // uploads the textures
-    for (auto _ : state) {
-        draw();
-        benchmark::DoNotOptimize(frame.data());
     }
-    // The images go before the renderer: it lets go of their textures first.
-    renderer.ReleaseAll();
+};
+
+void Ours(benchmark::State& state) {
+    OursFrame ours;
+    if (!ours.ready) {
+        state.SkipWithError("no device");
+        return;
+    }
+    for (auto _ : state) {
+        ours.Draw(kAllParts);
+        benchmark::DoNotOptimize(ours.frame.data());
+    }
 }
 
 void Sdl2(benchmark::State& state) {
@@ -284,68 +337,147 @@ std::vector<std::uint32_t> Premultiplied(const Picture& p) {
     return out;
 }
 
-void Pixman(benchmark::State& state) {
+// pixman has no way to multiply a source by a colour per channel before blending (a
+// component-alpha mask also weighs the destination per channel, a different picture): the
+// tinted sprites are drawn from tinted copies made once, as the premultiplied ones are.
+Picture Tinted(const Picture& p, std::uint32_t tint) {
+    Picture out = p;
+    const auto scale = [](std::uint32_t value, std::uint32_t factor) { return (value * factor + 127) / 255; };
+    for (std::uint32_t& c : out.pixels) {
+        const std::uint32_t a = scale(c >> 24, tint >> 24);
+        const std::uint32_t r = scale((c >> 16) & 0xFF, (tint >> 16) & 0xFF);
+        const std::uint32_t g = scale((c >> 8) & 0xFF, (tint >> 8) & 0xFF);
+        const std::uint32_t b = scale(c & 0xFF, tint & 0xFF);
+        c = a << 24 | r << 16 | g << 8 | b;
+    }
+    return out;
+}
+
+struct PixmanFrame {
     const Scene& scene = TheScene();
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    std::vector<std::uint32_t> frame =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
     pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
     std::vector<std::vector<std::uint32_t>> storage;
-    auto image = [&](const Picture& p) {
+    pixman_image_t* background = nullptr;
+    // Indexed by picture, then plain or tinted.
+    std::vector<std::array<pixman_image_t*, 2>> pictures;
+    std::vector<std::array<pixman_image_t*, 2>> stretched;
+    pixman_image_t* atlas = nullptr;
+
+    PixmanFrame() {
+        storage.reserve(32);
+        background = Image(scene.background);
+        for (const Picture& p : scene.pictures) {
+            std::array<pixman_image_t*, 2> plain{};
+            std::array<pixman_image_t*, 2> scaled{};
+            for (std::size_t tinted = 0; tinted < 2; ++tinted) {
+                plain[tinted] = Image(tinted != 0 ? Tinted(p, kTint) : p);
+                scaled[tinted] = Stretched(p.width, p.height);
+            }
+            pictures.push_back(plain);
+            stretched.push_back(scaled);
+        }
+        atlas = Image(scene.atlas);
+        Draw(kAllParts);
+    }
+    ~PixmanFrame() {
+        pixman_image_unref(atlas);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            for (std::size_t tinted = 0; tinted < 2; ++tinted) {
+                pixman_image_unref(pictures[i][tinted]);
+                pixman_image_unref(stretched[i][tinted]);
+            }
+        }
+        pixman_image_unref(background);
+        pixman_image_unref(dest);
+    }
+
+    pixman_image_t* Image(const Picture& p) {
         storage.push_back(Premultiplied(p));
         return pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4);
-    };
-    storage.reserve(16);
-    pixman_image_t* background = image(scene.background);
-    std::vector<pixman_image_t*> pictures;
-    std::vector<pixman_image_t*> stretched;
-    for (const Picture& p : scene.pictures) {
-        pictures.push_back(image(p));
-        // A second image over the same pixels carries the stretch and the bilinear filter.
-        stretched.push_back(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, storage.back().data(), p.width * 4));
+    }
+
+    // A second image over the pixels made last carries the stretch and the bilinear filter.
+    pixman_image_t* Stretched(std::int32_t width, std::int32_t height) {
+        pixman_image_t* image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, storage.back().data(), width * 4);
         pixman_transform_t transform;
         pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kStretch),
                                     pixman_double_to_fixed(1.0 / kStretch));
-        pixman_image_set_transform(stretched.back(), &transform);
-        pixman_image_set_filter(stretched.back(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_transform(image, &transform);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // Edge texels repeat outward, as the device's clamp addressing reads them (and pixman's
         // padded bilinear fast path is its quickest).
-        pixman_image_set_repeat(stretched.back(), PIXMAN_REPEAT_PAD);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        return image;
     }
-    pixman_image_t* atlas = image(scene.atlas);
-    // The tint as a component-alpha mask: each channel scaled by the tint's, alpha by its alpha.
-    const std::uint32_t tint = 0xC0FF9040u;
-    const pixman_color_t tintColor{static_cast<std::uint16_t>(((tint >> 16) & 0xFF) * 257 * (tint >> 24) / 255),
-                                   static_cast<std::uint16_t>(((tint >> 8) & 0xFF) * 257 * (tint >> 24) / 255),
-                                   static_cast<std::uint16_t>((tint & 0xFF) * 257 * (tint >> 24) / 255),
-                                   static_cast<std::uint16_t>((tint >> 24) * 257)};
-    pixman_image_t* tintMask = pixman_image_create_solid_fill(&tintColor);
-    pixman_image_set_component_alpha(tintMask, 1);
-    auto draw = [&] {
-        pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+
+    void Draw(std::uint32_t parts) {
+        if ((parts & kBackground) != 0) {
+            pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        }
         for (const Sprite& s : scene.sprites) {
-            pixman_image_t* source = (s.bilinear ? stretched : pictures)[static_cast<std::size_t>(s.picture)];
+            if (!Takes(parts, s)) {
+                continue;
+            }
+            const auto& images = (s.bilinear ? stretched : pictures)[static_cast<std::size_t>(s.picture)];
+            pixman_image_t* source = images[s.tinted ? 1 : 0];
             const std::int32_t size = scene.SpriteSize(s);
-            pixman_image_composite32(s.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, s.tinted ? tintMask : nullptr,
-                                     dest, 0, 0, 0, 0, s.x, s.y, size, size);
+            pixman_image_composite32(s.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0,
+                                     s.x, s.y, size, size);
         }
-        for (const Glyph& g : scene.glyphs) {
-            pixman_image_composite32(PIXMAN_OP_OVER, atlas, nullptr, dest, g.sx, g.sy, 0, 0, g.x, g.y, kGlyphWidth,
-                                     kGlyphHeight);
+        if ((parts & kText) != 0) {
+            for (const Glyph& g : scene.glyphs) {
+                pixman_image_composite32(PIXMAN_OP_OVER, atlas, nullptr, dest, g.sx, g.sy, 0, 0, g.x, g.y, kGlyphWidth,
+                                         kGlyphHeight);
+            }
         }
-    };
-    draw();
-    for (auto _ : state) {
-        draw();
-        benchmark::DoNotOptimize(frame.data());
     }
-    pixman_image_unref(tintMask);
-    pixman_image_unref(atlas);
-    for (pixman_image_t* p : pictures)
-        pixman_image_unref(p);
-    for (pixman_image_t* p : stretched)
-        pixman_image_unref(p);
-    pixman_image_unref(background);
-    pixman_image_unref(dest);
+};
+
+void Pixman(benchmark::State& state) {
+    PixmanFrame pixman;
+    for (auto _ : state) {
+        pixman.Draw(kAllParts);
+        benchmark::DoNotOptimize(pixman.frame.data());
+    }
+}
+
+// Each part drawn alone by both sides over the same background: how far the pictures lie
+// apart, per channel.
+void PrintPictureDifferences() {
+    OursFrame ours;
+    PixmanFrame pixman;
+    if (!ours.ready) {
+        return;
+    }
+    const struct {
+        const char* name;
+        std::uint32_t parts;
+    } cases[] = {{"background", kBackground},
+                 {"plain sprites", kBackground | kPlainSprites},
+                 {"tinted sprites", kBackground | kTintedSprites},
+                 {"additive sprites", kBackground | kAdditiveSprites},
+                 {"stretched sprites", kBackground | kStretchedSprites},
+                 {"text", kBackground | kText},
+                 {"whole frame", kAllParts}};
+    for (const auto& c : cases) {
+        ours.Draw(c.parts);
+        pixman.Draw(c.parts);
+        double sum = 0;
+        std::int32_t worst = 0;
+        for (std::size_t i = 0; i < ours.frame.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::int32_t d = std::abs(static_cast<std::int32_t>((ours.frame[i] >> shift) & 0xFF) -
+                                                static_cast<std::int32_t>((pixman.frame[i] >> shift) & 0xFF));
+                sum += d;
+                worst = std::max(worst, d);
+            }
+        }
+        std::printf("Picture difference ours/pixman, %s: mean %.4f, max %d per channel\n", c.name,
+                    sum / (static_cast<double>(ours.frame.size()) * 3.0), worst);
+    }
 }
 
 } // namespace
@@ -356,6 +488,7 @@ BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    PrintPictureDifferences();
     // CPU time: the machine is shared, and the frame is one core's work.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);

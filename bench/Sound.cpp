@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -79,37 +80,91 @@ void MixOurs(benchmark::State& state) {
     }
 }
 
-// SDL2: each voice converted to 44.1 kHz 16-bit stereo by SDL_AudioCVT and mixed with
-// SDL_MixAudioFormat at the same volume (-6 dB, 64 of 128).
+// Every voice converted once to 44.1 kHz 16-bit stereo by SDL_AudioCVT, outside the timing:
+// the work timed is SDL_MixAudioFormat adding them at the same volume (-6 dB, 64 of 128).
 void MixSdl(benchmark::State& state) {
-    struct Converted {
-        SDL_AudioCVT cvt{};
-        std::vector<std::uint8_t> source;
-        std::vector<std::uint8_t> work;
-    };
-    std::vector<Converted> voices;
+    std::vector<std::vector<std::uint8_t>> converted;
     for (const Voice& voice : MakeVoices()) {
-        Converted converted;
-        if (SDL_BuildAudioCVT(&converted.cvt, AUDIO_S16LSB, static_cast<Uint8>(voice.format.channels),
+        SDL_AudioCVT cvt{};
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(voice.format.channels),
                               static_cast<int>(voice.format.samplesPerSecond), AUDIO_S16LSB, 2, 44100) < 0) {
             state.SkipWithError("cvt");
             return;
         }
-        converted.source = voice.bytes;
-        converted.work.resize(voice.bytes.size() * static_cast<std::size_t>(converted.cvt.len_mult));
-        voices.push_back(std::move(converted));
+        std::vector<std::uint8_t> work(voice.bytes.size() * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(work.data(), voice.bytes.data(), voice.bytes.size());
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(voice.bytes.size());
+        if (SDL_ConvertAudio(&cvt) < 0) {
+            state.SkipWithError("convert");
+            return;
+        }
+        work.resize(static_cast<std::size_t>(cvt.len_cvt));
+        converted.push_back(std::move(work));
     }
     std::vector<std::uint8_t> out(kOutputFrames * 4);
     for (auto _ : state) {
         std::fill(out.begin(), out.end(), 0);
-        for (Converted& voice : voices) {
-            std::memcpy(voice.work.data(), voice.source.data(), voice.source.size());
-            voice.cvt.buf = voice.work.data();
-            voice.cvt.len = static_cast<int>(voice.source.size());
-            SDL_ConvertAudio(&voice.cvt);
-            const auto bytes =
-                static_cast<Uint32>(std::min<std::size_t>(out.size(), static_cast<std::size_t>(voice.cvt.len_cvt)));
-            SDL_MixAudioFormat(out.data(), voice.work.data(), AUDIO_S16LSB, bytes, 64);
+        for (const auto& voice : converted) {
+            const auto bytes = static_cast<Uint32>(std::min(out.size(), voice.size()));
+            SDL_MixAudioFormat(out.data(), voice.data(), AUDIO_S16LSB, bytes, 64);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// A plain mixer as one would write it for the job: each voice read with linear interpolation
+// at its own rate (16.16 fixed point), scaled, summed in 32 bits and clamped once.
+struct PlainVoice {
+    int channels = 1;
+    std::uint32_t step = 0; // source frames per output frame, 16.16
+    std::vector<std::int16_t> samples;
+};
+
+template <int kChannels>
+void MixPlainVoice(const PlainVoice& voice, std::int32_t gain, std::vector<std::int32_t>& sum) {
+    const std::int16_t* samples = voice.samples.data();
+    const std::size_t lastFrame = voice.samples.size() / kChannels - 1;
+    std::uint32_t position = 0;
+    for (std::size_t i = 0; i < kOutputFrames; ++i, position += voice.step) {
+        const std::size_t index = position >> 16;
+        if (index >= lastFrame) {
+            break;
+        }
+        const std::int32_t fraction = static_cast<std::int32_t>(position & 0xFFFF) >> 1;
+        for (int c = 0; c < 2; ++c) {
+            const int channel = kChannels == 1 ? 0 : c;
+            const std::int32_t a = samples[index * kChannels + channel];
+            const std::int32_t b = samples[(index + 1) * kChannels + channel];
+            sum[2 * i + c] += ((a + (((b - a) * fraction) >> 15)) * gain) >> 16;
+        }
+    }
+}
+
+void MixPlain(benchmark::State& state) {
+    std::vector<PlainVoice> voices;
+    for (const Voice& voice : MakeVoices()) {
+        PlainVoice plain;
+        plain.channels = voice.format.channels;
+        plain.step = static_cast<std::uint32_t>((std::uint64_t{voice.format.samplesPerSecond} << 16) / 44100);
+        plain.samples.resize(voice.bytes.size() / 2);
+        std::memcpy(plain.samples.data(), voice.bytes.data(), plain.samples.size() * 2);
+        voices.push_back(std::move(plain));
+    }
+    const std::int32_t gain = 32845; // -6 dB in Q16
+    std::vector<std::int32_t> sum(kOutputFrames * 2);
+    std::vector<std::int16_t> out(kOutputFrames * 2);
+    for (auto _ : state) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (const PlainVoice& voice : voices) {
+            if (voice.channels == 1) {
+                MixPlainVoice<1>(voice, gain, sum);
+            } else {
+                MixPlainVoice<2>(voice, gain, sum);
+            }
+        }
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
         }
         benchmark::DoNotOptimize(out.data());
     }
@@ -302,6 +357,7 @@ BENCHMARK(OggDecoderOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 BENCHMARK(OggVorbisfile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MixOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MixSdl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MixPlain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(OggStreamOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
@@ -310,7 +366,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Mix32VoicesOneSecondVsSdl", "MixOurs", "MixSdl");
+    reporter.PrintRatio("Mix32VoicesOneSecondVsSdlMixOfConvertedVoices", "MixOurs", "MixSdl");
+    reporter.PrintRatio("Mix32VoicesOneSecondVsPlainInterpolatingMixer", "MixOurs", "MixPlain");
     if (std::filesystem::exists(kMusicFile)) {
         reporter.PrintRatio("OggMusicStreamVsVorbisfileAndSdlMix", "OggStreamOurs", "OggVorbisfileMixed");
         reporter.PrintRatio("OggDecodeTremorVsVorbisfile", "OggDecoderOurs", "OggVorbisfile");

@@ -1,7 +1,8 @@
 // Text drawing through an image font (two layers: a drop shadow under the face, made by the
-// font maker from DejaVu Sans) side by side with the same text drawn from FreeType-rendered
-// glyphs cached in a plain coverage atlas. Prints "RATIO <case> <ours/reference>" (time
-// ratio, lower is better).
+// font maker from DejaVu Sans) against pixman compositing the same glyphs (a glyph cache
+// holding each layer's glyphs, pixman_composite_glyphs_no_mask per layer and line) at the
+// places our layout gives them. Prints "RATIO <case> <ours/reference>" (time ratio, lower is
+// better); the older reference, FreeType coverage blended by a scalar loop, as "NOTE" lines.
 #include "engine/fonts/FontHost.h"
 #include "engine/fonts/FontMaker.h"
 #include "engine/fonts/ImageFont.h"
@@ -12,8 +13,11 @@
 
 #include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -184,6 +188,144 @@ Reference& GetReference() {
     return reference;
 }
 
+// pixman's glyph compositing over the same glyphs: each active layer's glyph rectangles
+// cut out of its image once into a glyph cache (8-bit coverage where the layer's glyphs are
+// white, as a font cache keeps them; premultiplied colour with component alpha otherwise),
+// drawn layer by layer in a solid source of the layer's colour.
+struct PixmanText {
+    struct Layer {
+        pixman_image_t* colour = nullptr; // solid source
+        std::map<char16_t, const void*> glyphs;
+    };
+    pixman_glyph_cache_t* cache = pixman_glyph_cache_create();
+    std::vector<Layer> layers; // in drawing order
+    std::vector<std::vector<std::uint32_t>> storage;
+    std::vector<pixman_image_t*> glyphImages;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0xFF203040u);
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+
+    // The glyphs of each line per layer, placed where our layout put them.
+    std::vector<std::vector<std::vector<pixman_glyph_t>>> lines;
+
+    explicit PixmanText(ImageFont& font) {
+        font.EnsureActiveLayers();
+        const auto& active = font.GetActiveLayers();
+        std::vector<size_t> order(active.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return active[a].mLayer->mBaseOrder < active[b].mLayer->mBaseOrder;
+        });
+        pixman_glyph_cache_freeze(cache);
+        for (size_t index : order)
+            layers.push_back(MakeLayer(active[index], index));
+        pixman_glyph_cache_thaw(cache);
+        mOrder = order;
+    }
+    ~PixmanText() {
+        for (Layer& layer : layers)
+            pixman_image_unref(layer.colour);
+        pixman_glyph_cache_destroy(cache);
+        for (pixman_image_t* image : glyphImages)
+            pixman_image_unref(image);
+        pixman_image_unref(dest);
+    }
+
+    // Places a line's glyphs by drawing it once through our font and reading back the rectangles.
+    void AddLine(ImageFont& font, const std::u16string& text, std::int32_t x, std::int32_t y) {
+        MemoryImage scratch;
+        scratch.InitEmpty(kWidth, kHeight);
+        Graphics g(&scratch);
+        std::vector<Rect> rects;
+        font.DrawStringWithRects(g, x, y, text, Color(255, 255, 255, 255), Rect(0, 0, kWidth, kHeight), &rects,
+                                 nullptr);
+        const size_t layerCount = font.GetActiveLayers().size();
+        std::vector<std::vector<pixman_glyph_t>> perLayer(layers.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const char16_t c = font.GetFontData().MapChar(text[i / layerCount]);
+            const size_t activeIndex = i % layerCount;
+            const size_t slot =
+                static_cast<size_t>(std::find(mOrder.begin(), mOrder.end(), activeIndex) - mOrder.begin());
+            const auto found = layers[slot].glyphs.find(c);
+            if (found == layers[slot].glyphs.end())
+                continue;
+            perLayer[slot].push_back(pixman_glyph_t{rects[i].mX, rects[i].mY, found->second});
+        }
+        lines.push_back(std::move(perLayer));
+    }
+
+    void DrawLines() {
+        for (const auto& line : lines) {
+            for (size_t l = 0; l < layers.size(); ++l) {
+                const auto& glyphs = line[l];
+                pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, layers[l].colour, dest, 0, 0, 0, 0, cache,
+                                                static_cast<int>(glyphs.size()), glyphs.data());
+            }
+        }
+    }
+
+private:
+    Layer MakeLayer(const ActiveFontLayer& active, size_t key) {
+        Layer layer;
+        const Color c = active.mLayer->MixColor(Color(255, 255, 255, 255));
+        const auto channel = [&](std::int32_t v) { return static_cast<std::uint16_t>(v * c.mAlpha * 257 / 255); };
+        const pixman_color_t colour{channel(c.mRed), channel(c.mGreen), channel(c.mBlue),
+                                    static_cast<std::uint16_t>(c.mAlpha * 257)};
+        layer.colour = pixman_image_create_solid_fill(&colour);
+        auto* image = dynamic_cast<MemoryImage*>(active.mImage);
+        const std::uint32_t* bits = image->GetPixels();
+        bool white = true;
+        for (const auto& [ch, rect] : active.mGlyphRects)
+            for (std::int32_t y = 0; y < rect.mHeight; ++y)
+                for (std::int32_t x = 0; x < rect.mWidth; ++x) {
+                    const std::uint32_t p = bits[(rect.mY + y) * image->mWidth + rect.mX + x];
+                    white = white && (p < 0x01000000u || (p & 0x00FFFFFFu) == 0x00FFFFFFu);
+                }
+        for (const auto& [ch, rect] : active.mGlyphRects) {
+            if (rect.mWidth <= 0 || rect.mHeight <= 0)
+                continue;
+            pixman_image_t* glyph =
+                white ? CutCoverage(bits, image->mWidth, rect) : CutColour(bits, image->mWidth, rect);
+            // The glyph's origin is its top left: positions are the rectangles' corners.
+            layer.glyphs[ch] =
+                pixman_glyph_cache_insert(cache, reinterpret_cast<void*>(key + 1),
+                                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(ch) + 1), 0, 0, glyph);
+        }
+        return layer;
+    }
+
+    pixman_image_t* CutCoverage(const std::uint32_t* bits, std::int32_t stride, const Rect& rect) {
+        const std::int32_t rowWords = (rect.mWidth + 3) / 4;
+        storage.emplace_back(static_cast<size_t>(rowWords * rect.mHeight), 0u);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(storage.back().data());
+        for (std::int32_t y = 0; y < rect.mHeight; ++y)
+            for (std::int32_t x = 0; x < rect.mWidth; ++x)
+                bytes[y * rowWords * 4 + x] =
+                    static_cast<std::uint8_t>(bits[(rect.mY + y) * stride + rect.mX + x] >> 24);
+        glyphImages.push_back(
+            pixman_image_create_bits(PIXMAN_a8, rect.mWidth, rect.mHeight, storage.back().data(), rowWords * 4));
+        return glyphImages.back();
+    }
+
+    pixman_image_t* CutColour(const std::uint32_t* bits, std::int32_t stride, const Rect& rect) {
+        storage.emplace_back(static_cast<size_t>(rect.mWidth * rect.mHeight));
+        std::uint32_t* out = storage.back().data();
+        for (std::int32_t y = 0; y < rect.mHeight; ++y)
+            for (std::int32_t x = 0; x < rect.mWidth; ++x) {
+                const std::uint32_t p = bits[(rect.mY + y) * stride + rect.mX + x];
+                const std::uint32_t a = p >> 24;
+                auto ch = [&](int shift) { return (((p >> shift) & 0xFFu) * a + 127) / 255 << shift; };
+                out[y * rect.mWidth + x] = a << 24 | ch(16) | ch(8) | ch(0);
+            }
+        glyphImages.push_back(
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.mWidth, rect.mHeight, out, rect.mWidth * 4));
+        pixman_image_set_component_alpha(glyphImages.back(), 1);
+        return glyphImages.back();
+    }
+
+    std::vector<size_t> mOrder; // drawing slot -> active layer index
+};
+
 const std::u16string& Glyphs1000() {
     static const std::u16string text = Prose(1000);
     return text;
@@ -223,6 +365,20 @@ void BM_Glyphs1000_Atlas(benchmark::State& state) {
 }
 BENCHMARK(BM_Glyphs1000_Atlas);
 
+void BM_Glyphs1000_Pixman(benchmark::State& state) {
+    Ours& ours = GetOurs();
+    PixmanText pixman(*ours.font);
+    const std::u16string& text = Glyphs1000();
+    for (std::int32_t line = 0; line < 20; ++line)
+        pixman.AddLine(*ours.font, text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
+    for (auto _ : state) {
+        pixman.DrawLines();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Glyphs1000_Pixman);
+
 void BM_WordWrap2000_ImageFont(benchmark::State& state) {
     Ours& ours = GetOurs();
     Graphics g(&ours.canvas);
@@ -252,12 +408,46 @@ BENCHMARK(BM_WordWrap2000_Atlas);
 
 } // namespace
 
+// Both sides draw the 1000 glyphs once onto the same background: how far their pictures lie
+// apart, per channel.
+void PrintPictureDifference() {
+    Ours& ours = GetOurs();
+    const std::u16string& text = Glyphs1000();
+    const std::vector<std::uint32_t> background(static_cast<std::size_t>(kWidth) * kHeight, 0xFF203040u);
+    MemoryImage canvas;
+    canvas.SetPixels(background.data(), kWidth, kHeight, true);
+    Graphics g(&canvas);
+    g.SetFont(ours.font.get());
+    g.SetColor(Color(255, 255, 255, 255));
+    PixmanText pixman(*ours.font);
+    for (std::int32_t line = 0; line < 20; ++line) {
+        const std::u16string part = text.substr(static_cast<size_t>(line) * 50, 50);
+        g.DrawString(part, 10, 20 + line * 20);
+        pixman.AddLine(*ours.font, part, 10, 20 + line * 20);
+    }
+    pixman.DrawLines();
+    const std::uint32_t* mine = canvas.GetPixels();
+    double sum = 0;
+    std::int32_t worst = 0;
+    for (size_t i = 0; i < background.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::int32_t d = std::abs(static_cast<std::int32_t>((mine[i] >> shift) & 0xFF) -
+                                            static_cast<std::int32_t>((pixman.pixels[i] >> shift) & 0xFF));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+    std::printf("Picture difference ours/pixman per channel: mean %.4f, max %d\n", sum / (background.size() * 3.0),
+                worst);
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    PrintPictureDifference();
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Glyphs1000_vs_pixman_glyphs", "BM_Glyphs1000_ImageFont", "BM_Glyphs1000_Pixman");
     for (const std::string what : {"Glyphs1000", "WordWrap2000"}) {
-        reporter.PrintRatio(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");
+        reporter.PrintNote(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");
     }
     benchmark::Shutdown();
     return 0;

@@ -44,15 +44,26 @@ public:
 
     // Prints "RATIO <label> <ours/reference>" when both ran.
     bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const {
+        return Print("RATIO", label, ours, reference);
+    }
+
+    // The same quotient as "NOTE <label> <ours/reference>": for information, against a
+    // reference that does more work than any caller would.
+    bool PrintNote(const std::string& label, const std::string& ours, const std::string& reference) const {
+        return Print("NOTE", label, ours, reference);
+    }
+
+private:
+    bool Print(const char* kind, const std::string& label, const std::string& ours,
+               const std::string& reference) const {
         const double oursTime = Time(ours);
         const double referenceTime = Time(reference);
         if (oursTime <= 0 || referenceTime <= 0)
             return false;
-        std::printf("RATIO %s %.3f\n", label.c_str(), oursTime / referenceTime);
+        std::printf("%s %s %.3f\n", kind, label.c_str(), oursTime / referenceTime);
         return true;
     }
 
-private:
     Clock mClock;
     std::map<std::string, double> mTimes;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/common/StringHelpers.h"
 #include "platform/Diagnostics.h"
+#include "platform/MappedFile.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -54,17 +55,14 @@ bool SameIgnoringCaseAndSeparators(char a, char b) {
     return fold(a) == fold(b);
 }
 
-// Reads the unscrambled directory of an archive held in memory.
+// Reads the unscrambled directory of a mapped archive.
 class ArchiveReader {
 public:
-    explicit ArchiveReader(std::span<const std::uint8_t> bytes) : mBytes(bytes) {}
+    explicit ArchiveReader(const Platform::MappedFile& file) : mFile(file) {}
 
     bool Read(void* out, std::size_t count) {
-        if (count > mBytes.size() - mPosition)
+        if (!mFile.Copy(mPosition, std::span(static_cast<std::uint8_t*>(out), count), kPakScramble))
             return false;
-        auto* dest = static_cast<std::uint8_t*>(out);
-        for (std::size_t i = 0; i < count; ++i)
-            dest[i] = static_cast<std::uint8_t>(mBytes[mPosition + i] ^ kPakScramble);
         mPosition += count;
         return true;
     }
@@ -80,22 +78,15 @@ public:
     std::size_t Position() const { return mPosition; }
 
 private:
-    std::span<const std::uint8_t> mBytes;
+    const Platform::MappedFile& mFile;
     std::size_t mPosition = 0;
 };
 
-bool ReadWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(file);
-    if (size < 0 || size > std::numeric_limits<std::int32_t>::max() || std::fseek(file, 0, SEEK_SET) != 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    return bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
-const std::uint8_t* EntryBytes(const PakRecord& record) {
-    return record.archive->bytes.data() + record.dataOffset;
+// Copies count unscrambled bytes of an entry from position; false when the archive's file
+// no longer holds them (cut short by another program while mapped).
+bool CopyEntry(const PakRecord& record, std::int64_t position, std::uint8_t* out, std::size_t count) {
+    return record.archive->mapping->Copy(static_cast<std::size_t>(record.dataOffset + position), std::span(out, count),
+                                         kPakScramble);
 }
 
 } // namespace
@@ -198,19 +189,26 @@ const Platform::PathResolver& PakInterface::Resolver() const {
     return mResolver != nullptr ? *mResolver : DefaultResolver();
 }
 
+MappedPakFile::MappedPakFile() = default;
+MappedPakFile::~MappedPakFile() = default;
+MappedPakFile::MappedPakFile(MappedPakFile&&) noexcept = default;
+MappedPakFile& MappedPakFile::operator=(MappedPakFile&&) noexcept = default;
+
 bool PakInterface::AddPakFile(const std::string& path) {
     std::FILE* file = OpenRealFile(Resolver(), path, "rb");
     if (file == nullptr)
         return Platform::Diagnostics::Fail("AddPakFile: open " + path, std::strerror(errno));
     MappedPakFile archive;
     archive.path = path;
-    const bool read = ReadWholeFile(file, archive.bytes);
-    const int readError = errno;
-    std::fclose(file);
-    if (!read)
-        return Platform::Diagnostics::Fail("AddPakFile: read " + path, std::strerror(readError));
+    archive.mapping = Platform::MappedFile::Map(file, path.c_str());
+    std::fclose(file); // the mapping stays
+    if (archive.mapping == nullptr)
+        return false;
+    // Records hold 32-bit offsets and sizes.
+    if (archive.mapping->Size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return Platform::Diagnostics::Fail("AddPakFile: " + path, "larger than 2 GiB");
 
-    ArchiveReader reader(archive.bytes);
+    ArchiveReader reader(*archive.mapping);
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
     if (!reader.ReadU32(magic) || magic != kPakMagic || !reader.ReadU32(version) || version != kPakVersion)
@@ -243,7 +241,7 @@ bool PakInterface::AddPakFile(const std::string& path) {
     // Entries whose data would reach past the end of the file are refused; the file is
     // below 2 GiB, so every kept offset and size fits the record's 32-bit fields.
     const auto directoryEnd = static_cast<std::int64_t>(reader.Position());
-    const auto fileSize = static_cast<std::int64_t>(kept.bytes.size());
+    const auto fileSize = static_cast<std::int64_t>(kept.mapping->Size());
     for (Listed& entry : listed) {
         const std::int64_t start = directoryEnd + entry.offset;
         if (start + entry.size > fileSize)
@@ -261,8 +259,12 @@ bool PakInterface::AddPakFile(const std::string& path) {
 PakFileHandle* PakInterface::OpenFile(const std::string& name, const char* mode) {
     if (IsReadMode(mode)) {
         const auto found = mDirectory.find(NormalizePakPath(name));
-        if (found != mDirectory.end())
-            return new PakFileHandle{&found->second, 0, nullptr};
+        if (found != mDirectory.end()) {
+            const PakRecord& record = found->second;
+            record.archive->mapping->WillNeed(static_cast<std::size_t>(record.dataOffset),
+                                              static_cast<std::size_t>(record.size));
+            return new PakFileHandle{&record, 0, nullptr};
+        }
     }
     std::FILE* file = OpenRealFile(Resolver(), name, mode);
     if (file == nullptr)
@@ -315,10 +317,8 @@ std::size_t PakInterface::Read(void* buffer, std::size_t elementSize, std::size_
     const auto left = static_cast<std::size_t>(handle->record->size - handle->position);
     // A request beyond the entry (or beyond size_t) takes what is left.
     const std::size_t wanted = count <= left / elementSize ? elementSize * count : left;
-    const std::uint8_t* source = EntryBytes(*handle->record) + handle->position;
-    auto* dest = static_cast<std::uint8_t*>(buffer);
-    for (std::size_t i = 0; i < wanted; ++i)
-        dest[i] = static_cast<std::uint8_t>(source[i] ^ kPakScramble);
+    if (!CopyEntry(*handle->record, handle->position, static_cast<std::uint8_t*>(buffer), wanted))
+        return 0; // the archive lost these bytes: a read error, as a real file would give
     handle->position += static_cast<std::int64_t>(wanted);
     return wanted / elementSize;
 }
@@ -326,9 +326,11 @@ std::size_t PakInterface::Read(void* buffer, std::size_t elementSize, std::size_
 int PakInterface::GetChar(PakFileHandle* handle) {
     if (handle->record == nullptr)
         return std::fgetc(handle->file);
-    const std::uint8_t* bytes = EntryBytes(*handle->record);
     while (handle->position < handle->record->size) {
-        const auto c = static_cast<std::uint8_t>(bytes[handle->position++] ^ kPakScramble);
+        std::uint8_t c = 0;
+        if (!CopyEntry(*handle->record, handle->position, &c, 1))
+            return -1;
+        ++handle->position;
         if (c != 0x0D)
             return c;
     }
@@ -348,21 +350,29 @@ char* PakInterface::ReadLine(char* buffer, int size, PakFileHandle* handle) {
         return std::fgets(buffer, size, handle->file);
     if (size <= 0)
         return nullptr;
-    const std::uint8_t* bytes = EntryBytes(*handle->record);
-    int stored = 0;
-    while (stored < size - 1) {
-        if (handle->position >= handle->record->size) {
-            if (stored == 0)
-                return nullptr;
-            break;
+    // Copies of as much as the line may still hold, carriage returns dropped in place (they
+    // take no room), up to and with the first line feed.
+    const auto limit = static_cast<std::size_t>(size - 1);
+    std::size_t stored = 0;
+    bool lineEnded = false;
+    while (!lineEnded && stored < limit && handle->position < handle->record->size) {
+        const auto left = static_cast<std::size_t>(handle->record->size - handle->position);
+        const std::size_t taken = std::min(limit - stored, left);
+        char* const chunk = buffer + stored;
+        if (!CopyEntry(*handle->record, handle->position, reinterpret_cast<std::uint8_t*>(chunk), taken))
+            break; // the archive lost these bytes: what was read so far is the line
+        std::size_t consumed = 0;
+        while (consumed < taken && !lineEnded) {
+            const char c = chunk[consumed++];
+            if (c == '\r')
+                continue;
+            buffer[stored++] = c;
+            lineEnded = c == '\n';
         }
-        const auto c = static_cast<char>(bytes[handle->position++] ^ kPakScramble);
-        if (c == '\r')
-            continue;
-        buffer[stored++] = c;
-        if (c == '\n')
-            break;
+        handle->position += static_cast<std::int64_t>(consumed);
     }
+    if (stored == 0 && limit > 0)
+        return nullptr;
     buffer[stored] = '\0';
     return buffer;
 }

@@ -13,8 +13,9 @@
 namespace Orvel {
 
 namespace Platform {
+class MappedFile;
 class PathResolver;
-}
+} // namespace Platform
 
 // Windows FILETIME as stored in the archive: 100 ns steps since 1601, low word first.
 struct PakFileTime {
@@ -22,10 +23,16 @@ struct PakFileTime {
     std::uint32_t high = 0;
 };
 
-// One added archive: its whole file, kept for the life of the process.
+// One added archive: its file mapped read-only for the life of the interface. Entries are
+// read from the mapping on demand, so opening an archive costs its directory only.
 struct MappedPakFile {
+    MappedPakFile();
+    ~MappedPakFile();
+    MappedPakFile(MappedPakFile&&) noexcept;
+    MappedPakFile& operator=(MappedPakFile&&) noexcept;
+
     std::string path;
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<Platform::MappedFile> mapping;
 };
 
 // One directory entry.

@@ -19,6 +19,16 @@ struct Avx2Vector {
 
     static V Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(std::uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    // The first n words (0 < n < kWords), the other lanes 0; nothing past them is touched.
+    static V FirstWordsMask(std::int32_t n) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
+    static V LoadFirst(const std::uint32_t* p, std::int32_t n) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstWordsMask(n));
+    }
+    static void StoreFirst(std::uint32_t* p, V v, std::int32_t n) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstWordsMask(n), v);
+    }
     static V Zero() { return _mm256_setzero_si256(); }
     static V Set32(std::int32_t v) { return _mm256_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm256_set1_epi16(v); }

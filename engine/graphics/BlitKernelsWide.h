@@ -28,10 +28,7 @@ public:
 
     static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
         const TintLanes t = MakeTintLanes(gWhiteColor);
-        ForEachGroup(
-            source, count,
-            [&](std::int32_t i) { W::Store(out + i, BlendOntoOpaqueGroup(W::Load(out + i), W::Load(source + i), t)); },
-            [&](std::int32_t i) { BlitKernelsPlain::BlendOntoOpaqueRow(out + i, source + i, count - i); });
+        ForEachGroup(out, source, count, [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
     }
 
     static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
@@ -40,14 +37,14 @@ public:
             BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
         } else if (tint == gWhiteColor) {
             if (sourceHasAlpha) {
-                Add<AddKind::WhiteWithAlpha>(out, source, count, tint, sourceHasAlpha);
+                Add<AddKind::WhiteWithAlpha>(out, source, count, tint);
             } else {
-                Add<AddKind::White>(out, source, count, tint, sourceHasAlpha);
+                Add<AddKind::White>(out, source, count, tint);
             }
         } else if (sourceHasAlpha) {
-            Add<AddKind::TintWithAlpha>(out, source, count, tint, sourceHasAlpha);
+            Add<AddKind::TintWithAlpha>(out, source, count, tint);
         } else {
-            Add<AddKind::Tint>(out, source, count, tint, sourceHasAlpha);
+            Add<AddKind::Tint>(out, source, count, tint);
         }
     }
 
@@ -278,31 +275,33 @@ private:
         return W::All(W::Equal32(alphas, W::Zero()));
     }
 
-    // Runs group(i) over the words of a row a register at a time, blocks of 16 transparent
-    // source words passed whole, and hands the last words (less than a register) to tail(i).
-    template <typename Group, typename Tail>
-    static void ForEachGroup(const std::uint32_t* source, std::int32_t count, Group group, Tail tail) {
+    // Runs group(d, s) over the words of a row a register at a time, blocks of 16 transparent
+    // source words passed whole. The last words (less than a register) go through the same
+    // group, the lanes past them read as transparent words (which change nothing) and not
+    // stored: a short row (a glyph's) costs one more group, not a word loop.
+    template <typename Group>
+    static void ForEachGroup(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, Group group) {
         std::int32_t i = 0;
         for (; i + 16 <= count; i += 16) {
             if (!Transparent16(source + i)) {
                 for (std::int32_t j = 0; j < 16; j += kWords) {
-                    group(i + j);
+                    W::Store(out + i + j, group(W::Load(out + i + j), W::Load(source + i + j)));
                 }
             }
         }
         for (; i + kWords <= count; i += kWords) {
-            group(i);
+            W::Store(out + i, group(W::Load(out + i), W::Load(source + i)));
         }
-        tail(i);
+        const std::int32_t rest = count - i;
+        if (rest > 0) {
+            W::StoreFirst(out + i, group(W::LoadFirst(out + i, rest), W::LoadFirst(source + i, rest)), rest);
+        }
     }
 
     template <TintKind kKind>
     static void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
-        ForEachGroup(
-            source, count,
-            [&](std::int32_t i) { W::Store(out + i, CompositeGroup<kKind>(W::Load(out + i), W::Load(source + i), t)); },
-            [&](std::int32_t i) { BlitKernelsPlain::CompositeRow(out + i, source + i, count - i, tint); });
+        ForEachGroup(out, source, count, [&](V d, V s) { return CompositeGroup<kKind>(d, s, t); });
     }
 
     enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
@@ -355,16 +354,12 @@ private:
     }
 
     template <AddKind kKind>
-    static void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                    bool sourceHasAlpha) {
+    static void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
         const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
         const V f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
-        ForEachGroup(
-            source, count,
-            [&](std::int32_t i) { W::Store(out + i, AddGroup<kKind>(W::Load(out + i), W::Load(source + i), f)); },
-            [&](std::int32_t i) { BlitKernelsPlain::AddRow(out + i, source + i, count - i, tint, sourceHasAlpha); });
+        ForEachGroup(out, source, count, [&](V d, V s) { return AddGroup<kKind>(d, s, f); });
     }
 };
 

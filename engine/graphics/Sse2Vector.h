@@ -16,6 +16,22 @@ struct Sse2Vector {
 
     static V Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(std::uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    // The first n words (0 < n < kWords), the other lanes 0; nothing past them is touched.
+    static V LoadFirst(const std::uint32_t* p, std::int32_t n) {
+        const V first = n >= 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                               : _mm_cvtsi32_si128(static_cast<std::int32_t>(p[0]));
+        return n == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<std::int32_t>(p[2]))) : first;
+    }
+    static void StoreFirst(std::uint32_t* p, V v, std::int32_t n) {
+        if (n >= 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        } else {
+            p[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+        }
+        if (n == 3) {
+            p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+        }
+    }
     static V Zero() { return _mm_setzero_si128(); }
     static V Set32(std::int32_t v) { return _mm_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm_set1_epi16(v); }

@@ -1,5 +1,6 @@
 #include "platform/crash/FaultSignals.h"
 
+#include "platform/MappedFile.h"
 #include "platform/crash/AlternateStack.h"
 #include "platform/crash/FaultCause.h"
 
@@ -68,15 +69,11 @@ void ReadRegisters(const ucontext_t& context, FaultRecord& record) {
 #endif
 }
 
-// A fault raised with the alignment check on would fault again in the handler's own code.
-void ClearAlignmentCheck() {
-#if defined(__x86_64__)
-    asm volatile("pushfq\n\tandq $~0x40000, (%%rsp)\n\tpopfq" : : : "memory", "cc");
-#endif
-}
-
 void OnFaultSignal(int signal, siginfo_t* info, void* context) {
-    ClearAlignmentCheck();
+    FaultSignals::ClearAlignmentCheck();
+    // A mapped file cut short under a guarded copy is that copy's failure, not a crash.
+    if (signal == SIGBUS)
+        MappedFile::ResumeFaultedCopy();
     FaultRecord record;
     record.signal = signal;
     record.signalCode = info != nullptr ? info->si_code : 0;
@@ -133,6 +130,12 @@ void FaultSignals::Restore() {
         sigaction(kFaultSignals[i], &gPreviousActions[i], nullptr);
     std::set_terminate(gPreviousTerminate);
     gHandler = nullptr;
+}
+
+void FaultSignals::ClearAlignmentCheck() {
+#if defined(__x86_64__)
+    asm volatile("pushfq\n\tandq $~0x40000, (%%rsp)\n\tpopfq" : : : "memory", "cc");
+#endif
 }
 
 bool FaultSignals::IsInstalled() {

@@ -20,6 +20,10 @@ public:
     static void Restore();
     static bool IsInstalled();
 
+    // A fault raised with the alignment check on would fault again in a handler's own code:
+    // every fault handler clears it first.
+    static void ClearAlignmentCheck();
+
     // Ends the process by the signal's default action (default set, signal unblocked, raised).
     [[noreturn]] static void EndByDefaultAction(int signal);
 };

@@ -1,6 +1,7 @@
 #include "ResourceFixture.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/MappedFile.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -197,7 +198,7 @@ TEST_F(PakInterfaceTest, EntriesReachingPastTheEndAreRefusedAndTheArchiveItselfI
     EXPECT_EQ(mPak.Directory().count("MAIN.PAK"), 0u);
     for (const auto& [key, record] : mPak.Directory())
         EXPECT_LE(static_cast<std::size_t>(record.dataOffset) + static_cast<std::size_t>(record.size),
-                  record.archive->bytes.size())
+                  record.archive->mapping->Size())
             << key;
 }
 
@@ -336,6 +337,41 @@ TEST_F(PakEntryTest, ReadLineStopsAfterLineFeedsAndDropsCarriageReturns) {
     while (mPak.ReadLine(line, sizeof line, file) != nullptr)
         lines.emplace_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one\n", "two\n", "end"}));
+    PakCloseFile(file);
+}
+
+TEST_F(PakEntryTest, ReadLineDropsCarriageReturnsOnTheBoundaryOfTheBuffer) {
+    WriteFile("edge.pak", RawArchive({{"EDGE", "abc\r\r\nd\r\n"}}));
+    ASSERT_TRUE(mPak.AddPakFile("edge.pak"));
+    PakFileHandle* file = PakOpenFile("edge", "rb");
+    ASSERT_NE(file, nullptr);
+    char line[5];
+    std::vector<std::string> lines;
+    while (mPak.ReadLine(line, sizeof line, file) != nullptr)
+        lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abc\n", "d\n"}));
+    PakCloseFile(file);
+}
+
+// Another program cuts the archive short while it is open: reads of the lost data fail as
+// read errors, the entries still held read on, and the process goes on.
+TEST_F(PakInterfaceTest, ArchiveCutShortWhileOpenFailsReadsOfTheLostData) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::string big(page * 3, 'q');
+    const auto path = WriteFile("cut.pak", RawArchive({{"SMALL", "kept"}, {"BIG", big}}));
+    ASSERT_TRUE(mPak.AddPakFile("cut.pak"));
+    std::filesystem::resize_file(path, page);
+    EXPECT_EQ(Text(ReadAll("small")), "kept");
+    PakFileHandle* file = PakOpenFile("big", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<char> out(big.size());
+    EXPECT_EQ(PakRead(out.data(), 1, out.size(), file), 0u);
+    PakSeek(file, static_cast<std::int64_t>(page * 2), SEEK_SET);
+    EXPECT_EQ(PakGetChar(file), -1);
+    char line[16];
+    EXPECT_EQ(mPak.ReadLine(line, sizeof line, file), nullptr);
+    PakSeek(file, 0, SEEK_SET);
+    EXPECT_EQ(PakGetChar(file), 'q');
     PakCloseFile(file);
 }
 

@@ -48,7 +48,7 @@ TEST_F(LevelDialogs, TheResultRevealsItsValuesAndCountsTheTimeLeft) {
     EXPECT_EQ(Text(kDialogLevelUp, "txtRatingVal"), u"+" + MakeWideString(std::to_string(level.GetGoalGrade())));
     EXPECT_EQ(Text(kDialogLevelUp, "txtComboVal"), MakeWideString(std::to_string(level.GetCombo().longest)));
     EXPECT_EQ(Text(kDialogLevelUp, "txtLooseVal"), u"0");
-    EXPECT_EQ(Text(kDialogLevelUp, "txtHeader"), u"Level complete");
+    EXPECT_EQ(Text(kDialogLevelUp, "txtHeader"), u"Today's results");
     EXPECT_FALSE(Shown(kDialogLevelUp, "btnYes"));
     EXPECT_TRUE(Shown(kDialogLevelUp, "btnDone"));
     // The first wait of 100 ms and two reveals of 300 ms passed while the dialog appeared.
