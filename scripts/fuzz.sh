@@ -30,8 +30,10 @@ if ! command -v clang++ >/dev/null; then
   echo "clang++ not installed: fuzzing skipped"
   exit 0
 fi
-build=build/fuzz
-[ "$build_type" = RelWithDebInfo ] || build="build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
+# Paths handed to the targets are absolute: a target may change its working folder (the level
+# target plays in a mirror of the sample data) before libFuzzer reads the next input.
+build=$PWD/build/fuzz
+[ "$build_type" = RelWithDebInfo ] || build="$PWD/build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
 # The libraries get coverage instrumentation too, so the fuzzers are guided through the readers.
 # Line tables only: a finding's stack trace keeps its files and lines, and the tree builds faster.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
@@ -60,13 +62,17 @@ fixed_layout=()
 status=0
 for t in $targets; do
   seeds=""
-  [ -d "fuzz/corpus/$t" ] && seeds="fuzz/corpus/$t"
+  [ -d "fuzz/corpus/$t" ] && seeds="$PWD/fuzz/corpus/$t"
   if [ $replay = 1 ]; then
     # New inputs go to a fresh folder, so every replay starts from the kept corpus alone.
     work=$(mktemp -d)
     log="$build/$t.replay.log"
-    echo "== fuzz_$t: corpus and $count runs from seed 1"
-    run=(-seed=1 -runs="$count" -reload=0 -use_cmp=0)
+    runs=$count
+    # A target whose every input builds a whole level (about 50 ms under the sanitizers) replays
+    # a tenth of the mutations, so the test command's step stays short.
+    [ "$t" = LevelActionsFuzz ] && runs=$((count / 10))
+    echo "== fuzz_$t: corpus and $runs runs from seed 1"
+    run=(-seed=1 -runs="$runs" -reload=0 -use_cmp=0)
   else
     work="$build/corpus/$t"
     log="$build/$t.log"
