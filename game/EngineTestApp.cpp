@@ -104,7 +104,9 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
                 return std::nullopt;
             (arg == "--dialog-at" ? options.dialogAtFrame : options.answerAtFrame) = frame;
         } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
+            options.screenshot = ScreenshotPath(argv[++i]);
+            if (options.screenshot.empty())
+                return std::nullopt;
         } else if (arg == "--display" && i + 1 < argc) {
             options.display = Platform::ParsePixelFormat(argv[++i]);
             if (!options.display)
@@ -231,7 +233,7 @@ public:
             mTitleFont = TitleFontCache(*this);
             if (std::string error; !mTitleFont->Load(error)) {
                 std::fprintf(stderr, "orvel: %s\n", error.c_str());
-                RestoreDisplayAndExit(1);
+                RestoreDisplayAndExit(kFatalErrorExitCode);
                 return;
             }
             mScreen = std::make_unique<FrontScreen>(mTitleFont->GetFont());

@@ -1,5 +1,6 @@
 #include "game/ProgramSupport.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -52,15 +53,51 @@ bool SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
     return static_cast<bool>(file);
 }
 
+enum class ShotKind { Unknown, Png, Jpeg, Bmp };
+
+ShotKind KindOfName(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".png")
+        return ShotKind::Png;
+    if (extension == ".jpg" || extension == ".jpeg")
+        return ShotKind::Jpeg;
+    return extension == ".bmp" ? ShotKind::Bmp : ShotKind::Unknown;
+}
+
+bool WriteShot(const std::string& path, const std::vector<std::uint32_t>& pixels, std::int32_t width,
+               std::int32_t height) {
+    switch (KindOfName(path)) {
+        case ShotKind::Png:
+            return WritePngFile(path, width, height, pixels);
+        case ShotKind::Jpeg:
+            return WriteJpegFile(path, width, height, pixels);
+        case ShotKind::Bmp:
+            return SaveBmp(path, pixels, width, height);
+        case ShotKind::Unknown:
+            break;
+    }
+    return false;
+}
+
 } // namespace
+
+std::string ScreenshotPath(const std::string& name) {
+    if (KindOfName(name) == ShotKind::Unknown) {
+        std::fprintf(stderr, "orvel: a screenshot is written as .png, .jpg or .bmp, not as %s\n", name.c_str());
+        return {};
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? name : absolute.string();
+}
 
 bool SaveWindowScreenshot(Platform::Window& window, const std::string& path, const char* program) {
     std::vector<std::uint32_t> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    const bool png = path.ends_with(".png");
-    if (!window.ReadBack(pixels, width, height) ||
-        !(png ? WritePngFile(path, width, height, pixels) : SaveBmp(path, pixels, width, height))) {
+    if (!window.ReadBack(pixels, width, height) || !WriteShot(path, pixels, width, height)) {
         std::fprintf(stderr, "%s: cannot save the screenshot %s\n", program, path.c_str());
         return false;
     }

@@ -14,9 +14,13 @@ class PlatformServices;
 class Window;
 } // namespace Platform
 
-// What the program's entry points share: the screenshot of what the window shows (a BMP, or
-// a PNG when the name ends in ".png") and the program's own path.
+// What the program's entry points share: the screenshot of what the window shows (PNG,
+// JPEG or BMP by the name's extension) and the program's own path.
 bool SaveWindowScreenshot(Platform::Window& window, const std::string& path, const char* program = "orvel");
+// The screenshot file named on the command line, made absolute from the folder the user ran
+// the program in (the engine then moves to its own folder); empty, with a message, for a
+// name whose extension is none of ".png", ".jpg", ".jpeg", ".bmp".
+std::string ScreenshotPath(const std::string& name);
 std::filesystem::path ProgramPath(const char* argv0);
 
 // The window's platform, or the headless one; null, said on stderr under the program's name, when

@@ -5,8 +5,9 @@
 //         [engine options such as -changedir=FOLDER]
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
-// shows (BMP, or PNG for a name ending in .png). --script drives the game without a player
-// (see game/app/GameScript.h), for example
+// shows (PNG, JPEG or BMP by the name's extension; a relative name is taken from the folder
+// the user ran it in). --script drives the game without a player (see game/app/GameScript.h),
+// for example
 //   --script "visible btnClickHere; click btnClickHere; screen 1; shot menu.png; quit"
 
 #include <cstdio>
@@ -36,7 +37,9 @@ std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
             if (options.frames < 1)
                 return std::nullopt;
         } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
+            options.screenshot = Orvel::ScreenshotPath(argv[++i]);
+            if (options.screenshot.empty())
+                return std::nullopt;
         } else if (arg == "--script" && i + 1 < argc) {
             options.script = argv[++i];
         } else if (arg.starts_with("--")) {

@@ -22,6 +22,8 @@ struct Channel {
     std::mutex mutex;
     std::optional<std::filesystem::path> logFile; // unset: not yet chosen
     std::ofstream stream;
+    std::uintmax_t written = 0; // the size of the open file
+    std::uintmax_t limit = Diagnostics::kDefaultLogLimit;
     bool echo = true;
 };
 
@@ -56,11 +58,34 @@ void OpenIfNeeded(Channel& channel) {
         channel.logFile = DefaultLogFile();
     if (channel.stream.is_open() || channel.logFile->empty())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(channel.logFile->parent_path(), error);
-    channel.stream.open(*channel.logFile, std::ios::app);
-    if (!channel.stream)
+    if (!UserFolders().MakeFolder(channel.logFile->parent_path())) {
         channel.logFile = std::filesystem::path();
+        return;
+    }
+    channel.stream.open(*channel.logFile, std::ios::app);
+    if (!channel.stream) {
+        channel.logFile = std::filesystem::path();
+        return;
+    }
+    std::error_code error;
+    channel.written = std::filesystem::file_size(*channel.logFile, error);
+    if (error)
+        channel.written = 0;
+}
+
+// The full file becomes "<file>.1"; writing goes on in a new one.
+void RotateIfFull(Channel& channel, std::size_t adding) {
+    if (channel.written + adding <= channel.limit || channel.written == 0)
+        return;
+    channel.stream.close();
+    std::filesystem::path older = *channel.logFile;
+    older += ".1";
+    std::error_code error;
+    std::filesystem::rename(*channel.logFile, older, error);
+    channel.stream.open(*channel.logFile, error ? std::ios::app : std::ios::trunc);
+    channel.written = 0;
+    if (error)
+        channel.written = std::filesystem::file_size(*channel.logFile, error);
 }
 
 } // namespace
@@ -75,8 +100,11 @@ void Diagnostics::Log(std::string_view text) {
     if (channel.echo)
         std::fputs(out.c_str(), stderr);
     OpenIfNeeded(channel);
-    if (channel.stream.is_open())
-        channel.stream << out << std::flush;
+    if (!channel.stream.is_open())
+        return;
+    RotateIfFull(channel, out.size());
+    channel.stream << out << std::flush;
+    channel.written += out.size();
 }
 
 bool Diagnostics::Fail(std::string_view call, std::string_view reason) {
@@ -100,6 +128,12 @@ std::filesystem::path Diagnostics::GetLogFile() {
     if (!channel.logFile)
         channel.logFile = DefaultLogFile();
     return *channel.logFile;
+}
+
+void Diagnostics::SetLogLimit(std::uintmax_t bytes) {
+    Channel& channel = TheChannel();
+    const std::lock_guard<std::mutex> lock(channel.mutex);
+    channel.limit = bytes;
 }
 
 void Diagnostics::SetEchoToStderr(bool echo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
 
     // Stops the copy to stderr (tests that provoke failures on purpose).
     static void SetEchoToStderr(bool echo);
+
+    // The log file never grows past this many bytes: when it would, it becomes "<file>.1"
+    // (replacing the older one) and a new file starts, so the last two to four MB stay.
+    static constexpr std::uintmax_t kDefaultLogLimit = 2u * 1024 * 1024;
+    static void SetLogLimit(std::uintmax_t bytes);
 };
 
 } // namespace Orvel::Platform

@@ -1,5 +1,7 @@
 #include "platform/PathResolver.h"
 
+#include "platform/UserFolders.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -314,6 +316,12 @@ bool PathResolver::CreateFolder(std::string_view enginePath) const {
     if (taken == parts.size())
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // A HOME that names no folder is an error to report, not a path to make.
+    std::filesystem::path target = path;
+    for (std::size_t i = taken; i < parts.size(); ++i)
+        target /= parts[i];
+    if (UserFolders().BelowMissingHome(target))
         return false;
     mCache.erase(path.lexically_normal().string());
     for (std::size_t i = taken; i < parts.size(); ++i) {

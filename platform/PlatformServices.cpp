@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlCursors.h"
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlMessageBoxes.h"
+#include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Orvel::Platform {
@@ -18,6 +19,9 @@ namespace Orvel::Platform {
 PlatformServices::~PlatformServices() = default;
 
 std::unique_ptr<PlatformServices> PlatformServices::CreateSdl() {
+    // Without a display that shows something there is nothing to run on; the probe logs why.
+    if (const SdlVideo probe; !probe.Ok())
+        return nullptr;
     std::unique_ptr<PlatformServices> platform(new PlatformServices());
     platform->mClock = std::make_unique<SystemClock>();
     auto window = std::make_unique<SdlWindow>();

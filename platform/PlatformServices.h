@@ -17,6 +17,7 @@ namespace Orvel::Platform {
 // boxes). Made on the main thread; the members live as long as this object.
 class PlatformServices {
 public:
+    // Null when no display can be opened (the diagnostics channel says why).
     static std::unique_ptr<PlatformServices> CreateSdl();
     // Headless: the message boxes log to the stream given, when there is one.
     static std::unique_ptr<PlatformServices> CreateHeadless(std::ostream* messageLog = nullptr);

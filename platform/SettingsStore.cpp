@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,6 +128,53 @@ std::optional<std::uint32_t> ReadNumber(std::string_view text, int base) {
     return static_cast<std::uint32_t>(value);
 }
 
+// A key line: ["Test3D"].
+std::optional<std::string> ParseKeyLine(std::string_view line) {
+    std::size_t at = 1;
+    auto name = ReadQuoted(line, at);
+    if (!name || at + 1 != line.size() || line[at] != ']')
+        return std::nullopt;
+    return name;
+}
+
+// A value line: "name"=dword:0000004b, "name"=sz:"text" or "name"=hex(TYPE):01,02.
+std::optional<std::pair<std::string, SettingValue>> ParseValueLine(std::string_view line) {
+    std::size_t at = 0;
+    auto name = ReadQuoted(line, at);
+    if (!name || at >= line.size() || line[at] != '=')
+        return std::nullopt;
+    const std::string_view rest = line.substr(at + 1);
+    SettingValue value;
+    if (rest.starts_with("dword:")) {
+        const auto number = ReadNumber(rest.substr(6), 16);
+        if (!number || rest.size() != 14)
+            return std::nullopt;
+        value.type = static_cast<std::uint32_t>(SettingType::Dword);
+        for (int shift = 0; shift < 32; shift += 8)
+            value.data.push_back(static_cast<std::uint8_t>(*number >> shift));
+    } else if (rest.starts_with("sz:")) {
+        std::size_t q = 3;
+        const auto str = ReadQuoted(rest, q);
+        if (!str || q != rest.size())
+            return std::nullopt;
+        value.type = static_cast<std::uint32_t>(SettingType::String);
+        value.data.assign(str->begin(), str->end());
+    } else if (rest.starts_with("hex(")) {
+        const std::size_t close = rest.find("):");
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const auto type = ReadNumber(rest.substr(4, close - 4), 10);
+        auto bytes = ReadHexBytes(rest.substr(close + 2));
+        if (!type || !bytes)
+            return std::nullopt;
+        value.type = *type;
+        value.data = std::move(*bytes);
+    } else {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*name), std::move(value)};
+}
+
 std::string TrimSeparators(std::string_view path) {
     while (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
@@ -138,14 +186,45 @@ std::string TrimSeparators(std::string_view path) {
 } // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : mFile(std::move(file)) {
-    std::ifstream in(mFile, std::ios::binary);
-    if (!in)
+    ReadFile();
+}
+
+void SettingsStore::ReadFile() {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(mFile, ec);
+    if (!std::filesystem::exists(status))
         return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto keys = Parse(text))
-        mKeys = std::move(*keys);
-    else
+    if (!std::filesystem::is_regular_file(status)) {
+        mUnwritable = true;
+        Diagnostics::Log("settings: " + mFile.string() + " is not a file; the settings are not read nor saved");
+        return;
+    }
+    std::string text;
+    std::ifstream in(mFile, std::ios::binary);
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        in.setstate(std::ios::badbit); // the library reports some read errors this way
+    }
+    if (!in.is_open() || in.bad()) {
         mSetAside = true;
+        Diagnostics::Log("settings: cannot read " + mFile.string() + ": " + std::strerror(errno) +
+                         "; it is kept as .bad when the settings are saved");
+        return;
+    }
+    ParsedText parsed = ParseKeepingGood(text);
+    mKeys = std::move(parsed.keys);
+    if (parsed.damagedLines.empty())
+        return;
+    mSetAside = true;
+    std::string lines;
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t i = 0; i < parsed.damagedLines.size() && i < kNamed; ++i)
+        lines += (i == 0 ? "" : ", ") + std::to_string(parsed.damagedLines[i]);
+    if (parsed.damagedLines.size() > kNamed)
+        lines += " and " + std::to_string(parsed.damagedLines.size() - kNamed) + " more";
+    Diagnostics::Log("settings: " + mFile.string() + ": damaged line" + (parsed.damagedLines.size() > 1 ? "s " : " ") +
+                     lines + " ignored, the other values kept; the file is kept as .bad when the settings are saved");
 }
 
 std::pair<std::string, std::string> SettingsStore::SplitValuePath(std::string_view valuePath) {
@@ -336,12 +415,20 @@ std::string SettingsStore::Format(const std::vector<Key>& keys) {
 }
 
 std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_view text) {
-    std::vector<Key> keys;
+    ParsedText parsed = ParseKeepingGood(text);
+    if (!parsed.damagedLines.empty())
+        return std::nullopt;
+    return std::move(parsed.keys);
+}
+
+SettingsStore::ParsedText SettingsStore::ParseKeepingGood(std::string_view text) {
+    ParsedText parsed;
+    bool inDamagedKey = true; // a value before any key has none
     // The values of the key being read by lower-case name: a later line replaces an earlier one
     // without a search through all the values before it.
     std::unordered_map<std::string, std::size_t> valueIndex;
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    for (std::size_t lineNumber = 1; pos < text.size(); ++lineNumber) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
@@ -351,73 +438,56 @@ std::optional<std::vector<SettingsStore::Key>> SettingsStore::Parse(std::string_
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        std::size_t at = 0;
         if (line.front() == '[') {
-            at = 1;
-            const auto name = ReadQuoted(line, at);
-            if (!name || at + 1 != line.size() || line[at] != ']')
-                return std::nullopt;
-            keys.push_back(Key{*name, {}});
+            std::optional<std::string> name = ParseKeyLine(line);
+            inDamagedKey = !name;
             valueIndex.clear();
+            if (name)
+                parsed.keys.push_back(Key{std::move(*name), {}});
+            else
+                parsed.damagedLines.push_back(lineNumber);
             continue;
         }
-        if (keys.empty())
-            return std::nullopt; // a value before any key
-        const auto name = ReadQuoted(line, at);
-        if (!name || at >= line.size() || line[at] != '=')
-            return std::nullopt;
-        const std::string_view rest = line.substr(at + 1);
-        SettingValue value;
-        if (rest.starts_with("dword:")) {
-            const auto number = ReadNumber(rest.substr(6), 16);
-            if (!number || rest.size() != 14)
-                return std::nullopt;
-            value.type = static_cast<std::uint32_t>(SettingType::Dword);
-            for (int shift = 0; shift < 32; shift += 8)
-                value.data.push_back(static_cast<std::uint8_t>(*number >> shift));
-        } else if (rest.starts_with("sz:")) {
-            std::size_t q = 3;
-            const auto str = ReadQuoted(rest, q);
-            if (!str || q != rest.size())
-                return std::nullopt;
-            value.type = static_cast<std::uint32_t>(SettingType::String);
-            value.data.assign(str->begin(), str->end());
-        } else if (rest.starts_with("hex(")) {
-            const std::size_t close = rest.find("):");
-            if (close == std::string_view::npos)
-                return std::nullopt;
-            const auto type = ReadNumber(rest.substr(4, close - 4), 10);
-            const auto bytes = ReadHexBytes(rest.substr(close + 2));
-            if (!type || !bytes)
-                return std::nullopt;
-            value.type = *type;
-            value.data = std::move(*bytes);
-        } else {
-            return std::nullopt;
+        std::optional<std::pair<std::string, SettingValue>> entry;
+        if (!inDamagedKey)
+            entry = ParseValueLine(line);
+        if (!entry) {
+            parsed.damagedLines.push_back(lineNumber);
+            continue;
         }
-        auto& values = keys.back().values;
-        const auto [it, added] = valueIndex.try_emplace(LowerCase(*name), values.size());
+        auto& values = parsed.keys.back().values;
+        const auto [it, added] = valueIndex.try_emplace(LowerCase(entry->first), values.size());
         if (added)
-            values.emplace_back(*name, std::move(value));
+            values.push_back(std::move(*entry));
         else
-            values[it->second].second = std::move(value);
+            values[it->second].second = std::move(entry->second);
     }
-    return keys;
+    return parsed;
+}
+
+// The first failure of a run of failed saves is reported; a save that works starts over.
+bool SettingsStore::SaveFailed(const std::string& what, const std::string& reason) const {
+    if (!mFailureReported)
+        Diagnostics::Log("settings: cannot save " + mFile.string() + " (" + what + ": " + reason +
+                         "); changed settings are not kept");
+    mFailureReported = true;
+    return false;
 }
 
 bool SettingsStore::Save() const {
-    if (mFile.empty())
+    if (mFile.empty() || mUnwritable)
         return false;
     std::error_code ec;
-    if (mFile.has_parent_path())
-        std::filesystem::create_directories(mFile.parent_path(), ec);
+    if (std::string why; mFile.has_parent_path() && !UserFolders().MakeFolder(mFile.parent_path(), &why))
+        return SaveFailed("folder " + mFile.parent_path().string(), why);
     if (mSetAside) {
         // Keep what could not be read for the user instead of overwriting it.
         std::filesystem::path aside = mFile;
         aside += ".bad";
         std::filesystem::rename(mFile, aside, ec);
         if (ec && std::filesystem::exists(mFile))
-            return Diagnostics::Fail("settings: set aside " + mFile.string(), ec.message());
+            return SaveFailed("set aside", ec.message());
+        Diagnostics::Log("settings: the unreadable file is kept as " + aside.string());
         mSetAside = false;
     }
     const std::string text = Format(mKeys);
@@ -425,7 +495,7 @@ bool SettingsStore::Save() const {
     temp += ".tmp";
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return Diagnostics::Fail("settings: open " + temp.string(), std::strerror(errno));
+        return SaveFailed("open " + temp.string(), std::strerror(errno));
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -433,7 +503,7 @@ bool SettingsStore::Save() const {
             const int error = n < 0 ? errno : ENOSPC;
             close(fd);
             unlink(temp.c_str());
-            return Diagnostics::Fail("settings: write " + temp.string(), std::strerror(error));
+            return SaveFailed("write " + temp.string(), std::strerror(error));
         }
         done += static_cast<std::size_t>(n);
     }
@@ -441,8 +511,9 @@ bool SettingsStore::Save() const {
     if (close(fd) != 0 || !synced || rename(temp.c_str(), mFile.c_str()) != 0) {
         const int error = errno;
         unlink(temp.c_str());
-        return Diagnostics::Fail("settings: save " + mFile.string(), std::strerror(error));
+        return SaveFailed("rename", std::strerror(error));
     }
+    mFailureReported = false;
     return true;
 }
 

@@ -33,9 +33,11 @@ struct SettingValue {
 // is renamed over the old one, so a crash never leaves half a file.
 class SettingsStore {
 public:
-    // Reads the file when it exists; a missing file is an empty store. A file that
-    // cannot be parsed is kept aside: the store starts empty and Saves go to the file
-    // only after it was moved to "<file>.bad".
+    // Reads the file when it exists; a missing file is an empty store. Every value that
+    // parses is kept; the damaged lines are reported once to the diagnostics channel, and
+    // such a file (or one that cannot be read at all) is moved to "<file>.bad" before the
+    // first save writes over it. A folder or another non-file in the file's place is
+    // reported and never written: the store then runs on what it is given, unsaved.
     explicit SettingsStore(std::filesystem::path file);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -72,7 +74,15 @@ public:
         std::vector<std::pair<std::string, SettingValue>> values;
     };
     static std::string Format(const std::vector<Key>& keys);
+    // Every line must parse.
     static std::optional<std::vector<Key>> Parse(std::string_view text);
+    // What parses, and the numbers (from 1) of the lines that do not; the values below a
+    // damaged key line belong to no known key and count as damaged too.
+    struct ParsedText {
+        std::vector<Key> keys;
+        std::vector<std::size_t> damagedLines;
+    };
+    static ParsedText ParseKeepingGood(std::string_view text);
 
     // Splits a value path on its last '\' into (sub-key path, value name).
     static std::pair<std::string, std::string> SplitValuePath(std::string_view valuePath);
@@ -81,9 +91,13 @@ private:
     Key* FindKey(std::string_view keyPath);
     const Key* FindKey(std::string_view keyPath) const;
     bool Save() const; // with the lock held
+    bool SaveFailed(const std::string& what, const std::string& reason) const;
+    void ReadFile();
 
     std::filesystem::path mFile;
-    mutable bool mSetAside = false; // an unreadable file is waiting to be moved away
+    mutable bool mSetAside = false;        // an unreadable file is waiting to be moved away
+    bool mUnwritable = false;              // something else than a file stands in its place
+    mutable bool mFailureReported = false; // one line per run of failed saves
     std::vector<Key> mKeys;
     mutable std::mutex mMutex;
 };

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/UserFolders.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -37,8 +39,10 @@ bool SingleInstance::Acquire() {
     if (mLockFd >= 0)
         return true;
     mFailed = false;
-    std::error_code ec;
-    std::filesystem::create_directories(mLockPath.parent_path(), ec);
+    if (!UserFolders().MakeFolder(mLockPath.parent_path())) {
+        mFailed = true;
+        return false;
+    }
     const int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         mFailed = true;

@@ -1,7 +1,9 @@
 #include "platform/UserFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/PathResolver.h"
@@ -41,6 +43,33 @@ std::filesystem::path UserFolders::Home() const {
     return "/tmp";
 }
 
+bool UserFolders::MakeFolder(const std::filesystem::path& folder, std::string* why) const {
+    const auto fail = [why](std::string reason) {
+        if (why != nullptr)
+            *why = std::move(reason);
+        return false;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    if (BelowMissingHome(folder))
+        return fail("the home folder " + Home().string() + " does not exist");
+    std::filesystem::create_directories(folder, ec);
+    if (ec && !std::filesystem::is_directory(folder))
+        return fail(ec.message());
+    return true;
+}
+
+bool UserFolders::BelowMissingHome(const std::filesystem::path& path) const {
+    std::filesystem::path home = Home().lexically_normal();
+    if (!home.has_filename())
+        home = home.parent_path();
+    const std::filesystem::path wanted = path.lexically_normal();
+    std::error_code ec;
+    return std::mismatch(home.begin(), home.end(), wanted.begin(), wanted.end()).first == home.end() &&
+           !std::filesystem::is_directory(home, ec);
+}
+
 std::filesystem::path UserFolders::Base(std::string_view variable, std::string_view fallback) const {
     // The rules say a relative value is invalid and must be ignored.
     if (const auto value = mEnvironment(variable); value && !value->empty() && value->front() == '/')
@@ -66,10 +95,10 @@ std::filesystem::path UserFolders::ConfigFolder(std::string_view registryKey) co
     return path / "";
 }
 
-std::filesystem::path UserFolders::RuntimeFolder() const {
+std::filesystem::path UserFolders::RuntimeFolder(std::string_view product) const {
     if (const auto value = mEnvironment("XDG_RUNTIME_DIR"); value && !value->empty() && value->front() == '/')
-        return std::filesystem::path(*value) / "";
-    return Base("XDG_CONFIG_HOME", ".config") / "";
+        return std::filesystem::path(*value) / FolderName(product) / "";
+    return Base("XDG_CONFIG_HOME", ".config") / FolderName(product) / "";
 }
 
 } // namespace Orvel::Platform

@@ -24,10 +24,17 @@ public:
     std::filesystem::path DataFolder(std::string_view product) const;
     // "$XDG_CONFIG_HOME/<key>/"; a registry key's '\' separators become sub-folders.
     std::filesystem::path ConfigFolder(std::string_view registryKey) const;
-    // $XDG_RUNTIME_DIR when set and absolute, else the config base (for locks and sockets).
-    std::filesystem::path RuntimeFolder() const;
+    // "<runtime>/<product>/" for locks and pipes: $XDG_RUNTIME_DIR when set and absolute,
+    // else the config base.
+    std::filesystem::path RuntimeFolder(std::string_view product) const;
 
     std::filesystem::path Home() const;
+
+    // Makes a folder of the program's with its missing parents, but never a missing home
+    // folder or anything above it: a HOME that names no folder is reported in why.
+    [[nodiscard]] bool MakeFolder(const std::filesystem::path& folder, std::string* why = nullptr) const;
+    // True when the path lies below a home folder that does not exist.
+    bool BelowMissingHome(const std::filesystem::path& path) const;
 
 private:
     std::filesystem::path Base(std::string_view variable, std::string_view fallback) const;

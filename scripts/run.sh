@@ -6,5 +6,6 @@ scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
-cmake --build "$build" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL limits the build's jobs (default: one per processor).
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 exec "$build/orvel" "$@"

@@ -9,13 +9,12 @@
 
 #include "engine/fonts/FontMaker.h"
 
-#include "engine/files/ImageFiles.h"
+#include "tools/ToolHelp.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -46,6 +45,26 @@ std::u16string FromUtf8(const std::string& text) {
     return out;
 }
 
+constexpr std::string_view kHelp =
+    "fontmaker: renders a TrueType face into an image font for the engine: a glyph-strip PNG\n"
+    "and its font descriptor (PATH.png and PATH.txt; the folder is made when missing).\n"
+    "\n"
+    "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
+    "                 [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]\n"
+    "                 [--latin1] [--chars TEXT]\n"
+    "\n"
+    "  --out PATH              the files to write, without extension (data/fonts/general)\n"
+    "  --family NAME           a face found through fontconfig (\"DejaVu Sans\")\n"
+    "  --font FILE             a face file instead\n"
+    "  --size POINTS           the size in points\n"
+    "  --bold, --italic        the style asked of fontconfig\n"
+    "  --outline RADIUS        an outline layer of that radius\n"
+    "  --outline-colour RRGGBB the outline's colour in hexadecimal (black when not given)\n"
+    "  --shadow DX DY          a shadow layer at that offset\n"
+    "  --latin1                the printable Latin-1 characters\n"
+    "  --chars TEXT            these characters (UTF-8) as well\n"
+    "  --help                  this text\n";
+
 // "RRGGBB" in hexadecimal.
 bool ParseColour(const std::string& text, std::array<std::uint8_t, 3>& colour) {
     if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
@@ -56,15 +75,14 @@ bool ParseColour(const std::string& text, std::array<std::uint8_t, 3>& colour) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
-                         "                 [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]\n"
-                         "                 [--latin1] [--chars TEXT]\n");
-    return 2;
+    return Orvel::Tools::UsageError(kHelp);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     Orvel::FontMaker::Options options;
     std::string out;
     for (int i = 1; i < argc; ++i) {
@@ -107,26 +125,11 @@ int main(int argc, char** argv) {
     if (out.empty())
         return Usage();
 
-    const auto slash = out.find_last_of("/\\");
-    options.imageName = (slash == std::string::npos ? out : out.substr(slash + 1)) + ".png";
-
-    Orvel::FontMaker::Output made;
     std::string error;
-    if (!Orvel::FontMaker::Make(options, made, error)) {
+    if (!Orvel::FontMaker::MakeFiles(options, out, error)) {
         std::fprintf(stderr, "fontmaker: %s\n", error.c_str());
         return 1;
     }
-    if (!Orvel::WritePngFile(out + ".png", made.width, made.height, made.pixels)) {
-        std::fprintf(stderr, "fontmaker: cannot write %s.png\n", out.c_str());
-        return 1;
-    }
-    const std::vector<std::uint8_t> bytes = Orvel::FontMaker::DescriptorBytes(made.descriptor);
-    std::ofstream text(out + ".txt", std::ios::binary);
-    text.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!text) {
-        std::fprintf(stderr, "fontmaker: cannot write %s.txt\n", out.c_str());
-        return 1;
-    }
-    std::printf("%s.png (%d x %d) and %s.txt\n", out.c_str(), made.width, made.height, out.c_str());
+    std::printf("%s.png and %s.txt\n", out.c_str(), out.c_str());
     return 0;
 }

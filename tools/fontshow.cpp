@@ -18,6 +18,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
+#include "tools/ToolHelp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +105,21 @@ void DrawScene(Orvel::MemoryImage& canvas, Orvel::ImageFont& font) {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "fontshow: shows text drawn by the engine's fonts in a window: an image font (made on the\n"
+    "spot unless one is given) and system fonts, plain, colour-coded, wrapped, scaled, turned.\n"
+    "\n"
+    "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]\n"
+    "\n"
+    "  --descriptor FILE   the image font's descriptor to show\n"
+    "  --frames N          end after N frames\n"
+    "  --screenshot FILE   then save what the window shows (PNG)\n"
+    "  --verify            fail unless the window shows exactly the picture drawn\n"
+    "  --help              this text\n";
+
 int main(int argc, char** argv) {
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     std::string descriptor;
     std::string screenshot;
     long frames = 0;
@@ -120,9 +135,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr,
-                         "usage: fontshow [--descriptor font.txt] [--frames N] [--screenshot file.png] [--verify]\n");
-            return 2;
+            return Orvel::Tools::UsageError(kHelp);
         }
     }
     Orvel::InitSpanRoutineTable(); // the matrix text goes through the triangle rasterizer
@@ -147,6 +160,10 @@ int main(int argc, char** argv) {
 
         using namespace Orvel::Platform;
         const std::unique_ptr<PlatformServices> platform = PlatformServices::CreateSdl();
+        if (!platform) {
+            std::fprintf(stderr, "fontshow: no display\n");
+            return 1;
+        }
         Window& window = platform->GetWindow();
         WindowSettings settings;
         settings.title = u"Orvel fonts";

@@ -3,6 +3,7 @@
 //
 //   imagemaker --out data/images
 #include "engine/files/ImageFiles.h"
+#include "tools/ToolHelp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -43,11 +44,20 @@ double Radius(int x, int y, int size) {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "imagemaker: makes the sample data's pictures (a background, button cels, an animated\n"
+    "sparkle with its alpha picture, a tile sheet with its alpha cel) as PNG files.\n"
+    "\n"
+    "usage: imagemaker --out FOLDER\n"
+    "\n"
+    "  --out FOLDER  where the pictures go (made when missing)\n"
+    "  --help        this text\n";
+
 int main(int argc, char** argv) {
-    if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
-        std::fprintf(stderr, "usage: imagemaker --out FOLDER\n");
-        return 2;
-    }
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
+    if (argc != 3 || std::strcmp(argv[1], "--out") != 0)
+        return Orvel::Tools::UsageError(kHelp);
     const std::filesystem::path folder = argv[2];
     std::error_code code;
     std::filesystem::create_directories(folder, code);

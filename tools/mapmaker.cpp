@@ -8,12 +8,27 @@
 #include <vector>
 
 #include "engine/debug/MapFileWriter.h"
+#include "tools/ToolHelp.h"
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "mapmaker: writes the map file of a program from its own symbol table, which its crash\n"
+    "reports use to name the functions of the addresses they hold.\n"
+    "\n"
+    "usage: mapmaker PROGRAM OUTPUT.map\n"
+    "\n"
+    "  PROGRAM     the program whose symbols are read\n"
+    "  OUTPUT.map  the map file to write\n"
+    "  --help      this text\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mapmaker program output.map\n");
-        return 2;
-    }
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
+    if (argc != 3 || std::string_view(argv[1]).starts_with("-"))
+        return Orvel::Tools::UsageError(kHelp);
     std::vector<Orvel::MapSymbol> symbols;
     std::string error;
     if (!Orvel::MapFileWriter::ReadProgramSymbols(argv[1], symbols, error)) {

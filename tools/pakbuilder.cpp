@@ -3,15 +3,32 @@
 // stores "data/data.xml" as the game asks for it.
 #include "engine/files/PakBuilder.h"
 
+#include "tools/ToolHelp.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+namespace {
+
+constexpr std::string_view kHelp =
+    "pakbuilder: packs a data folder into the pak archive the engine reads before loose files.\n"
+    "\n"
+    "usage: pakbuilder FOLDER [ARCHIVE]\n"
+    "\n"
+    "  FOLDER   the folder to pack; its files are stored under the folder's own name\n"
+    "           (\"pakbuilder data\" stores data/sound/click.wav, as the program asks for\n"
+    "           it), so the archive goes beside the folder\n"
+    "  ARCHIVE  the archive to write (default main.pak)\n"
+    "  --help   this text\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <folder> [archive]\n", argv[0]);
-        return 2;
-    }
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
+    if (argc < 2 || argc > 3 || std::string_view(argv[1]).starts_with("-"))
+        return Orvel::Tools::UsageError(kHelp);
     const std::string output = argc == 3 ? argv[2] : "main.pak";
     // "data/" and "data" both name the folder "data".
     const std::filesystem::path folder = std::filesystem::path(argv[1]).lexically_normal();

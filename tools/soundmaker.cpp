@@ -287,9 +287,14 @@ std::vector<std::pair<std::string, std::vector<float>>> GameSounds() {
 }
 
 int Usage(std::FILE* out, int code) {
-    std::fprintf(out, "usage: soundmaker [--set game] --out <folder>\n"
-                      "Synthesises the sample data's sounds as WAV files: the engine showcase's click and menu\n"
-                      "tune, or with --set game the game's 37 sounds.\n");
+    std::fprintf(out, "soundmaker: synthesises the sample data's sounds as WAV files: the engine showcase's\n"
+                      "click and menu tune, or with --set game the game's 37 sounds.\n"
+                      "\n"
+                      "usage: soundmaker [--set game] --out <folder>\n"
+                      "\n"
+                      "  --out FOLDER  where the sounds go (made when missing)\n"
+                      "  --set game    the game's sounds\n"
+                      "  --help        this text\n");
     return code;
 }
 

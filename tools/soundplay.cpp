@@ -16,6 +16,7 @@
 #include "engine/sound/SoundInstance.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "tools/ToolHelp.h"
 
 namespace {
 
@@ -33,24 +34,39 @@ const char* KindName(const Orvel::Platform::AudioDevice::Kind kind) {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "soundplay: plays a sound effect every half second and a music piece fading in and out\n"
+    "through the engine's sound manager and music interface, and prints what it did.\n"
+    "\n"
+    "usage: soundplay --sound NAME --music FILE [--seconds 1..600]\n"
+    "\n"
+    "  --sound NAME    the effect, named without extension (data/sound/click)\n"
+    "  --music FILE    the music file (data/sound/menu.wav)\n"
+    "  --seconds N     how long to play (default 3)\n"
+    "  --help          this text\n";
+
 int main(int argc, char** argv) {
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     std::string sound;
     std::string music;
     int seconds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Orvel::Tools::UsageError(kHelp);
         if (option == "--sound") {
             sound = argv[i + 1];
         } else if (option == "--music") {
             music = argv[i + 1];
         } else if (option == "--seconds") {
             seconds = std::atoi(argv[i + 1]);
+        } else {
+            return Orvel::Tools::UsageError(kHelp);
         }
     }
-    if (sound.empty() || music.empty() || seconds < 1 || seconds > 600) {
-        std::fprintf(stderr, "usage: soundplay --sound <name> --music <file> [--seconds 1..600]\n");
-        return 2;
-    }
+    if (sound.empty() || music.empty() || seconds < 1 || seconds > 600)
+        return Orvel::Tools::UsageError(kHelp);
 
     // A window means sound is on; the device is the process's shared one.
     Orvel::Platform::HeadlessWindow window;

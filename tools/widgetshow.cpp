@@ -20,6 +20,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
+#include "tools/ToolHelp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -282,7 +283,20 @@ bool CheckShown(const Shown& shown, const Dialog& dialog) {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "widgetshow: shows the engine's widgets in a window: a bevelled button that opens a\n"
+    "YES/NO engine dialog; every listener call is printed.\n"
+    "\n"
+    "usage: widgetshow [--frames N] [--script] [--screenshot file.png]\n"
+    "\n"
+    "  --frames N          end after N frames\n"
+    "  --script            click the button, then the dialog's YES, by itself\n"
+    "  --screenshot FILE   save what the window shows (PNG)\n"
+    "  --help              this text\n";
+
 int main(int argc, char** argv) {
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     std::string screenshot;
     long frames = 0;
     bool script = false;
@@ -295,12 +309,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--script") {
             script = true;
         } else {
-            std::fprintf(stderr, "usage: widgetshow [--frames N] [--script] [--screenshot file.png]\n");
-            return 2;
+            return Orvel::Tools::UsageError(kHelp);
         }
     }
     using namespace Orvel::Platform;
     const std::unique_ptr<PlatformServices> platform = PlatformServices::CreateSdl();
+    if (!platform) {
+        std::fprintf(stderr, "widgetshow: no display\n");
+        return 1;
+    }
     Window& window = platform->GetWindow();
     WindowSettings settings;
     settings.title = u"Orvel widgets";

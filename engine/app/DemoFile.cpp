@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/common/Buffer.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
+#include "platform/UserFolders.h"
 
 namespace Orvel {
 
@@ -19,13 +21,11 @@ constexpr const char* kInvalidText = "Invalid demo file.";
 // A first recording goes into a data folder that may not exist yet.
 bool MakeParentFolder(const std::string& path, std::string& errorText) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error))
+    std::string why;
+    if (folder.empty() || Platform::UserFolders().MakeFolder(folder, &why))
         return true;
-    if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder))
-        return true;
-    errorText = "The demo cannot be saved to " + path + ": " + error.message();
-    return Platform::Diagnostics::Fail("create_directories " + folder.string(), error.message());
+    errorText = "The demo cannot be saved to " + path + ": " + why;
+    return Platform::Diagnostics::Fail("make the folder " + folder.string(), why);
 }
 
 struct FileCloser {

@@ -3,6 +3,7 @@
 #include "engine/debug/DebugOverlays.h"
 #include "engine/debug/SectionProfiler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -358,13 +359,14 @@ void OrvelAppBase::LoadRegistrySettings() {
     if (mRegistry.KeyName().empty())
         return;
 
+    // A value edited by hand is held to what the engine can use.
     std::int32_t number = 0;
     if (ReadRegistryNumber("MusicVolume", number))
-        mMusicVolume = number / 100.0;
+        mMusicVolume = std::clamp(number, 0, 100) / 100.0;
     if (ReadRegistryNumber("SfxVolume", number))
-        mSoundVolume = number / 100.0;
+        mSoundVolume = std::clamp(number, 0, 100) / 100.0;
     if (ReadRegistryNumber("Muted", number))
-        mMuteCount = number;
+        mMuteCount = std::clamp(number, 0, 1);
     if (ReadRegistryNumber("ScreenMode", number))
         mWindowedWish = number == 0;
     (void)ReadRegistryNumber("PreferredX", mPreferredX);

@@ -92,6 +92,9 @@ public:
     virtual void ShutDownApplication();
     // Ends the process with the code (display settings are never changed here).
     void RestoreDisplayAndExit(int exitCode);
+    // The code of every end after a fatal error (bad option, unreadable demo, no display),
+    // so that scripts see the failure.
+    static constexpr int kFatalErrorExitCode = 1;
 
     virtual void ReadCommandLine();
     virtual void SplitCommandLine(const std::string& options);
@@ -459,6 +462,8 @@ protected:
     void ShowCursorMove();
     void FinishMainWindow();
     void FailDisplay(const std::u16string& text);
+    // Once a run, when 3D was asked for: which road draws, and why 3D was refused.
+    void ReportDrawingRoad(const std::string& refusedBecause);
     void UseNewScreenImage();
     void UpdateInputScaling();
     void RecoverDisplay();
@@ -525,6 +530,7 @@ protected:
     bool mWant3D = false;
     bool mIs3D = false;
     bool m3DSwitchedThisRun = false;
+    bool mDrawingRoadReported = false;
     bool mWindowCreated = false;
     std::string mDisplayError;
     std::uint32_t mLastRecoveryTime = 0;

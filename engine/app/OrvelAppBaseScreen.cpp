@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
@@ -81,7 +82,9 @@ void OrvelAppBase::CreateMainWindow() {
         mFullScreenImpossible = true;
         SetWindowed(true);
     } else if (result == kResult3DFail || (result != kResultOk && Is3DModeOn())) {
+        const std::string refusal = gDirectXErrorText.empty() ? GetResultCodeName(result) : gDirectXErrorText;
         Switch3DMode(false, true);
+        ReportDrawingRoad(refusal);
         return;
     } else if (result != kResultOk) {
         FailDisplay(GetLocalizedString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ") +
@@ -164,6 +167,19 @@ void OrvelAppBase::FinishMainWindow() {
         UpdateAppFocus();
     Services().Events().SetTimer(kWindowTimerId, static_cast<std::uint32_t>(mFrameTime));
     UseNewScreenImage();
+    const D3DTester* tester = mDisplay ? mDisplay->GetTester() : nullptr;
+    ReportDrawingRoad(tester != nullptr ? tester->FailureReason() : std::string());
+}
+
+void OrvelAppBase::ReportDrawingRoad(const std::string& refusedBecause) {
+    // Nothing to say for 2D that nobody asked to change.
+    if (mDrawingRoadReported || (!Is3DModeOn() && refusedBecause.empty()))
+        return;
+    mDrawingRoadReported = true;
+    if (Is3DModeOn())
+        std::fprintf(stderr, "Drawing on the Direct3D road (3D mode).\n");
+    else
+        std::fprintf(stderr, "Drawing on the DirectDraw road: 3D was refused (%s).\n", refusedBecause.c_str());
 }
 
 void OrvelAppBase::UseNewScreenImage() {
@@ -174,7 +190,7 @@ void OrvelAppBase::UseNewScreenImage() {
 
 void OrvelAppBase::FailDisplay(const std::u16string& text) {
     ShowFatalErrorWide(text);
-    RestoreDisplayAndExit(1);
+    RestoreDisplayAndExit(kFatalErrorExitCode);
 }
 
 // What the display reads of the application, brought up to date before each set-up.

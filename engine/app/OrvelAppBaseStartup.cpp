@@ -66,7 +66,7 @@ void OrvelAppBase::InitializeApplication() {
         std::string error;
         if (!mDemoSync->ReadDemoFile(mDemoFileName, error)) {
             ShowFatalError(error);
-            RestoreDisplayAndExit(0);
+            RestoreDisplayAndExit(kFatalErrorExitCode);
             return;
         }
     }
@@ -160,8 +160,9 @@ void OrvelAppBase::PrepareApplicationDataFolder() {
 
 void OrvelAppBase::AcquireSingleInstance() {
     mNotifyMessage = Platform::WM_INSTANCE_NOTIFY;
-    const std::filesystem::path folder =
-        mEnvironment.instanceFolder.empty() ? mEnvironment.folders.RuntimeFolder() : mEnvironment.instanceFolder;
+    const std::filesystem::path folder = mEnvironment.instanceFolder.empty()
+                                             ? mEnvironment.folders.RuntimeFolder(mProductName)
+                                             : mEnvironment.instanceFolder;
     mSingleInstance = std::make_unique<Platform::SingleInstance>(folder, mProductName);
     if (mSingleInstance->Acquire()) {
         Platform::EventSource& events = Services().Events();
@@ -177,8 +178,10 @@ void OrvelAppBase::AcquireSingleInstance() {
 void OrvelAppBase::ExitForRunningInstance() {
     if (!mSingleInstanceMode)
         return;
-    if (mSingleInstance)
-        (void)mSingleInstance->NotifyRunning();
+    const bool told = mSingleInstance && mSingleInstance->NotifyRunning();
+    // Nothing else shows that this start did anything.
+    std::fprintf(stderr, "%s is already running%s\n", mProductName.c_str(),
+                 told ? "; it was asked to come to the front." : ".");
     RestoreDisplayAndExit(0);
 }
 
@@ -248,7 +251,7 @@ void OrvelAppBase::HandleCommandLineOption(const std::string& name, const std::s
     } else {
         ShowFatalErrorWide(GetLocalizedString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                            WidenString(name));
-        RestoreDisplayAndExit(0);
+        RestoreDisplayAndExit(kFatalErrorExitCode);
     }
 }
 

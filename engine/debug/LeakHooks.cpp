@@ -58,6 +58,18 @@ Orvel::LeakReporter& Reporter() {
     return reporter.Get();
 }
 
+// Makes the reporter before the program's own statics, even those that allocate nothing when
+// made (their destructors would otherwise run after the report and their blocks be listed).
+struct MakeReporterEarly {
+    MakeReporterEarly() {
+        const bool outer = !tInsideHook;
+        tInsideHook = true;
+        (void)Reporter();
+        tInsideHook = !outer;
+    }
+};
+const MakeReporterEarly sMakeReporterEarly __attribute__((init_priority(101)));
+
 // "module+0xOFFSET" of a code address, or the bare address when no module holds it.
 void DescribeCaller(const void* caller, char (&where)[64]) {
     Dl_info info{};

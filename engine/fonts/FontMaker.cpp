@@ -3,6 +3,7 @@
 #include "engine/files/ImageFiles.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FontFace.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,9 +97,8 @@ std::u16string FontMaker::Quote(const std::u16string& text) {
 bool FontMaker::MakeFiles(Options options, const std::filesystem::path& base, std::string& error) {
     const std::string png = base.string() + ".png";
     const std::string text = base.string() + ".txt";
-    if (std::error_code why;
-        base.has_parent_path() && !std::filesystem::create_directories(base.parent_path(), why) && why) {
-        error = "cannot make the folder " + base.parent_path().string() + ": " + why.message();
+    if (std::string why; base.has_parent_path() && !Platform::UserFolders().MakeFolder(base.parent_path(), &why)) {
+        error = "cannot make the folder " + base.parent_path().string() + ": " + why;
         return false;
     }
     options.imageName = base.filename().string() + ".png";

@@ -39,8 +39,8 @@ public:
     // False with a message when the face cannot be opened or the options make no font.
     static bool Make(const Options& options, Output& output, std::string& error);
     // Makes the font and writes it as "<base>.png" and its descriptor "<base>.txt", each whole
-    // or not at all, making the folder when missing. False with what could not be made or
-    // written and why.
+    // or not at all, making the folder when missing (never a missing home folder). False with
+    // what could not be made or written and why.
     static bool MakeFiles(Options options, const std::filesystem::path& base, std::string& error);
     // The descriptor as a file: a byte-order mark and UTF-16LE.
     static std::vector<std::uint8_t> DescriptorBytes(const std::u16string& descriptor);

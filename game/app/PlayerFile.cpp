@@ -1,10 +1,12 @@
 #include "game/app/PlayerFile.h"
 
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
+#include "platform/UserFolders.h"
 
 namespace Orvel {
 
@@ -35,11 +37,9 @@ std::optional<std::vector<std::uint8_t>> PlayerFile::ReadWhole() const {
 }
 
 bool PlayerFile::Replace(std::span<const std::uint8_t> bytes) const {
-    std::error_code error;
-    if (mPath.has_parent_path())
-        std::filesystem::create_directories(mPath.parent_path(), error);
-    if (error)
-        return Platform::Diagnostics::Fail("create_directories " + mPath.parent_path().string(), error.message());
+    // Never the folders of a home that does not exist.
+    if (std::string why; mPath.has_parent_path() && !Platform::UserFolders().MakeFolder(mPath.parent_path(), &why))
+        return Platform::Diagnostics::Fail("make the folder " + mPath.parent_path().string(), why);
     Platform::AtomicFileWriter writer(mPath);
     return writer.Open() && writer.Write(bytes) && writer.Commit();
 }

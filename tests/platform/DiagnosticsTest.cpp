@@ -70,4 +70,19 @@ TEST_F(DiagnosticsTest, AnEmptyPathKeepsTheLogOffDisk) {
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "logs" / "diagnostics.log"));
 }
 
+TEST_F(DiagnosticsTest, AFullLogBecomesTheOlderOneAndANewOneStarts) {
+    const std::string line(99, 'x'); // with the stamp, about 130 bytes a line
+    Diagnostics::SetLogLimit(1000);
+    for (int i = 0; i < 30; ++i)
+        Diagnostics::Log(line + std::to_string(i % 10));
+    Diagnostics::SetLogLimit(Diagnostics::kDefaultLogLimit);
+    const std::filesystem::path log = mFolder.Path() / "logs" / "diagnostics.log";
+    const std::filesystem::path older = mFolder.Path() / "logs" / "diagnostics.log.1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(log), 1000u);
+    EXPECT_LE(std::filesystem::file_size(older), 1000u);
+    EXPECT_GT(std::filesystem::file_size(older), 800u) << "a full file is kept whole";
+    EXPECT_NE(Log().find(line + "9\n"), std::string::npos) << "the newest line is in the current file";
+}
+
 } // namespace Orvel::Test

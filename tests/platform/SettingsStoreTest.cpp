@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Diagnostics.h"
+
 #include <sys/stat.h>
 
 #include "support/TempFolder.h"
@@ -126,6 +128,87 @@ TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten) {
     ASSERT_TRUE(store.WriteDword("MusicVolume", 85));
     EXPECT_EQ(TempFolder::Read(File().string() + ".bad"), "garbage without keys\n");
     EXPECT_EQ(SettingsStore(File()).ReadDword("MusicVolume"), 85u);
+}
+
+// The store's reports go to a log of the test's own.
+class SettingsStoreReportTest : public SettingsStoreTest {
+protected:
+    void SetUp() override {
+        mPreviousLog = Diagnostics::GetLogFile();
+        Diagnostics::SetEchoToStderr(false);
+        Diagnostics::SetLogFile(mTemp.Path() / "diagnostics.log");
+    }
+    void TearDown() override {
+        Diagnostics::SetLogFile(mPreviousLog);
+        Diagnostics::SetEchoToStderr(true);
+    }
+    std::string Log() const { return TempFolder::Read(mTemp.Path() / "diagnostics.log"); }
+    static std::size_t Count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    std::filesystem::path mPreviousLog;
+};
+
+TEST_F(SettingsStoreReportTest, DamagedLinesAreReportedAndTheRestIsKept) {
+    const struct {
+        const char* text;
+        std::uint32_t musicVolume; // 0: not kept
+        std::uint32_t keptAfterDamage;
+        const char* reported;
+    } cases[] = {
+        {"[\"\"]\n\"MusicVolume\"=dword:00000028\ngarbage\n\"Muted\"=dword:00000001\n", 40, 1,
+         "damaged line 3 ignored"},
+        // the values of a damaged key line belong to no known key
+        {"[\"\"]\n\"MusicVolume\"=dword:00000028\n[\"bro\n\"Muted\"=dword:00000001\n", 40, 0,
+         "damaged lines 3, 4 ignored"},
+        {"\x01\xfe\x80\n\x7f[\xff\n", 0, 0, "damaged lines 1, 2 ignored"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(mTemp.Path() / "diagnostics.log");
+        Diagnostics::SetLogFile(mTemp.Path() / "diagnostics.log"); // a new file for each case
+        std::filesystem::remove(File().string() + ".bad");
+        mTemp.Write("Maker/Cafe/settings.txt", c.text);
+        SettingsStore store(File());
+        EXPECT_EQ(store.ReadDword("MusicVolume").value_or(0), c.musicVolume) << c.text;
+        EXPECT_EQ(store.ReadDword("Muted").value_or(0), c.keptAfterDamage) << c.text;
+        EXPECT_EQ(Count(Log(), c.reported), 1u) << Log();
+        EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad")) << "nothing moves before a save";
+        ASSERT_TRUE(store.WriteDword("SfxVolume", 70));
+        EXPECT_EQ(TempFolder::Read(File().string() + ".bad"), c.text) << "the damaged file is kept";
+        const SettingsStore reread(File());
+        EXPECT_EQ(reread.ReadDword("MusicVolume").value_or(0), c.musicVolume);
+        EXPECT_EQ(reread.ReadDword("SfxVolume"), 70u);
+    }
+}
+
+TEST_F(SettingsStoreReportTest, AFolderInPlaceOfTheFileIsReportedAndNeverWritten) {
+    std::filesystem::create_directories(File() / "inside");
+    SettingsStore store(File());
+    EXPECT_FALSE(store.Get("MusicVolume"));
+    EXPECT_FALSE(store.WriteDword("MusicVolume", 50));
+    EXPECT_FALSE(store.WriteDword("SfxVolume", 50));
+    EXPECT_TRUE(std::filesystem::is_directory(File() / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad"));
+    EXPECT_EQ(Count(Log(), "is not a file"), 1u) << Log();
+}
+
+TEST_F(SettingsStoreReportTest, FailedSavesAreReportedOnceWithTheReason) {
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteDword("SfxVolume", 50));
+    std::filesystem::create_directory(File().string() + ".tmp");
+    for (const char* name : {"MusicVolume", "SfxVolume", "Muted", "ScreenMode"})
+        EXPECT_FALSE(store.WriteDword(name, 1)) << name;
+    EXPECT_EQ(Count(Log(), "settings: cannot save"), 1u) << Log();
+    EXPECT_EQ(Count(Log(), "Is a directory"), 1u) << Log();
+    // A save that works again ends the run; the next failure is news.
+    std::filesystem::remove(File().string() + ".tmp");
+    ASSERT_TRUE(store.WriteDword("Muted", 1));
+    std::filesystem::create_directory(File().string() + ".tmp");
+    EXPECT_FALSE(store.WriteDword("Muted", 0));
+    EXPECT_EQ(Count(Log(), "settings: cannot save"), 2u) << Log();
 }
 
 TEST(SettingsStoreFormat, RejectsDamagedLines) {

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace Orvel::Test {
@@ -20,16 +22,16 @@ TEST(UserFolders, XdgVariablesAndFallbacks) {
         {{{"HOME", "/home/ann"}},
          "/home/ann/.local/share/Cafe/",
          "/home/ann/.config/Maker/Cafe/",
-         "/home/ann/.config/"},
+         "/home/ann/.config/Cafe/"},
         {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_RUNTIME_DIR", "/run/u"}},
          "/d/Cafe/",
          "/c/Maker/Cafe/",
-         "/run/u/"},
+         "/run/u/Cafe/"},
         // empty and relative values are ignored
         {{{"HOME", "/h"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", "rel/c"}, {"XDG_RUNTIME_DIR", "rel"}},
          "/h/.local/share/Cafe/",
          "/h/.config/Maker/Cafe/",
-         "/h/.config/"},
+         "/h/.config/Cafe/"},
     };
     for (const FolderCase& c : cases) {
         const UserFolders folders([&](std::string_view name) -> std::optional<std::string> {
@@ -40,7 +42,7 @@ TEST(UserFolders, XdgVariablesAndFallbacks) {
         });
         EXPECT_EQ(folders.DataFolder("Cafe").string(), c.data);
         EXPECT_EQ(folders.ConfigFolder("Maker\\Cafe").string(), c.config);
-        EXPECT_EQ(folders.RuntimeFolder().string(), c.runtime);
+        EXPECT_EQ(folders.RuntimeFolder("Cafe").string(), c.runtime);
     }
 }
 
@@ -54,6 +56,31 @@ TEST(UserFolders, NamesNeverLeaveTheBase) {
     EXPECT_EQ(folders.DataFolder("..").string(), "/h/.local/share/_../");
     EXPECT_EQ(folders.ConfigFolder("..\\..\\etc").string(), "/h/.config/etc/");
     EXPECT_EQ(folders.ConfigFolder("").string(), "/h/.config/_/");
+}
+
+TEST(UserFolders, MakeFolderNeverMakesAMissingHome) {
+    const TempFolder temp;
+    const struct {
+        const char* home;
+        const char* folder;
+        bool made;
+    } cases[] = {
+        {"home", "home/.config/Orvel", true},            // the program's own folders below a home
+        {"gone/home", "gone/home/.config/Orvel", false}, // never the home itself
+        {"gone/home", "elsewhere/Orvel", true},          // a chosen base outside the home
+    };
+    std::filesystem::create_directories(temp.Path() / "home");
+    for (const auto& c : cases) {
+        const std::string home = (temp.Path() / c.home).string();
+        const UserFolders folders([&](std::string_view name) -> std::optional<std::string> {
+            return name == "HOME" ? std::optional<std::string>(home) : std::nullopt;
+        });
+        std::string why;
+        EXPECT_EQ(folders.MakeFolder(temp.Path() / c.folder, &why), c.made) << c.folder;
+        EXPECT_EQ(std::filesystem::is_directory(temp.Path() / c.folder), c.made) << c.folder;
+        EXPECT_EQ(why.empty(), c.made) << why;
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "gone"));
 }
 
 } // namespace

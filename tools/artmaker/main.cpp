@@ -5,6 +5,7 @@
 //            [--contact-sheet FILE.png [--only TEXT]] [--list] [--preview PATH FILE.png]
 #include "Builder.h"
 #include "Raster.h"
+#include "tools/ToolHelp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -86,13 +87,29 @@ std::string PreviewSheet(const Artmaker::Picture& picture) {
 
 } // namespace
 
+constexpr std::string_view kHelp =
+    "artmaker: draws the pictures of the sample data set, generated from parameters and drawn\n"
+    "by hand as SVG, into the paths the game reads; only what changed is drawn again.\n"
+    "\n"
+    "usage: artmaker --out ROOT [--svg DIR] [--state FILE] [--stamp FILE] [--jobs N]\n"
+    "                [--contact-sheet FILE.png [--only TEXT]] [--list] [--preview PATH FILE.png]\n"
+    "\n"
+    "  --out ROOT              the folder that receives the data folder's pictures\n"
+    "  --svg DIR               the hand-drawn SVG files\n"
+    "  --state FILE            what was drawn last time, to draw only what changed\n"
+    "  --stamp FILE            touched when everything is drawn\n"
+    "  --jobs N                pictures drawn at once\n"
+    "  --contact-sheet FILE    one PNG showing every picture (--only TEXT: those whose path holds it)\n"
+    "  --list                  print the catalog's paths\n"
+    "  --preview PATH FILE     draw one picture of the catalog as PNG\n"
+    "  --help                  this text\n";
+
 int main(int argc, char** argv) {
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: artmaker --out ROOT [--svg DIR] [--state FILE] [--stamp FILE] [--jobs N] "
-                             "[--contact-sheet FILE.png] [--list]\n");
-        return 2;
-    }
+    if (!ParseOptions(argc, argv, options))
+        return Orvel::Tools::UsageError(kHelp);
     Artmaker::Catalog catalog = Artmaker::BuildCatalog();
     if (!options.svgFolder.empty())
         Artmaker::AddHandDrawn(catalog, options.svgFolder);

@@ -16,6 +16,7 @@
 #include "game/app/sProfile.h"
 #include "game/level/SceneView.h"
 #include "game/level/cGame.h"
+#include "game/minigames/CDialogMini.h"
 #include "game/minigames/MiniGameAutoPlayer.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -150,6 +151,30 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
             break;
     }
     return mFailure.empty() ? Status::Running : Status::Failed;
+}
+
+std::string WholeGamePlayer::DueShot(GameApp& app) {
+    // A tutorial tip with its Next button would cover the screen the picture is meant to show.
+    if (!app.IsFaderIdle() || LevelAutoPlayer::TutorialNextButton())
+        return {};
+    std::string due;
+    const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
+    const cGame* level = LevelAutoPlayer::FindLevel(app);
+    if (slot == ScreenSlot::MainMenu && mNameTyped && app.FindDialog(kDialogName) == nullptr)
+        due = "menu";
+    else if (slot == ScreenSlot::Map && GameScript::FindOnTopScreen(app, "btnPlay") != nullptr)
+        due = "map";
+    else if (slot == ScreenSlot::Shop && app.FindDialog(kDialogLoadLevel) == nullptr)
+        due = "shop";
+    else if (level != nullptr && LevelAutoPlayer::OpenMinigame(*level) != nullptr &&
+             LevelAutoPlayer::OpenMinigame(*level)->FadeAlpha() == 255)
+        due = "minigame";
+    else if (level != nullptr && level->GetClock() > 40000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
+        due = "level";
+    if (due.empty() || std::find(mShotsTaken.begin(), mShotsTaken.end(), due) != mShotsTaken.end())
+        return {};
+    mShotsTaken.push_back(due);
+    return due;
 }
 
 // True while a dialog holds the player's attention.

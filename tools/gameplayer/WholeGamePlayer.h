@@ -42,6 +42,9 @@ public:
     WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay);
 
     Status Step(GameApp& app);
+    // The name of a picture a person would show of the game, due on this frame (each once): the
+    // main menu, the map, the shop, a level under way, a minigame being played; empty otherwise.
+    std::string DueShot(GameApp& app);
     const std::string& Failure() const { return mFailure; }
     const std::vector<PlayedLevel>& Levels() const { return mLevels; }
     std::int32_t WonLevels() const;
@@ -104,6 +107,7 @@ private:
     bool mClosingSeen = false;
     bool mHighScoreShown = false;
     bool mNameTyped = false;
+    std::vector<std::string> mShotsTaken;
 };
 
 } // namespace Orvel

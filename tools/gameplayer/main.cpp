@@ -2,7 +2,7 @@
 // game's own input (see WholeGamePlayer.h), and prints what each level gave:
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
-//              [--max-memory-growth PCT] [--screenshot file.png] [--window]
+//              [--max-memory-growth PCT] [--shots FOLDER] [--screenshot file.png] [--window]
 //              [engine options such as -changedir=FOLDER]
 //
 // --levels stops after N won levels (0, the default: to the high-score table after the
@@ -10,8 +10,9 @@
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
 // level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
-// the resident memory after a level exceeds the first level's by more than PCT percent. Exit 0 when the run got where
-// it was asked to, 1 on a stuck run, a level that does not end, or an error box.
+// the resident memory after a level exceeds the first level's by more than PCT percent; --shots
+// saves menu.png, map.png, shop.png, level.png and minigame.png in FOLDER as the run meets them. Exit 0 when the run
+// got where it was asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
 
@@ -45,6 +46,7 @@ struct Options {
     std::int32_t idleFrames = 300;
     double maxMemoryGrowth = -1.0; // percent over the first level's; below 0: not checked
     std::string screenshot;
+    std::string shots;
     bool window = false;
     std::vector<std::string> engineArguments;
 };
@@ -67,6 +69,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.idleFrames = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
         else if (arg == "--max-memory-growth" && value)
             options.maxMemoryGrowth = std::strtod(argv[++i], nullptr);
+        else if (arg == "--shots" && value)
+            options.shots = argv[++i];
         else if (arg == "--screenshot" && value)
             options.screenshot = argv[++i];
         else if (arg == "--window")
@@ -138,6 +142,7 @@ public:
                     mLevelCpu += spent;
                 mLastLevelClock = level->GetClock();
             }
+            TakeDueShot();
             mStatus = mPlayer.Step(*this);
             if (mStatus == WholeGamePlayer::Status::Failed)
                 ShutDownApplication();
@@ -165,6 +170,14 @@ public:
     }
 
 private:
+    void TakeDueShot() {
+        if (mOptions.shots.empty())
+            return;
+        const std::string name = mPlayer.DueShot(*this);
+        if (!name.empty() &&
+            !SaveWindowScreenshot(Services().GetWindow(), mOptions.shots + "/" + name + ".png", "gameplayer"))
+            mErrorBox = "the picture " + name + " could not be saved";
+    }
     void StartIdle(double cpu) {
         mIdleCpuStart = cpu;
         mIdleUpdateStart = GetUpdateCount();
@@ -198,9 +211,10 @@ std::string Joined(const std::vector<std::string>& names) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                             "                  [--max-memory-growth PCT] [--screenshot file.png] [--window]\n"
-                             "                  [engine options]\n");
+        std::fprintf(stderr,
+                     "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
+                     "                  [--max-memory-growth PCT] [--shots FOLDER] [--screenshot file.png] [--window]\n"
+                     "                  [engine options]\n");
         return 2;
     }
     // The game reads its data folder from the working folder, as the game's own program sets it.

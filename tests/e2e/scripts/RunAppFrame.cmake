@@ -3,6 +3,7 @@
 # title above it (see game/main.cpp); the settings file the run wrote on its way out.
 # In: PROGRAM, MODE (headless or xvfb), XVFB_RUN, HOME_DIR, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${out_dir}")
@@ -25,9 +26,8 @@ else()
   # in libraries already unloaded then, which no suppression can name. The headless run
   # checks the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --frames 30 --screenshot "${OUT}"
-                  RESULT_VARIABLE rc TIMEOUT 150)
+  xvfb_execute(rc said 150 "${PROGRAM}" --engine-test --frames 30 --screenshot "${OUT}")
+  message("${said}")
 endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the program failed: ${rc}")

@@ -9,6 +9,7 @@
 # In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), DIRECT3D (ON/OFF),
 # XVFB_RUN, HOME_DIR, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${out_dir}")
@@ -34,10 +35,8 @@ else()
   # The X11 and D-Bus client libraries SDL loads keep allocations until exit; the headless
   # runs check the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                          env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10
-                          --screenshot "${OUT}"
-                  RESULT_VARIABLE rc TIMEOUT 150)
+  xvfb_execute(rc said 150 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}")
+  message("${said}")
 endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the program failed: ${rc}")

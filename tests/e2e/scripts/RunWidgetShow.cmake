@@ -1,4 +1,5 @@
 # Runs widgetshow --script under xvfb-run. In: PROGRAM, XVFB_RUN, OUT.
+include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
   message("SKIPPED: xvfb-run missing")
   return()
@@ -8,9 +9,8 @@ file(MAKE_DIRECTORY "${out_dir}")
 file(REMOVE "${OUT}")
 # The X11 and D-Bus client libraries SDL loads keep allocations until exit.
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
-                        env SDL_VIDEODRIVER=x11 "${PROGRAM}" --frames 60 --script --screenshot "${OUT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
+xvfb_execute(rc out 150 "${PROGRAM}" --frames 60 --script --screenshot "${OUT}")
+set(err "")
 message("${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "widgetshow failed: ${rc}\n${err}")

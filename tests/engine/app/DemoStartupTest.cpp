@@ -45,7 +45,12 @@ TEST_F(DemoStartupTest, PlaynumPlaysFromTheDataFolderAndRefusesAMissingFile) {
     Touch(data / "orvelapp4.dmo");
     Touch(data / "orvelapp5.dmo");
     auto app = MakeApp("-playnum=2");
-    EXPECT_THROW(app->InitializeApplication(), ExitCalled) << "the file holds no demo";
+    try {
+        app->InitializeApplication();
+        ADD_FAILURE() << "the file holds no demo";
+    } catch (const ExitCalled& exit) {
+        EXPECT_EQ(exit.code, OrvelAppBase::kFatalErrorExitCode);
+    }
     EXPECT_EQ(app->GetDemoFileName(), AppDataFolderPath() + "orvelapp4.dmo");
 }
 

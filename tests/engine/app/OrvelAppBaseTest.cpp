@@ -90,7 +90,7 @@ TEST_F(AppStartupTest, RecordOptionUsesTheDefaultDemoFileInTheDataFolder) {
     EXPECT_EQ(app->GetDemoFileName(), AppDataFolderPath() + "orvelapp.dmo");
 }
 
-TEST_F(AppStartupTest, UnknownOptionIsFatalWithExitCodeZero) {
+TEST_F(AppStartupTest, UnknownOptionIsFatalWithAFailingExitCode) {
     const std::pair<const char*, const char16_t*> cases[] = {
         {"-PLAY", u"Invalid command line parameter: -PLAY"},
         {"-fullscreen=1", u"Invalid command line parameter: -fullscreen"},
@@ -101,7 +101,8 @@ TEST_F(AppStartupTest, UnknownOptionIsFatalWithExitCodeZero) {
             app->InitializeApplication();
             ADD_FAILURE() << option << " was accepted";
         } catch (const ExitCalled& exit) {
-            EXPECT_EQ(exit.code, 0);
+            EXPECT_EQ(exit.code, OrvelAppBase::kFatalErrorExitCode);
+            EXPECT_NE(exit.code, 0);
         }
         ASSERT_FALSE(Boxes().Log().empty());
         EXPECT_EQ(Boxes().Log().back().title, u"FATAL ERROR");
@@ -120,12 +121,16 @@ TEST_F(AppStartupTest, SecondInstanceNotifiesTheFirstAndEnds) {
     environment.services = services.get();
     TestApp second(std::move(environment));
     second.mProductName = "OrvelTest";
+    testing::internal::CaptureStderr();
     try {
         second.InitializeApplication();
         ADD_FAILURE() << "the second instance started";
     } catch (const ExitCalled& exit) {
         EXPECT_EQ(exit.code, 0);
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("OrvelTest is already running; it was asked to come to the front.\n"), std::string::npos)
+        << said;
     EXPECT_FALSE(services->GetWindow().IsOpen()) << "ended before any window of its own";
 
     // The notification reaches the first instance's loop and brings it to the front.
@@ -180,6 +185,25 @@ TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress) {
     std::int32_t inProgress = 0;
     ASSERT_TRUE(registry.ReadNumber("InProgress", inProgress));
     EXPECT_EQ(inProgress, 1);
+}
+
+TEST_F(AppSettingsTest, ValuesOutOfRangeAreHeldToTheirRange) {
+    const struct {
+        std::int32_t stored;
+        double volume;
+        std::int32_t muteCount;
+    } cases[] = {{200, 1.0, 1}, {-5, 0.0, 0}, {100, 1.0, 1}, {0, 0.0, 0}, {7, 0.07, 1}};
+    for (const auto& c : cases) {
+        auto app = MakeKeyedApp();
+        RegistryAccess& registry = app->GetRegistry();
+        ASSERT_TRUE(registry.WriteNumber("MusicVolume", c.stored));
+        ASSERT_TRUE(registry.WriteNumber("SfxVolume", c.stored));
+        ASSERT_TRUE(registry.WriteNumber("Muted", c.stored));
+        app->LoadRegistrySettings();
+        EXPECT_DOUBLE_EQ(app->mMusicVolume, c.volume) << c.stored;
+        EXPECT_DOUBLE_EQ(app->mSoundVolume, c.volume) << c.stored;
+        EXPECT_EQ(app->GetMuteCount(), c.muteCount) << c.stored;
+    }
 }
 
 TEST_F(AppSettingsTest, SaveKeepsPercentTheUsersMuteAndEndsTheRun) {

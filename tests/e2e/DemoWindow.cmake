@@ -1,0 +1,13 @@
+# A demo recorded in a window (under xvfb-run) plays back in a window and headless, with the
+# same updates and the same button and dialog answers.
+find_program(XVFB_RUN_PROGRAM xvfb-run)
+add_test(NAME e2e_demo_window
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/demo_window
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDemoWindow.cmake)
+set_tests_properties(e2e_demo_window PROPERTIES
+                     SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                     TIMEOUT 300
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy")

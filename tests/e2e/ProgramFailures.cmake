@@ -1,0 +1,23 @@
+# What a new user meets when something is wrong: bad options and a missing display end with
+# a failing exit code and say why; damaged, out-of-range or misplaced settings, a home
+# folder that does not exist and an archive built by the documented command behave.
+add_test(NAME e2e_program_failures
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DSOUNDMAKER=$<TARGET_FILE:soundmaker>
+                 -DPAKBUILDER=$<TARGET_FILE:pakbuilder>
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/program_failures
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunProgramFailures.cmake)
+set_tests_properties(e2e_program_failures PROPERTIES TIMEOUT 300
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+
+# Every tool answers --help with what it does (exit 0) and a wrong command line with its
+# usage (exit 2); the documented pakbuilder and fontmaker commands work as written.
+add_test(NAME e2e_tool_commands
+         COMMAND ${CMAKE_COMMAND}
+                 "-DTOOLS=$<TARGET_FILE:pakbuilder>;$<TARGET_FILE:fontmaker>;$<TARGET_FILE:imagemaker>;$<TARGET_FILE:soundmaker>;$<TARGET_FILE:soundplay>;$<TARGET_FILE:fontshow>;$<TARGET_FILE:widgetshow>;$<TARGET_FILE:mapmaker>;$<TARGET_FILE:artmaker>"
+                 -DFONTMAKER=$<TARGET_FILE:fontmaker>
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/tool_commands
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunToolCommands.cmake)
+set_tests_properties(e2e_tool_commands PROPERTIES TIMEOUT 180
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

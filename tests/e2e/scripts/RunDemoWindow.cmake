@@ -1,0 +1,58 @@
+# In: PROGRAM, XVFB_RUN, OUT.
+include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
+if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
+  message("SKIPPED: xvfb-run missing")
+  return()
+endif()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/run")
+set(ENV{XDG_DATA_HOME} "${OUT}/data")
+set(ENV{XDG_CONFIG_HOME} "${OUT}/config")
+set(ENV{XDG_RUNTIME_DIR} "${OUT}/run")
+# The X11 client libraries keep allocations until exit (see RunAppFrame.cmake).
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+set(demo "-demofile=${OUT}/window.dmo")
+
+# run(<what> <out var> command...): the run must end with 0; its output comes back.
+function(run what out)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 200)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: exit ${rc}\n${said}${complained}")
+  endif()
+  set(${out} "${said}${complained}" PARENT_SCOPE)
+endfunction()
+
+# run_in_window(<what> <out var> program arguments...): the same, in a window.
+function(run_in_window what out)
+  xvfb_execute(rc said 200 ${ARGN})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: exit ${rc}\n${said}")
+  endif()
+  set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+
+# What a run did: its update count and the answers its input got.
+function(summary text out)
+  string(REGEX MATCH "Update Count  = [0-9]+" updates "${text}")
+  string(REGEX MATCHALL "orvel: (button clicked|dialog opened|dialog answered [A-Z]+)" answers "${text}")
+  set(${out} "${updates} ${answers}" PARENT_SCOPE)
+endfunction()
+
+run_in_window("recording in a window" recorded "${PROGRAM}" --engine-test --frames 60 --click-at 10 --dialog-at 20
+    --answer-at 40 -record ${demo})
+summary("${recorded}" expected)
+if(NOT expected MATCHES "Update Count  = [1-9].*button clicked.*dialog opened.*dialog answered YES")
+  message(FATAL_ERROR "the recording did not get its input:\n${recorded}")
+endif()
+foreach(mode window headless)
+  if(mode STREQUAL "window")
+    run_in_window("playing in a window" played "${PROGRAM}" --engine-test -play ${demo})
+  else()
+    run("playing headless" played "${PROGRAM}" --engine-test --headless -play ${demo})
+  endif()
+  summary("${played}" got)
+  if(NOT got STREQUAL expected OR played MATCHES "damaged|Invalid demo file")
+    message(FATAL_ERROR "the ${mode} replay differs from the recording:\n  recorded: ${expected}\n  played:   ${got}\n${played}")
+  endif()
+  message(STATUS "${mode} replay: ${got}")
+endforeach()
