@@ -120,12 +120,6 @@ void RotateOnto(const SurfaceLayout& layout, const DDInterface& display, const R
     }
 }
 
-bool SourceRectInside(const Image& source, const Rect& r) {
-    return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 &&
-           static_cast<std::int64_t>(r.mX) + r.mWidth <= source.mWidth &&
-           static_cast<std::int64_t>(r.mY) + r.mHeight <= source.mHeight;
-}
-
 } // namespace
 
 void DDImage::DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,

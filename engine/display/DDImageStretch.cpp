@@ -69,12 +69,6 @@ void NearestLoop(const SurfaceLayout& layout, const std::uint32_t* table, const 
     }
 }
 
-bool SourceRectInside(const Image& source, const Rect& r) {
-    return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 &&
-           static_cast<std::int64_t>(r.mX) + r.mWidth <= source.mWidth &&
-           static_cast<std::int64_t>(r.mY) + r.mHeight <= source.mHeight;
-}
-
 } // namespace
 
 void DDImage::StretchNearest(Image* source, const Rect& dest, const DoubleRect& sourceRect, const Color& color,

@@ -11,11 +11,6 @@ namespace Orvel {
 
 namespace {
 
-std::uint32_t ChannelValue(const Color& color, int c) {
-    const int value = c == 0 ? color.mRed : (c == 1 ? color.mGreen : color.mBlue);
-    return static_cast<std::uint32_t>(value) & 0xFFu;
-}
-
 // The source's premultiplied display-format entries, one per pixel (or per index).
 struct NativeEntries {
     const std::uint32_t* table;

@@ -9,11 +9,6 @@ namespace Orvel {
 
 namespace {
 
-std::uint32_t ChannelValue(const Color& color, int c) {
-    const int value = c == 0 ? color.mRed : (c == 1 ? color.mGreen : color.mBlue);
-    return static_cast<std::uint32_t>(value) & 0xFFu;
-}
-
 // The bounds are copied first: a 32-bit pixel store may alias the rectangle's int fields,
 // which would make the compiler reload them for every pixel.
 template <class T, class PixelOp>

@@ -43,6 +43,12 @@ public:
     constexpr bool operator==(const Color& other) const = default;
 };
 
+// Channel 0 red, 1 green, 2 blue, as the low byte of a pixel field.
+constexpr std::uint32_t ChannelValue(const Color& color, int channel) {
+    const std::int32_t value = channel == 0 ? color.mRed : (channel == 1 ? color.mGreen : color.mBlue);
+    return static_cast<std::uint32_t>(value) & 0xFFu;
+}
+
 // The colour that means "no tint": image draws pass it when colourising is off, and the
 // blitters compare the draw colour with it to take their untinted paths.
 inline constexpr Color gWhiteColor{255, 255, 255, 255};

@@ -121,6 +121,13 @@ public:
     virtual bool UsesHardwarePath() const { return false; }
 };
 
+// Whether r is a non-empty rectangle wholly inside the source's pixels.
+inline bool SourceRectInside(const Image& source, const Rect& r) {
+    return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 &&
+           static_cast<std::int64_t>(r.mX) + r.mWidth <= source.mWidth &&
+           static_cast<std::int64_t>(r.mY) + r.mHeight <= source.mHeight;
+}
+
 // The 0 x 0 image that draws nothing: the destination of a graphics object made without
 // an image, used for measuring text.
 extern Image gDummyImage;

@@ -32,8 +32,8 @@ __m128i MixHalf(__m128i d, __m128i s) {
 }
 
 template <bool kArgb>
-void Blend(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u, std::uint32_t v,
-           std::uint32_t du, std::uint32_t dv) {
+void BlendFours(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u, std::uint32_t v,
+                std::uint32_t du, std::uint32_t dv) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
     // Alphas compared as signed 32-bit values: shifted down they are 0 to 255.
@@ -86,12 +86,12 @@ void Blend(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture,
 
 void BlendSpanSse2::Argb(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u,
                          std::uint32_t v, std::uint32_t du, std::uint32_t dv) {
-    Blend<true>(dst, count, texture, u, v, du, dv);
+    BlendFours<true>(dst, count, texture, u, v, du, dv);
 }
 
 void BlendSpanSse2::Rgb(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u,
                         std::uint32_t v, std::uint32_t du, std::uint32_t dv) {
-    Blend<false>(dst, count, texture, u, v, du, dv);
+    BlendFours<false>(dst, count, texture, u, v, du, dv);
 }
 
 } // namespace Orvel

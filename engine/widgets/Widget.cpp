@@ -13,8 +13,6 @@ namespace Orvel {
 
 namespace {
 
-inline constexpr std::int32_t kKeyTab = 9;
-inline constexpr std::int32_t kKeyShift = 16;
 const Color kOpaqueBlack{0, 0, 0, 255};
 
 // Turns colour-code reading on for one call and restores it.
@@ -161,10 +159,10 @@ void Widget::OnChar(char16_t ch) {
 }
 
 void Widget::OnKeyDown(std::int32_t key) {
-    if (key != kKeyTab || mManager == nullptr) {
+    if (key != WidgetManager::kKeyTab || mManager == nullptr) {
         return;
     }
-    Widget* target = mManager->IsKeyDown(kKeyShift) ? mTabPrevious : mTabNext;
+    Widget* target = mManager->IsKeyDown(WidgetManager::kKeyShift) ? mTabPrevious : mTabNext;
     if (target != nullptr) {
         mManager->SetKeyboardFocus(target);
     }

@@ -30,9 +30,6 @@ private:
     DDImage* const mImage;
 };
 
-inline constexpr std::int32_t kKeyTab = 9;
-inline constexpr std::int32_t kKeyControl = 17;
-
 std::int32_t CaptureBitFor(std::int32_t clickCode) {
     if (clickCode < 0) {
         return WidgetManager::kCaptureRight;

@@ -31,6 +31,10 @@ public:
     static constexpr std::int32_t kCaptureRight = 2;
     static constexpr std::int32_t kCaptureMiddle = 4;
     static constexpr std::int32_t kKeyTableSize = 255;
+    // Virtual key codes the focus keys use.
+    static constexpr std::int32_t kKeyTab = 9;
+    static constexpr std::int32_t kKeyShift = 16;
+    static constexpr std::int32_t kKeyControl = 17;
     static constexpr std::int32_t kNoPriority = 2147483647;
 
     struct ModalEntry {

@@ -36,7 +36,6 @@ namespace Orvel {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::int32_t kMaxRating = 120;
 constexpr std::int32_t kColumnRows = 40;
 constexpr std::int32_t kMaxRankPoints = 80;
@@ -44,7 +43,7 @@ constexpr std::int32_t kFullBar = 500;
 constexpr FloatPoint kCoinTarget{978.0f, 425.0f};
 const Color kWhite(255, 255, 255, 255);
 
-sProfile& Profile() {
+sProfile& MapProfile() {
     // The map needs a player; without one it shows a fresh record.
     static sProfile blank;
     sProfile* profile = CurrentProfile();
@@ -102,7 +101,7 @@ std::int32_t CMapMenu::RatingRank(std::int32_t rating) {
 
 void CMapMenu::Build(const cMapResources& resources) {
     mResources = resources;
-    sProfile& profile = Profile();
+    sProfile& profile = MapProfile();
     mColumn.SetImage(resources.fillMoney);
     mCloudShown = false;
     mCloudClock = 0;
@@ -211,7 +210,7 @@ sMapPoint* CMapMenu::PointAt(FloatPoint at) {
     if (mState != kInteractive)
         return nullptr;
     for (sMapPoint& point : mPoints) {
-        if (point.HitTest(at, Profile(), mResources.flags))
+        if (point.HitTest(at, MapProfile(), mResources.flags))
             return &point;
     }
     return nullptr;
@@ -224,7 +223,7 @@ void CMapMenu::SelectPoint(sMapPoint* point) {
     if (point == nullptr)
         return;
     point->flags |= sMapPoint::kSelected;
-    sProfile& profile = Profile();
+    sProfile& profile = MapProfile();
     profile.mEpisode = point->episode;
     profile.mLevel = point->level;
     profile.UpdateReachedLevel();
@@ -233,7 +232,7 @@ void CMapMenu::SelectPoint(sMapPoint* point) {
 
 void CMapMenu::ShowScoreCaption(const sMapPoint* point) {
     mCloudClock = 0;
-    const std::int32_t best = point != nullptr ? Profile().GetBestScore(point->episode, point->level) : 0;
+    const std::int32_t best = point != nullptr ? MapProfile().GetBestScore(point->episode, point->level) : 0;
     if (best < 1) {
         mCaption.Reset();
         mCloudShown = false;
@@ -252,9 +251,9 @@ void CMapMenu::ShowScoreCaption(const sMapPoint* point) {
     flyIn.bounceAmplitude = 0.0f;
     flyIn.bounceTime = 0;
     flyIn.scaleAmplitude = -1.0f;
-    flyIn.rotationAmplitude = -2.0f * kPi;
+    flyIn.rotationAmplitude = -2.0f * std::numbers::pi_v<float>;
     cCaptionMotion flyOut = flyIn;
-    flyOut.rotationAmplitude = 2.0f * kPi;
+    flyOut.rotationAmplitude = 2.0f * std::numbers::pi_v<float>;
     // A hold of -1: the caption never flies out by itself.
     mCaption.SetMotion(flyIn, flyOut, -1);
     mCaption.mCentre = {static_cast<float>(point->x - 8), static_cast<float>(point->y - 95)};
@@ -277,13 +276,13 @@ void CMapMenu::SetPanelTexts(const sMapPoint* point) {
     SetObjectText(mLevelName, name);
     static constexpr std::array<const char*, 5> kStatus{"txtMapNotPlay", "txtMapFail", "txtMapThirdPlace",
                                                         "txtMapSecondPlace", "txtMapFirstPlace"};
-    const std::int32_t grade = Profile().GetLevelGrade(point->episode, point->level);
+    const std::int32_t grade = MapProfile().GetLevelGrade(point->episode, point->level);
     if (grade >= 0 && grade <= 4)
         SetObjectText(mLevelStatus, GetText(kStatus[static_cast<std::size_t>(grade)]));
 }
 
 void CMapMenu::RefreshGrades() {
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     for (sMapPoint& point : mPoints)
         point.grade = profile.GetLevelGrade(point.episode, point.level);
     for (std::int32_t i = 0; i < 4; ++i) {
@@ -363,7 +362,7 @@ void CMapMenu::StepState() {
 }
 
 void CMapMenu::StartCoins() {
-    sProfile& profile = Profile();
+    sProfile& profile = MapProfile();
     mState = kCoins;
     const std::int32_t stars = profile.mLastPlayStars;
     for (std::int32_t i = 0; i < stars * 3; ++i)
@@ -385,7 +384,7 @@ void CMapMenu::AddCoinFlyer(std::int32_t i) {
 }
 
 void CMapMenu::EndCoins() {
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     const std::int32_t newRank = RatingRank(profile.mRating);
     const std::int32_t oldRank = RatingRank(profile.mPreviousRating);
     if (oldRank < newRank && newRank >= 1 && mMedals[static_cast<std::size_t>(newRank - 1)] != nullptr) {
@@ -399,7 +398,8 @@ void CMapMenu::EndCoins() {
         const cPoolEffect::Rgba to{255, 128, 255, 255};
         for (std::int32_t i = 0; i < 7; ++i) {
             if (cPoolEffect* effect = mEffects->FindFree()) {
-                effect->Start(image, middle, 500, -2.0f * kPi, 0.0f, 300.0f, -220.0f, from, to, false, true);
+                effect->Start(image, middle, 500, -2.0f * std::numbers::pi_v<float>, 0.0f, 300.0f, -220.0f, from, to,
+                              false, true);
                 effect->timer = -70 * i;
             }
         }
@@ -410,7 +410,7 @@ void CMapMenu::EndCoins() {
 }
 
 void CMapMenu::RevealMedal() {
-    const std::int32_t rank = RatingRank(Profile().mRating);
+    const std::int32_t rank = RatingRank(MapProfile().mRating);
     if (rank > 0 && mMedalShown != nullptr) {
         const FloatPoint middle = Middle(*mMedalShown);
         if (cParticleEmitter* flash = mParticles->FindFreeEmitter())
@@ -424,14 +424,14 @@ void CMapMenu::RevealMedal() {
 
 void CMapMenu::FinishBar() {
     mBarGrow = kFullBar;
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     SelectPoint(FindPoint(profile.mEpisode, profile.mLevel));
     mState = kInteractive;
     OpenLowRatingIfHeldBack();
 }
 
 void CMapMenu::OpenLowRatingIfHeldBack() {
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     if (profile.mRank >= static_cast<std::int32_t>(profile.mFurthestEpisode) + 1)
         return;
     mOpenedDialog = kDialogLowRating;
@@ -463,7 +463,7 @@ void CMapMenu::OnChar(char16_t ch) {
     AppendTypedChar(ch);
     if (!MatchTypedWord(u"quibbet"))
         return;
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     const sMapPoint* current = FindPoint(profile.mEpisode, profile.mLevel);
     if (current == nullptr || mPoints.empty())
         return;
@@ -540,7 +540,7 @@ void CMapMenu::OnButtonClick(std::string name) {
 void CMapMenu::Draw(Graphics& g) {
     CBaseMenu::Draw(g);
     gGameGraphics = &g;
-    const sProfile& profile = Profile();
+    const sProfile& profile = MapProfile();
     for (const sMapPoint& point : mPoints)
         point.Draw(g, 255, profile, mResources.flags);
     DrawScoreCloud(g);
@@ -609,7 +609,7 @@ void CMapMenu::DrawRankBar(Graphics& g) const {
         return;
     const std::int32_t h = bar->GetCelHeight();
     const std::int32_t f =
-        h * std::clamp(Profile().mRankPoints, 0, kMaxRankPoints) / kMaxRankPoints * mBarGrow / kFullBar;
+        h * std::clamp(MapProfile().mRankPoints, 0, kMaxRankPoints) / kMaxRankPoints * mBarGrow / kFullBar;
     if (f > 0)
         g.DrawImageRegion(bar, 951, h - f + 151, Rect(0, 0, bar->GetCelWidth(), f));
 }

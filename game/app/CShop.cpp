@@ -48,14 +48,14 @@ constexpr std::int32_t kShopStarsStep = 47;
 constexpr std::int32_t kDefaultBudget = 4;
 constexpr std::int32_t kEpisodeTrophies[4] = {0, 6, 1, 2};
 
-sProfile& Profile() {
+sProfile& ShopProfile() {
     static sProfile blank;
     sProfile* profile = CurrentProfile();
     return profile != nullptr ? *profile : blank;
 }
 
 std::int32_t Episode() {
-    return std::clamp(Profile().mEpisode, 0, sProfile::kEpisodes - 1);
+    return std::clamp(ShopProfile().mEpisode, 0, sProfile::kEpisodes - 1);
 }
 
 // The price of the location's first level; none without a location place or levels.
@@ -128,7 +128,7 @@ void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
         // The coming level's customer kinds load now, behind the loading dialog.
         ClearProtoMap(gGameData->GetLevelProtos());
         std::vector<std::string> kinds;
-        const std::int32_t level = std::clamp(Profile().mLevel, 0, cGameData::kLevelCount - 1);
+        const std::int32_t level = std::clamp(ShopProfile().mLevel, 0, cGameData::kLevelCount - 1);
         cGame::PickCustomerKinds(gGameData->GetTask(Episode(), level), kinds, 0.5f, 0.45f);
     }
     mPreviousX = mPreviousY = 0;
@@ -148,8 +148,8 @@ void CShop::ReportOpening() {
     mTutorialPending = false;
     TriggerTutorial(kTutorialShopOpened);
     std::int32_t price = 0;
-    if (CurrentLocationLevel() == 0 && Profile().IsTutorialStepDone(kShopStarsStep) && LocationPrice(List(), price) &&
-        Profile().mMoney >= price)
+    if (CurrentLocationLevel() == 0 && ShopProfile().IsTutorialStepDone(kShopStarsStep) &&
+        LocationPrice(List(), price) && ShopProfile().mMoney >= price)
         TriggerTutorial(kTutorialLocationOffered);
 }
 
@@ -162,12 +162,12 @@ void CShop::ApplyLocationButton() {
     }
     // A list without a location place offers none: the button would open nothing.
     std::int32_t price = 0;
-    mLocationButton->SetVisible(LocationPrice(List(), price) && Profile().mMoney >= price);
+    mLocationButton->SetVisible(LocationPrice(List(), price) && ShopProfile().mMoney >= price);
 }
 
 void CShop::UpdateMoneyText() {
     if (auto* text = dynamic_cast<sObjText*>(mMoneyText))
-        text->mText = FormatGroupedNumber(Profile().mMoney);
+        text->mText = FormatGroupedNumber(ShopProfile().mMoney);
 }
 
 void CShop::RefreshRating() {
@@ -185,7 +185,7 @@ void CShop::Recommend() {
         return;
     cUpgradeList& list = List();
     const std::int32_t episode = Episode();
-    const std::int32_t last = std::clamp(Profile().mLevel, 0, cGameData::kLevelCount - 1);
+    const std::int32_t last = std::clamp(ShopProfile().mLevel, 0, cGameData::kLevelCount - 1);
     for (std::int32_t level = 0; level <= last; ++level) {
         for (const cTaskPurchase& purchase : gGameData->GetTask(episode, level).purchases) {
             cUpgradePlace* place = list.FindPlace(purchase.name);
@@ -302,7 +302,7 @@ void CShop::Buy(cUpgradePlace& place, std::int32_t k) {
     const cUpgradeLevel* level = place.Level(k);
     if (level == nullptr || mScene == nullptr)
         return;
-    sProfile& profile = Profile();
+    sProfile& profile = ShopProfile();
     const std::int32_t episode = Episode();
     cUpgradeList& list = List();
     profile.mMoney -= level->cost;
@@ -332,7 +332,7 @@ void CShop::Buy(cUpgradePlace& place, std::int32_t k) {
 
 void CShop::GrantEpisodeTrophy() {
     const std::int32_t trophy = kEpisodeTrophies[Episode()];
-    if (Profile().HasTrophy(trophy) != 0)
+    if (ShopProfile().HasTrophy(trophy) != 0)
         return;
     mOpenedDialog = kDialogTrophy;
     if (gGameApp != nullptr)
@@ -383,7 +383,7 @@ void CShop::OnButtonClick(std::string name) {
 
 void CShop::StartLevel() {
     const auto shop = static_cast<std::int32_t>(ScreenSlot::Shop);
-    if (Profile().mFirstPlay != 0) {
+    if (ShopProfile().mFirstPlay != 0) {
         mOpenedDialog = kDialogLoadLevel;
         if (gGameApp != nullptr)
             (new CLoadingLevelDialog("dlgLoadLevel", kDialogLoadLevel, static_cast<std::int32_t>(ScreenSlot::Level),

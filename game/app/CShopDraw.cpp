@@ -29,10 +29,6 @@ constexpr float kNearCentreY = 384.0f;
 constexpr float kFarCentreY = 525.0f;
 const Color kWhite(255, 255, 255, 255);
 
-Image* GameImageOf(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 std::int32_t Width(const Image* image) {
     return image != nullptr ? image->GetCelWidth() : 0;
 }

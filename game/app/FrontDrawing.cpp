@@ -10,10 +10,6 @@ std::int32_t RoundToInt(float value) {
     return static_cast<std::int32_t>(std::lround(value));
 }
 
-Image* DatabaseImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 FloatQuad QuadAround(FloatPoint centre, FloatPoint halfSize, float radians) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);

@@ -15,7 +15,6 @@ namespace Orvel {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kLength = 8.0f;
 constexpr std::int32_t kOverlap = 5;
 
@@ -37,7 +36,7 @@ void cTutorialArrow::SetPoints(std::int32_t fromX, std::int32_t fromY, std::int3
     mY = fromY;
     mDx = static_cast<float>(toX) - static_cast<float>(fromX);
     mDy = static_cast<float>(toY) - static_cast<float>(fromY);
-    mAngle = kPi - std::atan2(mDy, mDx);
+    mAngle = std::numbers::pi_v<float> - std::atan2(mDy, mDx);
     const float length = std::sqrt(mDx * mDx + mDy * mDy);
     if (length > 0.0f) {
         mDx = mDx * kLength / length;
@@ -51,19 +50,19 @@ void cTutorialArrow::SetPoints(std::int32_t fromX, std::int32_t fromY, std::int3
         mKind = mDx < 0.0f ? kLeft : kRight;
         mDx = mDx < 0.0f ? -kLength : kLength;
         mDy = 0.0f;
-        mAngle = mKind == kLeft ? 0.0f : kPi;
+        mAngle = mKind == kLeft ? 0.0f : std::numbers::pi_v<float>;
     } else {
         mKind = mDy < 0.0f ? kUp : kDown;
         mDx = 0.0f;
         mDy = mDy < 0.0f ? -kLength : kLength;
-        mAngle = mKind == kUp ? kPi / 2.0f : 3.0f * kPi / 2.0f;
+        mAngle = mKind == kUp ? std::numbers::pi_v<float> / 2.0f : 3.0f * std::numbers::pi_v<float> / 2.0f;
     }
 }
 
 void cTutorialArrow::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {
     g.SetDrawMode(0);
     g.SetColorizeImages(false);
-    const float s = std::sin(2.0f * kPi * static_cast<float>(timer % 700) / 700.0f);
+    const float s = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(timer % 700) / 700.0f);
     const float px = static_cast<float>(mX) + mDx * s;
     const float py = static_cast<float>(mY) + mDy * s;
     if (mHasText) {

@@ -14,18 +14,16 @@ namespace Orvel {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 const cMiscIcon* FlagOf(const cMapFlags& flags, std::int32_t grade) {
     return flags[static_cast<std::size_t>(std::clamp(grade, 0, 4))];
 }
 
 float Pulse(std::uint32_t clock) {
-    return (std::cos(static_cast<float>(clock) * 2.0f * kPi / 500.0f) * 0.5f + 0.5f) * 0.15f;
+    return (std::cos(static_cast<float>(clock) * 2.0f * std::numbers::pi_v<float> / 500.0f) * 0.5f + 0.5f) * 0.15f;
 }
 
 float Growth(float grow) {
-    return (std::sin(grow * kPi - kPi / 2.0f) * 0.5f + 0.5f) * 0.25f + 1.0f;
+    return (std::sin(grow * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2.0f) * 0.5f + 0.5f) * 0.25f + 1.0f;
 }
 
 } // namespace

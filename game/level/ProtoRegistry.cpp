@@ -12,13 +12,13 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 23> kTypeNames{
+constexpr std::array<std::string_view, 23> kProtoTypeNames{
     "customer",     "waiter",        "table",         "entrance",    "plate",        "item",
     "charge",       "mini_fishtank", "mini_karaoke",  "mini_tea",    "mini_menu",    "mini_origami",
     "mini_money",   "mini_flowers",  "mini_pelmen",   "mini_carver", "mini_blender", "mini_pan",
     "mini_cookies", "mini_shashlik", "mini_icecreem", "mini_bento",  "trophy"};
 
-CreatorRegistry<std::string, cGenericProto>& Creators() {
+CreatorRegistry<std::string, cGenericProto>& ProtoCreators() {
     static CreatorRegistry<std::string, cGenericProto> creators;
     return creators;
 }
@@ -26,22 +26,22 @@ CreatorRegistry<std::string, cGenericProto>& Creators() {
 } // namespace
 
 std::span<const std::string_view> ProtoTypeNames() {
-    return kTypeNames;
+    return kProtoTypeNames;
 }
 
 bool RegisterProtoType(std::string_view typeName, ProtoCreator creator) {
-    if (std::find(kTypeNames.begin(), kTypeNames.end(), typeName) == kTypeNames.end())
+    if (std::find(kProtoTypeNames.begin(), kProtoTypeNames.end(), typeName) == kProtoTypeNames.end())
         return false;
-    Creators().Set(std::string(typeName), std::move(creator));
+    ProtoCreators().Set(std::string(typeName), std::move(creator));
     return true;
 }
 
 void ClearProtoTypes() {
-    Creators().Clear();
+    ProtoCreators().Clear();
 }
 
 std::unique_ptr<cGenericProto> CreateProto(std::string_view typeName) {
-    return Creators().Create(typeName);
+    return ProtoCreators().Create(typeName);
 }
 
 cGenericProto* ProtoMapFind(const cProtoMap& registry, std::string_view name) {

@@ -9,10 +9,10 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kTypeNames{"base",    "waiter", "customer", "item",  "table", "entrance",
-                                                      "kitchen", "plate",  "cook",     "dummy", "charge"};
+constexpr std::array<std::string_view, 11> kSceneTypeNames{
+    "base", "waiter", "customer", "item", "table", "entrance", "kitchen", "plate", "cook", "dummy", "charge"};
 
-CreatorRegistry<std::uint8_t, cSceneObject>& Creators() {
+CreatorRegistry<std::uint8_t, cSceneObject>& SceneCreators() {
     static CreatorRegistry<std::uint8_t, cSceneObject> creators;
     return creators;
 }
@@ -20,25 +20,25 @@ CreatorRegistry<std::uint8_t, cSceneObject>& Creators() {
 } // namespace
 
 std::span<const std::string_view> SceneObjectTypeNames() {
-    return kTypeNames;
+    return kSceneTypeNames;
 }
 
 std::uint8_t SceneObjectTypeId(std::string_view name) {
-    const auto found = std::find(kTypeNames.begin(), kTypeNames.end(), name);
-    return found == kTypeNames.end() ? 0 : static_cast<std::uint8_t>(found - kTypeNames.begin());
+    const auto found = std::find(kSceneTypeNames.begin(), kSceneTypeNames.end(), name);
+    return found == kSceneTypeNames.end() ? 0 : static_cast<std::uint8_t>(found - kSceneTypeNames.begin());
 }
 
 void RegisterSceneObjectType(std::uint8_t typeId, SceneObjectCreator creator) {
-    Creators().Set(typeId, std::move(creator));
+    SceneCreators().Set(typeId, std::move(creator));
 }
 
 void ClearSceneObjectTypes() {
-    Creators().Clear();
+    SceneCreators().Clear();
 }
 
 std::unique_ptr<cSceneObject> CreateObject(std::uint8_t typeId) {
     // An id without a class of its own makes the "base" object.
-    return Creators().Create(Creators().Has(typeId) ? typeId : std::uint8_t{0});
+    return SceneCreators().Create(SceneCreators().Has(typeId) ? typeId : std::uint8_t{0});
 }
 
 } // namespace Orvel

@@ -21,10 +21,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kIconNames{"book", "notebook", "phone"};
 constexpr std::array<GameImage, 3> kIconImages{GameImage::FillBook, GameImage::FillNotebook, GameImage::FillPhone};
 
-Image* GameImageOf(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 } // namespace
 
 cChargeItem::~cChargeItem() {

@@ -12,6 +12,10 @@ namespace Orvel {
 
 cGameData* gGameData = nullptr;
 
+Image* GameImageOf(GameImage role) {
+    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
+}
+
 namespace {
 
 constexpr std::array<std::string_view, cGameData::kMapFlagCount> kMapFlagSections{"map_empty", "map_fail", "map_normal",

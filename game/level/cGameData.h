@@ -127,6 +127,9 @@ private:
 // Built by the loading thread at start-up; null before and after.
 extern cGameData* gGameData;
 
+// The picture of the role in gGameData; null while there is no game data.
+Image* GameImageOf(GameImage role);
+
 // The prototype of the name in the level, the episode and the common registry of gGameData.
 cGenericProto* FindProto(std::string_view name);
 

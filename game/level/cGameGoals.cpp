@@ -19,10 +19,6 @@ namespace Orvel {
 
 namespace {
 
-Image* DataImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 std::int32_t Weight(const cGoalProgress& goal) {
     const std::int32_t count = goal.goal->count;
     return count > 0 ? (count - goal.counted) * 100 / count : 0;
@@ -83,7 +79,7 @@ void cGame::CountKindGoals(std::int32_t kind, std::int32_t result, std::int32_t 
         const auto index = static_cast<std::int32_t>(i);
         if (goal.goal->type == cTaskGoal::kCustomer) {
             if (goal.CountStreak(result, mood))
-                FlyToGoal(index, at, DataImage(GameImage::GoalCustomer), 1.0f);
+                FlyToGoal(index, at, GameImageOf(GameImage::GoalCustomer), 1.0f);
         } else if (goal.goal->type == cTaskGoal::kSimCustomer) {
             goal.TrackIndex(kind);
             if (kind == goal.goal->index && goal.CountStreak(result, mood)) {
@@ -146,7 +142,7 @@ void cGame::CountGroupGoals(std::int32_t resultA, std::int32_t resultB, std::int
         m = 1;
     for (std::size_t i = 0; i < mGoals.size(); ++i)
         if (mGoals[i].goal->type == cTaskGoal::kGroup && mGoals[i].CountStreak(e, m))
-            FlyToGoal(static_cast<std::int32_t>(i), at, DataImage(GameImage::Group), 1.0f);
+            FlyToGoal(static_cast<std::int32_t>(i), at, GameImageOf(GameImage::Group), 1.0f);
 }
 
 void cGame::CountDanceGoals(std::int32_t mood, FloatPoint at) {
@@ -165,7 +161,7 @@ void cGame::CountDanceGoals(std::int32_t mood, FloatPoint at) {
             goal.happyStreak = 0;
         }
         ++goal.counted;
-        FlyToGoal(static_cast<std::int32_t>(i), at, DataImage(GameImage::Dance), 1.0f);
+        FlyToGoal(static_cast<std::int32_t>(i), at, GameImageOf(GameImage::Dance), 1.0f);
     }
 }
 
@@ -174,7 +170,7 @@ void cGame::CountComboGoals(std::int32_t combo, std::int32_t result, std::int32_
         ++mStats.comboLengths[static_cast<std::size_t>(combo)];
     for (std::size_t i = 0; i < mGoals.size(); ++i)
         if (mGoals[i].CountCombo(combo, result, mood))
-            FlyToGoal(static_cast<std::int32_t>(i), at, DataImage(GameImage::Combo), 1.0f);
+            FlyToGoal(static_cast<std::int32_t>(i), at, GameImageOf(GameImage::Combo), 1.0f);
 }
 
 std::int32_t cGame::GetKindGoalUrgency(std::int32_t type) const {

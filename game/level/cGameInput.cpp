@@ -27,10 +27,6 @@ namespace {
 
 constexpr std::int32_t kEscape = 27;
 
-Image* DataImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 bool CanQueueFrom(const cObject& object) {
     const std::uint8_t t = object.GetType();
     return t == cObject::kTypeCustomer || t == cObject::kTypeTable || t == cObject::kTypeCharge;
@@ -257,7 +253,7 @@ void cGame::DrawHud(Graphics& g) {
     DrawGoalBoard(g);
     const float t = static_cast<float>(mPulse);
     g.SetColorizeImages(true);
-    Image* arrow = DataImage(GameImage::SelectionArrow);
+    Image* arrow = GameImageOf(GameImage::SelectionArrow);
     if (mGoalsHover) {
         const float v = std::sin(t * 25.132742f / 2000.0f) * 0.5f + 0.5f;
         const std::int32_t d = Nearest(8.0f * v);
@@ -267,7 +263,7 @@ void cGame::DrawHud(Graphics& g) {
             g.DrawImageMirror(arrow, 514 + d, 708, true);
             g.DrawImage(arrow, 850 - d, 708);
         }
-        if (Image* glow = DataImage(GameImage::SelectionGlow)) {
+        if (Image* glow = GameImageOf(GameImage::SelectionGlow)) {
             g.SetDrawMode(1);
             g.SetColor(Color(255, 255, 255, mGoalsPressed ? 255 : a));
             g.DrawImage(glow, 425, 608);
@@ -286,7 +282,7 @@ void cGame::DrawHud(Graphics& g) {
 void cGame::DrawScore(Graphics& g) {
     g.SetColorizeImages(false);
     g.SetDrawMode(0);
-    if (Image* coin = DataImage(GameImage::TaskCoin))
+    if (Image* coin = GameImageOf(GameImage::TaskCoin))
         g.DrawImage(coin, 132, 704);
     DrawText(g, FONT_NUMBERS, FormatGroupedNumber(mScore), 222, 734);
 }
@@ -308,11 +304,11 @@ void cGame::DrawComboPanel(Graphics& g) {
     // The second line: hearts won or lost, and the coins of the reward.
     std::vector<std::pair<std::u16string, Image*>> parts;
     if (mCombo.result >= 3)
-        parts.emplace_back(u"+", DataImage(GameImage::HeartFull));
+        parts.emplace_back(u"+", GameImageOf(GameImage::HeartFull));
     else if (mCombo.result < 2)
-        parts.emplace_back(u"-", DataImage(GameImage::HeartEmpty));
+        parts.emplace_back(u"-", GameImageOf(GameImage::HeartEmpty));
     if (mCombo.reward > 0)
-        parts.emplace_back((mCombo.result != 2 ? u" +" : u"+"), DataImage(GameImage::CoinSmall));
+        parts.emplace_back((mCombo.result != 2 ? u" +" : u"+"), GameImageOf(GameImage::CoinSmall));
     std::int32_t width = 0;
     for (const auto& [text, image] : parts)
         width += FONT_TEXT->GetStringWidth(text) + (image != nullptr ? image->GetCelWidth() : 0);
@@ -353,14 +349,14 @@ void cGame::DrawClock(Graphics& g) {
     constexpr float kPivotX = 8.0f;
     constexpr float kPivotY = 760.0f;
     if (!mLevelOver)
-        if (Image* mask = DataImage(GameImage::ClockMask))
+        if (Image* mask = GameImageOf(GameImage::ClockMask))
             g.DrawImageRotatedF(mask, kPivotX - static_cast<float>(mask->GetCelWidth()) / 2.0f,
                                 kPivotY - static_cast<float>(mask->GetCelHeight()) / 2.0f, -angle,
                                 static_cast<float>(mask->GetCelWidth()) / 2.0f,
                                 static_cast<float>(mask->GetCelHeight()) / 2.0f);
-    if (Image* clock = DataImage(GameImage::Clock))
+    if (Image* clock = GameImageOf(GameImage::Clock))
         g.DrawImage(clock, 0, 768 - clock->GetCelHeight());
-    if (Image* hand = DataImage(GameImage::ClockArrow))
+    if (Image* hand = GameImageOf(GameImage::ClockArrow))
         g.DrawImageRotatedF(hand, kPivotX - static_cast<float>(hand->GetCelWidth()) / 2.0f, kPivotY - 97.0f, -angle,
                             static_cast<float>(hand->GetCelWidth()) / 2.0f, 97.0f);
     if (mLevelOver) {

@@ -27,10 +27,6 @@ constexpr std::int32_t kTutorialQueued = 21;
 constexpr std::int32_t kTutorialDone = 23;
 constexpr float kHighlightScale = 1.3f;
 
-Image* GameImageOf(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 } // namespace
 
 void cWantItem::Init() {

@@ -18,8 +18,6 @@ namespace Orvel {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 struct TutorialRow {
     std::string_view path;
     std::int32_t event;
@@ -274,10 +272,10 @@ void CDialogOrigami::DrawPoint(const cOrigamiPoint& point, std::int32_t a) const
         DrawCentred(mProto->select, centre, 1.2f, Color(255, 255, 255, a), 0);
     } else {
         // Idle points pulse at their own alpha, whatever the dialog's fade.
-        const auto alpha =
-            static_cast<std::int32_t>(std::lround((std::cos(timer * 2.0f * kPi / 1000.0f) * 0.2f + 0.8f) * 255.0f));
-        DrawCentred(mProto->point, centre, std::cos(timer * kPi / 500.0f) * 0.1f + 1.0f, Color(255, 255, 255, alpha),
-                    0);
+        const auto alpha = static_cast<std::int32_t>(
+            std::lround((std::cos(timer * 2.0f * std::numbers::pi_v<float> / 1000.0f) * 0.2f + 0.8f) * 255.0f));
+        DrawCentred(mProto->point, centre, std::cos(timer * std::numbers::pi_v<float> / 500.0f) * 0.1f + 1.0f,
+                    Color(255, 255, 255, alpha), 0);
     }
 }
 
@@ -294,7 +292,7 @@ void CDialogOrigami::DrawFinishedFigure(std::int32_t a) const {
         return;
     }
     const std::int32_t alpha = a * (t * 255 / 400) >> 8;
-    DrawCentred(figure, centre, std::sin(static_cast<float>(t) * kPi / 400.0f) * 0.6f + 1.0f,
+    DrawCentred(figure, centre, std::sin(static_cast<float>(t) * std::numbers::pi_v<float> / 400.0f) * 0.6f + 1.0f,
                 Color(255, 255, 255, alpha), 0);
 }
 

@@ -12,11 +12,7 @@
 
 namespace Orvel {
 
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-} // namespace
+namespace {} // namespace
 
 void cPanItem::Step() {
     moveTimer += 10;
@@ -93,8 +89,8 @@ void CDialogPan::Setup() {
 }
 
 FloatPoint CDialogPan::PlaceAt(std::int32_t i) const {
-    const float angle =
-        mStartAngle + static_cast<float>(i) * 2.0f * kPi / static_cast<float>(std::max<std::size_t>(mChosen.size(), 1));
+    const float angle = mStartAngle + static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> /
+                                          static_cast<float>(std::max<std::size_t>(mChosen.size(), 1));
     return {mProto->x + std::cos(angle) * mProto->radius, mProto->y + std::sin(angle) * mProto->radius};
 }
 
@@ -201,7 +197,7 @@ void CDialogPan::RenderGame(Graphics& g) {
                                     static_cast<float>(mProto->finalY) +
                                         static_cast<float>(CelHeightOf(picture)) / 2.0f};
             DrawCentred(mProto->finalImage, centre,
-                        std::sin(static_cast<float>(mPhaseTimer) * kPi / 500.0f) * 0.4f + 1.0f,
+                        std::sin(static_cast<float>(mPhaseTimer) * std::numbers::pi_v<float> / 500.0f) * 0.4f + 1.0f,
                         Color(255, 255, 255, a * mPhaseTimer / 500), 0);
         }
         if (mPhase <= kPlacedPause) {
@@ -233,7 +229,8 @@ void CDialogPan::DrawItem(const cPanItem& item, std::int32_t a) const {
     const cPanFilling& filling = *item.filling;
     const std::int32_t t = item.moveTimer;
     if (item.motion == cPanItem::kOnPancake) {
-        DrawCentred(filling.small, item.position, std::sin(static_cast<float>(t) * kPi / 100.0f) * 0.2f + 1.0f,
+        DrawCentred(filling.small, item.position,
+                    std::sin(static_cast<float>(t) * std::numbers::pi_v<float> / 100.0f) * 0.2f + 1.0f,
                     Color(255, 255, 255, a), 0);
         return;
     }

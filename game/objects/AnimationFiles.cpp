@@ -5,14 +5,14 @@
 #include "game/objects/sTextLines.h"
 #include "platform/PathResolver.h"
 
+#include <numbers>
+
 std::vector<sAnimation> gAnimationTable;
 
 namespace {
 
 constexpr std::string_view kAnimationFolder = "data\\animations\\";
 constexpr std::string_view kAnimationExtension = ".atxt";
-constexpr float kPi = 3.1415927f;
-
 float FloatArgument(std::string_view text, std::string_view name, std::size_t index, float absent) {
     const std::string argument = GetKeyArgument(text, name, index);
     return argument.empty() ? absent : Orvel::TextToFloat(argument);
@@ -59,7 +59,8 @@ void ParseKeyString(sAnimKey& key, std::string_view text) {
     key.cornerMode = false;
     key.cosineEasing = false;
     key.path = {};
-    key.rotation = static_cast<float>(Orvel::TextToInt(GetKeyArgument(text, "r", 0))) * kPi / 180.0f;
+    key.rotation =
+        static_cast<float>(Orvel::TextToInt(GetKeyArgument(text, "r", 0))) * std::numbers::pi_v<float> / 180.0f;
     key.cosineEasing = GetKeyArgument(text, "icos", 0) == "1";
     if (!GetKeyArgument(text, "v", 0).empty()) {
         key.cornerMode = true;

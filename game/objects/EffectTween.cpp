@@ -3,12 +3,9 @@
 #include "game/objects/GameRandom.h"
 
 #include <cmath>
+#include <numbers>
 
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-} // namespace
+namespace {} // namespace
 
 EffectTween EffectTween::Constant(float constant) {
     EffectTween tween;
@@ -32,16 +29,17 @@ float EffectTween::Evaluate(float t) {
             value = from + t * delta;
             break;
         case kEaseOut:
-            value = from + std::sin(t * kPi / 2.0f) * delta;
+            value = from + std::sin(t * std::numbers::pi_v<float> / 2.0f) * delta;
             break;
         case kEaseIn:
-            value = from + (1.0f - std::cos(t * kPi / 2.0f)) * delta;
+            value = from + (1.0f - std::cos(t * std::numbers::pi_v<float> / 2.0f)) * delta;
             break;
         case kEaseBoth:
-            value = from + (std::sin(t * kPi - kPi / 2.0f) / 2.0f + 0.5f) * delta;
+            value = from +
+                    (std::sin(t * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2.0f) / 2.0f + 0.5f) * delta;
             break;
         case kOscillate:
-            value = from + to * std::sin(2.0f * t * kPi * param + phase);
+            value = from + to * std::sin(2.0f * t * std::numbers::pi_v<float> * param + phase);
             break;
         case kJitter: {
             const float jitter = Orvel::GameRandomFloat(to);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numbers>
 
 std::atomic<std::uint32_t> gObjRandomSeed{0};
 
@@ -19,8 +20,6 @@ std::uint32_t NextObjSeed() {
     return StepObjSeed(seed);
 }
 
-constexpr float kPi = 3.1415927f;
-
 } // namespace
 
 void SetRandomSeed(std::uint32_t seed) {
@@ -31,6 +30,10 @@ std::uint32_t RandomInt(std::uint32_t n) {
     if (n == 0)
         return 0;
     return (NextObjSeed() % n) & 0x7FFFFFFFu;
+}
+
+std::int32_t NearestInt(float value) {
+    return static_cast<std::int32_t>(std::lrintf(std::clamp(value, -1.0e9f, 1.0e9f)));
 }
 
 float RandomFloat(float a, float b) {
@@ -44,7 +47,7 @@ float RandomFloat(float a, float b) {
 }
 
 float CosineWeight(float t) {
-    return (1.0f - std::cos(t * kPi)) * 0.5f;
+    return (1.0f - std::cos(t * std::numbers::pi_v<float>)) * 0.5f;
 }
 
 float CosineInterpolate(float a, float b, float t) {

@@ -25,6 +25,9 @@ Orvel::FloatPoint CosineInterpolatePoint(const Orvel::FloatPoint& a, const Orvel
 Orvel::FloatPoint CatmullRom(const Orvel::FloatPoint& p0, const Orvel::FloatPoint& p1, const Orvel::FloatPoint& p2,
                              const Orvel::FloatPoint& p3, float t);
 
+// The nearest int (ties to even), the value first held inside +-1e9 so that it fits.
+std::int32_t NearestInt(float value);
+
 // About 1 / sqrt(x); the lengths below use it instead of a true square root.
 float FastInvSqrt(float x);
 float FloatPointLength(const Orvel::FloatPoint& p);

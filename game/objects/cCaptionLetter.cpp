@@ -9,12 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-} // namespace
+namespace {} // namespace
 
 void cCaptionLetter::LayoutGlyph(char16_t c, char16_t next, Orvel::ImageFont& font, std::int32_t& pen,
                                  std::int32_t letterIndex) {
@@ -105,7 +102,7 @@ void cCaptionLetter::ApplyMotion(float t, const cCaptionMotion& motion) {
             if (t < before)
                 s = std::pow(1.0f - t / before, 2.0f) * motion.scaleAmplitude;
             else if (bounce > 0.0f)
-                s = std::sin((bounce + t - d) * kPi / bounce) * motion.bounceAmplitude;
+                s = std::sin((bounce + t - d) * std::numbers::pi_v<float> / bounce) * motion.bounceAmplitude;
         } else {
             s = std::pow(1.0f - along, 2.0f) * motion.scaleAmplitude;
         }

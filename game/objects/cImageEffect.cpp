@@ -3,17 +3,12 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/objects/ObjectMath.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-std::int32_t Nearest(float value) {
-    return static_cast<std::int32_t>(std::lrintf(std::clamp(value, -1.0e9f, 1.0e9f)));
-}
-
-} // namespace
+namespace {} // namespace
 
 void cImageEffect::Setup(Orvel::Image* image, std::int32_t drawMode, std::int32_t playMode,
                          const Orvel::FloatPoint& position, std::uint32_t durationMs) {
@@ -92,8 +87,8 @@ bool cImageEffect::Update() {
 void cImageEffect::PrepareDraw(Orvel::Graphics& graphics) const {
     graphics.SetDrawMode(mDrawMode);
     graphics.SetColorizeImages(true);
-    graphics.SetColor(Orvel::Color(Nearest(mTweens[kRed].value), Nearest(mTweens[kGreen].value),
-                                   Nearest(mTweens[kBlue].value), Nearest(mTweens[kAlpha].value)));
+    graphics.SetColor(Orvel::Color(NearestInt(mTweens[kRed].value), NearestInt(mTweens[kGreen].value),
+                                   NearestInt(mTweens[kBlue].value), NearestInt(mTweens[kAlpha].value)));
 }
 
 void cImageEffect::Draw(Orvel::Graphics& graphics, const Orvel::FloatPoint& offset) {

@@ -1,6 +1,7 @@
 #include "game/objects/cParticleEmitter.h"
 
 #include "engine/common/GlobalRandom.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/cParticle.h"
 #include "game/objects/cParticleSystem.h"
 #include "game/objects/cParticleTemplate.h"
@@ -11,10 +12,6 @@
 namespace {
 
 // Nearest integer, halves to even; far values are held inside the int range first.
-std::int32_t Nearest(float value) {
-    return static_cast<std::int32_t>(std::lrintf(std::clamp(value, -1.0e9f, 1.0e9f)));
-}
-
 } // namespace
 
 void cParticleEmitter::Start(std::int32_t runDuration, float runRate, const cParticleTemplate* particleTemplate,
@@ -48,8 +45,8 @@ void cParticleEmitter::AddTemplate(const cParticleTemplate* particleTemplate) {
 
 std::int32_t cParticleEmitter::Owed(std::int32_t sinceDelay) const {
     if (duration == 0)
-        return Nearest(rate);
-    return Nearest(rate * static_cast<float>(sinceDelay) / 1000.0f) - spawned;
+        return NearestInt(rate);
+    return NearestInt(rate * static_cast<float>(sinceDelay) / 1000.0f) - spawned;
 }
 
 void cParticleEmitter::Update() {

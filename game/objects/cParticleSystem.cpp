@@ -3,16 +3,13 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/objects/ObjectMath.h"
 #include "game/objects/cParticleTemplate.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-std::int32_t Nearest(float value) {
-    return static_cast<std::int32_t>(std::lrintf(std::clamp(value, -1.0e9f, 1.0e9f)));
-}
 
 // a / b, and 1 where b leaves no room (a split of 0 at the very start of a cycle).
 float Fraction(float a, float b) {
@@ -145,8 +142,9 @@ void DrawSystemParticle(Orvel::Graphics& graphics, const cParticle& particle, co
     graphics.SetDrawMode((particle.flags & cParticleTemplate::kAdditive) != 0 ? 1 : 0);
     if ((particle.flags & cParticleTemplate::kColorize) != 0) {
         graphics.SetColorizeImages(true);
-        graphics.SetColor(Orvel::Color(Nearest(values[2] * particle.tintRed), Nearest(values[3] * particle.tintGreen),
-                                       Nearest(values[4] * particle.tintBlue), Nearest(values[5])));
+        graphics.SetColor(Orvel::Color(NearestInt(values[2] * particle.tintRed),
+                                       NearestInt(values[3] * particle.tintGreen),
+                                       NearestInt(values[4] * particle.tintBlue), NearestInt(values[5])));
     } else {
         graphics.SetColorizeImages(false);
     }

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 float ImageWidth(const Orvel::Image* image) {
     return image != nullptr ? static_cast<float>(image->GetWidth()) : 0.0f;
@@ -93,7 +92,7 @@ void cPoolEffect::Update() {
             b = timer > duration ? 1.0f : static_cast<float>(timer) / span;
         }
     } else {
-        a = duration > 0 ? std::sin(static_cast<float>(timer % duration) * kPi / span) : 0.0f;
+        a = duration > 0 ? std::sin(static_cast<float>(timer % duration) * std::numbers::pi_v<float> / span) : 0.0f;
         b = a;
     }
     scale = ScaleFor(widthChange * b + widthFrom, image);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -50,8 +51,6 @@ constexpr ImageKey kImageKeys[] = {
     {"_keyImgArr", sObjBaloon::kArrow},         {"_keyImgFon", sObjBaloon::kBackground},
 };
 
-constexpr float kPi = 3.1415927f;
-
 } // namespace
 
 void sObjBaloon::ReadImage(Part part, const std::string& key) {
@@ -89,7 +88,7 @@ void sObjBaloon::Init() {
         } else if (key == "_fYPointArr") {
             mArrowOffset.y = Orvel::TextToFloat(value);
         } else if (key == "_fAngleArrow") {
-            mArrowAngle = static_cast<float>(Orvel::TextToInt(value)) * kPi / 180.0f;
+            mArrowAngle = static_cast<float>(Orvel::TextToInt(value)) * std::numbers::pi_v<float> / 180.0f;
         } else if (key == "_iDeltaFrom") {
             mArrowAnchor = Orvel::TextToInt(value);
         }
