@@ -26,22 +26,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FileNameCase{"a/b\\c.png", true, "c"}, FileNameCase{"plain.txt", true, "plain"},
                     FileNameCase{"plain.txt", false, "plain.txt"}, FileNameCase{"folder/", false, ""}));
 
-struct FolderCase {
+struct PathFolderCase {
     std::string path;
     bool keepSeparator;
     std::string expected;
 };
 
-class PathFolderCases : public testing::TestWithParam<FolderCase> {};
+class PathFolderCases : public testing::TestWithParam<PathFolderCase> {};
 
 TEST_P(PathFolderCases, TakesTheTextBeforeTheLastSeparator) {
     EXPECT_EQ(PathFolder(GetParam().path, GetParam().keepSeparator), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathFolderCases,
-                         testing::Values(FolderCase{"a/b/c.txt", false, "a/b"}, FolderCase{"a/b/c.txt", true, "a/b/"},
-                                         FolderCase{"a\\b/c", true, "a\\b/"}, FolderCase{"name", true, ""},
-                                         FolderCase{"\\root", false, ""}));
+                         testing::Values(PathFolderCase{"a/b/c.txt", false, "a/b"},
+                                         PathFolderCase{"a/b/c.txt", true, "a/b/"},
+                                         PathFolderCase{"a\\b/c", true, "a\\b/"}, PathFolderCase{"name", true, ""},
+                                         PathFolderCase{"\\root", false, ""}));
 
 TEST(PathHelpers, TrailingSeparators) {
     EXPECT_EQ(EnsureTrailingSeparator("a", true), "a\\");

@@ -17,12 +17,6 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 namespace Orvel::Test {
 namespace {
 
-std::vector<std::uint32_t> PixelsOf(const std::unique_ptr<ImageLib::Image>& image) {
-    if (image == nullptr)
-        return {};
-    return {image->Pixels().begin(), image->Pixels().end()};
-}
-
 std::vector<std::uint8_t> Indices(int count, int colors, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(count));

@@ -29,12 +29,6 @@ std::vector<std::uint32_t> Opaque(std::vector<std::uint32_t> pixels) {
     return pixels;
 }
 
-std::vector<std::uint32_t> PixelsOf(const std::unique_ptr<ImageLib::Image>& image) {
-    if (image == nullptr)
-        return {};
-    return {image->Pixels().begin(), image->Pixels().end()};
-}
-
 class ImageFilesTest : public ResourceFolder {};
 
 TEST_F(ImageFilesTest, TgaDepthsAndOrientations) {

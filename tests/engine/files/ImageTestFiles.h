@@ -2,11 +2,21 @@
 
 // Makers of small image files for the reader tests, written with the reference libraries
 // (libpng, giflib, OpenJPEG) or laid out by hand (TGA).
+#include "engine/files/ImageLibImage.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Orvel::Test {
+
+// A read image's pixels (none when it was not read), to compare as a whole.
+inline std::vector<std::uint32_t> PixelsOf(const std::unique_ptr<ImageLib::Image>& image) {
+    if (image == nullptr)
+        return {};
+    return {image->Pixels().begin(), image->Pixels().end()};
+}
 
 struct TgaLayout {
     std::uint8_t type = 2;

@@ -1,4 +1,5 @@
 #include "engine/fonts/DescParser.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,6 @@
 
 namespace Orvel::Test {
 namespace {
-
-std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t ch : text) {
-        bytes.push_back(static_cast<std::uint8_t>(ch & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(ch >> 8));
-    }
-    return bytes;
-}
 
 // Records every command it is handed, as text, with the line it started on.
 class RecordingParser : public DescParser {
@@ -60,7 +52,7 @@ class DescFileTest : public ::testing::TestWithParam<FileCase> {};
 TEST_P(DescFileTest, ParsesCommands) {
     const FileCase& c = GetParam();
     RecordingParser parser;
-    EXPECT_EQ(parser.LoadDescriptorBytes(Utf16Le(c.file)), c.ok);
+    EXPECT_EQ(parser.LoadDescriptorBytes(Utf16LeBytes(c.file)), c.ok);
     EXPECT_EQ(parser.mErrorText, c.error);
     EXPECT_EQ(parser.mCommands, c.commands);
     EXPECT_TRUE(parser.mCommandText.empty());
@@ -101,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DescParserTest, CommandLineIsTheLineOfItsFirstCharacter) {
     RecordingParser parser;
-    ASSERT_TRUE(parser.LoadDescriptorBytes(Utf16Le(u"\n  A 1;\nB\n  2\n  3;\n\n C;")));
+    ASSERT_TRUE(parser.LoadDescriptorBytes(Utf16LeBytes(u"\n  A 1;\nB\n  2\n  3;\n\n C;")));
     EXPECT_EQ(parser.mLines, (std::vector<std::int32_t>{2, 3, 7}));
     EXPECT_EQ(parser.mTexts[1], u"B\n2\n3");
 }
@@ -109,13 +101,13 @@ TEST(DescParserTest, CommandLineIsTheLineOfItsFirstCharacter) {
 TEST(DescParserTest, UnindentedLineStartsCommandWithOptionTwo) {
     RecordingParser parser;
     parser.mOptions = DescParser::kOptionUnindentedLineStarts;
-    ASSERT_TRUE(parser.LoadDescriptorBytes(Utf16Le(u"A 1\n  2\nB 3\n")));
+    ASSERT_TRUE(parser.LoadDescriptorBytes(Utf16LeBytes(u"A 1\n  2\nB 3\n")));
     EXPECT_EQ(parser.mCommands, (std::vector<std::u16string>{u"(A, 1, 2)", u"(B, 3)"}));
 }
 
 TEST(DescParserTest, OddFinalByteIsIgnored) {
     RecordingParser parser;
-    auto bytes = Utf16Le(u"A 1;");
+    auto bytes = Utf16LeBytes(u"A 1;");
     bytes.push_back(0x42);
     ASSERT_TRUE(parser.LoadDescriptorBytes(bytes));
     EXPECT_EQ(parser.mCommands, (std::vector<std::u16string>{u"(A, 1)"}));

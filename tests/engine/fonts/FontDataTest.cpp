@@ -2,6 +2,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "FontTestHost.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 
 namespace Orvel::Test {
 namespace {
-
-std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
-    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
-    for (const char16_t ch : text) {
-        bytes.push_back(static_cast<std::uint8_t>(ch & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(ch >> 8));
-    }
-    return bytes;
-}
 
 class FakeHost : public Test::FontTestHost {
 public:
@@ -40,7 +32,7 @@ struct Loaded {
 std::unique_ptr<Loaded> LoadText(const std::u16string& text) {
     auto loaded = std::make_unique<Loaded>();
     loaded->data = std::make_unique<FontData>();
-    EXPECT_TRUE(loaded->data->LoadFromMemory(&loaded->host, "fonts/desc.txt", Utf16Le(text)));
+    EXPECT_TRUE(loaded->data->LoadFromMemory(&loaded->host, "fonts/desc.txt", Utf16LeBytes(text, true)));
     return loaded;
 }
 
@@ -350,7 +342,7 @@ TEST(FontDataTest, DefaultHeightIncludesOffsets) {
 TEST(FontDataTest, SecondLoadIsRefused) {
     auto loaded = LoadText(u"CreateLayer L;");
     ASSERT_TRUE(loaded->data->mLoaded);
-    EXPECT_FALSE(loaded->data->LoadFromMemory(&loaded->host, "other.txt", Utf16Le(u"CreateLayer M;")));
+    EXPECT_FALSE(loaded->data->LoadFromMemory(&loaded->host, "other.txt", Utf16LeBytes(u"CreateLayer M;", true)));
     EXPECT_EQ(loaded->data->mLayers.size(), 1u);
     EXPECT_EQ(loaded->data->mPath, "fonts/desc.txt");
 }
@@ -365,7 +357,7 @@ TEST(FontDataTest, MissingDescriptorLeavesFontUnloadedWithoutMessage) {
 
 TEST(FontDataTest, WithoutHostErrorsAreSilent) {
     FontData data;
-    EXPECT_TRUE(data.LoadFromMemory(nullptr, "x.txt", Utf16Le(u"Bogus;")));
+    EXPECT_TRUE(data.LoadFromMemory(nullptr, "x.txt", Utf16LeBytes(u"Bogus;", true)));
     EXPECT_FALSE(data.mLoaded);
     EXPECT_TRUE(data.mErrorText.empty());
 }

@@ -5,6 +5,7 @@
 
 #include "FontTestHost.h"
 #include "support/RecordingImage.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 
 namespace Orvel::Test {
 namespace {
-
-std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t ch : text) {
-        bytes.push_back(static_cast<std::uint8_t>(ch & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(ch >> 8));
-    }
-    return bytes;
-}
 
 // Glyphs A, V and B side by side in a 64 x 16 image.
 const std::u16string kFace = uR"(
@@ -42,7 +34,7 @@ protected:
     }
 
     std::unique_ptr<ImageFont> Make(const std::u16string& descriptor) {
-        auto font = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16Le(descriptor));
+        auto font = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16LeBytes(descriptor));
         EXPECT_TRUE(mHost.mErrors.empty()) << mHost.mErrors.front();
         return font;
     }
@@ -248,7 +240,7 @@ TEST_F(ImageFontTest, UnknownCharactersAdvanceOnlyBySpacing) {
 }
 
 TEST_F(ImageFontTest, UnloadedFontMeasuresAndDrawsNothing) {
-    auto font = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16Le(u"CreateLayer L; Bogus;"));
+    auto font = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16LeBytes(u"CreateLayer L; Bogus;"));
     EXPECT_FALSE(font->IsLoaded());
     EXPECT_EQ(font->GetStringWidth(u"AAA"), 0);
     EXPECT_EQ(font->GetHeight(), 0);
@@ -369,7 +361,7 @@ TEST_F(ImageFontTest, MatrixTextPlacesGlyphCentres) {
 }
 
 TEST_F(ImageFontTest, MatrixTextNeedsALoadedImageFont) {
-    auto unloaded = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16Le(u"Bogus;"));
+    auto unloaded = std::make_unique<ImageFont>(&mHost, "fonts/font.txt", Utf16LeBytes(u"Bogus;"));
     MatrixRecordingImage target(100, 100);
     Graphics g(&target);
     g.SetFont(unloaded.get());

@@ -26,9 +26,6 @@ struct MarkStep16 {
     void Pixel(std::uint16_t* dst, const std::uint32_t*) const { *dst = 1; }
 };
 
-const RasterColor kWhiteTint{255, 255, 255, 255};
-const RawColor kOpaqueWhite = Channels(255, 255, 255, 255);
-
 // Entries that write every pixel they cover when drawn in opaque white from the middle of an
 // opaque white texture: all 16-bit entries but the empty ones.
 std::vector<std::size_t> DrawingEntries() {

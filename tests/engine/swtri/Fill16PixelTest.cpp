@@ -44,9 +44,6 @@ enum Member : std::size_t {
     kTexBlendVcolTint = 30,
 };
 
-const RasterColor kWhiteTint{255, 255, 255, 255};
-const RawColor kOpaqueWhite = Channels(255, 255, 255, 255);
-
 struct PixelCase {
     const char* name;
     std::size_t member;

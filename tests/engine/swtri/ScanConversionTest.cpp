@@ -13,7 +13,7 @@ namespace Orvel::Test {
 namespace {
 
 const RasterColor kWhite{255, 255, 255, 255};
-constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kWhiteArgb = 0xFFFFFFFF;
 
 // Counts how often each pixel is written by drawing with an additive Gouraud fill of
 // colour (255, 0, 0, 1): each cover adds one to the blue channel.
@@ -44,41 +44,42 @@ std::vector<int> Mask(const std::vector<std::string>& rows) {
     return out;
 }
 
-struct CoverageCase {
+struct ScanCoverageCase {
     const char* name;
     std::vector<std::array<FixedVertex, 3>> triangles;
     std::vector<std::string> expected; // 6 x 6, write count per pixel
 };
 
-class FillConvention : public ::testing::TestWithParam<CoverageCase> {};
+class FillConvention : public ::testing::TestWithParam<ScanCoverageCase> {};
 
 TEST_P(FillConvention, CoversExpectedPixels) {
     EXPECT_EQ(Coverage(GetParam().triangles, 6, 6), Mask(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Triangles, FillConvention,
-                         ::testing::Values(CoverageCase{"RightTriangleTenPixels",
-                                                        {Tri(0, 0, 4, 0, 0, 4)},
-                                                        {"111100", "111000", "110000", "100000", "000000", "000000"}},
-                                           CoverageCase{"SquareAsStripCoversEachPixelOnce",
-                                                        {Tri(0, 0, 4, 0, 0, 4), Tri(4, 0, 4, 4, 0, 4)},
-                                                        {"111100", "111100", "111100", "111100", "000000", "000000"}},
-                                           CoverageCase{"OtherWindingSameCover",
-                                                        {Tri(0, 0, 0, 4, 4, 0)},
-                                                        {"111100", "111000", "110000", "100000", "000000", "000000"}},
-                                           CoverageCase{"BetweenRowsCoversNothing",
-                                                        {Tri(0, 2.25, 5, 2.25, 0, 2.75)},
-                                                        {"000000", "000000", "000000", "000000", "000000", "000000"}},
-                                           CoverageCase{"TopEdgeOnRowIsIn",
-                                                        {Tri(0, 2.0, 5, 2.0, 0, 2.5)},
-                                                        {"000000", "000000", "111110", "000000", "000000", "000000"}},
-                                           CoverageCase{"CollinearDrawsNothing",
-                                                        {Tri(0, 0, 2, 2, 4, 4)},
-                                                        {"000000", "000000", "000000", "000000", "000000", "000000"}},
-                                           CoverageCase{"FanAroundFirstVertex",
-                                                        {Tri(0, 0, 5, 0, 5, 3), Tri(0, 0, 5, 3, 2, 5)},
-                                                        {"111110", "011110", "011110", "001110", "001100", "000000"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Triangles, FillConvention,
+    ::testing::Values(ScanCoverageCase{"RightTriangleTenPixels",
+                                       {Tri(0, 0, 4, 0, 0, 4)},
+                                       {"111100", "111000", "110000", "100000", "000000", "000000"}},
+                      ScanCoverageCase{"SquareAsStripCoversEachPixelOnce",
+                                       {Tri(0, 0, 4, 0, 0, 4), Tri(4, 0, 4, 4, 0, 4)},
+                                       {"111100", "111100", "111100", "111100", "000000", "000000"}},
+                      ScanCoverageCase{"OtherWindingSameCover",
+                                       {Tri(0, 0, 0, 4, 4, 0)},
+                                       {"111100", "111000", "110000", "100000", "000000", "000000"}},
+                      ScanCoverageCase{"BetweenRowsCoversNothing",
+                                       {Tri(0, 2.25, 5, 2.25, 0, 2.75)},
+                                       {"000000", "000000", "000000", "000000", "000000", "000000"}},
+                      ScanCoverageCase{"TopEdgeOnRowIsIn",
+                                       {Tri(0, 2.0, 5, 2.0, 0, 2.5)},
+                                       {"000000", "000000", "111110", "000000", "000000", "000000"}},
+                      ScanCoverageCase{"CollinearDrawsNothing",
+                                       {Tri(0, 0, 2, 2, 4, 4)},
+                                       {"000000", "000000", "000000", "000000", "000000", "000000"}},
+                      ScanCoverageCase{"FanAroundFirstVertex",
+                                       {Tri(0, 0, 5, 0, 5, 3), Tri(0, 0, 5, 3, 2, 5)},
+                                       {"111110", "011110", "011110", "001110", "001100", "000000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct GouraudCase {
     const char* name;
@@ -102,17 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
     Untextured, GouraudFill,
     ::testing::Values(
         GouraudCase{"ArgbHalfOverTransparent", 4, Argb(128, 255, 255, 255), kWhite, 0, Argb(127, 254, 254, 254)},
-        GouraudCase{"ArgbHalfOverWhite", 4, Argb(128, 255, 255, 255), kWhite, kOpaqueWhite, Argb(255, 254, 254, 254)},
+        GouraudCase{"ArgbHalfOverWhite", 4, Argb(128, 255, 255, 255), kWhite, kWhiteArgb, Argb(255, 254, 254, 254)},
         GouraudCase{"RgbHalfOverBlack", 36, Argb(128, 255, 255, 255), kWhite, 0, Argb(255, 127, 127, 127)},
-        GouraudCase{"RgbHalfOverWhite", 36, Argb(128, 255, 255, 255), kWhite, kOpaqueWhite, Argb(255, 253, 253, 253)},
+        GouraudCase{"RgbHalfOverWhite", 36, Argb(128, 255, 255, 255), kWhite, kWhiteArgb, Argb(255, 253, 253, 253)},
         GouraudCase{"Alpha8LeavesPixel", 4, Argb(8, 255, 255, 255), kWhite, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)},
         GouraudCase{"Alpha9Composites", 4, Argb(9, 255, 255, 255), kWhite, Argb(255, 0, 0, 0), Argb(255, 8, 8, 8)},
         GouraudCase{"Alpha240Composites", 4, Argb(240, 255, 0, 0), kWhite, Argb(255, 0, 0, 0), Argb(255, 239, 0, 0)},
         GouraudCase{"Alpha241Opaque", 4, Argb(241, 10, 20, 30), kWhite, Argb(0, 99, 99, 99), Argb(255, 10, 20, 30)},
         GouraudCase{"RgbAlpha241Opaque", 36, Argb(241, 10, 20, 30), kWhite, 0, Argb(255, 10, 20, 30)},
-        GouraudCase{"TintedOnceOnVertices", 6, kOpaqueWhite, {254, 255, 255, 255}, 0, Argb(255, 254, 254, 254)},
-        GouraudCase{"RgbTinted", 38, kOpaqueWhite, {128, 255, 255, 255}, 0, Argb(255, 126, 126, 126)},
-        GouraudCase{"NoVertexColourDrawsNothing", 0, kOpaqueWhite, kWhite, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)}),
+        GouraudCase{"TintedOnceOnVertices", 6, kWhiteArgb, {254, 255, 255, 255}, 0, Argb(255, 254, 254, 254)},
+        GouraudCase{"RgbTinted", 38, kWhiteArgb, {128, 255, 255, 255}, 0, Argb(255, 126, 126, 126)},
+        GouraudCase{"NoVertexColourDrawsNothing", 0, kWhiteArgb, kWhite, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Colours interpolated across a triangle that round just below 0 are held at 0 rather
@@ -134,9 +135,9 @@ TEST(GouraudClamp, ChannelsRoundingBelowZeroStayDark) {
 // A nearly flat edge (|dx/dy| far above 32768) stays within the triangle's box.
 TEST(GouraudClamp, FlatEdgeStaysInsideTheVerticesRange) {
     Canvas canvas(80, 8, 0);
-    FixedVertex top = Vertex(0, 0, kOpaqueWhite);
+    FixedVertex top = Vertex(0, 0, kWhiteArgb);
     top.y = 0x10000 - 1;
-    const std::array<FixedVertex, 3> triangle{top, Vertex(50, 1, kOpaqueWhite), Vertex(10, 3, kOpaqueWhite)};
+    const std::array<FixedVertex, 3> triangle{top, Vertex(50, 1, kWhiteArgb), Vertex(10, 3, kWhiteArgb)};
     Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhite);
     for (std::int32_t y = 0; y < 8; ++y)
         for (std::int32_t x = 0; x < 80; ++x)

@@ -15,13 +15,13 @@
 namespace Orvel::Test {
 namespace {
 
-constexpr std::array<const char*, 9> kKinds{"beaver", "panda", "cat",      "fox",  "dog",
-                                            "turtle", "bunny", "squirrel", "sheep"};
+constexpr std::array<const char*, 9> kClipKinds{"beaver", "panda", "cat",      "fox",  "dog",
+                                                "turtle", "bunny", "squirrel", "sheep"};
 
 // Box and picture offsets count from the foot point, as the mirrored draw offset does; a box
 // counted from the picture's corner put the hearts of a seated guest half a body beside it.
 TEST(SampleCustomerClips, TheBoxStandsAroundTheGuestOnItsFoot) {
-    for (const char* kind : kKinds) {
+    for (const char* kind : kClipKinds) {
         for (const char* part : {"_body.ini", "_stay.ini"}) {
             const std::string file =
                 std::string(ORVEL_SOURCE_DIR) + "/sampledata/files/data/objects/" + kind + "/" + kind + part;
