@@ -232,9 +232,9 @@ void CDialogStartLevel::Update() {
 }
 
 void CDialogStartLevel::DrawPortraits(Graphics& g, std::int32_t a) {
-    Image* stripe = DatabaseImage(GameImage::Stripe);
-    Image* heart = DatabaseImage(GameImage::InternalHeart1);
-    Image* star = DatabaseImage(GameImage::Star3);
+    Image* stripe = GameImageOf(GameImage::Stripe);
+    Image* heart = GameImageOf(GameImage::InternalHeart1);
+    Image* star = GameImageOf(GameImage::Star3);
     const float pulse = Pulse(mClock);
     for (const CustomerPortrait& portrait : mPortraits) {
         if (stripe != nullptr)
@@ -264,7 +264,7 @@ void CDialogStartLevel::DrawPortraits(Graphics& g, std::int32_t a) {
 }
 
 void CDialogStartLevel::DrawCafeStars(Graphics& g) const {
-    Image* star = DatabaseImage(GameImage::Star2);
+    Image* star = GameImageOf(GameImage::Star2);
     if (star == nullptr)
         return;
     const std::int32_t w = star->GetCelWidth();

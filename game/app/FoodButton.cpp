@@ -48,7 +48,7 @@ void FoodButton::Init(FloatPoint position, const cEpisodeFood* foodRecord, std::
         if (h > kMaxFoodHeight)
             fitScale *= kMaxFoodHeight / h;
     }
-    const FloatPoint plate = CelSize(DatabaseImage(GameImage::GreenButtonSmall));
+    const FloatPoint plate = CelSize(GameImageOf(GameImage::GreenButtonSmall));
     width = plate.x;
     height = plate.y;
     offsetX = -width / 2.0f;
@@ -63,7 +63,7 @@ void FoodButton::InitPortion(FloatPoint corner, std::int32_t foodIndex) {
     hover = pressed = disabled = 0;
     pulse = 0;
     offsetX = offsetY = 0.0f;
-    const FloatPoint size = CelSize(DatabaseImage(GameImage::ResetButton));
+    const FloatPoint size = CelSize(GameImageOf(GameImage::ResetButton));
     width = size.x;
     height = size.y;
 }
@@ -100,7 +100,7 @@ void FoodButton::DrawPlate(std::int32_t a) const {
         return;
     const float s = PressScale();
     const float shift = pressed != 0 ? 1.0f : 0.0f;
-    Image* plate = DatabaseImage(GameImage::GreenButtonSmall);
+    Image* plate = GameImageOf(GameImage::GreenButtonSmall);
     const FloatPoint size = CelSize(plate);
     DrawCentred(plate, FloatPoint{x + shift, y + shift}, FloatPoint{size.x * s / 2.0f, size.y * s / 2.0f},
                 Color(255, 255, 255, a), 0);
@@ -129,11 +129,11 @@ void FoodButton::DrawIcon(Graphics& g, std::int32_t a, bool tutorialPause) const
         return;
     const std::int32_t row = pressed != 0 ? 3 : (hover != 0 ? 2 : 1);
     g.SetColor(Color(255, 255, 255, a));
-    g.DrawImageCelRC(DatabaseImage(GameImage::ResetButton), RoundToInt(x), RoundToInt(y), 0, row);
+    g.DrawImageCelRC(GameImageOf(GameImage::ResetButton), RoundToInt(x), RoundToInt(y), 0, row);
 }
 
 void FoodButton::DrawLikedHeart(Graphics& g) const {
-    Image* heart = DatabaseImage(GameImage::HeartRed);
+    Image* heart = GameImageOf(GameImage::HeartRed);
     if (heart == nullptr || heart->GetCelWidth() <= 0)
         return;
     const float phase = 2.0f * std::numbers::pi_v<float> * static_cast<float>(pulse) / 500.0f;

@@ -14,8 +14,6 @@ class Image;
 
 // To the nearest integer, halves away from zero.
 std::int32_t RoundToInt(float value);
-// A picture of the game database; null while there is none.
-Image* DatabaseImage(GameImage role);
 // The quad of a picture of the half size centred on the point, turned about it by the angle.
 FloatQuad QuadAround(FloatPoint centre, FloatPoint halfSize, float radians = 0.0f);
 

@@ -35,16 +35,12 @@ EffectTween Tween(std::int32_t kind, float from, float to, float param = 0.0f, f
     return tween;
 }
 
-Image* DatabaseImage(GameImage role) {
-    return gGameData != nullptr ? gGameData->GetImage(role) : nullptr;
-}
-
 } // namespace
 
 CDialogMini::CDialogMini(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
                          Widget* parentWidget, std::int32_t stepCount)
     : CBaseDialog(layoutName, dialogId, parentWidget), mCustomers{customerA, customerB},
-      mTipsBubble(DatabaseImage(GameImage::TipsBubble)), mStepCount(stepCount) {
+      mTipsBubble(GameImageOf(GameImage::TipsBubble)), mStepCount(stepCount) {
     BuildEffects();
 }
 
@@ -54,11 +50,11 @@ CDialogMini::~CDialogMini() {
 }
 
 void CDialogMini::BuildEffects() {
-    Image* blue = DatabaseImage(GameImage::HeartBlue);
-    Image* left = DatabaseImage(GameImage::HeartLeft);
-    Image* right = DatabaseImage(GameImage::HeartRight);
-    Image* red = DatabaseImage(GameImage::HeartRed);
-    Image* redBack = DatabaseImage(GameImage::HeartRedBack);
+    Image* blue = GameImageOf(GameImage::HeartBlue);
+    Image* left = GameImageOf(GameImage::HeartLeft);
+    Image* right = GameImageOf(GameImage::HeartRight);
+    Image* red = GameImageOf(GameImage::HeartRed);
+    Image* redBack = GameImageOf(GameImage::HeartRedBack);
     const std::int32_t wb = CelWidthOf(blue);
     const FloatPoint leftOffset{static_cast<float>(CelWidthOf(left) / 2 - wb / 2), 0.0f};
     const FloatPoint rightOffset{static_cast<float>(81 - wb / 2 + CelWidthOf(right) / 2), 0.0f};
@@ -497,7 +493,7 @@ void CDialogMini::DrawResultBubble(Graphics& g, std::int32_t customer, std::int3
         g.WriteString(GetText("txtWithoutTips"), left + 150, top + 80, -1, 0);
         return;
     }
-    Image* money = DatabaseImage(GameImage::BonusMoney);
+    Image* money = GameImageOf(GameImage::BonusMoney);
     const std::int32_t e = result == 2 ? CelWidthOf(money) / 2 : 0;
     g.WriteString(GetText("txtWithTips"), left + 150, top + 50, -1, 0);
     const std::int32_t textWidth = g.WriteString(mTipsTexts[i], left + e + 150, top + 100, -1, 0);
@@ -505,7 +501,7 @@ void CDialogMini::DrawResultBubble(Graphics& g, std::int32_t customer, std::int3
         g.DrawImage(money, left + 135 + e - CelWidthOf(money) / 2 - textWidth / 2, top + 105 - CelHeightOf(money));
     if (result <= 2)
         return;
-    if (Image* heart = DatabaseImage(GameImage::InternalHeart1))
+    if (Image* heart = GameImageOf(GameImage::InternalHeart1))
         g.DrawImage(heart, left + 165 + textWidth / 2 - CelWidthOf(heart) / 2, top + 105 - CelHeightOf(heart));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TimeText.h"
 #include "engine/debug/DebugOverlays.h"
 #include "engine/debug/ImageDump.h"
 #include "engine/debug/ScreenshotSaver.h"
@@ -13,24 +14,6 @@
 
 namespace Orvel::Test {
 namespace {
-
-// Whether the text has the form "Www Mmm dd hh:mm:ss yyyy" ('A' upper, 'a' lower, '0' digit).
-bool IsTimeText(const std::string& text) {
-    const std::string shape = "Aaa Aaa 00 00:00:00 0000";
-    if (text.size() != shape.size())
-        return false;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const char s = shape[i];
-        const char c = text[i];
-        const bool ok = s == 'A'   ? (c >= 'A' && c <= 'Z')
-                        : s == 'a' ? (c >= 'a' && c <= 'z')
-                        : s == '0' ? (c >= '0' && c <= '9')
-                                   : c == s;
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 TEST(ScreenshotSaverTest, NextNumberFollowsTheLargestImageNumber) {
     struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TimeText.h"
 #include "engine/debug/LeakReporter.h"
 #include "support/TempFolder.h"
 
@@ -44,24 +45,6 @@ const LeakCase kLeakCases[] = {
      {{1, 4, "100%s_done%d.cpp", 5}},
      "100%s_done%d.cpp(5) : Leak 4 bytes\n" + std::string(kSeparator) + "Total Unfreed: 4 bytes (0KB)\n\n"},
 };
-
-// Whether the text has the form "Www Mmm dd hh:mm:ss yyyy" ('A' upper, 'a' lower, '0' digit).
-bool IsTimeText(const std::string& text) {
-    const std::string shape = "Aaa Aaa 00 00:00:00 0000";
-    if (text.size() != shape.size())
-        return false;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const char s = shape[i];
-        const char c = text[i];
-        const bool ok = s == 'A'   ? (c >= 'A' && c <= 'Z')
-                        : s == 'a' ? (c >= 'a' && c <= 'z')
-                        : s == '0' ? (c >= '0' && c <= '9')
-                                   : c == s;
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path);
