@@ -16,6 +16,7 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
+#include "engine/common/StringHelpers.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
@@ -27,7 +28,6 @@
 #include "game/objects/DescriptionData.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
-#include "engine/common/StringHelpers.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjBaloon.h"
 #include "game/objects/sObjEditBox.h"
@@ -149,7 +149,8 @@ private:
     // As the player dialog lists the players and a shop its dishes; the balloon greets.
     void FillListsAndStrips() {
         if (auto* list = dynamic_cast<sObjListbox*>(Find("listNames"))) {
-            for (const char16_t* name : {u"Ann", u"Bo", u"Cleo", u"Dan", u"Eve", u"Finn", u"Gus", u"Hana", u"Ivo", u"Jo"})
+            for (const char16_t* name :
+                 {u"Ann", u"Bo", u"Cleo", u"Dan", u"Eve", u"Finn", u"Gus", u"Hana", u"Ivo", u"Jo"})
                 list->AddItem(name);
             // Adding selects (and scrolls to) the newest; the show starts at the top.
             list->SelectIndex(0);
@@ -331,8 +332,8 @@ private:
                 // 40 notches toward the end scroll 40 pixels: a 36-pixel row and a bit
                 const FloatPoint list = InList("listNames", 10.0f);
                 Post(Platform::WM_MOUSEMOVE, 0, list);
-                Post(Platform::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-40 * Platform::WHEEL_DELTA)) << 16,
-                     list);
+                Post(Platform::WM_MOUSEWHEEL,
+                     static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-40 * Platform::WHEEL_DELTA)) << 16, list);
                 break;
             }
             case 51:
