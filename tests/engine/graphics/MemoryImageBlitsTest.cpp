@@ -132,7 +132,6 @@ TEST_F(MemoryImageBlitsTest, OpaqueSourcesAreCopiedRowByRow) {
     }
 }
 
-// Every blit path gives the same pixels from a palettised source as from its 32-bit form.
 // A draw of many pieces (a string's glyphs) gives the picture of one draw per piece, in
 // order, whichever way the blend goes; through Graphics each piece is placed and cut alone.
 TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
@@ -193,6 +192,7 @@ TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
     EXPECT_NE(Pixels(*batched), background);
 }
 
+// Every blit path gives the same pixels from a palettised source as from its 32-bit form.
 TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
     std::vector<std::uint32_t> sprite;
     for (std::int32_t i = 0; i < 8 * 6; ++i) {
