@@ -98,6 +98,7 @@ public:
     bool IsWishing() const override { return mState == kWishing; }
     bool CanQueueService() const override;
     bool HasServedWish() const override { return mServedWish != nullptr; }
+    std::int32_t GetWishWaitTime() const override { return mWishTimer; }
     void OnServiceDone() override;
     void ReactAngry() override;
     void TickWaitTimer() override;

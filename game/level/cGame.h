@@ -222,7 +222,8 @@ public:
     void DropDeadHover();
     cObject* GetHovered() const { return mHovered; }
     static bool IsInGoalsArea(std::int32_t x, std::int32_t y);
-    // The objects whose wish a click would queue now, in layer order.
+    // The objects whose wish a click would queue now, the longest waiting first (as a person
+    // serves them; in layer order a guest at the door could wait behind seated guests for good).
     std::vector<cObject*> FindQueueableWishes() const;
     // A screen point where a click picks the object (the goal board and the buttons excluded);
     // none when the object shows nowhere. The last drawn view maps the world to the screen.

@@ -18,6 +18,7 @@
 #include "game/objects/TypedWords.h"
 #include "platform/VirtualKey.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvel {
@@ -84,6 +85,8 @@ std::vector<cObject*> cGame::FindQueueableWishes() const {
         if (o != nullptr && CanQueueFrom(*o) && o->IsWishing() && o->CanQueueService())
             found.push_back(o);
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const cObject* a, const cObject* b) { return a->GetWishWaitTime() > b->GetWishWaitTime(); });
     return found;
 }
 

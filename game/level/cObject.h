@@ -102,6 +102,8 @@ public:
     virtual bool SkipsMiniGame() const { return false; }
     virtual bool HasServedWish() const { return false; }
     virtual void OnServiceDone() {}
+    // Milliseconds the shown wish has waited.
+    virtual std::int32_t GetWishWaitTime() const { return 0; }
 
     // The charge protocol, answered by chargeable items.
     virtual void ReserveCharge() {}

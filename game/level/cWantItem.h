@@ -44,6 +44,7 @@ public:
     bool IsWishing() const override { return mWantState == kWishing; }
     bool IsServiceQueued() const override { return mWantState == kWaitingForWaiter; }
     bool HasServedWish() const override { return mServedWish != nullptr; }
+    std::int32_t GetWishWaitTime() const override { return mWaitTime; }
     void OnServiceDone() override;
 
     void SaveState(cSaveWriter& writer) const override;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Artmaker {
@@ -43,6 +44,13 @@ constexpr double kDoorX = 990;
 constexpr double kRunnerLeft = 540;
 constexpr double kRunnerTop = 232;
 
+struct TablePlace {
+    double x = 0;
+    double y = 0;
+};
+constexpr TablePlace kRowA0{280, 450}, kRowA1{580, 450}, kRowA2{880, 450};
+constexpr TablePlace kRowB0{400, 660}, kRowB1{700, 660}, kRowB2{1000, 660};
+
 enum class FloorKind { Planks, Checker, Terracotta, Parquet };
 enum class Outside { Sea, Street, Garden, Dusk };
 
@@ -58,21 +66,27 @@ struct RoomStyle {
     Rgb rug;
     Rgb curtain;
     Rgb pot;
+    std::span<const TablePlace> tables;
 };
+
+// The table places of each episode's map (the foot points of its tables).
+constexpr std::array kFourTables{kRowA0, kRowA1, kRowA2, kRowB0};
+constexpr std::array kFiveTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1};
+constexpr std::array kSixTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1, kRowB2};
 
 const std::array<RoomStyle, 4> kRooms{{
     {"episode0", "seaside", FloorKind::Planks, Outside::Sea, Palette::Sky.Lighter(0.55), Palette::White.Darker(0.04),
      Palette::Sand.Lighter(0.1), Palette::Latte.Lighter(0.1), Palette::Sky, Palette::Sky.Lighter(0.25),
-     Palette::Sky.Darker(0.1)},
+     Palette::Sky.Darker(0.1), kFourTables},
     {"episode1", "city", FloorKind::Checker, Outside::Street, Palette::Brick.Lighter(0.2), Palette::Mint.Darker(0.1),
      Palette::Cream, Palette::Mint.Lighter(0.25), Palette::Cherry.Lighter(0.15), Palette::Mint.Lighter(0.15),
-     Palette::Brick.Lighter(0.1)},
+     Palette::Brick.Lighter(0.1), kFiveTables},
     {"episode2", "garden", FloorKind::Terracotta, Outside::Garden, Palette::Leaf.Lighter(0.6),
      Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.45), Palette::Brick.Lighter(0.35),
-     Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05)},
+     Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05), kFiveTables},
     {"episode3", "evening", FloorKind::Parquet, Outside::Dusk, Palette::Plum.Lighter(0.25), Palette::Gold,
      Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05), Palette::Plum.Darker(0.2),
-     Palette::Plum.Darker(0.1)},
+     Palette::Plum.Darker(0.1), kSixTables},
 }};
 
 // A repeatable scatter, so the floor looks hand-laid but every build draws the same room.
@@ -181,49 +195,51 @@ void Floor(Svg& svg, const RoomStyle& s) {
     svg.Flat(Geom::Rect(0, kWallBottom, kRoomW, 14), Rgb{0, 0, 0}, 0.12);
 }
 
-// Each episode's rug has its own weave: beach-towel stripes, diamonds, flowers, stars.
-void RugPattern(Svg& svg, const RoomStyle& s) {
+// Each episode's rug has its own weave: beach-towel bands, diamonds, flowers, stars.
+void RugPattern(Svg& svg, const RoomStyle& s, double cx, double cy) {
     const Rgb light = s.rug.Lighter(0.4);
     switch (s.outside) {
         case Outside::Sea:
-            for (int i = 0; i < 5; ++i)
-                svg.Flat(Geom::Rect(190, 500 + i * 62.0, 790, 22), light, 0.85);
+            svg.Stroke(Geom::Ellipse(cx, cy, 96, 28), light, 12, 0.85);
             break;
         case Outside::Street:
-            for (int i = 0; i < 9; ++i) {
-                const double cx = 245 + i * 85.0;
-                svg.Flat(Geom::Path("M" + Num(cx) + " 600l28 40l-28 40l-28 -40Z", 0, 0, 0, 0), light, 0.85);
+            for (int i = -2; i <= 2; ++i) {
+                const double x = cx + i * 52.0;
+                svg.Flat(Geom::Path("M" + Num(x) + " " + Num(cy - 16) + "l14 16l-14 16l-14 -16Z", 0, 0, 0, 0), light,
+                         0.85);
             }
             break;
         case Outside::Garden:
-            for (int i = 0; i < 14; ++i) {
-                const double cx = 230 + (i % 7) * 118.0 + (i / 7) * 50;
-                const double cy = 560 + (i / 7) * 150.0;
+            for (int i = -2; i <= 2; ++i) {
+                const double x = cx + i * 52.0;
                 for (int k = 0; k < 5; ++k) {
-                    svg.Open("rotate(" + Num(k * 72) + " " + Num(cx) + " " + Num(cy) + ")");
-                    svg.Flat(Geom::Ellipse(cx, cy - 9, 5, 9), light, 0.85);
+                    svg.Open("rotate(" + Num(k * 72) + " " + Num(x) + " " + Num(cy) + ")");
+                    svg.Flat(Geom::Ellipse(x, cy - 7, 4, 7), light, 0.85);
                     svg.Close();
                 }
-                svg.Flat(Geom::Circle(cx, cy, 5), Palette::Butter);
+                svg.Flat(Geom::Circle(x, cy, 4), Palette::Butter);
             }
             break;
         case Outside::Dusk:
-            svg.Stroke(Geom::Rect(200, 480, 770, 320, 16), Palette::Gold, 3, 0.8);
-            for (int i = 0; i < 6; ++i)
-                svg.Star(270 + i * 126.0, 640, 20, 8, Palette::Gold.Lighter(0.2), Paint{1.5, 0, 0, 0.3});
+            for (int i = -2; i <= 2; ++i)
+                svg.Star(cx + i * 52.0, cy, 13, 5, Palette::Gold.Lighter(0.2), Paint{1.5, 0, 0, 0.3});
             break;
     }
 }
 
+// One oval rug under each place a table can stand (the feet of its table and chairs), so a room
+// with few tables bought shows no bare carpet between them.
+void TableRug(Svg& svg, const RoomStyle& s, double cx, double cy) {
+    svg.Shape(Geom::Ellipse(cx, cy, 146, 50), s.rug, Paint{3, 0.08, 0.02, 0});
+    svg.Stroke(Geom::Ellipse(cx, cy, 130, 41), s.rug.Lighter(0.45), 5, 0.8);
+    svg.Stroke(Geom::Ellipse(cx, cy, 118, 35), s.rug.Darker(0.15), 2.5, 0.6);
+    RugPattern(svg, s, cx, cy);
+}
+
 // Rugs under the tables and along the queue, and the mat at the entrance.
 void Rugs(Svg& svg, const RoomStyle& s) {
-    // Under the two rows of tables (their feet at y 450 and 660).
-    svg.Open("translate(0 -70)");
-    svg.Shape(Geom::Rect(150, 430, 870, 420, 40), s.rug, Paint{3, 0.08, 0.02, 0});
-    svg.Stroke(Geom::Rect(172, 452, 826, 376, 28), s.rug.Lighter(0.45), 5, 0.8);
-    svg.Stroke(Geom::Rect(190, 470, 790, 340, 20), s.rug.Darker(0.15), 2.5, 0.6);
-    RugPattern(svg, s);
-    svg.Close();
+    for (const TablePlace& place : s.tables)
+        TableRug(svg, s, place.x, place.y - 6);
 
     // The queue's runner with a spot for each waiting place, then the mat before the door.
     svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kDoorX - 70 - kRunnerLeft, 56, 14), s.rug.Darker(0.1),

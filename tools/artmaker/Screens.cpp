@@ -60,12 +60,17 @@ void AddMap(Catalog& catalog) {
             d += "L" + Num(2 + i * 9) + " " + Num(24 + 3 * std::sin(p + i) * (i / 4.0));
         svg.Shape(Geom::Path(d + "Z", 2, 0, 36, 28), Palette::Cherry, kThin);
     });
-    catalog.Add(m + "money_cloud.tga", "cloud that shows the level's best score", 220, 100, [](Svg& svg) {
-        svg.Open("translate(110 58) scale(2.1 1.55)");
-        svg.Shape(Geom::Path("M-48 12A18 18 0 0 1 -30 -12A26 26 0 0 1 14 -20A20 20 0 0 1 48 12Z", -48, -45, 96, 57),
-                  Palette::White, Paint{1.5, 0.06, 0.1, 0.2});
-        svg.Close();
-    });
+    // The map writes the best score in white from the top edge of this picture down (its top stands
+    // 110 px over a level flag 40 px tall) and a tooltip's icon and line 12 to 44 px below the top:
+    // a coffee plate holds the white text, its point shows the flag and ends clear of it.
+    catalog.Add(m + "money_cloud.tga", "coffee label for the level's best score, pointing down at its flag", 160, 64,
+                [](Svg& svg) {
+                    svg.Flat(Geom::Rect(6, 5, 152, 42, 14), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Path("M17 1H143A14 14 0 0 1 157 15V29A14 14 0 0 1 143 43H90L80 57L70 43H17A14 14 0 "
+                                         "0 1 3 29V15A14 14 0 0 1 17 1Z",
+                                         3, 1, 154, 56),
+                              Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
+                });
     catalog.Add(m + "fill_money.tga", "coin of the money column", 32, 32, [](Svg& svg) { Coin(svg, 16, 16, 13); });
     catalog.Add(m + "bank_bar.tga", "money bar frame", 260, 36, [](Svg& svg) { Bar(svg, 260, 36, Palette::Cream); });
     catalog.Add(m + "bar.tga", "progress bar of the map", 220, 24, [](Svg& svg) { Bar(svg, 220, 24, Palette::Mint); });

@@ -1,5 +1,6 @@
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Artmaker {
@@ -9,7 +10,14 @@ void Panel(Svg& svg, double x, double y, double w, double h, const Rgb& fill) {
     svg.Flat(Geom::Rect(x + 1.5, y + 1.5, w - 3, h - 3, 16), fill);
     // A latte band along the lower right edge shades the panel; a soft light on the upper left.
     svg.Stroke(Geom::Rect(x + 7, y + 7, w - 14, h - 14, 11), Palette::Latte, 2.5, 0.8);
-    svg.Flat(Geom::Ellipse(x + w * 0.22, y + h * 0.1, w * 0.16, h * 0.04), Palette::White, 0.45);
+    // The light is a gloss line along the upper left edge: a loose ellipse read as a smudge on the
+    // large panels.
+    const double down = std::min(h * 0.4, 120.0);
+    const double across = std::min(w * 0.3, 200.0);
+    svg.Stroke(Geom::Path("M" + Num(x + 12) + " " + Num(y + down) + "V" + Num(y + 28) + "A16 16 0 0 1 " + Num(x + 28) +
+                              " " + Num(y + 12) + "H" + Num(x + across),
+                          x + 12, y + 12, across, down),
+               Palette::White, 3, 0.75);
     svg.Stroke(Geom::Rect(x + 1.5, y + 1.5, w - 3, h - 3, 16), Palette::Coffee, 3);
 }
 

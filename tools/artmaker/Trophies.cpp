@@ -122,16 +122,16 @@ void AddTrophies(Catalog& catalog) {
         const std::string base = "data/images/trophy/foto" + std::to_string(i);
         catalog.Add(base + ".tga", std::string("trophy ") + std::to_string(i) + ": " + t.what, 200, 200,
                     [&](Svg& svg) { DrawTrophy(svg, t); });
-        catalog.Add(base + "_sm.tga", std::string("small trophy: ") + t.what, 64, 64, [&](Svg& svg) {
-            svg.Open("scale(0.32)");
+        catalog.Add(base + "_sm.tga", std::string("small trophy: ") + t.what, 100, 100, [&](Svg& svg) {
+            svg.Open("scale(0.5)");
             DrawTrophy(svg, t);
             svg.Close();
         });
-        catalog.Add(base + "_sm_d.tga", std::string("small trophy, not won yet (dark): ") + t.what, 64, 64,
+        catalog.Add(base + "_sm_d.tga", std::string("small trophy, not won yet (dark): ") + t.what, 100, 100,
                     [&](Svg& svg) {
                         const std::string dark = DarkFilter(svg);
                         svg.Raw("<g filter=\"url(#" + dark + ")\">");
-                        svg.Open("scale(0.32)");
+                        svg.Open("scale(0.5)");
                         DrawTrophy(svg, t);
                         svg.Close();
                         svg.Raw("</g>");

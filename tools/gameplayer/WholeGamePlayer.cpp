@@ -118,6 +118,9 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
         }
         return Status::Running;
     }
+    // A shop left is a visit over; the next shop may come at the same address.
+    if (slot != static_cast<std::int32_t>(ScreenSlot::Shop) && app.FindDialog(kDialogBuy) == nullptr)
+        mInShop = false;
     switch (static_cast<ScreenSlot>(slot)) {
         case ScreenSlot::Loading:
             (void)ClickObject(app, "btnClickHere");
@@ -201,6 +204,12 @@ bool WholeGamePlayer::HandleDialogs(GameApp& app) {
             (void)ClickObject(app, "btnOk");
         return true;
     }
+    // A trophy can also be won in the shop (the cafe's rating): read and closed.
+    if (app.FindDialog(kDialogTrophy) != nullptr && LevelAutoPlayer::FindLevel(app) == nullptr) {
+        if (ShownDialog(app, kDialogTrophy) != nullptr)
+            (void)ClickObject(app, "btnOK");
+        return true;
+    }
     if (app.FindDialog(kDialogBuy) != nullptr) {
         // Bought when the money allows, else the dialog only says why not.
         if (ShownDialog(app, kDialogBuy) != nullptr) {
@@ -223,29 +232,43 @@ bool WholeGamePlayer::HandleDialogs(GameApp& app) {
     return false;
 }
 
-// Buys a seeded number (0 to 2) of affordable upgrades, one at a time through its label and the
-// buy dialog, then starts the level.
+// Spends the money as a person would: a seeded number (1 to 3) of upgrades it can pay for, one at a
+// time through its label (the room through its button) and the buy dialog, then starts the level.
+// The room comes first, as the places that need its space open with it; then the places the
+// level's tips point at, then any.
 void WholeGamePlayer::PlayShop(GameApp& app) {
     auto* shop = dynamic_cast<CShop*>(app.GetScreen(ScreenSlot::Shop));
     if (shop == nullptr || shop->Scene() == nullptr)
         return;
-    if (shop != mShop) {
-        mShop = shop;
+    if (!mInShop) {
+        mInShop = true;
         mShopPurchases = 0;
-        mShopWanted = static_cast<std::int32_t>(mRandom() % 3);
+        mShopWanted = 1 + static_cast<std::int32_t>(mRandom() % 3);
         mShopDone = false;
     }
     if (app.GetUpdateCount() < mNextClickUpdate || shop->StarsFlying())
         return;
     if (!mShopDone && mShopPurchases < mShopWanted) {
+        if (cUpgradePlace* room = shop->List().FindPlace("location");
+            room != nullptr && !room->AllBought() &&
+            room->GetBuyStatus(static_cast<std::int32_t>(room->mCurrentLevel) + 1) == 0 &&
+            ClickObject(app, "btnLocation")) {
+            mShopWanted = std::min(mShopWanted, mShopPurchases + 1);
+            return;
+        }
         std::vector<cUpgradePlace*> affordable;
+        std::vector<cUpgradePlace*> tipped;
         for (cUpgradePlace& place : shop->List().Places()) {
             const auto k = static_cast<std::int32_t>(place.mCurrentLevel) + 1;
-            if (!place.mIsLocation && !place.AllBought() && !place.NextNeedsSpace() && place.GetBuyStatus(k) == 0)
-                affordable.push_back(&place);
+            if (place.mIsLocation || place.AllBought() || place.GetBuyStatus(k) != 0)
+                continue;
+            affordable.push_back(&place);
+            if (place.mTip)
+                tipped.push_back(&place);
         }
-        if (!affordable.empty()) {
-            cUpgradePlace* place = affordable[mRandom() % affordable.size()];
+        const std::vector<cUpgradePlace*>& pick = tipped.empty() ? affordable : tipped;
+        if (!pick.empty()) {
+            cUpgradePlace* place = pick[mRandom() % pick.size()];
             const FloatPoint at = gSceneView.WorldToScreen({place->mX, place->mY});
             GameScript::PostMouseAt(
                 app, {static_cast<std::int32_t>(std::lround(at.x)), static_cast<std::int32_t>(std::lround(at.y))},

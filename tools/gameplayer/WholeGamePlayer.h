@@ -93,7 +93,7 @@ private:
     CharacterWatchdog mWatchdog;
 
     // The shop visit: purchases made, whether it is over.
-    const void* mShop = nullptr;
+    bool mInShop = false;
     std::int32_t mShopPurchases = 0;
     std::int32_t mShopWanted = 0;
     bool mShopDone = false;

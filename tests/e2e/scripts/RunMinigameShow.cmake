@@ -2,11 +2,9 @@
 # and checks what each printed. In: PROGRAM, ROOT, HOME_DIR, CASES (a list of "game|script|regex":
 # the regular expression the game's own lines must match; its ^ and $ are the game's first and
 # last line).
-file(REMOVE_RECURSE "${HOME_DIR}")
-file(MAKE_DIRECTORY "${HOME_DIR}/run")
-set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
-set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
-set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+set(SHOTS "${HOME_DIR}/shots")
+fresh_game_home()
 
 set(plays "")
 foreach(case IN LISTS CASES)

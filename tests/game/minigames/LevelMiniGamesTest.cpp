@@ -216,6 +216,8 @@ TEST_F(LevelMiniGamesTest, WishesPlayedThroughTheLaunchersGamesReachTheCustomer)
         ASSERT_NE(customer, nullptr) << "a customer sat down and ordered";
         cAction* action = mGame->FindActionByName(wish);
         ASSERT_NE(action, nullptr) << wish;
+        // Two hearts, whichever guest was served before: a lost game costs one and the guest stays.
+        customer->SetPatience(2 * cCustomer::kHeart);
         customer->SetWish(action, true);
         ASSERT_TRUE(mGame->QueueTask(*customer));
         CDialogMini* game = nullptr;

@@ -22,7 +22,20 @@ protected:
             Tick();
             if (mTicks % 10 == 0)
                 Frame();
-            if (mDialogs.launches.size() > answered && mGame->IsMiniGameOpen() && mTicks % 100 == 50) {
+            const bool gameOpen = mDialogs.launches.size() > answered && mGame->IsMiniGameOpen();
+            if (gameOpen && mGameTicks > 0) {
+                if (mGameOpenedAt < 0)
+                    mGameOpenedAt = mTicks;
+                if (mTicks - mGameOpenedAt >= mGameTicks) {
+                    ++answered;
+                    mGameOpenedAt = -1;
+                    mGame->OnMiniGameResult(result, result, 0, 5);
+                }
+                // Playing, the person clicks nothing else.
+                Watch();
+                continue;
+            }
+            if (gameOpen && mTicks % 100 == 50) {
                 ++answered;
                 mGame->OnMiniGameResult(result, result, 0, 5);
             }
@@ -60,12 +73,29 @@ protected:
     }
 
     std::int32_t mTicks = 0;
+    // Updates a minigame takes the person (0: answered within half a second).
+    std::int32_t mGameTicks = 0;
+    std::int32_t mGameOpenedAt = -1;
     std::int32_t mClicks = 0;
     std::size_t mDialogsSeen = 0;
     bool mStuck = false;
     bool mKeptOpen = false;
     CharacterWatchdog mWatchdog;
 };
+
+// A person whose minigames take five seconds each, at a busy level of the third episode: guests
+// waiting at the door for a table are seated in their turn, not left behind the seated guests'
+// wishes for good.
+TEST_F(LevelPlayTest, APlayerBusyWithGamesLeavesNoGuestWaiting) {
+    Player().SetUpgradeLevel(2, 0, 1);
+    gRandomSeed = 1;
+    ASSERT_TRUE(Build(2, 0)) << mGame->GetSetupError();
+    mGameTicks = 500;
+    Play(30000, 3);
+    EXPECT_FALSE(mStuck) << mWatchdog.Reason();
+    EXPECT_GT(mClicks, 20);
+    EXPECT_GT(mGame->GetClock(), 120000u);
+}
 
 // How often each minigame opened, by id.
 using MinigameCounts = std::map<std::int32_t, std::int32_t>;

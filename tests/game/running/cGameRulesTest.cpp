@@ -215,6 +215,22 @@ TEST_F(LevelRulesTest, AtMostNineTasksWait) {
     EXPECT_EQ(mGame->GetTasksInUse(), 9);
 }
 
+// The wishes a click would queue are listed the longest waiting first, ties in layer order.
+TEST_F(LevelRulesTest, TheLongestWaitingWishIsListedFirst) {
+    ASSERT_TRUE(Build(0, 0));
+    cAction* clean = mGame->GetCleanAction();
+    const std::vector<cTable*> tables{&Table("table1"), &Table("table2"), &Table("table3"), &Table("table4")};
+    for (cTable* table : tables)
+        table->SetWish(clean, false);
+    // Waited beyond the others: table3 two seconds, table4 one.
+    const std::pair<cTable*, std::int32_t> waits[] = {{tables[2], 200}, {tables[3], 100}};
+    for (const auto& [table, ticks] : waits)
+        for (std::int32_t i = 0; i < ticks; ++i)
+            table->TickWaitTimer();
+    const std::vector<cObject*> expected{tables[2], tables[3], tables[0], tables[1]};
+    EXPECT_EQ(mGame->FindQueueableWishes(), expected);
+}
+
 struct GradeCase {
     std::int32_t goals;
     std::vector<std::int32_t> grades;
