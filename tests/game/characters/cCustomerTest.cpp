@@ -18,6 +18,9 @@ TEST_F(CustomerTest, OneCustomerFromTheStreetToItsSeatAndOutAgain) {
     EXPECT_EQ(ann.GetBonusCoins(), 0) << "the table wish carries no tip";
     EXPECT_TRUE(ann.IsQueueable());
     EXPECT_TRUE(mEntrance->GetEntering().empty());
+    // Her bubble's tail stands 28 above the top of the clip's box (120 high standing, 90 seated).
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().x, ann.GetPosition().x + 40.0f) << "over the box's middle";
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().y, ann.GetPosition().y - 148.0f);
 
     // The player queues the table wish; the waiter leads her to it.
     ann.StartService(1, false);
@@ -38,6 +41,7 @@ TEST_F(CustomerTest, OneCustomerFromTheStreetToItsSeatAndOutAgain) {
     EXPECT_EQ(table.GetWish(), mGame.GetFoodAction());
     EXPECT_EQ(table.GetTableState(), cTable::kOrder);
     EXPECT_EQ(table.GetSeatedCustomers().first, &ann);
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().y, ann.GetPosition().y - 118.0f) << "seated, the box is lower";
 
     // The menu game went well (grade 4) and the dish is brought.
     EXPECT_TRUE(table.OnMiniGameResult(4, 2, 4, 30));
