@@ -172,6 +172,35 @@ TEST_F(SeatedCustomerTest, ServedWishesPleaseFailedServiceAngers) {
     EXPECT_TRUE(animation == cCustomerProto::kEvilIn || animation == cCustomerProto::kVeryEvilIn) << animation;
 }
 
+// Her wish bubble is what the player clicks: the want_empty picture (40 x 40 here) centred half
+// its height above the bubble's anchor, edges included, a third larger while highlighted; only
+// while she wishes or waits for the waiter.
+TEST_F(SeatedCustomerTest, TheWishBubbleIsTheClickableBox) {
+    mData->LoadCommon(0.0f, 1.0f);
+    const FloatPoint anchor = mAnn.GetBubbleAnchor();
+    const FloatPoint centre{anchor.x, anchor.y - 20.0f};
+    struct Case {
+        float dx, dy;
+        bool highlighted;
+        bool hits;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false, true},   {20.0f, 0.0f, false, true},  {-20.0f, -20.0f, false, true},
+        {20.5f, 0.0f, false, false}, {0.0f, 20.5f, false, false}, {26.0f, 0.0f, true, true},
+        {0.0f, -26.0f, true, true},  {26.5f, 0.0f, true, false},
+    };
+    ASSERT_EQ(mAnn.GetState(), cCustomer::kWishing);
+    for (const Case& c : cases) {
+        mAnn.SetHighlighted(c.highlighted);
+        EXPECT_EQ(mAnn.HitTest({centre.x + c.dx, centre.y + c.dy}, {1.0f, 1.0f}), c.hits)
+            << c.dx << ", " << c.dy << (c.highlighted ? " highlighted" : "");
+    }
+    mAnn.SetHighlighted(false);
+    mAnn.CompleteWishWith(mGame.FindAction("tea"));
+    ASSERT_EQ(mAnn.GetState(), cCustomer::kReactingToWish);
+    EXPECT_FALSE(mAnn.HitTest(centre, {1.0f, 1.0f})) << "nothing to click while she reacts";
+}
+
 TEST_F(CustomerTest, TheCafeRatingAddsUpToTwoHeartsInTheQueue) {
     mGame.rating = 5;
     cCustomer& ann = Spawn("ann");
