@@ -133,7 +133,7 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
 
 // Before the location upgrade the level shows only x -512..512, y 0..768 of the room: the door,
 // both queues, the kitchen, the staff and every table not waiting for that upgrade's space must
-// stand inside it, with room for a guest's width and the waiter's serving place.
+// stand inside it, with room for a guest's width, the waiter's serving place and the tables' chairs.
 TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
     const std::string objects = Base() + ".obj";
     const std::string upgrades = Base() + ".upd";
@@ -162,6 +162,8 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
         EXPECT_TRUE(inView(at)) << section << " at " << at.x << ", " << at.y;
         if (section.starts_with("table")) {
             EXPECT_TRUE(inView({at.x, at.y + 70.0f})) << section << "'s serving place";
+            // The chairs stand 92 to either side; a seated guest reaches 58 beyond the seat.
+            EXPECT_TRUE(at.x - 150.0f >= -512.0f && at.x + 150.0f <= 512.0f) << section << "'s chairs and guests";
         }
     }
     const FloatPoint door = ObjectPosition(objects, "entrance0");
