@@ -187,6 +187,35 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
     }
 }
 
+// Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
+// its rug in the same level, so a place not bought shows bare floor rather than an empty rug.
+TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {
+    const std::string objects = Base() + ".obj";
+    const std::string floor = Base() + ".bk0";
+    const std::string upgrades = Base() + ".upd";
+    for (const std::string& table : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (!table.starts_with("table"))
+            continue;
+        const std::string rug = "rug" + table.substr(5);
+        EXPECT_EQ(ReadIniFloat(floor, rug, "x"), ReadIniFloat(objects, table, "x")) << rug;
+        EXPECT_EQ(ReadIniFloat(floor, rug, "y"), ReadIniFloat(objects, table, "y") - 6.0f) << rug;
+    }
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        for (std::int32_t level = 0; level < 8; ++level) {
+            std::vector<std::string> items;
+            for (std::int32_t i = 0; i < 8; ++i)
+                items.push_back(
+                    ReadIniString(upgrades, upgrade, "item" + std::to_string(level) + "_" + std::to_string(i)));
+            for (const std::string& item : items) {
+                if (item.starts_with("table")) {
+                    EXPECT_TRUE(Contains(items, "rug" + item.substr(5)))
+                        << upgrade << " level " << level << ": " << item;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
     const std::string actions = Base() + ".act";
     const auto sections = ListIniSectionNames(actions);
