@@ -3,7 +3,8 @@
 // and JPEG pictures with libpng and libjpeg, in this process.
 //
 // Each start runs in a child process of its own (the game is one application per process) on
-// SDL with its real clock: under xvfb-run when DISPLAY is set, else on SDL's offscreen driver.
+// SDL with its real clock: under xvfb-run when DISPLAY is set, else on SDL's offscreen driver
+// with its software renderer.
 // The child clicks "Start!" as soon as it shows and reports three times from its launch: the
 // first load finished (the loading thread's work, the figure the ratio uses), the main menu's
 // first frame (which also waits out the splash pictures' fixed hold and fade times), and the
@@ -336,8 +337,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_StartUp: no game data in %s (build the sample data first)\n", data.c_str());
         return 1;
     }
-    if (std::getenv("DISPLAY") == nullptr)
+    // Offscreen, SDL presents through Mesa's llvmpipe, whose threads would compete with the
+    // game's for the cores; its own software renderer draws the same frames on the main thread.
+    if (std::getenv("DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Player files of a first start, in a folder of their own.
     const std::filesystem::path home =
