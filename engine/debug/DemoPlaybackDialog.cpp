@@ -27,7 +27,6 @@ constexpr std::int32_t kKeyReturn = 0x0D;
 
 const Color kFace(212, 208, 200, 255);
 const Color kTitleBar(10, 36, 106, 255);
-const Color kWhite(255, 255, 255, 255);
 const Color kBlack(0, 0, 0, 255);
 const Color kShadow(128, 128, 128, 255);
 const Color kHighlight(49, 106, 197, 255);
@@ -45,7 +44,7 @@ bool Inside(const Rect& r, std::int32_t x, std::int32_t y) {
 void DrawSunken(Graphics& g, const Rect& r) {
     g.SetColor(kShadow);
     g.FillRect(r.mX - 1, r.mY - 1, r.mWidth + 2, r.mHeight + 2);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     g.FillRect(r.mX, r.mY, r.mWidth, r.mHeight);
 }
 
@@ -186,7 +185,7 @@ void DemoPlaybackDialog::Draw(Graphics& g, Font& font) {
     g.FillRect(mFrame.mX, mFrame.mY, mFrame.mWidth, mFrame.mHeight);
     g.SetColor(kTitleBar);
     g.FillRect(mFrame.mX, mFrame.mY, mFrame.mWidth, kTitleHeight);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     g.DrawString(Title(), mFrame.mX + 6, mFrame.mY + (kTitleHeight - font.GetHeight()) / 2 + font.GetAscent());
 
     if (mKind == Kind::JumpToTime) {
@@ -198,7 +197,7 @@ void DemoPlaybackDialog::Draw(Graphics& g, Font& font) {
         if (mTextSelected && !text.empty()) {
             g.SetColor(kHighlight);
             g.FillRect(edit.mX + 3, edit.mY + 3, textWidth + 2, edit.mHeight - 6);
-            g.SetColor(kWhite);
+            g.SetColor(gWhiteColor);
         } else {
             g.SetColor(kBlack);
             g.FillRect(edit.mX + 4 + textWidth, edit.mY + 4, 1, edit.mHeight - 8); // the caret
@@ -221,7 +220,7 @@ void DemoPlaybackDialog::Draw(Graphics& g, Font& font) {
             g.SetColor(kHighlight);
             g.FillRect(list.mX, top, list.mWidth, mRowHeight);
         }
-        g.SetColor(selected ? kWhite : kBlack);
+        g.SetColor(selected ? gWhiteColor : kBlack);
         g.DrawString(mEntries[i].text, list.mX + 4, top + 1 + font.GetAscent());
     }
     g.PopState();

@@ -41,7 +41,6 @@ constexpr std::int32_t kColumnRows = 40;
 constexpr std::int32_t kMaxRankPoints = 80;
 constexpr std::int32_t kFullBar = 500;
 constexpr FloatPoint kCoinTarget{978.0f, 425.0f};
-const Color kWhite(255, 255, 255, 255);
 
 sProfile& MapProfile() {
     // The map needs a player; without one it shows a fresh record.
@@ -591,7 +590,7 @@ void CMapMenu::DrawSelectedFlag(Graphics& g) const {
         return;
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     const std::int32_t x = mSelected->x;
     const std::int32_t y = mSelected->y;
     if (mResources.flagGlow != nullptr)
@@ -603,7 +602,7 @@ void CMapMenu::DrawSelectedFlag(Graphics& g) const {
 }
 
 void CMapMenu::DrawRankBar(Graphics& g) const {
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
     Image* bar = mResources.bar;

@@ -27,7 +27,6 @@ namespace {
 constexpr float kFarScale = 768.0f / 1050.0f;
 constexpr float kNearCentreY = 384.0f;
 constexpr float kFarCentreY = 525.0f;
-const Color kWhite(255, 255, 255, 255);
 
 std::int32_t Width(const Image* image) {
     return image != nullptr ? image->GetCelWidth() : 0;
@@ -69,7 +68,7 @@ void CShop::Draw(Graphics& g) {
     if (!mPlayHovered)
         DrawTip(g);
     CBaseMenu::Draw(g);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
     DrawRankBar(g);
@@ -165,7 +164,7 @@ void CShop::DrawTip(Graphics& g) const {
         by = mPointerY - h;
     g.SetDrawMode(0);
     g.SetColorizeImages(false);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     if (box != nullptr)
         g.DrawImage(box, bx, by);
     if (Image* star = GameImageOf(GameImage::Star3)) {

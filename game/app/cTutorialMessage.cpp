@@ -17,8 +17,6 @@ namespace Orvel {
 
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
-
 bool InBox(std::int32_t px, std::int32_t py, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     return px >= x && py >= y && px < x + w && py < y + h;
 }
@@ -83,18 +81,18 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
     g.SetColorizeImages(true);
     if (mButtonShown)
         DrawButton(g, images, timer);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     DrawFrame(g, images);
     if (FONT_GENERAL != nullptr) {
         g.SetFont(FONT_GENERAL);
-        g.SetColor(kWhite);
+        g.SetColor(gWhiteColor);
         g.WriteWordWrapped(Rect(mX + (mWidth - mTextWidth) / 2, mY + 60, mTextWidth, mHeight), mText, -1, -1);
     }
     if (images.skipBox != nullptr)
         g.DrawImageCelRC(images.skipBox, mSkipX, mSkipY, 0, tips != 0 ? 1 : 0);
     if (FONT_TEXT != nullptr) {
         g.SetFont(FONT_TEXT);
-        g.SetColor(kWhite);
+        g.SetColor(gWhiteColor);
         g.WriteString(mSkipLabel, mSkipX + CelWidth(images.skipBox),
                       mSkipY + FONT_TEXT->GetHeight() / 2 + mSkipHeight / 2, -1, -1);
     }
@@ -102,7 +100,7 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
 
 void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {
     Font* font = FONT_MENU_ACTIVE;
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     if (images.button != nullptr) {
         if (mButtonPressed && mButtonHover) {
             g.DrawImageCel(images.button, mButtonX, mButtonY, 2);
@@ -121,7 +119,7 @@ void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, st
     if (font == nullptr)
         return;
     g.SetFont(font);
-    g.SetColor(kWhite);
+    g.SetColor(gWhiteColor);
     g.WriteString(mButtonLabel, mButtonX + mButtonWidth / 2, mButtonY + mButtonHeight / 2 + 6, -1, 0);
 }
 

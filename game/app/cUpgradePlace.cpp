@@ -22,7 +22,6 @@ namespace Orvel {
 namespace {
 
 constexpr float kHoverScale = 1.3f;
-const Color kWhite(255, 255, 255, 255);
 const Color kUnaffordable(180, 180, 255, 85);
 const Color kGlow(100, 100, 100, 255);
 
@@ -176,7 +175,7 @@ void cUpgradePlace::Draw(const cUpgradeImages& images, std::int32_t shopClock) c
     if (next->needsLocation != 0 && CurrentLocationLevel() == 0)
         return;
     const bool affordable = CurrentMoney() >= next->cost;
-    const Color color = affordable ? kWhite : kUnaffordable;
+    const Color color = affordable ? gWhiteColor : kUnaffordable;
     if (!mIsLocation) {
         if (mHover) {
             DrawLabel(images, color, 0, kHoverScale);
@@ -209,7 +208,7 @@ void cUpgradePlace::DrawBubble(const cUpgradeImages& images, std::int32_t shopCl
     Graphics* g = gGameGraphics;
     if (g == nullptr)
         return;
-    g->SetColor(kWhite);
+    g->SetColor(gWhiteColor);
     g->SetColorizeImages(true);
     g->SetDrawMode(0);
     g->SetFont(FONT_TEXT);
