@@ -31,9 +31,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The memory bound holds for a Release build; a sanitizer build keeps freed memory in quarantine.
 limits=()
 grep -q "^CMAKE_BUILD_TYPE:STRING=Release$" "$build/CMakeCache.txt" && limits=(--max-memory-growth 10)
+shots="$(cd "$build" && pwd)/long-check"
+mkdir -p "$shots"
 start=$(date +%s)
 status=0
-"$build/tools/gameplayer/gameplayer" --seed "$seed" --idle-frames 600 "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
+"$build/tools/gameplayer/gameplayer" --seed "$seed" --idle-frames 600 --shots "$shots" "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
   status=$?
 echo "long check: exit $status after $(($(date +%s) - start)) s"
 exit "$status"

@@ -1,18 +1,22 @@
 // Shows the object layer's widgets: the layout "mnWidgets" of the data folder's description
-// data, built and routed as the game's screens do (moves and drags to every object, presses
-// and releases to the focused one), drawn on the Direct3D road in the game's own fonts.
+// data, built and routed as the game's dialogs do (moves to every object, presses, releases
+// and the wheel to the focused one), drawn on the Direct3D road in the game's own fonts.
 //
 //   objectshow [--layout NAME] [--frames N] [--script] [--screenshot file.png] [--headless]
 //              [engine options]
 //
 // The data folder is the one of the working folder (-changedir=FOLDER moves it). Every new
 // value a widget reports is printed on stdout ("click btnPress", "check chkTick 1",
-// "slider progSlider 0.25"). --script drives the layout through the platform's event source:
-// it clicks the button, ticks the check box, drags the slider to a quarter, three quarters and
-// past its end, then presses the button, drags off and back and releases (no click), and ends.
+// "slider progSlider 0.25", "list listNames Dan", "picture slideDishes dish4 1"). --script
+// drives the layout through the platform's event source: it clicks the button, ticks the check
+// box, drags the slider to a quarter, three quarters and past its end, then presses the button,
+// drags off and back and releases (no click); it types into the edit box (a refused "!" and
+// "é", a Backspace) and prints what the box holds ("text editName ..."), scrolls the list with
+// the wheel and picks a row, picks a picture of the slide bar, and ends.
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
+#include "engine/common/StringHelpers.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
@@ -25,7 +29,11 @@
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
+#include "game/objects/sObjBaloon.h"
+#include "game/objects/sObjEditBox.h"
+#include "game/objects/sObjListbox.h"
 #include "game/objects/sObjProgress.h"
+#include "game/objects/sObjSlideBar.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
@@ -70,7 +78,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// The layout as a game screen whose reports are printed, each value once.
+// The layout as a game screen whose reports are printed, each value once. Moves reach the objects
+// as in a dialog, where the edit and list boxes live: a screen also sends every move as a drag,
+// and a button left by the pointer then drops the focus, which those two never take from nobody.
 class WidgetScreen final : public CBaseMenu {
 public:
     explicit WidgetScreen(std::string_view layout) : CBaseMenu(layout) {
@@ -88,7 +98,13 @@ public:
                 progress->SetValue(slider ? 0.5f : 1.0f);
             }
         }
+        FillListsAndStrips();
         mProjection.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
+    }
+
+    void OnMouseMove(std::int32_t x, std::int32_t y) override {
+        SendMouseMove(mObjects, x, y);
+        Invalidate();
     }
 
     void Draw(Graphics& g) override {
@@ -103,7 +119,11 @@ public:
         CBaseMenu::OnKeyDown(key);
     }
 
-    void OnButtonClick(std::string name) override { Report(name, "click " + name); }
+    void OnButtonClick(std::string name) override {
+        Report(name, "click " + name);
+        if (auto* balloon = dynamic_cast<sObjBaloon*>(Find("balTip")))
+            balloon->SayText({}, GetText("txtShowBalloonClick"));
+    }
     void OnCheckChange(std::string name, bool checked) override {
         Report(name, "check " + name + (checked ? " 1" : " 0"));
     }
@@ -113,13 +133,36 @@ public:
         Report(name, "slider " + name + text);
     }
     void OnListSelect(std::string name, std::u16string item) override {
-        Report(name, "list " + name + " " + std::string(item.begin(), item.end()));
+        Report(name, "list " + name + " " + WideToNarrow(item));
     }
     void OnPictureSelect(std::string bar, std::string picture, int code) override {
         Report(bar, "picture " + bar + " " + picture + " " + std::to_string(code));
     }
 
+    // What an edit box holds: it tells no listener, its owner reads it.
+    void ReportText(std::string_view name) {
+        if (const auto* edit = dynamic_cast<const sObjEditBox*>(Find(name)))
+            Report(std::string(name), "text " + std::string(name) + " " + WideToNarrow(edit->GetText()));
+    }
+
 private:
+    // As the player dialog lists the players and a shop its dishes; the balloon greets.
+    void FillListsAndStrips() {
+        if (auto* list = dynamic_cast<sObjListbox*>(Find("listNames"))) {
+            for (const char16_t* name :
+                 {u"Ann", u"Bo", u"Cleo", u"Dan", u"Eve", u"Finn", u"Gus", u"Hana", u"Ivo", u"Jo"})
+                list->AddItem(name);
+            // Adding selects (and scrolls to) the newest; the show starts at the top.
+            list->SelectIndex(0);
+        }
+        if (auto* strip = dynamic_cast<sObjSlideBar*>(Find("slideDishes"))) {
+            for (int i = 1; i <= 8; ++i)
+                (void)strip->AddPicture("dish" + std::to_string(i), "show_dish_" + std::to_string(i));
+        }
+        if (auto* balloon = dynamic_cast<sObjBaloon*>(Find("balTip")))
+            balloon->SayText({}, GetText("txtShowBalloonHello"));
+    }
+
     // A slider reports again on every update while it is held: only changes are printed.
     void Report(const std::string& name, const std::string& line) {
         std::string& last = mLastReport[name];
@@ -210,6 +253,21 @@ private:
         return {slider->mAxisStart.x + (slider->mAxisEnd.x - slider->mAxisStart.x) * fraction,
                 slider->mAxisStart.y + (slider->mAxisEnd.y - slider->mAxisStart.y) * fraction};
     }
+    // The centre of a strip's picture, as it stands now.
+    FloatPoint OnPicture(std::string_view strip, std::int32_t index) const {
+        const auto* bar = dynamic_cast<const sObjSlideBar*>(mScreen->Find(strip));
+        const sObjSprite* picture = bar != nullptr ? bar->Picture(index) : nullptr;
+        return picture != nullptr ? picture->mCenter : FloatPoint{};
+    }
+    // A point of a list box, dy below its top edge.
+    FloatPoint InList(std::string_view name, float dy) const {
+        const sObj* list = mScreen->Find(name);
+        return list != nullptr ? FloatPoint{list->mCenter.x, list->mQuad.corners[0].y + dy} : FloatPoint{};
+    }
+    void Type(std::u16string_view text) {
+        for (const char16_t character : text)
+            Services().Events().Post({Platform::WM_CHAR, character, 0});
+    }
     // Messages carry client-area points: a layout point goes through the window's scaling.
     void Post(std::uint32_t message, std::uintptr_t buttons, const FloatPoint& at) {
         const IntPoint window =
@@ -261,6 +319,29 @@ private:
                 break;
             case 40:
                 Post(Platform::WM_MOUSEMOVE, 0, Centre("btnPress"));
+                break;
+            case 43:
+                Click(Centre("editName"));
+                Type(u"Mia! Ros\u00e9ex");
+                Services().Events().Post({Platform::WM_KEYDOWN, Platform::VK_BACK, 0});
+                break;
+            case 46:
+                mScreen->ReportText("editName");
+                break;
+            case 48: {
+                // 40 notches toward the end scroll 40 pixels: a 36-pixel row and a bit
+                const FloatPoint list = InList("listNames", 10.0f);
+                Post(Platform::WM_MOUSEMOVE, 0, list);
+                Post(Platform::WM_MOUSEWHEEL,
+                     static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-40 * Platform::WHEEL_DELTA)) << 16, list);
+                break;
+            }
+            case 51:
+                // the fourth row (Dan) once scrolled; the third (Cleo) if the wheel had not turned
+                Click(InList("listNames", 100.0f));
+                break;
+            case 54:
+                Click(OnPicture("slideDishes", 3));
                 break;
             default:
                 break;

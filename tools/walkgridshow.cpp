@@ -1,5 +1,5 @@
 // Draws a level's walk grid over its cafe: blocked cells red, the outlines that block them yellow,
-// the seat queue green and the waiter's routes to every chair blue, into a PNG.
+// the seat queue green and the waiter's routes to every seat of every table blue, into a PNG.
 //
 //   walkgridshow --data FOLDER --episode N --out FILE.png
 
@@ -72,6 +72,37 @@ private:
     std::vector<std::uint32_t> mPixels;
 };
 
+// A scene object's position: the layer files store x with 700 added.
+FloatPoint ObjectPosition(const std::string& objects, const std::string& section) {
+    return {Orvel::ReadIniFloat(objects, section, "x") - 700.0f, Orvel::ReadIniFloat(objects, section, "y")};
+}
+
+std::vector<std::string> SectionsOfType(const std::string& objects, std::string_view type) {
+    std::vector<std::string> found;
+    for (const std::string& section : Orvel::ListIniSectionNames(objects).value_or(std::vector<std::string>{}))
+        if (Orvel::ReadIniString(objects, section, "type") == type)
+            found.push_back(section);
+    return found;
+}
+
+// Where customers sit: each table's "customer" slots of its prototype (the episode's list
+// first, then the common one) placed at the table.
+std::vector<FloatPoint> SeatPositions(const std::string& objects, std::int32_t episode) {
+    std::vector<FloatPoint> seats;
+    for (const std::string& table : SectionsOfType(objects, "table")) {
+        const std::string key = Orvel::ReadIniString(objects, table, "sub_type");
+        std::string proto = Orvel::ReadIniString(Orvel::EpisodeFilePath(episode, ".prt"), key, "path");
+        if (proto.empty())
+            proto = Orvel::ReadIniString(Orvel::cGameData::kCommonProtoFile, key, "path");
+        const FloatPoint at = ObjectPosition(objects, table);
+        for (const std::string& slot : Orvel::ListIniSectionNames(proto).value_or(std::vector<std::string>{}))
+            if (Orvel::ReadIniString(proto, slot, "name").starts_with("customer"))
+                seats.push_back(
+                    {at.x + Orvel::ReadIniFloat(proto, slot, "x"), at.y + Orvel::ReadIniFloat(proto, slot, "y")});
+    }
+    return seats;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,10 +153,6 @@ int main(int argc, char** argv) {
         }
 
     const std::string objects = base + ".obj";
-    const auto position = [&objects](const std::string& section) {
-        return FloatPoint{Orvel::ReadIniFloat(objects, section, "x") - 700.0f,
-                          Orvel::ReadIniFloat(objects, section, "y")};
-    };
     const std::string map = base + ".map";
     const FloatPoint queue{Orvel::ReadIniFloat(map, "seat_queue", "pos0_x"),
                            Orvel::ReadIniFloat(map, "seat_queue", "pos0_y")};
@@ -139,12 +166,15 @@ int main(int argc, char** argv) {
     }
     Orvel::cPathFinder finder;
     finder.Init(&grid, 1500);
-    const FloatPoint waiter = position("waiter");
+    const std::vector<std::string> waiters = SectionsOfType(objects, "waiter");
+    if (waiters.empty()) {
+        std::fprintf(stderr, "the scene of episode %d has no waiter\n", episode);
+        return 1;
+    }
+    const FloatPoint waiter = ObjectPosition(objects, waiters.front());
     int routes = 0, missing = 0;
-    for (const std::string& section : Orvel::ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
-        if (!section.starts_with("chair"))
-            continue;
-        if (!finder.FindPath(waiter, position(section))) {
+    for (const FloatPoint& seat : SeatPositions(objects, episode)) {
+        if (!finder.FindPath(waiter, seat)) {
             ++missing;
             continue;
         }
@@ -160,7 +190,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("episode %d: %zu outlines, %d routes, %d chairs out of reach, written to %s\n", episode,
-                outlines.size(), routes, missing, out.c_str());
+    std::printf("episode %d: %zu outlines, %d routes, %d seats out of reach, written to %s\n", episode, outlines.size(),
+                routes, missing, out.c_str());
     return missing == 0 ? 0 : 2;
 }

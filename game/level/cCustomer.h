@@ -62,7 +62,12 @@ public:
     static constexpr std::int32_t kStartPatience = 40000;
     static constexpr std::int32_t kCoinUnit = 10000;
     static constexpr std::int32_t kNeutralGrade = 2;
-    static constexpr float kBubbleHeight = 180.0f;
+    // The overlays stand on the top of the guest's box (its head, ears included), whatever the
+    // guest's height: the hearts just above it, the wish bubble's tail above the hearts, the
+    // waiting bonus coins on the head.
+    static constexpr float kHeartsAboveBox = 14.0f;
+    static constexpr float kBubbleAboveBox = 28.0f;
+    static constexpr float kCoinsBelowBox = 21.0f;
 
     cCustomer();
 
@@ -161,8 +166,10 @@ public:
     const cAction* GetServedWish() const { return mServedWish; }
     bool IsQueueable() const { return mQueueable != 0; }
     bool IsWaitingAtPlace() const { return mWaitingAtPlace != 0; }
-    // The anchor of the bubble, hearts and coins: above the middle of the box, 180 up.
+    // The bubble's tail point: above the middle of the box, over the hearts.
     FloatPoint GetBubbleAnchor() const;
+    // The height of the box's top (the head) in the world.
+    float GetBoxTop() const;
     // The bubble's screen point handed to the tutorial.
     FloatPoint GetBubbleScreenPoint() const;
 

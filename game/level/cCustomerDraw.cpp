@@ -17,7 +17,11 @@ namespace Orvel {
 
 FloatPoint cCustomer::GetBubbleAnchor() const {
     const cClipGeometry& g = mSprite.GetGeometry();
-    return {mPosition.x + g.boxOrigin.x + g.boxSize.x / 2.0f, mPosition.y - kBubbleHeight};
+    return {mPosition.x + g.boxOrigin.x + g.boxSize.x / 2.0f, GetBoxTop() - kBubbleAboveBox};
+}
+
+float cCustomer::GetBoxTop() const {
+    return mPosition.y + mSprite.GetGeometry().boxOrigin.y;
 }
 
 FloatPoint cCustomer::GetBubbleScreenPoint() const {
@@ -123,7 +127,7 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
         if (fill != GameImage::Count) {
             Image* empty = gGameData->GetImage(GameImage::FillEmpty);
             const float h = empty != nullptr ? static_cast<float>(empty->GetHeight()) : 0.0f;
-            const FloatPoint centre{anchor.x, anchor.y + 20.0f - h / 2.0f};
+            const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
             DrawCentred(empty, centre, 1.0f, Grey(255), 0);
             DrawCentred(gGameData->GetImage(fill), centre, 1.0f, Grey(255), 0);
         }
@@ -131,7 +135,7 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     if (mState == kDancing) {
         Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
         const float h = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
-        const FloatPoint centre{anchor.x, anchor.y + 20.0f - h / 2.0f};
+        const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
         DrawCentred(bubble, centre, 1.0f, Grey(255), 0);
         DrawCentred(gGameData->GetImage(GameImage::Dance), centre, 1.0f, Grey(255), 0);
     }
@@ -139,7 +143,7 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
         Image* emptyHeart = gGameData->GetImage(GameImage::HeartEmpty);
         Image* fullHeart = gGameData->GetImage(GameImage::HeartFull);
         const float w = emptyHeart != nullptr ? static_cast<float>(emptyHeart->GetWidth()) : 0.0f;
-        const float y = mPosition.y - 200.0f;
+        const float y = GetBoxTop() - kHeartsAboveBox;
         const float x0 = anchor.x - 2.0f * w;
         for (int i = 0; i < 5; ++i)
             DrawCentred(emptyHeart, {x0 + static_cast<float>(i) * w, y}, 1.0f, Grey(255), 0);
@@ -165,7 +169,7 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
         if (coin != nullptr) {
             const auto width = static_cast<float>(coin->GetWidth());
             const std::int32_t whole = mBonus / kCoinUnit;
-            const float y = mPosition.y - 165.0f;
+            const float y = GetBoxTop() + kCoinsBelowBox;
             const float x0 = anchor.x - static_cast<float>(whole) * width / 2.0f + width / 2.0f;
             for (std::int32_t i = 0; i < whole; ++i)
                 DrawCentred(coin, {x0 + static_cast<float>(i) * width, y}, 1.0f, Grey(255), 0);

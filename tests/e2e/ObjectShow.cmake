@@ -1,6 +1,7 @@
-# The object layer's widget layout on the sample data, headless: scripted clicks, a tick and a
-# slider drag go through the platform's event source and the screen's routing; the reports
-# the layout's listener printed are checked.
+# The object layer's widget layout on the sample data, headless: scripted clicks, a tick, a
+# slider drag, typing, the wheel over a list and a pick in a strip of pictures go through the
+# platform's event source and the screen's routing; the reports the layout's listener printed
+# and the edit box's text are checked.
 add_test(NAME e2e_object_show_headless
          COMMAND ${CMAKE_COMMAND}
                  -DPROGRAM=$<TARGET_FILE:objectshow>

@@ -299,13 +299,18 @@ void AddRequests(Catalog& catalog) {
     catalog.Add("data/images/map/star_gray.png", "grey star of an episode not open yet", 28, 28, [](Svg& svg) {
         svg.Star(14, 15, 12, 5.5, Palette::Grey.Lighter(0.2), Paint{2, 0.1, 0.1, 0.3});
     });
-    catalog.Add("data/images/menu/result_stamp.png", "round 'well done' stamp with a cup", 160, 160, [](Svg& svg) {
-        svg.Flat(Geom::Circle(84, 84, 72), Rgb{0, 0, 0}, 0.25);
-        svg.Shape(Geom::Circle(80, 80, 72), Palette::Cherry, Paint{3, 0.12, 0.08, 0.3});
-        svg.Stroke(Geom::Circle(80, 80, 60), Palette::Cream, 3, 0.8);
-        svg.Text(80, 58, "well done", 24, Palette::Cream, kTitleFace);
-        Cup(svg, 80, 100, 60, Palette::Cream, 0.5, 0.3);
-    });
+    // Shown on every finished day, won or lost: the door sign turned to "closed", not a verdict.
+    catalog.Add("data/images/menu/result_stamp.png", "the cafe door's sign turned to 'closed' at the day's end", 160,
+                160, [](Svg& svg) {
+                    svg.Line(80, 14, 34, 62, Palette::Coffee.Darker(0.2), 3);
+                    svg.Line(80, 14, 126, 62, Palette::Coffee.Darker(0.2), 3);
+                    svg.Shape(Geom::Circle(80, 14, 7), Palette::Gold, kThin);
+                    svg.Flat(Geom::Rect(18, 62, 132, 74, 14), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Rect(14, 58, 132, 74, 14), Palette::Cream, Paint{3, 0.12, 0.06, 0.3});
+                    svg.Stroke(Geom::Rect(22, 66, 116, 58, 9), Palette::Latte.Darker(0.1), 2, 0.9);
+                    svg.Text(80, 97, "closed", 30, Palette::Cherry.Darker(0.15), kTitleFace);
+                    svg.Text(80, 116, "back tomorrow", 12, Palette::Coffee, kBodyFace);
+                });
     const Rgb silver = Palette::Grey.Lighter(0.35);
     const Rgb gold = Palette::Gold;
     catalog.Add("data/images/menu/result_done.png", "ribbon: goal reached", 160, 100,

@@ -15,6 +15,7 @@
 #include "game/app/cUpgradePlace.h"
 #include "game/app/sProfile.h"
 #include "game/level/SceneView.h"
+#include "game/level/cCustomer.h"
 #include "game/level/cGame.h"
 #include "game/minigames/CDialogMini.h"
 #include "game/minigames/MiniGameAutoPlayer.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Orvel {
 
@@ -33,6 +35,10 @@ namespace {
 constexpr std::int32_t kIdleFrameLimit = 3000;
 // A person does not click again within a few updates: the game sees each click first.
 constexpr std::int32_t kUpdatesBetweenClicks = 30;
+// Frames into the closing scene when its picture is taken (the scene has come in by then).
+constexpr std::int32_t kClosingShotFrame = 40;
+// Level clock past the time limit in which some guest must leave.
+constexpr std::uint32_t kLevelEndPatienceMs = 120000;
 
 // The screen in front: the highest filled slot among those a person sees.
 std::int32_t FrontSlot(GameApp& app) {
@@ -53,6 +59,26 @@ const CBaseDialog* ShownDialog(GameApp& app, std::int32_t id) {
     if (dialog == nullptr || dialog->Fader().IsRunning())
         return nullptr;
     return dialog;
+}
+
+// What keeps a level open: the guests inside by state, the queues and the goals.
+std::string DescribeLevel(const cGame& level) {
+    std::map<std::int32_t, std::int32_t> states;
+    for (const cCustomer* guest : level.GetCustomersInside())
+        ++states[guest->GetState()];
+    std::string text = std::to_string(level.GetCustomersInside().size()) + " guests inside (by state";
+    for (const auto& [state, count] : states)
+        text += " " + std::to_string(state) + ":" + std::to_string(count);
+    text += "), tables " + std::string(level.AreTablesFree() ? "free" : "in use") + ", " +
+            std::to_string(level.GetTasksInUse()) + " tasks queued, " +
+            std::to_string(level.GetMinigameQueue().size()) + " games queued, goal grade " +
+            std::to_string(level.GetGoalGrade()) + ", goals";
+    for (const cGoalProgress& goal : level.GetGoalProgress())
+        text += " " + std::to_string(goal.arrived) + "/" + std::to_string(goal.target) +
+                (goal.state == cGoalProgress::kDone ? " done"
+                 : goal.IsRunning()                 ? " running"
+                                                    : " failed");
+    return text;
 }
 
 } // namespace
@@ -144,9 +170,12 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
             if (app.GetScreen(ScreenSlot::Slide) != mSlide) {
                 mSlide = app.GetScreen(ScreenSlot::Slide);
                 mClosingSeen = mClosingSeen || gSlideScene == CSlide::kClosingScene;
-                mSkipSlide = mRandom() % 2 == 0;
+                mSlideFrames = 0;
+                // The game's ending is watched to its end.
+                mSkipSlide = mRandom() % 2 == 0 && gSlideScene != CSlide::kClosingScene;
                 ++(mSkipSlide ? mScenesSkipped : mScenesWatched);
             }
+            ++mSlideFrames;
             if (mSkipSlide)
                 (void)ClickObject(app, "btnSkip");
             break;
@@ -163,7 +192,10 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     std::string due;
     const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
     const cGame* level = LevelAutoPlayer::FindLevel(app);
-    if (slot == ScreenSlot::MainMenu && mNameTyped && app.FindDialog(kDialogName) == nullptr)
+    // The high-score table opens over the main menu.
+    if (mClosingSeen && ShownDialog(app, kDialogScores) != nullptr)
+        due = "scores";
+    else if (slot == ScreenSlot::MainMenu && mNameTyped && app.FindDialog(kDialogName) == nullptr)
         due = "menu";
     else if (slot == ScreenSlot::Map && GameScript::FindOnTopScreen(app, "btnPlay") != nullptr)
         due = "map";
@@ -174,6 +206,8 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         due = "minigame";
     else if (level != nullptr && level->GetClock() > 40000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "level";
+    else if (slot == ScreenSlot::Slide && gSlideScene == CSlide::kClosingScene && mSlideFrames >= kClosingShotFrame)
+        due = "closing";
     if (due.empty() || std::find(mShotsTaken.begin(), mShotsTaken.end(), due) != mShotsTaken.end())
         return {};
     mShotsTaken.push_back(due);
@@ -324,14 +358,25 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
         mMistakesBefore = mLevelPlayer.GamesWithMistakes();
         mLastGame = nullptr;
         mWatchdog.Reset();
+        mGuestsInside = 0;
+        mGuestsSince = 0;
     }
     if (app.FindDialog(kDialogLevelUp) != nullptr) {
         FinishLevel(app, level);
         return;
     }
-    if (level.GetClock() / 2 > level.GetTimeLimit()) {
+    // Past its time limit no guest comes in any more, and the level ends once the last guest inside
+    // has left: a level whose guests inside stay the same for two minutes of its clock does not end.
+    const std::size_t inside = level.GetCustomersInside().size();
+    if (level.GetClock() <= level.GetTimeLimit() || inside != mGuestsInside) {
+        mGuestsInside = inside;
+        mGuestsSince = level.GetClock();
+    } else if (level.GetClock() - mGuestsSince > kLevelEndPatienceMs) {
         Fail("level " + std::to_string(mCurrent.episode + 1) + "-" + std::to_string(mCurrent.level + 1) +
-             " did not end by twice its time limit");
+             " does not end: past its time limit no guest left for " + std::to_string(kLevelEndPatienceMs / 1000) +
+             " s; " + DescribeLevel(level) + "; minigames " + std::to_string(mCurrent.minigames.size()) +
+             ", the last " + (mCurrent.minigames.empty() ? std::string("-") : mCurrent.minigames.back()) +
+             (level.IsMiniGameOpen() ? " (open)" : ""));
         return;
     }
     if (mWatchdog.Watch(level)) {

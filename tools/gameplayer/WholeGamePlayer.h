@@ -31,8 +31,9 @@ struct PlayedLevel {
 // the money allows (a seeded pick of the affordable upgrades), plans the kitchen and plays the
 // level (LevelAutoPlayer), watches or skips the story scenes (seeded), and after the closing
 // scene closes the high-score table that holds the new score. It fails on a screen where nothing
-// moves for too long, a level that does not end by twice its time limit, or a customer or the
-// waiter that stays in one state for a minute of the level's clock.
+// moves for too long, a level that does not end (past its time limit no guest leaves for two
+// minutes of its clock), or a customer or the waiter that stays in one state for a minute of the
+// level's clock.
 class WholeGamePlayer {
 public:
     enum class Status { Running, Done, Failed };
@@ -43,7 +44,8 @@ public:
 
     Status Step(GameApp& app);
     // The name of a picture a person would show of the game, due on this frame (each once): the
-    // main menu, the map, the shop, a level under way, a minigame being played; empty otherwise.
+    // main menu, the map, the shop, a level under way, a minigame being played, the closing scene
+    // and the high-score table after it; empty otherwise.
     std::string DueShot(GameApp& app);
     const std::string& Failure() const { return mFailure; }
     const std::vector<PlayedLevel>& Levels() const { return mLevels; }
@@ -91,6 +93,9 @@ private:
     const void* mLastGame = nullptr;
     std::uint32_t mLastClock = 0;
     CharacterWatchdog mWatchdog;
+    // The guests inside when last counted, and the level clock since when that count holds.
+    std::size_t mGuestsInside = 0;
+    std::uint32_t mGuestsSince = 0;
 
     // The shop visit: purchases made, whether it is over.
     bool mInShop = false;
@@ -102,6 +107,7 @@ private:
 
     const void* mSlide = nullptr;
     bool mSkipSlide = false;
+    std::int32_t mSlideFrames = 0;
     std::int32_t mScenesWatched = 0;
     std::int32_t mScenesSkipped = 0;
     bool mClosingSeen = false;

@@ -11,8 +11,9 @@
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
 // level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
 // the resident memory after a level exceeds the first level's by more than PCT percent; --shots
-// saves menu.png, map.png, shop.png, level.png and minigame.png in FOLDER as the run meets them. Exit 0 when the run
-// got where it was asked to, 1 on a stuck run, a level that does not end, or an error box.
+// saves menu.png, map.png, shop.png, level.png, minigame.png, closing.png and scores.png in FOLDER
+// as the run meets them. Exit 0 when the run got where it was asked to, 1 on a stuck run, a level
+// that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
 
@@ -30,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -89,6 +91,12 @@ double CpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The heap's bytes handed out and not freed: what the game holds, apart from what the allocator keeps.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double ResidentMegabytes() {
@@ -246,10 +254,10 @@ int main(int argc, char** argv) {
             const double minutes = static_cast<double>(level.clockMs) / 60000.0;
             const double cpu = app.TakeLevelCpu();
             std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                        "rss %.1f MB (%+.1f %%) cpu %.2f s per played minute\n",
+                        "rss %.1f MB (%+.1f %%) heap %.1f MB cpu %.2f s per played minute\n",
                         level.episode + 1, level.level + 1, level.grade, level.score, level.money,
                         static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
-                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0,
+                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, HeapInUseMegabytes(),
                         minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
             if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&

@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY "${HOME_DIR}/run")
 set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
 set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
-execute_process(COMMAND "${PROGRAM}" --headless --script --frames 50 --screenshot "${OUT}" "-changedir=${ROOT}"
+execute_process(COMMAND "${PROGRAM}" --headless --script --frames 64 --screenshot "${OUT}" "-changedir=${ROOT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objectshow failed: ${rc}\n${out}\n${err}")
@@ -18,8 +18,11 @@ if(NOT EXISTS "${OUT}")
   message(FATAL_ERROR "no screenshot written\n${err}")
 endif()
 # One click, one tick, the slider from its quarter to three quarters and clamped at its end;
-# the press dragged off and back before its release is no click.
-set(expected "click btnPress\ncheck chkTick 1\nslider progSlider 0.25\nslider progSlider 0.75\nslider progSlider 1.00\n")
+# the press dragged off and back before its release is no click. "Mia! Rosé" and "ex" typed,
+# then a Backspace: the "!" and the "é" are refused. The wheel scrolled the list by one row
+# before the click at 100 pixels from its top picked the fourth name; then the fourth dish.
+set(expected "click btnPress\ncheck chkTick 1\nslider progSlider 0.25\nslider progSlider 0.75\nslider progSlider 1.00\n\
+text editName Mia Rose\nlist listNames Dan\npicture slideDishes dish4 1\n")
 if(NOT out STREQUAL expected)
   message(FATAL_ERROR "unexpected reports:\n${out}\nexpected:\n${expected}\n${err}")
 endif()

@@ -1,4 +1,4 @@
-# In: TOOLS (list of tool programs), FONTMAKER, OUT.
+# In: TOOLS (list of tool programs), FONTMAKER, WALKGRIDSHOW, DATA (a built data folder), OUT.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 
@@ -26,4 +26,11 @@ execute_process(COMMAND "${FONTMAKER}" --out "${OUT}/data/fonts/general" --famil
 if(NOT rc EQUAL 0 OR NOT EXISTS "${OUT}/data/fonts/general.png" OR NOT EXISTS "${OUT}/data/fonts/general.txt")
   message(FATAL_ERROR "fontmaker into a new folder: exit ${rc}\n${said}${complained}")
 endif()
-message(STATUS "every tool's --help and usage; fontmaker made ${OUT}/data/fonts")
+# The first cafe's walk grid: the waiter reaches every seat of every table.
+execute_process(COMMAND "${WALKGRIDSHOW}" --data "${DATA}" --episode 0 --out "${OUT}/walkgrid0.png"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained)
+if(NOT rc EQUAL 0 OR NOT said MATCHES "episode 0: [0-9]+ outlines, [1-9][0-9]* routes, 0 seats out of reach"
+   OR NOT EXISTS "${OUT}/walkgrid0.png")
+  message(FATAL_ERROR "walkgridshow on episode 0: exit ${rc}\n${said}${complained}")
+endif()
+message(STATUS "every tool's --help and usage; fontmaker made ${OUT}/data/fonts; ${said}")

@@ -147,12 +147,12 @@ protected:
     }
 
     void WriteKind() {
-        std::string body = "[default]\nframes=4\ntime=400\nsprx=-50\nspry=-100\n";
+        std::string body = "[default]\nframes=4\ntime=400\nsprx=-50\nspry=-100\nbby=-90\nbbys=94\n";
         for (std::string_view action : cCustomerProto::ActionNames())
             if (action != "idle3" && action != "idle4" && action != "idle5")
                 body += "[" + std::string(action) + "]\nname=otter_" + std::string(action) + ".tga\n";
         std::string stay = "[param]\nspeed=2\nwant_max=1\nlevel=0\nsound_happy=OTTER_HAPPY\nsound_angry=OTTER_ANGRY\n"
-                           "[default]\nframes=4\ntime=400\nsprx=-40\nspry=-100\nbbx=20\nbbxs=40\n";
+                           "[default]\nframes=4\ntime=400\nsprx=-40\nspry=-100\nbbx=20\nbbxs=40\nbby=-120\nbbys=124\n";
         for (std::string_view stand : cCustomerProto::StandNames())
             for (std::string_view row : cCustomerProto::RowNames())
                 stay += "[" + std::string(stand) + "_" + std::string(row) + "]\nname=otter_" + std::string(stand) +

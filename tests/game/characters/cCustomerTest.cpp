@@ -18,6 +18,9 @@ TEST_F(CustomerTest, OneCustomerFromTheStreetToItsSeatAndOutAgain) {
     EXPECT_EQ(ann.GetBonusCoins(), 0) << "the table wish carries no tip";
     EXPECT_TRUE(ann.IsQueueable());
     EXPECT_TRUE(mEntrance->GetEntering().empty());
+    // Her bubble's tail stands 28 above the top of the clip's box (120 high standing, 90 seated).
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().x, ann.GetPosition().x + 40.0f) << "over the box's middle";
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().y, ann.GetPosition().y - 148.0f);
 
     // The player queues the table wish; the waiter leads her to it.
     ann.StartService(1, false);
@@ -38,6 +41,7 @@ TEST_F(CustomerTest, OneCustomerFromTheStreetToItsSeatAndOutAgain) {
     EXPECT_EQ(table.GetWish(), mGame.GetFoodAction());
     EXPECT_EQ(table.GetTableState(), cTable::kOrder);
     EXPECT_EQ(table.GetSeatedCustomers().first, &ann);
+    EXPECT_FLOAT_EQ(ann.GetBubbleAnchor().y, ann.GetPosition().y - 118.0f) << "seated, the box is lower";
 
     // The menu game went well (grade 4) and the dish is brought.
     EXPECT_TRUE(table.OnMiniGameResult(4, 2, 4, 30));
@@ -166,6 +170,35 @@ TEST_F(SeatedCustomerTest, ServedWishesPleaseFailedServiceAngers) {
     EXPECT_EQ(mGame.sounds.back(), "OTTER_ANGRY");
     const std::int32_t animation = mAnn.GetAnimation() - cCustomer::kFirstBodyAnimation;
     EXPECT_TRUE(animation == cCustomerProto::kEvilIn || animation == cCustomerProto::kVeryEvilIn) << animation;
+}
+
+// Her wish bubble is what the player clicks: the want_empty picture (40 x 40 here) centred half
+// its height above the bubble's anchor, edges included, a third larger while highlighted; only
+// while she wishes or waits for the waiter.
+TEST_F(SeatedCustomerTest, TheWishBubbleIsTheClickableBox) {
+    mData->LoadCommon(0.0f, 1.0f);
+    const FloatPoint anchor = mAnn.GetBubbleAnchor();
+    const FloatPoint centre{anchor.x, anchor.y - 20.0f};
+    struct Case {
+        float dx, dy;
+        bool highlighted;
+        bool hits;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false, true},   {20.0f, 0.0f, false, true},  {-20.0f, -20.0f, false, true},
+        {20.5f, 0.0f, false, false}, {0.0f, 20.5f, false, false}, {26.0f, 0.0f, true, true},
+        {0.0f, -26.0f, true, true},  {26.5f, 0.0f, true, false},
+    };
+    ASSERT_EQ(mAnn.GetState(), cCustomer::kWishing);
+    for (const Case& c : cases) {
+        mAnn.SetHighlighted(c.highlighted);
+        EXPECT_EQ(mAnn.HitTest({centre.x + c.dx, centre.y + c.dy}, {1.0f, 1.0f}), c.hits)
+            << c.dx << ", " << c.dy << (c.highlighted ? " highlighted" : "");
+    }
+    mAnn.SetHighlighted(false);
+    mAnn.CompleteWishWith(mGame.FindAction("tea"));
+    ASSERT_EQ(mAnn.GetState(), cCustomer::kReactingToWish);
+    EXPECT_FALSE(mAnn.HitTest(centre, {1.0f, 1.0f})) << "nothing to click while she reacts";
 }
 
 TEST_F(CustomerTest, TheCafeRatingAddsUpToTwoHeartsInTheQueue) {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/level/IniSectionList.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectServices.h"
 #include "support/GameDataFolder.h"
@@ -40,6 +41,20 @@ TEST(GameHelpers, WholeFilesAndExistence) {
     EXPECT_EQ(ReadWholeFile("data\\maps\\a.bin"), (std::vector<std::uint8_t>{'x', 'y', 'z'}));
     EXPECT_TRUE(ReadWholeFile("empty.bin").empty());
     EXPECT_TRUE(ReadWholeFile("none.bin").empty());
+}
+
+// Nothing only for a file that is not there: an empty layer is a layer without objects.
+TEST(GameHelpers, SectionListsOfMissingEmptyAndFilledFiles) {
+    Orvel::Test::GameDataFolder folder;
+    folder.Write("empty.frt", "");
+    folder.Write("plain.frt", "x=1\n");
+    folder.Write("two.frt", "[door]\nx=1\n[table 1]\n");
+    IniFileFreeCache();
+    EXPECT_EQ(ListIniSectionNames("none.frt"), std::nullopt);
+    EXPECT_EQ(ListIniSectionNames("empty.frt"), std::vector<std::string>{});
+    EXPECT_EQ(ListIniSectionNames("plain.frt"), std::vector<std::string>{});
+    EXPECT_EQ(ListIniSectionNames("two.frt"), (std::vector<std::string>{"door", "table 1"}));
+    IniFileFreeCache();
 }
 
 TEST(GameHelpers, MissingImageWarnsWithThePathAndGivesNull) {
