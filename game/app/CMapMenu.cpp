@@ -461,6 +461,8 @@ void CMapMenu::OnFlyArrived(cFlyObject& flyer) {
 void CMapMenu::OnChar(char16_t ch) {
     // The layout's objects get no typed characters on this screen.
     AppendTypedChar(ch);
+    if (gGameApp != nullptr && gGameApp->CheckCheatWords())
+        RefreshGrades();
     if (!MatchTypedWord(u"quibbet"))
         return;
     const sProfile& profile = Profile();

@@ -410,7 +410,8 @@ void CShop::StartLevel() {
 
 void CShop::OnChar(char16_t ch) {
     AppendTypedChar(ch);
-    UpdateMoneyText();
+    if (gGameApp != nullptr && gGameApp->CheckCheatWords())
+        UpdateMoneyText();
 }
 
 void CShop::OnMouseMove(std::int32_t x, std::int32_t y) {

@@ -61,6 +61,9 @@ public:
 
     void PlayMenuMusic();
     void PlayEpisodeMusic();
+    // The application's typed words at the end of the typed-character buffer (a match clears it):
+    // every level done and the top rank, more score and money, a music track. True on a match.
+    bool CheckCheatWords();
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
     // Hands a web address or an Internet shortcut file to the browser; a second request for the

@@ -2,6 +2,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/app/GameApp.h"
 #include "game/app/ResourceId.h"
 #include "game/app/cTutorial.h"
 #include "game/level/GameHelpers.h"
@@ -241,6 +242,8 @@ void cGame::CompleteGoalByWord(std::size_t goal) {
 
 void cGame::OnChar(char16_t ch) {
     AppendTypedChar(ch);
+    if (gGameApp != nullptr)
+        (void)gGameApp->CheckCheatWords();
     for (std::size_t goal = 0; goal < 3; ++goal)
         if (MatchTypedWord(u"vorn" + std::u16string(1, static_cast<char16_t>(u'0' + goal))))
             CompleteGoalByWord(goal);

@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace Artmaker {
@@ -44,12 +43,9 @@ constexpr double kDoorX = 990;
 constexpr double kRunnerLeft = 540;
 constexpr double kRunnerTop = 232;
 
-struct TablePlace {
-    double x = 0;
-    double y = 0;
-};
-constexpr TablePlace kRowA0{280, 450}, kRowA1{580, 450}, kRowA2{880, 450};
-constexpr TablePlace kRowB0{400, 660}, kRowB1{700, 660}, kRowB2{1000, 660};
+// A table place's rug, centred on the place's foot point.
+constexpr int kRugW = 300;
+constexpr int kRugH = 108;
 
 enum class FloorKind { Planks, Checker, Terracotta, Parquet };
 enum class Outside { Sea, Street, Garden, Dusk };
@@ -66,27 +62,21 @@ struct RoomStyle {
     Rgb rug;
     Rgb curtain;
     Rgb pot;
-    std::span<const TablePlace> tables;
 };
-
-// The table places of each episode's map (the foot points of its tables).
-constexpr std::array kFourTables{kRowA0, kRowA1, kRowA2, kRowB0};
-constexpr std::array kFiveTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1};
-constexpr std::array kSixTables{kRowA0, kRowA1, kRowA2, kRowB0, kRowB1, kRowB2};
 
 const std::array<RoomStyle, 4> kRooms{{
     {"episode0", "seaside", FloorKind::Planks, Outside::Sea, Palette::Sky.Lighter(0.55), Palette::White.Darker(0.04),
      Palette::Sand.Lighter(0.1), Palette::Latte.Lighter(0.1), Palette::Sky, Palette::Sky.Lighter(0.25),
-     Palette::Sky.Darker(0.1), kFourTables},
+     Palette::Sky.Darker(0.1)},
     {"episode1", "city", FloorKind::Checker, Outside::Street, Palette::Brick.Lighter(0.2), Palette::Mint.Darker(0.1),
      Palette::Cream, Palette::Mint.Lighter(0.25), Palette::Cherry.Lighter(0.15), Palette::Mint.Lighter(0.15),
-     Palette::Brick.Lighter(0.1), kFiveTables},
+     Palette::Brick.Lighter(0.1)},
     {"episode2", "garden", FloorKind::Terracotta, Outside::Garden, Palette::Leaf.Lighter(0.6),
      Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.45), Palette::Brick.Lighter(0.35),
-     Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05), kFiveTables},
+     Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05)},
     {"episode3", "evening", FloorKind::Parquet, Outside::Dusk, Palette::Plum.Lighter(0.25), Palette::Gold,
      Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05), Palette::Plum.Darker(0.2),
-     Palette::Plum.Darker(0.1), kSixTables},
+     Palette::Plum.Darker(0.1)},
 }};
 
 // A repeatable scatter, so the floor looks hand-laid but every build draws the same room.
@@ -227,8 +217,8 @@ void RugPattern(Svg& svg, const RoomStyle& s, double cx, double cy) {
     }
 }
 
-// One oval rug under each place a table can stand (the feet of its table and chairs), so a room
-// with few tables bought shows no bare carpet between them.
+// The oval rug under a table and its chairs: a picture of its own, shown with the table it
+// belongs to, so a place not bought yet shows bare floor.
 void TableRug(Svg& svg, const RoomStyle& s, double cx, double cy) {
     svg.Shape(Geom::Ellipse(cx, cy, 146, 50), s.rug, Paint{3, 0.08, 0.02, 0});
     svg.Stroke(Geom::Ellipse(cx, cy, 130, 41), s.rug.Lighter(0.45), 5, 0.8);
@@ -236,11 +226,8 @@ void TableRug(Svg& svg, const RoomStyle& s, double cx, double cy) {
     RugPattern(svg, s, cx, cy);
 }
 
-// Rugs under the tables and along the queue, and the mat at the entrance.
+// The runner along the queue and the mat at the entrance.
 void Rugs(Svg& svg, const RoomStyle& s) {
-    for (const TablePlace& place : s.tables)
-        TableRug(svg, s, place.x, place.y - 6);
-
     // The queue's runner with a spot for each waiting place, then the mat before the door.
     svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kDoorX - 70 - kRunnerLeft, 56, 14), s.rug.Darker(0.1),
               Paint{2.5, 0.08, 0.05, 0});
@@ -610,6 +597,8 @@ void AddCafeRooms(Catalog& catalog) {
                     name + " cafe: the open door in the back wall, the outside through it and an \"open\" sign; "
                            "threshold at (70, 176)",
                     kDoorW, kDoorH, [&](Svg& svg) { Door(svg, s); });
+        catalog.Add(folder + "rug.png", name + " cafe: the oval rug under a table and its chairs, centre at (150, 54)",
+                    kRugW, kRugH, [&](Svg& svg) { TableRug(svg, s, kRugW / 2.0, kRugH / 2.0); });
     }
 }
 

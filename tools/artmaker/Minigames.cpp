@@ -2,6 +2,7 @@
 // blender's fruits and jug, the cookie cutters with their cookies and holes, the fish tank's fish
 // and shadows, and the layouts' backdrops (water, bag, portrait frames).
 #include "Catalog.h"
+#include "Scenery.h"
 #include "Shapes.h"
 #include "Things.h"
 
@@ -34,6 +35,18 @@ void AddMoney(Catalog& catalog) {
         svg.Stroke(Geom::Path("M30 66Q44 66 48 52L52 44", 0, 0, 0, 0), kMetal, 6);
         svg.Shape(Geom::Circle(30, 4, 4), Palette::Gold, kThin);
     });
+    // Behind the falling money: the sky over a cafe's awning, a counter below, so the coins and
+    // notes read against blue rather than the panel's cream.
+    catalog.Add("data/mini/money/back.png", "money game: sky with clouds under an awning, a counter below", 480, 560,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Rect(4, 4, 472, 552, 16), Palette::Sky.Lighter(0.3), kP);
+                    Cloud(svg, 110, 170, 70);
+                    Cloud(svg, 360, 300, 56);
+                    Cloud(svg, 170, 420, 44);
+                    Awning(svg, 6, 6, 468, 40, Palette::Cherry, 9);
+                    svg.Shape(Geom::Rect(4, 500, 472, 56, 10), Palette::Latte, kP);
+                    svg.Line(12, 516, 468, 516, Palette::Latte.Lighter(0.3), 3, 0.8);
+                });
 }
 
 // The foods of the bento box, by shape: tall (vertical), wide (horizontal) and square.

@@ -108,10 +108,12 @@ void DrawTrophy(Svg& svg, const Trophy& t) {
     svg.Sparkle(40, 40, 12, Palette::White);
 }
 
+// The matrix works on sRGB values: in the filters' default linear colour the same numbers give
+// a pale grey.
 std::string DarkFilter(Svg& svg) {
-    return svg.Define("filter",
-                      "<feColorMatrix type=\"matrix\" values=\"0.12 0.12 0.12 0 0.16 0.12 0.12 0.12 0 0.12 0.12 0.12 "
-                      "0.12 0 0.1 0 0 0 0.85 0\"/>");
+    return svg.Define("filter", "<feColorMatrix color-interpolation-filters=\"sRGB\" type=\"matrix\" values=\"0.12 "
+                                "0.12 0.12 0 0.16 0.12 0.12 0.12 0 0.12 0.12 0.12 "
+                                "0.12 0 0.1 0 0 0 1 0\"/>");
 }
 
 } // namespace

@@ -45,11 +45,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "profile.dat could not be patched")
 endif()
 
-# The first table of episode 1 has its label at world (180, 340): the screen point (692, 340).
+# The first table of episode 1 has its label at world (230, 340): the screen point (742, 340).
 run_game(second 300 "visible btnClickHere" "click btnClickHere" "screen 1" "go 4" "screen 4" "frames 10"
          "shot ${SHOTS}/map_show.png" "frames 400" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
-         "frames 200" "shot ${SHOTS}/shop.png" "move 692,340" "frames 30" "shot ${SHOTS}/hover.png"
-         "clickat 692,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
+         "frames 200" "shot ${SHOTS}/shop.png" "move 742,340" "frames 30" "shot ${SHOTS}/hover.png"
+         "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
          "shot ${SHOTS}/bought.png" "click btnMenu" "screen 1" "click btnExit" "dialog 100" "click btnYes")
 require_shots(map_show map shop hover buy bought)
 

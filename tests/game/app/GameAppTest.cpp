@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/Profiles.h"
+#include "game/objects/TypedWords.h"
 #include "support/TestApp.h"
 
 namespace Orvel {
@@ -141,6 +143,48 @@ TEST_F(GameAppNoData, MusicTracks) {
               (std::vector<std::string>{"in 2 0.010000", "out 2 0.010000", "in 0 0.010000", "out 0 0.010000",
                                         "in 4 0.010000", "out 4 0.010000", "in 0 0.010000"}));
     EXPECT_EQ(app->GetCurrentMusic(), 0);
+}
+
+// Typed at the end of the buffer, each word acts once and clears the buffer; others keep it.
+TEST_F(GameAppNoData, TypedWordsOfTheApplication) {
+    FadeRecorder* music = app->UseFadeRecorder();
+    gTypedChars.clear();
+    for (const char16_t c : std::u16string(u"zipdur"))
+        AppendTypedChar(c);
+    EXPECT_FALSE(app->CheckCheatWords()) << "no player yet";
+    ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
+    sProfile& ann = *gProfiles.Current();
+    ann.mRating = 35;
+    ann.mMoney = 250;
+    ann.mTotalScore = std::numeric_limits<std::int32_t>::max() - 5;
+    EXPECT_FALSE(app->CheckCheatWords()) << "one letter short";
+    EXPECT_EQ(gTypedChars, u"zipdur");
+
+    AppendTypedChar(u'k');
+    EXPECT_TRUE(app->CheckCheatWords());
+    EXPECT_TRUE(gTypedChars.empty());
+    for (const auto& episode : ann.mLevelGrades)
+        for (const std::uint8_t grade : episode)
+            EXPECT_EQ(grade, 3);
+    EXPECT_EQ(ann.mFurthestEpisode, 3u);
+    EXPECT_EQ(ann.mFurthestLevel, 9u);
+    EXPECT_EQ(ann.mPreviousRating, 35);
+    EXPECT_EQ(ann.mRating, 120);
+    EXPECT_EQ(ann.mRankPoints, 80);
+    EXPECT_EQ(ann.mRank, 4);
+
+    for (const char16_t c : std::u16string(u"plaxe"))
+        AppendTypedChar(c);
+    EXPECT_TRUE(app->CheckCheatWords());
+    EXPECT_EQ(ann.mMoney, 100250);
+    EXPECT_EQ(ann.mTotalScore, std::numeric_limits<std::int32_t>::max()) << "stops at the top, never wraps";
+
+    for (const char16_t c : std::u16string(u"sworl3"))
+        AppendTypedChar(c);
+    EXPECT_TRUE(app->CheckCheatWords());
+    EXPECT_EQ(gMusicOverride, 2);
+    EXPECT_EQ(music->calls, std::vector<std::string>{"in 2 0.010000"});
+    EXPECT_FALSE(app->CheckCheatWords()) << "the buffer was cleared";
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
 
 // Before the location upgrade the level shows only x -512..512, y 0..768 of the room: the door,
 // both queues, the kitchen, the staff and every table not waiting for that upgrade's space must
-// stand inside it, with room for a guest's width and the waiter's serving place.
+// stand inside it, with room for a guest's width, the waiter's serving place and the tables' chairs.
 TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
     const std::string objects = Base() + ".obj";
     const std::string upgrades = Base() + ".upd";
@@ -162,6 +162,8 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
         EXPECT_TRUE(inView(at)) << section << " at " << at.x << ", " << at.y;
         if (section.starts_with("table")) {
             EXPECT_TRUE(inView({at.x, at.y + 70.0f})) << section << "'s serving place";
+            // The chairs stand 92 to either side; a seated guest reaches 58 beyond the seat.
+            EXPECT_TRUE(at.x - 150.0f >= -512.0f && at.x + 150.0f <= 512.0f) << section << "'s chairs and guests";
         }
     }
     const FloatPoint door = ObjectPosition(objects, "entrance0");
@@ -181,6 +183,35 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
                     EXPECT_TRUE(inView({front.x + step.x * static_cast<float>(n) + noise.x * corner,
                                         front.y + step.y * static_cast<float>(n) + noise.y * corner}))
                         << queue << " " << seat << " place " << n;
+        }
+    }
+}
+
+// Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
+// its rug in the same level, so a place not bought shows bare floor rather than an empty rug.
+TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {
+    const std::string objects = Base() + ".obj";
+    const std::string floor = Base() + ".bk0";
+    const std::string upgrades = Base() + ".upd";
+    for (const std::string& table : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (!table.starts_with("table"))
+            continue;
+        const std::string rug = "rug" + table.substr(5);
+        EXPECT_EQ(ReadIniFloat(floor, rug, "x"), ReadIniFloat(objects, table, "x")) << rug;
+        EXPECT_EQ(ReadIniFloat(floor, rug, "y"), ReadIniFloat(objects, table, "y") - 6.0f) << rug;
+    }
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        for (std::int32_t level = 0; level < 8; ++level) {
+            std::vector<std::string> items;
+            for (std::int32_t i = 0; i < 8; ++i)
+                items.push_back(
+                    ReadIniString(upgrades, upgrade, "item" + std::to_string(level) + "_" + std::to_string(i)));
+            for (const std::string& item : items) {
+                if (item.starts_with("table")) {
+                    EXPECT_TRUE(Contains(items, "rug" + item.substr(5)))
+                        << upgrade << " level " << level << ": " << item;
+                }
+            }
         }
     }
 }

@@ -50,6 +50,41 @@ TEST(ArtmakerRender, RejectsBrokenDocuments) {
     EXPECT_FALSE(error.empty());
 }
 
+// The mean of (r + g + b) / 3 over the pixels that are at least half opaque.
+double MeanOpaqueLevel(const Pixels& pixels) {
+    double sum = 0;
+    int count = 0;
+    for (const std::uint32_t p : pixels.argb) {
+        if ((p >> 24) < 128)
+            continue;
+        sum += static_cast<double>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// A trophy not won yet is a dark silhouette of the won one: its colour filter must work on sRGB
+// values (in linear colour the same matrix gave a pale grey, level about 140).
+TEST(ArtmakerRender, LockedTrophiesAreDark) {
+    Catalog catalog;
+    AddTrophies(catalog);
+    for (const char* trophy : {"foto0", "foto5", "foto11"}) {
+        SCOPED_TRACE(trophy);
+        const std::string base = std::string("data/images/trophy/") + trophy;
+        const Picture* won = catalog.Find(base + "_sm.tga");
+        const Picture* locked = catalog.Find(base + "_sm_d.tga");
+        ASSERT_NE(won, nullptr);
+        ASSERT_NE(locked, nullptr);
+        Pixels wonPixels;
+        Pixels lockedPixels;
+        std::string error;
+        ASSERT_TRUE(RenderSvg(won->svg, won->width, won->height, wonPixels, error)) << error;
+        ASSERT_TRUE(RenderSvg(locked->svg, locked->width, locked->height, lockedPixels, error)) << error;
+        EXPECT_LT(MeanOpaqueLevel(lockedPixels), 100.0);
+        EXPECT_LT(MeanOpaqueLevel(lockedPixels), MeanOpaqueLevel(wonPixels) * 0.7);
+    }
+}
+
 TEST(ArtmakerWrite, EveryFormatReadsBackThroughTheGameLoader) {
     const std::filesystem::path folder = FreshFolder("formats");
     Pixels pixels;

@@ -1,0 +1,53 @@
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/Profiles.h"
+#include "game/objects/TypedWords.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace Orvel {
+
+namespace {
+
+// Typed again and again, the word stops at the largest amount rather than wrapping negative.
+std::int32_t AddSaturated(std::int32_t value, std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+bool GameApp::CheckCheatWords() {
+    sProfile* profile = CurrentProfile();
+    if (profile == nullptr)
+        return false;
+    if (MatchTypedWord(u"zipdurk")) {
+        for (auto& episode : profile->mLevelGrades)
+            episode.fill(3);
+        profile->mFurthestEpisode = 3;
+        profile->mFurthestLevel = 9;
+        profile->mPreviousRating = profile->mRating;
+        profile->mRankPoints = 80;
+        profile->mRating = 120;
+        profile->mRank = 4;
+        return true;
+    }
+    if (MatchTypedWord(u"plaxe")) {
+        profile->mTotalScore = AddSaturated(profile->mTotalScore, 100000);
+        profile->mMoney = AddSaturated(profile->mMoney, 100000);
+        return true;
+    }
+    for (std::int32_t track = 0; track < 4; ++track) {
+        if (MatchTypedWord(u"sworl" + std::u16string(1, static_cast<char16_t>(u'1' + track)))) {
+            gMusicOverride = track;
+            PlayEpisodeMusic();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Orvel
