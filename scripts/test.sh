@@ -39,7 +39,7 @@ thread_tests=(
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
   "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
-  "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt"
+  "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads"
   "game_app_tests:GameAppShopLoad.*"
 )

@@ -526,6 +526,20 @@ void DDImage::DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rec
     MemoryImage::DrawImage(source, x, y, sourceRect, color, drawMode);
 }
 
+void DDImage::DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                              std::int32_t drawMode) {
+    if (source == nullptr) {
+        return;
+    }
+    if (UsesHardwarePath() || SurfaceRoadAllowed()) {
+        Image::DrawImagePieces(source, pieces, color, drawMode);
+        return;
+    }
+    source->mDrawnFlag = true;
+    UpdateAlphaFlags();
+    MemoryImage::DrawImagePieces(source, pieces, color, drawMode);
+}
+
 void DDImage::DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
                                 const Color& color, std::int32_t drawMode) {
     UpdateAlphaFlags();

@@ -119,6 +119,8 @@ public:
                               std::int32_t maskPitch) override;
     void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                    std::int32_t drawMode) override;
+    void DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                         std::int32_t drawMode) override;
     void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,
                           std::int32_t drawMode) override;
     void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,

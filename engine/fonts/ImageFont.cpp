@@ -297,20 +297,42 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
     if (advance)
         *advance = cursor - x;
 
+    DrawRecordsInOrder(g, used);
+    g.SetColorizeImages(colorize);
+}
+
+void ImageFont::DrawRecordsInOrder(Graphics& g, const size_t used) {
+    // Records that follow each other with one image, mode and colour (a layer's glyphs of
+    // the string) go to the destination as one draw.
     const Color saved = g.GetColor();
+    const std::int32_t mode = g.GetDrawMode();
+    std::vector<ImagePiece> pieces;
+    pieces.reserve(used);
+    const GlyphDrawRecord* batch = nullptr;
+    const auto flush = [&] {
+        if (batch != nullptr && !pieces.empty()) {
+            g.SetDrawMode(batch->mDrawMode != -1 ? batch->mDrawMode : mode);
+            g.SetColor(batch->mColor);
+            g.DrawImagePieces(batch->mImage, pieces);
+        }
+        pieces.clear();
+        batch = nullptr;
+    };
     for (GlyphDrawRecord* first : gGlyphOrderFirst) {
-        for (GlyphDrawRecord* record = first; record; record = record->mNext) {
-            const std::int32_t mode = g.GetDrawMode();
-            if (record->mDrawMode != -1)
-                g.SetDrawMode(record->mDrawMode);
-            g.SetColor(record->mColor);
-            if (record->mImage)
-                g.DrawImageRegion(record->mImage, record->mX, record->mY, record->mSource);
-            g.SetDrawMode(mode);
+        for (const GlyphDrawRecord* record = first; record; record = record->mNext) {
+            if (record->mImage == nullptr)
+                continue;
+            if (batch != nullptr && (record->mImage != batch->mImage || record->mDrawMode != batch->mDrawMode ||
+                                     record->mColor != batch->mColor))
+                flush();
+            if (batch == nullptr)
+                batch = record;
+            pieces.push_back({record->mX, record->mY, record->mSource});
         }
     }
+    flush();
+    g.SetDrawMode(mode);
     g.SetColor(saved);
-    g.SetColorizeImages(colorize);
 }
 
 void ImageFont::DrawStringMatrix(Graphics& g, const std::u16string& text, const Matrix3x3& matrix, float x, float y) {

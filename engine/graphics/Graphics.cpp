@@ -128,6 +128,29 @@ void Graphics::DrawImageRegion(Image* image, std::int32_t x, std::int32_t y, con
                           ImageColor(), mDrawMode);
 }
 
+void Graphics::DrawImagePieces(Image* image, const std::span<const ImagePiece> pieces) {
+    // Each piece placed and cut as DrawImageRegion does; the pieces left go in one draw.
+    std::vector<ImagePiece> placed;
+    placed.reserve(pieces.size());
+    for (const ImagePiece& piece : pieces) {
+        if (!SourceInsideImage(*image, piece.mSource)) {
+            continue;
+        }
+        const std::int32_t px = PlaceX(piece.mX);
+        const std::int32_t py = PlaceY(piece.mY);
+        const Rect dest = Rect(px, py, piece.mSource.mWidth, piece.mSource.mHeight).Intersection(mClipRect);
+        if (dest.mWidth < 1 || dest.mHeight < 1) {
+            continue;
+        }
+        placed.push_back(
+            {dest.mX, dest.mY,
+             Rect(piece.mSource.mX + dest.mX - px, piece.mSource.mY + dest.mY - py, dest.mWidth, dest.mHeight)});
+    }
+    if (!placed.empty()) {
+        mDestImage->DrawImagePieces(image, placed, ImageColor(), mDrawMode);
+    }
+}
+
 void Graphics::DrawImageMirror(Image* image, std::int32_t x, std::int32_t y, bool mirror) {
     DrawImageMirrorRegion(image, x, y, Rect(0, 0, image->GetWidth(), image->GetHeight()), mirror);
 }

@@ -3,11 +3,13 @@
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/GraphicsState.h"
+#include "engine/graphics/ImagePiece.h"
 #include "engine/graphics/RasterVertex.h"
 #include "engine/graphics/TexturedVertex3D.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ public:
     void DrawImage(Image* image, std::int32_t x, std::int32_t y);
     // Nothing when the source leaves the image on any side.
     void DrawImageRegion(Image* image, std::int32_t x, std::int32_t y, const Rect& source);
+    // DrawImageRegion of every piece (the glyphs of a string), in one call to the destination.
+    void DrawImagePieces(Image* image, std::span<const ImagePiece> pieces);
     void DrawImageMirror(Image* image, std::int32_t x, std::int32_t y, bool mirror);
     void DrawImageMirrorRegion(Image* image, std::int32_t x, std::int32_t y, const Rect& source, bool mirror);
 

@@ -53,6 +53,12 @@ void Image::FillSpansThroughMask(std::span<const ScanSpan>, const Color&, std::i
 
 void Image::DrawImage(Image*, std::int32_t, std::int32_t, const Rect&, const Color&, std::int32_t) {}
 
+void Image::DrawImagePieces(Image* source, const std::span<const ImagePiece> pieces, const Color& color,
+                            const std::int32_t drawMode) {
+    for (const ImagePiece& piece : pieces)
+        DrawImage(source, piece.mX, piece.mY, piece.mSource, color, drawMode);
+}
+
 void Image::DrawImageAtFloat(Image*, float, float, const Rect&, const Rect&, const Color&, std::int32_t) {}
 
 void Image::DrawImageRotated(Image*, float, float, const Rect&, const Rect&, const Color&, std::int32_t, double, float,

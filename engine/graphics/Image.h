@@ -2,6 +2,7 @@
 
 #include "engine/graphics/CelAnimation.h"
 #include "engine/graphics/Color.h"
+#include "engine/graphics/ImagePiece.h"
 #include "engine/graphics/IntPoint.h"
 #include "engine/graphics/RasterVertex.h"
 #include "engine/graphics/Rect.h"
@@ -69,6 +70,9 @@ public:
                                       std::int32_t maskPitch);
     virtual void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                            std::int32_t drawMode);
+    // DrawImage of each piece in order (each already inside the image and its source).
+    virtual void DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                                 std::int32_t drawMode);
     virtual void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
                                   const Color& color, std::int32_t drawMode);
     // The centre is relative to the source rectangle.

@@ -87,6 +87,8 @@ public:
     // Blits at whole pixels, and stretched blits. The source must be a memory image.
     void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                    std::int32_t drawMode) override;
+    void DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                         std::int32_t drawMode) override;
     void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
                             const Color& color, std::int32_t drawMode, bool fast) override;
     // Mirrored left to right; the source rectangle and position as DrawImage and
@@ -102,8 +104,8 @@ public:
     // The same for a source mirrored left to right.
     static bool ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
                                          DoubleRect& clippedSource, Rect& clippedDest);
-    void BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color);
-    void BlitAdd(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color);
+    void BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color);
+    void BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color);
     // The clipped stretch of both draw orders: nearest pixel when fast, filtered otherwise.
     void StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect, const Color& color,
                     std::int32_t drawMode, bool fast);

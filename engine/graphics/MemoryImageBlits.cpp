@@ -87,50 +87,70 @@ void BlitRows(MemoryImage& source, const Rect& rect, std::uint32_t* dest, std::i
 
 void MemoryImage::DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                             std::int32_t drawMode) {
+    const ImagePiece piece{x, y, sourceRect};
+    DrawImagePieces(source, std::span(&piece, 1), color, drawMode);
+}
+
+void MemoryImage::DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                                  std::int32_t drawMode) {
     source->mDrawnFlag = true;
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
-    if (memorySource == nullptr) {
+    if (memorySource == nullptr || pieces.empty()) {
         return;
     }
     if (drawMode == 0) {
-        BlitBlend(*memorySource, x, y, sourceRect, color);
+        BlitBlend(*memorySource, pieces, color);
     } else if (drawMode == 1) {
-        BlitAdd(*memorySource, x, y, sourceRect, color);
+        BlitAdd(*memorySource, pieces, color);
     }
 }
 
-void MemoryImage::BlitBlend(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
-                            const Color& color) {
-    std::uint32_t* const dest = GetPixels() + y * mWidth + x;
+// The way a blend goes is chosen once for all pieces: they share the source, colour and mode.
+void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color) {
+    std::uint32_t* const bits = GetPixels();
+    const auto eachPiece = [&](auto&& draw) {
+        for (const ImagePiece& piece : pieces) {
+            draw(bits + piece.mY * mWidth + piece.mX, piece.mSource);
+        }
+    };
     if (!mHasAlpha && !mHasTrans && color == gWhiteColor) {
         // Forced flags may not match the pixels: only measured ones allow the plain copy.
         source.UpdateAlphaFlags();
         if (!source.mForced && !source.mHasAlpha && !source.mHasTrans) {
-            WithSource(source, [&](const auto& words) { CopyRows(words, source.mWidth, dest, mWidth, sourceRect); });
+            WithSource(source, [&](const auto& words) {
+                eachPiece(
+                    [&](std::uint32_t* dest, const Rect& rect) { CopyRows(words, source.mWidth, dest, mWidth, rect); });
+            });
             MarkPixelsChanged();
             return;
         }
-        BlitRows(source, sourceRect, dest, mWidth,
-                 [](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-                     BlitKernels::BlendOntoOpaqueRow(out, words, count);
-                 });
+        eachPiece([&](std::uint32_t* dest, const Rect& rect) {
+            BlitRows(source, rect, dest, mWidth,
+                     [](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+                         BlitKernels::BlendOntoOpaqueRow(out, words, count);
+                     });
+        });
     } else {
-        BlitRows(source, sourceRect, dest, mWidth,
-                 [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-                     BlitKernels::CompositeRow(out, words, count, color);
-                 });
+        eachPiece([&](std::uint32_t* dest, const Rect& rect) {
+            BlitRows(source, rect, dest, mWidth,
+                     [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+                         BlitKernels::CompositeRow(out, words, count, color);
+                     });
+        });
     }
     MarkPixelsChanged();
 }
 
-void MemoryImage::BlitAdd(MemoryImage& source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
-                          const Color& color) {
-    std::uint32_t* const dest = GetPixels() + y * mWidth + x;
+void MemoryImage::BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color) {
+    std::uint32_t* const bits = GetPixels();
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
-    BlitRows(source, sourceRect, dest, mWidth, [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-        BlitKernels::AddRow(out, words, count, color, sourceHasAlpha);
-    });
+    for (const ImagePiece& piece : pieces) {
+        BlitRows(source, piece.mSource, bits + piece.mY * mWidth + piece.mX, mWidth,
+                 [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
+                     BlitKernels::AddRow(out, words, count, color, sourceHasAlpha);
+                 });
+    }
     MarkPixelsChanged();
 }
 

@@ -3,6 +3,10 @@
 #include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Graphics.h"
 
+#include <array>
+#include <random>
+#include <vector>
+
 namespace Orvel::Test {
 namespace {
 
@@ -171,6 +175,64 @@ TEST_P(SurfaceRoutines, AntialiasedLinesOfNoLengthOrFallingFractionsStayInside) 
     EXPECT_TRUE(image.GetSurface()->PaddingIntact());
     if (GetParam().format.bitCount == 32) {
         EXPECT_EQ(Pixel(image, 0, 7) >> 24, 0u) << "antialiased pixels leave the top byte 0";
+    }
+}
+
+// A string's glyphs drawn as one draw of pieces give the picture of one draw per glyph, placed,
+// cut by the clip and tinted through Graphics as a font draws them: on the surface road (an
+// opaque destination) and on the memory road (a translucent one).
+TEST_P(SurfaceRoutines, GlyphPiecesGiveThePictureOfOneDrawEach) {
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> sheet(24 * 8);
+    for (auto& p : sheet) {
+        const std::uint32_t alpha = std::array<std::uint32_t, 4>{0, 0x40, 0xC0, 0xFF}[random() % 4];
+        p = alpha << 24 | (random() & 0x00FFFFFFu);
+    }
+    MemoryImage source;
+    source.SetPixels(sheet.data(), 24, 8, true);
+    // Cut on the left, the right and the top; one reading outside its image (skipped); one overlapping.
+    const std::vector<ImagePiece> pieces = {{-4, 1, Rect(0, 0, 8, 8)},
+                                            {12, 5, Rect(8, 0, 8, 8)},
+                                            {5, -3, Rect(16, 0, 8, 8)},
+                                            {2, 2, Rect(20, 0, 8, 8)},
+                                            {6, 3, Rect(3, 2, 5, 4)}};
+    const struct {
+        const char* name;
+        std::uint32_t background;
+        Color color;
+        std::int32_t mode;
+    } cases[] = {
+        {"blend onto the surface", 0xFF000000u, gWhiteColor, 0},
+        {"tinted onto the surface", 0xFF000000u, Color(255, 128, 0, 128), 0},
+        {"additive onto the surface", 0xFF404040u, Color(200, 100, 50, 200), 1},
+        {"blend onto translucent pixels", 0x80102030u, gWhiteColor, 0},
+        {"additive onto translucent pixels", 0x80102030u, gWhiteColor, 1},
+    };
+    const auto picture = [](DDImage& image) {
+        const std::uint32_t* const pixels = image.GetPixels();
+        return std::vector<std::uint32_t>(pixels, pixels + 20 * 12);
+    };
+    for (const auto& c : cases) {
+        DDImage& each = MakeImage(20, 12, c.background);
+        DDImage& batched = MakeImage(20, 12, c.background);
+        const std::vector<std::uint32_t> before = picture(each);
+        for (DDImage* dest : {&each, &batched}) {
+            Graphics g(dest);
+            g.Translate(1, 0);
+            g.SetClipRect(0, 0, 17, 10);
+            g.SetColor(c.color);
+            g.SetColorizeImages(true);
+            g.SetDrawMode(c.mode);
+            if (dest == &each) {
+                for (const ImagePiece& piece : pieces)
+                    g.DrawImageRegion(&source, piece.mX, piece.mY, piece.mSource);
+            } else {
+                g.DrawImagePieces(&source, pieces);
+            }
+        }
+        const std::vector<std::uint32_t> eachPicture = picture(each);
+        EXPECT_EQ(picture(batched), eachPicture) << c.name;
+        EXPECT_NE(eachPicture, before) << c.name;
     }
 }
 

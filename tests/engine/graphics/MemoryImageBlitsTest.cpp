@@ -1,4 +1,5 @@
 #include "engine/graphics/DoubleRect.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include "support/MemoryImageFixture.h"
@@ -129,6 +130,66 @@ TEST_F(MemoryImageBlitsTest, OpaqueSourcesAreCopiedRowByRow) {
         expected[1 * 6 + 2] = c.expectedFirst;
         EXPECT_EQ(Pixels(*dest), expected) << c.name;
     }
+}
+
+// A draw of many pieces (a string's glyphs) gives the picture of one draw per piece, in
+// order, whichever way the blend goes; through Graphics each piece is placed and cut alone.
+TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
+    std::mt19937 random(3);
+    std::vector<std::uint32_t> sheet(24 * 8);
+    for (auto& p : sheet) {
+        const std::uint32_t alpha = std::array<std::uint32_t, 4>{0, 0x40, 0xC0, 0xFF}[random() % 4];
+        p = alpha << 24 | (random() & 0x00FFFFFFu);
+    }
+    const std::vector<std::uint32_t> opaqueSheet(24 * 8, 0xFF336699u);
+    const std::vector<ImagePiece> pieces = {
+        {1, 1, Rect(0, 0, 8, 8)}, {6, 2, Rect(8, 0, 8, 8)}, {10, 3, Rect(16, 0, 8, 8)}, {0, 0, Rect(3, 2, 5, 4)}};
+    const struct {
+        const char* name;
+        bool opaqueSource;
+        std::uint32_t background;
+        Color color;
+        std::int32_t mode;
+    } cases[] = {
+        {"blend onto opaque", false, 0xFF102030u, gWhiteColor, 0},
+        {"copy of an opaque source", true, 0xFF102030u, gWhiteColor, 0},
+        {"tinted blend", false, 0xFF102030u, Color(255, 128, 0, 128), 0},
+        {"blend onto translucent", false, 0x80102030u, gWhiteColor, 0},
+        {"additive", false, 0xFF102030u, Color(200, 100, 50, 200), 1},
+    };
+    for (const auto& c : cases) {
+        auto source = Make(c.opaqueSource ? opaqueSheet : sheet, 24);
+        const std::vector<std::uint32_t> background(20 * 12, c.background);
+        auto each = Make(background, 20);
+        auto batched = Make(background, 20);
+        for (const ImagePiece& piece : pieces)
+            each->DrawImage(source.get(), piece.mX, piece.mY, piece.mSource, c.color, c.mode);
+        batched->DrawImagePieces(source.get(), pieces, c.color, c.mode);
+        EXPECT_EQ(Pixels(*batched), Pixels(*each)) << c.name;
+    }
+
+    auto source = Make(sheet, 24);
+    const std::vector<std::uint32_t> background(20 * 12, 0xFF102030u);
+    auto each = Make(background, 20);
+    auto batched = Make(background, 20);
+    // Moved, cut by the clip on both sides, one piece reading outside its image (skipped).
+    const std::vector<ImagePiece> placed = {
+        {-4, 1, Rect(0, 0, 8, 8)}, {12, 5, Rect(8, 0, 8, 8)}, {5, -3, Rect(16, 0, 8, 8)}, {2, 2, Rect(20, 0, 8, 8)}};
+    for (MemoryImage* dest : {each.get(), batched.get()}) {
+        Graphics g(dest);
+        g.Translate(1, 0);
+        g.SetClipRect(0, 0, 17, 10);
+        g.SetColor(Color(255, 255, 255, 200));
+        g.SetColorizeImages(true);
+        if (dest == each.get()) {
+            for (const ImagePiece& piece : placed)
+                g.DrawImageRegion(source.get(), piece.mX, piece.mY, piece.mSource);
+        } else {
+            g.DrawImagePieces(source.get(), placed);
+        }
+    }
+    EXPECT_EQ(Pixels(*batched), Pixels(*each));
+    EXPECT_NE(Pixels(*batched), background);
 }
 
 // Every blit path gives the same pixels from a palettised source as from its 32-bit form.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/graphics/Rect.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+// One piece of a source image drawn at (mX, mY), as a glyph of a string: a draw of many
+// pieces of one image in one colour and mode sets up once for all of them.
+struct ImagePiece {
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    Rect mSource;
+};
+
+} // namespace Orvel
