@@ -20,7 +20,10 @@ PlatformServices::~PlatformServices() = default;
 
 std::unique_ptr<PlatformServices> PlatformServices::CreateSdl() {
     // Without a display that shows something there is nothing to run on; the probe logs why.
-    if (const SdlVideo probe; !probe.Ok())
+    // It stays until the window holds its own video: closing the last connection makes a bare
+    // X server (Xvfb) reset, and a connection opened meanwhile is refused.
+    const SdlVideo probe;
+    if (!probe.Ok())
         return nullptr;
     std::unique_ptr<PlatformServices> platform(new PlatformServices());
     platform->mClock = std::make_unique<SystemClock>();

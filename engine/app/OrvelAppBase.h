@@ -129,6 +129,10 @@ public:
     void ResetFrameClock(bool skipOneSecond);
     void QueueWidgetDeletion(Widget* widget) override;
     void ProcessWidgetDeletions();
+    // Once the queued deletions have run, the heap's freed pages go back to the system: asked for
+    // when a whole screen is left, so its memory does not stay resident behind the next one.
+    void RequestFreedMemoryRelease() { mFreedMemoryReleaseWanted = true; }
+    virtual void ReleaseFreedMemory();
 
     // ---- Window procedure and deferred messages ------------------------------------------
     // Handles one message of the event source: at once, or onto the deferred queue.
@@ -583,6 +587,7 @@ protected:
     std::uint32_t mLastJumpDraw = 0;
     bool mPresentationFailed = false;
     DeferredDeletions<Widget> mDeferredDeletions;
+    bool mFreedMemoryReleaseWanted = false;
 
     // Sound.
     double mSavedMusicVolume = 0.0;

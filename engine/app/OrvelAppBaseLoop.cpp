@@ -8,6 +8,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/HeapRelease.h"
 #include "platform/PlatformServices.h"
 #include "platform/Thread.h"
 
@@ -330,6 +331,15 @@ void OrvelAppBase::QueueWidgetDeletion(Widget* widget) {
 
 void OrvelAppBase::ProcessWidgetDeletions() {
     mDeferredDeletions.Process(mNestingDepth);
+    // Not while an outer step still holds deletions: the release follows the last of them.
+    if (mFreedMemoryReleaseWanted && mDeferredDeletions.Size() == 0) {
+        mFreedMemoryReleaseWanted = false;
+        ReleaseFreedMemory();
+    }
+}
+
+void OrvelAppBase::ReleaseFreedMemory() {
+    Platform::HeapRelease::ReturnFreePages();
 }
 
 } // namespace Orvel

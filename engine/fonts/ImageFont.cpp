@@ -249,17 +249,28 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
     const bool colorize = g.GetColorizeImages();
     g.SetColorizeImages(true);
 
+    // Each layer's size factor and colour hold for the whole string.
+    struct LayerPlacing {
+        double factor;
+        Color mixed;
+    };
+    std::vector<LayerPlacing> placing;
+    placing.reserve(mActiveLayers.size());
+    for (const ActiveFontLayer& active : mActiveLayers)
+        placing.push_back({LayerFactor(*active.mLayer), active.mLayer->MixColor(color)});
+
     std::int32_t cursor = x;
     size_t used = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = mFontData->MapChar(text[i]);
         const char16_t next = i + 1 < text.size() ? mFontData->MapChar(text[i + 1]) : char16_t{0};
         std::int32_t end = cursor;
-        for (ActiveFontLayer& active : mActiveLayers) {
+        for (size_t l = 0; l < mActiveLayers.size(); ++l) {
+            ActiveFontLayer& active = mActiveLayers[l];
             FontLayerRecord& layer = *active.mLayer;
             const GlyphRecord& glyph = active.Glyph(c);
             const Rect source = active.GetGlyphRect(c);
-            const double f = LayerFactor(layer);
+            const double f = placing[l].factor;
             std::int32_t dx = 0;
             std::int32_t dy = 0;
             std::int32_t a = 0;
@@ -275,7 +286,7 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
                 a = static_cast<std::int32_t>(f * glyph.mWidth);
                 k = next != 0 ? static_cast<std::int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
             }
-            const Color mixed = layer.MixColor(color);
+            const Color& mixed = placing[l].mixed;
             const std::int32_t order = layer.mBaseOrder + glyph.mOrder;
             // A full table drops the rest of the string, advances included.
             if (used == gGlyphDrawTable.size())

@@ -15,53 +15,52 @@ bool BlitKernels::Wide() {
 #endif
 }
 
-void BlitKernels::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+void BlitKernels::CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
-        BlitKernelsAvx2::CompositeRow(out, source, count, tint);
+        BlitKernelsAvx2::CompositeRows(rows, tint);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (Wide()) {
-        BlitKernelsSse2::CompositeRow(out, source, count, tint);
+        BlitKernelsSse2::CompositeRows(rows, tint);
         return;
     }
 #endif
-    BlitKernelsPlain::CompositeRow(out, source, count, tint);
+    BlitKernelsPlain::CompositeRows(rows, tint);
 }
 
-void BlitKernels::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
+void BlitKernels::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
-        BlitKernelsAvx2::BlendOntoOpaqueRow(out, source, count);
+        BlitKernelsAvx2::BlendOntoOpaqueRows(rows, tint);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (Wide()) {
-        BlitKernelsSse2::BlendOntoOpaqueRow(out, source, count);
+        BlitKernelsSse2::BlendOntoOpaqueRows(rows, tint);
         return;
     }
 #endif
-    BlitKernelsPlain::BlendOntoOpaqueRow(out, source, count);
+    BlitKernelsPlain::BlendOntoOpaqueRows(rows, tint);
 }
 
-void BlitKernels::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                         bool sourceHasAlpha) {
+void BlitKernels::AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
-        BlitKernelsAvx2::AddRow(out, source, count, tint, sourceHasAlpha);
+        BlitKernelsAvx2::AddRows(rows, tint, sourceHasAlpha);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (Wide()) {
-        BlitKernelsSse2::AddRow(out, source, count, tint, sourceHasAlpha);
+        BlitKernelsSse2::AddRows(rows, tint, sourceHasAlpha);
         return;
     }
 #endif
-    BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
+    BlitKernelsPlain::AddRows(rows, tint, sourceHasAlpha);
 }
 
 void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

@@ -20,18 +20,16 @@
 
 namespace Orvel {
 
-void BlitKernelsAvx2::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
-                                   const Color& tint) {
-    BlitKernelsWide<Avx2Vector>::CompositeRow(out, source, count, tint);
+void BlitKernelsAvx2::CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
+    BlitKernelsWide<Avx2Vector>::CompositeRows(rows, tint);
 }
 
-void BlitKernelsAvx2::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
-    BlitKernelsWide<Avx2Vector>::BlendOntoOpaqueRow(out, source, count);
+void BlitKernelsAvx2::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
+    BlitKernelsWide<Avx2Vector>::BlendOntoOpaqueRows(rows, tint);
 }
 
-void BlitKernelsAvx2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                             bool sourceHasAlpha) {
-    BlitKernelsWide<Avx2Vector>::AddRow(out, source, count, tint, sourceHasAlpha);
+void BlitKernelsAvx2::AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
+    BlitKernelsWide<Avx2Vector>::AddRows(rows, tint, sourceHasAlpha);
 }
 
 void BlitKernelsAvx2::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

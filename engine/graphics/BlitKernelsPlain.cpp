@@ -49,17 +49,53 @@ struct ColorTint {
 };
 
 template <typename Tint>
-void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Tint& tint) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t word = source[i];
-        const std::uint32_t weight = tint.Weight(word >> 24);
-        if (weight == 0) {
-            continue;
+void Composite(std::span<const BlitRow> rows, const Tint& tint) {
+    for (const BlitRow& row : rows) {
+        for (std::int32_t i = 0; i < row.count; ++i) {
+            const std::uint32_t word = row.source[i];
+            const std::uint32_t weight = tint.Weight(word >> 24);
+            if (weight == 0) {
+                continue;
+            }
+            const std::uint32_t d = row.out[i];
+            const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
+            row.out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
         }
-        const std::uint32_t d = out[i];
-        const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
-        out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
     }
+}
+
+// The composite over opaque destination pixels: the new alpha is 255 and the colour weight
+// the source pixel's weight.
+template <typename Tint>
+void CompositeOntoOpaque(std::span<const BlitRow> rows, const Tint& tint) {
+    for (const BlitRow& row : rows) {
+        for (std::int32_t i = 0; i < row.count; ++i) {
+            const std::uint32_t word = row.source[i];
+            const std::uint32_t weight = tint.Weight(word >> 24);
+            if (weight != 0) {
+                row.out[i] = 0xFF000000u | tint.Channels(row.out[i], word, weight);
+            }
+        }
+    }
+}
+
+// An opaque source word is copied, a transparent one passed, the others blended at their alpha.
+void BlendUntintedOntoOpaque(std::span<const BlitRow> rows) {
+    for (const BlitRow& row : rows) {
+        for (std::int32_t i = 0; i < row.count; ++i) {
+            const std::uint32_t word = row.source[i];
+            if (word >= 0xFF000000u) {
+                row.out[i] = word;
+            } else if (word > 0x00FFFFFFu) {
+                row.out[i] = 0xFF000000u | PixelBlend::SplitChannels(row.out[i], word, word >> 24);
+            }
+        }
+    }
+}
+
+bool TintInRange(const Color& c) {
+    auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
+    return in(c.mRed) && in(c.mGreen) && in(c.mBlue) && in(c.mAlpha);
 }
 
 // Amounts of the additive blit per channel (s the source channel 0 to 255, index 0 blue,
@@ -82,66 +118,70 @@ struct AddTint {
 };
 
 template <typename Amounts>
-void AddOnto(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Amounts& add) {
+void AddOnto(std::span<const BlitRow> rows, const Amounts& add) {
     auto clamp = [](std::uint32_t sum) { return std::min(sum, 255u); };
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t word = source[i];
-        const std::uint32_t sa = word >> 24;
-        if (sa == 0) {
-            // A fully transparent pixel adds nothing, whatever colour it keeps.
-            continue;
+    for (const BlitRow& row : rows) {
+        for (std::int32_t i = 0; i < row.count; ++i) {
+            const std::uint32_t word = row.source[i];
+            const std::uint32_t sa = word >> 24;
+            if (sa == 0) {
+                // A fully transparent pixel adds nothing, whatever colour it keeps.
+                continue;
+            }
+            const std::uint32_t d = row.out[i];
+            const std::uint32_t b = clamp((d & 0xFF) + add.Amount(word & 0xFF, sa, 0));
+            const std::uint32_t g = clamp(((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1));
+            const std::uint32_t r = clamp(((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2));
+            row.out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
         }
-        const std::uint32_t d = out[i];
-        const std::uint32_t b = clamp((d & 0xFF) + add.Amount(word & 0xFF, sa, 0));
-        const std::uint32_t g = clamp(((d >> 8) & 0xFF) + add.Amount((word >> 8) & 0xFF, sa, 1));
-        const std::uint32_t r = clamp(((d >> 16) & 0xFF) + add.Amount((word >> 16) & 0xFF, sa, 2));
-        out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
     }
 }
 
 } // namespace
 
-void BlitKernelsPlain::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
-                                    const Color& tint) {
+void BlitKernelsPlain::CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
     const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
     if (tint == gWhiteColor) {
-        Composite(out, source, count, WhiteTint{});
+        Composite(rows, WhiteTint{});
     } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
-        Composite(out, source, count, GreyTint{static_cast<std::uint32_t>(tint.mRed), alpha});
+        Composite(rows, GreyTint{static_cast<std::uint32_t>(tint.mRed), alpha});
     } else {
-        Composite(out, source, count,
-                  ColorTint{static_cast<std::uint32_t>(tint.mRed), static_cast<std::uint32_t>(tint.mGreen),
-                            static_cast<std::uint32_t>(tint.mBlue), alpha});
+        Composite(rows, ColorTint{static_cast<std::uint32_t>(tint.mRed), static_cast<std::uint32_t>(tint.mGreen),
+                                  static_cast<std::uint32_t>(tint.mBlue), alpha});
     }
 }
 
-void BlitKernelsPlain::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t word = source[i];
-        if (word >= 0xFF000000u) {
-            out[i] = word;
-        } else if (word > 0x00FFFFFFu) {
-            out[i] = 0xFF000000u | PixelBlend::SplitChannels(out[i], word, word >> 24);
-        }
+void BlitKernelsPlain::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
+    const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
+    if (!TintInRange(tint)) {
+        // The composite's spill-over arithmetic, as it stands.
+        CompositeRows(rows, tint);
+    } else if (tint == gWhiteColor) {
+        BlendUntintedOntoOpaque(rows);
+    } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
+        CompositeOntoOpaque(rows, GreyTint{static_cast<std::uint32_t>(tint.mRed), alpha});
+    } else {
+        CompositeOntoOpaque(rows,
+                            ColorTint{static_cast<std::uint32_t>(tint.mRed), static_cast<std::uint32_t>(tint.mGreen),
+                                      static_cast<std::uint32_t>(tint.mBlue), alpha});
     }
 }
 
-void BlitKernelsPlain::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                              bool sourceHasAlpha) {
+void BlitKernelsPlain::AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
     const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
     const std::uint32_t f[3] = {alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                                 alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                                 alpha * static_cast<std::uint32_t>(tint.mRed) / 255};
     if (tint == gWhiteColor) {
         if (sourceHasAlpha) {
-            AddOnto(out, source, count, AddWhiteWithAlpha{});
+            AddOnto(rows, AddWhiteWithAlpha{});
         } else {
-            AddOnto(out, source, count, AddWhite{});
+            AddOnto(rows, AddWhite{});
         }
     } else if (sourceHasAlpha) {
-        AddOnto(out, source, count, AddTintWithAlpha{{f[0], f[1], f[2]}});
+        AddOnto(rows, AddTintWithAlpha{{f[0], f[1], f[2]}});
     } else {
-        AddOnto(out, source, count, AddTint{{f[0], f[1], f[2]}});
+        AddOnto(rows, AddTint{{f[0], f[1], f[2]}});
     }
 }
 

@@ -1,28 +1,29 @@
 #pragma once
 
+#include "engine/graphics/BlitRow.h"
 #include "engine/graphics/Color.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Orvel {
 
 // The row kernels of the memory image's blits in plain C++: the reference the SIMD kernels
 // are checked against, and what runs when the plain kernels are forced. Words are
 // 0xAARRGGBB, not premultiplied; every kernel reads `count` source words and changes the
-// `count` destination words under them.
+// `count` destination words under them, the blits' kernels for each row of a list.
 class BlitKernelsPlain {
 public:
     // The normal blit's composite with a tint: each source pixel of weight alpha x tint
     // alpha / 255 onto a destination pixel that keeps an alpha of its own.
-    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
-    // The normal blit onto an opaque destination without a tint: an opaque source word is
+    static void CompositeRows(std::span<const BlitRow> rows, const Color& tint);
+    // The normal blit onto an opaque destination. Without a tint an opaque source word is
     // copied, a transparent one leaves the destination, the others are blended at their
-    // alpha and the result is opaque.
-    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count);
+    // alpha; with one, the composite's result over opaque pixels. The result is opaque.
+    static void BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint);
     // The additive blit: each channel plus the source channel (times the tint channel and
     // alpha over 255, and the source alpha when the source has partial alphas), saturated.
-    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                       bool sourceHasAlpha);
+    static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha);
     // The fast stretch of one row: destination pixel i composites source word
     // row[columns[i]] at its own alpha.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

@@ -6,18 +6,16 @@
 
 namespace Orvel {
 
-void BlitKernelsSse2::CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count,
-                                   const Color& tint) {
-    BlitKernelsWide<Sse2Vector>::CompositeRow(out, source, count, tint);
+void BlitKernelsSse2::CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
+    BlitKernelsWide<Sse2Vector>::CompositeRows(rows, tint);
 }
 
-void BlitKernelsSse2::BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
-    BlitKernelsWide<Sse2Vector>::BlendOntoOpaqueRow(out, source, count);
+void BlitKernelsSse2::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
+    BlitKernelsWide<Sse2Vector>::BlendOntoOpaqueRows(rows, tint);
 }
 
-void BlitKernelsSse2::AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                             bool sourceHasAlpha) {
-    BlitKernelsWide<Sse2Vector>::AddRow(out, source, count, tint, sourceHasAlpha);
+void BlitKernelsSse2::AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
+    BlitKernelsWide<Sse2Vector>::AddRows(rows, tint, sourceHasAlpha);
 }
 
 void BlitKernelsSse2::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/graphics/BlitRow.h"
 #include "engine/graphics/Color.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Orvel {
 
@@ -11,10 +13,9 @@ namespace Orvel {
 class BlitKernelsSse2 {
 public:
 #if defined(__SSE2__)
-    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint);
-    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count);
-    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                       bool sourceHasAlpha);
+    static void CompositeRows(std::span<const BlitRow> rows, const Color& tint);
+    static void BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint);
+    static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);

@@ -4,47 +4,57 @@
 #include "engine/graphics/Color.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Orvel {
 
 // The row kernels of BlitKernelsPlain written once over a vector type (Sse2Vector: four
 // pixels at a time, Avx2Vector: eight); each gives the same words as its plain twin. A tint
-// with a channel outside 0 to 255 goes to the plain twin (its spill-over arithmetic is kept),
-// and so do the last words of a row that fill no whole register.
+// with a channel outside 0 to 255 goes to the plain twin (its spill-over arithmetic is kept).
+// The way and the tint's lanes are chosen once for all rows of a call.
 template <typename W>
 class BlitKernelsWide {
 public:
-    static void CompositeRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+    static void CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
         if (!ChannelsInRange(tint)) {
-            BlitKernelsPlain::CompositeRow(out, source, count, tint);
+            BlitKernelsPlain::CompositeRows(rows, tint);
         } else if (tint == gWhiteColor) {
-            Composite<TintKind::White>(out, source, count, tint);
+            Composite<TintKind::White>(rows, tint);
         } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
-            Composite<TintKind::Grey>(out, source, count, tint);
+            Composite<TintKind::Grey>(rows, tint);
         } else {
-            Composite<TintKind::Color>(out, source, count, tint);
+            Composite<TintKind::Color>(rows, tint);
         }
     }
 
-    static void BlendOntoOpaqueRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count) {
-        const TintLanes t = MakeTintLanes(gWhiteColor);
-        ForEachGroup(out, source, count, [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+    static void BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
+        if (!ChannelsInRange(tint)) {
+            BlitKernelsPlain::CompositeRows(rows, tint);
+        } else if (tint == gWhiteColor) {
+            const TintLanes t = MakeTintLanes(gWhiteColor);
+            for (const BlitRow& row : rows) {
+                ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+            }
+        } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
+            TintOntoOpaque<TintKind::Grey>(rows, tint);
+        } else {
+            TintOntoOpaque<TintKind::Color>(rows, tint);
+        }
     }
 
-    static void AddRow(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint,
-                       bool sourceHasAlpha) {
+    static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
         if (!ChannelsInRange(tint)) {
-            BlitKernelsPlain::AddRow(out, source, count, tint, sourceHasAlpha);
+            BlitKernelsPlain::AddRows(rows, tint, sourceHasAlpha);
         } else if (tint == gWhiteColor) {
             if (sourceHasAlpha) {
-                Add<AddKind::WhiteWithAlpha>(out, source, count, tint);
+                Add<AddKind::WhiteWithAlpha>(rows, tint);
             } else {
-                Add<AddKind::White>(out, source, count, tint);
+                Add<AddKind::White>(rows, tint);
             }
         } else if (sourceHasAlpha) {
-            Add<AddKind::TintWithAlpha>(out, source, count, tint);
+            Add<AddKind::TintWithAlpha>(rows, tint);
         } else {
-            Add<AddKind::Tint>(out, source, count, tint);
+            Add<AddKind::Tint>(rows, tint);
         }
     }
 
@@ -60,7 +70,8 @@ public:
             for (std::int32_t i = 0; i < n; ++i) {
                 words[i] = row[columns[start + i]];
             }
-            Composite<TintKind::White>(out + start, words, n, gWhiteColor);
+            const BlitRow chunk{out + start, words, n};
+            Composite<TintKind::White>(std::span(&chunk, 1), gWhiteColor);
         }
     }
 
@@ -265,6 +276,27 @@ private:
         return Select(opaque, s, Select(transparent, d, colour));
     }
 
+    // Tinted source words onto opaque destination words: the composite's way where every
+    // result is opaque, with no destination alpha to look at.
+    template <TintKind kKind>
+    [[gnu::always_inline]] static inline V TintOntoOpaqueGroup(V d, V s, const TintLanes& t) {
+        const V weight = Divide255(W::MulLow16(W::template ShiftRight32<24>(s), t.tintAlpha));
+        const V skip = W::Equal32(weight, W::Zero());
+        if (W::All(skip)) {
+            return d;
+        }
+        return Select(skip, d,
+                      W::Or(CompositeColour<kKind>(d, s, weight, t), W::Set32(static_cast<std::int32_t>(0xFF000000u))));
+    }
+
+    template <TintKind kKind>
+    static void TintOntoOpaque(std::span<const BlitRow> rows, const Color& tint) {
+        const TintLanes t = MakeTintLanes(tint);
+        for (const BlitRow& row : rows) {
+            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+        }
+    }
+
     // True when all of the 16 words from p are fully transparent: such blocks are passed whole.
     static bool Transparent16(const std::uint32_t* p) {
         V any = W::Load(p);
@@ -299,9 +331,11 @@ private:
     }
 
     template <TintKind kKind>
-    static void Composite(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+    static void Composite(std::span<const BlitRow> rows, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
-        ForEachGroup(out, source, count, [&](V d, V s) { return CompositeGroup<kKind>(d, s, t); });
+        for (const BlitRow& row : rows) {
+            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return CompositeGroup<kKind>(d, s, t); });
+        }
     }
 
     enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
@@ -354,12 +388,14 @@ private:
     }
 
     template <AddKind kKind>
-    static void Add(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, const Color& tint) {
+    static void Add(std::span<const BlitRow> rows, const Color& tint) {
         const auto alpha = static_cast<std::uint32_t>(tint.mAlpha);
         const V f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
-        ForEachGroup(out, source, count, [&](V d, V s) { return AddGroup<kKind>(d, s, f); });
+        for (const BlitRow& row : rows) {
+            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return AddGroup<kKind>(d, s, f); });
+        }
     }
 };
 

@@ -132,12 +132,22 @@ void Graphics::DrawImagePieces(Image* image, const std::span<const ImagePiece> p
     // Each piece placed and cut as DrawImageRegion does; the pieces left go in one draw.
     std::vector<ImagePiece> placed;
     placed.reserve(pieces.size());
+    const std::int32_t clipRight = mClipRect.mX + mClipRect.mWidth;
+    const std::int32_t clipBottom = mClipRect.mY + mClipRect.mHeight;
     for (const ImagePiece& piece : pieces) {
         if (!SourceInsideImage(*image, piece.mSource)) {
             continue;
         }
         const std::int32_t px = PlaceX(piece.mX);
         const std::int32_t py = PlaceY(piece.mY);
+        // Most glyphs lie wholly inside the clip and need no cut.
+        if (px >= mClipRect.mX && py >= mClipRect.mY && px + piece.mSource.mWidth <= clipRight &&
+            py + piece.mSource.mHeight <= clipBottom) {
+            if (piece.mSource.mWidth > 0 && piece.mSource.mHeight > 0) {
+                placed.push_back({px, py, piece.mSource});
+            }
+            continue;
+        }
         const Rect dest = Rect(px, py, piece.mSource.mWidth, piece.mSource.mHeight).Intersection(mClipRect);
         if (dest.mWidth < 1 || dest.mHeight < 1) {
             continue;

@@ -6,7 +6,10 @@
 #include "engine/graphics/SmoothStretch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace Orvel {
@@ -15,6 +18,8 @@ namespace {
 
 // Source words of a 32-bit image.
 struct DirectSource {
+    // The words of a stretch stay where they are until the draw ends.
+    static constexpr bool kWordsStay = true;
     const std::uint32_t* pixels;
     std::uint32_t operator[](std::int32_t index) const { return pixels[index]; }
     const std::uint32_t* Words(std::int32_t index, std::int32_t) const { return pixels + index; }
@@ -25,6 +30,7 @@ struct DirectSource {
 
 // Source words of a palettised image, through its indices.
 struct PaletteSource {
+    static constexpr bool kWordsStay = false;
     const std::uint32_t* palette;
     const std::uint8_t* indices;
     std::uint32_t operator[](std::int32_t index) const { return palette[indices[index]]; }
@@ -61,24 +67,41 @@ void CopyRows(const Source& source, std::int32_t sourceWidth, std::uint32_t* des
     }
 }
 
-// Runs a row kernel over every row of the source rectangle: kernel(destination, source
-// words, count). The run table passes the transparent runs that open a row (a blank row
-// whole); the kernels pass transparent pixels further on by themselves, in blocks, which
-// costs less than walking every run of a row.
+// Runs a rows kernel over every row of every piece: kernel(rows) for batches of up to 128
+// rows, so that a string's glyphs set the kernel up a few times, not once a row (a
+// palettised source's words are looked up a row at a time, so there a batch is one row).
+// The run table passes the transparent runs that open a row (a blank row whole); the kernels
+// pass transparent pixels further on by themselves, in blocks, which costs less than walking
+// every run of a row.
 template <typename Kernel>
-void BlitRows(MemoryImage& source, const Rect& rect, std::uint32_t* dest, std::int32_t destWidth, Kernel kernel) {
+void BlitRows(MemoryImage& source, std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth,
+              Kernel kernel) {
     const std::uint8_t* const runs = source.GetRLAlpha();
     WithSource(source, [&](const auto& words) {
-        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-            const std::int32_t index = (rect.mY + row) * source.mWidth + rect.mX;
-            std::int32_t first = 0;
-            while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
-                first += runs[index + first];
+        constexpr std::size_t kBatch = std::remove_cvref_t<decltype(words)>::kWordsStay ? 128 : 1;
+        std::array<BlitRow, kBatch> rows;
+        std::size_t used = 0;
+        for (const ImagePiece& piece : pieces) {
+            const Rect& rect = piece.mSource;
+            std::uint32_t* const dest = bits + piece.mY * destWidth + piece.mX;
+            for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+                const std::int32_t index = (rect.mY + row) * source.mWidth + rect.mX;
+                std::int32_t first = 0;
+                while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
+                    first += runs[index + first];
+                }
+                if (first < rect.mWidth) {
+                    const std::int32_t count = rect.mWidth - first;
+                    rows[used++] = {dest + row * destWidth + first, words.Words(index + first, count), count};
+                    if (used == kBatch) {
+                        kernel(std::span<const BlitRow>(rows.data(), used));
+                        used = 0;
+                    }
+                }
             }
-            if (first < rect.mWidth) {
-                const std::int32_t count = rect.mWidth - first;
-                kernel(dest + row * destWidth + first, words.Words(index + first, count), count);
-            }
+        }
+        if (used > 0) {
+            kernel(std::span<const BlitRow>(rows.data(), used));
         }
     });
 }
@@ -108,35 +131,26 @@ void MemoryImage::DrawImagePieces(Image* source, std::span<const ImagePiece> pie
 // The way a blend goes is chosen once for all pieces: they share the source, colour and mode.
 void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color) {
     std::uint32_t* const bits = GetPixels();
-    const auto eachPiece = [&](auto&& draw) {
-        for (const ImagePiece& piece : pieces) {
-            draw(bits + piece.mY * mWidth + piece.mX, piece.mSource);
-        }
-    };
-    if (!mHasAlpha && !mHasTrans && color == gWhiteColor) {
+    const bool opaque = !mHasAlpha && !mHasTrans;
+    if (opaque && color == gWhiteColor) {
         // Forced flags may not match the pixels: only measured ones allow the plain copy.
         source.UpdateAlphaFlags();
         if (!source.mForced && !source.mHasAlpha && !source.mHasTrans) {
             WithSource(source, [&](const auto& words) {
-                eachPiece(
-                    [&](std::uint32_t* dest, const Rect& rect) { CopyRows(words, source.mWidth, dest, mWidth, rect); });
+                for (const ImagePiece& piece : pieces) {
+                    CopyRows(words, source.mWidth, bits + piece.mY * mWidth + piece.mX, mWidth, piece.mSource);
+                }
             });
             MarkPixelsChanged();
             return;
         }
-        eachPiece([&](std::uint32_t* dest, const Rect& rect) {
-            BlitRows(source, rect, dest, mWidth,
-                     [](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-                         BlitKernels::BlendOntoOpaqueRow(out, words, count);
-                     });
-        });
+    }
+    if (opaque) {
+        BlitRows(source, pieces, bits, mWidth,
+                 [&](std::span<const BlitRow> rows) { BlitKernels::BlendOntoOpaqueRows(rows, color); });
     } else {
-        eachPiece([&](std::uint32_t* dest, const Rect& rect) {
-            BlitRows(source, rect, dest, mWidth,
-                     [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-                         BlitKernels::CompositeRow(out, words, count, color);
-                     });
-        });
+        BlitRows(source, pieces, bits, mWidth,
+                 [&](std::span<const BlitRow> rows) { BlitKernels::CompositeRows(rows, color); });
     }
     MarkPixelsChanged();
 }
@@ -145,12 +159,8 @@ void MemoryImage::BlitAdd(MemoryImage& source, std::span<const ImagePiece> piece
     std::uint32_t* const bits = GetPixels();
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
-    for (const ImagePiece& piece : pieces) {
-        BlitRows(source, piece.mSource, bits + piece.mY * mWidth + piece.mX, mWidth,
-                 [&](std::uint32_t* out, const std::uint32_t* words, std::int32_t count) {
-                     BlitKernels::AddRow(out, words, count, color, sourceHasAlpha);
-                 });
-    }
+    BlitRows(source, pieces, bits, mWidth,
+             [&](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, color, sourceHasAlpha); });
     MarkPixelsChanged();
 }
 

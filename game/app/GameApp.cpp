@@ -89,7 +89,10 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     ApplyMainSettings();
     mScreens = std::make_unique<ScreenSlots>(
         GetWidgetManager(), mWidth, mHeight, [this](ScreenSlot slot) { return MakeScreen(slot); },
-        [this](std::unique_ptr<Widget> screen) { QueueWidgetDeletion(screen.release()); },
+        [this](std::unique_ptr<Widget> screen) {
+            QueueWidgetDeletion(screen.release());
+            RequestFreedMemoryRelease();
+        },
         [this] { ShutDownApplication(); });
     mViewMatrix.SetIdentity();
     mWorldMatrix = mViewMatrix;

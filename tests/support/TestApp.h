@@ -43,6 +43,8 @@ public:
     Platform::DisplayFaults deviceFaults;
     int uncached3DTests = 0;
     void OnUncached3DTest() override { ++uncached3DTests; }
+    // Counted instead of trimming the test program's heap.
+    void ReleaseFreedMemory() override { hooks.push_back("ReleaseFreedMemory"); }
     FakeSoundManager* sound = nullptr;
     FakeMusicInterface* music = nullptr;
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/OrvelAppBase.h"
+#include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "support/TestApp.h"
 
@@ -47,6 +50,26 @@ TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase) {
     EXPECT_TRUE(mApp->GetWidgetManager().IsKeyDown('A'));
     EXPECT_TRUE(mApp->GetWidgetManager().IsKeyDown('B'));
     EXPECT_EQ(mApp->GetUpdateCount(), 0);
+}
+
+// A screen left is deleted with the queued deletions; only then do its freed pages go back to the
+// system, once per request.
+TEST_F(AppLoopTest, FreedMemoryIsReleasedAfterTheQueuedDeletionsOncePerRequest) {
+    struct Screen : Widget {
+        explicit Screen(std::vector<std::string>& log) : log(log) {}
+        ~Screen() override { log.push_back("ScreenDeleted"); }
+        std::vector<std::string>& log;
+    };
+    mApp->hooks.clear();
+    mApp->QueueWidgetDeletion(new Screen(mApp->hooks));
+    mApp->RequestFreedMemoryRelease();
+    EXPECT_TRUE(mApp->hooks.empty()) << "nothing before the deletions run";
+    mApp->ProcessWidgetDeletions();
+    mApp->ProcessWidgetDeletions();
+    EXPECT_EQ(mApp->hooks, (std::vector<std::string>{"ScreenDeleted", "ReleaseFreedMemory"}));
+    mApp->QueueWidgetDeletion(new Screen(mApp->hooks));
+    mApp->ProcessWidgetDeletions();
+    EXPECT_EQ(mApp->hooks.back(), "ScreenDeleted") << "a deletion without a request releases nothing";
 }
 
 TEST_F(AppLoopTest, HundredUpdatesASecondAndIdleSleeps) {

@@ -3,8 +3,9 @@
 #include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Graphics.h"
 
+#include "support/GlyphSheet.h"
+
 #include <array>
-#include <random>
 #include <vector>
 
 namespace Orvel::Test {
@@ -182,12 +183,7 @@ TEST_P(SurfaceRoutines, AntialiasedLinesOfNoLengthOrFallingFractionsStayInside) 
 // cut by the clip and tinted through Graphics as a font draws them: on the surface road (an
 // opaque destination) and on the memory road (a translucent one).
 TEST_P(SurfaceRoutines, GlyphPiecesGiveThePictureOfOneDrawEach) {
-    std::mt19937 random(5);
-    std::vector<std::uint32_t> sheet(24 * 8);
-    for (auto& p : sheet) {
-        const std::uint32_t alpha = std::array<std::uint32_t, 4>{0, 0x40, 0xC0, 0xFF}[random() % 4];
-        p = alpha << 24 | (random() & 0x00FFFFFFu);
-    }
+    const std::vector<std::uint32_t> sheet = RandomGlyphSheet(5, 24 * 8);
     MemoryImage source;
     source.SetPixels(sheet.data(), 24, 8, true);
     // Cut on the left, the right and the top; one reading outside its image (skipped); one overlapping.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace Orvel::Test {
@@ -21,24 +22,43 @@ namespace {
 // The wide blit kernels this processor runs, each checked against the plain twins.
 struct WideKernels {
     const char* name;
-    void (*composite)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&);
-    void (*add)(std::uint32_t*, const std::uint32_t*, std::int32_t, const Color&, bool);
+    void (*composite)(std::span<const BlitRow>, const Color&);
+    void (*add)(std::span<const BlitRow>, const Color&, bool);
     void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
     void (*fill)(std::uint32_t*, std::int32_t, std::uint32_t, std::uint32_t);
-    void (*blendOntoOpaque)(std::uint32_t*, const std::uint32_t*, std::int32_t);
+    void (*blendOntoOpaque)(std::span<const BlitRow>, const Color&);
 };
 
 std::vector<WideKernels> WideSets() {
-    std::vector<WideKernels> sets{{"sse2", &BlitKernelsSse2::CompositeRow, &BlitKernelsSse2::AddRow,
+    std::vector<WideKernels> sets{{"sse2", &BlitKernelsSse2::CompositeRows, &BlitKernelsSse2::AddRows,
                                    &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow,
-                                   &BlitKernelsSse2::BlendOntoOpaqueRow}};
+                                   &BlitKernelsSse2::BlendOntoOpaqueRows}};
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
-        sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRow, &BlitKernelsAvx2::AddRow, &BlitKernelsAvx2::StretchRow,
-                        &BlitKernelsAvx2::FillRow, &BlitKernelsAvx2::BlendOntoOpaqueRow});
+        sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRows, &BlitKernelsAvx2::AddRows,
+                        &BlitKernelsAvx2::StretchRow, &BlitKernelsAvx2::FillRow,
+                        &BlitKernelsAvx2::BlendOntoOpaqueRows});
     }
 #endif
     return sets;
+}
+
+// The whole of `out` under the whole of `source` as one row.
+std::vector<BlitRow> OneRow(std::vector<std::uint32_t>& out, const std::vector<std::uint32_t>& source) {
+    return {BlitRow{out.data(), source.data(), static_cast<std::int32_t>(source.size())}};
+}
+
+// The buffers cut into consecutive rows of the given lengths: one call over a batch of rows,
+// as a string's glyph rows reach the kernels.
+std::vector<BlitRow> CutRows(std::vector<std::uint32_t>& out, const std::vector<std::uint32_t>& source,
+                             const std::vector<std::int32_t>& lengths) {
+    std::vector<BlitRow> rows;
+    std::int32_t at = 0;
+    for (const std::int32_t length : lengths) {
+        rows.push_back({out.data() + at, source.data() + at, length});
+        at += length;
+    }
+    return rows;
 }
 
 class BlitKernelsTest : public ::testing::Test {
@@ -69,6 +89,16 @@ protected:
         }
         return row;
     }
+    // Lengths of rows (some empty, most shorter than a register) that add up to `total`.
+    std::vector<std::int32_t> RowLengths(std::int32_t total) {
+        std::vector<std::int32_t> lengths;
+        for (std::int32_t at = 0; at < total;) {
+            const std::int32_t length = Pick(0, std::min(total - at, 13));
+            lengths.push_back(length);
+            at += length;
+        }
+        return lengths;
+    }
     Color Tint() {
         switch (Pick(0, 3)) {
             case 0:
@@ -94,8 +124,9 @@ TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernel) {
             const std::vector<std::uint32_t> source = Source(count);
             std::vector<std::uint32_t> plain = Destination(count);
             std::vector<std::uint32_t> wide = plain;
-            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-            kernels.composite(wide.data(), source.data(), count, tint);
+            const std::vector<std::int32_t> lengths = RowLengths(count);
+            BlitKernelsPlain::CompositeRows(CutRows(plain, source, lengths), tint);
+            kernels.composite(CutRows(wide, source, lengths), tint);
             ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
         }
     }
@@ -116,9 +147,8 @@ TEST_F(BlitKernelsTest, CompositeMatchesThePlainKernelForEveryAlphaPair) {
                 }
             }
             std::vector<std::uint32_t> wide = plain;
-            const auto count = static_cast<std::int32_t>(source.size());
-            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-            kernels.composite(wide.data(), source.data(), count, tint);
+            BlitKernelsPlain::CompositeRows(OneRow(plain, source), tint);
+            kernels.composite(OneRow(wide, source), tint);
             ASSERT_EQ(wide, plain) << "tint " << tint.ToInt();
         }
     }
@@ -134,8 +164,9 @@ TEST_F(BlitKernelsTest, AddMatchesThePlainKernel) {
             const std::vector<std::uint32_t> source = Source(count);
             std::vector<std::uint32_t> plain = Destination(count);
             std::vector<std::uint32_t> wide = plain;
-            BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
-            kernels.add(wide.data(), source.data(), count, tint, sourceHasAlpha);
+            const std::vector<std::int32_t> lengths = RowLengths(count);
+            BlitKernelsPlain::AddRows(CutRows(plain, source, lengths), tint, sourceHasAlpha);
+            kernels.add(CutRows(wide, source, lengths), tint, sourceHasAlpha);
             ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
         }
     }
@@ -160,11 +191,11 @@ TEST_F(BlitKernelsTest, RowsWithTransparentStretchesMatchThePlainKernels) {
             std::vector<std::uint32_t> plain = Destination(count);
             std::vector<std::uint32_t> wide = plain;
             if (round % 2 == 0) {
-                BlitKernelsPlain::CompositeRow(plain.data(), source.data(), count, tint);
-                kernels.composite(wide.data(), source.data(), count, tint);
+                BlitKernelsPlain::CompositeRows(OneRow(plain, source), tint);
+                kernels.composite(OneRow(wide, source), tint);
             } else {
-                BlitKernelsPlain::AddRow(plain.data(), source.data(), count, tint, sourceHasAlpha);
-                kernels.add(wide.data(), source.data(), count, tint, sourceHasAlpha);
+                BlitKernelsPlain::AddRows(OneRow(plain, source), tint, sourceHasAlpha);
+                kernels.add(OneRow(wide, source), tint, sourceHasAlpha);
             }
             ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
         }
@@ -180,12 +211,22 @@ TEST_F(BlitKernelsTest, TintsOutOfRangeGiveThePlainResult) {
             const std::vector<std::uint32_t> source = Source(29);
             std::vector<std::uint32_t> plain = Destination(29);
             std::vector<std::uint32_t> wide = plain;
-            BlitKernelsPlain::CompositeRow(plain.data(), source.data(), 29, tint);
-            kernels.composite(wide.data(), source.data(), 29, tint);
+            BlitKernelsPlain::CompositeRows(OneRow(plain, source), tint);
+            kernels.composite(OneRow(wide, source), tint);
             EXPECT_EQ(wide, plain);
-            BlitKernelsPlain::AddRow(plain.data(), source.data(), 29, tint, true);
-            kernels.add(wide.data(), source.data(), 29, tint, true);
+            BlitKernelsPlain::AddRows(OneRow(plain, source), tint, true);
+            kernels.add(OneRow(wide, source), tint, true);
             EXPECT_EQ(wide, plain);
+            // Onto opaque pixels such a tint takes the composite's arithmetic.
+            std::vector<std::uint32_t> opaque(29);
+            for (std::uint32_t& p : opaque) {
+                p = 0xFF000000u | Word();
+            }
+            std::vector<std::uint32_t> composite = opaque;
+            wide = opaque;
+            BlitKernelsPlain::CompositeRows(OneRow(composite, source), tint);
+            kernels.blendOntoOpaque(OneRow(wide, source), tint);
+            EXPECT_EQ(wide, composite);
         }
     }
 }
@@ -211,8 +252,9 @@ TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
     }
 }
 
-// Onto opaque rows: opaque words are copied (not blended at 255), transparent ones change
-// nothing, whole registers of either take their own way.
+// Onto opaque rows: without a tint opaque words are copied (not blended at 255), transparent
+// ones change nothing, whole registers of either take their own way; with a tint the result
+// is the composite's over opaque pixels.
 TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
     for (const WideKernels& kernels : WideSets()) {
         SCOPED_TRACE(kernels.name);
@@ -231,10 +273,17 @@ TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
             for (std::uint32_t& p : plain) {
                 p = 0xFF000000u | Word();
             }
+            const Color tint = round % 2 == 0 ? gWhiteColor : Tint();
             std::vector<std::uint32_t> wide = plain;
-            BlitKernelsPlain::BlendOntoOpaqueRow(plain.data(), source.data(), count);
-            kernels.blendOntoOpaque(wide.data(), source.data(), count);
-            ASSERT_EQ(wide, plain) << "round " << round;
+            std::vector<std::uint32_t> composite = plain;
+            const std::vector<std::int32_t> lengths = RowLengths(count);
+            BlitKernelsPlain::BlendOntoOpaqueRows(CutRows(plain, source, lengths), tint);
+            kernels.blendOntoOpaque(CutRows(wide, source, lengths), tint);
+            ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+            if (tint != gWhiteColor) {
+                BlitKernelsPlain::CompositeRows(OneRow(composite, source), tint);
+                ASSERT_EQ(plain, composite) << "round " << round << " tint " << tint.ToInt();
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 
+#include "support/GlyphSheet.h"
 #include "support/MemoryImageFixture.h"
 #include "support/RecordingImage.h"
 #include "support/TestImageHost.h"
@@ -135,12 +136,7 @@ TEST_F(MemoryImageBlitsTest, OpaqueSourcesAreCopiedRowByRow) {
 // A draw of many pieces (a string's glyphs) gives the picture of one draw per piece, in
 // order, whichever way the blend goes; through Graphics each piece is placed and cut alone.
 TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
-    std::mt19937 random(3);
-    std::vector<std::uint32_t> sheet(24 * 8);
-    for (auto& p : sheet) {
-        const std::uint32_t alpha = std::array<std::uint32_t, 4>{0, 0x40, 0xC0, 0xFF}[random() % 4];
-        p = alpha << 24 | (random() & 0x00FFFFFFu);
-    }
+    const std::vector<std::uint32_t> sheet = RandomGlyphSheet(3, 24 * 8);
     const std::vector<std::uint32_t> opaqueSheet(24 * 8, 0xFF336699u);
     const std::vector<ImagePiece> pieces = {
         {1, 1, Rect(0, 0, 8, 8)}, {6, 2, Rect(8, 0, 8, 8)}, {10, 3, Rect(16, 0, 8, 8)}, {0, 0, Rect(3, 2, 5, 4)}};
