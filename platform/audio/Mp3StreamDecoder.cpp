@@ -22,17 +22,17 @@ struct Mp3DecoderState {
 
 namespace {
 
-ssize_t ReadCallback(void* source, void* buffer, const size_t bytes) {
+ssize_t Mp3Read(void* source, void* buffer, const size_t bytes) {
     return static_cast<ssize_t>(
         static_cast<ByteSource*>(source)->Read(std::span(static_cast<std::uint8_t*>(buffer), bytes)));
 }
 
-off_t SeekCallback(void* source, const off_t offset, const int origin) {
+off_t Mp3Seek(void* source, const off_t offset, const int origin) {
     auto* bytes = static_cast<ByteSource*>(source);
     return bytes->Seek(offset, origin) ? static_cast<off_t>(bytes->Tell()) : static_cast<off_t>(-1);
 }
 
-void CleanupCallback(void*) {}
+void Mp3Cleanup(void*) {}
 
 } // namespace
 
@@ -48,7 +48,7 @@ std::unique_ptr<Mp3StreamDecoder> Mp3StreamDecoder::Open(std::unique_ptr<ByteSou
         return nullptr;
     }
     mpg123_param(state.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-    if (mpg123_replace_reader_handle(state.handle, &ReadCallback, &SeekCallback, &CleanupCallback) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(state.handle, &Mp3Read, &Mp3Seek, &Mp3Cleanup) != MPG123_OK ||
         mpg123_open_handle(state.handle, decoder->mSource.get()) != MPG123_OK) {
         return nullptr;
     }

@@ -19,7 +19,7 @@ struct OggStreamState {
 
 namespace {
 
-std::size_t ReadCallback(void* buffer, const std::size_t size, const std::size_t count, void* source) {
+std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t count, void* source) {
     if (size == 0) {
         return 0;
     }
@@ -27,15 +27,15 @@ std::size_t ReadCallback(void* buffer, const std::size_t size, const std::size_t
     return static_cast<ByteSource*>(source)->Read(std::span(bytes, size * count)) / size;
 }
 
-int SeekCallback(void* source, const ogg_int64_t offset, const int origin) {
+int OggSeek(void* source, const ogg_int64_t offset, const int origin) {
     return static_cast<ByteSource*>(source)->Seek(offset, origin) ? 0 : -1;
 }
 
-int CloseCallback(void*) {
+int OggClose(void*) {
     return 0;
 }
 
-long TellCallback(void* source) {
+long OggTell(void* source) {
     return static_cast<long>(static_cast<ByteSource*>(source)->Tell());
 }
 
@@ -45,7 +45,7 @@ std::unique_ptr<OggStreamDecoder> OggStreamDecoder::Open(std::unique_ptr<ByteSou
     std::unique_ptr<OggStreamDecoder> decoder(new OggStreamDecoder());
     decoder->mSource = std::move(source);
     decoder->mState = std::make_unique<OggStreamState>();
-    const ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
+    const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
     if (ov_open_callbacks(decoder->mSource.get(), &decoder->mState->file, nullptr, 0, callbacks) < 0) {
         return nullptr;
     }
