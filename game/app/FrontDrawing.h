@@ -4,11 +4,8 @@
 
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
-#include "game/level/GameImages.h"
 
 namespace Orvel {
-
-class Image;
 
 // Drawing helpers the front end's dialogs share.
 
