@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -285,30 +287,63 @@ TEST_F(DebugKeysTest, F3OverlayIsDrawnInTheBottomRightCorner) {
     EXPECT_EQ(overlays->GetOverlayText(), u"123,45");
 }
 
-// The loading thread loads and frees images while the dump walks them: the walk holds the
-// display lock, so no image is freed or half made under it.
+// The loading thread makes, hands over and frees images without pause while the dump and the
+// video statistics walk them: each walk holds the display lock, so no image is freed or half
+// made under it. The
+// thread keeps a ring of images in the registry and frees the oldest as it adds one, so every
+// dump lists images that the thread frees soon after.
 TEST_F(DebugKeysTest, ImageDumpWhileTheLoadingThreadLoads) {
     const std::string picture = (mFolder.Path() / "picture.png").string();
     std::vector<std::uint32_t> pixels(16 * 16, 0xFF3366AA);
     ASSERT_TRUE(WritePngFile(picture, 16, 16, pixels));
+    constexpr std::size_t kRing = 12;
+    constexpr int kDumps = 8;
     std::atomic<bool> stop{false};
-    std::atomic<int> loaded{0};
+    std::atomic<std::int64_t> made{0};
+    std::latch ringFull(1);
     std::thread loader([&] {
+        std::deque<std::unique_ptr<MemoryImage>> ring;
         while (!stop) {
-            std::unique_ptr<MemoryImage> image = mApp->LoadImageFile(picture, true);
-            if (image)
-                ++loaded;
+            // Every other image comes from the image file, as the loading thread reads them.
+            std::unique_ptr<MemoryImage> image = made % 2 == 0 ? mApp->LoadImageFile(picture, true)
+                                                               : std::make_unique<MemoryImage>(mApp.get());
+            if (!image)
+                break;
+            if (image->mBits == nullptr)
+                image->SetPixels(pixels.data(), 16, 16, true);
+            image->mName = "loaded" + std::to_string(made.load());
+            image->HandOver();
+            ring.push_back(std::move(image));
+            if (ring.size() > kRing)
+                ring.pop_front();
+            if (++made == static_cast<std::int64_t>(kRing))
+                ringFull.count_down();
         }
     });
-    while (loaded < 3)
-        std::this_thread::yield();
-    for (int i = 0; i < 3; ++i)
+    ringFull.wait();
+    const std::int64_t madeBefore = made;
+    std::vector<std::size_t> loadedRows;
+    for (int i = 0; i < kDumps; ++i) {
         mApp->WriteImageDump();
+        const std::string page = ReadText(AppData() / "_dump" / "imagelist.html");
+        ASSERT_TRUE(page.ends_with("</TABLE></CENTER></BODY></HTML>\r\n"));
+        ASSERT_NE(page.find("<TD>Totals</TD>"), std::string::npos);
+        std::size_t rows = 0;
+        for (std::size_t at = page.find("<TD>loaded"); at != std::string::npos; at = page.find("<TD>loaded", at + 1))
+            ++rows;
+        loadedRows.push_back(rows);
+        EXPECT_NE(mApp->BuildVideoStatsText().find("Num Images: "), std::string::npos);
+    }
+    const std::int64_t madeDuring = made - madeBefore;
     stop = true;
     loader.join();
-    const std::string page = ReadText(AppData() / "_dump" / "imagelist.html");
-    EXPECT_NE(page.find("<TD>Totals</TD>"), std::string::npos);
-    EXPECT_TRUE(page.ends_with("</TABLE></CENTER></BODY></HTML>\r\n"));
+    // The ring's images, and the one just handed over before the oldest is freed.
+    for (const std::size_t rows : loadedRows) {
+        EXPECT_GE(rows, kRing);
+        EXPECT_LE(rows, kRing + 1);
+    }
+    // The thread went on making and freeing images between the dumps.
+    EXPECT_GT(madeDuring, static_cast<std::int64_t>(kRing));
 }
 
 } // namespace
