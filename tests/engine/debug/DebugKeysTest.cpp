@@ -305,8 +305,8 @@ TEST_F(DebugKeysTest, ImageDumpWhileTheLoadingThreadLoads) {
         std::deque<std::unique_ptr<MemoryImage>> ring;
         while (!stop) {
             // Every other image comes from the image file, as the loading thread reads them.
-            std::unique_ptr<MemoryImage> image = made % 2 == 0 ? mApp->LoadImageFile(picture, true)
-                                                               : std::make_unique<MemoryImage>(mApp.get());
+            std::unique_ptr<MemoryImage> image =
+                made % 2 == 0 ? mApp->LoadImageFile(picture, true) : std::make_unique<MemoryImage>(mApp.get());
             if (!image)
                 break;
             if (image->mBits == nullptr)
