@@ -148,7 +148,8 @@ ImageMemoryFigures ImageDump::Measure(MemoryImage& image) {
     if (image.mNativeAlpha != nullptr)
         f.nativeAlpha = image.mPalette != nullptr ? 1024 : 4 * p;
     f.rlAlpha = image.mRLAlpha != nullptr ? p : 0;
-    f.rlAdditive = image.mRLAdditive != nullptr ? p : 0;
+    // The additive draw's tables: its runs and its alpha-weighted words.
+    f.rlAdditive = (image.mRLAdditive != nullptr ? p : 0) + (image.mAdditiveWords != nullptr ? 4 * p : 0);
     return f;
 }
 

@@ -215,6 +215,7 @@ void DDImage::DropSoftwareCopies() {
     mNativeAlphaCount = 0;
     mRLAlpha.reset();
     mRLAdditive.reset();
+    mAdditiveWords.reset();
     mPalette.reset();
     mPaletteIndices.reset();
 }

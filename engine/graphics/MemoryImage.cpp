@@ -90,6 +90,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     mNativeAlphaCount = mNativeAlpha != nullptr ? other.mNativeAlphaCount : 0;
     mRLAlpha = CopyArray(other.mRLAlpha, pixels);
     mRLAdditive = CopyArray(other.mRLAdditive, pixels);
+    mAdditiveWords = CopyArray(other.mAdditiveWords, pixels);
     if (expandSource) {
         source.mBits.reset();
     }
@@ -205,6 +206,23 @@ const std::uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay& format) {
     return mRLAdditive.get();
 }
 
+const std::uint32_t* MemoryImage::GetAdditiveWords() {
+    if (mAdditiveWords == nullptr && !IsPalettized()) {
+        const std::uint32_t* const pixels = GetPixels();
+        const auto count = static_cast<std::size_t>(PixelCount());
+        auto words = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t word = pixels[i];
+            const std::uint32_t alpha = word >> 24;
+            const std::uint32_t rb = (((word & 0x00FF00FFu) * alpha) >> 8) & 0x00FF00FFu;
+            const std::uint32_t g = (((word & 0x0000FF00u) * alpha) >> 8) & 0x0000FF00u;
+            words[i] = (word & 0xFF000000u) | rb | g;
+        }
+        mAdditiveWords = std::move(words);
+    }
+    return mAdditiveWords.get();
+}
+
 void MemoryImage::ReleaseSoftwarePixels() {
     mReleaseRequested = true;
     if (mOwnerApp != nullptr && mOwnerApp->Is3DModeOn()) {
@@ -239,6 +257,7 @@ void MemoryImage::DropSoftwareTables() {
     mNativeAlphaCount = 0;
     mRLAdditive.reset();
     mRLAlpha.reset();
+    mAdditiveWords.reset();
 }
 
 void MemoryImage::DropTextures() {
@@ -268,6 +287,7 @@ void MemoryImage::MarkPixelsChanged() {
     mNativeAlphaCount = 0;
     mRLAlpha.reset();
     mRLAdditive.reset();
+    mAdditiveWords.reset();
 }
 
 void MemoryImage::UpdateAlphaFlags() {

@@ -37,6 +37,9 @@ public:
     std::int32_t mNativeAlphaCount = 0;            // 256 for a palette form, else width x height
     std::unique_ptr<std::uint8_t[]> mRLAlpha;      // runs of equal alpha class
     std::unique_ptr<std::uint8_t[]> mRLAdditive;   // runs of adding or not adding pixels
+    // Each word's colour channels times its alpha, (c x a) >> 8, alpha kept: what an additive
+    // draw adds, made once, not on every draw.
+    std::unique_ptr<std::uint32_t[]> mAdditiveWords;
     bool mPixelsChanged = false;
     ImageHost* mOwnerApp = nullptr;
 
@@ -50,6 +53,8 @@ public:
     virtual const std::uint32_t* GetNativeAlpha(const NativeDisplay& format);
     virtual const std::uint8_t* GetRLAlpha();
     virtual const std::uint8_t* GetRLAdditive(const NativeDisplay& format);
+    // mAdditiveWords, made on first use; null for a palettised image.
+    const std::uint32_t* GetAdditiveWords();
     virtual void ReleaseSoftwarePixels();
     virtual void DropSoftwareTables();
     virtual void DropTextures();

@@ -73,37 +73,43 @@ void CopyRows(const Source& source, std::int32_t sourceWidth, std::uint32_t* des
 // The run table passes the transparent runs that open a row (a blank row whole); the kernels
 // pass transparent pixels further on by themselves, in blocks, which costs less than walking
 // every run of a row.
+template <typename Source, typename Kernel>
+void BlitRowsFrom(const Source& words, const std::uint8_t* runs, std::int32_t sourceWidth,
+                  std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth, Kernel kernel) {
+    constexpr std::size_t kBatch = Source::kWordsStay ? 128 : 1;
+    std::array<BlitRow, kBatch> rows;
+    std::size_t used = 0;
+    for (const ImagePiece& piece : pieces) {
+        const Rect& rect = piece.mSource;
+        std::uint32_t* const dest = bits + piece.mY * destWidth + piece.mX;
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+            const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
+            std::int32_t first = 0;
+            while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
+                first += runs[index + first];
+            }
+            if (first < rect.mWidth) {
+                const std::int32_t count = rect.mWidth - first;
+                rows[used++] = {dest + row * destWidth + first, words.Words(index + first, count), count};
+                if (used == kBatch) {
+                    kernel(std::span<const BlitRow>(rows.data(), used));
+                    used = 0;
+                }
+            }
+        }
+    }
+    if (used > 0) {
+        kernel(std::span<const BlitRow>(rows.data(), used));
+    }
+}
+
+// The same over the source image's own words.
 template <typename Kernel>
 void BlitRows(MemoryImage& source, std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth,
               Kernel kernel) {
     const std::uint8_t* const runs = source.GetRLAlpha();
-    WithSource(source, [&](const auto& words) {
-        constexpr std::size_t kBatch = std::remove_cvref_t<decltype(words)>::kWordsStay ? 128 : 1;
-        std::array<BlitRow, kBatch> rows;
-        std::size_t used = 0;
-        for (const ImagePiece& piece : pieces) {
-            const Rect& rect = piece.mSource;
-            std::uint32_t* const dest = bits + piece.mY * destWidth + piece.mX;
-            for (std::int32_t row = 0; row < rect.mHeight; ++row) {
-                const std::int32_t index = (rect.mY + row) * source.mWidth + rect.mX;
-                std::int32_t first = 0;
-                while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
-                    first += runs[index + first];
-                }
-                if (first < rect.mWidth) {
-                    const std::int32_t count = rect.mWidth - first;
-                    rows[used++] = {dest + row * destWidth + first, words.Words(index + first, count), count};
-                    if (used == kBatch) {
-                        kernel(std::span<const BlitRow>(rows.data(), used));
-                        used = 0;
-                    }
-                }
-            }
-        }
-        if (used > 0) {
-            kernel(std::span<const BlitRow>(rows.data(), used));
-        }
-    });
+    WithSource(source,
+               [&](const auto& words) { BlitRowsFrom(words, runs, source.mWidth, pieces, bits, destWidth, kernel); });
 }
 
 } // namespace
@@ -159,8 +165,15 @@ void MemoryImage::BlitAdd(MemoryImage& source, std::span<const ImagePiece> piece
     std::uint32_t* const bits = GetPixels();
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
-    BlitRows(source, pieces, bits, mWidth,
-             [&](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, color, sourceHasAlpha); });
+    if (sourceHasAlpha && color == gWhiteColor && !source.IsPalettized()) {
+        // The source's words weighted by their alpha are made once: each draw only adds them.
+        const std::uint8_t* const runs = source.GetRLAlpha();
+        BlitRowsFrom(DirectSource{source.GetAdditiveWords()}, runs, source.mWidth, pieces, bits, mWidth,
+                     [](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, gWhiteColor, false); });
+    } else {
+        BlitRows(source, pieces, bits, mWidth,
+                 [&](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, color, sourceHasAlpha); });
+    }
     MarkPixelsChanged();
 }
 

@@ -62,6 +62,64 @@ TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
     }
 }
 
+// An additive draw under the white tint adds each channel times its alpha, (c x a) >> 8,
+// saturating, and keeps the destination's alpha byte: over every alpha, after each way the
+// source's pixels change (the words it adds are kept between draws), and with the source
+// palettised.
+TEST_F(MemoryImageBlitsTest, AdditiveDrawsAddTheAlphaWeightedColourAfterEveryChange) {
+    std::mt19937 random(23);
+    const auto randomWords = [&](std::uint32_t alphaStep) {
+        std::vector<std::uint32_t> words(256);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = (static_cast<std::uint32_t>(i * alphaStep) & 0xFFu) << 24 | (random() & 0x00FFFFFFu);
+        words[1] = 0xFFFFFFFFu;
+        return words;
+    };
+    std::vector<std::uint32_t> destWords(256);
+    for (std::uint32_t& word : destWords)
+        word = random();
+    const auto expected = [&](const std::vector<std::uint32_t>& source) {
+        std::vector<std::uint32_t> out(destWords);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::uint32_t alpha = source[i] >> 24;
+            std::uint32_t word = out[i] & 0xFF000000u;
+            for (const int shift : {0, 8, 16}) {
+                const std::uint32_t add = (((source[i] >> shift) & 0xFFu) * alpha) >> 8;
+                word |= std::min(((out[i] >> shift) & 0xFFu) + add, 255u) << shift;
+            }
+            out[i] = word;
+        }
+        return out;
+    };
+    const auto drawn = [&](MemoryImage& source) {
+        auto dest = Make(destWords, 16);
+        dest->DrawImage(&source, 0, 0, Rect(0, 0, 16, 16), gWhiteColor, 1);
+        return Pixels(*dest);
+    };
+
+    const std::vector<std::uint32_t> first = randomWords(1);
+    auto source = Make(first, 16);
+    EXPECT_EQ(drawn(*source), expected(first)) << "first draw";
+    EXPECT_EQ(drawn(*source), expected(first)) << "second draw";
+
+    const std::vector<std::uint32_t> second = randomWords(7);
+    std::copy(second.begin(), second.end(), source->GetPixels());
+    source->MarkPixelsChanged();
+    EXPECT_EQ(drawn(*source), expected(second)) << "pixels written and marked changed";
+
+    const std::vector<std::uint32_t> third = randomWords(3);
+    source->SetPixels(third.data(), 16, 16, true);
+    EXPECT_EQ(drawn(*source), expected(third)) << "pixels set";
+
+    MemoryImage copy(*source);
+    EXPECT_EQ(drawn(copy), expected(third)) << "a copy";
+
+    // At most 256 colours: the palettised form adds the same.
+    ASSERT_TRUE(source->ConvertToPalette());
+    ASSERT_TRUE(source->IsPalettized());
+    EXPECT_EQ(drawn(*source), expected(third)) << "palettised";
+}
+
 TEST_F(MemoryImageBlitsTest, TransparentSourcePixelsNeverChangeTheDestination) {
     // A mask-only picture: opaque and fully transparent pixels, no partial alpha. The
     // transparent ones keep a white colour that must not be added.
