@@ -37,6 +37,10 @@ void AddButtons(Catalog& catalog) {
     catalog.AddStrip(std::string(kUi) + "button_green.png", "green go button: disabled, normal, hover, pressed", 220,
                      64, 4, 1,
                      [](Svg& svg, int cel) { ButtonCel(svg, 220, 64, static_cast<ButtonState>(cel), Palette::Mint); });
+    // For the longer go labels ("Open the cafe").
+    catalog.AddStrip(
+        std::string(kUi) + "button_green_wide.png", "wide green go button: disabled, normal, hover, pressed", 280, 64,
+        4, 1, [](Svg& svg, int cel) { ButtonCel(svg, 280, 64, static_cast<ButtonState>(cel), Palette::Mint); });
     catalog.AddStrip(std::string(kUi) + "button_red.png", "red cancel button: disabled, normal, hover, pressed", 220,
                      64, 4, 1, [](Svg& svg, int cel) {
                          ButtonCel(svg, 220, 64, static_cast<ButtonState>(cel), Palette::Cherry.Lighter(0.2));
