@@ -145,8 +145,9 @@ void AddHud(Catalog& catalog) {
     });
     // Five in a row, one picture width apart, make a guest's patience: at 16 px the row is as wide
     // as a place of the seat queue, so neighbours' rows do not run into each other.
-    catalog.Add(o + "heart_full.tga", "full patience heart", 16, 16,
-                [](Svg& svg) { svg.Heart(8, 8.5, 14.5, Palette::Cherry, Paint{1.6, 0.1, 0.1, 0.25}); });
+    catalog.Add(o + "heart_full.tga", "full patience heart", 16, 16, [](Svg& svg) {
+        svg.Heart(8, 8.5, 14.5, Palette::Cherry, Paint{1.6, 0.1, 0.1, 0.25});
+    });
     catalog.Add(o + "heart_empty.tga", "empty patience heart", 16, 16, [](Svg& svg) {
         svg.Heart(8, 8.5, 14.5, Palette::Grey.Lighter(0.4), Paint{1.6, 0, 0, 0});
     });

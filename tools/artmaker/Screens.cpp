@@ -99,8 +99,8 @@ void AddMap(Catalog& catalog) {
         Rgb colour;
         int stars;
     };
-    catalog.Add("data/objects/misc/map_empty.tga", "level not played: a small pale pennant on a stepping stone", 32,
-                48, [](Svg& svg) { MapMarker(svg); });
+    catalog.Add("data/objects/misc/map_empty.tga", "level not played: a small pale pennant on a stepping stone", 32, 48,
+                [](Svg& svg) { MapMarker(svg); });
     for (const Flag flag : {Flag{"map_fail", "level failed: red flag with a cross", Palette::Cherry, -1},
                             Flag{"map_normal", "level passed: green flag, one star", Palette::Mint, 1},
                             Flag{"map_master", "level mastered: blue flag, two stars", Palette::Sky, 2},

@@ -133,8 +133,8 @@ TEST(ArtmakerRender, DoorWingsCloseTheOpeningAndClearItWhenSlidApart) {
             int left = 0;
             int top = 0;
         };
-        std::vector<Placed> placed{{"entrance0", "door.png"}, {"door_left0", "door_left.png"},
-                                   {"door_right0", "door_right.png"}};
+        std::vector<Placed> placed{
+            {"entrance0", "door.png"}, {"door_left0", "door_left.png"}, {"door_right0", "door_right.png"}};
         for (Placed& item : placed) {
             const Picture* picture = catalog.Find(folder + item.picture);
             ASSERT_NE(picture, nullptr) << item.picture;
