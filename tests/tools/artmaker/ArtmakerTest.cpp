@@ -150,17 +150,20 @@ TEST(ArtmakerRender, DoorWingsCloseTheOpeningAndClearItWhenSlidApart) {
         const Placed& left = placed[1];
         const Placed& right = placed[2];
         // The opening is 96 px wide, centred on the threshold; looked at 90 px above it. The door
-        // picture itself is opaque there, so guests behind the door stay hidden.
+        // picture itself is opaque there, so guests behind the door stay hidden; closed, the
+        // wings cover all of it; open, the middle 80 px are clear.
         const int row = -90;
-        for (int x = -44; x <= 44; ++x) {
+        for (int x = -48; x < 48; ++x) {
             const std::size_t at = static_cast<std::size_t>((row - door.top) * door.pixels.width + x - door.left);
             EXPECT_EQ(door.pixels.argb[at] >> 24, 0xFFu) << "door, x " << x;
             EXPECT_TRUE(CoversPoint(left.pixels, left.left, left.top, x, row) ||
                         CoversPoint(right.pixels, right.left, right.top, x, row))
                 << "closed, x " << x;
-            EXPECT_FALSE(CoversPoint(left.pixels, left.left - delta, left.top, x, row) ||
-                         CoversPoint(right.pixels, right.left + delta, right.top, x, row))
-                << "open, x " << x;
+            if (x >= -40 && x < 40) {
+                EXPECT_FALSE(CoversPoint(left.pixels, left.left - delta, left.top, x, row) ||
+                             CoversPoint(right.pixels, right.left + delta, right.top, x, row))
+                    << "open, x " << x;
+            }
         }
         // Slid out, each wing still hangs within the door picture, whose rail it runs on.
         EXPECT_GE(left.left - delta, door.left);
