@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/common/AppDataFolder.h"
+#include "engine/common/ParallelJobs.h"
 #include "engine/display/DDInterface.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
@@ -300,7 +301,7 @@ void GameApp::RunLoadingThreadWork() {
 void GameApp::RunFirstLoad() {
     LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
-    PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
+    PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); }, PictureWorkerCount());
     CreateParticleTemplates();
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
@@ -317,6 +318,7 @@ void GameApp::RunFirstLoad() {
 void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
     gGameData = mGameData.get();
+    mGameData->SetPictureThreads(PictureWorkerCount());
     mGameData->LoadCommon(0.55f, 0.25f);
     const sProfile* profile = CurrentProfile();
     mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);

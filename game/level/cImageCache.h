@@ -52,6 +52,14 @@ public:
     void DeleteAll();
     void Clear() { DeleteAll(); }
 
+    // Loads the files of these paths that exist and are not cached yet, on the calling thread and
+    // threads - 1 helpers, as entries nobody holds yet, so the AcquireImage calls that follow find
+    // them loaded. Returns the paths it added, for DropUnheld.
+    std::vector<std::string> Prefetch(const std::vector<std::string>& paths, std::size_t threads);
+    // Deletes the entries of these paths that nobody holds or keeps (what a prefetch guessed
+    // wrong).
+    void DropUnheld(const std::vector<std::string>& paths);
+
     void SetKeepMode(bool keep);
     bool GetKeepMode() const;
 
