@@ -301,7 +301,8 @@ void GameApp::RunLoadingThreadWork() {
 void GameApp::RunFirstLoad() {
     LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
-    PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); }, PictureWorkerCount());
+    PreloadResources(
+        0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); }, PictureWorkerCount());
     CreateParticleTemplates();
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)

@@ -150,9 +150,9 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
 
 void cGameData::LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom,
                                    float progressSpan) {
-    const std::vector<std::string> ahead =
-        mPictureThreads > 1 ? mCache.Prefetch(PicturePathsOfProtoList(file), mPictureThreads)
-                            : std::vector<std::string>();
+    const std::vector<std::string> ahead = mPictureThreads > 1
+                                               ? mCache.Prefetch(PicturePathsOfProtoList(file), mPictureThreads)
+                                               : std::vector<std::string>();
     LoadProtoFile(registry, file, progressFrom, progressSpan);
     mCache.DropUnheld(ahead);
 }

@@ -2,8 +2,8 @@
 
 #include "engine/common/ParallelJobs.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/objects/ObjectServices.h"
 #include "game/level/GameHelpers.h"
+#include "game/objects/ObjectServices.h"
 
 #include <algorithm>
 
@@ -18,9 +18,10 @@ constexpr std::size_t kReservedEntries = 1000;
 } // namespace
 
 cImageCache::cImageCache()
-    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); }) {}
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); },
+                  [](const std::string& path) { return FileExists(path); }) {}
 
-cImageCache::cImageCache(Loader loader) : mLoader(std::move(loader)) {
+cImageCache::cImageCache(Loader loader, Exists exists) : mLoader(std::move(loader)), mExists(std::move(exists)) {
     Reset();
 }
 
@@ -80,7 +81,7 @@ std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& p
     RunJobsInParallel(
         wanted.size(), threads,
         [&](std::size_t i) {
-            if (!mLoader || !FileExists(wanted[i]))
+            if (!mLoader || (mExists && !mExists(wanted[i])))
                 return;
             loaded[i] = mLoader(wanted[i]);
             tried[i] = 1;

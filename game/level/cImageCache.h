@@ -33,9 +33,12 @@ class cImageCache {
 public:
     using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
 
+    using Exists = std::function<bool(const std::string& path)>;
+
     // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
     cImageCache();
-    explicit cImageCache(Loader loader);
+    // Prefetch takes every path for an existing file unless exists says otherwise.
+    explicit cImageCache(Loader loader, Exists exists = {});
     cImageCache(const cImageCache&) = delete;
     cImageCache& operator=(const cImageCache&) = delete;
     ~cImageCache();
@@ -72,6 +75,7 @@ private:
     void RemoveAt(std::size_t index);
 
     Loader mLoader;
+    Exists mExists;
     mutable std::mutex mLock;
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;

@@ -1,7 +1,7 @@
 #include "game/objects/ResourceTable.h"
 
-#include "engine/graphics/MemoryImage.h"
 #include "engine/common/ParallelJobs.h"
+#include "engine/graphics/MemoryImage.h"
 #include "game/objects/ObjectServices.h"
 
 #include <algorithm>
