@@ -38,13 +38,13 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 tsan=build/tsan
 thread_tests=(
   "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
-  "engine_common_tests:CriticalSectionLock.*:ParallelJobs.*"
+  "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
   "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
-  "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*"
+  "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
   "game_level_tests:ImageCachePrefetch.*"
   "game_app_tests:GameAppShopLoad.*"
 )

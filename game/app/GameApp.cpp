@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/common/AppDataFolder.h"
-#include "engine/common/ParallelJobs.h"
 #include "engine/display/DDInterface.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
@@ -47,6 +46,7 @@
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"

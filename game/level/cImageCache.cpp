@@ -1,9 +1,9 @@
 #include "game/level/cImageCache.h"
 
-#include "engine/common/ParallelJobs.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/GameHelpers.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "game/objects/ResourceTable.h"
 
-#include "engine/common/ParallelJobs.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/common/ParallelJobs.h"
+#include "game/objects/ParallelJobs.h"
 
 #include <gtest/gtest.h>
 
