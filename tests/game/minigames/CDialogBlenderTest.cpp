@@ -125,6 +125,35 @@ TEST_F(BlenderGame, TheMissesDecideTheResult) {
     }
 }
 
+TEST_F(BlenderGame, EveryPickSoundsAWrongOneFailsAndOnlyAFlawlessDrinkCompletes) {
+    struct Case {
+        std::int32_t misses;
+        std::int32_t complete;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}, Case{2, 0}}) {
+        const MiniGameSoundLog played(dataFolder, *app->sound);
+        CDialogBlender* blender = OpenBlender(5);
+        for (std::int32_t i = 0; i < c.misses; ++i) {
+            cBlenderPiece* decoy = FindResting(*blender, false);
+            ASSERT_NE(decoy, nullptr);
+            Click(*blender, *decoy);
+            Updates(*blender, 55);
+        }
+        EXPECT_EQ(played.Count(kSoundFail), c.misses) << "a rejected piece fails as it lands";
+        for (int i = 0; i < 3; ++i) {
+            cBlenderPiece* good = FindResting(*blender, true);
+            ASSERT_NE(good, nullptr);
+            Click(*blender, *good);
+            Updates(*blender, 15);
+        }
+        ASSERT_TRUE(RunToReport(*blender));
+        EXPECT_EQ(played.Count(kSoundAction), c.misses + 3) << c.misses;
+        EXPECT_EQ(played.Count(kSoundFail), c.misses) << c.misses;
+        EXPECT_EQ(played.Count(kSoundComplete), c.complete) << c.misses;
+        EXPECT_EQ(played.Count(kSoundPhase), 0) << c.misses;
+    }
+}
+
 TEST_F(BlenderGame, ADoubleClickSendsAPieceOnce) {
     CDialogBlender* blender = OpenBlender(5);
     cBlenderPiece* good = FindResting(*blender, true);

@@ -117,6 +117,30 @@ TEST_F(OrigamiGame, SpoiledStepsDecideTheResultAndFinishedStepsTheTips) {
     }
 }
 
+TEST_F(OrigamiGame, PointsStepsAndTheFinishedFigurePlayTheirSounds) {
+    // Three steps of two points: every point sounds when hit or dropped, each step change sounds
+    // the phase, and the finished figure completes, spoiled or not.
+    struct Case {
+        std::array<bool, 3> spoiled;
+    };
+    for (const Case& c : {Case{{false, false, false}}, Case{{false, true, false}}, Case{{true, true, true}}}) {
+        const MiniGameSoundLog played(dataFolder, *app->sound);
+        CDialogOrigami* figure = OpenFigure();
+        Updates(*figure, 30);
+        PlayStep(*figure, c.spoiled[0]);
+        EXPECT_EQ(played.Count(kSoundAction), 2);
+        EXPECT_EQ(played.Count(kSoundPhase), 1);
+        EXPECT_EQ(played.Count(kSoundComplete), 0);
+        PlayStep(*figure, c.spoiled[1]);
+        PlayStep(*figure, c.spoiled[2]);
+        ASSERT_TRUE(RunToReport(*figure));
+        EXPECT_EQ(played.Count(kSoundAction), 6);
+        EXPECT_EQ(played.Count(kSoundPhase), 2);
+        EXPECT_EQ(played.Count(kSoundComplete), 1);
+        EXPECT_EQ(played.Count(kSoundFail), 0);
+    }
+}
+
 TEST_F(OrigamiGame, TheWrongSignLastsUntilTheTimerPassesSixHundred) {
     CDialogOrigami* figure = OpenFigure();
     Updates(*figure, 30);
