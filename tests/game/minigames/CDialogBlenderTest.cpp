@@ -1,3 +1,4 @@
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/CDialogBlender.h"
 #include "game/minigames/cBlenderProto.h"
 
@@ -152,6 +153,35 @@ TEST_F(BlenderGame, EveryPickSoundsAWrongOneFailsAndOnlyAFlawlessDrinkCompletes)
         EXPECT_EQ(played.Count(kSoundComplete), c.complete) << c.misses;
         EXPECT_EQ(played.Count(kSoundPhase), 0) << c.misses;
     }
+}
+
+TEST_F(BlenderGame, ARejectedPieceShakesByTwoDrawsOfTheGeneratorEachTimeItIsDrawn) {
+    CDialogBlender* blender = OpenBlender(5);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    const auto drawsOfOneFrame = [&] {
+        gRandomSeed = 99;
+        screen.mCalls.clear();
+        blender->Draw(g);
+        Generator steps{99};
+        for (std::int32_t n = 0; n < 8; ++n, steps.Next())
+            if (steps.seed == gRandomSeed.load())
+                return n;
+        return -1;
+    };
+    EXPECT_EQ(drawsOfOneFrame(), 0) << "resting pieces draw nothing from the generator";
+    cBlenderPiece* decoy = FindResting(*blender, false);
+    ASSERT_NE(decoy, nullptr);
+    Click(*blender, *decoy);
+    EXPECT_EQ(drawsOfOneFrame(), 0) << "nor does a flying one";
+    Updates(*blender, 15);
+    ASSERT_EQ(decoy->motion, cBlenderPiece::kRejected);
+    EXPECT_EQ(drawsOfOneFrame(), 2);
+    const bool wrongDrawn = std::any_of(screen.mCalls.begin(), screen.mCalls.end(), [](const std::string& call) {
+        return call.find("wrong.tga") != std::string::npos;
+    });
+    EXPECT_TRUE(wrongDrawn);
+    blender->Close();
 }
 
 TEST_F(BlenderGame, ADoubleClickSendsAPieceOnce) {
