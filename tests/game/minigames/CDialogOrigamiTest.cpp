@@ -1,3 +1,4 @@
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/CDialogOrigami.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
@@ -166,6 +167,32 @@ TEST_F(OrigamiGame, TheWrongSignLastsUntilTheTimerPassesSixHundred) {
     EXPECT_EQ(figure->GetPhase(), CDialogOrigami::kWrongSign);
     Updates(*figure, 1);
     EXPECT_EQ(figure->GetPhase(), CDialogOrigami::kPlaying);
+    figure->Close();
+}
+
+TEST_F(OrigamiGame, TheWrongSignShakesByTwoFreshDrawsEveryFrameDownFirst) {
+    CDialogOrigami* figure = OpenFigure();
+    Updates(*figure, 30);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    gRandomSeed = 99;
+    figure->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), 99) << "no sign, no draws";
+    figure->OnMouseDownCode(5, 7, 1);
+    ASSERT_EQ(figure->GetPhase(), CDialogOrigami::kWrongSign);
+    Generator expected{99};
+    for (int frame = 0; frame < 2; ++frame) {
+        const float jy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+        const float jx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+        screen.mCalls.clear();
+        figure->Draw(g);
+        EXPECT_EQ(gRandomSeed.load(), expected.seed) << frame;
+        ASSERT_FALSE(screen.mCalls.empty());
+        EXPECT_NE(screen.mCalls.back().find("wrong.tga"), std::string::npos) << screen.mCalls.back();
+        ASSERT_FALSE(screen.mLastTriangles.empty());
+        EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, 5.0f + jx - 20.0f) << frame;
+        EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, 7.0f + jy - 20.0f) << frame;
+    }
     figure->Close();
 }
 
