@@ -1,5 +1,5 @@
-#include "engine/graphics/Graphics.h"
 #include "game/minigames/CDialogBento.h"
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/cBentoProto.h"
 
 #include "MiniGameFixture.h"

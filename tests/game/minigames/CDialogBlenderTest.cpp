@@ -1,5 +1,5 @@
-#include "engine/graphics/Graphics.h"
 #include "game/minigames/CDialogBlender.h"
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/cBlenderProto.h"
 
 #include "MiniGameFixture.h"

@@ -1,5 +1,5 @@
-#include "engine/graphics/Graphics.h"
 #include "game/minigames/CDialogOrigami.h"
+#include "engine/graphics/Graphics.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/minigames/MiniGameLauncher.h"
