@@ -155,15 +155,12 @@ TEST_F(BentoGame, AMissShakesTheNextCompartmentAndTheWrongSignByFourDrawsOfTheGe
     gRandomSeed = 99;
     bento->Draw(g);
     EXPECT_EQ(gRandomSeed.load(), 99) << "a resting game draws nothing from the generator";
-    const cBentoPiece* wrong = nullptr;
-    for (const auto& piece : bento->GetPieces())
-        if (piece->item->shape != NextShape(*bento))
-            wrong = piece.get();
+    ASSERT_TRUE(ClickPiece(*bento, NextShape(*bento), false));
+    ASSERT_EQ(bento->GetMisses(), 1);
+    const cBentoPiece* wrong = bento->GetHovered();
     ASSERT_NE(wrong, nullptr);
     const auto x = static_cast<std::int32_t>(wrong->position.x);
     const auto y = static_cast<std::int32_t>(wrong->position.y);
-    ASSERT_TRUE(ClickPiece(*bento, NextShape(*bento), false));
-    ASSERT_EQ(bento->GetMisses(), 1);
     // The compartment's centre moves by [-4, 4) per axis, then the sign by [-3, 3) per axis.
     Generator expected{99};
     expected.Next();

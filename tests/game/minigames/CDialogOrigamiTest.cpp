@@ -185,13 +185,23 @@ TEST_F(OrigamiGame, TheWrongSignShakesByTwoFreshDrawsEveryFrameDownFirst) {
         const float jy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
         const float jx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
         screen.mCalls.clear();
+        screen.mTriangleCalls.clear();
         figure->Draw(g);
         EXPECT_EQ(gRandomSeed.load(), expected.seed) << frame;
-        ASSERT_FALSE(screen.mCalls.empty());
-        EXPECT_NE(screen.mCalls.back().find("wrong.tga"), std::string::npos) << screen.mCalls.back();
-        ASSERT_FALSE(screen.mLastTriangles.empty());
-        EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, 5.0f + jx - 20.0f) << frame;
-        EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, 7.0f + jy - 20.0f) << frame;
+        // The sign's vertices among the triangle calls.
+        std::size_t triangles = 0;
+        std::size_t sign = screen.mTriangleCalls.size();
+        for (const std::string& call : screen.mCalls) {
+            if (!call.starts_with("DrawTexturedTriangles"))
+                continue;
+            if (call.find("wrong.tga") != std::string::npos)
+                sign = triangles;
+            ++triangles;
+        }
+        ASSERT_LT(sign, screen.mTriangleCalls.size()) << "the sign is drawn";
+        ASSERT_FALSE(screen.mTriangleCalls[sign].empty());
+        EXPECT_FLOAT_EQ(screen.mTriangleCalls[sign][0].mX, 5.0f + jx - 20.0f) << frame;
+        EXPECT_FLOAT_EQ(screen.mTriangleCalls[sign][0].mY, 7.0f + jy - 20.0f) << frame;
     }
     figure->Close();
 }
