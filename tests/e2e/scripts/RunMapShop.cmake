@@ -57,7 +57,7 @@ run_game(second 400 "visible btnClickHere" "click btnClickHere" "screen 1" "clic
          "frames 200" "shot ${SHOTS}/shop.png" "move 742,340" "frames 30" "shot ${SHOTS}/hover.png"
          "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
          "shot ${SHOTS}/bought.png" "click btnPlay" "dialog 117" "frames 20" "shot ${SHOTS}/start.png"
-         "click btnStart" "nodialog 117" "screen 2" "frames 60" "shot ${SHOTS}/level.png" "quit")
+         "click btnStart" "nodialog 117" "screen 2" "frames 200" "shot ${SHOTS}/level.png" "quit")
 unset(GAME_OPTIONS)
 require_shots(map_show map shop hover buy bought start level)
 
