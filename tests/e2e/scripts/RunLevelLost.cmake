@@ -1,0 +1,45 @@
+# Plays the first level headless from the first start as a player who lets the guests wait, and
+# checks the lost level's profile and the replay of its demo.
+# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+fresh_game_home()
+
+# The kitchen plan as in the won play; then no wish is clicked until the clock reaches IDLE
+# seconds, and the level is played to its result dialog.
+set(idle 165)
+set(steps
+    "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter" "nodialog 103"
+    "click btnStart" "screen 2" "dialog 117" "tutnext" "frames 20"
+    "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425"
+    "frames 10" "click btnStart" "nodialog 117"
+    "idle ${idle}" "shot ${SHOTS}/waiting.png" "play 0" "dialog 114" "visible btnDone" "shot ${SHOTS}/result.png"
+    "click btnDone" "nodialog 114" "quit")
+set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/lost.dmo")
+run_game(lost 450 ${steps})
+require_shots(waiting result)
+
+# profile.dat: the 48-byte header, then the player's record (little-endian fields).
+read_profile(profile)
+profile_field(level 56 4)
+profile_field(total 68 4)
+profile_field(money 72 4)
+profile_field(grade 332 1)
+profile_field(score 372 4)
+profile_field(firstPlay 584 1)
+message(STATUS "level 1-1 lost: grade ${grade}, score ${score}, money ${money}, total ${total}, next level ${level}")
+# A lost level: grade 0 is stored as 1, the score short of the goal of 300 is stored and became
+# money, and the player stays at the first level.
+if(NOT grade EQUAL 1)
+  message(FATAL_ERROR "profile.dat: level grade ${grade}, not a lost level's 1")
+endif()
+if(score LESS 1 OR NOT score LESS 300 OR NOT total EQUAL score OR NOT money EQUAL score)
+  message(FATAL_ERROR "profile.dat: level score ${score} (goal 300), total ${total}, money ${money}")
+endif()
+if(NOT level EQUAL 0 OR NOT firstPlay EQUAL 0)
+  message(FATAL_ERROR "profile.dat: current level ${level}, first-play flag ${firstPlay}")
+endif()
+
+# The recorded play, replayed headless in a fresh home, ends with the same player file.
+replay_demo(lost 450 "${HOME_DIR}/lost.dmo" "${HOME_DIR}_replay")
+require_replayed_profile("${HOME_DIR}_replay")
