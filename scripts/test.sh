@@ -18,9 +18,12 @@ build=build/asan
 # build leaves out its file-replay copies of them.
 fuzz_here=ON
 command -v clang++ >/dev/null && fuzz_here=OFF
-# Test code itself does little work: it compiles unoptimised. The libraries and test programs
-# compile in batches of source files (a third of the time on a two-core machine).
-test_build=(-DORVEL_TEST_COMPILE_OPTIONS=-O0 -DORVEL_UNITY_BUILD=ON)
+# Test code itself does little work: it compiles unoptimised and without debug information (half
+# its compile time; a report still names the test's functions, and the libraries keep their line
+# tables). The libraries and test programs compile in batches of source files (a third of the time
+# on a two-core machine).
+# The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike.
+test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0" -DORVEL_UNITY_BUILD=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ="$fuzz_here"
 cmake --build "$build" -j "$jobs"

@@ -35,8 +35,6 @@ namespace {
 
 using namespace Orvel;
 
-constexpr float kPi = 3.1415927f;
-
 struct Options {
     std::string layout;
     long frames = 0;

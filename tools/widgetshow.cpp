@@ -124,7 +124,10 @@ private:
     static Platform::SystemCursor ToCursor(std::int32_t kind);
     template <typename... Args>
     static void Print(const char* format, Args... args) {
-        std::printf(format, args...);
+        if constexpr (sizeof...(Args) == 0)
+            std::fputs(format, stdout);
+        else
+            std::printf(format, args...);
         std::printf("\n");
         std::fflush(stdout);
     }

@@ -17,10 +17,10 @@ namespace Orvel {
 
 CDialogBuy::CDialogBuy(std::string_view layoutName, std::int32_t dialogId, CShop& shop, cUpgradePlace& place,
                        std::int32_t k, std::uint32_t flags)
-    : CBaseDialog(layoutName, dialogId, &shop), mShop(shop), mPlace(place), mLevel(k), mFlags(flags) {
-    SetVisible("btnDone", flags != 0);
-    SetVisible("btnOK", flags == 0);
-    SetVisible("btnCancel", flags == 0);
+    : CBaseDialog(layoutName, dialogId, &shop), mShop(shop), mPlace(place), mLevel(k) {
+    ShowObject("btnDone", flags != 0);
+    ShowObject("btnOK", flags == 0);
+    ShowObject("btnCancel", flags == 0);
     SetText("txtItemMessage", GetBuyMessage(place, flags));
     if (const cUpgradeLevel* level = place.Level(k)) {
         SetText("txtItemName", GetText(level->NameKey()));
@@ -31,8 +31,8 @@ CDialogBuy::CDialogBuy(std::string_view layoutName, std::int32_t dialogId, CShop
     }
     const bool single = k == 1 || flags == cUpgradePlace::kAllBought;
     for (const char* name : {"sprArrow", "sprUpgrade0", "sprUpgrade1"})
-        SetVisible(name, !single);
-    SetVisible("sprBuy", single);
+        ShowObject(name, !single);
+    ShowObject("sprBuy", single);
     if (!single) {
         if (const cUpgradeLevel* previous = place.Level(k - 1))
             mPreviousIcon = LoadShopIcon(previous->icon);
@@ -53,7 +53,7 @@ void CDialogBuy::SetText(std::string_view object, const std::u16string& text) {
         label->mText = text;
 }
 
-void CDialogBuy::SetVisible(std::string_view object, bool visible) {
+void CDialogBuy::ShowObject(std::string_view object, bool visible) {
     if (sObj* found = Find(object))
         found->SetVisible(visible);
 }

@@ -31,13 +31,12 @@ public:
 
 private:
     void SetText(std::string_view object, const std::u16string& text);
-    void SetVisible(std::string_view object, bool visible);
+    void ShowObject(std::string_view object, bool visible);
     void DrawCentred(Graphics& g, Image* picture, std::string_view object) const;
 
     CShop& mShop;
     cUpgradePlace& mPlace;
     std::int32_t mLevel;
-    std::uint32_t mFlags;
     Image* mPreviousIcon = nullptr;
     Image* mIcon = nullptr;
     std::int32_t mRating = 0;

@@ -61,9 +61,7 @@ void CDialogMenu::LayOut() {
     const float height = static_cast<float>(CelHeightOf(mProto->redPlate)) * mProto->normalScale;
     float y = mProto->y + mProto->stepY * 0.5f;
     // Ready foods first, then those being cooked, then the missing ones; each pass in food order.
-    const auto pass = [this](std::int32_t availability) {
-        return availability == kReady ? 0 : (availability > 0 ? 1 : 2);
-    };
+    const auto pass = [](std::int32_t availability) { return availability == kReady ? 0 : (availability > 0 ? 1 : 2); };
     for (std::int32_t p = 0; p < 3; ++p) {
         for (cMenuItem& item : mItems) {
             if (pass(Availability(item.index)) != p)

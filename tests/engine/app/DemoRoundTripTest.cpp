@@ -25,9 +25,9 @@ class SessionApp;
 // A full-screen pad that writes everything it receives, stamped with the update count, to
 // the application's log, and acts on some keys: "D" opens a dialog, "S" reads a setting,
 // "F" reads a file. A click flips the colour it draws.
-class Pad : public Widget {
+class RoundTripPad : public Widget {
 public:
-    explicit Pad(SessionApp& app) : mApp(app) { mWantsFocus = true; }
+    explicit RoundTripPad(SessionApp& app) : mApp(app) { mWantsFocus = true; }
 
     void OnMouseMove(std::int32_t x, std::int32_t y) override { Log("move", x, y); }
     void OnMouseDrag(std::int32_t x, std::int32_t y) override { Log("drag", x, y); }
@@ -66,7 +66,7 @@ public:
     std::vector<std::uint32_t> liveSeeds; // what the clock offered the generator
     std::multimap<std::int32_t, std::function<void(SessionApp&)>> script;
     std::string filePath;
-    Pad pad{*this};
+    RoundTripPad pad{*this};
 
     void OnInitDone() override {
         TestApp::OnInitDone();
@@ -93,13 +93,13 @@ private:
 };
 
 template <typename... Args>
-void Pad::Log(const char* event, Args... args) {
+void RoundTripPad::Log(const char* event, Args... args) {
     std::string line = std::to_string(mApp.GetUpdateCount()) + " " + event;
     ((line += " " + std::to_string(static_cast<long long>(args))), ...);
     mApp.log.push_back(line);
 }
 
-void Pad::OnKeyDown(std::int32_t key) {
+void RoundTripPad::OnKeyDown(std::int32_t key) {
     Log("keydown", key);
     if (key == 'D') {
         (void)mApp.OpenDialog(kDialogId, false, u"Question", u"Go on?", u"", Dialog::kModeYesNo);

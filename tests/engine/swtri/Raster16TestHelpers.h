@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RasterTestHelpers.h"
 #include "engine/swtri/FixedVertex.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
@@ -44,7 +45,6 @@ constexpr RawColor Channels(std::uint32_t a, std::uint32_t r, std::uint32_t g, s
             static_cast<std::int32_t>(b << 16)};
 }
 
-inline const RasterColor kWhiteTint{255, 255, 255, 255};
 inline constexpr RawColor kOpaqueWhite = Channels(255, 255, 255, 255);
 
 inline FixedVertex Corner(double x, double y, RawColor color, double u, double v) {

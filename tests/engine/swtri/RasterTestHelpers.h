@@ -15,6 +15,13 @@ constexpr std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, 
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+inline const RasterColor kWhiteTint{255, 255, 255, 255};
+
+// A texture of a single texel.
+inline std::vector<std::uint32_t> OneTexel(std::uint32_t texel) {
+    return {texel};
+}
+
 constexpr std::int32_t Fx(double value) {
     return static_cast<std::int32_t>(value * 65536.0);
 }

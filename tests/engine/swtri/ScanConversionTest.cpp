@@ -12,7 +12,6 @@ namespace Orvel::Test {
 
 namespace {
 
-const RasterColor kWhite{255, 255, 255, 255};
 constexpr std::uint32_t kWhiteArgb = 0xFFFFFFFF;
 
 // Counts how often each pixel is written by drawing with an additive Gouraud fill of
@@ -23,7 +22,7 @@ std::vector<int> Coverage(const std::vector<std::array<FixedVertex, 3>>& triangl
     const std::size_t additiveGouraudArgb = 4;
     for (const auto& triangle : triangles) {
         Orvel::AdditiveSpanRoutines()[additiveGouraudArgb](triangle.data(), canvas.pixels.data(), canvas.Pitch(),
-                                                           nullptr, &kWhite);
+                                                           nullptr, &kWhiteTint);
     }
     std::vector<int> counts;
     for (std::uint32_t pixel : canvas.pixels)
@@ -102,18 +101,19 @@ TEST_P(GouraudFill, WritesExpectedPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Untextured, GouraudFill,
     ::testing::Values(
-        GouraudCase{"ArgbHalfOverTransparent", 4, Argb(128, 255, 255, 255), kWhite, 0, Argb(127, 254, 254, 254)},
-        GouraudCase{"ArgbHalfOverWhite", 4, Argb(128, 255, 255, 255), kWhite, kWhiteArgb, Argb(255, 254, 254, 254)},
-        GouraudCase{"RgbHalfOverBlack", 36, Argb(128, 255, 255, 255), kWhite, 0, Argb(255, 127, 127, 127)},
-        GouraudCase{"RgbHalfOverWhite", 36, Argb(128, 255, 255, 255), kWhite, kWhiteArgb, Argb(255, 253, 253, 253)},
-        GouraudCase{"Alpha8LeavesPixel", 4, Argb(8, 255, 255, 255), kWhite, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)},
-        GouraudCase{"Alpha9Composites", 4, Argb(9, 255, 255, 255), kWhite, Argb(255, 0, 0, 0), Argb(255, 8, 8, 8)},
-        GouraudCase{"Alpha240Composites", 4, Argb(240, 255, 0, 0), kWhite, Argb(255, 0, 0, 0), Argb(255, 239, 0, 0)},
-        GouraudCase{"Alpha241Opaque", 4, Argb(241, 10, 20, 30), kWhite, Argb(0, 99, 99, 99), Argb(255, 10, 20, 30)},
-        GouraudCase{"RgbAlpha241Opaque", 36, Argb(241, 10, 20, 30), kWhite, 0, Argb(255, 10, 20, 30)},
+        GouraudCase{"ArgbHalfOverTransparent", 4, Argb(128, 255, 255, 255), kWhiteTint, 0, Argb(127, 254, 254, 254)},
+        GouraudCase{"ArgbHalfOverWhite", 4, Argb(128, 255, 255, 255), kWhiteTint, kWhiteArgb, Argb(255, 254, 254, 254)},
+        GouraudCase{"RgbHalfOverBlack", 36, Argb(128, 255, 255, 255), kWhiteTint, 0, Argb(255, 127, 127, 127)},
+        GouraudCase{"RgbHalfOverWhite", 36, Argb(128, 255, 255, 255), kWhiteTint, kWhiteArgb, Argb(255, 253, 253, 253)},
+        GouraudCase{"Alpha8LeavesPixel", 4, Argb(8, 255, 255, 255), kWhiteTint, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)},
+        GouraudCase{"Alpha9Composites", 4, Argb(9, 255, 255, 255), kWhiteTint, Argb(255, 0, 0, 0), Argb(255, 8, 8, 8)},
+        GouraudCase{"Alpha240Composites", 4, Argb(240, 255, 0, 0), kWhiteTint, Argb(255, 0, 0, 0),
+                    Argb(255, 239, 0, 0)},
+        GouraudCase{"Alpha241Opaque", 4, Argb(241, 10, 20, 30), kWhiteTint, Argb(0, 99, 99, 99), Argb(255, 10, 20, 30)},
+        GouraudCase{"RgbAlpha241Opaque", 36, Argb(241, 10, 20, 30), kWhiteTint, 0, Argb(255, 10, 20, 30)},
         GouraudCase{"TintedOnceOnVertices", 6, kWhiteArgb, {254, 255, 255, 255}, 0, Argb(255, 254, 254, 254)},
         GouraudCase{"RgbTinted", 38, kWhiteArgb, {128, 255, 255, 255}, 0, Argb(255, 126, 126, 126)},
-        GouraudCase{"NoVertexColourDrawsNothing", 0, kWhiteArgb, kWhite, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)}),
+        GouraudCase{"NoVertexColourDrawsNothing", 0, kWhiteArgb, kWhiteTint, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Colours interpolated across a triangle that round just below 0 are held at 0 rather
@@ -123,7 +123,7 @@ TEST(GouraudClamp, ChannelsRoundingBelowZeroStayDark) {
     const std::array<FixedVertex, 3> triangle{Vertex(0.3, 0.7, Argb(255, 0, 0, 0)),
                                               Vertex(63.9, 1.1, Argb(255, 0, 0, 0)),
                                               Vertex(5.7, 63.2, Argb(255, 255, 255, 255))};
-    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhite);
+    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint);
     for (std::int32_t x = 0; x < 64; ++x) {
         const std::uint32_t pixel = canvas.At(x, 1);
         EXPECT_LT(pixel & 0xFF0000, 0x200000u) << x;
@@ -138,7 +138,7 @@ TEST(GouraudClamp, FlatEdgeStaysInsideTheVerticesRange) {
     FixedVertex top = Vertex(0, 0, kWhiteArgb);
     top.y = 0x10000 - 1;
     const std::array<FixedVertex, 3> triangle{top, Vertex(50, 1, kWhiteArgb), Vertex(10, 3, kWhiteArgb)};
-    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhite);
+    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint);
     for (std::int32_t y = 0; y < 8; ++y)
         for (std::int32_t x = 0; x < 80; ++x)
             if (canvas.At(x, y) != 0) {
