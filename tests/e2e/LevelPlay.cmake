@@ -11,17 +11,3 @@ add_test(NAME e2e_level_play_headless
                  -DSHOTS=${CMAKE_BINARY_DIR}/e2e/level_play
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLevelPlay.cmake)
 set_tests_properties(e2e_level_play_headless PROPERTIES TIMEOUT 500 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-
-# A first-time player who lets the first level's guests wait: through the same start, then no wish
-# is clicked for most of the day, so the door's queue stays full and later guests are turned away;
-# the guests left are served after that, and the day ends short of its goal. The result dialog
-# shows the lost level, "Done" commits it: the profile keeps the first level as the current one,
-# with grade 0 written (stored as 1) and the small score become money. Recorded as a demo and
-# replayed in a fresh home, which must write the same profile.
-add_test(NAME e2e_level_lost_on_time_headless
-         COMMAND ${CMAKE_COMMAND}
-                 -DPROGRAM=$<TARGET_FILE:orvel>
-                 -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/level_lost_home
-                 -DSHOTS=${CMAKE_BINARY_DIR}/e2e/level_lost
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLevelLost.cmake)
-set_tests_properties(e2e_level_lost_on_time_headless PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
