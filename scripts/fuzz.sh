@@ -60,9 +60,9 @@ limits=(-rss_limit_mb=512 -malloc_limit_mb=512 -timeout="$input_seconds" -print_
 # the system allows it, and no mutations from compared values, which hold addresses too.
 fixed_layout=()
 [ $replay = 1 ] && setarch -R true 2>/dev/null && fixed_layout=(setarch -R)
-status=0
-for t in $targets; do
-  seeds=""
+# One target: its libFuzzer output goes to its log, what it printed to its summary file.
+run_target() {
+  local t=$1 seeds="" work log runs run
   [ -d "fuzz/corpus/$t" ] && seeds="$PWD/fuzz/corpus/$t"
   if [ $replay = 1 ]; then
     # New inputs go to a fresh folder, so every replay starts from the kept corpus alone.
@@ -81,14 +81,37 @@ for t in $targets; do
     echo "== fuzz_$t for ${count}s"
     run=(-max_total_time="$count")
   fi
+  local result=0
   if ! "${fixed_layout[@]}" "$build/fuzz/fuzz_$t" "${run[@]}" "${limits[@]}" -artifact_prefix="$build/" "$work" $seeds \
        2>"$log"; then
     echo "fuzz_$t FAILED (see $log)"
     tail -40 "$log"
-    status=1
+    result=1
   else
     grep -E 'stat::number_of_executed_units|cov:' "$log" | tail -2
   fi
   [ $replay = 1 ] && rm -rf "$work"
+  return $result
+}
+
+# The targets run side by side, one a processor (each is one process with its own seed, so the
+# result does not depend on the order); their summaries are printed in the targets' order.
+jobs=${ORVEL_FUZZ_JOBS:-$(nproc)}
+summaries=$(mktemp -d)
+running=0
+for t in $targets; do
+  if [ $running -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  (run_target "$t" >"$summaries/$t.out" 2>&1; echo $? >"$summaries/$t.status") &
+  running=$((running + 1))
 done
+wait || true
+status=0
+for t in $targets; do
+  cat "$summaries/$t.out"
+  [ "$(cat "$summaries/$t.status" 2>/dev/null || echo 1)" = 0 ] || status=1
+done
+rm -rf "$summaries"
 exit $status

@@ -12,7 +12,7 @@ build=${1:-build/asan}
 cmake --build "$build" -j "$(nproc)" --target gameplayer sample_data
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/run" docs/shots
+mkdir -p "$home/run" "$home/shots" docs/shots
 rm -f docs/shots/{menu,map,shop,level,minigame}.png # a picture not met this run must not pass as made
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
 export SDL_AUDIODRIVER=dummy
@@ -20,9 +20,10 @@ export SDL_AUDIODRIVER=dummy
 # sanitizer build's leak check would report; the run is only for pictures.
 export ASAN_OPTIONS=detect_leaks=0
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/tools/gameplayer/gameplayer" --window --seed 3 --levels 2 \
-  --idle-frames 0 --shots "$(pwd)/docs/shots" "-changedir=$(cd "$build" && pwd)"
+  --idle-frames 0 --shots "$home/shots" "-changedir=$(cd "$build" && pwd)"
+# The player saves more pictures than the README shows; only these five are kept.
 for shot in menu map shop level minigame; do
-  [ -f "docs/shots/$shot.png" ] || { echo "no docs/shots/$shot.png" >&2; exit 1; }
-  convert "docs/shots/$shot.png" -resize 50% -colors 256 -strip "PNG8:docs/shots/$shot.png"
+  [ -f "$home/shots/$shot.png" ] || { echo "no picture $shot.png" >&2; exit 1; }
+  convert "$home/shots/$shot.png" -resize 50% -colors 256 -strip "PNG8:docs/shots/$shot.png"
 done
 echo "docs/shots: menu, map, shop, level, minigame"

@@ -33,6 +33,10 @@
 
 namespace Orvel {
 
+namespace ImageLib {
+class Image;
+} // namespace ImageLib
+
 namespace Platform {
 class DisplayDevice;
 class PlatformServices;
@@ -417,6 +421,9 @@ protected:
     std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
                                                          std::uint32_t alphaMaskColor) override;
     std::unique_ptr<MemoryImage> MakeImage();
+    // A new image of the application holding the picture's pixels.
+    std::unique_ptr<MemoryImage> MakeFilledImage(const std::string& name, const ImageLib::Image& file,
+                                                 bool updateAlphaFlags);
 
     // Start-up steps, in order.
     void PrepareApplicationDataFolder();

@@ -223,11 +223,22 @@ std::unique_ptr<MemoryImage> OrvelAppBase::CreateMaskedSharedImage(const std::st
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(name, true, alphaMaskColor);
     if (!file)
         return nullptr;
-    // Filled under the display lock, so a walk of the images never sees one half made.
-    const CriticalSectionGuard guard(GetDisplayLock());
-    std::unique_ptr<MemoryImage> image = MakeImage();
+    return MakeFilledImage(name, *file, false);
+}
+
+// Only the making takes the display lock (the display may be rebuilt meanwhile). The pixels
+// are filled after it: no walk of the images sees this one yet, since another thread's
+// image joins the registry only when handed over, and the main thread is the walker itself.
+// Filling under the lock made the main loop wait for every picture the loading thread made.
+std::unique_ptr<MemoryImage> OrvelAppBase::MakeFilledImage(const std::string& name, const ImageLib::Image& file,
+                                                           bool updateAlphaFlags) {
+    std::unique_ptr<MemoryImage> image;
+    {
+        const CriticalSectionGuard guard(GetDisplayLock());
+        image = MakeImage();
+    }
     image->mName = name;
-    image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), false);
+    image->SetPixels(file.GetBits(), file.GetWidth(), file.GetHeight(), updateAlphaFlags);
     image->mTextureFlags |= kTextureHintA8R8G8B8;
     return image;
 }
@@ -236,12 +247,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
     const std::unique_ptr<ImageLib::Image> file = Orvel::LoadImageFile(path, true);
     if (!file)
         return nullptr;
-    const CriticalSectionGuard guard(GetDisplayLock());
-    std::unique_ptr<MemoryImage> image = MakeImage();
-    image->mName = path;
-    image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), updateAlphaFlags);
-    image->mTextureFlags |= kTextureHintA8R8G8B8;
-    return image;
+    return MakeFilledImage(path, *file, updateAlphaFlags);
 }
 
 std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImageRegion(Image& image, const Rect& source) {

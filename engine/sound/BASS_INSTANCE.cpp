@@ -9,14 +9,14 @@ namespace Orvel {
 BASS_INSTANCE* gBassInstance = nullptr;
 
 namespace {
-std::mutex& InstanceMutex() {
+std::mutex& BassInstanceMutex() {
     static std::mutex mutex;
     return mutex;
 }
 } // namespace
 
 void AcquireBassInstance() {
-    const std::lock_guard lock(InstanceMutex());
+    const std::lock_guard lock(BassInstanceMutex());
     if (gBassInstance == nullptr) {
         gBassInstance = new BASS_INSTANCE();
     }
@@ -24,7 +24,7 @@ void AcquireBassInstance() {
 }
 
 void ReleaseBassInstance() {
-    const std::lock_guard lock(InstanceMutex());
+    const std::lock_guard lock(BassInstanceMutex());
     if (gBassInstance != nullptr && --gBassInstance->referenceCount <= 0) {
         delete gBassInstance;
         gBassInstance = nullptr;

@@ -7,14 +7,14 @@ namespace Orvel {
 FMOD_INSTANCE* gFmodInstance = nullptr;
 
 namespace {
-std::mutex& InstanceMutex() {
+std::mutex& FmodInstanceMutex() {
     static std::mutex mutex;
     return mutex;
 }
 } // namespace
 
 void AcquireFmodInstance() {
-    const std::lock_guard lock(InstanceMutex());
+    const std::lock_guard lock(FmodInstanceMutex());
     if (gFmodInstance == nullptr) {
         gFmodInstance = new FMOD_INSTANCE();
     }
@@ -22,7 +22,7 @@ void AcquireFmodInstance() {
 }
 
 void ReleaseFmodInstance() {
-    const std::lock_guard lock(InstanceMutex());
+    const std::lock_guard lock(FmodInstanceMutex());
     if (gFmodInstance != nullptr && --gFmodInstance->referenceCount <= 0) {
         delete gFmodInstance;
         gFmodInstance = nullptr;

@@ -9,8 +9,8 @@ namespace Orvel {
 
 namespace {
 
-inline constexpr const char* kLabelFace = "Arial Unicode MS";
-inline constexpr std::int32_t kLabelPointSize = 12;
+inline constexpr const char* kDialogLabelFace = "Arial Unicode MS";
+inline constexpr std::int32_t kDialogLabelPointSize = 12;
 inline constexpr std::int32_t kDefaultCharSet = 1;
 
 } // namespace
@@ -32,7 +32,7 @@ void DialogButton::Draw(Graphics& g) {
         return;
     }
     if (mLabelFont == nullptr && !mLabel.empty()) {
-        mLabelFont = std::make_unique<SysFont>(SysFont::kDefaultDotsPerInch, kLabelFace, kLabelPointSize,
+        mLabelFont = std::make_unique<SysFont>(SysFont::kDefaultDotsPerInch, kDialogLabelFace, kDialogLabelPointSize,
                                                kDefaultCharSet, false, false, false);
     }
     const bool pressed = IsPressed();

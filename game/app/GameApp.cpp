@@ -46,6 +46,7 @@
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
@@ -300,7 +301,8 @@ void GameApp::RunLoadingThreadWork() {
 void GameApp::RunFirstLoad() {
     LoadUpgradeLists();
     SetFirstLoadBar(0.1f);
-    PreloadResources(0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); });
+    PreloadResources(
+        0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); }, PictureWorkerCount());
     CreateParticleTemplates();
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
@@ -317,6 +319,7 @@ void GameApp::RunFirstLoad() {
 void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
     gGameData = mGameData.get();
+    mGameData->SetPictureThreads(PictureWorkerCount());
     mGameData->LoadCommon(0.55f, 0.25f);
     const sProfile* profile = CurrentProfile();
     mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);

@@ -3,6 +3,7 @@
 #include "game/level/GameHelpers.h"
 #include "game/level/LoadingProgress.h"
 #include "game/level/OrderKinds.h"
+#include "game/level/PicturePrefetch.h"
 #include "game/level/cImageCache.h"
 #include "game/objects/TextTable.h"
 
@@ -107,7 +108,7 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     const float f = progressFrom;
     const float s = progressSpan;
     mCache.SetKeepMode(true);
-    LoadProtoFile(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
+    LoadProtoFileAhead(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
     mCurrentEpisode = 0;
     if (mCookProto)
         mCookProto->Load(kCookFile, f + 0.94f * s, 0.01f * s);
@@ -147,6 +148,15 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     ReportLoadingProgress(f + s);
 }
 
+void cGameData::LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom,
+                                   float progressSpan) {
+    const std::vector<std::string> ahead = mPictureThreads > 1
+                                               ? mCache.Prefetch(PicturePathsOfProtoList(file), mPictureThreads)
+                                               : std::vector<std::string>();
+    LoadProtoFile(registry, file, progressFrom, progressSpan);
+    mCache.DropUnheld(ahead);
+}
+
 void cGameData::LoadEpisode(std::int32_t episode, bool force, float progressFrom, float progressSpan) {
     if (episode == mCurrentEpisode && !force)
         return;
@@ -156,7 +166,7 @@ void cGameData::LoadEpisode(std::int32_t episode, bool force, float progressFrom
     mCurrentEpisode = episode;
 
     mCache.SetKeepMode(true);
-    LoadProtoFile(mEpisodeProtos, EpisodeFilePath(episode, ".prt"), progressFrom, progressSpan);
+    LoadProtoFileAhead(mEpisodeProtos, EpisodeFilePath(episode, ".prt"), progressFrom, progressSpan);
     const std::string menu = EpisodeFilePath(episode, ".mel");
     for (std::int32_t i = 0; i < kFoodCount; ++i) {
         const std::string section = "food" + std::to_string(i);

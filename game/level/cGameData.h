@@ -6,6 +6,7 @@
 #include "game/level/cTask.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ public:
     cGameData& operator=(const cGameData&) = delete;
     ~cGameData();
 
+    // Threads that decode the pictures of a prototype list ahead of its loaders (1: none ahead;
+    // the loaders decode as they go).
+    void SetPictureThreads(std::size_t threads) { mPictureThreads = threads; }
+
     void LoadCommon(float progressFrom, float progressSpan);
     // Nothing when the episode is loaded already and force is false.
     void LoadEpisode(std::int32_t episode, bool force, float progressFrom, float progressSpan);
@@ -98,12 +103,15 @@ public:
     void SetGoalFont(Font* font) { mGoalFont = font; }
 
 private:
+    // LoadProtoFile with the list's pictures decoded ahead on mPictureThreads threads.
+    void LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom, float progressSpan);
     Image* Acquire(const std::string& path, std::int32_t rows);
     void Release(Image*& image);
     void ReadIcon(cMiscIcon& icon, const std::string& section);
     void ReadClip(cAnimClip& clip, const char* file, const std::string& section);
 
     cImageCache& mCache;
+    std::size_t mPictureThreads = 1;
     std::unique_ptr<cGenericProto> mCookProto;
     cProtoMap mCommonProtos;
     cProtoMap mLevelProtos;

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/GameHelpers.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 
 #include <algorithm>
 
@@ -16,9 +18,10 @@ constexpr std::size_t kReservedEntries = 1000;
 } // namespace
 
 cImageCache::cImageCache()
-    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); }) {}
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); },
+                  [](const std::string& path) { return FileExists(path); }) {}
 
-cImageCache::cImageCache(Loader loader) : mLoader(std::move(loader)) {
+cImageCache::cImageCache(Loader loader, Exists exists) : mLoader(std::move(loader)), mExists(std::move(exists)) {
     Reset();
 }
 
@@ -62,6 +65,54 @@ Image* cImageCache::AcquireImage(const std::string& path, bool keep) {
     mByPath.emplace(path, entry.get());
     mEntries.push_back(std::move(entry));
     return image;
+}
+
+std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& paths, std::size_t threads) {
+    std::vector<std::string> wanted;
+    {
+        std::lock_guard lock(mLock);
+        for (const std::string& path : paths)
+            if (!mByPath.contains(path) && std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+                wanted.push_back(path);
+    }
+    // A missing file is left to the request that needs it, which reports it.
+    std::vector<std::unique_ptr<Image>> loaded(wanted.size());
+    std::vector<char> tried(wanted.size(), 0);
+    RunJobsInParallel(
+        wanted.size(), threads,
+        [&](std::size_t i) {
+            if (!mLoader || (mExists && !mExists(wanted[i])))
+                return;
+            loaded[i] = mLoader(wanted[i]);
+            tried[i] = 1;
+        },
+        HandOverObjectImages, "prefetch");
+    std::vector<std::string> added;
+    std::lock_guard lock(mLock);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        // A request of another thread may have loaded the file meanwhile: its entry stays.
+        if (tried[i] == 0 || mByPath.contains(wanted[i]))
+            continue;
+        auto entry = std::make_unique<cImageCacheEntry>();
+        entry->path = wanted[i];
+        entry->image = std::move(loaded[i]);
+        mByPath.emplace(wanted[i], entry.get());
+        mEntries.push_back(std::move(entry));
+        added.push_back(wanted[i]);
+    }
+    return added;
+}
+
+void cImageCache::DropUnheld(const std::vector<std::string>& paths) {
+    std::lock_guard lock(mLock);
+    for (const std::string& path : paths) {
+        const auto found = mByPath.find(path);
+        if (found == mByPath.end() || found->second->holders != 0 || found->second->keep)
+            continue;
+        const auto at = std::find_if(mEntries.begin(), mEntries.end(),
+                                     [entry = found->second](const auto& e) { return e.get() == entry; });
+        RemoveAt(static_cast<std::size_t>(at - mEntries.begin()));
+    }
 }
 
 void cImageCache::ReleaseImage(const Image* image) {

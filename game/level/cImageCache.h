@@ -33,9 +33,12 @@ class cImageCache {
 public:
     using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
 
+    using Exists = std::function<bool(const std::string& path)>;
+
     // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
     cImageCache();
-    explicit cImageCache(Loader loader);
+    // Prefetch takes every path for an existing file unless exists says otherwise.
+    explicit cImageCache(Loader loader, Exists exists = {});
     cImageCache(const cImageCache&) = delete;
     cImageCache& operator=(const cImageCache&) = delete;
     ~cImageCache();
@@ -52,6 +55,14 @@ public:
     void DeleteAll();
     void Clear() { DeleteAll(); }
 
+    // Loads the files of these paths that exist and are not cached yet, on the calling thread and
+    // threads - 1 helpers, as entries nobody holds yet, so the AcquireImage calls that follow find
+    // them loaded. Returns the paths it added, for DropUnheld.
+    std::vector<std::string> Prefetch(const std::vector<std::string>& paths, std::size_t threads);
+    // Deletes the entries of these paths that nobody holds or keeps (what a prefetch guessed
+    // wrong).
+    void DropUnheld(const std::vector<std::string>& paths);
+
     void SetKeepMode(bool keep);
     bool GetKeepMode() const;
 
@@ -64,6 +75,7 @@ private:
     void RemoveAt(std::size_t index);
 
     Loader mLoader;
+    Exists mExists;
     mutable std::mutex mLock;
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<std::string_view, cBentoProto::kItemCount> kItemNames{"carrot",  "corn0",     "corn1", "cutlet",
                                                                            "egg",     "fish_rose", "panda", "pinguin",
                                                                            "sausage", "susi0",     "susi1", "tomato"};
-constexpr std::array<std::string_view, cBentoProto::kShapeCount> kShapeNames{"vert", "hor", "box"};
+constexpr std::array<std::string_view, cBentoProto::kShapeCount> kBentoShapeNames{"vert", "hor", "box"};
 
 } // namespace
 
@@ -53,7 +53,7 @@ void cBentoProto::ReadKeys(const std::string& file) {
     matCentreX = matX + CelWidthOf(mat) / 2;
     matCentreY = matY + CelHeightOf(mat) / 2;
     for (std::size_t i = 0; i < kShapeCount; ++i)
-        shapeImages[i] = AcquireKey(file, "shape", kShapeNames[i]);
+        shapeImages[i] = AcquireKey(file, "shape", kBentoShapeNames[i]);
     for (std::size_t i = 0; i < kItemCount; ++i) {
         cBentoItem& item = items[i];
         item.index = static_cast<std::int32_t>(i);
@@ -78,7 +78,7 @@ void cBentoProto::ReadKeys(const std::string& file) {
     for (const cBentoField& field : fields)
         if (std::none_of(items.begin(), items.end(),
                          [&field](const cBentoItem& item) { return item.shape == field.shape; })) {
-            Refuse("no food has the shape \"" + std::string(kShapeNames[static_cast<std::size_t>(field.shape)]) +
+            Refuse("no food has the shape \"" + std::string(kBentoShapeNames[static_cast<std::size_t>(field.shape)]) +
                    "\" of a compartment");
             break;
         }

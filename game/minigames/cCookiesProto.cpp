@@ -6,13 +6,13 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::array<std::string_view, cCookiesProto::kShapeCount> kShapeNames{"anchor", "fish", "octopus", "shell",
-                                                                               "star"};
+constexpr std::array<std::string_view, cCookiesProto::kShapeCount> kCutterShapeNames{"anchor", "fish", "octopus",
+                                                                                     "shell", "star"};
 
 } // namespace
 
 std::span<const std::string_view> cCookiesProto::ShapeNames() {
-    return kShapeNames;
+    return kCutterShapeNames;
 }
 
 void cCookiesProto::ReadKeys(const std::string& file) {
@@ -32,14 +32,14 @@ void cCookiesProto::ReadKeys(const std::string& file) {
     taskScale = ReadIniFloat(file, "task", "scale");
     for (std::size_t i = 0; i < kShapeCount; ++i) {
         cCookieShape& shape = shapes[i];
-        shape.form = AcquireKey(file, kShapeNames[i], "form");
-        shape.body = AcquireKey(file, kShapeNames[i], "body");
-        shape.hole = AcquireKey(file, kShapeNames[i], "hole");
-        shape.x = ReadIniInt(file, kShapeNames[i], "x");
-        shape.y = ReadIniInt(file, kShapeNames[i], "y");
+        shape.form = AcquireKey(file, kCutterShapeNames[i], "form");
+        shape.body = AcquireKey(file, kCutterShapeNames[i], "body");
+        shape.hole = AcquireKey(file, kCutterShapeNames[i], "hole");
+        shape.x = ReadIniInt(file, kCutterShapeNames[i], "x");
+        shape.y = ReadIniInt(file, kCutterShapeNames[i], "y");
         // A cutter without a picture cannot be clicked; if its shape were wished the game could not end.
         if (shape.form == nullptr)
-            Refuse("the cutter \"" + std::string(kShapeNames[i]) + "\" has no picture");
+            Refuse("the cutter \"" + std::string(kCutterShapeNames[i]) + "\" has no picture");
     }
     if (taskCount < 1 || taskCount > static_cast<std::int32_t>(kShapeCount))
         Refuse("\"num\" must wish 1 to 5 shapes, not " + std::to_string(taskCount));

@@ -73,4 +73,9 @@ void InvalidateObjectScreen() {
         gAppBase->GetWidgetManager().Invalidate();
 }
 
+void HandOverObjectImages() {
+    if (gAppBase != nullptr)
+        gAppBase->HandOverImagesOfThisThread();
+}
+
 } // namespace Orvel

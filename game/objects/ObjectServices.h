@@ -32,5 +32,8 @@ void ShowObjectMessage(const std::string& text, const std::string& title);
 std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source);
 bool FindObjectFont(const std::string& name, Font*& font);
 void InvalidateObjectScreen();
+// Hands over what the calling helper thread made and did not hand over itself (a helper of
+// the loading thread runs it when it ends).
+void HandOverObjectImages();
 
 } // namespace Orvel

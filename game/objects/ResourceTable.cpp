@@ -2,6 +2,7 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
 
 #include <algorithm>
 #include <mutex>
@@ -128,7 +129,7 @@ void ReleaseResource(std::string_view key) {
         entry->image.reset();
 }
 
-void PreloadResources(float from, float to, const std::function<void(float)>& report) {
+void PreloadResources(float from, float to, const std::function<void(float)>& report, std::size_t threads) {
     ResourceTable& table = Table();
     std::size_t count = 0;
     {
@@ -138,8 +139,11 @@ void PreloadResources(float from, float to, const std::function<void(float)>& re
     if (count == 0)
         return;
     const float step = 1.0f / static_cast<float>(count);
+    // The bar moves once per resource, in order of finishing; with helper threads the
+    // reports are serialised so the bar never goes back.
+    std::mutex reportLock;
     float progress = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto loadOne = [&](std::size_t i) {
         std::string key;
         std::string path;
         std::int32_t columns = 0;
@@ -166,10 +170,12 @@ void PreloadResources(float from, float to, const std::function<void(float)>& re
                     table.entries[i].image = std::move(image);
             }
         }
+        const std::scoped_lock guard(reportLock);
         progress += step;
         if (report)
             report(from + (to - from) * progress);
-    }
+    };
+    Orvel::RunJobsInParallel(count, threads, loadOne, Orvel::HandOverObjectImages, "preload");
 }
 
 void FreeResourceImages() {

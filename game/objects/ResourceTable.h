@@ -2,6 +2,7 @@
 
 #include "game/objects/sResource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,9 +33,10 @@ Orvel::MemoryImage* GetResource(std::string_view key);
 // Gives back one use of a non-preload resource; the image is freed when its last user
 // gives it back. Preload images stay until FreeResourceImages.
 void ReleaseResource(std::string_view key);
-// Loads every preload image not yet loaded; after each resource, report gets
-// from + (to - from) x the fraction done.
-void PreloadResources(float from, float to, const std::function<void(float)>& report = {});
+// Loads every preload image not yet loaded, on the calling thread and threads - 1 helpers;
+// after each resource, report gets from + (to - from) x the fraction done (one call at a time,
+// the fraction growing, from whichever thread finished the resource).
+void PreloadResources(float from, float to, const std::function<void(float)>& report = {}, std::size_t threads = 1);
 // Deletes every loaded image, preload or not.
 void FreeResourceImages();
 bool IsResourceLoaded(std::string_view key);

@@ -34,11 +34,19 @@ constexpr std::array<double, 2> kWindowX{640, 1150};
 constexpr double kWindowW = 170;
 // The frames, curtains and sills stay above this line, so the overlay is only as tall as the wall.
 constexpr int kOverlayH = 192;
-// The door picture: the middle of its threshold at (70, 176) is the door's scene position,
-// x 990, y 176; the leaf swings into the room on the right.
-constexpr int kDoorW = 166;
+// The door picture: the middle of its threshold at (120, 176) is the door's scene position,
+// x 990, y 176. Two glazed wings hang on a rail over the opening and slide apart along the wall
+// (the entrance's "move_delta" of 46 leaves the 96 px opening clear), so the rail and the
+// picture reach a wing's width beyond the frame on either side.
+constexpr int kDoorW = 240;
 constexpr int kDoorH = 176;
 constexpr double kDoorX = 990;
+constexpr double kDoorMiddle = 120;
+// A wing picture: the wing fills x 4..56 and y 8..152, its rollers sit above it. It stands with
+// its top 8 px above the opening's top (y 28 of the door picture); the wings meet with 4 px of
+// overlap in the middle of the opening.
+constexpr int kWingW = 60;
+constexpr int kWingH = 156;
 // The seat queue's runner ends at the mat in front of the door.
 constexpr double kRunnerLeft = 540;
 constexpr double kRunnerTop = 232;
@@ -544,13 +552,16 @@ void Windows(Svg& svg, const RoomStyle& s) {
 // -- Door --------------------------------------------------------------------------------------
 
 // Opaque from the lintel to the threshold, so that guests walking in or out behind it (above its
-// foot line) are hidden until they step into the room.
+// foot line) are hidden until they step into the room. The wings are pictures of their own.
 void Door(Svg& svg, const RoomStyle& s) {
     constexpr double left = 22;
     constexpr double right = 118;
     constexpr double top = 28;
     constexpr double foot = 168;
     const Rgb frame = s.trim.Darker(0.08);
+    // The rail the wings run on, along the wall above the opening.
+    svg.Shape(Geom::Rect(kDoorMiddle - 104, 22, 208, 8, 4), Palette::Grey.Darker(0.2), kThin);
+    svg.Open("translate(" + Num(kDoorMiddle - 70) + " 0)");
     svg.Shape(Geom::Path("M6 176V30Q6 8 28 8H112Q134 8 134 30V176Z", 6, 8, 128, 168), frame, kP);
     const std::string opening = "M" + Num(left) + " " + Num(foot) + "V" + Num(top + 14) + "Q" + Num(left) + " " +
                                 Num(top) + " " + Num(left + 14) + " " + Num(top) + "H" + Num(right - 14) + "Q" +
@@ -560,24 +571,40 @@ void Door(Svg& svg, const RoomStyle& s) {
     OutsideView(svg, s, 2, left, top, right - left, foot - top);
     svg.Raw("</g>");
     svg.Stroke(Geom::Path(opening, 0, 0, 0, 0), frame.Darker(0.35), 2);
-    // The "open" sign hangs from the lintel.
-    svg.Line(52, top, 56, top + 14, Palette::Ink.Lighter(0.3), 1.5);
-    svg.Line(88, top, 84, top + 14, Palette::Ink.Lighter(0.3), 1.5);
-    svg.Shape(Geom::Rect(44, top + 12, 52, 20, 5), Palette::Cream, kThin);
-    svg.Text(70, top + 27, "open", 15, s.rug.Darker(0.35), kTitleFace);
-    // The leaf, swung into the room and seen edge-on in perspective, with a round window.
-    const Rgb leaf = s.rug.Darker(0.05);
-    svg.Shape(Geom::Path("M" + Num(right + 2) + " " + Num(top - 2) + "L162 44V174L" + Num(right + 2) + " " +
-                             Num(foot + 2) + "Z",
-                         right + 2, top - 2, 44, foot - top + 6),
-              leaf, kP);
-    svg.Shape(Geom::Ellipse(141, 76, 9, 15), Palette::Sky.Lighter(0.45), kThin);
-    svg.Stroke(Geom::Path("M" + Num(right + 10) + " 110L154 118V156L" + Num(right + 10) + " 150Z", 0, 0, 0, 0),
-               leaf.Darker(0.2), 2, 0.8);
-    svg.Shape(Geom::Circle(151, 104, 3.5), Palette::Gold, Paint{1.5, 0, 0, 0.4});
     // Threshold and an awning over the frame.
     svg.Shape(Geom::Rect(12, 164, 116, 11, 4), frame.Darker(0.15), kThin);
     Awning(svg, 0, 0, 140, 16, s.rug, 7);
+    svg.Close();
+}
+
+// One glazed wing of the entrance: a wooden frame, a pane the outside shows through, a panel
+// below it, the pull near the edge where the wings meet and two rollers on the rail. The left
+// wing carries the "open" card, the right one a cup on its pane.
+void Wing(Svg& svg, const RoomStyle& s, bool leftWing) {
+    const Rgb wood = s.rug.Darker(0.05);
+    const double meet = leftWing ? 56 : 4;
+    for (const double x : {16.0, 44.0}) {
+        svg.Line(x, 2, x, 10, Palette::Grey.Darker(0.35), 2.5);
+        svg.Shape(Geom::Circle(x, 4, 3.5), Palette::Grey.Darker(0.1), Paint{1.5, 0, 0, 0.4});
+    }
+    svg.Shape(Geom::Rect(4, 8, 52, 144, 5), wood, kP);
+    svg.Flat(Geom::Rect(11, 16, 38, 84, 3), Palette::Sky.Lighter(0.5), 0.45);
+    svg.Stroke(Geom::Rect(11, 16, 38, 84, 3), wood.Darker(0.3), 2);
+    svg.Line(16, 40, 30, 22, Palette::White, 3, 0.7);
+    svg.Line(18, 52, 38, 26, Palette::White, 2, 0.45);
+    svg.Shape(Geom::Rect(11, 108, 38, 36, 3), wood.Lighter(0.12), kThin);
+    svg.Stroke(Geom::Rect(16, 113, 28, 26, 2), wood.Darker(0.15), 1.5, 0.7);
+    // The pull, a gold bar beside the meeting edge.
+    const double pull = leftWing ? meet - 10 : meet + 5;
+    svg.Shape(Geom::Rect(pull, 66, 5, 36, 2.5), Palette::Gold, Paint{1.5, 0.1, 0.1, 0.4});
+    if (leftWing) {
+        svg.Line(20, 17, 18, 38, Palette::Ink.Lighter(0.3), 1.2);
+        svg.Line(40, 17, 42, 38, Palette::Ink.Lighter(0.3), 1.2);
+        svg.Shape(Geom::Rect(12, 36, 36, 19, 4), Palette::Cream, kThin);
+        svg.Text(30, 50, "open", 13, s.rug.Darker(0.35), kTitleFace);
+    } else {
+        Cup(svg, 30, 62, 20, Palette::White);
+    }
 }
 
 } // namespace
@@ -594,9 +621,17 @@ void AddCafeRooms(Catalog& catalog) {
         catalog.Add(folder + "windows.png", name + " cafe: window frames, glass and curtains over the room's back wall",
                     int(kRoomW), kOverlayH, [&](Svg& svg) { Windows(svg, s); });
         catalog.Add(folder + "door.png",
-                    name + " cafe: the open door in the back wall, the outside through it and an \"open\" sign; "
-                           "threshold at (70, 176)",
+                    name + " cafe: the door frame in the back wall with the outside through it, the wings' rail "
+                           "and an awning; threshold at (120, 176)",
                     kDoorW, kDoorH, [&](Svg& svg) { Door(svg, s); });
+        catalog.Add(folder + "door_left.png",
+                    name + " cafe: the door's left sliding wing with an \"open\" card; placed at (-54, -156) "
+                           "from the threshold",
+                    kWingW, kWingH, [&](Svg& svg) { Wing(svg, s, true); });
+        catalog.Add(folder + "door_right.png",
+                    name + " cafe: the door's right sliding wing with a cup on its pane; placed at (-6, -156) from "
+                           "the threshold",
+                    kWingW, kWingH, [&](Svg& svg) { Wing(svg, s, false); });
         catalog.Add(folder + "rug.png", name + " cafe: the oval rug under a table and its chairs, centre at (150, 54)",
                     kRugW, kRugH, [&](Svg& svg) { TableRug(svg, s, kRugW / 2.0, kRugH / 2.0); });
     }

@@ -1,5 +1,5 @@
 // The furniture of each episode's cafe in a three-quarter view from above: tables and chairs,
-// the counter, the door, plates and the stands of the things guests borrow.
+// the counter, plates and the stands of the things guests borrow.
 #include "Catalog.h"
 #include "Scenery.h"
 #include "Shapes.h"
@@ -40,30 +40,6 @@ const Episode kEpisodes[4] = {
 
 std::string Folder(const Episode& e) {
     return std::string("data/images/cafe/") + e.folder + "/";
-}
-
-void OutsideView(Svg& svg, const Episode& e, int index, double x, double y, double w, double h) {
-    svg.Raw("<svg x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" + Num(h) + "\">");
-    const std::string sky = svg.LinearGradient(e.outside.Lighter(0.3), e.outside.Lighter(0.6));
-    svg.Raw("<rect width=\"" + Num(w) + "\" height=\"" + Num(h) + "\" fill=\"url(#" + sky + ")\"/>");
-    if (std::string(e.folder) == "ep1") {
-        svg.Flat(Geom::Rect(0, h * 0.55, w, h), Palette::Sky.Darker(0.1));
-        svg.Flat(Geom::Rect(0, h * 0.8, w, h), Palette::Sand);
-        Cloud(svg, w * 0.3 + index * 20, h * 0.25, 50);
-    } else if (std::string(e.folder) == "ep2") {
-        for (int i = 0; i < 3; ++i)
-            svg.Shape(Geom::Rect(i * w / 3 + 4, h * (0.25 + 0.15 * ((i + index) % 2)), w / 3 - 8, h, 3),
-                      Palette::Brick.Lighter(0.1 * i), kThin);
-    } else if (std::string(e.folder) == "ep3") {
-        svg.Flat(Geom::Rect(0, h * 0.7, w, h), Palette::Leaf);
-        Tree(svg, w * 0.5, h * 0.9, 90, Palette::Leaf.Darker(0.05));
-    } else {
-        for (int i = 0; i < 6; ++i)
-            svg.Sparkle((i * 37 + index * 13) % static_cast<int>(w), 10 + (i * 23) % 50, 4, Palette::Butter);
-        svg.Shape(Geom::Circle(w * 0.75, h * 0.25, 12), Palette::Cream, kThin);
-        svg.Flat(Geom::Rect(0, h * 0.75, w, h), Palette::Plum.Darker(0.4));
-    }
-    svg.Raw("</svg>");
 }
 
 // A round table seen from above at 30 degrees, its foot at (cx, base).
@@ -109,18 +85,6 @@ void Counter(Svg& svg, const Episode& e) {
     Cup(svg, 51, 26, 22, Palette::White);
 }
 
-void Door(Svg& svg, const Episode& e, double open) {
-    svg.Shape(Geom::Rect(6, 6, 108, 188, 10), e.trim, kP);
-    svg.Flat(Geom::Rect(16, 16, 88, 178, 4), Palette::Ink.Lighter(0.2));
-    OutsideView(svg, e, 3, 18, 18, 84, 174);
-    const double w = 88 * (1 - 0.8 * open);
-    svg.Shape(Geom::Rect(16, 16, w, 178, 4), e.wood, kP);
-    if (w > 30) {
-        svg.Shape(Geom::Rect(24, 30, w - 16, 70, 4), Palette::Butter.Lighter(0.3), kThin);
-        svg.Shape(Geom::Circle(16 + w - 10, 110, 4), Palette::Gold, kThin);
-    }
-}
-
 void AddEpisode(Catalog& catalog, const Episode& e) {
     const std::string f = Folder(e);
     const std::string name = e.what;
@@ -144,8 +108,6 @@ void AddEpisode(Catalog& catalog, const Episode& e) {
         Counter(svg, e);
         svg.Close();
     });
-    catalog.AddStrip(f + "door.png", name + " cafe: entrance door opening, 4 frames", 120, 200, 1, 4,
-                     [&](Svg& svg, int frame) { Door(svg, e, frame / 3.0); });
 }
 
 void AddPlates(Catalog& catalog) {

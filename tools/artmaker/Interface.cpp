@@ -37,6 +37,19 @@ void AddButtons(Catalog& catalog) {
     catalog.AddStrip(std::string(kUi) + "button_green.png", "green go button: disabled, normal, hover, pressed", 220,
                      64, 4, 1,
                      [](Svg& svg, int cel) { ButtonCel(svg, 220, 64, static_cast<ButtonState>(cel), Palette::Mint); });
+    // For the longer labels ("Open the cafe", "High Scores").
+    struct Wide {
+        const char* name;
+        const char* what;
+        Rgb colour;
+    };
+    for (const Wide wide : {Wide{"button_wide", "wider button", Palette::Butter},
+                            Wide{"button_green_wide", "wider green go button", Palette::Mint},
+                            Wide{"button_red_wide", "wider red cancel button", Palette::Cherry.Lighter(0.2)}}) {
+        catalog.AddStrip(
+            std::string(kUi) + wide.name + ".png", std::string(wide.what) + ": disabled, normal, hover, pressed", 280,
+            64, 4, 1, [&](Svg& svg, int cel) { ButtonCel(svg, 280, 64, static_cast<ButtonState>(cel), wide.colour); });
+    }
     catalog.AddStrip(std::string(kUi) + "button_red.png", "red cancel button: disabled, normal, hover, pressed", 220,
                      64, 4, 1, [](Svg& svg, int cel) {
                          ButtonCel(svg, 220, 64, static_cast<ButtonState>(cel), Palette::Cherry.Lighter(0.2));

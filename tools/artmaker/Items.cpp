@@ -143,10 +143,13 @@ void AddHud(Catalog& catalog) {
         svg.Shape(Geom::Circle(32, 31, 27), Palette::White, Paint{2.5, 0.06, 0.1, 0.3});
         svg.Shape(Geom::Path("M22 54L18 63L32 56Z", 18, 54, 14, 9), Palette::White, Paint{2, 0, 0, 0});
     });
-    catalog.Add(o + "heart_full.tga", "full patience heart", 24, 24,
-                [](Svg& svg) { svg.Heart(12, 12.5, 20, Palette::Cherry, kThin); });
-    catalog.Add(o + "heart_empty.tga", "empty patience heart", 24, 24, [](Svg& svg) {
-        svg.Heart(12, 12.5, 20, Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0});
+    // Five in a row, one picture width apart, make a guest's patience: at 16 px the row is as wide
+    // as a place of the seat queue, so neighbours' rows do not run into each other.
+    catalog.Add(o + "heart_full.tga", "full patience heart", 16, 16, [](Svg& svg) {
+        svg.Heart(8, 8.5, 14.5, Palette::Cherry, Paint{1.6, 0.1, 0.1, 0.25});
+    });
+    catalog.Add(o + "heart_empty.tga", "empty patience heart", 16, 16, [](Svg& svg) {
+        svg.Heart(8, 8.5, 14.5, Palette::Grey.Lighter(0.4), Paint{1.6, 0, 0, 0});
     });
     catalog.Add(o + "click.tga", "pointing hand that asks for a click", 40, 40, [](Svg& svg) {
         svg.Shape(Geom::Path("M14 38V14Q14 8 19 8Q24 8 24 14V20L34 22Q38 24 37 30L34 38Z", 14, 8, 24, 30),

@@ -38,6 +38,15 @@ void MapFlag(Svg& svg, const Rgb& colour, int stars) {
     }
 }
 
+// A level not played yet: a small pale pennant on a short peg in a stepping stone, so that the
+// many levels still ahead read as a quiet trail and the played ones' flags stand out.
+void MapMarker(Svg& svg) {
+    svg.FloorShadow(17, 41, 8, 3);
+    svg.Shape(Geom::Ellipse(16, 39, 7.5, 3.5), Palette::Latte, Paint{1.5, 0.1, 0.1, 0.3});
+    svg.Line(13, 39, 13, 22, Palette::Coffee.Lighter(0.2), 2);
+    svg.Shape(Geom::Path("M14 22H24Q22 25 24 28H14Z", 14, 22, 10, 6), Palette::Cream.Darker(0.06), Paint{1.2, 0, 0, 0});
+}
+
 void AddMap(Catalog& catalog) {
     const std::string m = "DATA/IMAGES/MAP/";
     catalog.Add(m + "flag_glow.tga", "glow behind the chosen level's flag", 40, 80, [](Svg& svg) {
@@ -90,8 +99,9 @@ void AddMap(Catalog& catalog) {
         Rgb colour;
         int stars;
     };
-    for (const Flag flag : {Flag{"map_empty", "level not played: plain grey flag", Palette::Grey, 0},
-                            Flag{"map_fail", "level failed: red flag with a cross", Palette::Cherry, -1},
+    catalog.Add("data/objects/misc/map_empty.tga", "level not played: a small pale pennant on a stepping stone", 32, 48,
+                [](Svg& svg) { MapMarker(svg); });
+    for (const Flag flag : {Flag{"map_fail", "level failed: red flag with a cross", Palette::Cherry, -1},
                             Flag{"map_normal", "level passed: green flag, one star", Palette::Mint, 1},
                             Flag{"map_master", "level mastered: blue flag, two stars", Palette::Sky, 2},
                             Flag{"map_expert", "expert: gold flag, three stars", Palette::Gold, 3}}) {

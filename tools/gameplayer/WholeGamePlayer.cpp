@@ -195,6 +195,10 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     // The high-score table opens over the main menu.
     if (mClosingSeen && ShownDialog(app, kDialogScores) != nullptr)
         due = "scores";
+    else if (ShownDialog(app, kDialogLevelGoal) != nullptr)
+        due = "goals";
+    else if (ShownDialog(app, kDialogLevelUp) != nullptr)
+        due = "result";
     else if (slot == ScreenSlot::MainMenu && mNameTyped && app.FindDialog(kDialogName) == nullptr)
         due = "menu";
     else if (slot == ScreenSlot::Map && GameScript::FindOnTopScreen(app, "btnPlay") != nullptr)
@@ -203,8 +207,10 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         due = "shop";
     else if (level != nullptr && LevelAutoPlayer::OpenMinigame(*level) != nullptr &&
              LevelAutoPlayer::OpenMinigame(*level)->FadeAlpha() == 255)
-        due = "minigame";
-    else if (level != nullptr && level->GetClock() > 40000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
+        due = MinigameShot(MiniGameAutoPlayer::NameOf(*LevelAutoPlayer::OpenMinigame(*level)));
+    else if (level != nullptr && level->GetClock() > 120000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
+        due = "level-late";
+    else if (level != nullptr && level->GetClock() > 30000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "level";
     else if (slot == ScreenSlot::Slide && gSlideScene == CSlide::kClosingScene && mSlideFrames >= kClosingShotFrame)
         due = "closing";
@@ -212,6 +218,18 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         return {};
     mShotsTaken.push_back(due);
     return due;
+}
+
+// The first three kinds of minigame met: "minigame", "minigame2", "minigame3"; empty for a kind
+// already shown or past the third.
+std::string WholeGamePlayer::MinigameShot(const std::string& kind) {
+    const auto seen = std::find(mMinigamesShown.begin(), mMinigamesShown.end(), kind);
+    if (seen != mMinigamesShown.end())
+        return {};
+    if (mMinigamesShown.size() >= 3)
+        return {};
+    mMinigamesShown.push_back(kind);
+    return mMinigamesShown.size() == 1 ? "minigame" : "minigame" + std::to_string(mMinigamesShown.size());
 }
 
 // True while a dialog holds the player's attention.

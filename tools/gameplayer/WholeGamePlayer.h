@@ -44,8 +44,9 @@ public:
 
     Status Step(GameApp& app);
     // The name of a picture a person would show of the game, due on this frame (each once): the
-    // main menu, the map, the shop, a level under way, a minigame being played, the closing scene
-    // and the high-score table after it; empty otherwise.
+    // main menu, the map, the shop, the level's goals, the level at 30 s and at 2 min, the first
+    // three kinds of minigame being played, the result, the closing scene and the high-score
+    // table after it; empty otherwise.
     std::string DueShot(GameApp& app);
     const std::string& Failure() const { return mFailure; }
     const std::vector<PlayedLevel>& Levels() const { return mLevels; }
@@ -60,6 +61,7 @@ public:
 
 private:
     bool Fail(std::string why);
+    std::string MinigameShot(const std::string& kind);
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);
@@ -114,6 +116,7 @@ private:
     bool mHighScoreShown = false;
     bool mNameTyped = false;
     std::vector<std::string> mShotsTaken;
+    std::vector<std::string> mMinigamesShown;
 };
 
 } // namespace Orvel

@@ -13,10 +13,10 @@
 // level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
 // the resident memory after a level exceeds the first level's by more than PCT percent (the
 // images' pixels and textures are printed beside it); --texture-budget sets the renderer's texture
-// budget (0: none) in place of its own; --shots
-// saves menu.png, map.png, shop.png, level.png, minigame.png, closing.png and scores.png in FOLDER
-// as the run meets them. Exit 0 when the run got where it was asked to, 1 on a stuck run, a level
-// that does not end, or an error box.
+// budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
+// level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
+// closing.png and scores.png in FOLDER as the run meets them. Exit 0 when the run got where it was
+// asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
 

@@ -296,6 +296,37 @@ TEST_P(SampleLevelData, EveryLevelHasATimeCustomersAndGoalsThatExist) {
 
 INSTANTIATE_TEST_SUITE_P(Episodes, SampleLevelData, testing::Values(0, 1, 2, 3));
 
+// A character on a slot is drawn with the item, in the order of the slots' levels (the item
+// itself at 0, a slot of the same level before it). The waiter serves from in front of tables and
+// stands, so his slot's level must put him over the item and over everything on a slot further
+// back: chairs, seated guests and plates.
+TEST(SampleMiscData, TheWaiterIsDrawnInFrontOfWhatHeServes) {
+    const std::filesystem::path objects =
+        std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files" / "data" / "objects";
+    std::int32_t checked = 0;
+    for (const char* folder : {"table", "items"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(objects / folder)) {
+            const std::string file = entry.path().string();
+            const std::vector<std::string> slots = ListIniSectionNames(file).value_or(std::vector<std::string>{});
+            const auto waiter = std::find_if(slots.begin(), slots.end(), [&](const std::string& section) {
+                return ReadIniString(file, section, "name") == "waiter";
+            });
+            if (waiter == slots.end())
+                continue;
+            ++checked;
+            const std::int32_t level = ReadIniInt(file, *waiter, "level");
+            const float y = ReadIniFloat(file, *waiter, "y");
+            EXPECT_GT(level, 0) << file;
+            for (const std::string& section : slots) {
+                if (section == *waiter || !section.starts_with("slot") || ReadIniFloat(file, section, "y") >= y)
+                    continue;
+                EXPECT_GT(level, ReadIniInt(file, section, "level")) << file << " " << section;
+            }
+        }
+    }
+    EXPECT_GE(checked, 14);
+}
+
 TEST(SampleMiscData, EveryIconAndClipSectionIsThere) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");

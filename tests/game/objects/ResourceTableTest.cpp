@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace Orvel {
@@ -134,6 +135,54 @@ TEST_F(ResourceTableTest, PreloadAndLookUpsFromTwoThreads) {
     EXPECT_FALSE(IsResourceLoaded("a"));
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(IsResourceLoaded("pre" + std::to_string(i)));
+}
+
+// The first load preloads on several threads: every preload image loads once, each report
+// comes alone and the bar only grows, to its end.
+TEST_F(ResourceTableTest, PreloadOnSeveralThreadsLoadsEachImageOnceAndTheBarOnlyGrows) {
+    std::mutex lock;
+    std::map<std::string, int> counted;
+    std::atomic<int> reporting{0};
+    GetObjectServices().loadImage = [&](const std::string& path) -> std::unique_ptr<MemoryImage> {
+        {
+            const std::lock_guard guard(lock);
+            ++counted[path];
+        }
+        if (path.starts_with("img\\gone"))
+            return nullptr;
+        auto image = std::make_unique<MemoryImage>();
+        image->InitEmpty(4, 4);
+        return image;
+    };
+    GetObjectServices().showMessage = [&](const std::string& text, const std::string& title) {
+        const std::lock_guard guard(lock);
+        boxes.push_back(title + "|" + text);
+    };
+    for (int i = 0; i < 30; ++i)
+        AddResource("pre" + std::to_string(i), "img\\pre" + std::to_string(i) + ".png", true, 1, 1);
+    AddResource("gone", "img\\gone.png", true, 1, 1);
+    AddResource("later", "img\\later.png", false, 1, 1);
+    std::vector<float> bar;
+    PreloadResources(
+        0.2f, 0.6f,
+        [&](float value) {
+            EXPECT_EQ(++reporting, 1) << "reports come one at a time";
+            bar.push_back(value);
+            --reporting;
+        },
+        4);
+    ASSERT_EQ(bar.size(), 32u);
+    for (std::size_t i = 1; i < bar.size(); ++i)
+        EXPECT_GT(bar[i], bar[i - 1]);
+    EXPECT_NEAR(bar.back(), 0.6f, 1e-5f);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(IsResourceLoaded("pre" + std::to_string(i)));
+        EXPECT_EQ(counted["img\\pre" + std::to_string(i)], 1);
+    }
+    EXPECT_EQ(counted.count("img\\later"), 0u) << "not a preload resource";
+    EXPECT_FALSE(IsResourceLoaded("gone"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error|gone - resource\n img\\gone.png - not found");
 }
 
 } // namespace

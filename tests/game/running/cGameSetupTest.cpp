@@ -4,6 +4,7 @@
 #include "game/level/cCook.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cEntrance.h"
+#include "game/level/cEntranceProto.h"
 #include "game/level/cItemProto.h"
 #include "game/level/cItemSlot.h"
 #include "game/level/cPathFinder.h"
@@ -47,6 +48,52 @@ TEST_F(RunningLevelTest, TheFirstLevelIsBuiltFromTheSampleData) {
         EXPECT_EQ(goals[i].boardX, 520 + a / 2 + static_cast<std::int32_t>(i) * a);
         EXPECT_EQ(goals[i].boardY, 730);
         EXPECT_EQ(goals[i].target, task.goals[i].count);
+    }
+}
+
+// Every cafe's door has its two wings: pictures drawn with the door, home over the opening at
+// first, slid apart by the door kind's "move_delta" while guests pass, and home again once the
+// door has closed behind the last of them.
+TEST_F(RunningLevelTest, EveryCafesDoorSlidesItsWingsApartForGuests) {
+    for (std::int32_t episode = 0; episode < 4; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        mGame.reset();
+        ASSERT_TRUE(Build(episode, 0)) << mGame->GetSetupError();
+        cEntrance* door = mGame->GetEntrance();
+        ASSERT_NE(door, nullptr);
+        const auto* kind = dynamic_cast<const cEntranceProto*>(door->GetItemProto());
+        ASSERT_NE(kind, nullptr);
+        ASSERT_GT(kind->GetMoveTime(), 0);
+        const float delta = kind->GetMoveDelta();
+        EXPECT_GT(delta, 0.0f);
+        cObject* left = door->GetLeftWing();
+        cObject* right = door->GetRightWing();
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        for (const cObject* wing : {left, right}) {
+            EXPECT_EQ(wing->GetOwner(), door);
+            EXPECT_NE(wing->GetSprite().GetClip(), nullptr);
+        }
+        const FloatPoint leftHome = left->GetPosition();
+        const FloatPoint rightHome = right->GetPosition();
+        EXPECT_EQ(door->GetDoorState(), cEntrance::kClosed);
+        bool opened = false;
+        bool closedAgain = false;
+        for (std::int32_t tick = 0; tick < 60000 && !closedAgain; ++tick) {
+            Tick();
+            if (door->GetDoorState() == cEntrance::kOpen && !opened) {
+                opened = true;
+                EXPECT_FLOAT_EQ(left->GetPosition().x, leftHome.x - delta);
+                EXPECT_FLOAT_EQ(right->GetPosition().x, rightHome.x + delta);
+                EXPECT_FLOAT_EQ(left->GetPosition().y, leftHome.y);
+                EXPECT_FLOAT_EQ(right->GetPosition().y, rightHome.y);
+            }
+            closedAgain = opened && door->GetDoorState() == cEntrance::kClosed;
+        }
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(closedAgain);
+        EXPECT_FLOAT_EQ(left->GetPosition().x, leftHome.x);
+        EXPECT_FLOAT_EQ(right->GetPosition().x, rightHome.x);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,90 @@ TEST(ArtmakerRender, LockedTrophiesAreDark) {
         ASSERT_TRUE(RenderSvg(locked->svg, locked->width, locked->height, lockedPixels, error)) << error;
         EXPECT_LT(MeanOpaqueLevel(lockedPixels), 100.0);
         EXPECT_LT(MeanOpaqueLevel(lockedPixels), MeanOpaqueLevel(wonPixels) * 0.7);
+    }
+}
+
+// A value of a section of one of the sample data's INI files; empty when absent.
+std::string SampleIniValue(const std::filesystem::path& file, const std::string& section, const std::string& key) {
+    std::ifstream stream(file);
+    bool inSection = false;
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("["))
+            inSection = line == "[" + section + "]";
+        else if (inSection && line.starts_with(key + "="))
+            return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+// Whether any pixel of the rendered picture, placed with its top-left at (left, top), is not fully
+// transparent at (x, y).
+bool CoversPoint(const Pixels& pixels, int left, int top, int x, int y) {
+    const int px = x - left;
+    const int py = y - top;
+    if (px < 0 || py < 0 || px >= pixels.width || py >= pixels.height)
+        return false;
+    return (pixels.argb[static_cast<std::size_t>(py * pixels.width + px)] >> 24) != 0;
+}
+
+// Each cafe's door wings, placed as its scene places them: closed, they fill the door's opening
+// across its whole width; slid apart by the door kind's move_delta, they leave a guest's width
+// (80 px) clear; and they never reach past the rail the door picture draws.
+TEST(ArtmakerRender, DoorWingsCloseTheOpeningAndClearItWhenSlidApart) {
+    const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
+    const int delta = std::stoi(SampleIniValue(files / "data/objects/entrance/entrance.ini", "main", "move_delta"));
+    Catalog catalog;
+    AddCafeRooms(catalog);
+    for (int episode = 0; episode < 4; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        const std::filesystem::path scene = files / "data/maps" / ("episode" + std::to_string(episode) + ".obj");
+        const std::string folder = "data/images/cafe/episode" + std::to_string(episode) + "/";
+        ASSERT_EQ(SampleIniValue(scene, "entrance0", "door_left"), "door_left0");
+        ASSERT_EQ(SampleIniValue(scene, "entrance0", "door_right"), "door_right0");
+        struct Placed {
+            std::string section;
+            std::string picture;
+            Pixels pixels;
+            int left = 0;
+            int top = 0;
+        };
+        std::vector<Placed> placed{
+            {"entrance0", "door.png"}, {"door_left0", "door_left.png"}, {"door_right0", "door_right.png"}};
+        for (Placed& item : placed) {
+            const Picture* picture = catalog.Find(folder + item.picture);
+            ASSERT_NE(picture, nullptr) << item.picture;
+            std::string error;
+            ASSERT_TRUE(RenderSvg(picture->svg, picture->width, picture->height, item.pixels, error)) << error;
+            // Positions relative to the door's threshold; the wings stand where the door does.
+            EXPECT_EQ(SampleIniValue(scene, item.section, "x"), "990") << item.section;
+            EXPECT_EQ(SampleIniValue(scene, item.section, "y"), "176") << item.section;
+            item.left = std::stoi(SampleIniValue(scene, item.section, "sprx"));
+            item.top = std::stoi(SampleIniValue(scene, item.section, "spry"));
+        }
+        const Placed& door = placed[0];
+        const Placed& left = placed[1];
+        const Placed& right = placed[2];
+        // The opening is 96 px wide, centred on the threshold; looked at 90 px above it. The door
+        // picture itself is opaque there, so guests behind the door stay hidden; closed, the
+        // wings cover all of it; open, the middle 80 px are clear.
+        const int row = -90;
+        for (int x = -48; x < 48; ++x) {
+            const std::size_t at = static_cast<std::size_t>((row - door.top) * door.pixels.width + x - door.left);
+            EXPECT_EQ(door.pixels.argb[at] >> 24, 0xFFu) << "door, x " << x;
+            EXPECT_TRUE(CoversPoint(left.pixels, left.left, left.top, x, row) ||
+                        CoversPoint(right.pixels, right.left, right.top, x, row))
+                << "closed, x " << x;
+            if (x >= -40 && x < 40) {
+                EXPECT_FALSE(CoversPoint(left.pixels, left.left - delta, left.top, x, row) ||
+                             CoversPoint(right.pixels, right.left + delta, right.top, x, row))
+                    << "open, x " << x;
+            }
+        }
+        // Slid out, each wing still hangs within the door picture, whose rail it runs on.
+        EXPECT_GE(left.left - delta, door.left);
+        EXPECT_LE(right.left + delta + right.pixels.width, door.left + door.pixels.width);
     }
 }
 
