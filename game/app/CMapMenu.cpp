@@ -153,7 +153,7 @@ void CMapMenu::Build(const cMapResources& resources) {
     mColumn.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, kColumnRows, 10, ColumnRow(profile.mRating));
 
     mSelected = nullptr;
-    sMapPoint* current = FindPoint(profile.mEpisode, profile.mLevel);
+    sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
     RefreshGrades();
     if (profile.mLastPlayStars < 1) {
         mState = kInteractive;
@@ -164,7 +164,7 @@ void CMapMenu::Build(const cMapResources& resources) {
         // The screen joins the widget tree after it is built: a dialog opened now would stay under it.
         mLowRatingPending = true;
     } else {
-        sMapPoint* played = FindPoint(profile.mLastPlayEpisode, profile.mLastPlayLevel);
+        sMapPoint* played = FindPointOrFirst(profile.mLastPlayEpisode, profile.mLastPlayLevel);
         mSelected = played;
         if (played != nullptr)
             played->flags |= sMapPoint::kSelected;
@@ -203,6 +203,11 @@ sMapPoint* CMapMenu::FindPoint(std::int32_t episode, std::int32_t level) {
             return &point;
     }
     return nullptr;
+}
+
+sMapPoint* CMapMenu::FindPointOrFirst(std::int32_t episode, std::int32_t level) {
+    sMapPoint* point = FindPoint(episode, level);
+    return point != nullptr || mPoints.empty() ? point : &mPoints.front();
 }
 
 sMapPoint* CMapMenu::PointAt(FloatPoint at) {
@@ -424,7 +429,7 @@ void CMapMenu::RevealMedal() {
 void CMapMenu::FinishBar() {
     mBarGrow = kFullBar;
     const sProfile& profile = MapProfile();
-    SelectPoint(FindPoint(profile.mEpisode, profile.mLevel));
+    SelectPoint(FindPointOrFirst(profile.mEpisode, profile.mLevel));
     mState = kInteractive;
     OpenLowRatingIfHeldBack();
 }
@@ -465,8 +470,8 @@ void CMapMenu::OnChar(char16_t ch) {
     if (!MatchTypedWord(u"quibbet"))
         return;
     const sProfile& profile = MapProfile();
-    const sMapPoint* current = FindPoint(profile.mEpisode, profile.mLevel);
-    if (current == nullptr || mPoints.empty())
+    const sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
+    if (current == nullptr)
         return;
     const auto at = static_cast<std::size_t>(current - mPoints.data());
     SelectPoint(&mPoints[(at + 1) % mPoints.size()]);

@@ -53,6 +53,9 @@ public:
     // 0..4 for a rating of 0..120.
     static std::int32_t RatingRank(std::int32_t rating);
     sMapPoint* FindPoint(std::int32_t episode, std::int32_t level);
+    // That point, or the first one when the layout has none for it (a damaged or outdated
+    // profile); null only on a map without points.
+    sMapPoint* FindPointOrFirst(std::int32_t episode, std::int32_t level);
     sMapPoint* PointAt(FloatPoint point);
     void SelectPoint(sMapPoint* point);
     void ShowScoreCaption(const sMapPoint* point);

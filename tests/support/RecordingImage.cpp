@@ -97,6 +97,7 @@ void RecordingImage::DrawTexturedTriangles(Image* source, const RasterVertex* ve
                                            const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                            float offsetY, bool smooth) {
     mLastTriangles.assign(vertices, vertices + std::max(triangleCount, 0) * 3);
+    mTriangleCalls.push_back(mLastTriangles);
     mCalls.push_back("DrawTexturedTriangles " + Name(source) + Format(" %d", triangleCount) + " clip " + Text(clip) +
                      " " + Text(color) +
                      Format(" %d offset %g,%g %s", drawMode, offsetX, offsetY, smooth ? "smooth" : "nearest"));

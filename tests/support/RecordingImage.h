@@ -19,6 +19,8 @@ public:
     std::vector<std::string> mCalls;
     // The vertices of the last textured triangle call and of the last 3D strip call.
     std::vector<RasterVertex> mLastTriangles;
+    // The vertices of every textured triangle call, in call order.
+    std::vector<std::vector<RasterVertex>> mTriangleCalls;
     std::vector<TexturedVertex3D> mLastStrip;
     // Every strip of the 3D strip calls (plain, wrapped, two textures), in call order.
     std::vector<std::vector<TexturedVertex3D>> mStrips;

@@ -51,12 +51,18 @@ function(profile_field out offset bytes)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# replay_demo(<name> <timeout> <demo> <home>): the recorded demo replayed headless in a fresh home;
-# it ends where the recorded run quit. No fast-forward: the layouts place their buttons as they are
-# drawn, so a jump that draws nothing would miss the recorded clicks.
+# replay_demo(<name> <timeout> <demo> <home> [<profile> <relative>]): the recorded demo replayed
+# headless in a fresh home (holding the player file <profile> at <relative>, the recording's start,
+# when given); it ends where the recorded run quit. No fast-forward: the layouts place their buttons
+# as they are drawn, so a jump that draws nothing would miss the recorded clicks.
 function(replay_demo name timeout demo home)
   file(REMOVE_RECURSE "${home}")
   file(MAKE_DIRECTORY "${home}/run")
+  if(ARGC GREATER 5)
+    get_filename_component(folder "${home}/${ARGV5}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${ARGV4}" "${home}/${ARGV5}")
+  endif()
   set(ENV{XDG_DATA_HOME} "${home}/data")
   set(ENV{XDG_CONFIG_HOME} "${home}/config")
   set(ENV{XDG_RUNTIME_DIR} "${home}/run")

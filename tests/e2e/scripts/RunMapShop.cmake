@@ -45,19 +45,36 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "profile.dat could not be patched")
 endif()
 
+# The patched player, kept for the replay's home.
+file(RELATIVE_PATH profile_relative "${HOME_DIR}" "${profile_path}")
+file(COPY_FILE "${profile_path}" "${HOME_DIR}/start_profile.dat")
+
 # The first table of episode 1 has its label at world (230, 340): the screen point (742, 340).
-run_game(second 300 "visible btnClickHere" "click btnClickHere" "screen 1" "go 4" "screen 4" "frames 10"
+# After the purchase the shop's Play opens the start dialog of level 2, which loads the level.
+set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/shop.dmo")
+run_game(second 400 "visible btnClickHere" "click btnClickHere" "screen 1" "click btnStart" "screen 4" "frames 10"
          "shot ${SHOTS}/map_show.png" "frames 400" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
          "frames 200" "shot ${SHOTS}/shop.png" "move 742,340" "frames 30" "shot ${SHOTS}/hover.png"
          "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
-         "shot ${SHOTS}/bought.png" "click btnMenu" "screen 1" "click btnExit" "dialog 100" "click btnYes")
-require_shots(map_show map shop hover buy bought)
+         "shot ${SHOTS}/bought.png" "click btnPlay" "dialog 117" "frames 20" "shot ${SHOTS}/start.png"
+         "click btnStart" "nodialog 117" "screen 2" "frames 200" "shot ${SHOTS}/level.png" "quit")
+unset(GAME_OPTIONS)
+require_shots(map_show map shop hover buy bought start level)
 
-# The table (place 1 of episode 1) is bought for 120 of the 500 coins; the show cleared the stars.
+# The table (place 1 of episode 1) is bought for 120 of the 500 coins; the show cleared the stars;
+# level 2 (index 1) is the one played.
 read_profile(profile)
 field(money "${profile}" 72 4)
 field(table "${profile}" 77 1)
 field(stars "${profile}" 644 4)
-if(NOT money STREQUAL "7c010000" OR NOT table STREQUAL "01" OR NOT stars STREQUAL "00000000")
-  message(FATAL_ERROR "profile.dat does not hold the purchase: money ${money}, table ${table}, stars ${stars}")
+field(level "${profile}" 56 4)
+if(NOT money STREQUAL "7c010000" OR NOT table STREQUAL "01" OR NOT stars STREQUAL "00000000"
+   OR NOT level STREQUAL "01000000")
+  message(FATAL_ERROR
+          "profile.dat does not hold the purchase: money ${money}, table ${table}, stars ${stars}, level ${level}")
 endif()
+
+# The recorded run, replayed headless from the same patched player, writes the same player file.
+set(replay_home "${HOME_DIR}_replay")
+replay_demo(shop 400 "${HOME_DIR}/shop.dmo" "${replay_home}" "${HOME_DIR}/start_profile.dat" "${profile_relative}")
+require_replayed_profile("${replay_home}")

@@ -186,6 +186,41 @@ TEST_F(MapTest, TheRewardShowFliesCoinsFillsTheColumnAndGrowsTheBar) {
     EXPECT_EQ(map->Column().Sparkles().size(), 200u); // filled through row 19, nothing on row 20
 }
 
+TEST_F(MapTest, ALevelWithoutAPointOnTheMapFallsBackToTheFirstPoint) {
+    // A damaged or outdated profile names levels the layout has no flag for.
+    struct Case {
+        std::int32_t episode;
+        std::int32_t level;
+        std::int32_t lastPlayStars;
+    };
+    for (const Case c : {Case{0, 7, 0}, Case{5, 0, 0}, Case{9, 9, 2}}) {
+        Profile().mEpisode = c.episode;
+        Profile().mLevel = c.level;
+        Profile().mLastPlayEpisode = c.episode;
+        Profile().mLastPlayLevel = c.level;
+        Profile().mLastPlayStars = c.lastPlayStars;
+        Profile().mRank = 1;
+        auto map = Open();
+        ASSERT_EQ(map->Points().size(), 6u);
+        EXPECT_EQ(map->FindPoint(c.episode, c.level), nullptr);
+        EXPECT_EQ(map->Selected(), &map->Points().front()) << c.episode << "-" << c.level;
+        if (c.lastPlayStars > 0) {
+            map->Update();
+            EXPECT_EQ(map->Flyers().size(), 6u) << "the coins fly from the first point";
+            for (int i = 0; i < 1000 && map->State() != CMapMenu::kInteractive; ++i)
+                map->Update();
+            EXPECT_EQ(map->State(), CMapMenu::kInteractive);
+            EXPECT_EQ(map->Selected(), &map->Points().front());
+        }
+        EXPECT_EQ(Profile().mEpisode, 0);
+        EXPECT_EQ(Profile().mLevel, 0);
+        // The typed word walks on from there.
+        for (const char16_t ch : std::u16string_view(u"quibbet"))
+            map->OnChar(ch);
+        EXPECT_EQ(map->Selected(), map->FindPoint(0, 1));
+    }
+}
+
 TEST_F(MapTest, ARankGainedRevealsItsMedal) {
     Profile().mPreviousRating = 34;
     Profile().mRating = 35;

@@ -1,4 +1,5 @@
 #include "game/minigames/CDialogBento.h"
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/cBentoProto.h"
 
 #include "MiniGameFixture.h"
@@ -144,6 +145,37 @@ TEST_F(BentoGame, ASecondClickDuringTheMissCountsAgainAndHoverWaits) {
     EXPECT_EQ(bento->GetMisses(), 2);
     bento->OnMouseMove(0, 0);
     EXPECT_EQ(bento->GetHovered(), wrong) << "the hover holds while the miss shows";
+    bento->Close();
+}
+
+TEST_F(BentoGame, AMissShakesTheNextCompartmentAndTheWrongSignByFourDrawsOfTheGenerator) {
+    CDialogBento* bento = OpenBento(7);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    gRandomSeed = 99;
+    bento->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), 99) << "a resting game draws nothing from the generator";
+    ASSERT_TRUE(ClickPiece(*bento, NextShape(*bento), false));
+    ASSERT_EQ(bento->GetMisses(), 1);
+    const cBentoPiece* wrong = bento->GetHovered();
+    ASSERT_NE(wrong, nullptr);
+    const auto x = static_cast<std::int32_t>(wrong->position.x);
+    const auto y = static_cast<std::int32_t>(wrong->position.y);
+    // The compartment's centre moves by [-4, 4) per axis, then the sign by [-3, 3) per axis.
+    Generator expected{99};
+    expected.Next();
+    expected.Next();
+    const float jx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    const float jy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+    gRandomSeed = 99;
+    screen.mCalls.clear();
+    bento->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), expected.seed);
+    ASSERT_FALSE(screen.mCalls.empty());
+    EXPECT_NE(screen.mCalls.back().find("wrong.tga"), std::string::npos) << screen.mCalls.back();
+    ASSERT_FALSE(screen.mLastTriangles.empty());
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, static_cast<float>(x) + jx - 20.0f);
+    EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, static_cast<float>(y) + jy - 20.0f);
     bento->Close();
 }
 

@@ -1,4 +1,5 @@
 #include "game/minigames/CDialogBlender.h"
+#include "engine/graphics/Graphics.h"
 #include "game/minigames/cBlenderProto.h"
 
 #include "MiniGameFixture.h"
@@ -123,6 +124,64 @@ TEST_F(BlenderGame, TheMissesDecideTheResult) {
         EXPECT_EQ(host.results.back().a, c.result) << c.misses;
         EXPECT_EQ(blender->GetTips(0), c.tips) << c.misses;
     }
+}
+
+TEST_F(BlenderGame, EveryPickSoundsAWrongOneFailsAndOnlyAFlawlessDrinkCompletes) {
+    struct Case {
+        std::int32_t misses;
+        std::int32_t complete;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}, Case{2, 0}}) {
+        const MiniGameSoundLog played(dataFolder, *app->sound);
+        CDialogBlender* blender = OpenBlender(5);
+        for (std::int32_t i = 0; i < c.misses; ++i) {
+            cBlenderPiece* decoy = FindResting(*blender, false);
+            ASSERT_NE(decoy, nullptr);
+            Click(*blender, *decoy);
+            Updates(*blender, 55);
+        }
+        EXPECT_EQ(played.Count(kSoundFail), c.misses) << "a rejected piece fails as it lands";
+        for (int i = 0; i < 3; ++i) {
+            cBlenderPiece* good = FindResting(*blender, true);
+            ASSERT_NE(good, nullptr);
+            Click(*blender, *good);
+            Updates(*blender, 15);
+        }
+        ASSERT_TRUE(RunToReport(*blender));
+        EXPECT_EQ(played.Count(kSoundAction), c.misses + 3) << c.misses;
+        EXPECT_EQ(played.Count(kSoundFail), c.misses) << c.misses;
+        EXPECT_EQ(played.Count(kSoundComplete), c.complete) << c.misses;
+        EXPECT_EQ(played.Count(kSoundPhase), 0) << c.misses;
+    }
+}
+
+TEST_F(BlenderGame, ARejectedPieceShakesByTwoDrawsOfTheGeneratorEachTimeItIsDrawn) {
+    CDialogBlender* blender = OpenBlender(5);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    const auto drawsOfOneFrame = [&] {
+        gRandomSeed = 99;
+        screen.mCalls.clear();
+        blender->Draw(g);
+        Generator steps{99};
+        for (std::int32_t n = 0; n < 8; ++n, steps.Next())
+            if (steps.seed == gRandomSeed.load())
+                return n;
+        return -1;
+    };
+    EXPECT_EQ(drawsOfOneFrame(), 0) << "resting pieces draw nothing from the generator";
+    cBlenderPiece* decoy = FindResting(*blender, false);
+    ASSERT_NE(decoy, nullptr);
+    Click(*blender, *decoy);
+    EXPECT_EQ(drawsOfOneFrame(), 0) << "nor does a flying one";
+    Updates(*blender, 15);
+    ASSERT_EQ(decoy->motion, cBlenderPiece::kRejected);
+    EXPECT_EQ(drawsOfOneFrame(), 2);
+    const bool wrongDrawn = std::any_of(screen.mCalls.begin(), screen.mCalls.end(), [](const std::string& call) {
+        return call.find("wrong.tga") != std::string::npos;
+    });
+    EXPECT_TRUE(wrongDrawn);
+    blender->Close();
 }
 
 TEST_F(BlenderGame, ADoubleClickSendsAPieceOnce) {

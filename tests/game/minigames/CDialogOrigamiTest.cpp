@@ -1,4 +1,5 @@
 #include "game/minigames/CDialogOrigami.h"
+#include "engine/graphics/Graphics.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/minigames/MiniGameLauncher.h"
@@ -117,6 +118,30 @@ TEST_F(OrigamiGame, SpoiledStepsDecideTheResultAndFinishedStepsTheTips) {
     }
 }
 
+TEST_F(OrigamiGame, PointsStepsAndTheFinishedFigurePlayTheirSounds) {
+    // Three steps of two points: every point sounds when hit or dropped, each step change sounds
+    // the phase, and the finished figure completes, spoiled or not.
+    struct Case {
+        std::array<bool, 3> spoiled;
+    };
+    for (const Case& c : {Case{{false, false, false}}, Case{{false, true, false}}, Case{{true, true, true}}}) {
+        const MiniGameSoundLog played(dataFolder, *app->sound);
+        CDialogOrigami* figure = OpenFigure();
+        Updates(*figure, 30);
+        PlayStep(*figure, c.spoiled[0]);
+        EXPECT_EQ(played.Count(kSoundAction), 2);
+        EXPECT_EQ(played.Count(kSoundPhase), 1);
+        EXPECT_EQ(played.Count(kSoundComplete), 0);
+        PlayStep(*figure, c.spoiled[1]);
+        PlayStep(*figure, c.spoiled[2]);
+        ASSERT_TRUE(RunToReport(*figure));
+        EXPECT_EQ(played.Count(kSoundAction), 6);
+        EXPECT_EQ(played.Count(kSoundPhase), 2);
+        EXPECT_EQ(played.Count(kSoundComplete), 1);
+        EXPECT_EQ(played.Count(kSoundFail), 0);
+    }
+}
+
 TEST_F(OrigamiGame, TheWrongSignLastsUntilTheTimerPassesSixHundred) {
     CDialogOrigami* figure = OpenFigure();
     Updates(*figure, 30);
@@ -142,6 +167,42 @@ TEST_F(OrigamiGame, TheWrongSignLastsUntilTheTimerPassesSixHundred) {
     EXPECT_EQ(figure->GetPhase(), CDialogOrigami::kWrongSign);
     Updates(*figure, 1);
     EXPECT_EQ(figure->GetPhase(), CDialogOrigami::kPlaying);
+    figure->Close();
+}
+
+TEST_F(OrigamiGame, TheWrongSignShakesByTwoFreshDrawsEveryFrameDownFirst) {
+    CDialogOrigami* figure = OpenFigure();
+    Updates(*figure, 30);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    gRandomSeed = 99;
+    figure->Draw(g);
+    EXPECT_EQ(gRandomSeed.load(), 99) << "no sign, no draws";
+    figure->OnMouseDownCode(5, 7, 1);
+    ASSERT_EQ(figure->GetPhase(), CDialogOrigami::kWrongSign);
+    Generator expected{99};
+    for (int frame = 0; frame < 2; ++frame) {
+        const float jy = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+        const float jx = static_cast<float>(expected.Next() >> 16) * 3.0f / 32768.0f;
+        screen.mCalls.clear();
+        screen.mTriangleCalls.clear();
+        figure->Draw(g);
+        EXPECT_EQ(gRandomSeed.load(), expected.seed) << frame;
+        // The sign's vertices among the triangle calls.
+        std::size_t triangles = 0;
+        std::size_t sign = screen.mTriangleCalls.size();
+        for (const std::string& call : screen.mCalls) {
+            if (!call.starts_with("DrawTexturedTriangles"))
+                continue;
+            if (call.find("wrong.tga") != std::string::npos)
+                sign = triangles;
+            ++triangles;
+        }
+        ASSERT_LT(sign, screen.mTriangleCalls.size()) << "the sign is drawn";
+        ASSERT_FALSE(screen.mTriangleCalls[sign].empty());
+        EXPECT_FLOAT_EQ(screen.mTriangleCalls[sign][0].mX, 5.0f + jx - 20.0f) << frame;
+        EXPECT_FLOAT_EQ(screen.mTriangleCalls[sign][0].mY, 7.0f + jy - 20.0f) << frame;
+    }
     figure->Close();
 }
 

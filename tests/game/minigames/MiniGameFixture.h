@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/app/GameGlobals.h"
+#include "game/app/ResourceId.h"
+#include "game/app/SoundBank.h"
 #include "game/level/ProtoRegistry.h"
 #include "game/level/cCustomerProto.h"
 #include "game/level/cGameData.h"
@@ -8,6 +10,7 @@
 #include "game/level/cImageCache.h"
 #include "game/minigames/CDialogMini.h"
 #include "game/minigames/MiniGameHost.h"
+#include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -24,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvel::Test {
@@ -77,6 +81,52 @@ public:
     bool ReactToMiniGame(std::int32_t, std::int32_t, std::int32_t) override { return true; }
     cGenericProto* GetGuestKind() const override { return kind; }
     cObject* GetPartner() const override { return nullptr; }
+};
+
+// The game's sound bank with the four minigame sounds, played through the test application's
+// sound manager; counts what was played since it was made, by name. Unbinds and drops the bank.
+class MiniGameSoundLog {
+public:
+    MiniGameSoundLog(const TempFolder& folder, const FakeSoundManager& sounds) : mSounds(sounds) {
+        for (const Named& named : kNamed)
+            *named.id = named.soundId;
+        CreateSoundBank(folder
+                            .Write("sound/minigames.ini", "[MINIGAME_ACTION]\n[MINIGAME_PHASE]\n"
+                                                          "[MINIGAME_COMPLETE]\n[MINIGAME_FAIL]\n")
+                            .string());
+        mFirst = sounds.instanceIds.size();
+    }
+    ~MiniGameSoundLog() {
+        DestroySoundBank();
+        UnbindResourceIds();
+        IniFileFreeCache();
+    }
+    MiniGameSoundLog(const MiniGameSoundLog&) = delete;
+    MiniGameSoundLog& operator=(const MiniGameSoundLog&) = delete;
+
+    std::int32_t Count(std::string_view name) const {
+        std::int32_t soundId = -1;
+        for (const Named& named : kNamed)
+            if (named.name == name)
+                soundId = named.soundId;
+        std::int32_t count = 0;
+        for (std::size_t i = mFirst; i < mSounds.instanceIds.size(); ++i)
+            count += mSounds.instanceIds[i] == soundId && mSounds.instances[i]->played ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct Named {
+        std::string_view name;
+        std::int32_t* id;
+        std::int32_t soundId;
+    };
+    inline static const Named kNamed[] = {{kSoundAction, &SOUND_MINIGAME_ACTION, 201},
+                                          {kSoundPhase, &SOUND_MINIGAME_PHASE, 202},
+                                          {kSoundComplete, &SOUND_MINIGAME_COMPLETE, 203},
+                                          {kSoundFail, &SOUND_MINIGAME_FAIL, 204}};
+    const FakeSoundManager& mSounds;
+    std::size_t mFirst = 0;
 };
 
 // A running application (for the dialog map), a data folder, an image cache of 40 x 40 pictures

@@ -186,6 +186,21 @@ TEST_F(WaiterTest, ADishIsTakenWhenOneIsThereAndOrderedWhenNot) {
     EXPECT_EQ(mWaiter.GetRightHand().kind, cWaiter::kEmptyHand);
 }
 
+TEST_F(WaiterTest, AReservedButUnmadeDishIsOrderedNotTaken) {
+    // More dishes promised than made: the free count is below 0, which is no dish at all.
+    cAction& food = mLevel.Add("food", cAction::kFood, 1);
+    mCook.Reserve(2);
+    ASSERT_LT(mCook.FreeCount(2), 0);
+    mTable.StartOrder(&food);
+    mTable.StartService(1, true);
+    mTable.OnMiniGameResult(3, 2, 3, 0);
+    EXPECT_EQ(RunTask(&mTable, &food), (std::vector<std::int32_t>{cWaiter::kToKitchen, cWaiter::kIdle}));
+    ASSERT_EQ(mCook.GetRequests().size(), 1u);
+    EXPECT_EQ(mCook.GetRequests()[0].food, 2);
+    EXPECT_EQ(mCook.GetMade(2), 0);
+    EXPECT_EQ(mWaiter.GetRightHand().kind, cWaiter::kEmptyHand);
+}
+
 TEST_F(WaiterTest, TasksItCannotCarryOutAreWithdrawnInsteadOfReadingPastTheirData) {
     cAction& food = mLevel.Add("food", cAction::kFood, 1);
     cAction& carry = mLevel.Add("carry", cAction::kCarry, 2);
