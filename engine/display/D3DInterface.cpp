@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <vector>
 
 namespace Orvel {
@@ -208,6 +209,60 @@ void D3DInterface::EndSceneIfBegun() {
         (void)mDevice->EndScene();
     }
     mSceneOpen = false;
+    EndFrameTextures();
+    ++mFrame;
+}
+
+std::int64_t D3DInterface::HeldTextureBytes() const {
+    std::int64_t bytes = 0;
+    for (const MemoryImage* image : mTexturedImages) {
+        bytes += image->mTextureGrid->HeldBytes();
+    }
+    return bytes;
+}
+
+void D3DInterface::EndFrameTextures() {
+    // The loading thread may be freeing an image, and its textures with it, meanwhile.
+    std::unique_lock<CriticalSectionLock> guard;
+    if (mSource.displayLock != nullptr) {
+        guard = std::unique_lock(*mSource.displayLock);
+    }
+    std::int64_t held = 0;
+    std::int64_t drawn = 0;
+    for (const MemoryImage* image : mTexturedImages) {
+        const std::int64_t bytes = image->mTextureGrid->HeldBytes();
+        held += bytes;
+        drawn += image->mTextureGrid->mLastDrawnFrame == mFrame ? bytes : 0;
+    }
+    mPeakFrameTextureBytes = std::max(mPeakFrameTextureBytes, drawn);
+    if (mTextureBudget <= 0 || held <= mTextureBudget) {
+        return;
+    }
+    struct Candidate {
+        std::int64_t lastDrawn;
+        MemoryImage* image;
+    };
+    std::vector<Candidate> candidates;
+    for (MemoryImage* image : mTexturedImages) {
+        const bool hasPixels = image->mBits != nullptr || image->IsPalettized();
+        if (image->mTextureGrid->mLastDrawnFrame < mFrame && hasPixels) {
+            candidates.push_back({image->mTextureGrid->mLastDrawnFrame, image});
+        }
+    }
+    // Equal frames go by address, so that a run is repeatable.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.lastDrawn != b.lastDrawn ? a.lastDrawn < b.lastDrawn : a.image < b.image;
+    });
+    for (const Candidate& candidate : candidates) {
+        if (held <= mTextureBudget) {
+            break;
+        }
+        held -= candidate.image->mTextureGrid->HeldBytes();
+        delete candidate.image->mTextureGrid;
+        candidate.image->mTextureGrid = nullptr;
+        mTexturedImages.erase(candidate.image);
+        ++mEvictedTextures;
+    }
 }
 
 void D3DInterface::SetBlendState(std::int32_t drawMode) {
@@ -244,6 +299,7 @@ bool D3DInterface::EnsureImageTextures(MemoryImage& image) {
         }
     }
     image.mTextureGrid->EnsureCurrent(image, *this);
+    image.mTextureGrid->mLastDrawnFrame = mFrame;
     if (created && release) {
         image.ReleaseSoftwarePixels();
     }
@@ -251,17 +307,20 @@ bool D3DInterface::EnsureImageTextures(MemoryImage& image) {
 }
 
 void D3DInterface::RemoveImageTextures(MemoryImage* image) {
-    if (image == nullptr || image->mTextureGrid == nullptr) {
+    if (image == nullptr) {
+        return;
+    }
+    // Under the lock: the budget may let the same textures go on the main thread meanwhile.
+    std::unique_lock<CriticalSectionLock> guard;
+    if (mSource.displayLock != nullptr) {
+        guard = std::unique_lock(*mSource.displayLock);
+    }
+    if (image->mTextureGrid == nullptr) {
         return;
     }
     delete image->mTextureGrid;
     image->mTextureGrid = nullptr;
-    if (mSource.displayLock != nullptr) {
-        CriticalSectionGuard guard(*mSource.displayLock);
-        mTexturedImages.erase(image);
-    } else {
-        mTexturedImages.erase(image);
-    }
+    mTexturedImages.erase(image);
 }
 
 bool D3DInterface::ReadPixelsFromTextures(MemoryImage& image, std::uint32_t* pixels) {

@@ -50,6 +50,8 @@ struct D3DDisplaySource {
 // the 2D and 3D drawing operations the display image routes to it.
 class D3DInterface : public Direct3DRenderer {
 public:
+    static constexpr std::int64_t kDefaultTextureBudget = std::int64_t{48} << 20;
+
     using DeviceFactory = std::function<std::unique_ptr<Direct3DDevice>()>;
 
     // The software device by default.
@@ -84,6 +86,21 @@ public:
     void RemoveImageTextures(MemoryImage* image);
     [[nodiscard]] bool ReadPixelsFromTextures(MemoryImage& image, std::uint32_t* pixels);
     std::size_t TexturedImageCount() const { return mTexturedImages.size(); }
+    // What every image's textures hold (TextureTileGrid::HeldBytes), added up.
+    std::int64_t HeldTextureBytes() const;
+    // At the end of each frame, while the textures hold more than the budget, the textures of
+    // the image drawn longest ago are let go, as a device's texture manager does; its next draw
+    // uploads them again from its pixels. Images drawn in the ending frame, and images whose
+    // textures are their only pixels, keep theirs. 0: no budget.
+    void SetTextureBudget(std::int64_t bytes) { mTextureBudget = bytes; }
+    std::int64_t TextureBudget() const { return mTextureBudget; }
+    // Images whose textures the budget let go, since the renderer was made.
+    std::int64_t EvictedTextureCount() const { return mEvictedTextures; }
+    // The most the textures drawn in one frame held, since the renderer was made: under a
+    // budget below it, frames upload again what the frames before let go.
+    std::int64_t PeakFrameTextureBytes() const { return mPeakFrameTextureBytes; }
+    // Frames ended so far.
+    std::int64_t FrameNumber() const { return mFrame; }
 
     // 2D drawing.
     void DrawImage(Image* image, float x, float y, const Rect& source, const Color& color, std::int32_t drawMode,
@@ -134,6 +151,9 @@ private:
     MemoryImage* BeginTexturedDraw(Image* image, std::int32_t drawMode);
     // The second texture stage back off after a draw with two textures.
     void EndSecondStage();
+    // At the end of a frame: its textures' peak, then textures let go, least recently drawn
+    // first, until the budget holds.
+    void EndFrameTextures();
     template <class Draw>
     void DrawStripBatches(const TexturedVertex3D* strip, std::int32_t count, Draw draw) const;
 
@@ -145,6 +165,10 @@ private:
     D3D::Viewport mViewport;
     bool mSceneOpen = false;
     std::set<MemoryImage*> mTexturedImages;
+    std::int64_t mTextureBudget = kDefaultTextureBudget;
+    std::int64_t mEvictedTextures = 0;
+    std::int64_t mPeakFrameTextureBytes = 0;
+    std::int64_t mFrame = 1;
     D3D::Matrix mSavedWorld;
     D3D::Matrix mSavedView;
     D3D::Matrix mSavedProjection;

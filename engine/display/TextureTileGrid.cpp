@@ -133,6 +133,17 @@ void TextureTileGrid::ReleaseTextures() {
     mTextureMemory = 0;
 }
 
+std::int64_t TextureTileGrid::HeldBytes() const {
+    std::int64_t bytes = mPalette != nullptr ? 1024 : 0;
+    for (const TextureTile& tile : mTiles) {
+        if (tile.texture != nullptr) {
+            bytes += static_cast<std::int64_t>(tile.texture->Texels().size()) +
+                     static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * sizeof(std::uint32_t));
+        }
+    }
+    return bytes;
+}
+
 void TextureTileGrid::LayOutTiles(const MemoryImage& image) {
     const std::int32_t width = image.mWidth;
     const std::int32_t height = image.mHeight;

@@ -51,6 +51,7 @@ public:
     float mVExtent = 0.0f;
     std::int32_t mFormat = 0;
     std::uint32_t mUploadedTextureFlags = 0;
+    std::int64_t mLastDrawnFrame = 0; // the renderer's frame number of the last draw
 
     TextureTileGrid() = default;
     TextureTileGrid(const TextureTileGrid&) = delete;
@@ -58,6 +59,9 @@ public:
     ~TextureTileGrid() { ReleaseTextures(); }
 
     void ReleaseTextures();
+    // The memory the textures hold: their texels, palette and the 32-bit copies a software
+    // device samples.
+    std::int64_t HeldBytes() const;
     void LayOutTiles(const MemoryImage& image);
     // The format the image's textures take on this device.
     static std::int32_t ChooseFormat(const MemoryImage& image);

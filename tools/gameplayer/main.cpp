@@ -2,7 +2,8 @@
 // game's own input (see WholeGamePlayer.h), and prints what each level gave:
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
-//              [--max-memory-growth PCT] [--shots FOLDER] [--screenshot file.png] [--window]
+//              [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER] [--screenshot file.png]
+//              [--window]
 //              [engine options such as -changedir=FOLDER]
 //
 // --levels stops after N won levels (0, the default: to the high-score table after the
@@ -10,14 +11,20 @@
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
 // level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
-// the resident memory after a level exceeds the first level's by more than PCT percent; --shots
-// saves menu.png, map.png, shop.png, goals.png, level.png (30 s), level-late.png (2 min),
-// minigame.png, minigame2.png, minigame3.png, result.png, closing.png and scores.png in FOLDER as
-// the run meets them. Exit 0 when the run got where it was asked to, 1 on a stuck run, a level
-// that does not end, or an error box.
+// the resident memory after a level exceeds the first level's by more than PCT percent (the
+// images' pixels and textures are printed beside it); --texture-budget sets the renderer's texture
+// budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
+// level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
+// closing.png and scores.png in FOLDER as the run meets them. Exit 0 when the run got where it was
+// asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
 
+#include "engine/common/CriticalSectionGuard.h"
+#include "engine/display/D3DInterface.h"
+#include "engine/display/DDInterface.h"
+#include "engine/display/TextureTileGrid.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
@@ -47,7 +54,8 @@ struct Options {
     std::string name = "Robin";
     std::int32_t updates = 20;
     std::int32_t idleFrames = 300;
-    double maxMemoryGrowth = -1.0; // percent over the first level's; below 0: not checked
+    double maxMemoryGrowth = -1.0;   // percent over the first level's; below 0: not checked
+    std::int32_t textureBudget = -1; // megabytes; below 0: the renderer's own
     std::string screenshot;
     std::string shots;
     bool window = false;
@@ -72,6 +80,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.idleFrames = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
         else if (arg == "--max-memory-growth" && value)
             options.maxMemoryGrowth = std::strtod(argv[++i], nullptr);
+        else if (arg == "--texture-budget" && value)
+            options.textureBudget = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
         else if (arg == "--shots" && value)
             options.shots = argv[++i];
         else if (arg == "--screenshot" && value)
@@ -98,6 +108,44 @@ double CpuSeconds() {
 double HeapInUseMegabytes() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What the live images hold: their software pixels, and their textures with the software
+// device's 32-bit sampling copies of them.
+struct ImageMemory {
+    std::size_t images = 0;
+    std::size_t textured = 0;
+    double pixelMegabytes = 0.0;
+    double textureMegabytes = 0.0;
+    double peakFrameTextureMegabytes = 0.0; // the most one frame drew from
+};
+
+ImageMemory CountImageMemory(OrvelAppBase& host) {
+    ImageMemory memory;
+    if (DDInterface* display = host.GetDisplay())
+        memory.peakFrameTextureMegabytes =
+            static_cast<double>(display->GetRenderer()->PeakFrameTextureBytes()) / (1024.0 * 1024.0);
+    std::int64_t pixels = 0;
+    std::int64_t textures = 0;
+    // The loading thread adds and frees images meanwhile.
+    const CriticalSectionGuard guard(host.GetDisplayLock());
+    for (const MemoryImage* image : host.SnapshotRegistry()) {
+        ++memory.images;
+        if (image->mBits != nullptr)
+            pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight * 4;
+        if (image->mPaletteIndices != nullptr)
+            pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight + 1024;
+        if (image->mTextureGrid == nullptr)
+            continue;
+        ++memory.textured;
+        for (const TextureTile& tile : image->mTextureGrid->mTiles)
+            if (tile.texture != nullptr)
+                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) +
+                            static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
+    }
+    memory.pixelMegabytes = static_cast<double>(pixels) / (1024.0 * 1024.0);
+    memory.textureMegabytes = static_cast<double>(textures) / (1024.0 * 1024.0);
+    return memory;
 }
 
 double ResidentMegabytes() {
@@ -220,10 +268,10 @@ std::string Joined(const std::vector<std::string>& names) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                     "                  [--max-memory-growth PCT] [--shots FOLDER] [--screenshot file.png] [--window]\n"
-                     "                  [engine options]\n");
+        std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
+                             "                  [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER]\n"
+                             "                  [--screenshot file.png] [--window]\n"
+                             "                  [engine options]\n");
         return 2;
     }
     // The game reads its data folder from the working folder, as the game's own program sets it.
@@ -254,12 +302,16 @@ int main(int argc, char** argv) {
                 firstRss = rss;
             const double minutes = static_cast<double>(level.clockMs) / 60000.0;
             const double cpu = app.TakeLevelCpu();
+            const ImageMemory images = CountImageMemory(app);
             std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                        "rss %.1f MB (%+.1f %%) heap %.1f MB cpu %.2f s per played minute\n",
+                        "rss %.1f MB (%+.1f %%) heap %.1f MB (images %zu: pixels %.1f MB, %zu textured %.1f MB, "
+                        "at most %.1f MB drawn in a frame) "
+                        "cpu %.2f s per played minute\n",
                         level.episode + 1, level.level + 1, level.grade, level.score, level.money,
                         static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
                         level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, HeapInUseMegabytes(),
-                        minutes > 0.0 ? cpu / minutes : 0.0);
+                        images.images, images.pixelMegabytes, images.textured, images.textureMegabytes,
+                        images.peakFrameTextureMegabytes, minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
             if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&
                 memoryFailure.empty())
@@ -267,6 +319,8 @@ int main(int argc, char** argv) {
                                 std::to_string(options->maxMemoryGrowth) + " %";
         });
         app.InitializeApplication();
+        if (options->textureBudget >= 0 && app.GetDisplay() != nullptr)
+            app.GetDisplay()->GetRenderer()->SetTextureBudget(std::int64_t{options->textureBudget} << 20);
         app.RunApplication();
         if (!options->screenshot.empty() &&
             !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "gameplayer"))

@@ -43,6 +43,14 @@ function(read_profile out)
   set(profile_path "${profiles}" PARENT_SCOPE)
 endfunction()
 
+# profile_field(<out> <offset> <bytes>): a little-endian field of the player's record in the profile
+# read_profile found (the record follows the file's 48-byte header); needs Screenshot.cmake's read_le.
+function(profile_field out offset bytes)
+  math(EXPR at "48 + ${offset}")
+  read_le("${profile_path}" ${at} ${bytes} value)
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
 # replay_demo(<name> <timeout> <demo> <home> [<profile> <relative>]): the recorded demo replayed
 # headless in a fresh home (holding the player file <profile> at <relative>, the recording's start,
 # when given); it ends where the recorded run quit. No fast-forward: the layouts place their buttons

@@ -421,4 +421,106 @@ TEST(D3DInterfaceSoftwareTest, DrawsThePixels) {
     EXPECT_EQ(surface[static_cast<std::size_t>(1 * 64 + 45)], 0xFF000000u);
 }
 
+// A software renderer on a 64 x 48 surface, whose images are opaque 32-bit pictures of one
+// colour each, 64 x 64: one texture each.
+class D3DTextureBudgetTest : public ::testing::Test {
+protected:
+    D3DTextureBudgetTest() : surface(64 * 48, 0xFF000000u) {
+        source.drawSurface = {surface.data(), 64, 48, 64 * 4, D3D::PixelFormat::X8R8G8B8};
+        source.drawWidth = 64;
+        source.drawHeight = 48;
+        source.clientWidth = 64;
+        source.clientHeight = 48;
+        EXPECT_TRUE(renderer.InitFromDisplay(source));
+    }
+    ~D3DTextureBudgetTest() override { renderer.ReleaseAll(); }
+
+    MemoryImage& Picture(std::uint32_t color) {
+        auto& image = images.emplace_back(std::make_unique<MemoryImage>());
+        std::vector<std::uint32_t> pixels(64 * 64, color);
+        image->SetPixels(pixels.data(), 64, 64, true);
+        image->mTextureFlags = kTextureNever565;
+        return *image;
+    }
+    // One frame drawing the pictures at the surface's origin, one over the other.
+    void Frame(std::initializer_list<MemoryImage*> drawn) {
+        for (MemoryImage* image : drawn) {
+            renderer.DrawImage(image, 0.0f, 0.0f, Rect(0, 0, 64, 48), gWhiteColor, 0, false);
+        }
+        renderer.EndSceneIfBegun();
+    }
+
+    std::vector<std::unique_ptr<MemoryImage>> images; // outlive the renderer's textures
+    std::vector<std::uint32_t> surface;
+    D3DDisplaySource source;
+    D3DInterface renderer;
+};
+
+// Over the budget, the textures of the picture drawn longest ago go first; drawn again, a
+// picture is uploaded again and shows its own pixels. Pictures drawn in the ending frame keep
+// theirs even over the budget, and so do pictures whose textures hold their only pixels.
+TEST_F(D3DTextureBudgetTest, LetsTheLeastRecentlyDrawnTexturesGo) {
+    MemoryImage& red = Picture(0xFFC01010u);
+    MemoryImage& green = Picture(0xFF10C010u);
+    MemoryImage& blue = Picture(0xFF1010C0u);
+    Frame({&red});
+    // The texels at their padded pitch and the software device's 32-bit copy.
+    const std::int64_t perPicture = 64 * (64 * 4 + 16) + 64 * 64 * 4;
+    ASSERT_EQ(renderer.HeldTextureBytes(), perPicture);
+    renderer.SetTextureBudget(perPicture * 5 / 2);
+
+    Frame({&green});
+    Frame({&blue});
+    EXPECT_EQ(red.mTextureGrid, nullptr);
+    EXPECT_NE(green.mTextureGrid, nullptr);
+    EXPECT_NE(blue.mTextureGrid, nullptr);
+    EXPECT_EQ(renderer.TexturedImageCount(), 2u);
+    EXPECT_EQ(renderer.HeldTextureBytes(), 2 * perPicture);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 1);
+
+    Frame({&red});
+    EXPECT_EQ(surface[10 * 64 + 10] & 0xFFFFFFu, 0xC01010u);
+    EXPECT_EQ(surface[47 * 64 + 63] & 0xFFFFFFu, 0xC01010u);
+    EXPECT_NE(red.mTextureGrid, nullptr);
+    EXPECT_EQ(green.mTextureGrid, nullptr) << "green was drawn before blue";
+    EXPECT_NE(blue.mTextureGrid, nullptr);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 2);
+
+    EXPECT_EQ(renderer.PeakFrameTextureBytes(), perPicture);
+    // A frame that needs more than the budget keeps all it drew.
+    Frame({&red, &green, &blue});
+    EXPECT_EQ(renderer.TexturedImageCount(), 3u);
+    EXPECT_EQ(renderer.PeakFrameTextureBytes(), 3 * perPicture);
+    EXPECT_EQ(surface[10 * 64 + 10] & 0xFFFFFFu, 0x1010C0u);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 2);
+
+    // Textures that are a picture's only pixels stay; the others go.
+    renderer.SetTextureBudget(perPicture / 2);
+    MemoryImage& released = Picture(0xFF808080u);
+    released.mReleaseRequested = true;
+    Frame({&released});
+    ASSERT_EQ(released.mBits, nullptr);
+    EXPECT_EQ(renderer.TexturedImageCount(), 1u);
+    Frame({&green});
+    EXPECT_NE(released.mTextureGrid, nullptr);
+    EXPECT_NE(green.mTextureGrid, nullptr);
+    Frame({&blue});
+    EXPECT_NE(released.mTextureGrid, nullptr);
+    EXPECT_EQ(green.mTextureGrid, nullptr);
+    EXPECT_EQ(surface[10 * 64 + 10] & 0xFFFFFFu, 0x1010C0u);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 6);
+}
+
+// Without a budget every texture stays.
+TEST_F(D3DTextureBudgetTest, NoBudgetKeepsEveryTexture) {
+    renderer.SetTextureBudget(0);
+    std::vector<MemoryImage*> drawn;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        drawn.push_back(&Picture(0xFF000000u | (i * 0x203040u)));
+        Frame({drawn.back()});
+    }
+    EXPECT_EQ(renderer.TexturedImageCount(), 6u);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 0);
+}
+
 } // namespace Orvel::Test
