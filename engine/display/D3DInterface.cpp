@@ -1,6 +1,5 @@
 #include "engine/display/D3DInterface.h"
 
-#include "engine/common/CriticalSectionGuard.h"
 #include "engine/d3d/SoftwareDirect3DDevice.h"
 #include "engine/display/ClipPolygonAgainstBound.h"
 #include "engine/display/D3DVertexList.h"
@@ -213,6 +212,13 @@ void D3DInterface::EndSceneIfBegun() {
     ++mFrame;
 }
 
+std::unique_lock<CriticalSectionLock> D3DInterface::LockTexturedImages() {
+    if (mSource.displayLock == nullptr) {
+        return {};
+    }
+    return std::unique_lock(*mSource.displayLock);
+}
+
 std::int64_t D3DInterface::HeldTextureBytes() const {
     std::int64_t bytes = 0;
     for (const MemoryImage* image : mTexturedImages) {
@@ -223,10 +229,7 @@ std::int64_t D3DInterface::HeldTextureBytes() const {
 
 void D3DInterface::EndFrameTextures() {
     // The loading thread may be freeing an image, and its textures with it, meanwhile.
-    std::unique_lock<CriticalSectionLock> guard;
-    if (mSource.displayLock != nullptr) {
-        guard = std::unique_lock(*mSource.displayLock);
-    }
+    const std::unique_lock<CriticalSectionLock> guard = LockTexturedImages();
     std::int64_t held = 0;
     std::int64_t drawn = 0;
     for (const MemoryImage* image : mTexturedImages) {
@@ -291,12 +294,8 @@ bool D3DInterface::EnsureImageTextures(MemoryImage& image) {
     const bool release = image.mReleaseRequested;
     if (created) {
         image.mTextureGrid = new TextureTileGrid();
-        if (mSource.displayLock != nullptr) {
-            CriticalSectionGuard guard(*mSource.displayLock);
-            mTexturedImages.insert(&image);
-        } else {
-            mTexturedImages.insert(&image);
-        }
+        const std::unique_lock<CriticalSectionLock> guard = LockTexturedImages();
+        mTexturedImages.insert(&image);
     }
     image.mTextureGrid->EnsureCurrent(image, *this);
     image.mTextureGrid->mLastDrawnFrame = mFrame;
@@ -311,10 +310,7 @@ void D3DInterface::RemoveImageTextures(MemoryImage* image) {
         return;
     }
     // Under the lock: the budget may let the same textures go on the main thread meanwhile.
-    std::unique_lock<CriticalSectionLock> guard;
-    if (mSource.displayLock != nullptr) {
-        guard = std::unique_lock(*mSource.displayLock);
-    }
+    const std::unique_lock<CriticalSectionLock> guard = LockTexturedImages();
     if (image->mTextureGrid == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/common/CriticalSectionLock.h"
 #include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Direct3DDevice.h"
@@ -12,13 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
 
 namespace Orvel {
 
-class CriticalSectionLock;
 class Image;
 class MemoryImage;
 class TextureTileGrid;
@@ -154,6 +155,8 @@ private:
     // At the end of a frame: its textures' peak, then textures let go, least recently drawn
     // first, until the budget holds.
     void EndFrameTextures();
+    // The display lock, when the display has one: the loading thread frees images meanwhile.
+    std::unique_lock<CriticalSectionLock> LockTexturedImages();
     template <class Draw>
     void DrawStripBatches(const TexturedVertex3D* strip, std::int32_t count, Draw draw) const;
 
