@@ -339,9 +339,12 @@ int main(int argc, char** argv) {
     }
     // Offscreen, SDL presents through Mesa's llvmpipe, whose threads would compete with the
     // game's for the cores; its own software renderer draws the same frames on the main thread.
+    // The software renderer's window surface would again be a texture of an llvmpipe renderer
+    // (about a second of shader compiling in the window's creation): a plain surface instead.
     if (std::getenv("DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Player files of a first start, in a folder of their own.
