@@ -9,6 +9,7 @@
 #include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
 #include "engine/fonts/SysFont.h"
+#include "game/objects/DescriptionData.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
@@ -133,10 +134,10 @@ public:
 
     bool Ready() const { return mReady; }
 
+    // As a screen updates its layout.
     void UpdateLayout() {
         ++mTick;
-        for (auto& object : mList)
-            object->Update(mTick);
+        UpdateObjects(mList, mTick);
     }
 
     // The tick and the pose it shows: what drawing asks of the animation before it draws.

@@ -116,33 +116,9 @@ public:
     const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
 
-    std::string mName;
-    Orvel::FloatQuad mQuad;
-    Orvel::FloatPoint mCenter;
-    std::int32_t mTypeCode = 0;
-    std::vector<sProperty> mProperties;
-    sObj* mParent = nullptr;
-    sObj* mFocusedChild = nullptr;
-    bool mVisible = true;
-    std::int32_t mRed = 255;
-    std::int32_t mGreen = 255;
-    std::int32_t mBlue = 255;
-    std::int32_t mAlpha = 255;
-    std::uint32_t mUserData = 0;
-    sListener* mListener = nullptr;
-    Orvel::FloatQuad mSavedQuad;
-    Orvel::FloatPoint mSavedCenter;
-    std::string mStartAnimation; // "_sAnimYet"
-    std::int32_t mPlayMode = 0;  // 0 stopped, 1 once, 2 loop, 3 ping-pong
-    std::int32_t mCurrentFrame = 0;
-    float mStep = 0.0f; // seconds per frame
-    std::int32_t mDirection = 1;
-    std::vector<sAnimation> mAnimations;
-    sTimer mStepTimer;
-    sTimer mRunTimer;
-    sTimer mWaitTimer;
-    std::vector<sObj*> mLinkedObjects;
-
+    // Declared in the order a tick reads them: what every update reads first (the play state
+    // and the timers share the cache line of the virtual table pointer), then the pose that
+    // a key step writes, then what layouts, input and drawing use.
 protected:
     // Indices into mAnimations and into the current animation's keys, -1 for none; indices
     // stay right when a node is copied.
@@ -150,6 +126,34 @@ protected:
     std::int32_t mKeyAnimation = -1; // the animation the key pair belongs to
     std::int32_t mFromKey = -1;
     std::int32_t mToKey = -1;
+
+public:
+    sTimer mWaitTimer;
+    sTimer mStepTimer;
+    sTimer mRunTimer;
+    float mStep = 0.0f; // seconds per frame
+    std::vector<sObj*> mLinkedObjects;
+    std::vector<sAnimation> mAnimations;
+    std::int32_t mPlayMode = 0; // 0 stopped, 1 once, 2 loop, 3 ping-pong
+    std::int32_t mCurrentFrame = 0;
+    std::int32_t mDirection = 1;
+    std::int32_t mRed = 255;
+    std::int32_t mGreen = 255;
+    std::int32_t mBlue = 255;
+    std::int32_t mAlpha = 255;
+    Orvel::FloatQuad mQuad;
+    Orvel::FloatPoint mCenter;
+    Orvel::FloatQuad mSavedQuad;
+    Orvel::FloatPoint mSavedCenter;
+    std::string mName;
+    std::int32_t mTypeCode = 0;
+    bool mVisible = true;
+    std::vector<sProperty> mProperties;
+    sObj* mParent = nullptr;
+    sObj* mFocusedChild = nullptr;
+    std::uint32_t mUserData = 0;
+    sListener* mListener = nullptr;
+    std::string mStartAnimation; // "_sAnimYet"
 
 private:
     const sAnimKey* KeyAt(std::int32_t key) const {
@@ -163,6 +167,23 @@ private:
     void StopTimers();
     void ReadPropertyAnimationSettings(sAnimation& animation, sAnimKey& workingKey) const;
 };
+
+// In the header, so that a subclass's own tick runs this without a second call.
+inline void sObj::Update(std::int32_t updateCounter) {
+    for (sObj* linked : mLinkedObjects)
+        linked->Update(updateCounter);
+    if (CurrentAnimation() == nullptr)
+        return;
+    if (mWaitTimer.IsRunning()) {
+        mWaitTimer.CountDown();
+        return;
+    }
+    mStepTimer.CountDown();
+    mRunTimer.CountDown();
+    if (mStepTimer.IsRunning())
+        return;
+    AdvanceAnimation();
+}
 
 // The flat object list of a screen or dialog; it owns its nodes.
 using sObjList = std::vector<std::unique_ptr<sObj>>;

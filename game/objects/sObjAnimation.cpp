@@ -71,22 +71,6 @@ void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
         animation->soundBegin->StartSoundCue();
 }
 
-void sObj::Update(std::int32_t updateCounter) {
-    for (sObj* linked : mLinkedObjects)
-        linked->Update(updateCounter);
-    if (CurrentAnimation() == nullptr)
-        return;
-    if (mWaitTimer.IsRunning()) {
-        mWaitTimer.CountDown();
-        return;
-    }
-    mStepTimer.CountDown();
-    mRunTimer.CountDown();
-    if (mStepTimer.IsRunning())
-        return;
-    AdvanceAnimation();
-}
-
 void sObj::AdvanceAnimation() {
     sAnimation& animation = *CurrentAnimation();
     const std::int32_t last = animation.keyCount - 1;

@@ -42,18 +42,19 @@ public:
     static bool StepCell(std::int32_t& column, std::int32_t& row, std::int32_t direction, std::int32_t columns,
                          std::int32_t rows);
 
+    // The cel animation's tick state first, together.
+    bool mRunning = false;
+    sTimer mCelTimer;
     Orvel::MemoryImage* mImage = nullptr; // the resource image; not owned
-    std::string mImageKey;                // the resource it came from
-    bool mAdditive = false;
+    std::int32_t mRenderType = 1;         // 1 once, 2 loop, 3 ping-pong
+    std::int32_t mCelDirection = 0;
     std::int32_t mCelRow = 1;
     std::int32_t mCelColumn = 1;
-    sTimer mCelTimer;
-    float mCelRate = 12.0f;
-    std::int32_t mRenderType = 1; // 1 once, 2 loop, 3 ping-pong
+    bool mAdditive = false;
     bool mAutoplay = false;
+    float mCelRate = 12.0f;
     std::int32_t mVelocity = 1;
-    std::int32_t mCelDirection = 0;
-    bool mRunning = false;
+    std::string mImageKey; // the resource it came from
     std::vector<std::uint32_t> mOpaquePixels;
 
 protected:
