@@ -1,7 +1,7 @@
 #include "game/level/cEntrance.h"
-#include "game/level/cCustomer.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/WorldSaveStream.h"
+#include "game/level/cCustomer.h"
 #include "game/level/cEntranceProto.h"
 #include "game/level/cSaveReader.h"
 #include "game/level/cSaveWriter.h"
