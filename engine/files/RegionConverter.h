@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 namespace Orvel::RegionConverter {
@@ -102,11 +104,18 @@ inline bool RegionInside(const ImageRegion& r, std::int32_t width, std::int32_t 
            r.srcY + h <= height;
 }
 
+// The region's source and destination sizes are equal (a negative destination size means so).
+inline bool IsOneToOne(const ImageRegion& r) {
+    const std::int64_t srcW = std::abs(static_cast<std::int64_t>(r.srcWidth));
+    const std::int64_t srcH = std::abs(static_cast<std::int64_t>(r.srcHeight));
+    return (r.destWidth < 0 || r.destWidth == srcW) && (r.destHeight < 0 || r.destHeight == srcH);
+}
+
 // Resamples the region: each destination pixel averages a box of max(1, S/D) source pixels
 // per axis starting at its index times S/D (16.16), and stores the average through the
 // destination policy. Destination pixels are read first, so other bits stay.
 template <class Source, class Dest>
-void Convert(const Source& source, const ImageRegion& r, const Dest& dest) {
+void ConvertResampled(const Source& source, const ImageRegion& r, const Dest& dest) {
     constexpr std::size_t N = Source::kChannels;
     const std::int64_t srcW = std::abs(static_cast<std::int64_t>(r.srcWidth));
     const std::int64_t srcH = std::abs(static_cast<std::int64_t>(r.srcHeight));
@@ -145,6 +154,47 @@ void Convert(const Source& source, const ImageRegion& r, const Dest& dest) {
                 out[i] = static_cast<std::uint8_t>(pixel >> (8 * i));
         }
     }
+}
+
+// The same result as ConvertResampled for a region copied at its own size, where every box is
+// one source pixel and the scale is 1.0: no box walk, and four-byte destinations move as words.
+template <class Source, class Dest>
+void ConvertOneToOne(const Source& source, const ImageRegion& r, const Dest& dest) {
+    const std::int32_t width = std::abs(r.srcWidth);
+    const std::int32_t height = std::abs(r.srcHeight);
+    constexpr std::uint32_t kUnitScale = 65536;
+    const int bpp = r.destBytesPerPixel;
+    for (std::int32_t dy = 0; dy < height; ++dy) {
+        const std::int32_t y = r.srcHeight < 0 ? r.srcY + height - 1 - dy : r.srcY + dy;
+        std::uint8_t* out = r.dest + static_cast<std::int64_t>(r.destY + dy) * r.destBytesPerRow +
+                            static_cast<std::int64_t>(r.destX) * bpp;
+        for (std::int32_t dx = 0; dx < width; ++dx, out += bpp) {
+            const std::int32_t x = r.srcWidth < 0 ? r.srcX + width - 1 - dx : r.srcX + dx;
+            std::array<std::uint32_t, Source::kChannels> sums{};
+            source.Add(x, y, sums);
+            std::uint32_t pixel = 0;
+            if (bpp == 4 && std::endian::native == std::endian::little) {
+                std::memcpy(&pixel, out, 4);
+                pixel = dest.Apply(pixel, sums, kUnitScale);
+                std::memcpy(out, &pixel, 4);
+                continue;
+            }
+            for (int i = 0; i < bpp; ++i)
+                pixel |= static_cast<std::uint32_t>(out[i]) << (8 * i);
+            pixel = dest.Apply(pixel, sums, kUnitScale);
+            for (int i = 0; i < bpp; ++i)
+                out[i] = static_cast<std::uint8_t>(pixel >> (8 * i));
+        }
+    }
+}
+
+// Copies the region through the policies, resampling only when the sizes differ.
+template <class Source, class Dest>
+void Convert(const Source& source, const ImageRegion& r, const Dest& dest) {
+    if (IsOneToOne(r))
+        ConvertOneToOne(source, r, dest);
+    else
+        ConvertResampled(source, r, dest);
 }
 
 } // namespace Orvel::RegionConverter
