@@ -24,11 +24,11 @@ std::vector<std::uint8_t> RegionTestBytes(std::size_t count, std::uint32_t seed)
 
 struct RegionCase {
     std::string name;
-    int sourceBytes;      // 1 paletted, 2 (5-5-5), 3 or 4
-    bool topFirst;        // file rows top first
-    ImageRegion region;   // dest, row and pixel sizes filled in by the test
-    int destBytes;        // 2, 3 or 4
-    bool alphaOnly;       // the alpha copy instead of the colour copy
+    int sourceBytes;    // 1 paletted, 2 (5-5-5), 3 or 4
+    bool topFirst;      // file rows top first
+    ImageRegion region; // dest, row and pixel sizes filled in by the test
+    int destBytes;      // 2, 3 or 4
+    bool alphaOnly;     // the alpha copy instead of the colour copy
 };
 
 constexpr std::int32_t kSourceW = 13;
@@ -73,12 +73,14 @@ std::vector<std::uint8_t> RunRegionCopy(const RegionCase& c) {
             RC::ConvertResampled(from, r, to);
     };
     // Destination channels as the display formats have them.
-    const std::array<PixelChannel, 3> colour = c.destBytes == 2 ? std::array<PixelChannel, 3>{{{5, 11}, {6, 5}, {5, 0}}}
-                                                                : std::array<PixelChannel, 3>{{{8, 16}, {8, 8}, {8, 0}}};
+    const std::array<PixelChannel, 3> colour = c.destBytes == 2
+                                                   ? std::array<PixelChannel, 3>{{{5, 11}, {6, 5}, {5, 0}}}
+                                                   : std::array<PixelChannel, 3>{{{8, 16}, {8, 8}, {8, 0}}};
     const PixelChannel alpha = c.destBytes == 2 ? PixelChannel{4, 12} : PixelChannel{8, 24 % (8 * c.destBytes)};
     if (c.alphaOnly) {
         if (c.sourceBytes == 1)
-            convert(RC::PalettedColors{source, palette}, RC::StoreChannels<3>{{PixelChannel{0, 0}, PixelChannel{0, 0}, alpha}});
+            convert(RC::PalettedColors{source, palette},
+                    RC::StoreChannels<3>{{PixelChannel{0, 0}, PixelChannel{0, 0}, alpha}});
         else
             convert(RC::DirectChannels<1>{source, {c.sourceBytes == 4 ? PixelChannel{8, 24} : PixelChannel{8, 0}}},
                     RC::StoreChannels<1>{{alpha}});
@@ -131,8 +133,11 @@ TEST(RegionConverterTest, OnlyEqualSizesAreOneToOne) {
     halfWidth.destWidth = 4;
     ImageRegion doubleHeight = Region(0, 0, 8, 4);
     doubleHeight.destHeight = 8;
-    const SizeCase cases[] = {
-        {Region(0, 0, 8, 4), true}, {sameGiven, true}, {mirroredGiven, true}, {halfWidth, false}, {doubleHeight, false}};
+    const SizeCase cases[] = {{Region(0, 0, 8, 4), true},
+                              {sameGiven, true},
+                              {mirroredGiven, true},
+                              {halfWidth, false},
+                              {doubleHeight, false}};
     for (const SizeCase& c : cases)
         EXPECT_EQ(RC::IsOneToOne(c.region), c.oneToOne);
 }
