@@ -9,10 +9,10 @@
 
 namespace Orvel::Platform {
 
-// The pixel kernel sets, narrowest first.
+// The SIMD kernel sets (pixels and sound mixing), narrowest first.
 enum class KernelSet { Plain, Sse2, Avx2 };
 
-// Which pixel kernels run: the widest set the processor runs, unless the environment narrows
+// Which kernels run: the widest set the processor runs, unless the environment narrows
 // it. ORVEL_KERNELS=plain|sse2|avx2 names the set (a set the processor lacks falls back to
 // the widest it has); ORVEL_PLAIN_KERNELS=1 forces the plain C++ twins as before. The
 // environment is read once, at the first question, so one process never mixes the sets.

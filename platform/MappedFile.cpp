@@ -1,6 +1,7 @@
 #include "platform/MappedFile.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/MaskedCopy.h"
 #include "platform/crash/FaultSignals.h"
 
 #include <setjmp.h>
@@ -65,8 +66,7 @@ void InstallBusHandler() {
 
 // Kept out of line so the guard is set before the first byte is read.
 [[gnu::noinline]] void CopyMasked(const std::uint8_t* from, std::uint8_t* to, std::size_t count, std::uint8_t mask) {
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = static_cast<std::uint8_t>(from[i] ^ mask);
+    MaskedCopy::Copy(from, to, count, mask);
 }
 
 } // namespace

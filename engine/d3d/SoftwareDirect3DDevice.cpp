@@ -372,9 +372,9 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
                                   (ReadsSecond(stage.alphaOp) && stage.alphaArg2 == StageSource::Texture);
         bool textureOpaque = true;
         if (readsTexture) {
-            const Direct3DTexture::SamplingCopy& copy = UpdateSamplingCopy(*texture);
+            const SamplingSource sampling = UpdateSamplingSource(*texture);
             stage.sampled = true;
-            stage.texture = {copy.argb.data(), texture->Width(), texture->Height()};
+            stage.texture = sampling.texture;
             const bool linear = states[D3D::kMagFilter] == D3D::kFilterLinear;
             const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
             const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
@@ -385,7 +385,7 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
             stage.sample = stage.filtered;
             stage.coordinateSet =
                 std::min<std::int32_t>(static_cast<std::int32_t>(states[D3D::kTexCoordIndex] & 0xFFFFu), 1);
-            textureOpaque = copy.opaque;
+            textureOpaque = sampling.opaque;
             mTexels = true;
             ++samplingStages;
         }

@@ -37,7 +37,7 @@ const std::uint32_t* SamplePoint(const SamplerTexture& texture, const TexelWalk&
         const std::int32_t row = walk.v >> 16;
         if ((uEnd >> 16) - column == count - 1 && (vEnd >> 16) == row && column >= 0 && row >= 0 &&
             row < texture.height && column + count <= texture.width) {
-            return texture.texels + static_cast<std::ptrdiff_t>(row) * texture.width + column;
+            return texture.texels + static_cast<std::ptrdiff_t>(row) * texture.stride + column;
         }
     }
     std::int32_t u = walk.u;
@@ -45,7 +45,7 @@ const std::uint32_t* SamplePoint(const SamplerTexture& texture, const TexelWalk&
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t column = Address<kWrapU>(u >> 16, texture.width);
         const std::int32_t row = Address<kWrapV>(v >> 16, texture.height);
-        out[i] = texture.texels[row * texture.width + column];
+        out[i] = texture.texels[row * texture.stride + column];
         u += walk.du;
         v += walk.dv;
     }
@@ -67,8 +67,8 @@ struct BilinearTaps {
         fy = static_cast<std::uint32_t>(vs >> 8) & 0xFFu;
         const std::int32_t c0 = Address<kWrapU>(x0, texture.width);
         const std::int32_t c1 = Address<kWrapU>(x0 + 1, texture.width);
-        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.width;
-        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.width;
+        const std::uint32_t* r0 = texture.texels + Address<kWrapV>(y0, texture.height) * texture.stride;
+        const std::uint32_t* r1 = texture.texels + Address<kWrapV>(y0 + 1, texture.height) * texture.stride;
         t00 = r0[c0];
         t10 = r0[c1];
         t01 = r1[c0];

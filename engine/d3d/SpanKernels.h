@@ -16,11 +16,13 @@ namespace Orvel {
 // The most pixels one kernel call handles; spans are cut into chunks of this size.
 inline constexpr std::int32_t kSpanChunk = 64;
 
-// A texture as the samplers read it: ARGB texels, power-of-two sides.
+// A texture as the samplers read it: ARGB texels, power-of-two sides, rows `stride` texels
+// apart (at least the width: a texture's own rows are padded).
 struct SamplerTexture {
     const std::uint32_t* texels = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t stride = 0;
 };
 
 // Texel coordinates in 16.16 texels at the first pixel and their steps per pixel.

@@ -94,7 +94,7 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& text
                                   _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
     const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
     const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * dv));
-    const __m256i width = _mm256_set1_epi32(texture.width);
+    const __m256i stride = _mm256_set1_epi32(texture.stride);
     const __m256i lastPair = _mm256_set1_epi32(texture.width - 2);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi32(1);
@@ -111,9 +111,9 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& text
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), byte);
         const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
         const __m256i top =
-            _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), width), start);
+            _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), stride), start);
         const __m256i bottom = _mm256_add_epi32(
-            _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), width), start);
+            _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), stride), start);
         alignas(32) std::int32_t topAt[8];
         alignas(32) std::int32_t bottomAt[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
@@ -149,7 +149,7 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
                                   _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
     const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
     const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * dv));
-    const __m256i width = _mm256_set1_epi32(texture.width);
+    const __m256i stride = _mm256_set1_epi32(texture.stride);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i byte = _mm256_set1_epi32(0xFF);
     const auto* texels = reinterpret_cast<const int*>(texture.texels);
@@ -161,8 +161,8 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
         const __m256i y0 = _mm256_srai_epi32(vs, 16);
         const __m256i c0 = AddressLanes<kWrapU>(x0, texture.width);
         const __m256i c1 = AddressLanes<kWrapU>(_mm256_add_epi32(x0, one), texture.width);
-        const __m256i r0 = _mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), width);
-        const __m256i r1 = _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), width);
+        const __m256i r0 = _mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), stride);
+        const __m256i r1 = _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), stride);
         const __m256i t00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c0), 4);
         const __m256i t10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c1), 4);
         const __m256i t01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r1, c0), 4);

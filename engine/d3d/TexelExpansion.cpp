@@ -1,6 +1,8 @@
 #include "engine/d3d/TexelExpansion.h"
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace Orvel {
 
@@ -32,6 +34,17 @@ std::uint32_t ExpandWord(D3D::PixelFormat format, std::uint32_t t) {
             break;
     }
     return 0xFF000000u;
+}
+
+bool EveryTexelOpaque(std::span<const std::uint32_t> words, std::int32_t width, std::int32_t height,
+                      std::int32_t stride) {
+    std::uint32_t allAlpha = 0xFFu;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint32_t* row = words.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        for (std::int32_t x = 0; x < width; ++x)
+            allAlpha &= row[x] >> 24;
+    }
+    return allAlpha == 0xFFu;
 }
 
 } // namespace
@@ -88,6 +101,26 @@ const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& t
     copy.palette = palette;
     copy.paletteVersion = paletteVersion;
     return copy;
+}
+
+SamplingSource UpdateSamplingSource(const Direct3DTexture& texture) {
+    const std::int32_t width = texture.Width();
+    const std::int32_t height = texture.Height();
+    if (texture.Format() != D3D::PixelFormat::A8R8G8B8) {
+        const Direct3DTexture::SamplingCopy& copy = UpdateSamplingCopy(texture);
+        return {{copy.argb.data(), width, height, width}, copy.opaque};
+    }
+    Direct3DTexture::SamplingCopy& state = texture.GetSamplingCopy();
+    const std::span<const std::uint32_t> words = texture.TexelWords();
+    const std::int32_t stride = texture.Pitch() / static_cast<std::int32_t>(sizeof(std::uint32_t));
+    if (state.changeCount != texture.ChangeCount() || !state.argb.empty()) {
+        std::vector<std::uint32_t>().swap(state.argb);
+        state.opaque = EveryTexelOpaque(words, width, height, stride);
+        state.changeCount = texture.ChangeCount();
+        state.palette = nullptr;
+        state.paletteVersion = 0;
+    }
+    return {{words.data(), width, height, stride}, state.opaque};
 }
 
 } // namespace Orvel

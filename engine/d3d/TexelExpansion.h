@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/d3d/SpanKernels.h"
 #include "engine/graphics/Direct3DTexture.h"
 
 #include <cstdint>
@@ -13,5 +14,15 @@ std::uint32_t ExpandTexel(const Direct3DTexture& texture, std::int32_t x, std::i
 
 // The texture's ARGB copy, made again when its texels or its palette changed since.
 const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& texture);
+
+// What a stage's samplers read, and whether every texel of it is opaque.
+struct SamplingSource {
+    SamplerTexture texture;
+    bool opaque = false;
+};
+
+// An A8R8G8B8 texture's own texels, read in place (a copy made before is let go), or any
+// other format's ARGB copy; either brought up to date with the texels and the palette.
+SamplingSource UpdateSamplingSource(const Direct3DTexture& texture);
 
 } // namespace Orvel

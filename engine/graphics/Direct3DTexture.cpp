@@ -17,7 +17,7 @@ std::int32_t PaddedPitch(std::int32_t width, D3D::PixelFormat format) {
 
 Direct3DTexture::Direct3DTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format)
     : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mFormat(format), mPitch(PaddedPitch(width, format)),
-      mTexels(static_cast<std::size_t>(mPitch) * static_cast<std::size_t>(mHeight)) {}
+      mTexels(static_cast<std::size_t>(mPitch) / sizeof(std::uint32_t) * static_cast<std::size_t>(mHeight)) {}
 
 std::int32_t Direct3DTexture::Lock(D3D::SurfaceView& out) {
     if (mLocked) {

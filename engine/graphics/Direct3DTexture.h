@@ -12,8 +12,9 @@ namespace Orvel {
 
 // A texture surface of the Direct3D device: texels in one of the texture formats, rows a
 // padded pitch apart, written between Lock and Unlock; 8-bit textures take their colours
-// from an attached palette. A software device keeps beside it the 32-bit ARGB copy it
-// samples, made again whenever the texels or the palette change.
+// from an attached palette. A software device samples an A8R8G8B8 texture's own texels and
+// keeps beside any other the 32-bit ARGB copy it samples, made again whenever the texels or
+// the palette change.
 class Direct3DTexture {
 public:
     Direct3DTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format);
@@ -29,14 +30,18 @@ public:
     bool IsLocked() const { return mLocked; }
 
     // Texels as they stand, for the device (never while locked).
-    std::span<const std::uint8_t> Texels() const { return mTexels; }
+    std::span<const std::uint8_t> Texels() const {
+        return {reinterpret_cast<const std::uint8_t*>(mTexels.data()), mTexels.size() * sizeof(std::uint32_t)};
+    }
+    // The same as 32-bit words, rows Pitch() / 4 words apart (for 32-bit formats).
+    std::span<const std::uint32_t> TexelWords() const { return mTexels; }
     // Raised by every Unlock.
     std::uint32_t ChangeCount() const { return mChangeCount; }
 
     void SetPalette(std::shared_ptr<Direct3DPalette> palette);
     const std::shared_ptr<Direct3DPalette>& GetPalette() const { return mPalette; }
 
-    // The ARGB copy and what it was made from.
+    // The ARGB copy (empty where the texels are sampled in place) and what it was made from.
     struct SamplingCopy {
         std::vector<std::uint32_t> argb;
         std::uint32_t changeCount = ~0u;
@@ -51,7 +56,8 @@ private:
     std::int32_t mHeight;
     D3D::PixelFormat mFormat;
     std::int32_t mPitch;
-    std::vector<std::uint8_t> mTexels;
+    // Words, so that 32-bit texels are read as what they are; the pitch is a multiple of 16 bytes.
+    std::vector<std::uint32_t> mTexels;
     std::shared_ptr<Direct3DPalette> mPalette;
     std::uint32_t mChangeCount = 0;
     bool mLocked = false;

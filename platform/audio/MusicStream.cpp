@@ -190,7 +190,7 @@ void MusicStream::MixInto(const std::span<std::int32_t> accumulator) {
             const std::uint64_t runEnd = std::uint64_t{mWriteFrame - 1} << 32;
             count = static_cast<std::size_t>(
                 std::min<std::uint64_t>(frames - done, (runEnd - position + mStep - 1) / mStep));
-            MixPcmRun<PcmSamples::Signed16Stereo, true>(window, position, mStep, count, out, gain, gain);
+            MixPcmInterpolatedRun<PcmSamples::Signed16Stereo>(window, position, mStep, count, out, gain, gain);
         } else if (available == 1 && mDecoderEnded) {
             // The last frame of the piece is held.
             count = 1;

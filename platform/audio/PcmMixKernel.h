@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
+#include "platform/KernelChoice.h"
 #include "platform/audio/PcmFormat.h"
+#include "platform/audio/PcmMixAvx2.h"
 
 namespace Orvel::Platform {
 
@@ -60,6 +63,25 @@ void MixPcmRun(const std::uint8_t* data, std::uint64_t position, const std::uint
         out[2 * i + 1] += (right * gainRight) >> 16;
         position += step;
     }
+}
+
+// MixPcmRun with interpolation, 16-bit sounds through the AVX2 kernels where they run (whole
+// fours of frames), the rest by the plain run.
+template <class Source>
+void MixPcmInterpolatedRun(const std::uint8_t* data, const std::uint64_t position, const std::uint64_t step,
+                           const std::size_t count, std::int32_t* out, const std::int32_t gainLeft,
+                           const std::int32_t gainRight) {
+    std::size_t done = 0;
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (KernelChoice::Avx2()) {
+        if constexpr (std::is_same_v<Source, PcmSamples::Signed16Mono>) {
+            done = PcmMixAvx2::Signed16Mono(data, position, step, count, out, gainLeft, gainRight);
+        } else if constexpr (std::is_same_v<Source, PcmSamples::Signed16Stereo>) {
+            done = PcmMixAvx2::Signed16Stereo(data, position, step, count, out, gainLeft, gainRight);
+        }
+    }
+#endif
+    MixPcmRun<Source, true>(data, position + done * step, step, count - done, out + 2 * done, gainLeft, gainRight);
 }
 
 // The same for one frame whose following frame is given explicitly (the wrap of a loop, or

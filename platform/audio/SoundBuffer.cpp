@@ -182,7 +182,7 @@ void SoundBuffer::MixFrom(const std::span<std::int32_t> accumulator) {
         const std::uint64_t inside = mPosition < runEnd ? (runEnd - mPosition + mStep - 1) / mStep : 0;
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, inside));
         if (count > 0) {
-            MixPcmRun<Source, true>(data, mPosition, mStep, count, out, mGainLeft, mGainRight);
+            MixPcmInterpolatedRun<Source>(data, mPosition, mStep, count, out, mGainLeft, mGainRight);
             mPosition += count * mStep;
             done += count;
             continue;

@@ -206,6 +206,39 @@ TEST_F(SoftwareDeviceTest, BilinearFilteringBlendsNeighbouringTexels) {
     EXPECT_EQ(target.At(3, 1), 0xFFFFFFFFu);
 }
 
+// A 32-bit texture is sampled from its own padded rows, without a copy; a texel changed under
+// its lock shows in the next draw, and the texels' opacity is taken again (a translucent texel
+// blends rather than replaces).
+TEST_F(SoftwareDeviceTest, ArgbTexturesAreSampledInPlaceAcrossTheirPaddedRows) {
+    SetEngineSceneStates(device);
+    device.SetTextureStageState(0, D3D::kMagFilter, D3D::kFilterPoint);
+    device.SetTextureStageState(0, D3D::kMinFilter, D3D::kFilterPoint);
+    std::vector<std::uint32_t> texels(16);
+    for (std::uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | (i * 0x0F0B07u);
+    auto texture = MakeArgbTexture(device, 4, 4, texels);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_GT(texture->Pitch(), 4 * 4);
+    device.SetTexture(0, texture);
+    DrawQuad(device, -0.5f, -0.5f, 3.5f, 3.5f);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(target.At(x, y), texels[static_cast<std::size_t>(y * 4 + x)]) << x << "," << y;
+    EXPECT_TRUE(texture->GetSamplingCopy().argb.empty());
+
+    D3D::SurfaceView view;
+    ASSERT_EQ(texture->Lock(view), D3D::kOk);
+    std::uint8_t* const row = static_cast<std::uint8_t*>(view.pixels) + 2 * view.pitch;
+    const std::uint32_t translucentWhite = 0x80FFFFFFu;
+    std::memcpy(row + 4, &translucentWhite, 4);
+    ASSERT_EQ(texture->Unlock(), D3D::kOk);
+    DrawQuad(device, -0.5f, -0.5f, 3.5f, 3.5f);
+    const std::uint32_t under = texels[9];
+    const std::uint32_t blendedRed = (255u * 128u + ((under >> 16) & 0xFFu) * 127u + 127u) / 255u;
+    EXPECT_NEAR(static_cast<double>((target.At(1, 2) >> 16) & 0xFFu), static_cast<double>(blendedRed), 2.0);
+    EXPECT_EQ(target.At(2, 2), texels[10]);
+}
+
 // Texture formats: texels widen by repeating their high bits; palettised texels take their
 // colour and alpha from the palette, and a palette change reaches the texture.
 TEST(TexelExpansionTest, FormatsWidenToArgb) {

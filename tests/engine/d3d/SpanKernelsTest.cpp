@@ -70,7 +70,7 @@ class SampleKernels : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(SampleKernels, SimdAgreesWithPlain) {
     const WalkCase& c = GetParam();
     const std::vector<std::uint32_t> texels = RandomTexels();
-    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight, kTextureWidth};
     for (SampleFilter filter : {SampleFilter::Point, SampleFilter::Linear}) {
         for (bool wrapU : {false, true}) {
             for (bool wrapV : {false, true}) {
@@ -86,6 +86,33 @@ TEST_P(SampleKernels, SimdAgreesWithPlain) {
     }
 }
 
+// A texture whose rows lie further apart than its width (a texture's own padded rows) samples
+// as the packed one in every kernel: rows are stepped by the stride, the padding never read.
+TEST_P(SampleKernels, PaddedRowsSampleAsPackedOnes) {
+    const WalkCase& c = GetParam();
+    const std::vector<std::uint32_t> texels = RandomTexels();
+    constexpr std::int32_t kStride = kTextureWidth + 5;
+    std::vector<std::uint32_t> padded(static_cast<std::size_t>(kStride * kTextureHeight), 0xDEADBEEFu);
+    for (std::int32_t y = 0; y < kTextureHeight; ++y)
+        std::copy_n(texels.begin() + y * kTextureWidth, kTextureWidth, padded.begin() + y * kStride);
+    const SamplerTexture packed{texels.data(), kTextureWidth, kTextureHeight, kTextureWidth};
+    const SamplerTexture rows{padded.data(), kTextureWidth, kTextureHeight, kStride};
+    std::vector<KernelSet> levels = SimdLevels();
+    levels.push_back(KernelSet::Plain);
+    for (KernelSet level : levels) {
+        for (SampleFilter filter : {SampleFilter::Point, SampleFilter::Linear}) {
+            for (bool wrapU : {false, true}) {
+                for (bool wrapV : {false, true}) {
+                    const SampleKernel kernel = ChooseSampleKernel(filter, wrapU, wrapV, level);
+                    EXPECT_EQ(Sample(kernel, packed, c.walk, c.count), Sample(kernel, rows, c.walk, c.count))
+                        << LevelName(level) << " linear " << (filter == SampleFilter::Linear) << " wrap " << wrapU
+                        << wrapV;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Walks, SampleKernels, ::testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -93,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, SampleKernels, ::testing::ValuesIn(kWalks),
 // that would read past the row's end is sampled (clamped) instead.
 TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
     const std::vector<std::uint32_t> texels = RandomTexels();
-    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight, kTextureWidth};
     const SampleKernel point = ChooseSampleKernel(SampleFilter::Point, false, false, KernelSet::Sse2);
     std::array<std::uint32_t, kSpanChunk> buffer{};
     const std::uint32_t* inside = point(texture, {0x38000, 0x28000, 0x10000, 0}, buffer.data(), 10);
@@ -112,7 +139,7 @@ TEST(SampleKernelsTest, BilinearWeights) {
     texels[1] = 0x0080FF31u;
     texels[kTextureWidth] = 0x40404040u;
     texels[kTextureWidth + 1] = 0xC0000000u;
-    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight};
+    const SamplerTexture texture{texels.data(), kTextureWidth, kTextureHeight, kTextureWidth};
     std::vector<KernelSet> levels = SimdLevels();
     levels.push_back(KernelSet::Plain);
     for (KernelSet level : levels) {

@@ -464,8 +464,8 @@ TEST_F(D3DTextureBudgetTest, LetsTheLeastRecentlyDrawnTexturesGo) {
     MemoryImage& green = Picture(0xFF10C010u);
     MemoryImage& blue = Picture(0xFF1010C0u);
     Frame({&red});
-    // The texels at their padded pitch and the software device's 32-bit copy.
-    const std::int64_t perPicture = 64 * (64 * 4 + 16) + 64 * 64 * 4;
+    // The texels at their padded pitch: the software device samples 32-bit texels in place.
+    const std::int64_t perPicture = 64 * (64 * 4 + 16);
     ASSERT_EQ(renderer.HeldTextureBytes(), perPicture);
     renderer.SetTextureBudget(perPicture * 5 / 2);
 
