@@ -1,9 +1,10 @@
 // Lets the nine customer kinds walk into an episode's cafe through its door and queue for a table,
 // drawn as the level draws its scene, into a PNG after the given number of 10 ms updates.
 //
-//   customershow --data FOLDER --episode N --ticks N --out FILE.png
+//   customershow --data FOLDER --episode N --ticks N --out FILE.png [--pairs 1]
 //
-// No waiter works here: the customers wait in the seat queue with their table wish.
+// No waiter works here: the customers wait in the seat queue with their table wish. With
+// "--pairs 1" they come two by two (each kind with the next), as the level's pairs do.
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
 #include "engine/graphics/Graphics.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     std::string out = "customers.png";
     int episode = 0;
     long ticks = 3000;
+    bool pairs = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--data") == 0)
             data = argv[i + 1];
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
             ticks = std::atol(argv[i + 1]);
         else if (std::strcmp(argv[i], "--out") == 0)
             out = std::filesystem::absolute(argv[i + 1]).string();
+        else if (std::strcmp(argv[i], "--pairs") == 0)
+            pairs = std::atoi(argv[i + 1]) != 0;
     }
     std::filesystem::current_path(data);
     InitSpanRoutineTable();
@@ -184,13 +188,24 @@ int main(int argc, char** argv) {
     std::size_t spawned = 0;
     for (long tick = 0; tick < ticks; ++tick) {
         if (tick % 250 == 0 && spawned < std::size(kKinds)) {
-            const std::string kind = kKinds[spawned];
-            auto* customer = dynamic_cast<cCustomer*>(scene->Spawn(cObject::kTypeCustomer, kind, kind));
-            if (customer != nullptr) {
-                customer->SetSpawnInfo(0, 0.0f, spawned % 2 == 0);
+            const std::size_t count = pairs ? 2 : 1;
+            const bool side = spawned / count % 2 == 0;
+            cCustomer* first = nullptr;
+            for (std::size_t seat = 0; seat < count; ++seat) {
+                const std::string kind = kKinds[(spawned + seat) % std::size(kKinds)];
+                auto* customer = dynamic_cast<cCustomer*>(scene->Spawn(cObject::kTypeCustomer, kind, kind));
+                if (customer == nullptr)
+                    continue;
+                customer->SetSpawnInfo(static_cast<std::int32_t>(seat), 0.0f, side);
                 customer->OnSceneLoaded();
+                if (seat == 0) {
+                    first = customer;
+                } else if (first != nullptr) {
+                    first->SetPartner(customer);
+                    customer->SetPartner(first);
+                }
             }
-            ++spawned;
+            spawned += count;
         }
         scene->TickWaitTimers();
         scene->Update();

@@ -43,17 +43,24 @@ void cEntrance::Init() {
 
 void cEntrance::OnSceneLoaded() {
     cItem::OnSceneLoaded();
-    const auto findWing = [this](const std::string& name) -> cObject* {
-        if (name.empty() || GetScene() == nullptr)
-            return nullptr;
-        return dynamic_cast<cObject*>(GetScene()->FindObject(name));
-    };
-    mLeftWing = findWing(mDoorLeft);
-    mRightWing = findWing(mDoorRight);
+    FindWings();
+}
+
+cObject* cEntrance::FindWing(const std::string& name) const {
+    if (name.empty() || GetScene() == nullptr)
+        return nullptr;
+    return dynamic_cast<cObject*>(GetScene()->FindObject(name));
+}
+
+void cEntrance::FindWings() {
+    mLeftWing = FindWing(mDoorLeft);
+    mRightWing = FindWing(mDoorRight);
+    // The wings stand where the door's time put them: their homes are that far back.
+    const float offset = GetWingOffset();
     if (mLeftWing != nullptr)
-        mLeftHome = mLeftWing->GetPosition();
+        mLeftHome = {mLeftWing->GetPosition().x + offset, mLeftWing->GetPosition().y};
     if (mRightWing != nullptr)
-        mRightHome = mRightWing->GetPosition();
+        mRightHome = {mRightWing->GetPosition().x - offset, mRightWing->GetPosition().y};
 }
 
 float cEntrance::MoveDelta() const {
@@ -168,7 +175,11 @@ bool cEntrance::LoadState(cSaveReader& reader) {
     mDoorLeft = reader.ReadString();
     mDoorRight = reader.ReadString();
     reader.ExpectMarker("entrance_end");
-    return !reader.HasFailed();
+    if (reader.HasFailed())
+        return false;
+    // A loaded object is not initialised again: its kind's times come from the item's proto.
+    mProto = dynamic_cast<const cEntranceProto*>(GetItemProto());
+    return true;
 }
 
 void cEntrance::SaveLinks(cSaveWriter& writer) const {
@@ -190,7 +201,12 @@ bool cEntrance::LoadLinks(cSaveReader& reader) {
                 list->push_back(customer);
     }
     reader.ExpectMarker("link_entrance_end");
-    return !reader.HasFailed();
+    if (reader.HasFailed())
+        return false;
+    // The stream keeps the wings' names, not their homes: every object exists by now, so the
+    // wings are found again and their homes follow from where the saved door time put them.
+    FindWings();
+    return true;
 }
 
 } // namespace Orvel

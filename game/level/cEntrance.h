@@ -51,6 +51,9 @@ public:
 private:
     void StepDoor();
     void MoveWings();
+    cObject* FindWing(const std::string& name) const;
+    // Finds the wings by name and takes their homes from where they stand now.
+    void FindWings();
     bool HasWing() const { return mLeftWing != nullptr || mRightWing != nullptr; }
     float MoveDelta() const;
     std::int32_t MoveTime() const;

@@ -45,9 +45,15 @@ constexpr double kDoorMiddle = 120;
 // overlap in the middle of the opening.
 constexpr int kWingW = 60;
 constexpr int kWingH = 156;
-// The seat queue's runner ends at the mat in front of the door.
-constexpr double kRunnerLeft = 540;
+// The seat queue's runner, left of the mat in front of the door, under both lines of the queue:
+// a guest's feet on the back line (y 262 from x 940), a partner's on the front line (y 332 from
+// x 980), a place every 80 px to the left (the episodes' ".map" files).
+constexpr double kRunnerLeft = 580;
+constexpr double kRunnerRight = 1020;
 constexpr double kRunnerTop = 232;
+constexpr double kRunnerBottom = 362;
+constexpr std::array<std::array<double, 2>, 2> kQueueLines{{{940, 262}, {980, 332}}};
+constexpr int kQueuePlaces = 5;
 
 // A table place's rug, centred on the place's foot point.
 constexpr int kRugW = 300;
@@ -235,10 +241,11 @@ void TableRug(Svg& svg, const RoomStyle& s, double cx, double cy) {
 // The runner along the queue and the mat at the entrance.
 void Rugs(Svg& svg, const RoomStyle& s) {
     // The queue's runner with a spot for each waiting place, then the mat before the door.
-    svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kDoorX - 70 - kRunnerLeft, 56, 14), s.rug.Darker(0.1),
-              Paint{2.5, 0.08, 0.05, 0});
-    for (double x = kDoorX - 80; x > kRunnerLeft + 20; x -= 80)
-        svg.Flat(Geom::Ellipse(x, kRunnerTop + 30, 13, 7), s.rug.Lighter(0.35), 0.9);
+    svg.Shape(Geom::Rect(kRunnerLeft, kRunnerTop, kRunnerRight - kRunnerLeft, kRunnerBottom - kRunnerTop, 14),
+              s.rug.Darker(0.1), Paint{2.5, 0.08, 0.05, 0});
+    for (const auto& [front, y] : kQueueLines)
+        for (int place = 0; place < kQueuePlaces; ++place)
+            svg.Flat(Geom::Ellipse(front - 80.0 * place, y, 13, 7), s.rug.Lighter(0.35), 0.9);
     svg.Shape(Geom::Rect(kDoorX - 70, 178, 140, 46, 12), Palette::Coffee.Lighter(0.25), Paint{2.5, 0.1, 0.08, 0});
     svg.Stroke(Geom::Rect(kDoorX - 62, 186, 124, 30, 8), Palette::Latte, 2.5, 0.8);
     svg.Text(kDoorX, 208, "welcome", 18, Palette::Cream, kTitleFace);

@@ -1,6 +1,10 @@
 #include "game/level/cEntrance.h"
+#include "game/level/CharacterTypes.h"
+#include "game/level/WorldSaveStream.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cEntranceProto.h"
+#include "game/level/cSaveReader.h"
+#include "game/level/cSaveWriter.h"
 
 #include "game/world/WorldFixture.h"
 
@@ -91,6 +95,66 @@ TEST_F(EntranceTest, WithoutWingsOrMoveTimeTheDoorOpensAndClosesAtOnce) {
         if (c.wings) {
             EXPECT_FLOAT_EQ(mLeft->GetPosition().x, 480.0f) << c.name;
         }
+    }
+}
+
+TEST_F(EntranceTest, ALoadedDoorMovesItsWingsAsTheSavedOneWould) {
+    // Saved at every phase of the door: both doors then run side by side until closed.
+    struct Case {
+        const char* name;
+        int ticksOpen;  // ticks with a customer waiting
+        int ticksAfter; // ticks after it went through
+        std::int32_t state;
+    };
+    const Case cases[] = {{"opening", 15, 0, cEntrance::kOpening},
+                          {"open", 32, 0, cEntrance::kOpen},
+                          {"closing", 32, 12, cEntrance::kClosing},
+                          {"closed", 0, 0, cEntrance::kClosed}};
+    RegisterCharacterTypes();
+    for (const Case& c : cases) {
+        mScene.DestroyAllObjects();
+        mData->GetCommonProtos().clear();
+        Build(300, true);
+        if (c.ticksOpen > 0) {
+            mDoor->AddEntering(mC[0]);
+            for (int tick = 0; tick < c.ticksOpen; ++tick)
+                mDoor->Update();
+            mDoor->PopEntering();
+        }
+        for (int tick = 0; tick < c.ticksAfter; ++tick)
+            mDoor->Update();
+        ASSERT_EQ(mDoor->GetDoorState(), c.state) << c.name;
+
+        cSaveWriter writer;
+        const std::vector<cObject*> objects{mLeft, mRight, mDoor};
+        WriteWorldObjects(writer, objects);
+        cScene other;
+        other.SetLevel(&mLevel);
+        cSaveReader reader(writer.GetWritten());
+        ASSERT_TRUE(ReadWorldObjects(reader, other)) << c.name;
+        auto* door = dynamic_cast<cEntrance*>(other.FindObject("door"));
+        auto* left = dynamic_cast<cObject*>(other.FindObject("left"));
+        auto* right = dynamic_cast<cObject*>(other.FindObject("right"));
+        ASSERT_NE(door, nullptr) << c.name;
+        EXPECT_EQ(door->GetLeftWing(), left) << c.name;
+        EXPECT_EQ(door->GetRightWing(), right) << c.name;
+        EXPECT_FLOAT_EQ(door->GetWingOffset(), mDoor->GetWingOffset()) << c.name;
+        for (int tick = 1; tick <= 80 && !HasFailure(); ++tick) {
+            mDoor->Update();
+            door->Update();
+            EXPECT_EQ(door->GetDoorState(), mDoor->GetDoorState()) << c.name << " tick " << tick;
+            EXPECT_FLOAT_EQ(left->GetPosition().x, mLeft->GetPosition().x) << c.name << " tick " << tick;
+            EXPECT_FLOAT_EQ(right->GetPosition().x, mRight->GetPosition().x) << c.name << " tick " << tick;
+            // Each wing is move_delta x door time / move_time out from its home.
+            const float out = 40.0f * static_cast<float>(door->GetDoorTime()) / 300.0f;
+            EXPECT_FLOAT_EQ(left->GetPosition().x, 480.0f - out) << c.name << " tick " << tick;
+            EXPECT_FLOAT_EQ(right->GetPosition().x, 520.0f + out) << c.name << " tick " << tick;
+        }
+        EXPECT_EQ(door->GetDoorState(), cEntrance::kClosed) << c.name;
+        EXPECT_FLOAT_EQ(left->GetPosition().x, 480.0f) << c.name << ": home again";
+        EXPECT_FLOAT_EQ(right->GetPosition().x, 520.0f) << c.name << ": home again";
+        EXPECT_FLOAT_EQ(right->GetPosition().y, 880.0f) << c.name;
+        other.DestroyAllObjects();
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 namespace Orvel::Test {
@@ -114,12 +115,15 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
     const FloatPoint inside = DoorSlotStart(position("entrance0"), "enter");
     const FloatPoint outside = DoorSlotStart(position("entrance0"), "exit");
     const std::string map = Base() + ".map";
-    std::vector<FloatPoint> goals{
-        inside,
-        outside,
-        {ReadIniFloat(map, "seat_queue", "pos0_x"), ReadIniFloat(map, "seat_queue", "pos0_y")},
-        {ReadIniFloat(map, "exit_queue", "pos0_x"), ReadIniFloat(map, "exit_queue", "pos0_y")},
-        {position("kitchen").x, position("kitchen").y + 110.0f}};
+    std::vector<FloatPoint> goals{inside, outside, {position("kitchen").x, position("kitchen").y + 110.0f}};
+    // Both seats of every queue place.
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        for (std::int32_t n = 0; n < ReadIniInt(map, queue, "queue_size"); ++n)
+            for (const char* seat : {"pos0", "pos1"})
+                goals.push_back({ReadIniFloat(map, queue, std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                                 ReadIniFloat(map, queue, std::string(seat) + "_y") + step.y * static_cast<float>(n)});
+    }
     // Where the waiter stands to serve each table.
     for (const std::string& section : sections)
         if (section.starts_with("table"))
@@ -183,6 +187,46 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
                     EXPECT_TRUE(inView({front.x + step.x * static_cast<float>(n) + noise.x * corner,
                                         front.y + step.y * static_cast<float>(n) + noise.y * corner}))
                         << queue << " " << seat << " place " << n;
+        }
+    }
+}
+
+// Every guest in a queue shows its five patience hearts in a row above its box (16 px pictures one
+// width apart). Wherever two guests stand at their places - a pair shares a place, so no noise
+// parts them - their rows must not cover each other, whatever kinds (box tops) they are. The few
+// pixels of noise between places are left aside.
+TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
+    constexpr float kHeartSize = 16.0f;
+    constexpr float kRowWidth = 5.0f * kHeartSize;
+    float highestTop = 0.0f;
+    float lowestTop = -1000.0f;
+    for (const std::string_view kind : kCustomerKinds) {
+        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
+        const auto top = static_cast<float>(ReadIniInt(stay, "default", "bby"));
+        ASSERT_LT(top, 0.0f) << stay;
+        highestTop = std::min(highestTop, top);
+        lowestTop = std::max(lowestTop, top);
+    }
+    const std::string map = Base() + ".map";
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        const std::int32_t places = ReadIniInt(map, queue, "queue_size");
+        std::vector<FloatPoint> feet;
+        for (std::int32_t n = 0; n < places; ++n)
+            for (const char* seat : {"pos0", "pos1"})
+                feet.push_back({ReadIniFloat(map, queue, std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                                ReadIniFloat(map, queue, std::string(seat) + "_y") + step.y * static_cast<float>(n)});
+        for (std::size_t a = 0; a < feet.size(); ++a) {
+            for (std::size_t b = a + 1; b < feet.size(); ++b) {
+                if (std::abs(feet[a].x - feet[b].x) >= kRowWidth)
+                    continue;
+                // The rows stand as far apart in height as the feet, give or take the box tops' spread.
+                const float dy = feet[b].y - feet[a].y;
+                const float spread = lowestTop - highestTop;
+                EXPECT_TRUE(dy - spread >= kHeartSize || dy + spread <= -kHeartSize)
+                    << queue << ": guests " << a << " and " << b << " at (" << feet[a].x << ", " << feet[a].y
+                    << ") and (" << feet[b].x << ", " << feet[b].y << ")";
+            }
         }
     }
 }
