@@ -119,7 +119,10 @@ bool MappedFile::Copy(const std::size_t offset, const std::span<std::uint8_t> ou
 }
 
 void MappedFile::WillNeed(const std::size_t offset, const std::size_t count) const {
-    Advise(offset, count, MADV_WILLNEED);
+    // A small range is copied whole at once, and the copy's first fault reads it in; the hint
+    // would only cost a call.
+    if (count >= kPopulateBytes)
+        Advise(offset, count, MADV_WILLNEED);
 }
 
 void MappedFile::Advise(const std::size_t offset, const std::size_t count, const int advice) const {

@@ -44,8 +44,12 @@ public:
         if (mOptions.headless && !mScript.HoldsFirstLoad())
             WaitForLoadingThread();
         const std::int32_t updates = mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep() : 1;
-        for (std::int32_t i = 0; i < updates; ++i)
-            GameApp::RunUpdate();
+        std::int32_t run = 0;
+        do {
+            for (std::int32_t i = 0; i < updates; ++i)
+                GameApp::RunUpdate();
+            run += updates;
+        } while (updates > 1 && run < GameScript::kQuietUpdatesPerStep && mScript.MayLeaveFrameUndrawn(*this));
     }
 
     bool DrawFrame() override {
@@ -74,7 +78,9 @@ public:
 
 private:
     // A headless replay draws a running level as sparsely as the scripted run that recorded it
-    // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update.
+    // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update. While
+    // no minigame or dialog is open over the level, its frames change nothing the game reads
+    // (the level's and the tutorial's drawing only read): then only every tenth is drawn.
     bool SkipsReplayFrame() {
         if (!mOptions.headless || !IsPlaying())
             return false;
@@ -83,10 +89,15 @@ private:
         if (running && GetUpdateCount() - mLastReplayFrame < GameScript::kPlayUpdatesPerStep)
             return true;
         mLastReplayFrame = GetUpdateCount();
+        if (running && LevelAutoPlayer::ShowsTheLevelAlone(*level) &&
+            GetUpdateCount() - mLastDrawnReplayFrame < GameScript::kQuietUpdatesPerStep)
+            return true;
+        mLastDrawnReplayFrame = GetUpdateCount();
         return false;
     }
 
     std::int32_t mLastReplayFrame = 0;
+    std::int32_t mLastDrawnReplayFrame = 0;
     const GameRunOptions& mOptions;
     GameScript& mScript;
     GameScript::Status mScriptStatus = GameScript::Status::Running;

@@ -35,14 +35,18 @@ Widget* TopLayoutOwner(GameApp& app) {
     return top;
 }
 
+bool IsPlayStep(const std::string& command) {
+    return command == "play" || command == "idle" || command == "fumble";
+}
+
 bool NeedsArgument(const std::string& command) {
     return command != "release" && command != "quit" && command != "enter" && command != "tutnext";
 }
 
 bool IsKnown(const std::string& command) {
-    for (const char* known :
-         {"screen", "shown", "visible", "click",    "hold",  "bar",  "release", "shot", "frames",  "quit", "key",
-          "type",   "drag",  "dialog",  "nodialog", "enter", "move", "clickat", "go",   "tutnext", "play", "idle"}) {
+    for (const char* known : {"screen", "shown",   "visible", "click",   "hold", "bar",    "release",  "shot",
+                              "frames", "quit",    "key",     "type",    "drag", "dialog", "nodialog", "enter",
+                              "move",   "clickat", "go",      "tutnext", "play", "idle",   "fumble"}) {
         if (command == known)
             return true;
     }
@@ -253,8 +257,9 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
             PostMouseAt(app, *next, true);
         return next.has_value();
     }
-    if (step.command == "play" || step.command == "idle") {
-        mPlayer.SetWishClicks(step.command == "play");
+    if (IsPlayStep(step.command)) {
+        mPlayer.SetWishClicks(step.command != "idle");
+        mPlayer.SetEveryGameLost(step.command == "fumble");
         return Play(step, app);
     }
     if (step.command == "frames")
@@ -272,8 +277,22 @@ bool GameScript::HoldsFirstLoad() const {
 }
 
 std::int32_t GameScript::UpdatesPerStep() const {
-    const bool playing = mNext < mSteps.size() && (mSteps[mNext].command == "play" || mSteps[mNext].command == "idle");
+    const bool playing = mNext < mSteps.size() && IsPlayStep(mSteps[mNext].command);
     return playing ? kPlayUpdatesPerStep : 1;
+}
+
+bool GameScript::MayLeaveFrameUndrawn(GameApp& app) const {
+    if (mNext >= mSteps.size() || !IsPlayStep(mSteps[mNext].command) || app.FindDialog(kDialogLevelUp) != nullptr)
+        return false;
+    const cGame* level = LevelAutoPlayer::FindLevel(app);
+    if (level == nullptr)
+        return false;
+    const std::uint32_t limit = PlayLimit(mSteps[mNext]);
+    return (limit == 0 || level->GetClock() < limit) && mPlayer.HasNothingToDo(*level);
+}
+
+std::uint32_t GameScript::PlayLimit(const Step& step) {
+    return static_cast<std::uint32_t>(std::max(std::atoi(step.argument.c_str()), 0)) * 1000;
 }
 
 bool GameScript::Play(const Step& step, GameApp& app) {
@@ -282,7 +301,7 @@ bool GameScript::Play(const Step& step, GameApp& app) {
     const cGame* level = LevelAutoPlayer::FindLevel(app);
     if (level == nullptr)
         return false;
-    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(std::atoi(step.argument.c_str()), 0)) * 1000;
+    const std::uint32_t limit = PlayLimit(step);
     if (limit > 0 && level->GetClock() >= limit)
         return true;
     // The guests inside may stay past closing time, but not for a second day.

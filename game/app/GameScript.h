@@ -41,8 +41,10 @@ class Window;
 //   tutnext       wait for the tutorial's Next button and click it
 //   play S        play the running level as a person would (LevelAutoPlayer) until its clock
 //                 reaches S seconds (0: no limit) or its result dialog opens; meanwhile the game
-//                 runs kPlayUpdatesPerStep updates per loop step
+//                 runs kPlayUpdatesPerStep updates per loop step, and up to kQuietUpdatesPerStep
+//                 while the player has nothing to act on
 //   idle S        the same, but no wish is ever clicked: the guests go unserved
+//   fumble S      the same as play, but every minigame gets two wrong moves first (and is lost)
 //   frames N      wait N frames
 //   quit          end the game
 // A step that waits for more than 6000 frames fails the script (play: 6000 frames in which the
@@ -58,6 +60,8 @@ public:
 
     static constexpr std::int32_t kStepFrameLimit = 6000;
     static constexpr std::int32_t kPlayUpdatesPerStep = 40;
+    // A multiple of the play steps', so that the drawn frames stay on one grid.
+    static constexpr std::int32_t kQuietUpdatesPerStep = 10 * kPlayUpdatesPerStep;
 
     // False (with the reason) for an unknown command or a missing argument.
     bool Parse(std::string_view text, std::string& error);
@@ -74,6 +78,9 @@ public:
     bool HoldsFirstLoad() const;
     // Game updates per loop step: more while the level is played.
     std::int32_t UpdatesPerStep() const;
+    // While the level is played: true when a frame drawn now would show the player nothing to act
+    // on and could not end the step (the loop step may then run on, up to kQuietUpdatesPerStep).
+    bool MayLeaveFrameUndrawn(GameApp& app) const;
 
     // The object of the screen or dialog in front; null while that dialog still fades.
     static sObj* FindOnTopScreen(GameApp& app, std::string_view name);
@@ -90,6 +97,8 @@ private:
     static bool PostMouse(GameApp& app, std::string_view argument, bool click);
     // One frame of the play step; true once it is over.
     bool Play(const Step& step, GameApp& app);
+    // The level clock (ms) at which a play step ends; 0: none.
+    static std::uint32_t PlayLimit(const Step& step);
 
     std::vector<Step> mSteps;
     std::vector<double> mStepTimes;

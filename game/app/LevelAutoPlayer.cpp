@@ -18,6 +18,9 @@ namespace Orvel {
 namespace {
 
 constexpr std::int32_t kUpdatesBetweenClicks = 30;
+// The most wrong moves the draw gives: enough to lose every game that can be lost, few enough
+// that the right moves after them end every game.
+constexpr std::int32_t kMostMistakes = 2;
 
 std::optional<IntPoint> ButtonCentre(GameApp& app, std::int32_t dialogId, std::string_view name) {
     const auto* dialog = dynamic_cast<const CBaseDialog*>(app.FindDialog(dialogId));
@@ -74,9 +77,20 @@ std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::Next(GameApp& app) {
     return action;
 }
 
+bool LevelAutoPlayer::ShowsTheLevelAlone(const cGame& level) {
+    return !level.IsMiniGameOpen() && !level.IsDialogPaused() && !level.IsMiniGameTutorialPaused() &&
+           !level.IsStartPaused() && !level.IsStartWaiting();
+}
+
+bool LevelAutoPlayer::HasNothingToDo(const cGame& level) const {
+    if (!ShowsTheLevelAlone(level) || TutorialNextButton())
+        return false;
+    return !mWishClicks || level.FindQueueableWishes().empty();
+}
+
 std::int32_t LevelAutoPlayer::DrawMistakes() {
     const std::uint32_t roll = mRandom() % 4;
-    return roll == 0 ? 2 : (roll == 1 ? 1 : 0);
+    return roll == 0 ? kMostMistakes : (roll == 1 ? 1 : 0);
 }
 
 std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::PlayMinigame(const CDialogMini& game) {
@@ -85,7 +99,7 @@ std::optional<LevelAutoPlayer::Action> LevelAutoPlayer::PlayMinigame(const CDial
     // running is a new one too.
     if (&game != mGame || (mGameOver && !over)) {
         mGame = &game;
-        const std::int32_t mistakes = DrawMistakes();
+        const std::int32_t mistakes = mEveryGameLost ? kMostMistakes : DrawMistakes();
         mGamePlayer = MiniGameAutoPlayer(mistakes);
         ++mGamesMet;
         mGamesWithMistakes += mistakes > 0 ? 1 : 0;

@@ -36,8 +36,16 @@ public:
     static const CDialogMini* OpenMinigame(const cGame& level);
     // The next move or click; none on frames where a person would wait.
     std::optional<Action> Next(GameApp& app);
+    // True when no minigame or dialog is open over the running level and it is not paused.
+    static bool ShowsTheLevelAlone(const cGame& level);
+    // True when the shown level offers nothing to act on: it shows alone, without a tutorial
+    // Next button, and no wish waits to be clicked (or wishes are not clicked).
+    bool HasNothingToDo(const cGame& level) const;
     // Off: a player who leaves every wish unclicked (the tutorial and dialogs are still answered).
     void SetWishClicks(bool on) { mWishClicks = on; }
+    // On: every game opened from now on gets two wrong moves first, whatever the draw says, and
+    // so is lost where it can be.
+    void SetEveryGameLost(bool on) { mEveryGameLost = on; }
     // The wrong moves wanted of the next game: 0, 1 or 2, drawn from the seed.
     std::int32_t DrawMistakes();
     // The move on the open game; a newly opened game gets its wrong moves drawn.
@@ -53,6 +61,7 @@ private:
     std::int32_t mNextClickUpdate = 0;
     std::uint32_t mLastWishSecond = UINT32_MAX;
     bool mWishClicks = true;
+    bool mEveryGameLost = false;
     std::mt19937 mRandom;
     const CDialogMini* mGame = nullptr; // the game being played, only compared
     bool mGameOver = false;

@@ -22,6 +22,8 @@ TEST(GameScript, Parsing) {
         {"screen 1; shot", false, 0},
         {"play 45; idle 10", true, 2},
         {"idle", false, 0},
+        {"idle 180; fumble 0", true, 2},
+        {"fumble", false, 0},
     };
     for (const Case& c : cases) {
         GameScript script;
@@ -47,6 +49,7 @@ TEST(GameScript, UpdatesPerStepFollowTheCurrentStep) {
     const Case cases[] = {
         {"play 0", GameScript::kPlayUpdatesPerStep},
         {"idle 30", GameScript::kPlayUpdatesPerStep},
+        {"fumble 0", GameScript::kPlayUpdatesPerStep},
         {"frames 20; play 0", 1},
         {"dialog 114", 1},
         {"", 1},

@@ -15,6 +15,7 @@
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/DescriptionData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <typeinfo>
@@ -192,6 +193,44 @@ TEST_F(LevelMiniGamesTest, TheLauncherOpensTheTeaKaraokeFlowerAndIceCreamGamesFr
     }
 }
 
+// The level's player has nothing to do (so a scripted run may leave frames undrawn) only while the
+// level shows alone: not while a guest waits to be clicked, unless the player clicks no wishes,
+// and not while a game is open over the level, whatever the player clicks.
+TEST_F(LevelMiniGamesTest, ThePlayerHasNothingToDoOnlyWhileTheLevelShowsAloneWithoutAWishToClick) {
+    ASSERT_TRUE(BuildWithLauncher()) << mGame->GetSetupError();
+    LevelAutoPlayer clicking;
+    LevelAutoPlayer waiting;
+    waiting.SetWishClicks(false);
+    Tick();
+    Frame();
+    ASSERT_TRUE(mGame->FindQueueableWishes().empty()) << "the first guests are still coming in";
+    EXPECT_TRUE(LevelAutoPlayer::ShowsTheLevelAlone(*mGame));
+    EXPECT_TRUE(clicking.HasNothingToDo(*mGame));
+    // The guests reach the door's queue and wish for a table.
+    for (std::int32_t tick = 0; tick < 20000 && mGame->FindQueueableWishes().empty(); tick += 10) {
+        Tick(10);
+        Frame();
+    }
+    ASSERT_FALSE(mGame->FindQueueableWishes().empty()) << "a guest waits for a table";
+    EXPECT_TRUE(LevelAutoPlayer::ShowsTheLevelAlone(*mGame));
+    EXPECT_FALSE(clicking.HasNothingToDo(*mGame));
+    EXPECT_TRUE(waiting.HasNothingToDo(*mGame));
+    // Served until the first menu game opens over the level.
+    for (std::int32_t tick = 0; tick < 60000 && mLaunching.launcher->GetOpen() == nullptr; tick += 10) {
+        Tick(10);
+        Frame();
+        for (cObject* wishing : mGame->FindQueueableWishes())
+            if (Click(*wishing))
+                break;
+    }
+    CDialogMini* game = mLaunching.launcher->GetOpen();
+    ASSERT_NE(game, nullptr) << "a game opened";
+    EXPECT_FALSE(LevelAutoPlayer::ShowsTheLevelAlone(*mGame));
+    EXPECT_FALSE(clicking.HasNothingToDo(*mGame));
+    EXPECT_FALSE(waiting.HasNothingToDo(*mGame));
+    Close(game);
+}
+
 // A flower or ice-cream wish of a seated customer of episode 1, queued by the level, opened by its
 // launcher and played by mouse input on the dialog: the customer takes the game's result.
 TEST_F(LevelMiniGamesTest, WishesPlayedThroughTheLaunchersGamesReachTheCustomer) {
@@ -297,9 +336,10 @@ std::uint32_t SeedForMistakes(std::int32_t mistakes) {
 }
 
 // Every game a level opens, opened through the level's launcher for customers of the level and
-// played by the level's player through mouse input on the dialog, once with right moves only and
-// once with two wrong moves first: won, then lost. The karaoke cannot be lost (wrong picks show
-// and the song is still found); the money game is won by the money caught.
+// played by the level's player through mouse input on the dialog, once with right moves only, once
+// with two wrong moves first as drawn from its seed, and once by a player who loses every game
+// (with a seed that draws no wrong move): won, then lost twice. The karaoke cannot be lost (wrong
+// picks show and the song is still found); the money game is won by the money caught.
 TEST_F(LevelMiniGamesTest, TheLevelsPlayerWinsAndLosesEveryGameTheLauncherOpens) {
     // The games' layouts, compiled from the sample data by the build, place their sprites: the
     // level runs in a folder that shows the sample data beside the build's layout file.
@@ -342,8 +382,11 @@ TEST_F(LevelMiniGamesTest, TheLevelsPlayerWinsAndLosesEveryGameTheLauncherOpens)
         {"bento", 14, "dlgBento", 131, "", true},
     };
     for (const Case& c : cases) {
-        for (const std::int32_t mistakes : {0, 2}) {
-            SCOPED_TRACE(std::string(c.name) + (mistakes == 0 ? " played right" : " played with wrong moves"));
+        // -1: drawn none, but every game lost.
+        for (const std::int32_t mistakes : {0, 2, -1}) {
+            SCOPED_TRACE(std::string(c.name) + (mistakes == 0   ? " played right"
+                                                : mistakes == 2 ? " played with two wrong moves drawn"
+                                                                : " played by a player who loses every game"));
             cMinigameLaunch launch;
             launch.minigame = c.minigame;
             launch.layout = c.layout;
@@ -357,7 +400,8 @@ TEST_F(LevelMiniGamesTest, TheLevelsPlayerWinsAndLosesEveryGameTheLauncherOpens)
             }
             CDialogMini* game = Deal(launch, mistakes == 0);
             ASSERT_NE(game, nullptr);
-            LevelAutoPlayer player(SeedForMistakes(mistakes));
+            LevelAutoPlayer player(SeedForMistakes(std::max(mistakes, 0)));
+            player.SetEveryGameLost(mistakes < 0);
             const std::int32_t scoreBefore = mGame->GetScore();
             std::int32_t result = -1;
             for (std::int32_t tick = 0; tick < 30000 && mLaunching.launcher->GetOpen() != nullptr; ++tick) {
@@ -378,7 +422,7 @@ TEST_F(LevelMiniGamesTest, TheLevelsPlayerWinsAndLosesEveryGameTheLauncherOpens)
             Close(game);
             ASSERT_TRUE(closed) << "the game ended and closed";
             EXPECT_EQ(player.GamesMet(), 1);
-            EXPECT_EQ(player.GamesWithMistakes(), mistakes > 0 ? 1 : 0);
+            EXPECT_EQ(player.GamesWithMistakes(), mistakes != 0 ? 1 : 0);
             if (c.minigame == 5) {
                 EXPECT_EQ(mGame->GetScore() > scoreBefore, mistakes == 0) << "money caught";
                 continue;
