@@ -259,8 +259,10 @@ void DirectDrawSurface::CopyRect(const SurfaceRect& dest, const DirectDrawSurfac
         const std::uint8_t* const in = sourceRow(sy);
         std::uint8_t* out = Row(dest.top + y) + static_cast<std::ptrdiff_t>(dest.left) * bytes;
         if (sw == w && !key) {
-            std::memmove(out, in + static_cast<std::ptrdiff_t>(sourceRect.left) * bytes,
-                         static_cast<std::size_t>(w) * static_cast<std::size_t>(bytes));
+            // The rows never overlap (a copy within one surface reads the snapshot): memcpy,
+            // which the sanitizer builds run at full speed where their memmove goes byte by byte.
+            std::memcpy(out, in + static_cast<std::ptrdiff_t>(sourceRect.left) * bytes,
+                        static_cast<std::size_t>(w) * static_cast<std::size_t>(bytes));
             continue;
         }
         for (std::int32_t x = 0; x < w; ++x, out += bytes) {

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessWindow.h"
 
+#include <cstring>
+
 namespace Orvel::Platform {
 
 bool HeadlessWindow::Create(const WindowSettings& settings) {
@@ -43,10 +45,12 @@ void HeadlessWindow::Present(const FrameView& frame) {
     mPictureWidth = frame.width;
     mPictureHeight = frame.height;
     mPicture.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    // memcpy rather than std::copy: the sanitizer builds copy through memmove byte by byte, and
+    // a headless run presents every frame it draws.
     for (std::int32_t y = 0; y < frame.height; ++y) {
         const auto row = frame.pixels.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch),
                                               static_cast<std::size_t>(frame.width));
-        std::copy(row.begin(), row.end(), mPicture.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+        std::memcpy(mPicture.data() + static_cast<std::ptrdiff_t>(y) * frame.width, row.data(), row.size_bytes());
     }
     ++mPresents;
 }

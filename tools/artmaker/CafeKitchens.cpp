@@ -14,9 +14,6 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.14, 0.12, 0.35};
-const Paint kThin{2, 0.1, 0.1, 0.25};
-
 constexpr int kKitchenW = 520;
 constexpr int kKitchenH = 250;
 constexpr double kBackFoot = 112;
@@ -43,19 +40,19 @@ void Counter(Svg& svg, const KitchenStyle& k, double x, double w, double foot, d
     constexpr double worktop = 22;
     const double faceTop = foot - height;
     svg.FloorShadow(x + w / 2 + 6, foot, w / 2 + 6, 8);
-    svg.Shape(Geom::Rect(x, faceTop, w, height, 5), k.face, kP);
+    svg.Shape(Geom::Rect(x, faceTop, w, height, 5), k.face, kRoomPaint);
     const double doorW = (w - 12) / doors;
     for (int i = 0; i < doors; ++i) {
         const double dx = x + 6 + i * doorW;
         svg.Stroke(Geom::Rect(dx + 3, faceTop + 10, doorW - 6, height - 16, 4), k.face.Darker(0.18), 2, 0.8);
-        svg.Shape(Geom::Circle(dx + (i % 2 == 0 ? doorW - 12 : 12), faceTop + 22, 3.2), Palette::Gold, kThin);
+        svg.Shape(Geom::Circle(dx + (i % 2 == 0 ? doorW - 12 : 12), faceTop + 22, 3.2), Palette::Gold, kRoomThin);
     }
-    svg.Shape(Geom::Rect(x - 6, faceTop - worktop, w + 12, worktop + 6, 6), k.top, kP);
+    svg.Shape(Geom::Rect(x - 6, faceTop - worktop, w + 12, worktop + 6, 6), k.top, kRoomPaint);
 }
 
 void Fridge(Svg& svg, const KitchenStyle& k) {
     svg.FloorShadow(52, kBackFoot, 36, 7);
-    svg.Shape(Geom::Rect(16, 6, 66, kBackFoot - 6, 10), k.fridge, kP);
+    svg.Shape(Geom::Rect(16, 6, 66, kBackFoot - 6, 10), k.fridge, kRoomPaint);
     svg.Line(20, 44, 78, 44, k.fridge.Darker(0.25), 2.5);
     svg.Line(72, 16, 72, 36, Palette::Grey.Darker(0.1), 4);
     svg.Line(72, 54, 72, 80, Palette::Grey.Darker(0.1), 4);
@@ -64,7 +61,7 @@ void Fridge(Svg& svg, const KitchenStyle& k) {
     svg.Line(31, 63, 43, 63, Palette::Ink.Lighter(0.4), 1.2);
     svg.Line(31, 68, 40, 68, Palette::Ink.Lighter(0.4), 1.2);
     svg.Shape(Geom::Circle(37, 56, 3), Palette::Cherry, Paint{1.2, 0, 0, 0});
-    svg.Heart(32, 24, 14, Palette::Pink, kThin);
+    svg.Heart(32, 24, 14, Palette::Pink, kRoomThin);
 }
 
 void Sink(Svg& svg, const KitchenStyle& k) {
@@ -74,49 +71,49 @@ void Sink(Svg& svg, const KitchenStyle& k) {
     svg.Stroke(Geom::Path("M146 50V36Q146 28 138 28H132", 0, 0, 0, 0), Palette::Grey.Darker(0.15), 4);
     // A drying rack with two plates.
     for (int i = 0; i < 2; ++i)
-        svg.Shape(Geom::Ellipse(166 - i * 6, 40 + i * 2, 5, 13), Palette::White, kThin);
+        svg.Shape(Geom::Ellipse(166 - i * 6, 40 + i * 2, 5, 13), Palette::White, kRoomThin);
 }
 
 void CoffeeMachine(Svg& svg, const KitchenStyle& k) {
     Counter(svg, k, 346, 160, kBackFoot, 42, 3);
     const Rgb body = k.fridge.Darker(0.08);
-    svg.Shape(Geom::Rect(364, 4, 62, 52, 8), body, kP);
-    svg.Shape(Geom::Rect(370, 12, 50, 12, 4), Palette::Ink.Lighter(0.25), kThin);
+    svg.Shape(Geom::Rect(364, 4, 62, 52, 8), body, kRoomPaint);
+    svg.Shape(Geom::Rect(370, 12, 50, 12, 4), Palette::Ink.Lighter(0.25), kRoomThin);
     svg.Flat(Geom::Circle(380, 18, 2.5), Palette::Mint.Lighter(0.3));
     svg.Flat(Geom::Circle(390, 18, 2.5), Palette::Cherry.Lighter(0.3));
-    svg.Shape(Geom::Rect(384, 28, 22, 8, 2), Palette::Grey.Darker(0.2), kThin);
+    svg.Shape(Geom::Rect(384, 28, 22, 8, 2), Palette::Grey.Darker(0.2), kRoomThin);
     Cup(svg, 395, 48, 18, Palette::White);
     svg.Stroke(Geom::Path("M392 34q-3 -6 1 -10", 0, 0, 0, 0), Palette::White, 2, 0.7);
     // A glass dome over a cake, and a jar of cookies.
-    svg.Shape(Geom::Ellipse(470, 56, 26, 5), Palette::White.Darker(0.05), kThin);
+    svg.Shape(Geom::Ellipse(470, 56, 26, 5), Palette::White.Darker(0.05), kRoomThin);
     DrawThing(svg, "fruit_tart", 470, 40, 34);
     svg.Flat(Geom::Path("M446 55V36A24 26 0 0 1 494 36V55Z", 446, 10, 48, 45), Palette::Sky.Lighter(0.6), 0.35);
     svg.Stroke(Geom::Path("M446 55V36A24 26 0 0 1 494 36V55", 0, 0, 0, 0), Palette::Sky.Darker(0.2), 2, 0.8);
     svg.Flat(Geom::Path("M454 40Q456 22 470 16", 0, 0, 0, 0), Palette::White, 0.7);
-    svg.Shape(Geom::Circle(470, 9, 3), Palette::Sky.Lighter(0.4), kThin);
+    svg.Shape(Geom::Circle(470, 9, 3), Palette::Sky.Lighter(0.4), kRoomThin);
 }
 
 void PrepCounter(Svg& svg, const KitchenStyle& k) {
     Counter(svg, k, 14, 164, kFrontFoot, 62, 3);
-    svg.Shape(Geom::Rect(34, 156, 70, 16, 5), Palette::Latte.Lighter(0.1), kThin);
+    svg.Shape(Geom::Rect(34, 156, 70, 16, 5), Palette::Latte.Lighter(0.1), kRoomThin);
     DrawThing(svg, "croissant", 62, 156, 34);
-    svg.Shape(Geom::Path("M118 170Q118 150 142 150Q166 150 166 170Z", 118, 150, 48, 20), Palette::Cream, kThin);
-    svg.Shape(Geom::Circle(134, 150, 8), Palette::Cherry, kThin);
-    svg.Shape(Geom::Circle(148, 148, 8), Palette::Butter, kThin);
-    svg.Shape(Geom::Circle(141, 140, 7), Palette::Leaf.Lighter(0.1), kThin);
+    svg.Shape(Geom::Path("M118 170Q118 150 142 150Q166 150 166 170Z", 118, 150, 48, 20), Palette::Cream, kRoomThin);
+    svg.Shape(Geom::Circle(134, 150, 8), Palette::Cherry, kRoomThin);
+    svg.Shape(Geom::Circle(148, 148, 8), Palette::Butter, kRoomThin);
+    svg.Shape(Geom::Circle(141, 140, 7), Palette::Leaf.Lighter(0.1), kRoomThin);
 }
 
 // The pass: plates wait here, and a bell calls the waiter.
 void PassCounter(Svg& svg, const KitchenStyle& k) {
     Counter(svg, k, 346, 160, kFrontFoot, 62, 3);
     for (int i = 0; i < 4; ++i)
-        svg.Shape(Geom::Ellipse(380, 168 - i * 5, 22, 6), Palette::White, kThin);
-    svg.Shape(Geom::Rect(424, 166, 28, 6, 2), Palette::Coffee.Lighter(0.2), kThin);
-    svg.Shape(Geom::Path("M426 166Q426 148 438 148Q450 148 450 166Z", 426, 148, 24, 18), Palette::Gold, kP);
-    svg.Shape(Geom::Circle(438, 146, 3), Palette::Gold.Darker(0.1), kThin);
+        svg.Shape(Geom::Ellipse(380, 168 - i * 5, 22, 6), Palette::White, kRoomThin);
+    svg.Shape(Geom::Rect(424, 166, 28, 6, 2), Palette::Coffee.Lighter(0.2), kRoomThin);
+    svg.Shape(Geom::Path("M426 166Q426 148 438 148Q450 148 450 166Z", 426, 148, 24, 18), Palette::Gold, kRoomPaint);
+    svg.Shape(Geom::Circle(438, 146, 3), Palette::Gold.Darker(0.1), kRoomThin);
     svg.Sparkle(458, 140, 7, Palette::Butter);
-    svg.Shape(Geom::Rect(470, 146, 26, 22, 4), Palette::Cream, kThin);
-    svg.Heart(483, 157, 12, Palette::Cherry, kThin);
+    svg.Shape(Geom::Rect(470, 146, 26, 22, 4), Palette::Cream, kRoomThin);
+    svg.Heart(483, 157, 12, Palette::Cherry, kRoomThin);
 }
 
 void Kitchen(Svg& svg, const KitchenStyle& k) {

@@ -16,8 +16,6 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.14, 0.12, 0.35};
-const Paint kThin{2, 0.1, 0.1, 0.25};
 const Paint kFlatEdge{2.5, 0, 0, 0};
 
 // The scene files place the room at the top-left corner of a 1400 x 1050 world; the walk bounds
@@ -264,9 +262,9 @@ void OutsideSea(Svg& svg, int index, double w, double h) {
     if (index == 0)
         Cloud(svg, w * 0.45, h * 0.3, 70);
     if (index == 1) {
-        svg.Shape(Geom::Path("M60 62H110L102 72H68Z", 60, 62, 50, 10), Palette::Coffee.Lighter(0.2), kThin);
-        svg.Shape(Geom::Path("M84 60V22L106 58Z", 84, 22, 22, 38), Palette::White, kThin);
-        svg.Shape(Geom::Path("M82 60V30L64 58Z", 64, 30, 18, 30), Palette::Cherry.Lighter(0.2), kThin);
+        svg.Shape(Geom::Path("M60 62H110L102 72H68Z", 60, 62, 50, 10), Palette::Coffee.Lighter(0.2), kRoomThin);
+        svg.Shape(Geom::Path("M84 60V22L106 58Z", 84, 22, 22, 38), Palette::White, kRoomThin);
+        svg.Shape(Geom::Path("M82 60V30L64 58Z", 64, 30, 18, 30), Palette::Cherry.Lighter(0.2), kRoomThin);
     }
     if (index == 2) {
         svg.Shape(Geom::Circle(w * 0.7, h * 0.28, 16), Palette::Butter, Paint{2, 0, 0, 0.4});
@@ -278,21 +276,21 @@ void OutsideStreet(Svg& svg, int index, double w, double h) {
     for (int i = 0; i < 3; ++i) {
         const double top = h * (0.18 + 0.14 * ((i + index) % 3));
         const Rgb brick = (i + index) % 2 == 0 ? Palette::Brick.Lighter(0.15) : Palette::Latte.Darker(0.05);
-        svg.Shape(Geom::Rect(i * w / 3 + 3, top, w / 3 - 6, h, 3), brick, kThin);
+        svg.Shape(Geom::Rect(i * w / 3 + 3, top, w / 3 - 6, h, 3), brick, kRoomThin);
         for (int k = 0; k < 2; ++k)
             svg.Flat(Geom::Rect(i * w / 3 + 12 + k * 22, top + 12, 12, 16, 2), Palette::Butter.Lighter(0.3));
     }
     svg.Flat(Geom::Rect(0, h * 0.84, w, h), Palette::Grey.Lighter(0.2));
     if (index == 1) {
         svg.Line(w * 0.78, h, w * 0.78, h * 0.3, Palette::Ink.Lighter(0.3), 4);
-        svg.Shape(Geom::Circle(w * 0.78, h * 0.28, 7), Palette::Butter, kThin);
+        svg.Shape(Geom::Circle(w * 0.78, h * 0.28, 7), Palette::Butter, kRoomThin);
     }
 }
 
 void OutsideGarden(Svg& svg, int index, double w, double h) {
     svg.Flat(Geom::Rect(0, h * 0.62, w, h), Palette::Leaf.Lighter(0.15));
     Tree(svg, w * (0.3 + 0.2 * index), h * 0.8, 70, Palette::Leaf.Darker(0.05));
-    svg.Shape(Geom::Rect(-4, h * 0.78, w + 8, h, 10), Palette::Leaf.Darker(0.1), kThin);
+    svg.Shape(Geom::Rect(-4, h * 0.78, w + 8, h, 10), Palette::Leaf.Darker(0.1), kRoomThin);
     for (int i = 0; i < 7; ++i) {
         const double x = 12 + i * 24.0;
         const double y = h * 0.84 + (i % 2) * 6;
@@ -357,18 +355,18 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
     switch (s.outside) {
         case Outside::Sea:
             // A life ring and a starfish.
-            svg.Shape(Geom::Circle(1330, 62, 26), Palette::White, kP);
+            svg.Shape(Geom::Circle(1330, 62, 26), Palette::White, kRoomPaint);
             svg.Flat(Geom::Circle(1330, 62, 12), s.wall);
             svg.Stroke(Geom::Circle(1330, 62, 12), Palette::White.Darker(0.45), 2);
             for (int i = 0; i < 4; ++i) {
                 svg.Open("rotate(" + Num(45 + i * 90) + " 1330 62)");
-                svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kThin);
+                svg.Shape(Geom::Rect(1323, 34, 14, 16, 3), Palette::Cherry, kRoomThin);
                 svg.Close();
             }
             break;
         case Outside::Street:
             BrickCourses(svg, s);
-            svg.Shape(Geom::Rect(1302, 22, 56, 92, 6), Palette::Ink.Lighter(0.15), kP);
+            svg.Shape(Geom::Rect(1302, 22, 56, 92, 6), Palette::Ink.Lighter(0.15), kRoomPaint);
             svg.Text(1330, 48, "menu", 15, Palette::Cream, kTitleFace);
             for (int i = 0; i < 4; ++i)
                 svg.Line(1312, 62 + i * 12, 1348 - (i % 2) * 10, 62 + i * 12, Palette::Cream, 2, 0.7);
@@ -380,7 +378,7 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
             for (int i = 0; i < 7; ++i)
                 svg.Line(1296, 20 + i * 16, 1362, 20 + i * 16, s.trim.Darker(0.2), 3);
             for (int i = 0; i < 9; ++i)
-                svg.Shape(Geom::Ellipse(1310 + Jitter(i, 3) * 44, 24 + i * 12, 8, 5), Palette::Leaf, kThin);
+                svg.Shape(Geom::Ellipse(1310 + Jitter(i, 3) * 44, 24 + i * 12, 8, 5), Palette::Leaf, kRoomThin);
             svg.Flat(Geom::Circle(1340, 50, 5), Palette::Pink);
             svg.Flat(Geom::Circle(1316, 92, 5), Palette::Pink);
             break;
@@ -396,7 +394,7 @@ void WallDecor(Svg& svg, const RoomStyle& s) {
     }
     svg.Close();
     if (s.outside == Outside::Sea)
-        svg.Star(1102, 64, 12, 5, Palette::Butter.Darker(0.05), kThin);
+        svg.Star(1102, 64, 12, 5, Palette::Butter.Darker(0.05), kRoomThin);
 }
 
 // Above the kitchen: a tiled splashback and a shelf of jars and cups.
@@ -407,7 +405,7 @@ void KitchenWall(Svg& svg, const RoomStyle& s) {
     for (double x = 50; x <= 630; x += 22)
         svg.Line(x, 50, x, kWallBottom, Palette::Grey.Lighter(0.3), 1.5);
     svg.Stroke(Geom::Rect(50, 50, 580, kWallBottom - 50), s.trim.Darker(0.2), 2.5);
-    svg.Shape(Geom::Rect(90, 34, 500, 10, 4), Palette::Coffee.Lighter(0.2), kThin);
+    svg.Shape(Geom::Rect(90, 34, 500, 10, 4), Palette::Coffee.Lighter(0.2), kRoomThin);
     const std::array<Rgb, 4> jars{Palette::Butter, Palette::Mint, Palette::Cherry.Lighter(0.3), Palette::Sky};
     for (int i = 0; i < 8; ++i) {
         const double x = 110 + i * 60.0;
@@ -415,9 +413,9 @@ void KitchenWall(Svg& svg, const RoomStyle& s) {
             Cup(svg, x, 28, 26, jars[static_cast<std::size_t>(i) % jars.size()]);
             continue;
         }
-        svg.Shape(Geom::Rect(x - 11, 8, 22, 26, 6), Palette::Sky.Lighter(0.6), kThin);
+        svg.Shape(Geom::Rect(x - 11, 8, 22, 26, 6), Palette::Sky.Lighter(0.6), kRoomThin);
         svg.Flat(Geom::Rect(x - 8, 18, 16, 14, 4), jars[static_cast<std::size_t>(i) % jars.size()]);
-        svg.Shape(Geom::Rect(x - 12, 4, 24, 7, 3), Palette::Coffee.Lighter(0.3), kThin);
+        svg.Shape(Geom::Rect(x - 12, 4, 24, 7, 3), Palette::Coffee.Lighter(0.3), kRoomThin);
     }
 }
 
@@ -461,12 +459,12 @@ void Curtain(Svg& svg, const RoomStyle& s, double x, double top, double w, bool 
                           Num(tie - 20) + " " + Num((inner + outer * 2) / 3) + " " + Num(tie) + "Q" +
                           Num((inner + outer) / 2) + " " + Num(top + h - 10) + " " + Num(inner) + " " + Num(top + h) +
                           "H" + Num(outer) + "Z";
-    svg.Shape(Geom::Path(d, x, top, w, h), s.curtain, kThin);
+    svg.Shape(Geom::Path(d, x, top, w, h), s.curtain, kRoomThin);
     for (int i = 1; i < 3; ++i) {
         const double fold = outer + (inner - outer) * i / 4.0;
         svg.Line(fold, top + 6, fold, top + h - 8, s.curtain.Darker(0.15), 2, 0.7);
     }
-    svg.Shape(Geom::Rect((inner + outer * 2) / 3 - 8, tie - 5, 16, 10, 4), s.trim, kThin);
+    svg.Shape(Geom::Rect((inner + outer * 2) / 3 - 8, tie - 5, 16, 10, 4), s.trim, kRoomThin);
 }
 
 void CafeCurtains(Svg& svg, const RoomStyle& s, double x) {
@@ -485,14 +483,14 @@ void CafeCurtains(Svg& svg, const RoomStyle& s, double x) {
 
 void Sill(Svg& svg, const RoomStyle& s, double x) {
     const double y = kWindowTop + kWindowH + 10;
-    svg.Shape(Geom::Rect(x - 22, y, kWindowW + 44, 14, 5), s.trim.Lighter(0.1), kP);
+    svg.Shape(Geom::Rect(x - 22, y, kWindowW + 44, 14, 5), s.trim.Lighter(0.1), kRoomPaint);
     // Something small on the sill, different in each window.
     const double cx = x + kWindowW * 0.78;
     if (s.outside == Outside::Sea) {
         svg.Shape(Geom::Path("M" + Num(cx - 12) + " " + Num(y) + "q12 -22 24 0Z", cx - 12, y - 11, 24, 11),
-                  Palette::Pink, kThin);
+                  Palette::Pink, kRoomThin);
     } else if (s.outside == Outside::Dusk) {
-        svg.Shape(Geom::Rect(cx - 7, y - 20, 14, 20, 3), Palette::Cream, kThin);
+        svg.Shape(Geom::Rect(cx - 7, y - 20, 14, 20, 3), Palette::Cream, kRoomThin);
         svg.Shape(Geom::Ellipse(cx, y - 27, 4, 7), Palette::Butter, Paint{1.5, 0, 0, 0.5});
     } else {
         Plant(svg, cx, y + 2, 34, s.pot);
@@ -567,9 +565,9 @@ void Door(Svg& svg, const RoomStyle& s) {
     constexpr double foot = 168;
     const Rgb frame = s.trim.Darker(0.08);
     // The rail the wings run on, along the wall above the opening.
-    svg.Shape(Geom::Rect(kDoorMiddle - 104, 22, 208, 8, 4), Palette::Grey.Darker(0.2), kThin);
+    svg.Shape(Geom::Rect(kDoorMiddle - 104, 22, 208, 8, 4), Palette::Grey.Darker(0.2), kRoomThin);
     svg.Open("translate(" + Num(kDoorMiddle - 70) + " 0)");
-    svg.Shape(Geom::Path("M6 176V30Q6 8 28 8H112Q134 8 134 30V176Z", 6, 8, 128, 168), frame, kP);
+    svg.Shape(Geom::Path("M6 176V30Q6 8 28 8H112Q134 8 134 30V176Z", 6, 8, 128, 168), frame, kRoomPaint);
     const std::string opening = "M" + Num(left) + " " + Num(foot) + "V" + Num(top + 14) + "Q" + Num(left) + " " +
                                 Num(top) + " " + Num(left + 14) + " " + Num(top) + "H" + Num(right - 14) + "Q" +
                                 Num(right) + " " + Num(top) + " " + Num(right) + " " + Num(top + 14) + "V" + Num(foot);
@@ -579,7 +577,7 @@ void Door(Svg& svg, const RoomStyle& s) {
     svg.Raw("</g>");
     svg.Stroke(Geom::Path(opening, 0, 0, 0, 0), frame.Darker(0.35), 2);
     // Threshold and an awning over the frame.
-    svg.Shape(Geom::Rect(12, 164, 116, 11, 4), frame.Darker(0.15), kThin);
+    svg.Shape(Geom::Rect(12, 164, 116, 11, 4), frame.Darker(0.15), kRoomThin);
     Awning(svg, 0, 0, 140, 16, s.rug, 7);
     svg.Close();
 }
@@ -594,12 +592,12 @@ void Wing(Svg& svg, const RoomStyle& s, bool leftWing) {
         svg.Line(x, 2, x, 10, Palette::Grey.Darker(0.35), 2.5);
         svg.Shape(Geom::Circle(x, 4, 3.5), Palette::Grey.Darker(0.1), Paint{1.5, 0, 0, 0.4});
     }
-    svg.Shape(Geom::Rect(4, 8, 52, 144, 5), wood, kP);
+    svg.Shape(Geom::Rect(4, 8, 52, 144, 5), wood, kRoomPaint);
     svg.Flat(Geom::Rect(11, 16, 38, 84, 3), Palette::Sky.Lighter(0.5), 0.45);
     svg.Stroke(Geom::Rect(11, 16, 38, 84, 3), wood.Darker(0.3), 2);
     svg.Line(16, 40, 30, 22, Palette::White, 3, 0.7);
     svg.Line(18, 52, 38, 26, Palette::White, 2, 0.45);
-    svg.Shape(Geom::Rect(11, 108, 38, 36, 3), wood.Lighter(0.12), kThin);
+    svg.Shape(Geom::Rect(11, 108, 38, 36, 3), wood.Lighter(0.12), kRoomThin);
     svg.Stroke(Geom::Rect(16, 113, 28, 26, 2), wood.Darker(0.15), 1.5, 0.7);
     // The pull, a gold bar beside the meeting edge.
     const double pull = leftWing ? meet - 10 : meet + 5;
@@ -607,7 +605,7 @@ void Wing(Svg& svg, const RoomStyle& s, bool leftWing) {
     if (leftWing) {
         svg.Line(20, 17, 18, 38, Palette::Ink.Lighter(0.3), 1.2);
         svg.Line(40, 17, 42, 38, Palette::Ink.Lighter(0.3), 1.2);
-        svg.Shape(Geom::Rect(12, 36, 36, 19, 4), Palette::Cream, kThin);
+        svg.Shape(Geom::Rect(12, 36, 36, 19, 4), Palette::Cream, kRoomThin);
         svg.Text(30, 50, "open", 13, s.rug.Darker(0.35), kTitleFace);
     } else {
         Cup(svg, 30, 62, 20, Palette::White);

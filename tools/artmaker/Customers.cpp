@@ -11,11 +11,9 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Standing clips: cel 120 x 170, feet at (60, 162); tall ears need the room above the head.
-constexpr int kStandW = 120;
-constexpr int kStandH = 170;
+constexpr int kGuestStandW = 120;
+constexpr int kGuestStandH = 170;
 // Seated clips: cel 110 x 150, hips at (58, 136); the figure faces left, towards its table.
 constexpr int kSeatW = 110;
 constexpr int kSeatH = 150;
@@ -29,7 +27,7 @@ struct SeatedClip {
     PoseOf pose;
 };
 
-double Wave(int frame, int frames, double turns = 1) {
+double Sway(int frame, int frames, double turns = 1) {
     return std::sin(2 * kPi * turns * frame / frames);
 }
 
@@ -47,7 +45,7 @@ constexpr SeatedClip kSeated[] = {
     {"idle0", 4,
      [](int f, int n) {
          Pose p = Seated(2);
-         p.headLift = 1 + Wave(f, n);
+         p.headLift = 1 + Sway(f, n);
          p.eyesClosed = f == 3;
          return p;
      }},
@@ -62,14 +60,14 @@ constexpr SeatedClip kSeated[] = {
      [](int f, int n) {
          Pose p = Seated(2);
          p.armNear = 150;
-         p.headTilt = -10 + 3 * Wave(f, n);
+         p.headTilt = -10 + 3 * Sway(f, n);
          p.eyesClosed = f == 2;
          return p;
      }},
     {"idle2", 6,
      [](int f, int n) {
          Pose p = Seated(2);
-         p.view = kSeatView - 35 * Wave(f, n);
+         p.view = kSeatView - 35 * Sway(f, n);
          return p;
      }},
     {"good_in", 2,
@@ -81,9 +79,9 @@ constexpr SeatedClip kSeated[] = {
     {"good", 4,
      [](int f, int n) {
          Pose p = Seated(3);
-         p.headLift = 2 + 2 * Wave(f, n);
-         p.armNear = 80 + 25 * Wave(f, n, 2);
-         p.armFar = 80 - 25 * Wave(f, n, 2);
+         p.headLift = 2 + 2 * Sway(f, n);
+         p.armNear = 80 + 25 * Sway(f, n, 2);
+         p.armFar = 80 - 25 * Sway(f, n, 2);
          p.blush = true;
          return p;
      }},
@@ -96,7 +94,7 @@ constexpr SeatedClip kSeated[] = {
     {"evil", 4,
      [](int f, int n) {
          Pose p = Seated(1);
-         p.headTilt = 8 + 4 * Wave(f, n);
+         p.headTilt = 8 + 4 * Sway(f, n);
          p.armNear = 20;
          return p;
      }},
@@ -109,8 +107,8 @@ constexpr SeatedClip kSeated[] = {
     {"very_good", 6,
      [](int f, int n) {
          Pose p = Seated(4);
-         p.armNear = p.armFar = 160 + 15 * Wave(f, n, 2);
-         p.headLift = 4 + 4 * std::fabs(Wave(f, n));
+         p.armNear = p.armFar = 160 + 15 * Sway(f, n, 2);
+         p.headLift = 4 + 4 * std::fabs(Sway(f, n));
          p.eyesClosed = f % 3 == 1;
          p.mouthOpen = true;
          return p;
@@ -124,9 +122,9 @@ constexpr SeatedClip kSeated[] = {
     {"very_evil", 6,
      [](int f, int n) {
          Pose p = Seated(0);
-         p.armNear = 110 + 25 * Wave(f, n, 2);
-         p.armFar = 100 - 20 * Wave(f, n, 2);
-         p.headTilt = 5 * Wave(f, n, 2);
+         p.armNear = 110 + 25 * Sway(f, n, 2);
+         p.armFar = 100 - 20 * Sway(f, n, 2);
+         p.headTilt = 5 * Sway(f, n, 2);
          p.mouthOpen = true;
          return p;
      }},
@@ -154,7 +152,7 @@ constexpr SeatedClip kSeated[] = {
     {"call", 4,
      [](int f, int n) {
          Pose p = Seated(2);
-         p.armNear = 165 + 18 * Wave(f, n);
+         p.armNear = 165 + 18 * Sway(f, n);
          p.mouthOpen = f % 2 == 0;
          return p;
      }},
@@ -165,7 +163,7 @@ constexpr SeatedClip kSeated[] = {
          p.armFar = 70;
          p.item = Item::Menu;
          p.itemTurn = -10;
-         p.headTilt = 6 + 2 * Wave(f, n);
+         p.headTilt = 6 + 2 * Sway(f, n);
          p.eyesClosed = f == 3;
          return p;
      }},
@@ -179,7 +177,7 @@ constexpr SeatedClip kSeated[] = {
     {"ice_creem", 4,
      [](int f, int n) {
          Pose p = Seated(4);
-         p.armNear = 130 + 8 * Wave(f, n);
+         p.armNear = 130 + 8 * Sway(f, n);
          p.item = Item::IceCream;
          p.itemTurn = 150;
          p.eyesClosed = true;
@@ -199,7 +197,7 @@ constexpr SeatedClip kSeated[] = {
          p.item = Item::Phone;
          p.itemTurn = 180;
          p.mouthOpen = f % 2 == 1;
-         p.headTilt = -5 + 2 * Wave(f, n);
+         p.headTilt = -5 + 2 * Sway(f, n);
          return p;
      }},
     {"notebook", 4,
@@ -218,29 +216,30 @@ constexpr SeatedClip kSeated[] = {
          p.armFar = 65;
          p.item = Item::Book;
          p.itemTurn = -8;
-         p.headTilt = 10 + Wave(f, n);
+         p.headTilt = 10 + Sway(f, n);
          p.eyesClosed = f == 2;
          return p;
      }},
 };
 
-std::string Base(const Species& s) {
+std::string PictureBase(const Species& s) {
     return std::string("data/objects/") + s.name + "/" + s.name;
 }
 
 void AddStanding(Catalog& catalog, const Species& s) {
     for (const Facing& d : kFacings) {
-        catalog.AddStrip(Base(s) + "_stay_idle_" + d.name + ".png", std::string(s.name) + " standing, facing " + d.name,
-                         kStandW, kStandH, 1, 4, [&](Svg& svg, int f) {
+        catalog.AddStrip(PictureBase(s) + "_stay_idle_" + d.name + ".png",
+                         std::string(s.name) + " standing, facing " + d.name, kGuestStandW, kGuestStandH, 1, 4,
+                         [&](Svg& svg, int f) {
                              Pose p;
                              p.view = d.view;
                              p.bob = f == 1 || f == 2 ? 1 : 0;
                              p.eyesClosed = f == 3;
                              DrawFigure(svg, s, p, 60, 162);
                          });
-        catalog.AddStrip(Base(s) + "_stay_move_" + d.name + ".png",
-                         std::string(s.name) + " walking, facing " + d.name + ", 8 steps", kStandW, kStandH, 1, 8,
-                         [&](Svg& svg, int f) {
+        catalog.AddStrip(PictureBase(s) + "_stay_move_" + d.name + ".png",
+                         std::string(s.name) + " walking, facing " + d.name + ", 8 steps", kGuestStandW, kGuestStandH,
+                         1, 8, [&](Svg& svg, int f) {
                              Pose p;
                              p.view = d.view;
                              p.stepPhase = 2 * kPi * f / 8;
@@ -252,8 +251,8 @@ void AddStanding(Catalog& catalog, const Species& s) {
                              DrawFigure(svg, s, p, 60, 162);
                          });
     }
-    catalog.AddStrip(Base(s) + "_stay_dance_front.png", std::string(s.name) + " dancing, facing front", kStandW,
-                     kStandH, 1, 8, [&](Svg& svg, int f) {
+    catalog.AddStrip(PictureBase(s) + "_stay_dance_front.png", std::string(s.name) + " dancing, facing front",
+                     kGuestStandW, kGuestStandH, 1, 8, [&](Svg& svg, int f) {
                          Pose p;
                          p.view = 20 * std::sin(2 * kPi * f / 8);
                          p.stepPhase = 2 * kPi * f / 4;
@@ -270,12 +269,12 @@ void AddStanding(Catalog& catalog, const Species& s) {
 
 void AddSeated(Catalog& catalog, const Species& s) {
     for (const SeatedClip& clip : kSeated) {
-        catalog.AddStrip(Base(s) + "_" + clip.name + ".png", std::string(s.name) + " seated, facing left: " + clip.name,
-                         kSeatW, kSeatH, 1, clip.frames,
+        catalog.AddStrip(PictureBase(s) + "_" + clip.name + ".png",
+                         std::string(s.name) + " seated, facing left: " + clip.name, kSeatW, kSeatH, 1, clip.frames,
                          [&](Svg& svg, int f) { DrawFigure(svg, s, clip.pose(f, clip.frames), 58, 136); });
     }
-    catalog.AddStrip(Base(s) + "_foot.png", std::string(s.name) + " legs under the table, swinging", 80, 60, 1, 4,
-                     [&](Svg& svg, int f) { DrawSeatedLegs(svg, s, 56, 12, 12 * std::sin(2 * kPi * f / 4)); });
+    catalog.AddStrip(PictureBase(s) + "_foot.png", std::string(s.name) + " legs under the table, swinging", 80, 60, 1,
+                     4, [&](Svg& svg, int f) { DrawSeatedLegs(svg, s, 56, 12, 12 * std::sin(2 * kPi * f / 4)); });
 }
 
 // Portraits are drawn at twice the size of the level-start dialog's box: the game shrinks them to
@@ -283,14 +282,14 @@ void AddSeated(Catalog& catalog, const Species& s) {
 void AddFaces(Catalog& catalog, const Species& s) {
     static constexpr const char* kMoods[] = {"very_bad", "bad", "normal", "good", "very_good"};
     for (int mood = 0; mood < 5; ++mood) {
-        catalog.Add(Base(s) + "_portrait_" + kMoods[mood] + ".png", std::string(s.name) + " portrait, " + kMoods[mood],
-                    240, 200, [&](Svg& svg) {
+        catalog.Add(PictureBase(s) + "_portrait_" + kMoods[mood] + ".png",
+                    std::string(s.name) + " portrait, " + kMoods[mood], 240, 200, [&](Svg& svg) {
                         svg.Raw("<svg width=\"240\" height=\"200\">");
                         DrawPortrait(svg, s, mood, 240, 200);
                         svg.Raw("</svg>");
                     });
     }
-    catalog.Add(Base(s) + "_icon.png", std::string(s.name) + " icon", 48, 48, [&](Svg& svg) {
+    catalog.Add(PictureBase(s) + "_icon.png", std::string(s.name) + " icon", 48, 48, [&](Svg& svg) {
         svg.Raw("<svg width=\"48\" height=\"48\">");
         Pose p;
         p.view = 15;

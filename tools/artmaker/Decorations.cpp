@@ -10,7 +10,6 @@ namespace Artmaker {
 namespace {
 
 constexpr const char* kDeco = "data/images/map/";
-constexpr double kPi = 3.14159265358979;
 
 void Sky(Svg& svg) {
     const std::string gradient = svg.LinearGradient(Palette::Sky.Darker(0.05), Palette::Cream);

@@ -8,7 +8,6 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kLegHeight = 16;
 constexpr double kHeadRadius = 25;
 const Paint kFur{2.5, 0.16, 0.16, 0.3};

@@ -12,10 +12,6 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-const Paint kP{2.5, 0.15, 0.16, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
-
 // A wish bubble: a round white balloon whose centre is 6 px above the picture's, so a wish icon
 // raised by 7 sits in its middle, and a tail at the bottom pointing at the guest.
 void Bubble(Svg& svg) {
@@ -28,7 +24,7 @@ void Bubble(Svg& svg) {
 // A round badge with a tick (reached) or a cross (missed), in a square of the given size.
 void Badge(Svg& svg, double size, bool reached) {
     const double c = size / 2;
-    svg.Shape(Geom::Circle(c, c, size * 0.4), reached ? Palette::Mint : Palette::Cherry, kP);
+    svg.Shape(Geom::Circle(c, c, size * 0.4), reached ? Palette::Mint : Palette::Cherry, kThingPaint);
     if (reached)
         TickMark(svg, c, c, size / 4, Palette::White);
     else
@@ -40,11 +36,11 @@ void People(Svg& svg, int count) {
     for (int i = 0; i < count; ++i) {
         const double x = count == 1 ? 20 : 16 + i * 16;
         const Rgb colour = i == 0 ? Palette::Latte : Palette::Butter;
-        svg.Shape(Geom::Circle(x, 14, count == 1 ? 9 : 8), colour, kThin);
+        svg.Shape(Geom::Circle(x, 14, count == 1 ? 9 : 8), colour, kThingThin);
         svg.Shape(Geom::Path("M" + Num(x - 14) + " 38Q" + Num(x - 14) + " 24 " + Num(x) + " 24Q" + Num(x + 14) +
                                  " 24 " + Num(x + 14) + " 38Z",
                              x - 14, 24, 28, 14),
-                  colour, kThin);
+                  colour, kThingThin);
     }
 }
 
@@ -153,14 +149,14 @@ void AddHud(Catalog& catalog) {
     });
     catalog.Add(o + "click.tga", "pointing hand that asks for a click", 40, 40, [](Svg& svg) {
         svg.Shape(Geom::Path("M14 38V14Q14 8 19 8Q24 8 24 14V20L34 22Q38 24 37 30L34 38Z", 14, 8, 24, 30),
-                  Palette::White, kThin);
+                  Palette::White, kThingThin);
     });
     catalog.Add(o + "label.tga", "price label", 64, 32, [](Svg& svg) {
-        svg.Shape(Geom::Path("M4 16L16 4H60V28H16Z", 4, 4, 56, 24), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M4 16L16 4H60V28H16Z", 4, 4, 56, 24), Palette::Butter, kThingPaint);
         svg.Shape(Geom::Circle(16, 16, 3.5), Palette::Cream, Paint{1.5, 0, 0, 0});
     });
     catalog.Add(o + "green_arrow.tga", "green arrow pointing down", 32, 40, [](Svg& svg) {
-        svg.Shape(Geom::Path("M10 3H22V20H30L16 37L2 20H10Z", 2, 3, 28, 34), Palette::Mint, kP);
+        svg.Shape(Geom::Path("M10 3H22V20H30L16 37L2 20H10Z", 2, 3, 28, 34), Palette::Mint, kThingPaint);
     });
     catalog.Add(o + "progressbar_empty.tga", "small bar, empty", 64, 12, [](Svg& svg) {
         svg.Shape(Geom::Rect(1.5, 1.5, 61, 9, 4.5), Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0});
@@ -177,7 +173,7 @@ void AddHud(Catalog& catalog) {
         catalog.Add(o + fill.name + ".tga",
                     std::string("charge icon: ") + (fill.thing[0] ? fill.thing : "empty, with a plug"), 40, 40,
                     [&](Svg& svg) {
-                        svg.Shape(Geom::Circle(20, 20, 17), Palette::Cream, kThin);
+                        svg.Shape(Geom::Circle(20, 20, 17), Palette::Cream, kThingThin);
                         if (fill.thing[0] != 0)
                             DrawThing(svg, fill.thing, 20, 20, 26);
                         else
@@ -212,9 +208,10 @@ void AddHud(Catalog& catalog) {
                 [](Svg& svg) { Face(svg, 20, 20, 17, Mood::Smile); });
     catalog.Add(o + "emotion_happy.tga", "emotion goal: delighted guests", 40, 40, [](Svg& svg) {
         Face(svg, 19, 21, 16, Mood::Laugh);
-        svg.Heart(34, 8, 10, Palette::Cherry, kThin);
+        svg.Heart(34, 8, 10, Palette::Cherry, kThingThin);
     });
-    catalog.Add(o + "score.tga", "score star", 40, 40, [](Svg& svg) { svg.Star(20, 21, 17, 7.5, Palette::Gold, kP); });
+    catalog.Add(o + "score.tga", "score star", 40, 40,
+                [](Svg& svg) { svg.Star(20, 21, 17, 7.5, Palette::Gold, kThingPaint); });
     catalog.Add(o + "cell_gray.tga", "goal cell, open", 32, 32, [](Svg& svg) {
         svg.Shape(Geom::Rect(3, 3, 26, 26, 7), Palette::Grey.Lighter(0.4), Paint{2, 0, 0, 0.3});
     });
@@ -225,14 +222,14 @@ void AddHud(Catalog& catalog) {
     catalog.Add(o + "ReverseArrow.tga", "curved arrow turning back", 40, 40, [](Svg& svg) {
         svg.Stroke(Geom::Path("M30 28A12 12 0 1 0 12 22", 0, 0, 0, 0), Palette::Sky.Darker(0.45), 9);
         svg.Stroke(Geom::Path("M30 28A12 12 0 1 0 12 22", 0, 0, 0, 0), Palette::Sky, 5);
-        svg.Shape(Geom::Path("M4 18L14 30L20 16Z", 4, 16, 16, 14), Palette::Sky, kThin);
+        svg.Shape(Geom::Path("M4 18L14 30L20 16Z", 4, 16, 16, 14), Palette::Sky, kThingThin);
     });
     catalog.Add(o + "wait.tga", "hourglass: waiting", 32, 40, [](Svg& svg) {
         svg.Shape(Geom::Path("M6 4H26Q26 16 16 20Q26 24 26 36H6Q6 24 16 20Q6 16 6 4Z", 6, 4, 20, 32),
-                  Palette::Sky.Lighter(0.5), kThin);
+                  Palette::Sky.Lighter(0.5), kThingThin);
         svg.Flat(Geom::Path("M10 34H22Q20 28 16 26Q12 28 10 34Z", 0, 0, 0, 0), Palette::Butter.Darker(0.1));
-        svg.Shape(Geom::Rect(3, 1, 26, 5, 2), Palette::Coffee, kThin);
-        svg.Shape(Geom::Rect(3, 34, 26, 5, 2), Palette::Coffee, kThin);
+        svg.Shape(Geom::Rect(3, 1, 26, 5, 2), Palette::Coffee, kThingThin);
+        svg.Shape(Geom::Rect(3, 34, 26, 5, 2), Palette::Coffee, kThingThin);
     });
     // Goal rows stand 100 px apart: the board (icon above, count below) fits inside one row.
     catalog.Add(o + "board.tga", "goals board: a small chalkboard in a wooden frame", 140, 96, [](Svg& svg) {
@@ -245,7 +242,7 @@ void AddHud(Catalog& catalog) {
                 [](Svg& svg) { Badge(svg, 40, true); });
     catalog.Add(o + "task_fail.tga", "goal missed: red cross badge", 40, 40, [](Svg& svg) { Badge(svg, 40, false); });
     catalog.Add(o + "task_loose.tga", "goal: lose no customer (a door with a cross)", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Rect(10, 4, 20, 32, 3), Palette::Coffee.Lighter(0.2), kThin);
+        svg.Shape(Geom::Rect(10, 4, 20, 32, 3), Palette::Coffee.Lighter(0.2), kThingThin);
         Glyph(svg, 26, 26, 10, IconKind::Cross, Palette::Cherry);
     });
     catalog.Add(o + "task_coin.tga", "goal: money", 40, 40, [](Svg& svg) { Coin(svg, 20, 20, 16); });
@@ -256,7 +253,7 @@ void AddHud(Catalog& catalog) {
         }
     });
     catalog.Add(o + "rapid.tga", "rapid service: a running clock", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Circle(22, 20, 15), Palette::White, kThin);
+        svg.Shape(Geom::Circle(22, 20, 15), Palette::White, kThingThin);
         svg.Line(22, 20, 22, 10, Palette::Ink, 2.5);
         svg.Line(22, 20, 29, 22, Palette::Ink, 2.5);
         for (int i = 0; i < 3; ++i)
@@ -272,7 +269,7 @@ void AddHud(Catalog& catalog) {
         for (int i = 0; i < 2; ++i) {
             const double x = 14 + i * 18;
             svg.Line(x + 7, 36 - i * 6, x + 7, 10 - i * 6, Palette::Plum.Darker(0.3), 3);
-            svg.Shape(Geom::Ellipse(x + 2, 36 - i * 6, 7, 5.5), Palette::Plum, kThin);
+            svg.Shape(Geom::Ellipse(x + 2, 36 - i * 6, 7, 5.5), Palette::Plum, kThingThin);
         }
         svg.Line(21, 10, 39, 4, Palette::Plum.Darker(0.3), 4);
     });
@@ -285,7 +282,7 @@ void AddHud(Catalog& catalog) {
          {Reaction{"reaction_happy", 4, Palette::Butter}, Reaction{"reaction_good", 3, Palette::Mint},
           Reaction{"reaction_netral", 2, Palette::Sky}, Reaction{"reaction_bad", 0, Palette::Cherry}}) {
         catalog.Add(o + r.name + ".tga", std::string("reaction face: ") + r.name, 40, 40, [&](Svg& svg) {
-            svg.Shape(Geom::Circle(20, 20, 16), r.colour, kP);
+            svg.Shape(Geom::Circle(20, 20, 16), r.colour, kThingPaint);
             svg.Flat(Geom::Ellipse(14, 17, 2.5, 3.5), Palette::Ink);
             svg.Flat(Geom::Ellipse(26, 17, 2.5, 3.5), Palette::Ink);
             const double bend = r.mood == 4 ? 9 : r.mood == 3 ? 5 : r.mood == 2 ? 0 : -6;
@@ -298,52 +295,53 @@ void AddInternal(Catalog& catalog) {
     const std::string in = "DATA/IMAGES/INTERNAL/";
     // The level clock sits in the lower left corner, its pivot 8 px from the left and bottom.
     catalog.Add(in + "clock.tga", "level clock face in the lower left corner", 140, 140, [](Svg& svg) {
-        svg.Shape(Geom::Path("M8 132V14A118 118 0 0 1 126 132Z", 8, 14, 118, 118), Palette::Cream, kP);
+        svg.Shape(Geom::Path("M8 132V14A118 118 0 0 1 126 132Z", 8, 14, 118, 118), Palette::Cream, kThingPaint);
         for (int i = 0; i <= 6; ++i) {
             const double a = -kPi / 2 + i * kPi / 12;
             svg.Line(8 + 100 * std::cos(a), 132 + 100 * std::sin(a), 8 + 110 * std::cos(a), 132 + 110 * std::sin(a),
                      Palette::Coffee, 3);
         }
-        svg.Shape(Geom::Circle(8, 132, 12), Palette::Coffee, kThin);
+        svg.Shape(Geom::Circle(8, 132, 12), Palette::Coffee, kThingThin);
     });
     catalog.Add(in + "clock_mask.tga", "clock's elapsed wedge (turned with the hand)", 240, 240, [](Svg& svg) {
         svg.Flat(Geom::Path("M120 120V14A106 106 0 0 1 226 120Z", 0, 0, 0, 0), Palette::Butter, 0.7);
     });
     catalog.Add(in + "arr.tga", "clock hand", 14, 104, [](Svg& svg) {
-        svg.Shape(Geom::Path("M7 2L12 96Q7 102 2 96Z", 2, 2, 10, 100), Palette::Cherry, kThin);
+        svg.Shape(Geom::Path("M7 2L12 96Q7 102 2 96Z", 2, 2, 10, 100), Palette::Cherry, kThingThin);
     });
     catalog.Add(in + "goal_complete.tga", "goal complete tick", 32, 32, [](Svg& svg) { Badge(svg, 32, true); });
     catalog.Add(in + "goal_fail.tga", "goal failed cross", 32, 32, [](Svg& svg) { Badge(svg, 32, false); });
     catalog.Add(in + "selection_arrow.tga", "arrow pointing right at the goals", 40, 40, [](Svg& svg) {
-        svg.Shape(Geom::Path("M4 12H20V4L36 20L20 36V28H4Z", 4, 4, 32, 32), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M4 12H20V4L36 20L20 36V28H4Z", 4, 4, 32, 32), Palette::Butter, kThingPaint);
     });
     catalog.Add(in + "selection_glow.tga", "soft glow behind the goals (additive)", 520, 160, [](Svg& svg) {
         const std::string glow = svg.RadialGradient(Palette::Butter.Darker(0.35), Rgb{0, 0, 0}, 0.5, 0.5, 0.5);
         svg.Raw("<rect width=\"520\" height=\"160\" fill=\"url(#" + glow + ")\"/>");
     });
     catalog.Add("data/images/internal/heart_full.tga", "heart for a liked food", 24, 24,
-                [](Svg& svg) { svg.Heart(12, 12.5, 20, Palette::Cherry, kThin); });
+                [](Svg& svg) { svg.Heart(12, 12.5, 20, Palette::Cherry, kThingThin); });
 }
 
 void AddEffects(Catalog& catalog) {
     const std::string fx = "DATA/FX/";
     catalog.Add(fx + "heart_red.tga", "red heart", 32, 32,
-                [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Cherry, kP); });
+                [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Cherry, kThingPaint); });
     catalog.Add(fx + "heart_red_back.tga", "glow behind a red heart", 48, 48, [](Svg& svg) {
         const std::string glow = svg.Define("radialGradient", "<stop offset=\"0\" stop-color=\"" + Palette::Pink.Hex() +
                                                                   "\"/><stop offset=\"1\" stop-color=\"" +
                                                                   Palette::Pink.Hex() + "\" stop-opacity=\"0\"/>");
         svg.Raw("<circle cx=\"24\" cy=\"24\" r=\"23\" fill=\"url(#" + glow + ")\"/>");
     });
-    catalog.Add(fx + "heart_blue.tga", "blue heart", 32, 32, [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Sky, kP); });
+    catalog.Add(fx + "heart_blue.tga", "blue heart", 32, 32,
+                [](Svg& svg) { svg.Heart(16, 17, 27, Palette::Sky, kThingPaint); });
     catalog.Add(fx + "heart_left.tga", "left half of a broken heart", 20, 32, [](Svg& svg) {
         svg.Raw("<svg width=\"20\" height=\"32\">");
-        svg.Heart(16, 17, 27, Palette::Cherry, kP);
+        svg.Heart(16, 17, 27, Palette::Cherry, kThingPaint);
         svg.Raw("</svg>");
     });
     catalog.Add(fx + "heart_right.tga", "right half of a broken heart", 20, 32, [](Svg& svg) {
         svg.Open("translate(-12 0)");
-        svg.Heart(16, 17, 27, Palette::Cherry, kP);
+        svg.Heart(16, 17, 27, Palette::Cherry, kThingPaint);
         svg.Close();
     });
     // The minigames write "with tips", the amount and its coin and heart inside it, centred on x 150.
@@ -382,7 +380,7 @@ void AddEffects(Catalog& catalog) {
         svg.Raw("<circle cx=\"32\" cy=\"32\" r=\"32\" fill=\"url(#" + glow + ")\"/>");
     });
     catalog.Add("data/fx/star.png", "small gold star", 24, 24,
-                [](Svg& svg) { svg.Star(12, 12.5, 11, 5, Palette::Gold, kThin); });
+                [](Svg& svg) { svg.Star(12, 12.5, 11, 5, Palette::Gold, kThingThin); });
     catalog.Add("data/fx/circle.png", "white ring", 32, 32,
                 [](Svg& svg) { svg.Stroke(Geom::Circle(16, 16, 13), Palette::White, 3); });
     catalog.Add("data/fx/spark.png", "spark dot", 16, 16, [](Svg& svg) {

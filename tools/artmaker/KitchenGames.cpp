@@ -10,11 +10,8 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.15, 0.16, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
-
 void Cross(Svg& svg, double c, double r) {
-    svg.Shape(Geom::Circle(c, c, r), Palette::Cherry, kP);
+    svg.Shape(Geom::Circle(c, c, r), Palette::Cherry, kThingPaint);
     svg.Line(c - r * 0.45, c - r * 0.45, c + r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
     svg.Line(c + r * 0.45, c - r * 0.45, c - r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
 }
@@ -22,36 +19,37 @@ void Cross(Svg& svg, double c, double r) {
 // A filling drawn in a 60 x 60 box.
 void Filling(Svg& svg, std::string_view name) {
     if (name == "apple") {
-        svg.Shape(Geom::Path("M8 40A22 22 0 0 1 52 40Z", 8, 18, 44, 22), Palette::Cream, kThin);
+        svg.Shape(Geom::Path("M8 40A22 22 0 0 1 52 40Z", 8, 18, 44, 22), Palette::Cream, kThingThin);
         svg.Stroke(Geom::Path("M8 40A22 22 0 0 1 52 40", 0, 0, 0, 0), Palette::Cherry, 5);
         svg.Flat(Geom::Ellipse(30, 32, 3, 5), Palette::Coffee);
     } else if (name == "banana") {
         for (const auto& [x, y] : {std::pair{20, 22}, {40, 24}, {28, 40}})
-            svg.Shape(Geom::Circle(x, y, 11), Palette::Butter.Lighter(0.3), kThin);
+            svg.Shape(Geom::Circle(x, y, 11), Palette::Butter.Lighter(0.3), kThingThin);
     } else if (name == "butter") {
-        svg.Shape(Geom::Rect(12, 16, 36, 28, 5), Palette::Butter, kP);
+        svg.Shape(Geom::Rect(12, 16, 36, 28, 5), Palette::Butter, kThingPaint);
     } else if (name == "cheese") {
-        svg.Shape(Geom::Path("M6 46L54 18V46Z", 6, 18, 48, 28), Palette::Gold.Lighter(0.3), kP);
+        svg.Shape(Geom::Path("M6 46L54 18V46Z", 6, 18, 48, 28), Palette::Gold.Lighter(0.3), kThingPaint);
         svg.Flat(Geom::Circle(38, 36, 4), Palette::Gold.Darker(0.1));
         svg.Flat(Geom::Circle(47, 28, 3), Palette::Gold.Darker(0.1));
     } else if (name == "chocolate") {
-        svg.Shape(Geom::Rect(12, 12, 36, 36, 4), Palette::Coffee, kP);
+        svg.Shape(Geom::Rect(12, 12, 36, 36, 4), Palette::Coffee, kThingPaint);
         svg.Line(30, 14, 30, 46, Palette::Coffee.Darker(0.3), 2);
         svg.Line(14, 30, 46, 30, Palette::Coffee.Darker(0.3), 2);
     } else if (name == "ikra") {
         for (int i = 0; i < 9; ++i)
-            svg.Shape(Geom::Circle(18 + (i % 3) * 12, 18 + (i / 3) * 12, 6), Rgb{0xF0, 0x70, 0x30}, kThin);
+            svg.Shape(Geom::Circle(18 + (i % 3) * 12, 18 + (i / 3) * 12, 6), Rgb{0xF0, 0x70, 0x30}, kThingThin);
     } else if (name == "jam") {
         svg.Shape(Geom::Path("M10 34Q8 14 30 14Q54 14 50 34Q46 50 30 48Q12 50 10 34Z", 8, 14, 44, 36),
-                  Palette::Plum.Lighter(0.1), kP);
+                  Palette::Plum.Lighter(0.1), kThingPaint);
     } else if (name == "mushrooms") {
-        svg.Shape(Geom::Rect(24, 30, 12, 20, 4), Palette::Cream, kThin);
-        svg.Shape(Geom::Path("M8 32Q10 10 30 10Q50 10 52 32Z", 8, 10, 44, 22), Palette::Coffee.Lighter(0.25), kP);
+        svg.Shape(Geom::Rect(24, 30, 12, 20, 4), Palette::Cream, kThingThin);
+        svg.Shape(Geom::Path("M8 32Q10 10 30 10Q50 10 52 32Z", 8, 10, 44, 22), Palette::Coffee.Lighter(0.25),
+                  kThingPaint);
     } else if (name == "slivki") {
         svg.Shape(Geom::Path("M10 46Q6 34 18 32Q14 20 30 18Q32 6 40 14Q52 18 44 30Q56 36 50 46Z", 6, 8, 50, 38),
-                  Palette::White, kP);
+                  Palette::White, kThingPaint);
     } else {
-        svg.Shape(Geom::Circle(30, 30, 22), Palette::Cherry, kP);
+        svg.Shape(Geom::Circle(30, 30, 22), Palette::Cherry, kThingPaint);
         for (const auto& [x, y] : {std::pair{22, 26}, {38, 26}, {30, 38}})
             svg.Flat(Geom::Ellipse(x, y, 3, 5), Palette::Butter);
     }
@@ -62,8 +60,8 @@ constexpr std::array<const char*, 10> kFillings{"apple", "banana", "butter",    
 
 void Pancake(Svg& svg, double cx, double cy, double r) {
     svg.FloorShadow(cx + 6, cy + r * 0.92, r * 0.9, r * 0.12);
-    svg.Shape(Geom::Ellipse(cx, cy, r * 1.08, r), Palette::Cream, kThin);
-    svg.Shape(Geom::Circle(cx, cy, r * 0.9), Palette::Butter.Darker(0.05), kP);
+    svg.Shape(Geom::Ellipse(cx, cy, r * 1.08, r), Palette::Cream, kThingThin);
+    svg.Shape(Geom::Circle(cx, cy, r * 0.9), Palette::Butter.Darker(0.05), kThingPaint);
     for (const auto& [x, y] : {std::pair{-0.4, -0.3}, {0.3, -0.45}, {0.45, 0.3}, {-0.3, 0.45}})
         svg.Flat(Geom::Circle(cx + x * r, cy + y * r, r * 0.06), Palette::Gold.Darker(0.2), 0.5);
 }
@@ -73,7 +71,8 @@ void AddPancake(Catalog& catalog) {
     for (const char* name : kFillings) {
         catalog.Add(p + name + ".png", std::string("pancake game: a bowl of ") + name, 96, 96, [name](Svg& svg) {
             svg.FloorShadow(50, 86, 40, 6);
-            svg.Shape(Geom::Path("M6 44H90C88 72 70 86 48 86C26 86 8 72 6 44Z", 6, 44, 84, 42), Palette::Sky, kP);
+            svg.Shape(Geom::Path("M6 44H90C88 72 70 86 48 86C26 86 8 72 6 44Z", 6, 44, 84, 42), Palette::Sky,
+                      kThingPaint);
             svg.Open("translate(18 6)");
             Filling(svg, name);
             svg.Close();
@@ -83,33 +82,33 @@ void AddPancake(Catalog& catalog) {
     }
     catalog.Add(p + "pancake.png", "pancake game: the pancake on its plate", 300, 300,
                 [](Svg& svg) { Pancake(svg, 150, 150, 130); });
-    catalog.Add(p + "final.png", "pancake game: the finished pancake, folded with its fillings", 300, 300,
-                [](Svg& svg) {
-                    svg.FloorShadow(156, 270, 120, 14);
-                    svg.Shape(Geom::Ellipse(150, 160, 140, 118), Palette::Cream, kThin);
-                    svg.Shape(Geom::Path("M40 180Q40 70 150 70Q260 70 260 180Z", 40, 70, 220, 110),
-                              Palette::Butter.Darker(0.05), kP);
-                    svg.Shape(Geom::Path("M40 180Q150 230 260 180Q150 200 40 180Z", 40, 180, 220, 40),
-                              Palette::Cherry.Lighter(0.1), kThin);
-                    svg.Shape(Geom::Path("M90 90Q120 60 160 80Q130 96 90 90Z", 90, 66, 70, 30), Palette::White, kThin);
-                    svg.Sparkle(250, 70, 18, Palette::Gold);
-                });
+    catalog.Add(
+        p + "final.png", "pancake game: the finished pancake, folded with its fillings", 300, 300, [](Svg& svg) {
+            svg.FloorShadow(156, 270, 120, 14);
+            svg.Shape(Geom::Ellipse(150, 160, 140, 118), Palette::Cream, kThingThin);
+            svg.Shape(Geom::Path("M40 180Q40 70 150 70Q260 70 260 180Z", 40, 70, 220, 110),
+                      Palette::Butter.Darker(0.05), kThingPaint);
+            svg.Shape(Geom::Path("M40 180Q150 230 260 180Q150 200 40 180Z", 40, 180, 220, 40),
+                      Palette::Cherry.Lighter(0.1), kThingThin);
+            svg.Shape(Geom::Path("M90 90Q120 60 160 80Q130 96 90 90Z", 90, 66, 70, 30), Palette::White, kThingThin);
+            svg.Sparkle(250, 70, 18, Palette::Gold);
+        });
     catalog.Add(p + "wrong.png", "pancake game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
 }
 
 // A skewer piece drawn in a 54 x 54 box.
 void Piece(Svg& svg, std::string_view kind) {
     if (kind == "tomato") {
-        svg.Shape(Geom::Circle(27, 27, 22), Palette::Cherry, kP);
+        svg.Shape(Geom::Circle(27, 27, 22), Palette::Cherry, kThingPaint);
         svg.Flat(Geom::Path("M20 8L27 16L34 8L31 18H23Z", 0, 0, 0, 0), Palette::Leaf);
     } else if (kind == "onion") {
-        svg.Shape(Geom::Ellipse(27, 27, 18, 23), Palette::Cream, kP);
+        svg.Shape(Geom::Ellipse(27, 27, 18, 23), Palette::Cream, kThingPaint);
         svg.Stroke(Geom::Ellipse(27, 27, 11, 16), Palette::Plum.Lighter(0.3), 3);
     } else if (kind == "peper") {
-        svg.Shape(Geom::Rect(9, 8, 36, 38, 10), Palette::Leaf, kP);
+        svg.Shape(Geom::Rect(9, 8, 36, 38, 10), Palette::Leaf, kThingPaint);
         svg.Line(27, 4, 27, 12, Palette::Leaf.Darker(0.35), 4);
     } else {
-        svg.Shape(Geom::Rect(6, 8, 42, 38, 9), Palette::Brick.Darker(0.1), kP);
+        svg.Shape(Geom::Rect(6, 8, 42, 38, 9), Palette::Brick.Darker(0.1), kThingPaint);
         svg.Line(14, 18, 40, 18, Palette::Coffee.Darker(0.3), 3, 0.8);
         svg.Line(14, 32, 40, 32, Palette::Coffee.Darker(0.3), 3, 0.8);
     }
@@ -120,7 +119,8 @@ void AddSkewer(Catalog& catalog) {
     for (const char* kind : {"tomato", "onion", "peper", "meat"}) {
         catalog.Add(s + kind + "_bowl.png", std::string("skewer game: a bowl of ") + kind, 100, 80, [kind](Svg& svg) {
             svg.FloorShadow(52, 72, 44, 6);
-            svg.Shape(Geom::Path("M4 30H96C94 58 76 72 50 72C24 72 6 58 4 30Z", 4, 30, 92, 42), Palette::Latte, kP);
+            svg.Shape(Geom::Path("M4 30H96C94 58 76 72 50 72C24 72 6 58 4 30Z", 4, 30, 92, 42), Palette::Latte,
+                      kThingPaint);
             for (const auto& [x, y] : {std::pair{14, 2}, {46, 0}, {30, 12}}) {
                 svg.Open("translate(" + Num(x) + " " + Num(y) + ") scale(0.7)");
                 Piece(svg, kind);
@@ -138,13 +138,13 @@ void AddSkewer(Catalog& catalog) {
         svg.Flat(Geom::Rect(20, 150, 480, 30, 8), Palette::Cherry.Darker(0.2), 0.6);
     });
     catalog.Add(s + "stick.png", "skewer game: the wooden stick, its point at the left", 470, 24, [](Svg& svg) {
-        svg.Shape(Geom::Path("M2 12L26 5H466V19H26Z", 2, 5, 464, 14), Palette::Latte.Darker(0.15), kThin);
-        svg.Shape(Geom::Rect(440, 2, 26, 20, 6), Palette::Coffee, kThin);
+        svg.Shape(Geom::Path("M2 12L26 5H466V19H26Z", 2, 5, 464, 14), Palette::Latte.Darker(0.15), kThingThin);
+        svg.Shape(Geom::Rect(440, 2, 26, 20, 6), Palette::Coffee, kThingThin);
     });
     catalog.Add(s + "wish.png", "skewer game: the thought bubble with the order", 320, 150, [](Svg& svg) {
         svg.Flat(Geom::Circle(22, 138, 7), Palette::White, 0.9);
         svg.Flat(Geom::Circle(42, 118, 11), Palette::White, 0.9);
-        svg.Shape(Geom::Rect(50, 6, 264, 106, 50), Palette::White, kThin);
+        svg.Shape(Geom::Rect(50, 6, 264, 106, 50), Palette::White, kThingThin);
     });
     catalog.Add(s + "wrong.png", "skewer game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
 }

@@ -12,10 +12,6 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-const Paint kP{2.5, 0.15, 0.16, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
-
 constexpr int kMarkerCount = 6;
 constexpr int kStarFrames = 8;
 constexpr int kMoneyFrames = 6;
@@ -85,9 +81,9 @@ void FlutteringNote(Svg& svg, int frame) {
 void MoneyBag(Svg& svg) {
     svg.FloorShadow(34, 58, 24, 5);
     const Rgb sack = Palette::Latte.Darker(0.05);
-    svg.Shape(Geom::Path("M20 20Q8 32 10 44Q12 58 32 58Q52 58 54 44Q56 32 44 20Z", 10, 20, 46, 38), sack, kP);
-    svg.Shape(Geom::Path("M22 20L16 8Q24 12 32 6Q40 12 48 8L42 20Z", 16, 6, 32, 14), sack.Lighter(0.05), kThin);
-    svg.Shape(Geom::Rect(19, 16, 26, 6, 3), Palette::Cherry, kThin);
+    svg.Shape(Geom::Path("M20 20Q8 32 10 44Q12 58 32 58Q52 58 54 44Q56 32 44 20Z", 10, 20, 46, 38), sack, kThingPaint);
+    svg.Shape(Geom::Path("M22 20L16 8Q24 12 32 6Q40 12 48 8L42 20Z", 16, 6, 32, 14), sack.Lighter(0.05), kThingThin);
+    svg.Shape(Geom::Rect(19, 16, 26, 6, 3), Palette::Cherry, kThingThin);
     Coin(svg, 32, 41, 10);
     Coin(svg, 14, 54, 8, 0.6);
     Coin(svg, 50, 53, 8);

@@ -13,15 +13,13 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.15, 0.16, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
 const Rgb kMetal{0xC8, 0xCC, 0xD2};
 const Rgb kDough{0xF0, 0xD8, 0xA8};
 const Rgb kBaked{0xE0, 0xA8, 0x58};
 
 // A big cross, the "wrong" mark of the games.
 void WrongMark(Svg& svg, double c, double r) {
-    svg.Shape(Geom::Circle(c, c, r), Palette::Cherry, kP);
+    svg.Shape(Geom::Circle(c, c, r), Palette::Cherry, kThingPaint);
     svg.Line(c - r * 0.45, c - r * 0.45, c + r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
     svg.Line(c + r * 0.45, c - r * 0.45, c - r * 0.45, c + r * 0.45, Palette::White, r * 0.22);
 }
@@ -33,18 +31,18 @@ void AddMoney(Catalog& catalog) {
     });
     catalog.Add("data/mini/money/hook_front.png", "money game: the front of the catching hook", 60, 70, [](Svg& svg) {
         svg.Stroke(Geom::Path("M30 66Q44 66 48 52L52 44", 0, 0, 0, 0), kMetal, 6);
-        svg.Shape(Geom::Circle(30, 4, 4), Palette::Gold, kThin);
+        svg.Shape(Geom::Circle(30, 4, 4), Palette::Gold, kThingThin);
     });
     // Behind the falling money: the sky over a cafe's awning, a counter below, so the coins and
     // notes read against blue rather than the panel's cream.
     catalog.Add("data/mini/money/back.png", "money game: sky with clouds under an awning, a counter below", 480, 560,
                 [](Svg& svg) {
-                    svg.Shape(Geom::Rect(4, 4, 472, 552, 16), Palette::Sky.Lighter(0.3), kP);
+                    svg.Shape(Geom::Rect(4, 4, 472, 552, 16), Palette::Sky.Lighter(0.3), kThingPaint);
                     Cloud(svg, 110, 170, 70);
                     Cloud(svg, 360, 300, 56);
                     Cloud(svg, 170, 420, 44);
                     Awning(svg, 6, 6, 468, 40, Palette::Cherry, 9);
-                    svg.Shape(Geom::Rect(4, 500, 472, 56, 10), Palette::Latte, kP);
+                    svg.Shape(Geom::Rect(4, 500, 472, 56, 10), Palette::Latte, kThingPaint);
                     svg.Line(12, 516, 468, 516, Palette::Latte.Lighter(0.3), 3, 0.8);
                 });
 }
@@ -85,14 +83,14 @@ void BentoPiece(Svg& svg, const BentoFood& food) {
     const Size s = BentoSize(food.shape);
     const double w = s.w - 8;
     const double h = s.h - 8;
-    svg.Shape(Geom::Rect(4, 4, w, h, std::min(w, h) * 0.35), food.colour, kP);
+    svg.Shape(Geom::Rect(4, 4, w, h, std::min(w, h) * 0.35), food.colour, kThingPaint);
     const std::string name = food.name;
     if (name == "panda") {
         svg.Flat(Geom::Ellipse(24, 30, 6, 8), Palette::Ink);
         svg.Flat(Geom::Ellipse(46, 30, 6, 8), Palette::Ink);
         svg.Flat(Geom::Circle(35, 44, 4), Palette::Ink);
     } else if (name == "egg") {
-        svg.Shape(Geom::Circle(35, 35, 14), Palette::Butter, kThin);
+        svg.Shape(Geom::Circle(35, 35, 14), Palette::Butter, kThingThin);
     } else if (name == "pinguin") {
         svg.Flat(Geom::Ellipse(25, 56, 14, 28), Palette::White);
         svg.Flat(Geom::Circle(20, 26, 3), Palette::White);
@@ -130,12 +128,12 @@ void AddBento(Catalog& catalog) {
     }
     catalog.Add(b + "box.png", "the empty bento box", 300, 260, [](Svg& svg) {
         svg.Flat(Geom::Rect(10, 12, 286, 244, 22), Rgb{0, 0, 0}, 0.25);
-        svg.Shape(Geom::Rect(4, 4, 286, 244, 22), Palette::Cherry.Darker(0.25), kP);
+        svg.Shape(Geom::Rect(4, 4, 286, 244, 22), Palette::Cherry.Darker(0.25), kThingPaint);
         // No highlight inside: a pale disc on the dark floor reads as a stain under the pieces.
         svg.Shape(Geom::Rect(18, 18, 258, 216, 14), Palette::Ink.Lighter(0.15), Paint{2, 0.1, 0.12, 0});
     });
     catalog.Add(b + "mat.png", "the bamboo mat the pieces lie on", 460, 120, [](Svg& svg) {
-        svg.Shape(Geom::Rect(4, 4, 452, 112, 10), Rgb{0xD8, 0xC0, 0x78}, kP);
+        svg.Shape(Geom::Rect(4, 4, 452, 112, 10), Rgb{0xD8, 0xC0, 0x78}, kThingPaint);
         for (int x = 24; x < 450; x += 22)
             svg.Line(x, 8, x, 112, Rgb{0xB0, 0x98, 0x58}, 2);
     });
@@ -145,32 +143,33 @@ void AddBento(Catalog& catalog) {
 // The blender's pieces, drawn in a 70 x 70 box centred on (35, 35).
 void Fruit(Svg& svg, std::string_view name) {
     if (name == "apple") {
-        svg.Shape(Geom::Circle(35, 38, 24), Palette::Cherry, kP);
-        svg.Shape(Geom::Ellipse(44, 12, 8, 4), Palette::Leaf, kThin);
+        svg.Shape(Geom::Circle(35, 38, 24), Palette::Cherry, kThingPaint);
+        svg.Shape(Geom::Ellipse(44, 12, 8, 4), Palette::Leaf, kThingThin);
     } else if (name == "banana") {
-        svg.Shape(Geom::Path("M10 20Q14 58 56 56Q62 52 58 48Q24 50 20 16Z", 10, 16, 52, 42), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M10 20Q14 58 56 56Q62 52 58 48Q24 50 20 16Z", 10, 16, 52, 42), Palette::Butter,
+                  kThingPaint);
     } else if (name == "kiwi") {
-        svg.Shape(Geom::Circle(35, 35, 26), Rgb{0x8A, 0x6A, 0x40}, kP);
-        svg.Shape(Geom::Circle(35, 35, 20), Rgb{0x90, 0xC8, 0x50}, kThin);
+        svg.Shape(Geom::Circle(35, 35, 26), Rgb{0x8A, 0x6A, 0x40}, kThingPaint);
+        svg.Shape(Geom::Circle(35, 35, 20), Rgb{0x90, 0xC8, 0x50}, kThingThin);
         svg.Flat(Geom::Circle(35, 35, 6), Palette::Cream);
     } else if (name == "raspberry") {
         for (const auto& [x, y] : {std::pair{28, 30}, {42, 30}, {35, 42}, {24, 44}, {46, 44}, {35, 54}, {35, 22}})
-            svg.Shape(Geom::Circle(x, y, 9), Palette::Pink.Darker(0.3), kThin);
+            svg.Shape(Geom::Circle(x, y, 9), Palette::Pink.Darker(0.3), kThingThin);
     } else if (name == "paer") {
         svg.Shape(Geom::Path("M35 10Q46 12 44 30Q60 44 50 58Q35 68 20 58Q10 44 26 30Q24 12 35 10Z", 10, 10, 50, 56),
-                  Rgb{0xC8, 0xD8, 0x60}, kP);
+                  Rgb{0xC8, 0xD8, 0x60}, kThingPaint);
     } else if (name == "pinapple") {
-        svg.Shape(Geom::Path("M26 4L35 20L44 4L40 22H30Z", 26, 4, 18, 18), Palette::Leaf, kThin);
-        svg.Shape(Geom::Ellipse(35, 44, 18, 24), Palette::Gold, kP);
+        svg.Shape(Geom::Path("M26 4L35 20L44 4L40 22H30Z", 26, 4, 18, 18), Palette::Leaf, kThingThin);
+        svg.Shape(Geom::Ellipse(35, 44, 18, 24), Palette::Gold, kThingPaint);
         svg.Line(22, 34, 48, 58, Palette::Gold.Darker(0.3), 2);
         svg.Line(48, 34, 22, 58, Palette::Gold.Darker(0.3), 2);
     } else if (name == "bone") {
         svg.Shape(Geom::Path("M14 22Q6 14 14 10Q20 6 22 14L48 40Q56 36 60 44Q64 52 56 52Q58 60 50 60Q42 58 46 50"
                              "L20 24Q12 30 8 24Q6 18 14 22Z",
                              6, 6, 58, 54),
-                  Palette::Cream, kP);
+                  Palette::Cream, kThingPaint);
     } else if (name == "cheese") {
-        svg.Shape(Geom::Path("M8 50L60 20V50Z", 8, 20, 52, 30), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M8 50L60 20V50Z", 8, 20, 52, 30), Palette::Butter, kThingPaint);
         svg.Flat(Geom::Circle(40, 40, 4), Palette::Butter.Darker(0.25));
         svg.Flat(Geom::Circle(50, 32, 3), Palette::Butter.Darker(0.25));
     } else {
@@ -191,16 +190,16 @@ void AddBlender(Catalog& catalog) {
                     });
     }
     catalog.Add(b + "back.png", "the blender jug, behind the fruit", 160, 260, [](Svg& svg) {
-        svg.Shape(Geom::Path("M20 10H140L124 200H36Z", 20, 10, 120, 190), Palette::Sky.Lighter(0.45), kThin);
+        svg.Shape(Geom::Path("M20 10H140L124 200H36Z", 20, 10, 120, 190), Palette::Sky.Lighter(0.45), kThingThin);
     });
     catalog.Add(b + "front.png", "the blender's glass and motor, in front of the fruit", 160, 260, [](Svg& svg) {
         svg.Stroke(Geom::Path("M20 10H140L124 200H36Z", 0, 0, 0, 0), Palette::Sky.Darker(0.2), 4);
         svg.Flat(Geom::Path("M30 20H48L40 190H36Z", 0, 0, 0, 0), Palette::White, 0.5);
-        svg.Shape(Geom::Rect(24, 200, 112, 56, 10), Palette::Cherry, kP);
-        svg.Shape(Geom::Circle(80, 228, 10), Palette::Cream, kThin);
+        svg.Shape(Geom::Rect(24, 200, 112, 56, 10), Palette::Cherry, kThingPaint);
+        svg.Shape(Geom::Circle(80, 228, 10), Palette::Cream, kThingThin);
     });
     catalog.Add(b + "drink.png", "the finished smoothie", 140, 200, [](Svg& svg) {
-        svg.Shape(Geom::Path("M20 30H120L104 190H36Z", 20, 30, 100, 160), Palette::Pink, kP);
+        svg.Shape(Geom::Path("M20 30H120L104 190H36Z", 20, 30, 100, 160), Palette::Pink, kThingPaint);
         svg.Stroke(Geom::Path("M90 4L76 120", 0, 0, 0, 0), Palette::Cherry, 6);
         svg.Sparkle(110, 40, 12, Palette::White);
     });
@@ -230,16 +229,16 @@ void AddCookies(Catalog& catalog) {
             svg.Stroke(Geom::Path(path, 0, 0, 0, 0), kMetal, 4);
         });
         catalog.Add(c + shape + "_body.png", std::string("baked cookie: ") + shape, 70, 70,
-                    [path](Svg& svg) { svg.Shape(Geom::Path(path, 4, 4, 62, 60), kBaked, kP); });
+                    [path](Svg& svg) { svg.Shape(Geom::Path(path, 4, 4, 62, 60), kBaked, kThingPaint); });
         catalog.Add(c + shape + "_hole.png", std::string("hole in the dough: ") + shape, 70, 70,
                     [path](Svg& svg) { svg.Flat(Geom::Path(path, 0, 0, 0, 0), Palette::Coffee, 0.55); });
     }
     catalog.Add(c + "dough.png", "rolled-out dough", 460, 200,
-                [](Svg& svg) { svg.Shape(Geom::Rect(4, 4, 452, 192, 60), kDough, kP); });
+                [](Svg& svg) { svg.Shape(Geom::Rect(4, 4, 452, 192, 60), kDough, kThingPaint); });
     catalog.Add(c + "wish.png", "the bubble of wished cookie shapes", 300, 110, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 286, 84, 30), Rgb{0, 0, 0}, 0.2);
         svg.Shape(Geom::Path("M40 88L30 108L64 88Z", 30, 88, 34, 20), Palette::White, Paint{2.5, 0, 0, 0});
-        svg.Shape(Geom::Rect(4, 4, 286, 84, 30), Palette::White, kThin);
+        svg.Shape(Geom::Rect(4, 4, 286, 84, 30), Palette::White, kThingThin);
     });
     catalog.Add(c + "wrong.png", "cookies: the wrong-cutter mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
 }
@@ -251,7 +250,7 @@ void TankFish(Svg& svg, const Rgb& colour, bool shadow) {
         svg.Flat(body, Palette::Ink, 0.45);
         return;
     }
-    svg.Shape(body, colour, kP);
+    svg.Shape(body, colour, kThingPaint);
     svg.Flat(Geom::Circle(20, 24, 4), Palette::Ink);
     svg.Line(40, 16, 40, 40, colour.Darker(0.25), 2.5);
 }
@@ -267,15 +266,16 @@ void AddFishtank(Catalog& catalog) {
                     90, 56, [colour](Svg& svg) { TankFish(svg, colour, true); });
     }
     catalog.Add(f + "water.png", "the tank's water", 480, 340, [](Svg& svg) {
-        svg.Shape(Geom::Rect(4, 4, 472, 332, 16), Palette::Sky.Lighter(0.2), kP);
+        svg.Shape(Geom::Rect(4, 4, 472, 332, 16), Palette::Sky.Lighter(0.2), kThingPaint);
         for (int x = 40; x < 460; x += 70)
             svg.Shape(Geom::Path("M" + Num(x) + " 336Q" + Num(x - 10) + " 300 " + Num(x + 4) + " 270", 0, 0, 0, 0),
-                      Palette::Leaf, kThin);
+                      Palette::Leaf, kThingThin);
         for (const auto& [x, y] : {std::pair{80, 60}, {300, 120}, {420, 40}})
             svg.Stroke(Geom::Circle(x, y, 6), Palette::White, 2);
     });
     catalog.Add(f + "bag.png", "the customer's bag of water", 140, 160, [](Svg& svg) {
-        svg.Shape(Geom::Path("M20 30Q4 150 70 156Q136 150 120 30Z", 4, 30, 132, 126), Palette::Sky.Lighter(0.4), kThin);
+        svg.Shape(Geom::Path("M20 30Q4 150 70 156Q136 150 120 30Z", 4, 30, 132, 126), Palette::Sky.Lighter(0.4),
+                  kThingThin);
         svg.Stroke(Geom::Path("M40 30Q70 4 100 30", 0, 0, 0, 0), Palette::Cherry, 5);
     });
 }
@@ -289,14 +289,14 @@ void AddMinigames(Catalog& catalog) {
     AddCookies(catalog);
     AddFishtank(catalog);
     catalog.Add("data/mini/frame.png", "minigame portrait frame", 260, 300, [](Svg& svg) {
-        svg.Shape(Geom::Rect(6, 6, 248, 288, 24), Palette::Cream, kP);
-        svg.Shape(Geom::Rect(22, 22, 216, 256, 16), Palette::Sky.Lighter(0.35), kThin);
+        svg.Shape(Geom::Rect(6, 6, 248, 288, 24), Palette::Cream, kThingPaint);
+        svg.Shape(Geom::Rect(22, 22, 216, 256, 16), Palette::Sky.Lighter(0.35), kThingThin);
     });
     // The frame of the games whose portrait box is inset 55 px at the sides: as wide as a
     // portrait is, so the face fills the window instead of sitting small at its foot.
     catalog.Add("data/mini/frame_wide.png", "minigame portrait frame, wide", 280, 180, [](Svg& svg) {
-        svg.Shape(Geom::Rect(6, 6, 268, 168, 24), Palette::Cream, kP);
-        svg.Shape(Geom::Rect(20, 18, 240, 150, 16), Palette::Sky.Lighter(0.35), kThin);
+        svg.Shape(Geom::Rect(6, 6, 268, 168, 24), Palette::Cream, kThingPaint);
+        svg.Shape(Geom::Rect(20, 18, 240, 150, 16), Palette::Sky.Lighter(0.35), kThingThin);
     });
 }
 

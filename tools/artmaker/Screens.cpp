@@ -12,9 +12,7 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-const Paint kP{2.5, 0.15, 0.15, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
+const Paint kScreenPaint{2.5, 0.15, 0.15, 0.4};
 
 void Bar(Svg& svg, double w, double h, const Rgb& fill) {
     svg.Shape(Geom::Rect(2, 2, w - 4, h - 4, (h - 4) / 2), Palette::Coffee.Lighter(0.3), Paint{2.5, 0, 0, 0});
@@ -56,8 +54,8 @@ void AddMap(Catalog& catalog) {
         svg.Raw("<ellipse cx=\"20\" cy=\"40\" rx=\"20\" ry=\"40\" fill=\"url(#" + glow + ")\"/>");
     });
     catalog.Add(m + "flag_stock.tga", "flag pole", 12, 66, [](Svg& svg) {
-        svg.Shape(Geom::Rect(3, 2, 6, 62, 3), Palette::Coffee, kThin);
-        svg.Shape(Geom::Circle(6, 4, 4), Palette::Gold, kThin);
+        svg.Shape(Geom::Rect(3, 2, 6, 62, 3), Palette::Coffee, kThingThin);
+        svg.Shape(Geom::Circle(6, 4, 4), Palette::Gold, kThingThin);
     });
     catalog.AddStrip(m + "flag_small.tga", "waving flag, 8 frames", 40, 28, 1, 8, [](Svg& svg, int f) {
         const double p = 2 * kPi * f / 8;
@@ -67,7 +65,7 @@ void AddMap(Catalog& catalog) {
         d += "L" + Num(38) + " " + Num(14 + 3 * std::sin(p + 4.5));
         for (int i = 4; i >= 0; --i)
             d += "L" + Num(2 + i * 9) + " " + Num(24 + 3 * std::sin(p + i) * (i / 4.0));
-        svg.Shape(Geom::Path(d + "Z", 2, 0, 36, 28), Palette::Cherry, kThin);
+        svg.Shape(Geom::Path(d + "Z", 2, 0, 36, 28), Palette::Cherry, kThingThin);
     });
     // The map writes the best score in white from the top edge of this picture down (its top stands
     // 110 px over a level flag 40 px tall) and a tooltip's icon and line 12 to 44 px below the top:
@@ -93,14 +91,14 @@ void AddMap(Catalog& catalog) {
         svg.Shape(Geom::Rect(4, 2, 32, 290, 16), Palette::Mint, Paint{2.5, 0.15, 0.2, 0.35});
     });
     catalog.Add(m + "arrow.tga", "arrow pointing to the next level", 48, 48, [](Svg& svg) {
-        svg.Shape(Geom::Path("M16 4H32V24H44L24 44L4 24H16Z", 4, 4, 40, 40), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M16 4H32V24H44L24 44L4 24H16Z", 4, 4, 40, 40), Palette::Butter, kScreenPaint);
     });
     catalog.Add("data/images/map/total_symbol.tga", "total score symbol: a trophy cup", 32, 32, [](Svg& svg) {
-        svg.Shape(Geom::Path("M6 4H26C26 16 22 22 16 22C10 22 6 16 6 4Z", 6, 4, 20, 18), Palette::Gold, kThin);
-        svg.Shape(Geom::Rect(10, 24, 12, 5, 2), Palette::Coffee, kThin);
+        svg.Shape(Geom::Path("M6 4H26C26 16 22 22 16 22C10 22 6 16 6 4Z", 6, 4, 20, 18), Palette::Gold, kThingThin);
+        svg.Shape(Geom::Rect(10, 24, 12, 5, 2), Palette::Coffee, kThingThin);
     });
     catalog.Add("data/images/map/local_symbol.tga", "level score symbol: a star", 32, 32,
-                [](Svg& svg) { svg.Star(16, 17, 14, 6, Palette::Gold, kThin); });
+                [](Svg& svg) { svg.Star(16, 17, 14, 6, Palette::Gold, kThingThin); });
     // The level flags on the map: the pole's foot at (16, 40), the flag's mark tells the result.
     struct Flag {
         const char* name;
@@ -122,7 +120,7 @@ void AddMap(Catalog& catalog) {
 void TwoRowStar(Svg& svg, int row, double size) {
     const double c = size / 2;
     if (row == 0)
-        svg.Star(c, c + 1, c - 2, (c - 2) * 0.45, Palette::Gold, kP);
+        svg.Star(c, c + 1, c - 2, (c - 2) * 0.45, Palette::Gold, kScreenPaint);
     else
         svg.Star(c, c + 1, c - 2, (c - 2) * 0.45, Palette::Grey.Lighter(0.3), Paint{2, 0, 0, 0});
 }
@@ -145,7 +143,7 @@ void AddMenu(Catalog& catalog) {
     catalog.Add("data/images/menu/green_button_sm.tga",
                 "food card of the level start: plate on the left, count on the right", 200, 100, [](Svg& svg) {
                     svg.Flat(Geom::Rect(8, 10, 188, 86, 22), Rgb{0, 0, 0}, 0.3);
-                    svg.Shape(Geom::Rect(4, 6, 188, 86, 22), Palette::Mint, kP);
+                    svg.Shape(Geom::Rect(4, 6, 188, 86, 22), Palette::Mint, kScreenPaint);
                     svg.Shape(Geom::Circle(70, 50, 38), Palette::White, Paint{2.5, 0.1, 0.12, 0.4});
                     svg.Stroke(Geom::Circle(70, 50, 28), Palette::Mint.Lighter(0.2), 3);
                     svg.Shape(Geom::Rect(146, 10, 44, 30, 12), Palette::Mint.Darker(0.3), Paint{2, 0, 0, 0});
@@ -157,7 +155,7 @@ void AddMenu(Catalog& catalog) {
             if (cel == 3)
                 fill = Palette::Cherry.Darker(0.15);
             const double drop = cel == 3 ? 1.5 : 0;
-            svg.Shape(Geom::Circle(18, 17 + drop, 14), fill, kP);
+            svg.Shape(Geom::Circle(18, 17 + drop, 14), fill, kScreenPaint);
             svg.Line(11, 17 + drop, 25, 17 + drop, Palette::White, 4);
         });
 }
@@ -231,14 +229,14 @@ void AddTutorial(Catalog& catalog) {
     for (const Arrow a : {Arrow{"arr_right", 0}, Arrow{"arr_down", 90}, Arrow{"arr_left", 180}, Arrow{"arr_up", 270}}) {
         catalog.Add(t + a.name + ".tga", std::string("tutorial arrow: ") + a.name, 56, 56, [&](Svg& svg) {
             svg.Open("rotate(" + Num(a.angle) + " 28 28)");
-            svg.Shape(Geom::Path("M4 18H30V6L52 28L30 50V38H4Z", 4, 6, 48, 44), Palette::Cherry, kP);
+            svg.Shape(Geom::Path("M4 18H30V6L52 28L30 50V38H4Z", 4, 6, 48, 44), Palette::Cherry, kScreenPaint);
             svg.Close();
         });
     }
     // The game turns the plain arrow from its resting direction, pointing left.
     catalog.Add(t + "arrow.tga", "plain pointing arrow, pointing left", 64, 64, [](Svg& svg) {
         svg.Open("rotate(90 32 32)");
-        svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kP);
+        svg.Shape(Geom::Path("M24 4H40V36H54L32 60L10 36H24Z", 10, 4, 44, 56), Palette::Butter, kScreenPaint);
         svg.Close();
     });
     // Small enough to sit beside what its arrow points at without hiding the screen around it.
@@ -248,7 +246,7 @@ void AddTutorial(Catalog& catalog) {
     });
     catalog.AddStrip(t + "skip_box.tga", "tips box: row 0 tips off, row 1 tips on", 40, 40, 1, 2,
                      [](Svg& svg, int row) {
-                         svg.Shape(Geom::Rect(5, 5, 30, 30, 7), Palette::Cream, kThin);
+                         svg.Shape(Geom::Rect(5, 5, 30, 30, 7), Palette::Cream, kThingThin);
                          if (row == 1)
                              TickMark(svg, 20, 20, 12, Palette::Mint.Darker(0.2));
                      });
@@ -258,7 +256,7 @@ void AddMiniMenu(Catalog& catalog) {
     // Row 0: the food was pre-ordered for the level (the cook smiles in colour); row 1: it was not.
     catalog.AddStrip(
         "DATA/MINI/MENU/cook.tga", "the cook beside a food of the menu minigame", 56, 56, 1, 2, [](Svg& svg, int row) {
-            svg.Shape(Geom::Circle(28, 28, 25), row == 0 ? Palette::Butter.Lighter(0.3) : Palette::Grey, kThin);
+            svg.Shape(Geom::Circle(28, 28, 25), row == 0 ? Palette::Butter.Lighter(0.3) : Palette::Grey, kThingThin);
             svg.Raw("<svg width=\"56\" height=\"56\"" + std::string(row == 0 ? "" : " opacity=\"0.45\"") + ">");
             DrawPortrait(svg, Cook(), 3, 56, 56);
             svg.Raw("</svg>");
@@ -269,7 +267,7 @@ void AddMiniMenu(Catalog& catalog) {
                     [colour](Svg& svg) {
                         svg.Flat(Geom::Rect(8, 8, 148, 188, 14), Rgb{0, 0, 0}, 0.25);
                         svg.Shape(Geom::Rect(3, 3, 148, 188, 14), colour, Paint{3, 0.12, 0.06, 0.3});
-                        svg.Shape(Geom::Rect(15, 40, 124, 140, 8), Palette::Cream, kThin);
+                        svg.Shape(Geom::Rect(15, 40, 124, 140, 8), Palette::Cream, kThingThin);
                     });
     }
 }
@@ -281,9 +279,9 @@ void SmallCup(Svg& svg, double cx, double cy, double size, const Rgb& colour) {
     svg.Stroke(Geom::Path("M-20 -16Q-34 -14 -28 2Q-24 10 -12 8", 0, 0, 0, 0), colour, 5);
     svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour.Darker(0.45), 9);
     svg.Stroke(Geom::Path("M20 -16Q34 -14 28 2Q24 10 12 8", 0, 0, 0, 0), colour, 5);
-    svg.Shape(Geom::Path("M-22 -22H22C22 4 12 14 0 14C-12 14 -22 4 -22 -22Z", -22, -22, 44, 36), colour, kP);
-    svg.Shape(Geom::Rect(-5, 12, 10, 10, 2), colour.Darker(0.1), kThin);
-    svg.Shape(Geom::Rect(-14, 20, 28, 8, 3), Palette::Coffee, kThin);
+    svg.Shape(Geom::Path("M-22 -22H22C22 4 12 14 0 14C-12 14 -22 4 -22 -22Z", -22, -22, 44, 36), colour, kScreenPaint);
+    svg.Shape(Geom::Rect(-5, 12, 10, 10, 2), colour.Darker(0.1), kThingThin);
+    svg.Shape(Geom::Rect(-14, 20, 28, 8, 3), Palette::Coffee, kThingThin);
     svg.Close();
 }
 
@@ -310,9 +308,9 @@ void AddRequests(Catalog& catalog) {
                     svg.Shape(Geom::Circle(7, 7, 5), Palette::Cream, Paint{2, 0.1, 0.15, 0.3});
                 });
     catalog.Add("data/images/map/medal.png", "rating medal: gold with a star", 48, 48, [](Svg& svg) {
-        svg.Shape(Geom::Path("M14 2H24L28 20H20Z", 14, 2, 14, 18), Palette::Cherry, kThin);
-        svg.Shape(Geom::Path("M34 2H24L20 20H28Z", 20, 2, 14, 18), Palette::Sky.Darker(0.1), kThin);
-        svg.Shape(Geom::Circle(24, 30, 16), Palette::Gold, kP);
+        svg.Shape(Geom::Path("M14 2H24L28 20H20Z", 14, 2, 14, 18), Palette::Cherry, kThingThin);
+        svg.Shape(Geom::Path("M34 2H24L20 20H28Z", 20, 2, 14, 18), Palette::Sky.Darker(0.1), kThingThin);
+        svg.Shape(Geom::Circle(24, 30, 16), Palette::Gold, kScreenPaint);
         svg.Star(24, 31, 9, 4, Palette::Butter.Lighter(0.3), Paint{1.5, 0, 0, 0});
     });
     catalog.Add("data/images/map/star_gray.png", "grey star of an episode not open yet", 28, 28, [](Svg& svg) {
@@ -323,7 +321,7 @@ void AddRequests(Catalog& catalog) {
                 160, [](Svg& svg) {
                     svg.Line(80, 14, 34, 62, Palette::Coffee.Darker(0.2), 3);
                     svg.Line(80, 14, 126, 62, Palette::Coffee.Darker(0.2), 3);
-                    svg.Shape(Geom::Circle(80, 14, 7), Palette::Gold, kThin);
+                    svg.Shape(Geom::Circle(80, 14, 7), Palette::Gold, kThingThin);
                     svg.Flat(Geom::Rect(18, 62, 132, 74, 14), Rgb{0, 0, 0}, 0.25);
                     svg.Shape(Geom::Rect(14, 58, 132, 74, 14), Palette::Cream, Paint{3, 0.12, 0.06, 0.3});
                     svg.Stroke(Geom::Rect(22, 66, 116, 58, 9), Palette::Latte.Darker(0.1), 2, 0.9);
@@ -338,9 +336,10 @@ void AddRequests(Catalog& catalog) {
                 [silver](Svg& svg) { ResultRibbon(svg, Palette::Sky.Darker(0.2), "master", &silver); });
     catalog.Add("data/images/menu/result_expert.png", "ribbon with a gold cup: expert goal", 160, 100,
                 [gold](Svg& svg) { ResultRibbon(svg, Palette::Cherry, "expert", &gold); });
-    catalog.Add(
-        "data/images/ui/arrow_right.png", "fat arrow pointing right (old upgrade to new)", 80, 60,
-        [](Svg& svg) { svg.Shape(Geom::Path("M4 18H44V4L76 30L44 56V42H4Z", 4, 4, 72, 52), Palette::Butter, kP); });
+    catalog.Add("data/images/ui/arrow_right.png", "fat arrow pointing right (old upgrade to new)", 80, 60,
+                [](Svg& svg) {
+                    svg.Shape(Geom::Path("M4 18H44V4L76 30L44 56V42H4Z", 4, 4, 72, 52), Palette::Butter, kScreenPaint);
+                });
 }
 
 } // namespace

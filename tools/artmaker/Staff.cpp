@@ -11,8 +11,6 @@ namespace Artmaker {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Waiter cels: 130 x 150, feet at (65, 142); a carried dish sits on the tray, see NEEDED.md.
 constexpr int kCelW = 130;
 constexpr int kCelH = 150;
@@ -179,7 +177,7 @@ void Stove(Svg& svg, bool fire) {
     }
 }
 
-void Pot(Svg& svg, double stir) {
+void CookingPot(Svg& svg, double stir) {
     svg.Shape(Geom::Rect(34, 80, 48, 24, 6), Palette::Grey.Darker(0.1), Paint{2.5, 0.12, 0.15, 0.4});
     svg.Shape(Geom::Ellipse(58, 80, 24, 6), Palette::Butter.Darker(0.1), Paint{2, 0, 0, 0});
     svg.Line(58 + stir * 10, 82, 70 + stir * 14, 50, Palette::Coffee, 4);
@@ -201,7 +199,7 @@ void AddCook(Catalog& catalog) {
              Pose p = Idle(0, f);
              p.armNear = p.armFar = 30;
              DrawFigure(svg, c, p, 84, 130);
-             Pot(svg, 0);
+             CookingPot(svg, 0);
              Stove(svg, false);
          }},
         {"idle1_in", 3,
@@ -211,7 +209,7 @@ void AddCook(Catalog& catalog) {
              p.headTilt = f * 3;
              p.bob = -f * 3;
              DrawFigure(svg, c, p, 84, 130);
-             Pot(svg, 0);
+             CookingPot(svg, 0);
              Stove(svg, false);
          }},
         {"idle1", 4,
@@ -223,7 +221,7 @@ void AddCook(Catalog& catalog) {
              p.eyesClosed = true;
              p.mood = 4;
              DrawFigure(svg, c, p, 84, 130);
-             Pot(svg, 0);
+             CookingPot(svg, 0);
              Stove(svg, false);
          }},
         {"action0", 6,
@@ -234,7 +232,7 @@ void AddCook(Catalog& catalog) {
              p.armFar = 20;
              p.mood = 3;
              DrawFigure(svg, c, p, 84, 130);
-             Pot(svg, stir);
+             CookingPot(svg, stir);
              Stove(svg, true);
          }},
         {"action1", 6,

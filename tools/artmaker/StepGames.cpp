@@ -12,8 +12,6 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.15, 0.16, 0.4};
-const Paint kThin{2, 0.1, 0.12, 0.3};
 constexpr int kFrame = 320;
 
 using StepPainter = std::function<void(Svg&)>;
@@ -23,7 +21,7 @@ void Sheet(Svg& svg, const std::string& path, const Rgb& paper) {
     svg.Open("translate(6 8)");
     svg.Flat(Geom::Path(path, 0, 0, 0, 0), Rgb{0, 0, 0}, 0.25);
     svg.Close();
-    svg.Shape(Geom::Path(path, 40, 40, 240, 240), paper, kP);
+    svg.Shape(Geom::Path(path, 40, 40, 240, 240), paper, kThingPaint);
 }
 
 void Fold(Svg& svg, double x1, double y1, double x2, double y2, const Rgb& paper) {
@@ -42,13 +40,13 @@ std::vector<StepPainter> Boat() {
             },
             [p](Svg& s) {
                 Sheet(s, "M60 220L160 80L260 220Z", p);
-                s.Shape(Geom::Rect(60, 220, 200, 30, 4), p.Darker(0.15), kThin);
+                s.Shape(Geom::Rect(60, 220, 200, 30, 4), p.Darker(0.15), kThingThin);
             },
             [p](Svg& s) {
                 s.FloorShadow(164, 262, 120, 14);
-                s.Shape(Geom::Path("M160 50V180H246Z", 160, 50, 86, 130), Palette::Cream, kP);
-                s.Shape(Geom::Path("M154 70V180H92Z", 92, 70, 62, 110), p.Lighter(0.3), kP);
-                s.Shape(Geom::Path("M40 180H280L236 246H84Z", 40, 180, 240, 66), p, kP);
+                s.Shape(Geom::Path("M160 50V180H246Z", 160, 50, 86, 130), Palette::Cream, kThingPaint);
+                s.Shape(Geom::Path("M154 70V180H92Z", 92, 70, 62, 110), p.Lighter(0.3), kThingPaint);
+                s.Shape(Geom::Path("M40 180H280L236 246H84Z", 40, 180, 240, 66), p, kThingPaint);
                 s.Sparkle(262, 70, 16, Palette::Gold);
             }};
 }
@@ -69,10 +67,10 @@ std::vector<StepPainter> Bird() {
             },
             [p](Svg& s) {
                 s.FloorShadow(160, 270, 110, 12);
-                s.Shape(Geom::Path("M60 200L160 150L260 200L160 240Z", 60, 150, 200, 90), p, kP);
-                s.Shape(Geom::Path("M160 150L120 40L178 170Z", 120, 40, 58, 130), p.Lighter(0.2), kP);
-                s.Shape(Geom::Path("M160 160L240 60L214 190Z", 160, 60, 80, 130), p.Darker(0.1), kP);
-                s.Shape(Geom::Path("M60 200L28 150L84 188Z", 28, 150, 56, 50), p.Lighter(0.1), kThin);
+                s.Shape(Geom::Path("M60 200L160 150L260 200L160 240Z", 60, 150, 200, 90), p, kThingPaint);
+                s.Shape(Geom::Path("M160 150L120 40L178 170Z", 120, 40, 58, 130), p.Lighter(0.2), kThingPaint);
+                s.Shape(Geom::Path("M160 160L240 60L214 190Z", 160, 60, 80, 130), p.Darker(0.1), kThingPaint);
+                s.Shape(Geom::Path("M60 200L28 150L84 188Z", 28, 150, 56, 50), p.Lighter(0.1), kThingThin);
                 s.Sparkle(262, 52, 16, Palette::Gold);
             }};
 }
@@ -93,29 +91,29 @@ std::vector<StepPainter> Heart() {
             },
             [p](Svg& s) {
                 s.FloorShadow(160, 270, 100, 12);
-                s.Heart(160, 160, 220, p, kP);
+                s.Heart(160, 160, 220, p, kThingPaint);
                 s.Line(160, 96, 160, 250, p.Darker(0.25), 2.5, 0.7);
                 s.Sparkle(258, 64, 16, Palette::Gold);
             }};
 }
 
-std::vector<StepPainter> Dumplings() {
+std::vector<StepPainter> DumplingSteps() {
     const Rgb dough = Palette::Latte.Lighter(0.45);
     const Rgb meat = Palette::Coffee.Lighter(0.15);
     return {[dough](Svg& s) {
                 s.FloorShadow(164, 262, 120, 14);
-                s.Shape(Geom::Circle(160, 170, 110), dough, kP);
+                s.Shape(Geom::Circle(160, 170, 110), dough, kThingPaint);
                 s.Flat(Geom::Circle(130, 140, 6), Palette::Cream);
             },
             [dough, meat](Svg& s) {
                 s.FloorShadow(164, 262, 120, 14);
-                s.Shape(Geom::Circle(160, 170, 110), dough, kP);
-                s.Shape(Geom::Circle(160, 176, 42), meat, kThin);
+                s.Shape(Geom::Circle(160, 170, 110), dough, kThingPaint);
+                s.Shape(Geom::Circle(160, 176, 42), meat, kThingThin);
                 s.Flat(Geom::Circle(146, 162, 8), Palette::Leaf, 0.8);
             },
             [dough](Svg& s) {
                 s.FloorShadow(164, 222, 120, 12);
-                s.Shape(Geom::Path("M50 200A110 110 0 0 1 270 200Z", 50, 90, 220, 110), dough, kP);
+                s.Shape(Geom::Path("M50 200A110 110 0 0 1 270 200Z", 50, 90, 220, 110), dough, kThingPaint);
             },
             [](Svg& s) { DrawThing(s, "pelmen", 160, 160, 300); }};
 }
@@ -125,20 +123,20 @@ std::vector<StepPainter> Melon() {
     const Rgb flesh = Palette::Cherry.Lighter(0.2);
     return {[rind](Svg& s) {
                 s.FloorShadow(164, 266, 124, 14);
-                s.Shape(Geom::Ellipse(160, 170, 120, 90), rind, kP);
+                s.Shape(Geom::Ellipse(160, 170, 120, 90), rind, kThingPaint);
                 for (int x = 80; x <= 240; x += 40)
                     s.Line(x, 92, x, 248, rind.Darker(0.3), 5, 0.7);
             },
             [rind, flesh](Svg& s) {
                 s.FloorShadow(164, 266, 124, 14);
-                s.Shape(Geom::Ellipse(160, 180, 120, 80), rind, kP);
-                s.Shape(Geom::Ellipse(160, 130, 110, 26), flesh, kThin);
+                s.Shape(Geom::Ellipse(160, 180, 120, 80), rind, kThingPaint);
+                s.Shape(Geom::Ellipse(160, 130, 110, 26), flesh, kThingThin);
             },
             [rind, flesh](Svg& s) {
                 s.FloorShadow(164, 266, 124, 14);
-                s.Shape(Geom::Ellipse(160, 180, 120, 80), rind, kP);
+                s.Shape(Geom::Ellipse(160, 180, 120, 80), rind, kThingPaint);
                 s.Shape(Geom::Path("M50 140L90 100L130 140L160 96L190 140L230 100L270 140V170H50Z", 50, 96, 220, 74),
-                        flesh, kThin);
+                        flesh, kThingThin);
             },
             [](Svg& s) { DrawThing(s, "carver", 160, 160, 300); }};
 }
@@ -159,23 +157,23 @@ void AddStepGames(Catalog& catalog) {
     const std::string o = "data/mini/origami/";
     catalog.Add(o + "point.png", "figure games: a point to click, a soft glowing dot", 36, 36, [](Svg& svg) {
         svg.Flat(Geom::Circle(18, 18, 16), Palette::Butter, 0.45);
-        svg.Shape(Geom::Circle(18, 18, 9), Palette::Butter, kThin);
+        svg.Shape(Geom::Circle(18, 18, 9), Palette::Butter, kThingThin);
         svg.Flat(Geom::Circle(15, 15, 3), Palette::White);
     });
     catalog.Add(o + "select.png", "figure games: the point under the pointer, a bright ring", 36, 36, [](Svg& svg) {
         svg.Flat(Geom::Circle(18, 18, 17), Palette::White, 0.5);
         svg.Stroke(Geom::Circle(18, 18, 13), Palette::Gold, 4);
-        svg.Shape(Geom::Circle(18, 18, 7), Palette::Butter.Lighter(0.4), kThin);
+        svg.Shape(Geom::Circle(18, 18, 7), Palette::Butter.Lighter(0.4), kThingThin);
     });
     catalog.Add(o + "wrong.png", "figure games: the wrong mark", 64, 64, [](Svg& svg) {
-        svg.Shape(Geom::Circle(32, 32, 26), Palette::Cherry, kP);
+        svg.Shape(Geom::Circle(32, 32, 26), Palette::Cherry, kThingPaint);
         svg.Line(20, 20, 44, 44, Palette::White, 6);
         svg.Line(44, 20, 20, 44, Palette::White, 6);
     });
     AddFigure(catalog, o + "boat/", "origami boat", Boat());
     AddFigure(catalog, o + "bird/", "origami bird", Bird());
     AddFigure(catalog, o + "heart/", "origami heart", Heart());
-    AddFigure(catalog, "data/mini/pelmen/", "dumplings", Dumplings());
+    AddFigure(catalog, "data/mini/pelmen/", "dumplings", DumplingSteps());
     AddFigure(catalog, "data/mini/carver/", "carved melon", Melon());
 }
 

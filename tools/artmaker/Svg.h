@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,15 @@ struct Paint {
     double highlight = 0.35;   // opacity of the highlight; 0 = none
     double opacity = 1.0;
 };
+
+// The paints the pictures share: rooms and their furniture in a softer outline and shading
+// than the things that stand in them.
+inline constexpr Paint kRoomPaint{2.5, 0.14, 0.12, 0.35};
+inline constexpr Paint kRoomThin{2, 0.1, 0.1, 0.25};
+inline constexpr Paint kThingPaint{2.5, 0.15, 0.16, 0.4};
+inline constexpr Paint kThingThin{2, 0.1, 0.12, 0.3};
+
+inline constexpr double kPi = std::numbers::pi;
 
 std::string Num(double value);
 

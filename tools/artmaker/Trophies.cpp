@@ -9,13 +9,13 @@ namespace Artmaker {
 
 namespace {
 
-const Paint kP{2.5, 0.15, 0.15, 0.45};
+const Paint kTrophyPaint{2.5, 0.15, 0.15, 0.45};
 
-enum class Base { Cup, Medal };
+enum class TrophyBase { Cup, Medal };
 
 struct Trophy {
     const char* what;
-    Base base;
+    TrophyBase base;
     Rgb colour;
     void (*symbol)(Svg&); // drawn in a 100 x 100 box centred on (0, 0)
 };
@@ -24,25 +24,26 @@ void Numeral(Svg& svg) {
     svg.Text(0, 16, "1", 48, Palette::Cream, kTitleFace);
 }
 void HeartSymbol(Svg& svg) {
-    svg.Heart(0, 2, 46, Palette::Cherry, kP);
+    svg.Heart(0, 2, 46, Palette::Cherry, kTrophyPaint);
 }
 void StarSymbol(Svg& svg) {
-    svg.Star(0, 2, 28, 12, Palette::Cream, kP);
+    svg.Star(0, 2, 28, 12, Palette::Cream, kTrophyPaint);
 }
-void Wave(Svg& svg) {
+void WaveSymbol(Svg& svg) {
     svg.Stroke(Geom::Path("M-26 4q9 -12 18 0t18 0t18 0", 0, 0, 0, 0), Palette::White, 7);
     svg.Stroke(Geom::Path("M-26 18q9 -12 18 0t18 0t18 0", 0, 0, 0, 0), Palette::White, 5, 0.7);
 }
 void HouseSymbol(Svg& svg) {
-    svg.Shape(Geom::Path("M-20 24V-2L0 -20L20 -2V24Z", -20, -20, 40, 44), Palette::Cream, kP);
-    svg.Shape(Geom::Rect(-6, 8, 12, 16, 2), Palette::Brick, kP);
+    svg.Shape(Geom::Path("M-20 24V-2L0 -20L20 -2V24Z", -20, -20, 40, 44), Palette::Cream, kTrophyPaint);
+    svg.Shape(Geom::Rect(-6, 8, 12, 16, 2), Palette::Brick, kTrophyPaint);
 }
 void LeafSymbol(Svg& svg) {
-    svg.Shape(Geom::Path("M-20 20Q-24 -20 22 -24Q24 18 -20 20Z", -24, -24, 48, 44), Palette::Leaf, kP);
+    svg.Shape(Geom::Path("M-20 20Q-24 -20 22 -24Q24 18 -20 20Z", -24, -24, 48, 44), Palette::Leaf, kTrophyPaint);
     svg.Line(-18, 18, 10, -10, Palette::Leaf.Darker(0.4), 2.5);
 }
 void Moon(Svg& svg) {
-    svg.Shape(Geom::Path("M8 -24A24 24 0 1 0 8 24A18 18 0 1 1 8 -24Z", -16, -24, 24, 48), Palette::Butter, kP);
+    svg.Shape(Geom::Path("M8 -24A24 24 0 1 0 8 24A18 18 0 1 1 8 -24Z", -16, -24, 24, 48), Palette::Butter,
+              kTrophyPaint);
     svg.Sparkle(16, -10, 7, Palette::White);
 }
 void Notes(Svg& svg) {
@@ -59,48 +60,50 @@ void Coins(Svg& svg) {
         Coin(svg, -4 + i * 4, 14 - i * 12, 16);
 }
 void Crown(Svg& svg) {
-    svg.Shape(Geom::Path("M-26 16L-30 -16L-14 0L0 -22L14 0L30 -16L26 16Z", -30, -22, 60, 38), Palette::Butter, kP);
-    svg.Shape(Geom::Circle(0, 2, 5), Palette::Cherry, kP);
+    svg.Shape(Geom::Path("M-26 16L-30 -16L-14 0L0 -22L14 0L30 -16L26 16Z", -30, -22, 60, 38), Palette::Butter,
+              kTrophyPaint);
+    svg.Shape(Geom::Circle(0, 2, 5), Palette::Cherry, kTrophyPaint);
 }
 void Bag(Svg& svg) {
     svg.Stroke(Geom::Path("M-10 -10V-18A10 10 0 0 1 10 -18V-10", 0, 0, 0, 0), Palette::Coffee, 4);
-    svg.Shape(Geom::Rect(-22, -12, 44, 38, 6), Palette::Cherry.Lighter(0.1), kP);
+    svg.Shape(Geom::Rect(-22, -12, 44, 38, 6), Palette::Cherry.Lighter(0.1), kTrophyPaint);
 }
 
 const Trophy kTrophies[12] = {
-    {"first day done: medal with a one", Base::Medal, Palette::Cherry, Numeral},
-    {"happy guests: medal with a heart", Base::Medal, Palette::Pink, HeartSymbol},
-    {"long combo: medal with a chain", Base::Medal, Palette::Sky, Chain},
-    {"big tips: medal with coins", Base::Medal, Palette::Mint, Coins},
-    {"perfect level: gold cup with a star", Base::Cup, Palette::Gold, StarSymbol},
-    {"seaside done: cup with waves", Base::Cup, Palette::Sky, Wave},
-    {"city done: cup with a house", Base::Cup, Palette::Brick.Lighter(0.15), HouseSymbol},
-    {"garden done: cup with a leaf", Base::Cup, Palette::Butter, LeafSymbol},
-    {"evening done: cup with the moon", Base::Cup, Palette::Plum, Moon},
-    {"dancer: medal with a microphone", Base::Medal, Palette::Plum.Lighter(0.2), Notes},
-    {"shopper: medal with a bag", Base::Medal, Palette::Butter, Bag},
-    {"cafe master: gold cup with a crown", Base::Cup, Palette::Gold.Darker(0.05), Crown},
+    {"first day done: medal with a one", TrophyBase::Medal, Palette::Cherry, Numeral},
+    {"happy guests: medal with a heart", TrophyBase::Medal, Palette::Pink, HeartSymbol},
+    {"long combo: medal with a chain", TrophyBase::Medal, Palette::Sky, Chain},
+    {"big tips: medal with coins", TrophyBase::Medal, Palette::Mint, Coins},
+    {"perfect level: gold cup with a star", TrophyBase::Cup, Palette::Gold, StarSymbol},
+    {"seaside done: cup with waves", TrophyBase::Cup, Palette::Sky, WaveSymbol},
+    {"city done: cup with a house", TrophyBase::Cup, Palette::Brick.Lighter(0.15), HouseSymbol},
+    {"garden done: cup with a leaf", TrophyBase::Cup, Palette::Butter, LeafSymbol},
+    {"evening done: cup with the moon", TrophyBase::Cup, Palette::Plum, Moon},
+    {"dancer: medal with a microphone", TrophyBase::Medal, Palette::Plum.Lighter(0.2), Notes},
+    {"shopper: medal with a bag", TrophyBase::Medal, Palette::Butter, Bag},
+    {"cafe master: gold cup with a crown", TrophyBase::Cup, Palette::Gold.Darker(0.05), Crown},
 };
 
 // A trophy in a 200 x 200 box.
 void DrawTrophy(Svg& svg, const Trophy& t) {
-    if (t.base == Base::Cup) {
+    if (t.base == TrophyBase::Cup) {
         svg.FloorShadow(104, 186, 60, 8);
-        svg.Shape(Geom::Rect(50, 160, 100, 26, 6), Palette::Coffee, kP);
-        svg.Shape(Geom::Rect(86, 120, 28, 44, 6), t.colour.Darker(0.1), kP);
+        svg.Shape(Geom::Rect(50, 160, 100, 26, 6), Palette::Coffee, kTrophyPaint);
+        svg.Shape(Geom::Rect(86, 120, 28, 44, 6), t.colour.Darker(0.1), kTrophyPaint);
         svg.Stroke(Geom::Path("M46 50Q10 56 22 92Q30 110 58 108", 0, 0, 0, 0), t.colour.Darker(0.45), 13);
         svg.Stroke(Geom::Path("M46 50Q10 56 22 92Q30 110 58 108", 0, 0, 0, 0), t.colour, 8);
         svg.Stroke(Geom::Path("M154 50Q190 56 178 92Q170 110 142 108", 0, 0, 0, 0), t.colour.Darker(0.45), 13);
         svg.Stroke(Geom::Path("M154 50Q190 56 178 92Q170 110 142 108", 0, 0, 0, 0), t.colour, 8);
-        svg.Shape(Geom::Path("M40 28H160C160 90 140 124 100 126C60 124 40 90 40 28Z", 40, 28, 120, 98), t.colour, kP);
-        svg.Shape(Geom::Ellipse(100, 30, 60, 10), t.colour.Lighter(0.25), kP);
+        svg.Shape(Geom::Path("M40 28H160C160 90 140 124 100 126C60 124 40 90 40 28Z", 40, 28, 120, 98), t.colour,
+                  kTrophyPaint);
+        svg.Shape(Geom::Ellipse(100, 30, 60, 10), t.colour.Lighter(0.25), kTrophyPaint);
         svg.Open("translate(100 76) scale(0.9)");
     } else {
-        svg.Shape(Geom::Path("M66 4H96L112 70H82Z", 66, 4, 46, 66), Palette::Cherry, kP);
-        svg.Shape(Geom::Path("M134 4H104L88 70H118Z", 88, 4, 46, 66), Palette::Sky.Darker(0.1), kP);
+        svg.Shape(Geom::Path("M66 4H96L112 70H82Z", 66, 4, 46, 66), Palette::Cherry, kTrophyPaint);
+        svg.Shape(Geom::Path("M134 4H104L88 70H118Z", 88, 4, 46, 66), Palette::Sky.Darker(0.1), kTrophyPaint);
         svg.FloorShadow(104, 186, 50, 7);
-        svg.Shape(Geom::Circle(100, 118, 62), Palette::Gold, kP);
-        svg.Shape(Geom::Circle(100, 118, 48), t.colour, kP);
+        svg.Shape(Geom::Circle(100, 118, 62), Palette::Gold, kTrophyPaint);
+        svg.Shape(Geom::Circle(100, 118, 48), t.colour, kTrophyPaint);
         svg.Open("translate(100 118) scale(1.2)");
     }
     t.symbol(svg);

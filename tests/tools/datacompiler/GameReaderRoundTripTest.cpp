@@ -11,8 +11,8 @@
 namespace Orvel::Data {
 namespace {
 
-LayoutNode Node(std::string name, std::int32_t type, std::vector<std::pair<std::string, std::string>> properties,
-                std::vector<LayoutNode> children = {}) {
+LayoutNode QuadNode(std::string name, std::int32_t type, std::vector<std::pair<std::string, std::string>> properties,
+                    std::vector<LayoutNode> children = {}) {
     LayoutNode node;
     node.name = std::move(name);
     node.typeCode = type;
@@ -33,10 +33,10 @@ void Flatten(const LayoutNode& node, const LayoutNode* parent,
 TEST(GameReaderRoundTripTest, LayoutsAndResourcesComeBackAsWritten) {
     DescriptionData data;
     data.layouts.push_back(
-        {"dlgTrip", Node("dlgTrip", 1, {{"_sAnimYet", ""}, {"_sName", "first"}, {"_sName", "second"}},
-                         {Node("sprA", 18, {{"_keyImg", "imgA"}}, {Node("inner", 2, {})}),
-                          Node("plain", 1, {{"_sText", std::string(127, 'x')}})})});
-    data.layouts.push_back({"Main", Node("Main", 0, {{"_iXRes", "1024"}, {"_iYRes", "768"}})});
+        {"dlgTrip", QuadNode("dlgTrip", 1, {{"_sAnimYet", ""}, {"_sName", "first"}, {"_sName", "second"}},
+                             {QuadNode("sprA", 18, {{"_keyImg", "imgA"}}, {QuadNode("inner", 2, {})}),
+                              QuadNode("plain", 1, {{"_sText", std::string(127, 'x')}})})});
+    data.layouts.push_back({"Main", QuadNode("Main", 0, {{"_iXRes", "1024"}, {"_iYRes", "768"}})});
     data.resources = {{"imgA", "data/a.png", true, 4, 2, ""}, {"imgB", "data/b.jpg", false, 1, 1, ""}};
     std::vector<std::uint8_t> bytes;
     std::string error;

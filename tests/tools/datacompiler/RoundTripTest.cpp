@@ -13,7 +13,7 @@ namespace {
 // What the compiler writes, the game reads back: layouts node by node, the resource list record
 // by record, and the text table entry by entry.
 
-LayoutNode Node(std::string name, std::int32_t type, std::vector<std::pair<std::string, std::string>> properties) {
+LayoutNode PlainNode(std::string name, std::int32_t type, std::vector<std::pair<std::string, std::string>> properties) {
     LayoutNode node;
     node.name = std::move(name);
     node.typeCode = type;
@@ -23,16 +23,16 @@ LayoutNode Node(std::string name, std::int32_t type, std::vector<std::pair<std::
 
 DescriptionData SampleData() {
     DescriptionData data;
-    LayoutNode root = Node("dlgTest", 1, {{"_iAlph", "200"}});
+    LayoutNode root = PlainNode("dlgTest", 1, {{"_iAlph", "200"}});
     root.quad = {10, 20, 410, 20, 410, 320, 10, 320};
-    LayoutNode first = Node("child1", 18, {{"_sValue", std::string(127, 'v')}, {"_iAlph", "1"}, {"_iAlph", "2"}});
-    first.children.push_back(Node("grand1", 2, {}));
-    LayoutNode second = Node(std::string(23, 'n'), 1, {{"_sEmpty", ""}});
+    LayoutNode first = PlainNode("child1", 18, {{"_sValue", std::string(127, 'v')}, {"_iAlph", "1"}, {"_iAlph", "2"}});
+    first.children.push_back(PlainNode("grand1", 2, {}));
+    LayoutNode second = PlainNode(std::string(23, 'n'), 1, {{"_sEmpty", ""}});
     second.quad = {0.5f, -1.25f, 3, 4, 5, 6, 7, 8};
-    second.children.push_back(Node("grand2", 1, {{std::string(127, 'k'), "x"}}));
+    second.children.push_back(PlainNode("grand2", 1, {{std::string(127, 'k'), "x"}}));
     root.children = {first, second};
     data.layouts.push_back({"dlgTest", root});
-    data.layouts.push_back({"Main", Node("", 0, {{"_iXRes", "1024"}, {"_iYRes", "768"}})});
+    data.layouts.push_back({"Main", PlainNode("", 0, {{"_iXRes", "1024"}, {"_iYRes", "768"}})});
     data.resources.push_back({"cust_cursor", "data/images/ui/cursor.png", true, 1, 1, {}});
     data.resources.push_back({"ui_button", "data/images/ui/button.png", false, 4, 2, {}});
     return data;
