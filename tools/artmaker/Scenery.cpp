@@ -2,6 +2,7 @@
 
 #include "Shapes.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -193,6 +194,13 @@ void EpisodeMap(Svg& svg) {
     // A compass rose in the corner.
     svg.Star(940, 680, 36, 12, Palette::Butter, kSoft);
     svg.Close();
+    // Two dark glass tubes on the right that the map fills with light: the rank points bar
+    // (x 951, y 151..431) and the column of coins it adds up (x 955..1000, y 470..735).
+    for (const auto& [x, y, w, h] :
+         {std::array<double, 4>{945, 145, 52, 292}, std::array<double, 4>{943, 458, 70, 290}}) {
+        svg.Shape(Geom::Rect(x, y, w, h, 14), Palette::Ink.Lighter(0.1), Paint{3, 0.1, 0.05, 0.3});
+        svg.Flat(Geom::Rect(x + 6, y + 8, 6, h - 16, 3), Palette::White, 0.18);
+    }
 }
 
 } // namespace Artmaker

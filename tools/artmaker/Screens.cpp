@@ -78,9 +78,18 @@ void AddMap(Catalog& catalog) {
                                          3, 1, 154, 56),
                               Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
                 });
-    catalog.Add(m + "fill_money.tga", "coin of the money column", 32, 32, [](Svg& svg) { Coin(svg, 16, 16, 13); });
+    // The map adds these up (draw mode 1) ten abreast in 45 px and forty high in 265 px: small and
+    // dim, so that a few overlapping add up to gold instead of white.
+    catalog.Add(m + "fill_money.tga", "coin of the money column (dim: drawn added up)", 12, 12, [](Svg& svg) {
+        svg.Flat(Geom::Ellipse(6, 6, 5, 5), Palette::Gold.Darker(0.75));
+        svg.Flat(Geom::Ellipse(5, 5, 2.5, 2.5), Palette::Gold.Darker(0.5));
+    });
     catalog.Add(m + "bank_bar.tga", "money bar frame", 260, 36, [](Svg& svg) { Bar(svg, 260, 36, Palette::Cream); });
-    catalog.Add(m + "bar.tga", "progress bar of the map", 220, 24, [](Svg& svg) { Bar(svg, 220, 24, Palette::Mint); });
+    // The map shows the top rows of this picture at the bottom of its place (x 951, y 151 on), as
+    // many as the rank points ask: a bar standing up, round at its top.
+    catalog.Add(m + "bar.tga", "rank points bar of the map, standing up", 40, 280, [](Svg& svg) {
+        svg.Shape(Geom::Rect(4, 2, 32, 290, 16), Palette::Mint, Paint{2.5, 0.15, 0.2, 0.35});
+    });
     catalog.Add(m + "arrow.tga", "arrow pointing to the next level", 48, 48, [](Svg& svg) {
         svg.Shape(Geom::Path("M16 4H32V24H44L24 44L4 24H16Z", 4, 4, 40, 40), Palette::Butter, kScreenPaint);
     });
