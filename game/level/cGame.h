@@ -245,6 +245,8 @@ public:
     std::int32_t GetRatingStars() const { return mRatingStars; }
     const cTask& GetTask() const { return *mTask; }
     bool IsStartWaiting() const { return mStartWait; }
+    // Live particles of the level's own system (goal trails, glows and bursts).
+    std::int32_t GetLiveParticleCount() const { return mParticles.ActiveParticleCount(); }
 
     // cLevelServices
     void RemoveTask(cObject& object, bool release, bool done) override;

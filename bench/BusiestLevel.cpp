@@ -1,0 +1,578 @@
+// The running level's cost per frame: the busiest level of the sample data (the last episode's
+// level with the most tables, the room bought) played with a fixed seed until its tables and
+// door queue are full, particles fly and the head-up display shows; one frame of it (scene,
+// characters, particles, head-up display) drawn on the software Direct3D road at 1024 x 768,
+// beside the same draw calls recorded once from that frame and replayed to the screen with no
+// game layer; and one 10 ms level update beside one frame. Prints
+// "RATIO <case> <ours/reference>" (time ratio, lower is better).
+#include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/RatioReporter.h"
+#include "engine/display/DDImage.h"
+#include "engine/files/ImageFiles.h"
+#include "engine/fonts/StandaloneFontHost.h"
+#include "engine/resources/ResourceManager.h"
+#include "game/app/Profiles.h"
+#include "game/app/ResourceId.h"
+#include "game/app/sProfile.h"
+#include "game/level/CharacterTypes.h"
+#include "game/level/ProtoRegistry.h"
+#include "game/level/SceneObjectFactory.h"
+#include "game/level/WorldObjectTypes.h"
+#include "game/level/cCustomerQueue.h"
+#include "game/level/cGame.h"
+#include "game/level/cGameData.h"
+#include "game/level/cImageCache.h"
+#include "game/level/cLevelDialogs.h"
+#include "game/level/cScene.h"
+#include "game/level/cTable.h"
+#include "game/level/cTask.h"
+#include "game/objects/CParticleManager.h"
+#include "game/objects/DescriptionData.h"
+#include "game/objects/GameRandom.h"
+#include "game/objects/IniReader.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ParticleTemplates.h"
+#include "game/objects/TextTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace Orvel;
+
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+constexpr std::int32_t kEpisode = 3;
+constexpr std::int32_t kSeed = 20261216;
+// Ten minutes of game time at most to fill the cafe.
+constexpr std::int32_t kFillTicks = 60000;
+// The person serves slowly (a wish every four seconds), so guests pile up.
+constexpr std::int32_t kClickEvery = 400;
+// Updates per timed batch: the level moves on as little as it can while being timed.
+constexpr std::int32_t kUpdateIterations = 100;
+
+// The dialogs stand in as a player who answers each minigame at once with a good result.
+class BenchDialogs : public cLevelDialogs {
+public:
+    void OpenStartLevel(std::int32_t, std::int32_t) override {}
+    void OpenGameMenu() override {}
+    void OpenGoals() override {}
+    void OpenTrophy(std::int32_t trophy) override {
+        if (sProfile* player = CurrentProfile())
+            player->SetTrophy(trophy, 1);
+        trophyOpened = true;
+    }
+    void OpenLevelUp(bool) override { levelUp = true; }
+    bool OpenMinigame(const cMinigameLaunch&) override { return true; }
+    bool IsMinigameCompleted() const override { return true; }
+    void FinishMinigame() override {}
+
+    bool trophyOpened = false;
+    bool levelUp = false;
+};
+
+// A screen that draws nothing: frames between the timed ones only publish the view for picking.
+class NullScreen : public Image {
+public:
+    NullScreen() {
+        mWidth = kWidth;
+        mHeight = kHeight;
+    }
+};
+
+// Stands in front of the screen image: every drawing call reaches the screen and is kept, so
+// the frame can be drawn again with no game code in between.
+class RecordingScreen : public Image {
+public:
+    using Call = std::function<void(Image&)>;
+
+    explicit RecordingScreen(Image& target) : mTarget(target) {
+        mWidth = target.mWidth;
+        mHeight = target.mHeight;
+    }
+
+    std::vector<Call> calls;
+
+    bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color, std::int32_t drawMode,
+                     std::int32_t offsetX, std::int32_t offsetY) override {
+        std::optional<Rect> clipCopy;
+        if (clip != nullptr)
+            clipCopy = *clip;
+        Keep([p = std::vector<IntPoint>(points.begin(), points.end()), clipCopy, color, drawMode, offsetX, offsetY](
+                 Image& s) { s.FillPolygon(p, clipCopy ? &*clipCopy : nullptr, color, drawMode, offsetX, offsetY); });
+        return mTarget.FillPolygon(points, clip, color, drawMode, offsetX, offsetY);
+    }
+    void FillRect(const Rect& rect, const Color& color, std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.FillRect(rect, color, drawMode); });
+    }
+    void DrawRectOutline(const Rect& rect, const Color& color, std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawRectOutline(rect, color, drawMode); });
+    }
+    void EraseRect(const Rect& rect) override {
+        Forward([=](Image& s) { s.EraseRect(rect); });
+    }
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawLine(x1, y1, x2, y2, color, drawMode); });
+    }
+    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
+                             std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawLineAntialiased(x1, y1, x2, y2, color, drawMode); });
+    }
+    void FillSpans(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode) override {
+        Forward([v = std::vector<ScanSpan>(spans.begin(), spans.end()), color, drawMode](Image& s) {
+            s.FillSpans(v, color, drawMode);
+        });
+    }
+    void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode,
+                              const std::uint8_t* mask, std::int32_t maskX, std::int32_t maskY,
+                              std::int32_t maskPitch) override {
+        Forward([v = std::vector<ScanSpan>(spans.begin(), spans.end()), color, drawMode, mask, maskX, maskY,
+                 maskPitch](Image& s) { s.FillSpansThroughMask(v, color, drawMode, mask, maskX, maskY, maskPitch); });
+    }
+    void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
+                   std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawImage(source, x, y, sourceRect, color, drawMode); });
+    }
+    void DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
+                         std::int32_t drawMode) override {
+        Forward([source, v = std::vector<ImagePiece>(pieces.begin(), pieces.end()), color, drawMode](Image& s) {
+            s.DrawImagePieces(source, v, color, drawMode);
+        });
+    }
+    void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,
+                          std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawImageAtFloat(source, x, y, sourceRect, clip, color, drawMode); });
+    }
+    void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,
+                          std::int32_t drawMode, double angle, float centerX, float centerY) override {
+        Forward([=](Image& s) {
+            s.DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, angle, centerX, centerY);
+        });
+    }
+    void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                            const Color& color, std::int32_t drawMode, bool fast) override {
+        Forward([=](Image& s) { s.DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fast); });
+    }
+    void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                              const Color& color, std::int32_t drawMode, const Rect& sourceRect, bool smooth) override {
+        Forward([=, m = matrix](Image& s) {
+            s.DrawImageTransformed(source, x, y, m, clip, color, drawMode, sourceRect, smooth);
+        });
+    }
+    void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
+                               const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                               float offsetY, bool smooth) override {
+        Forward([=, v = std::vector<RasterVertex>(vertices, vertices + 3 * triangleCount)](Image& s) {
+            s.DrawTexturedTriangles(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
+        });
+    }
+    void DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
+                           std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.DrawImageMirrored(source, x, y, sourceRect, color, drawMode); });
+    }
+    void DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                    const Color& color, std::int32_t drawMode, bool fast) override {
+        Forward(
+            [=](Image& s) { s.DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fast); });
+    }
+    void DrawImageWithSecondTexture(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
+                                    const Color& color, std::int32_t drawMode, Image* second, float leftU, float topV,
+                                    float rightU, float bottomV, bool smooth) override {
+        Forward([=](Image& s) {
+            s.DrawImageWithSecondTexture(source, x, y, sourceRect, color, drawMode, second, leftU, topV, rightU,
+                                         bottomV, smooth);
+        });
+    }
+    void FillRectWithTexture(Image* image, float x, float y, float width, float height, const Color& color,
+                             std::int32_t drawMode, bool smooth, float leftU, float topV, float rightU,
+                             float bottomV) override {
+        Forward([=](Image& s) {
+            s.FillRectWithTexture(image, x, y, width, height, color, drawMode, smooth, leftU, topV, rightU, bottomV);
+        });
+    }
+    void DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount, const Rect& clip,
+                         const Color& color, std::int32_t drawMode, float offsetX, float offsetY,
+                         bool smooth) override {
+        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
+            s.DrawTriangles3D(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
+        });
+    }
+    void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                                float offsetY, bool smooth) override {
+        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
+            s.DrawTriangles3DWrapped(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
+        });
+    }
+    void DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
+                               const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
+                               float offsetY, bool smooth) override {
+        Forward([=, v = std::vector<TexturedVertex3D>(list, list + 3 * triangleCount)](Image& s) {
+            s.DrawTriangles3DDirect(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
+        });
+    }
+    void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view) override {
+        const auto copy = [](const ::Matrix4x4* m) {
+            return m != nullptr ? std::optional<::Matrix4x4>(*m) : std::nullopt;
+        };
+        Forward([w = copy(world), p = copy(projection), v = copy(view)](Image& s) {
+            s.Set3DTransforms(w ? &*w : nullptr, p ? &*p : nullptr, v ? &*v : nullptr);
+        });
+    }
+    void Restore3DTransforms() override {
+        Forward([](Image& s) { s.Restore3DTransforms(); });
+    }
+    void FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) override {
+        Forward([=](Image& s) { s.FillRect3D(rect, color, drawMode); });
+    }
+    void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                                    const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
+                                    float offsetX, float offsetY, bool smooth) override {
+        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
+            s.DrawTriangles3DTwoTextures(source, v.data(), triangleCount, clip, color, drawMode, second, offsetX,
+                                         offsetY, smooth);
+        });
+    }
+    void DrawTriangles3DTwoTexturesDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
+                                          const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
+                                          float offsetX, float offsetY, bool smooth) override {
+        Forward([=, v = std::vector<TexturedVertex3D>(list, list + 3 * triangleCount)](Image& s) {
+            s.DrawTriangles3DTwoTexturesDirect(source, v.data(), triangleCount, clip, color, drawMode, second, offsetX,
+                                               offsetY, smooth);
+        });
+    }
+    bool UsesHardwarePath() const override { return mTarget.UsesHardwarePath(); }
+
+private:
+    void Keep(Call call) { calls.push_back(std::move(call)); }
+    void Forward(Call call) {
+        call(mTarget);
+        calls.push_back(std::move(call));
+    }
+
+    Image& mTarget;
+};
+
+// How full the cafe is.
+struct CafeState {
+    std::int32_t tables = 0;
+    std::int32_t tablesInUse = 0;
+    std::int32_t seated = 0;
+    std::int32_t queued = 0;
+    std::int32_t queueSize = 0;
+    std::int32_t particles = 0;
+    std::int32_t inside = 0;
+
+    bool Full() const { return tablesInUse == tables && queued >= queueSize && particles > 0; }
+    // Orders states by how busy they are: tables in use first, then the queue, then live particles.
+    std::int64_t Rank() const {
+        return std::int64_t{tablesInUse} * 100000000 + std::int64_t{std::min(queued, queueSize)} * 1000000 +
+               std::int64_t{std::min(particles, 9999)} * 100 + seated;
+    }
+};
+
+class Bench {
+public:
+    Bench() : mPrevious(std::filesystem::current_path()) {
+        mReady = mScreen.Ready();
+        if (!mReady)
+            return;
+        std::filesystem::current_path(ORVEL_BUILD_DATA_ROOT);
+        BuildParticleSineTable();
+        gParticleManager.Init(4000, 300);
+        ObjectServices& services = GetObjectServices();
+        // Pictures become textures of the display, as the game's own loader makes them.
+        services.loadImage = [this](const std::string& path) -> std::unique_ptr<MemoryImage> {
+            const std::unique_ptr<ImageLib::Image> file = LoadImageFile(path, true);
+            if (!file)
+                return nullptr;
+            auto image = std::make_unique<DDImage>(mScreen.Display());
+            image->mName = path;
+            image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+            return image;
+        };
+        services.findFont = FindLayoutFont;
+        mReady = LoadDataDescription() && LoadTextTable() && mResources.LoadManifestFile("data/data.xml") &&
+                 mResources.LoadGroup("Loading") && BindLoadingFonts(mResources);
+        if (!mReady) {
+            std::fprintf(stderr, "the data folder %s is incomplete\n", ORVEL_BUILD_DATA_ROOT);
+            return;
+        }
+        RegisterWorldObjectTypes();
+        RegisterCharacterTypes();
+        gImageCache = &mCache;
+        mData = std::make_unique<cGameData>(mCache);
+        gGameData = mData.get();
+        mData->LoadCommon(0.0f, 0.0f);
+        mData->LoadEpisode(kEpisode, true, 0.0f, 0.0f);
+        mLevel = BusiestLevel();
+        mReady = Fill();
+        if (mReady)
+            Record();
+    }
+    ~Bench() {
+        mGame.reset();
+        gGame = nullptr;
+        gProfiles.Clear();
+        gGameData = nullptr;
+        mData.reset();
+        gImageCache = nullptr;
+        ClearSceneObjectTypes();
+        ClearProtoTypes();
+        IniFileFreeCache();
+        UnbindResourceIds();
+        mResources.UnloadGroup("");
+        FreeDescriptionData();
+        GetObjectServices() = {};
+        std::filesystem::current_path(mPrevious);
+    }
+
+    bool Ready() const { return mReady; }
+
+    void DrawLevel() {
+        mScreen.DrawFrame([this](Graphics& g) { mGame->Draw(g); });
+    }
+
+    // The recorded frame's calls, straight to the screen image.
+    void DrawStraight() {
+        Image& screen = *mScreen.Display().GetScreenImage();
+        mScreen.DrawFrame([this, &screen](Graphics&) {
+            for (const RecordingScreen::Call& call : mCalls)
+                call(screen);
+        });
+    }
+
+    void Update() {
+        mGame->Update();
+        AnswerMinigame();
+    }
+
+private:
+    static sProfile& Player() { return *CurrentProfile(); }
+
+    // A fresh player with the room bought, so the whole cafe and its door are in view.
+    bool Build(std::int32_t level) {
+        mGame.reset();
+        gGame = nullptr;
+        mDialogs = BenchDialogs{};
+        gProfiles.Clear();
+        if (!gProfiles.Create(u"Bench", 1, 1))
+            return false;
+        Player().mFirstPlay = 0;
+        Player().mTips = 0;
+        Player().SetUpgradeLevel(kEpisode, 0, 1);
+        Player().mEpisode = kEpisode;
+        Player().mLevel = level;
+        gRandomSeed = kSeed;
+        mGame = std::make_unique<cGame>("mnGame");
+        gGame = mGame.get();
+        mGame->SetDialogs(&mDialogs);
+        mGame->CreateSceneAndQueues();
+        mGame->LoadLevelScene();
+        if (!mGame->SetupLevel()) {
+            std::fprintf(stderr, "level %d-%d refused: %s\n", kEpisode + 1, level + 1, mGame->GetSetupError().c_str());
+            return false;
+        }
+        return true;
+    }
+
+    CafeState State() const {
+        CafeState state;
+        for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
+            if (const auto* table = dynamic_cast<const cTable*>(object.get())) {
+                ++state.tables;
+                if (table->GetTableState() != cTable::kFree)
+                    ++state.tablesInUse;
+                const auto [first, second] = table->GetSeatedCustomers();
+                state.seated += (first != nullptr ? 1 : 0) + (second != nullptr ? 1 : 0);
+            }
+        cCustomerQueue& queue = mGame->GetSeatQueue();
+        state.queued = static_cast<std::int32_t>(queue.GetPlaces().size());
+        // Spawning stops at the task's queue, so the door is full there.
+        state.queueSize = std::min(queue.GetQueueSize(), mGame->GetTask().queue);
+        state.particles = mGame->GetLiveParticleCount();
+        state.inside = static_cast<std::int32_t>(mGame->GetCustomersInside().size());
+        return state;
+    }
+
+    // Guests the level's schedule sends per minute, rushes and pairs counted.
+    static double ArrivalsPerMinute(const cTask& task) {
+        const double calm = task.respawn_base + task.respawn_delta / 2.0;
+        const double rush = task.respawn_base1 + task.respawn_delta1 / 2.0;
+        const bool rushes = task.respawn_count > 0 && task.respawn_count1 > 0;
+        const double interval = rushes ? (task.respawn_count * calm + task.respawn_count1 * rush) /
+                                             (task.respawn_count + task.respawn_count1)
+                                       : calm;
+        return interval > 0 ? 60000.0 * (1.0 + task.pair / 100.0) / interval : 0.0;
+    }
+
+    // The level of the episode with the most tables, and of those the one sending the most guests.
+    std::int32_t BusiestLevel() {
+        std::int32_t best = 0;
+        std::pair<std::int32_t, double> bestBusy{-1, 0.0};
+        for (std::int32_t level = 0; level < 10; ++level) {
+            if (!Build(level))
+                continue;
+            const std::pair<std::int32_t, double> busy{State().tables, ArrivalsPerMinute(mGame->GetTask())};
+            if (busy > bestBusy) {
+                bestBusy = busy;
+                best = level;
+            }
+        }
+        return best;
+    }
+
+    void AnswerMinigame() {
+        if (mGame->IsMiniGameOpen() && ++mMinigameTicks >= 50) {
+            mMinigameTicks = 0;
+            mGame->OnMiniGameResult(3, 3, 0, 5);
+        }
+        if (mDialogs.trophyOpened) {
+            mDialogs.trophyOpened = false;
+            mGame->SetDialogPause(false);
+        }
+    }
+
+    // Plays `ticks` updates (or the whole level when ticks is negative); returns the busiest state
+    // seen while the level ran, and its tick.
+    std::pair<CafeState, std::int32_t> Play(std::int32_t ticks) {
+        CafeState best;
+        std::int32_t bestTick = 0;
+        NullScreen blank;
+        const std::int32_t limit = ticks < 0 ? kFillTicks : ticks;
+        for (std::int32_t tick = 1; tick <= limit && !mDialogs.levelUp && !mGame->IsLevelOver(); ++tick) {
+            Update();
+            if (tick % 10 == 0) {
+                Graphics g(&blank);
+                mGame->Draw(g);
+            }
+            if (tick % kClickEvery == 0 && !mGame->IsMiniGameOpen())
+                for (cObject* wishing : mGame->FindQueueableWishes())
+                    if (const std::optional<IntPoint> at = mGame->FindPointOver(*wishing)) {
+                        mGame->OnMouseMove(at->mX, at->mY);
+                        mGame->OnMouseDownCode(at->mX, at->mY, 1);
+                        mGame->OnMouseUpCode(at->mX, at->mY, 1);
+                        break;
+                    }
+            const CafeState state = State();
+            if (state.Rank() > best.Rank()) {
+                best = state;
+                bestTick = tick;
+            }
+        }
+        return {best, bestTick};
+    }
+
+    // Plays the level through, then again with the same seed and clicks up to its busiest moment.
+    bool Fill() {
+        if (!Build(mLevel))
+            return false;
+        const std::int32_t tick = Play(-1).second;
+        if (!Build(mLevel))
+            return false;
+        Play(tick);
+        const CafeState state = State();
+        std::printf("LEVEL %d-%d after %d s: tables %d of %d in use (%d guests seated), door queue %d of %d, "
+                    "%d guests inside, %d live particles, score %d%s\n",
+                    kEpisode + 1, mLevel + 1, tick / 100, state.tablesInUse, state.tables, state.seated, state.queued,
+                    state.queueSize, state.inside, state.particles, mGame->GetScore(),
+                    state.Full() ? "" : " (the fullest the level came)");
+        return true;
+    }
+
+    // The frame's calls, kept once as the level draws them to the screen.
+    void Record() {
+        // The screen's transforms are set by the frame; the recorder keeps what the level draws.
+        RecordingScreen recorder(*mScreen.Display().GetScreenImage());
+        mScreen.DrawFrame([this, &recorder](Graphics&) {
+            Graphics through(&recorder);
+            mGame->Draw(through);
+        });
+        mCalls = std::move(recorder.calls);
+        std::printf("FRAME %zu draw calls\n", mCalls.size());
+    }
+
+    std::filesystem::path mPrevious;
+    OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
+    bool mReady = false;
+    StandaloneFontHost mFontHost;
+    ResourceManager mResources{mFontHost, mFontHost, nullptr};
+    cImageCache mCache;
+    std::unique_ptr<cGameData> mData;
+    BenchDialogs mDialogs;
+    std::unique_ptr<cGame> mGame;
+    std::int32_t mLevel = 0;
+    std::int32_t mMinigameTicks = 0;
+    std::vector<RecordingScreen::Call> mCalls;
+};
+
+std::unique_ptr<Bench> gBench;
+
+Bench& TheBench() {
+    if (!gBench)
+        gBench = std::make_unique<Bench>();
+    return *gBench;
+}
+
+void LevelFrame(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display or no level");
+        return;
+    }
+    bench.DrawLevel();
+    for (auto _ : state)
+        bench.DrawLevel();
+}
+
+void StraightFrame(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display or no level");
+        return;
+    }
+    bench.DrawStraight();
+    for (auto _ : state)
+        bench.DrawStraight();
+}
+
+void LevelUpdate(benchmark::State& state) {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        state.SkipWithError("no Direct3D display or no level");
+        return;
+    }
+    for (auto _ : state)
+        bench.Update();
+}
+
+BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StraightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Last, since it moves the level on.
+BENCHMARK(LevelUpdate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kUpdateIterations)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // CPU time: the machine is shared, and the frame is one core's work.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BusiestLevel/frame-vs-straight", "LevelFrame", "StraightFrame");
+    reporter.PrintRatio("BusiestLevel/update-vs-frame", "LevelUpdate", "LevelFrame");
+    gBench.reset();
+    benchmark::Shutdown();
+    return 0;
+}
