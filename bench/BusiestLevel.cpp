@@ -70,12 +70,19 @@ public:
             player->SetTrophy(trophy, 1);
         trophyOpened = true;
     }
-    void OpenLevelUp(bool) override { levelUp = true; }
+    // Asked to close early at the expert goal, the player keeps the cafe open to the end.
+    void OpenLevelUp(bool ask) override {
+        if (ask)
+            askedToClose = true;
+        else
+            levelUp = true;
+    }
     bool OpenMinigame(const cMinigameLaunch&) override { return true; }
     bool IsMinigameCompleted() const override { return true; }
     void FinishMinigame() override {}
 
     bool trophyOpened = false;
+    bool askedToClose = false;
     bool levelUp = false;
 };
 
@@ -350,9 +357,17 @@ public:
         });
     }
 
+    // The level built again and played to its busiest moment.
+    bool Refill() {
+        if (!Build(mLevel))
+            return false;
+        Play(mBusiestTick);
+        return true;
+    }
+
     void Update() {
         mGame->Update();
-        AnswerMinigame();
+        AnswerDialogs();
     }
 
 private:
@@ -430,13 +445,14 @@ private:
         return best;
     }
 
-    void AnswerMinigame() {
+    void AnswerDialogs() {
         if (mGame->IsMiniGameOpen() && ++mMinigameTicks >= 50) {
             mMinigameTicks = 0;
             mGame->OnMiniGameResult(3, 3, 0, 5);
         }
-        if (mDialogs.trophyOpened) {
+        if (mDialogs.trophyOpened || mDialogs.askedToClose) {
             mDialogs.trophyOpened = false;
+            mDialogs.askedToClose = false;
             mGame->SetDialogPause(false);
         }
     }
@@ -475,10 +491,10 @@ private:
     bool Fill() {
         if (!Build(mLevel))
             return false;
-        const std::int32_t tick = Play(-1).second;
-        if (!Build(mLevel))
+        mBusiestTick = Play(-1).second;
+        if (!Refill())
             return false;
-        Play(tick);
+        const std::int32_t tick = mBusiestTick;
         const CafeState state = State();
         std::printf("LEVEL %d-%d after %d s: tables %d of %d in use (%d guests seated), door queue %d of %d, "
                     "%d guests inside, %d live particles, score %d%s\n",
@@ -510,6 +526,7 @@ private:
     BenchDialogs mDialogs;
     std::unique_ptr<cGame> mGame;
     std::int32_t mLevel = 0;
+    std::int32_t mBusiestTick = 0;
     std::int32_t mMinigameTicks = 0;
     std::vector<RecordingScreen::Call> mCalls;
 };
@@ -550,13 +567,18 @@ void LevelUpdate(benchmark::State& state) {
         state.SkipWithError("no Direct3D display or no level");
         return;
     }
+    // Each repetition starts from the busiest moment, so the updates timed are the busy ones.
+    if (!bench.Refill()) {
+        state.SkipWithError("the level could not be built again");
+        return;
+    }
     for (auto _ : state)
         bench.Update();
 }
 
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(StraightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-// Last, since it moves the level on.
+// Last, since it builds the level again.
 BENCHMARK(LevelUpdate)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kUpdateIterations)
