@@ -1,10 +1,10 @@
-// The running level's cost per frame: the busiest level of the sample data (the last episode's
-// level with the most tables, the room bought) played with a fixed seed until its tables and
-// door queue are full, particles fly and the head-up display shows; one frame of it (scene,
-// characters, particles, head-up display) drawn on the software Direct3D road at 1024 x 768,
-// beside the same draw calls recorded once from that frame and replayed to the screen with no
-// game layer; and one 10 ms level update beside one frame. Prints
-// "RATIO <case> <ours/reference>" (time ratio, lower is better).
+// The running level's cost per frame: the busiest level of the sample data (of the last
+// episode's levels with the most tables, the one sending the most guests; the room bought)
+// played with a fixed seed until its tables and door queue are full, particles fly and the
+// head-up display shows; one frame of it (scene, characters, particles, head-up display) drawn
+// on the software Direct3D road at 1024 x 768, beside the same draw calls recorded once from
+// that frame and replayed to the screen with no game layer; and one 10 ms level update beside
+// one frame. Prints "RATIO <case> <ours/reference>" (time ratio, lower is better).
 #include "bench/support/Direct3DBenchDisplay.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
@@ -56,7 +56,7 @@ constexpr std::int32_t kSeed = 20261216;
 constexpr std::int32_t kFillTicks = 60000;
 // The person serves slowly (a wish every four seconds), so guests pile up.
 constexpr std::int32_t kClickEvery = 400;
-// Updates per timed batch: the level moves on as little as it can while being timed.
+// Updates per timed repetition: one second of play from the busiest moment.
 constexpr std::int32_t kUpdateIterations = 100;
 
 // The dialogs stand in as a player who answers each minigame at once with a good result.
