@@ -331,6 +331,7 @@ public:
         gProfiles.Clear();
         gGameData = nullptr;
         mData.reset();
+        mCache.DeleteAll();
         gImageCache = nullptr;
         ClearSceneObjectTypes();
         ClearProtoTypes();
@@ -517,10 +518,12 @@ private:
     }
 
     std::filesystem::path mPrevious;
-    OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
-    bool mReady = false;
+    // The fonts' pictures outlive the display, which lets go of their textures when it closes;
+    // the level's pictures, made on the display, go before it.
     StandaloneFontHost mFontHost;
     ResourceManager mResources{mFontHost, mFontHost, nullptr};
+    OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
+    bool mReady = false;
     cImageCache mCache;
     std::unique_ptr<cGameData> mData;
     BenchDialogs mDialogs;
