@@ -51,6 +51,18 @@ function(profile_field out offset bytes)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
+# read_first_level_result(): from the one profile.dat, the fields a play of level 1-1 leaves:
+# level (the current one), total, money, that level's grade and score, and firstPlay.
+macro(read_first_level_result)
+  read_profile(profile)
+  profile_field(level 56 4)
+  profile_field(total 68 4)
+  profile_field(money 72 4)
+  profile_field(grade 332 1)
+  profile_field(score 372 4)
+  profile_field(firstPlay 584 1)
+endmacro()
+
 # replay_demo(<name> <timeout> <demo> <home> [<profile> <relative>]): the recorded demo replayed
 # headless in a fresh home (holding the player file <profile> at <relative>, the recording's start,
 # when given); it ends where the recorded run quit. No fast-forward: the layouts place their buttons

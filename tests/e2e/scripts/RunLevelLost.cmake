@@ -18,13 +18,7 @@ set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/lost.dmo")
 run_game(lost 300 ${steps})
 require_shots(closing result)
 
-read_profile(profile)
-profile_field(level 56 4)
-profile_field(total 68 4)
-profile_field(money 72 4)
-profile_field(grade 332 1)
-profile_field(score 372 4)
-profile_field(firstPlay 584 1)
+read_first_level_result()
 message(STATUS "level 1-1 lost: grade ${grade}, score ${score}, money ${money}, total ${total}, next level ${level}")
 # A lost level: no goal grade (grade 0 is stored as 1), the score short of the goal of 300 is
 # stored and became money, and the player stays at the first level.

@@ -17,13 +17,7 @@ run_game(level 450 ${steps})
 require_shots(start middle result)
 
 # profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
-read_profile(profile)
-profile_field(level 56 4)
-profile_field(total 68 4)
-profile_field(money 72 4)
-profile_field(grade 332 1)
-profile_field(score 372 4)
-profile_field(firstPlay 584 1)
+read_first_level_result()
 message(STATUS "level 1-1: grade ${grade}, score ${score}, money ${money}, total ${total}, next level ${level}")
 # A won level: its grade (the goal grade + 1) and score are stored, the score became money, and the
 # player moved on to the second level.
