@@ -398,8 +398,11 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
         return;
     }
     if (mWatchdog.Watch(level)) {
+        const CDialogMini* game = LevelAutoPlayer::OpenMinigame(level);
         Fail("stuck in level " + std::to_string(mCurrent.episode + 1) + "-" + std::to_string(mCurrent.level + 1) +
-             ": " + mWatchdog.Reason());
+             " at " + std::to_string(level.GetClock() / 1000) + " s: " + mWatchdog.Reason() + "; " +
+             DescribeLevel(level) + "; minigames " + std::to_string(mCurrent.minigames.size()) + ", open " +
+             (game != nullptr ? MiniGameAutoPlayer::NameOf(*game) : std::string("-")));
         return;
     }
     if (const CDialogMini* game = LevelAutoPlayer::OpenMinigame(level); game != nullptr && game != mLastGame) {
