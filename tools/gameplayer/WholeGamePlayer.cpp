@@ -132,7 +132,8 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
         Fail("nothing moved on for " + std::to_string(kIdleFrameLimit) + " frames at " + place);
         return Status::Failed;
     }
-    if (!app.IsFaderIdle())
+    // While the loading thread builds the game's data (the tutorial among them) a person waits.
+    if (!app.IsFaderIdle() || !app.IsLoadingFinished())
         return Status::Running;
     if (HandleDialogs(app))
         return mFailure.empty() ? Status::Running : Status::Failed;
@@ -187,7 +188,7 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
 
 std::string WholeGamePlayer::DueShot(GameApp& app) {
     // A tutorial tip with its Next button would cover the screen the picture is meant to show.
-    if (!app.IsFaderIdle() || LevelAutoPlayer::TutorialNextButton())
+    if (!app.IsFaderIdle() || !app.IsLoadingFinished() || LevelAutoPlayer::TutorialNextButton())
         return {};
     std::string due;
     const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
