@@ -63,11 +63,11 @@ private:
 
     std::array<GlyphRecord*, 256> mLowGlyphs{};
     std::array<Rect, 256> mLowRects{};
-    std::vector<InkSpan> mInk;                // the rows of every glyph rectangle, one after another
-    std::array<std::int32_t, 256> mLowInk{};  // a character's first row in mInk, -1 for none
+    std::vector<InkSpan> mInk;                 // the rows of every glyph rectangle, one after another
+    std::array<std::int32_t, 256> mLowInk{};   // a character's first row in mInk, -1 for none
     std::map<char16_t, std::int32_t> mHighInk; // the same for the other characters
-    const MemoryImage* mInkImage = nullptr;   // the image measured, null before the first measure
-    std::int32_t mInkChangeCount = 0;         // its change count then
+    const MemoryImage* mInkImage = nullptr;    // the image measured, null before the first measure
+    std::int32_t mInkChangeCount = 0;          // its change count then
 };
 
 } // namespace Orvel

@@ -298,7 +298,8 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
             if (used == gGlyphDrawTable.size())
                 break;
             GlyphDrawRecord& record = gGlyphDrawTable[used++];
-            record = GlyphDrawRecord{active.mImage, dx, dy, source, layer.mDrawMode, mixed, nullptr, active.GlyphInk(c)};
+            record =
+                GlyphDrawRecord{active.mImage, dx, dy, source, layer.mDrawMode, mixed, nullptr, active.GlyphInk(c)};
             const size_t bucket = static_cast<size_t>(std::clamp(order + 128, 0, 255));
             firstBucket = std::min(firstBucket, bucket);
             lastBucket = std::max(lastBucket, bucket);

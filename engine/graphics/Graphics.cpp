@@ -166,8 +166,7 @@ void Graphics::DrawImagePieces(Image* image, const std::span<const ImagePiece> p
             const InkSpan* const ink =
                 piece.mInk != nullptr && dest.mWidth == source.mWidth ? piece.mInk + (dest.mY - py) : nullptr;
             placed[used++] = {dest.mX, dest.mY,
-                              Rect(source.mX + dest.mX - px, source.mY + dest.mY - py, dest.mWidth, dest.mHeight),
-                              ink};
+                              Rect(source.mX + dest.mX - px, source.mY + dest.mY - py, dest.mWidth, dest.mHeight), ink};
         }
         if (used == kBlock) {
             mDestImage->DrawImagePieces(image, std::span(placed.data(), used), ImageColor(), mDrawMode);

@@ -183,7 +183,7 @@ void MemoryImage::MeasureInk(const Rect& rect, std::vector<InkSpan>& out) {
             while (end > first && wordAt(start + end - 1) <= 0x00FFFFFFu) {
                 --end;
             }
-            out.push_back(InkSpan{first, end - first});
+            out.push_back(first < end ? InkSpan{first, end - first} : InkSpan{0, 0});
         }
     };
     if (IsPalettized()) {
