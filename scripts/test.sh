@@ -45,7 +45,7 @@ thread_tests=(
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
-  "game_level_tests:ImageCachePrefetch.*"
+  "game_level_tests:ImageCachePrefetch.*:GameDataTest.TheCommonPicturesDecodedAhead*"
   "game_app_tests:GameAppShopLoad.*"
 )
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
