@@ -33,7 +33,13 @@ public:
         } else if (tint == gWhiteColor) {
             const TintLanes t = MakeTintLanes(gWhiteColor);
             for (const BlitRow& row : rows) {
-                ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+                if (row.count < 16) {
+                    ForEachShortGroup(row.out, row.source, row.count,
+                                      [&](V d, V s) { return BlendOntoOpaqueBlend(d, s, t); });
+                } else {
+                    ForEachGroup(row.out, row.source, row.count,
+                                 [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+                }
             }
         } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
             TintOntoOpaque<TintKind::Grey>(rows, tint);
@@ -276,6 +282,17 @@ private:
         return Select(opaque, s, Select(transparent, d, colour));
     }
 
+    // The same without the early exits: a short row (a glyph's) is one group, and a branch
+    // on its pixels would guess wrong often.
+    [[gnu::always_inline]] static inline V BlendOntoOpaqueBlend(V d, V s, const TintLanes& t) {
+        const V sourceAlpha = W::template ShiftRight32<24>(s);
+        const V transparent = W::Equal32(sourceAlpha, W::Zero());
+        const V opaque = W::Equal32(sourceAlpha, W::Set32(255));
+        const V colour = W::Or(CompositeColour<TintKind::White>(d, s, sourceAlpha, t),
+                               W::Set32(static_cast<std::int32_t>(0xFF000000u)));
+        return Select(opaque, s, Select(transparent, d, colour));
+    }
+
     // Tinted source words onto opaque destination words: the composite's way where every
     // result is opaque, with no destination alpha to look at.
     template <TintKind kKind>
@@ -293,7 +310,17 @@ private:
     static void TintOntoOpaque(std::span<const BlitRow> rows, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
         for (const BlitRow& row : rows) {
-            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+            if (row.count < 16) {
+                ForEachShortGroup(row.out, row.source, row.count, [&](V d, V s) {
+                    const V weight = Divide255(W::MulLow16(W::template ShiftRight32<24>(s), t.tintAlpha));
+                    return Select(W::Equal32(weight, W::Zero()), d,
+                                  W::Or(CompositeColour<kKind>(d, s, weight, t),
+                                        W::Set32(static_cast<std::int32_t>(0xFF000000u))));
+                });
+            } else {
+                ForEachGroup(row.out, row.source, row.count,
+                             [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+            }
         }
     }
 
@@ -321,6 +348,20 @@ private:
                 }
             }
         }
+        for (; i + kWords <= count; i += kWords) {
+            W::Store(out + i, group(W::Load(out + i), W::Load(source + i)));
+        }
+        const std::int32_t rest = count - i;
+        if (rest > 0) {
+            W::StoreFirst(out + i, group(W::LoadFirst(out + i, rest), W::LoadFirst(source + i, rest)), rest);
+        }
+    }
+
+    // A row shorter than a block of 16 (a glyph's): whole registers, then the last words as
+    // ForEachGroup takes them, through a group without early exits.
+    template <typename Group>
+    static void ForEachShortGroup(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, Group group) {
+        std::int32_t i = 0;
         for (; i + kWords <= count; i += kWords) {
             W::Store(out + i, group(W::Load(out + i), W::Load(source + i)));
         }

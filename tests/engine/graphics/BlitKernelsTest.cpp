@@ -89,11 +89,11 @@ protected:
         }
         return row;
     }
-    // Lengths of rows (some empty, most shorter than a register) that add up to `total`.
+    // Lengths of rows (some empty, most shorter than a block of 16) that add up to `total`.
     std::vector<std::int32_t> RowLengths(std::int32_t total) {
         std::vector<std::int32_t> lengths;
         for (std::int32_t at = 0; at < total;) {
-            const std::int32_t length = Pick(0, std::min(total - at, 13));
+            const std::int32_t length = Pick(0, std::min(total - at, 18));
             lengths.push_back(length);
             at += length;
         }
@@ -277,9 +277,15 @@ TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
             std::vector<std::uint32_t> wide = plain;
             std::vector<std::uint32_t> composite = plain;
             const std::vector<std::int32_t> lengths = RowLengths(count);
+            std::vector<std::uint32_t> plainWhole = plain;
+            std::vector<std::uint32_t> wideWhole = plain;
             BlitKernelsPlain::BlendOntoOpaqueRows(CutRows(plain, source, lengths), tint);
             kernels.blendOntoOpaque(CutRows(wide, source, lengths), tint);
             ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+            // The same words as one row: blocks of 16 and whole registers.
+            BlitKernelsPlain::BlendOntoOpaqueRows(OneRow(plainWhole, source), tint);
+            kernels.blendOntoOpaque(OneRow(wideWhole, source), tint);
+            ASSERT_EQ(wideWhole, plainWhole) << "round " << round << " tint " << tint.ToInt();
             if (tint != gWhiteColor) {
                 BlitKernelsPlain::CompositeRows(OneRow(composite, source), tint);
                 ASSERT_EQ(plain, composite) << "round " << round << " tint " << tint.ToInt();
