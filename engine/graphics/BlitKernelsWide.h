@@ -41,6 +41,8 @@ public:
                                  [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
                 }
             }
+        } else if (tint.mRed == 0 && tint.mGreen == 0 && tint.mBlue == 0) {
+            TintOntoOpaque<TintKind::Black>(rows, tint);
         } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
             TintOntoOpaque<TintKind::Grey>(rows, tint);
         } else {
@@ -111,7 +113,8 @@ private:
 
     // After unpacking a word to 16-bit lanes its channels sit in lanes blue, green, red,
     // alpha, two pixels to each 128 bits.
-    enum class TintKind { White, Grey, Color };
+    // Black (a drop shadow's tint) is grey with nothing of the source's colour.
+    enum class TintKind { White, Grey, Black, Color };
 
     static bool ChannelsInRange(const Color& c) {
         auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
@@ -167,6 +170,10 @@ private:
     // which is the same sum with the low bytes of the blue lanes cleared.
     template <TintKind kKind>
     static V CompositeHalf(V d, V s, V k, const TintLanes& t) {
+        if constexpr (kKind == TintKind::Black) {
+            // No source term: d (256 - k) < 65536, and its low byte goes in every lane.
+            return W::template ShiftRight16<8>(W::MulLow16(d, W::Sub16(W::Set16(256), k)));
+        }
         const V dinv = W::And(W::MulLow16(d, W::Sub16(W::Set16(256), k)), t.blueLow);
         V p;
         if constexpr (kKind == TintKind::White) {

@@ -100,7 +100,7 @@ protected:
         return lengths;
     }
     Color Tint() {
-        switch (Pick(0, 3)) {
+        switch (Pick(0, 4)) {
             case 0:
                 return gWhiteColor;
             case 1: {
@@ -109,6 +109,8 @@ protected:
             }
             case 2:
                 return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), 255);
+            case 3: // a drop shadow's
+                return Color(0, 0, 0, Pick(0, 255));
             default:
                 return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), Pick(0, 255));
         }
