@@ -52,12 +52,12 @@ std::vector<std::uint32_t> StripPixels() {
 }
 
 // The layout: sprite i at a grid place with one of four keyframe animations, texts in a column.
-std::vector<std::unique_ptr<sObj>> BuildLayout() {
+sObjList BuildLayout() {
     static const char* const kKeys[4][2] = {{"t(0,0)", "t(40,10)"},
                                             {"r(0)icos(1)", "r(90)"},
                                             {"s(1,1)c(255)", "s(1.5,0.5)c(128,255,128,128)"},
                                             {"v(0,0,0,0,0,0,0,0)", "v(5,0,0,5,-5,0,0,-5)"}};
-    std::vector<std::unique_ptr<sObj>> list;
+    sObjList list;
     for (std::int32_t i = 0; i < kSprites; ++i) {
         auto sprite = std::make_unique<sObjSprite>();
         const float x = static_cast<float>((i % 25) * 40);
@@ -207,7 +207,7 @@ private:
     OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
     bool mReady = false;
     SysFont mFont{"DejaVu Sans", 12, false, false, false};
-    std::vector<std::unique_ptr<sObj>> mList;
+    sObjList mList;
     std::vector<std::vector<QuadDraw>> mFrames;
     std::int32_t mTick = 0;
 };
