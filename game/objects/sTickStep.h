@@ -14,7 +14,8 @@
 // timer ends the cel timer is left alone: the key step comes first and may change it.
 class sTickStep {
 public:
-    enum : std::uint32_t { kKeyEnded = 1, kCelEnded = 2 };
+    static constexpr std::uint32_t kKeyEnded = 1;
+    static constexpr std::uint32_t kCelEnded = 2;
 
     // Returns which timers ended; the four timers in one pass where the processor has SSE2.
     // Inline: the list's walk runs it for every node.
