@@ -48,10 +48,22 @@ thread_tests=(
   "game_level_tests:ImageCachePrefetch.*"
   "game_app_tests:GameAppShopLoad.*"
 )
+# Each program is compiled from the test files that define the suites of its filter.
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
-  -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
+  -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF -DORVEL_THREAD_TESTS="$(IFS=';'; echo "${thread_tests[*]}")"
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
+# A pattern that matches no test would pass unseen: each must select at least one.
+for t in "${thread_tests[@]}"; do
+  IFS=: read -r -a patterns <<<"${t#*:}"
+  for p in "${patterns[@]}"; do
+    if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$tsan/tests/${t%%:*}" --gtest_list_tests --gtest_filter="$p" |
+         grep -q '^  '; then
+      echo "${t%%:*}: no test matches $p"
+      exit 1
+    fi
+  done
+done
 for t in "${thread_tests[@]}"; do
   TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ORVEL_DIAGNOSTICS_LOG="$tsan/diagnostics.log" "$tsan/tests/${t%%:*}" --gtest_filter="${t#*:}" --gtest_brief=1

@@ -20,23 +20,6 @@ __extension__ typedef unsigned __int128 WideUnsigned;
 // Interpolant slots: vertex colour a, r, g, b, then texel coordinates u, v.
 enum Slot : int { kA = 0, kR, kG, kB, kU, kV, kSlotCount };
 
-inline std::int32_t Channel(const FixedVertex& vertex, int slot) {
-    switch (slot) {
-        case kA:
-            return vertex.a;
-        case kR:
-            return vertex.r;
-        case kG:
-            return vertex.g;
-        case kB:
-            return vertex.b;
-        case kU:
-            return vertex.u;
-        default:
-            return vertex.v;
-    }
-}
-
 // The low 32 bits of a wide value, as the 32-bit interpolants keep them.
 inline std::uint32_t Low32(Wide value) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<WideUnsigned>(value)));
@@ -55,6 +38,34 @@ requires requires {
 struct DestinationPixelOf<Step> {
     using Type = typename Step::DestinationPixel;
 };
+
+// A triangle's edges and gradients as its rows need them. The set-up does not depend on the
+// pixel policy, so it is compiled once rather than once per fill routine.
+struct TriangleEdges {
+    std::int32_t yTop = 0;
+    std::int64_t minX = 0;
+    std::int64_t maxX = 0;
+    // The long edge (top to bottom vertex) and the interpolants along it.
+    std::int64_t xLong = 0;
+    std::int64_t dxLong = 0;
+    std::uint32_t kLong[kSlotCount] = {};
+    std::uint32_t dkLong[kSlotCount] = {};
+    // The interpolants' step from one pixel to the next on a row.
+    std::uint32_t dkdx[kSlotCount] = {};
+    bool longIsLeft = false;
+    // The short edges: top to middle vertex, then middle to bottom; rows 0 when a half is empty.
+    struct Half {
+        std::int32_t rows = 0;
+        std::int64_t xShort = 0;
+        std::int64_t dxShort = 0;
+    };
+    Half halves[2];
+};
+
+// Sorts the vertices by y, multiplies their colours by the tint when asked, and sets up the
+// edges and the gradients of the interpolant slots [first, last). False when no pixel is covered.
+bool SetUpTriangleEdges(const FixedVertex* triangle, const RasterColor* color, bool tintVertices, int first, int last,
+                        TriangleEdges& edges);
 
 } // namespace TriangleFillDetail
 
@@ -81,72 +92,24 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch
     constexpr int kFirst = Step::kVertexColour ? kA : kU;
     constexpr int kLast = Step::kTextured ? kSlotCount : kU;
 
-    FixedVertex t = triangle[0];
-    FixedVertex m = triangle[1];
-    FixedVertex b = triangle[2];
-    if (t.y > m.y)
-        std::swap(t, m);
-    if (m.y > b.y)
-        std::swap(m, b);
-    if (t.y > m.y)
-        std::swap(t, m);
-
-    if constexpr (Step::kTintVertices) {
-        for (FixedVertex* vertex : {&t, &m, &b}) {
-            vertex->a = static_cast<std::int32_t>(
-                (static_cast<std::uint32_t>(vertex->a) * static_cast<std::uint32_t>(color->a)) >> 8);
-            vertex->r = static_cast<std::int32_t>(
-                (static_cast<std::uint32_t>(vertex->r) * static_cast<std::uint32_t>(color->r)) >> 8);
-            vertex->g = static_cast<std::int32_t>(
-                (static_cast<std::uint32_t>(vertex->g) * static_cast<std::uint32_t>(color->g)) >> 8);
-            vertex->b = static_cast<std::int32_t>(
-                (static_cast<std::uint32_t>(vertex->b) * static_cast<std::uint32_t>(color->b)) >> 8);
-        }
-    }
-
-    const std::int32_t yTop = FixedCeilToInt(t.y);
-    const std::int32_t yMid = FixedCeilToInt(m.y);
-    const std::int32_t yBot = FixedCeilToInt(b.y);
-    if (yTop >= yBot) {
+    TriangleEdges edges;
+    if (!SetUpTriangleEdges(triangle, color, Step::kTintVertices, kFirst, kLast, edges)) {
         return;
     }
-
-    const std::int64_t minX = FixedCeil(std::min({t.x, m.x, b.x}));
-    const std::int64_t maxX = FixedCeil(std::max({t.x, m.x, b.x}));
-
-    // Long edge, top to bottom.
-    const Wide invLong = (Wide{1} << 48) / (static_cast<std::int64_t>(b.y) - t.y);
-    const std::int64_t dxLong = static_cast<std::int64_t>(((Wide{b.x} - t.x) * invLong) >> 32);
-    std::uint32_t dkLong[kSlotCount] = {};
-    for (int k = kFirst; k < kLast; ++k) {
-        dkLong[k] = Low32(((Wide{Channel(b, k)} - Channel(t, k)) * invLong) >> 32);
-    }
-
-    const std::int64_t midOffset = static_cast<std::int64_t>(m.y) - t.y;
-    const std::int64_t xLongMid = t.x + static_cast<std::int64_t>((Wide{midOffset} * dxLong) >> 16);
-    if (xLongMid == m.x) {
-        return;
-    }
-    const bool longIsLeft = xLongMid < m.x;
-
-    const std::int64_t pre = (static_cast<std::int64_t>(yTop) << 16) - t.y;
-    std::int64_t xLong = t.x + static_cast<std::int64_t>((Wide{dxLong} * pre) >> 16);
-    std::uint32_t kLong[kSlotCount] = {};
-    std::uint32_t dkdx[kSlotCount] = {};
-    const Wide invDx = (Wide{1} << 48) / (static_cast<std::int64_t>(m.x) - xLongMid);
-    for (int k = kFirst; k < kLast; ++k) {
-        const std::int32_t step = static_cast<std::int32_t>(dkLong[k]);
-        kLong[k] = static_cast<std::uint32_t>(Channel(t, k)) + Low32((Wide{step} * pre) >> 16);
-        const Wide atMid = Wide{Channel(t, k)} + ((Wide{midOffset} * step) >> 16);
-        dkdx[k] = Low32(((Wide{Channel(m, k)} - atMid) * invDx) >> 32);
-    }
+    const std::int64_t minX = edges.minX;
+    const std::int64_t maxX = edges.maxX;
+    const bool longIsLeft = edges.longIsLeft;
+    const std::int64_t dxLong = edges.dxLong;
+    std::int64_t xLong = edges.xLong;
 
     const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(pitch / sizeof(DestinationPixel));
-    DestinationPixel* row = static_cast<DestinationPixel*>(pixels) + static_cast<std::ptrdiff_t>(yTop) * rowStep;
+    DestinationPixel* row = static_cast<DestinationPixel*>(pixels) + static_cast<std::ptrdiff_t>(edges.yTop) * rowStep;
     Step step(texture, color);
 
-    auto fillRows = [&](std::int32_t rows, std::int64_t xShort, std::int64_t dxShort) {
-        for (; rows > 0; --rows) {
+    // Both halves run through the one loop, so each routine holds a single copy of its pixel work.
+    for (const TriangleEdges::Half& half : edges.halves) {
+        std::int64_t xShort = half.xShort;
+        for (std::int32_t rows = half.rows; rows > 0; --rows) {
             std::int64_t xl = FixedCeil(longIsLeft ? xLong : xShort);
             std::int64_t xr = FixedCeil(longIsLeft ? xShort : xLong);
             xl = std::clamp(xl, minX, maxX);
@@ -155,41 +118,28 @@ void FillTriangle(const FixedVertex* triangle, void* pixels, std::uint32_t pitch
             if (count > 0) {
                 std::uint32_t k[kSlotCount] = {};
                 for (int s = kFirst; s < kLast; ++s) {
-                    k[s] = kLong[s] + Low32((Wide{static_cast<std::int32_t>(dkdx[s])} * (xl - xLong)) >> 16);
+                    k[s] =
+                        edges.kLong[s] + Low32((Wide{static_cast<std::int32_t>(edges.dkdx[s])} * (xl - xLong)) >> 16);
                 }
                 DestinationPixel* dst = row + (xl >> 16);
-                if constexpr (requires { step.Span(dst, count, k, dkdx); }) {
-                    step.Span(dst, count, k, dkdx);
+                if constexpr (requires { step.Span(dst, count, k, edges.dkdx); }) {
+                    step.Span(dst, count, k, edges.dkdx);
                 } else {
                     for (std::int64_t n = 0; n < count; ++n) {
                         step.Pixel(dst + n, k);
                         for (int s = kFirst; s < kLast; ++s) {
-                            k[s] += dkdx[s];
+                            k[s] += edges.dkdx[s];
                         }
                     }
                 }
             }
             xLong += dxLong;
-            xShort += dxShort;
+            xShort += half.dxShort;
             for (int s = kFirst; s < kLast; ++s) {
-                kLong[s] += dkLong[s];
+                edges.kLong[s] += edges.dkLong[s];
             }
             row += rowStep;
         }
-    };
-
-    if (yMid > yTop) {
-        const Wide inv = (Wide{1} << 48) / (static_cast<std::int64_t>(m.y) - t.y);
-        const std::int64_t dxShort = static_cast<std::int64_t>(((Wide{m.x} - t.x) * inv) >> 32);
-        const std::int64_t xShort = t.x + static_cast<std::int64_t>((Wide{dxShort} * pre) >> 16);
-        fillRows(yMid - yTop, xShort, dxShort);
-    }
-    if (yBot > yMid) {
-        const Wide inv = (Wide{1} << 48) / (static_cast<std::int64_t>(b.y) - m.y);
-        const std::int64_t dxShort = static_cast<std::int64_t>(((Wide{b.x} - m.x) * inv) >> 32);
-        const std::int64_t pre2 = (static_cast<std::int64_t>(yMid) << 16) - m.y;
-        const std::int64_t xShort = m.x + static_cast<std::int64_t>((Wide{dxShort} * pre2) >> 16);
-        fillRows(yBot - yMid, xShort, dxShort);
     }
 }
 

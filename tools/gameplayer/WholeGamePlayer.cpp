@@ -11,6 +11,8 @@
 #include "game/app/GameScript.h"
 #include "game/app/Profiles.h"
 #include "game/app/ScreenSlots.h"
+#include "game/app/cTutorial.h"
+#include "game/app/cTutorialStep.h"
 #include "game/app/cUpgradeList.h"
 #include "game/app/cUpgradePlace.h"
 #include "game/app/sProfile.h"
@@ -186,12 +188,16 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
 }
 
 std::string WholeGamePlayer::DueShot(GameApp& app) {
-    // A tutorial tip with its Next button would cover the screen the picture is meant to show.
-    if (!app.IsFaderIdle() || LevelAutoPlayer::TutorialNextButton())
+    if (!app.IsFaderIdle())
         return {};
+    // A tutorial tip with its Next button would cover the screen the other pictures are meant to
+    // show; each tip gets a picture of its own, so every tip is seen where the game places it (a
+    // minigame's tip comes up as the game starts fading in).
+    const cGame* level = LevelAutoPlayer::FindLevel(app);
+    if (LevelAutoPlayer::TutorialNextButton())
+        return TipShot();
     std::string due;
     const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
-    const cGame* level = LevelAutoPlayer::FindLevel(app);
     // The high-score table opens over the main menu.
     if (mClosingSeen && ShownDialog(app, kDialogScores) != nullptr)
         due = "scores";
@@ -230,6 +236,18 @@ std::string WholeGamePlayer::MinigameShot(const std::string& kind) {
         return {};
     mMinigamesShown.push_back(kind);
     return mMinigamesShown.size() == 1 ? "minigame" : "minigame" + std::to_string(mMinigamesShown.size());
+}
+
+// "tip-NAME" for the first showing of each tutorial tip; empty for a tip already shown.
+std::string WholeGamePlayer::TipShot() {
+    const cTutorialStep* step = gTutorial.ShownStep();
+    if (step == nullptr || step->mName.empty())
+        return {};
+    const std::string due = "tip-" + step->mName;
+    if (std::find(mShotsTaken.begin(), mShotsTaken.end(), due) != mShotsTaken.end())
+        return {};
+    mShotsTaken.push_back(due);
+    return due;
 }
 
 // True while a dialog holds the player's attention.

@@ -62,6 +62,7 @@ public:
 private:
     bool Fail(std::string why);
     std::string MinigameShot(const std::string& kind);
+    std::string TipShot();
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);

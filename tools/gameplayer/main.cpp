@@ -15,7 +15,8 @@
 // images' pixels and textures are printed beside it); --texture-budget sets the renderer's texture
 // budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
 // level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
-// closing.png and scores.png in FOLDER as the run meets them. Exit 0 when the run got where it was
+// closing.png, scores.png and tip-NAME.png (each tutorial tip's first showing) in FOLDER as the
+// run meets them. Exit 0 when the run got where it was
 // asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"

@@ -192,9 +192,9 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
 }
 
 // Every guest in a queue shows its five patience hearts in a row above its box (16 px pictures one
-// width apart). Wherever two guests stand at their places - a pair shares a place, so no noise
-// parts them - their rows must not cover each other, whatever kinds (box tops) they are. The few
-// pixels of noise between places are left aside.
+// width apart). Wherever two guests stand at their places their rows must not cover each other,
+// whatever kinds (box tops) they are and wherever the random noise of each place puts them (a pair
+// shares a place, so no noise parts its two guests).
 TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
     constexpr float kHeartSize = 16.0f;
     constexpr float kRowWidth = 5.0f * kHeartSize;
@@ -210,20 +210,29 @@ TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
     const std::string map = Base() + ".map";
     for (const char* queue : {"seat_queue", "exit_queue"}) {
         const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        const FloatPoint noise{ReadIniFloat(map, queue, "noise_x"), ReadIniFloat(map, queue, "noise_y")};
         const std::int32_t places = ReadIniInt(map, queue, "queue_size");
         std::vector<FloatPoint> feet;
-        for (std::int32_t n = 0; n < places; ++n)
-            for (const char* seat : {"pos0", "pos1"})
+        std::vector<std::int32_t> placeOf;
+        for (std::int32_t n = 0; n < places; ++n) {
+            for (const char* seat : {"pos0", "pos1"}) {
                 feet.push_back({ReadIniFloat(map, queue, std::string(seat) + "_x") + step.x * static_cast<float>(n),
                                 ReadIniFloat(map, queue, std::string(seat) + "_y") + step.y * static_cast<float>(n)});
+                placeOf.push_back(n);
+            }
+        }
         for (std::size_t a = 0; a < feet.size(); ++a) {
             for (std::size_t b = a + 1; b < feet.size(); ++b) {
-                if (std::abs(feet[a].x - feet[b].x) >= kRowWidth)
+                // Two places each move by up to their noise, towards each other at worst.
+                const bool samePlace = placeOf[a] == placeOf[b];
+                const float slackX = samePlace ? 0.0f : 2.0f * std::abs(noise.x);
+                const float slackY = samePlace ? 0.0f : 2.0f * std::abs(noise.y);
+                if (std::abs(feet[a].x - feet[b].x) - slackX >= kRowWidth)
                     continue;
                 // The rows stand as far apart in height as the feet, give or take the box tops' spread.
-                const float dy = feet[b].y - feet[a].y;
+                const float dy = std::abs(feet[b].y - feet[a].y);
                 const float spread = lowestTop - highestTop;
-                EXPECT_TRUE(dy - spread >= kHeartSize || dy + spread <= -kHeartSize)
+                EXPECT_TRUE(dy - spread - slackY >= kHeartSize)
                     << queue << ": guests " << a << " and " << b << " at (" << feet[a].x << ", " << feet[a].y
                     << ") and (" << feet[b].x << ", " << feet[b].y << ")";
             }
