@@ -22,8 +22,9 @@ command -v clang++ >/dev/null && fuzz_here=OFF
 # its compile time; a report still names the test's functions, and the libraries keep their line
 # tables). The libraries and test programs compile in batches of source files (a third of the time
 # on a two-core machine).
-# The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike.
-test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0" -DORVEL_UNITY_BUILD=ON)
+# The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike, and
+# their own code without the sanitizers' instrumentation, which nothing here would run.
+test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all" -DORVEL_UNITY_BUILD=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ="$fuzz_here"
 cmake --build "$build" -j "$jobs"

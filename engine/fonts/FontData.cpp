@@ -172,9 +172,7 @@ void FontData::IndexCharMap() {
     mLowCharMapValid = true;
 }
 
-char16_t FontData::MapChar(char16_t ch) const {
-    if (mLowCharMapValid && ch < mLowCharMap.size())
-        return mLowCharMap[ch];
+char16_t FontData::MapCharSlowly(char16_t ch) const {
     const auto it = mCharMap.find(ch);
     return it == mCharMap.end() ? char16_t{0} : it->second;
 }

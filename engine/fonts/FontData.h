@@ -41,7 +41,9 @@ public:
     // One layer over an image the caller keeps alive, cut by a plain metrics text.
     bool LoadLegacyMetrics(MemoryImage* image, const std::string& metricsPath);
 
-    char16_t MapChar(char16_t ch) const;
+    char16_t MapChar(char16_t ch) const {
+        return mLowCharMapValid && ch < mLowCharMap.size() ? mLowCharMap[ch] : MapCharSlowly(ch);
+    }
     bool ResolveLayer(const DataElement& element, FontLayerRecord*& out);
     bool ResolveColor(const DataElement& element, Color& out);
 
@@ -61,6 +63,8 @@ private:
     bool BeginLoad(FontHost* host, const std::string& path);
     // After loading the map no longer changes: the first 256 entries go into a table.
     void IndexCharMap();
+
+    char16_t MapCharSlowly(char16_t ch) const;
 
     std::array<char16_t, 256> mLowCharMap{};
     bool mLowCharMapValid = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/Color.h"
+#include "engine/graphics/InkSpan.h"
 #include "engine/graphics/Rect.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct GlyphDrawRecord {
     std::int32_t mDrawMode = -1; // -1 keeps the drawing API's mode
     Color mColor;
     GlyphDrawRecord* mNext = nullptr;
+    const InkSpan* mInk = nullptr; // the source rows' ink, or null
 };
 
 } // namespace Orvel

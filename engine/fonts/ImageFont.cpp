@@ -256,14 +256,20 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
     };
     std::vector<LayerPlacing> placing;
     placing.reserve(mActiveLayers.size());
-    for (const ActiveFontLayer& active : mActiveLayers)
+    for (ActiveFontLayer& active : mActiveLayers) {
         placing.push_back({LayerFactor(*active.mLayer), active.mLayer->MixColor(color)});
+        active.UpdateInk();
+    }
 
     std::int32_t cursor = x;
     size_t used = 0;
+    size_t firstBucket = gGlyphOrderFirst.size();
+    size_t lastBucket = 0;
+    const FontData& data = *mFontData;
+    char16_t next = text.empty() ? char16_t{0} : data.MapChar(text[0]);
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = mFontData->MapChar(text[i]);
-        const char16_t next = i + 1 < text.size() ? mFontData->MapChar(text[i + 1]) : char16_t{0};
+        const char16_t c = next;
+        next = i + 1 < text.size() ? data.MapChar(text[i + 1]) : char16_t{0};
         std::int32_t end = cursor;
         for (size_t l = 0; l < mActiveLayers.size(); ++l) {
             ActiveFontLayer& active = mActiveLayers[l];
@@ -292,8 +298,11 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
             if (used == gGlyphDrawTable.size())
                 break;
             GlyphDrawRecord& record = gGlyphDrawTable[used++];
-            record = GlyphDrawRecord{active.mImage, dx, dy, source, layer.mDrawMode, mixed, nullptr};
+            record =
+                GlyphDrawRecord{active.mImage, dx, dy, source, layer.mDrawMode, mixed, nullptr, active.GlyphInk(c)};
             const size_t bucket = static_cast<size_t>(std::clamp(order + 128, 0, 255));
+            firstBucket = std::min(firstBucket, bucket);
+            lastBucket = std::max(lastBucket, bucket);
             if (gGlyphOrderLast[bucket])
                 gGlyphOrderLast[bucket]->mNext = &record;
             else
@@ -308,37 +317,42 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
     if (advance)
         *advance = cursor - x;
 
-    DrawRecordsInOrder(g, used);
+    if (used > 0)
+        DrawRecordsInOrder(g, firstBucket, lastBucket);
     g.SetColorizeImages(colorize);
 }
 
-void ImageFont::DrawRecordsInOrder(Graphics& g, const size_t used) {
+void ImageFont::DrawRecordsInOrder(Graphics& g, const size_t firstBucket, const size_t lastBucket) {
     // Records that follow each other with one image, mode and colour (a layer's glyphs of
-    // the string) go to the destination as one draw.
+    // the string) go to the destination as one draw for every block of them.
     const Color saved = g.GetColor();
     const std::int32_t mode = g.GetDrawMode();
-    std::vector<ImagePiece> pieces;
-    pieces.reserve(used);
+    constexpr size_t kBlock = 64;
+    std::array<ImagePiece, kBlock> pieces;
+    size_t used = 0;
     const GlyphDrawRecord* batch = nullptr;
     const auto flush = [&] {
-        if (batch != nullptr && !pieces.empty()) {
+        if (batch != nullptr && used > 0) {
             g.SetDrawMode(batch->mDrawMode != -1 ? batch->mDrawMode : mode);
             g.SetColor(batch->mColor);
-            g.DrawImagePieces(batch->mImage, pieces);
+            g.DrawImagePieces(batch->mImage, std::span(pieces.data(), used));
         }
-        pieces.clear();
-        batch = nullptr;
+        used = 0;
     };
-    for (GlyphDrawRecord* first : gGlyphOrderFirst) {
-        for (const GlyphDrawRecord* record = first; record; record = record->mNext) {
+    for (size_t bucket = firstBucket; bucket <= lastBucket; ++bucket) {
+        for (const GlyphDrawRecord* record = gGlyphOrderFirst[bucket]; record; record = record->mNext) {
             if (record->mImage == nullptr)
                 continue;
             if (batch != nullptr && (record->mImage != batch->mImage || record->mDrawMode != batch->mDrawMode ||
-                                     record->mColor != batch->mColor))
+                                     record->mColor != batch->mColor)) {
                 flush();
+                batch = nullptr;
+            }
             if (batch == nullptr)
                 batch = record;
-            pieces.push_back({record->mX, record->mY, record->mSource});
+            pieces[used++] = {record->mX, record->mY, record->mSource, record->mInk};
+            if (used == kBlock)
+                flush();
         }
     }
     flush();

@@ -69,8 +69,8 @@ public:
 
 private:
     void FinishConstruction();
-    // Draws the first `used` records of the glyph table, bucket by bucket.
-    void DrawRecordsInOrder(Graphics& g, size_t used);
+    // Draws the records chained in the order buckets from first to last, bucket by bucket.
+    void DrawRecordsInOrder(Graphics& g, size_t firstBucket, size_t lastBucket);
     // The layer's size factor: point size times scale over the layer's point size, or the scale.
     double LayerFactor(const FontLayerRecord& layer) const;
     static std::u16string UpperCase(const std::u16string& text);

@@ -33,8 +33,16 @@ public:
         } else if (tint == gWhiteColor) {
             const TintLanes t = MakeTintLanes(gWhiteColor);
             for (const BlitRow& row : rows) {
-                ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+                if (row.count < 16) {
+                    ForEachShortGroup(row.out, row.source, row.count,
+                                      [&](V d, V s) { return BlendOntoOpaqueBlend(d, s, t); });
+                } else {
+                    ForEachGroup(row.out, row.source, row.count,
+                                 [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+                }
             }
+        } else if (tint.mRed == 0 && tint.mGreen == 0 && tint.mBlue == 0) {
+            TintOntoOpaque<TintKind::Black>(rows, tint);
         } else if (tint.mRed == tint.mGreen && tint.mGreen == tint.mBlue) {
             TintOntoOpaque<TintKind::Grey>(rows, tint);
         } else {
@@ -105,7 +113,8 @@ private:
 
     // After unpacking a word to 16-bit lanes its channels sit in lanes blue, green, red,
     // alpha, two pixels to each 128 bits.
-    enum class TintKind { White, Grey, Color };
+    // Black (a drop shadow's tint) is grey with nothing of the source's colour.
+    enum class TintKind { White, Grey, Black, Color };
 
     static bool ChannelsInRange(const Color& c) {
         auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
@@ -161,6 +170,10 @@ private:
     // which is the same sum with the low bytes of the blue lanes cleared.
     template <TintKind kKind>
     static V CompositeHalf(V d, V s, V k, const TintLanes& t) {
+        if constexpr (kKind == TintKind::Black) {
+            // No source term: d (256 - k) < 65536, and its low byte goes in every lane.
+            return W::template ShiftRight16<8>(W::MulLow16(d, W::Sub16(W::Set16(256), k)));
+        }
         const V dinv = W::And(W::MulLow16(d, W::Sub16(W::Set16(256), k)), t.blueLow);
         V p;
         if constexpr (kKind == TintKind::White) {
@@ -276,6 +289,17 @@ private:
         return Select(opaque, s, Select(transparent, d, colour));
     }
 
+    // The same without the early exits: a short row (a glyph's) is one group, and a branch
+    // on its pixels would guess wrong often.
+    [[gnu::always_inline]] static inline V BlendOntoOpaqueBlend(V d, V s, const TintLanes& t) {
+        const V sourceAlpha = W::template ShiftRight32<24>(s);
+        const V transparent = W::Equal32(sourceAlpha, W::Zero());
+        const V opaque = W::Equal32(sourceAlpha, W::Set32(255));
+        const V colour = W::Or(CompositeColour<TintKind::White>(d, s, sourceAlpha, t),
+                               W::Set32(static_cast<std::int32_t>(0xFF000000u)));
+        return Select(opaque, s, Select(transparent, d, colour));
+    }
+
     // Tinted source words onto opaque destination words: the composite's way where every
     // result is opaque, with no destination alpha to look at.
     template <TintKind kKind>
@@ -293,7 +317,17 @@ private:
     static void TintOntoOpaque(std::span<const BlitRow> rows, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
         for (const BlitRow& row : rows) {
-            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+            if (row.count < 16) {
+                ForEachShortGroup(row.out, row.source, row.count, [&](V d, V s) {
+                    const V weight = Divide255(W::MulLow16(W::template ShiftRight32<24>(s), t.tintAlpha));
+                    return Select(W::Equal32(weight, W::Zero()), d,
+                                  W::Or(CompositeColour<kKind>(d, s, weight, t),
+                                        W::Set32(static_cast<std::int32_t>(0xFF000000u))));
+                });
+            } else {
+                ForEachGroup(row.out, row.source, row.count,
+                             [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+            }
         }
     }
 
@@ -321,6 +355,20 @@ private:
                 }
             }
         }
+        for (; i + kWords <= count; i += kWords) {
+            W::Store(out + i, group(W::Load(out + i), W::Load(source + i)));
+        }
+        const std::int32_t rest = count - i;
+        if (rest > 0) {
+            W::StoreFirst(out + i, group(W::LoadFirst(out + i, rest), W::LoadFirst(source + i, rest)), rest);
+        }
+    }
+
+    // A row shorter than a block of 16 (a glyph's): whole registers, then the last words as
+    // ForEachGroup takes them, through a group without early exits.
+    template <typename Group>
+    static void ForEachShortGroup(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, Group group) {
+        std::int32_t i = 0;
         for (; i + kWords <= count; i += kWords) {
             W::Store(out + i, group(W::Load(out + i), W::Load(source + i)));
         }

@@ -4,6 +4,9 @@
 #include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Image.h"
 
+#include <array>
+#include <span>
+
 namespace Orvel {
 
 namespace {
@@ -129,35 +132,49 @@ void Graphics::DrawImageRegion(Image* image, std::int32_t x, std::int32_t y, con
 }
 
 void Graphics::DrawImagePieces(Image* image, const std::span<const ImagePiece> pieces) {
-    // Each piece placed and cut as DrawImageRegion does; the pieces left go in one draw.
-    std::vector<ImagePiece> placed;
-    placed.reserve(pieces.size());
+    // Each piece placed and cut as DrawImageRegion does; the pieces left go in one draw for
+    // every block of them (a block on the stack: a string's draw allocates nothing).
+    constexpr std::size_t kBlock = 64;
+    std::array<ImagePiece, kBlock> placed;
+    std::size_t used = 0;
     const std::int32_t clipRight = mClipRect.mX + mClipRect.mWidth;
     const std::int32_t clipBottom = mClipRect.mY + mClipRect.mHeight;
+    const std::int32_t imageWidth = image->GetWidth();
+    const std::int32_t imageHeight = image->GetHeight();
     for (const ImagePiece& piece : pieces) {
-        if (!SourceInsideImage(*image, piece.mSource)) {
+        const Rect& source = piece.mSource;
+        if (source.mX < 0 || source.mY < 0 || source.mX + source.mWidth > imageWidth ||
+            source.mY + source.mHeight > imageHeight) {
             continue;
         }
         const std::int32_t px = PlaceX(piece.mX);
         const std::int32_t py = PlaceY(piece.mY);
         // Most glyphs lie wholly inside the clip and need no cut.
-        if (px >= mClipRect.mX && py >= mClipRect.mY && px + piece.mSource.mWidth <= clipRight &&
-            py + piece.mSource.mHeight <= clipBottom) {
-            if (piece.mSource.mWidth > 0 && piece.mSource.mHeight > 0) {
-                placed.push_back({px, py, piece.mSource});
+        if (px >= mClipRect.mX && py >= mClipRect.mY && px + source.mWidth <= clipRight &&
+            py + source.mHeight <= clipBottom) {
+            if (source.mWidth <= 0 || source.mHeight <= 0) {
+                continue;
             }
-            continue;
+            placed[used++] = {px, py, source, piece.mInk};
+        } else {
+            const Rect dest = Rect(px, py, source.mWidth, source.mHeight).Intersection(mClipRect);
+            if (dest.mWidth < 1 || dest.mHeight < 1) {
+                continue;
+            }
+            // Ink spans count from the piece's left edge: they hold for rows cut off above or
+            // below, not for a piece cut at the side.
+            const InkSpan* const ink =
+                piece.mInk != nullptr && dest.mWidth == source.mWidth ? piece.mInk + (dest.mY - py) : nullptr;
+            placed[used++] = {dest.mX, dest.mY,
+                              Rect(source.mX + dest.mX - px, source.mY + dest.mY - py, dest.mWidth, dest.mHeight), ink};
         }
-        const Rect dest = Rect(px, py, piece.mSource.mWidth, piece.mSource.mHeight).Intersection(mClipRect);
-        if (dest.mWidth < 1 || dest.mHeight < 1) {
-            continue;
+        if (used == kBlock) {
+            mDestImage->DrawImagePieces(image, std::span(placed.data(), used), ImageColor(), mDrawMode);
+            used = 0;
         }
-        placed.push_back(
-            {dest.mX, dest.mY,
-             Rect(piece.mSource.mX + dest.mX - px, piece.mSource.mY + dest.mY - py, dest.mWidth, dest.mHeight)});
     }
-    if (!placed.empty()) {
-        mDestImage->DrawImagePieces(image, placed, ImageColor(), mDrawMode);
+    if (used > 0) {
+        mDestImage->DrawImagePieces(image, std::span(placed.data(), used), ImageColor(), mDrawMode);
     }
 }
 

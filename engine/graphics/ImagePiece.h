@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/InkSpan.h"
 #include "engine/graphics/Rect.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@ struct ImagePiece {
     std::int32_t mX = 0;
     std::int32_t mY = 0;
     Rect mSource;
+    // One span for each row of mSource, or null: the blit then finds each row's ink itself.
+    const InkSpan* mInk = nullptr;
 };
 
 } // namespace Orvel

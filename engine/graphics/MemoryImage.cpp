@@ -171,6 +171,29 @@ void MemoryImage::BuildRunTable(std::uint8_t* runs, auto classOf) const {
     }
 }
 
+void MemoryImage::MeasureInk(const Rect& rect, std::vector<InkSpan>& out) {
+    const auto measure = [&](auto wordAt) {
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+            const std::int32_t start = (rect.mY + row) * mWidth + rect.mX;
+            std::int32_t first = 0;
+            std::int32_t end = rect.mWidth;
+            while (first < end && wordAt(start + first) <= 0x00FFFFFFu) {
+                ++first;
+            }
+            while (end > first && wordAt(start + end - 1) <= 0x00FFFFFFu) {
+                --end;
+            }
+            out.push_back(first < end ? InkSpan{first, end - first} : InkSpan{0, 0});
+        }
+    };
+    if (IsPalettized()) {
+        measure([&](std::int32_t i) { return mPalette[mPaletteIndices[i]]; });
+    } else {
+        const std::uint32_t* const pixels = GetPixels();
+        measure([&](std::int32_t i) { return pixels[i]; });
+    }
+}
+
 const std::uint8_t* MemoryImage::GetRLAlpha() {
     UpdateAlphaFlags();
     if (mRLAlpha == nullptr) {

@@ -2,9 +2,11 @@
 
 #include "engine/graphics/AddClampTable.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/InkSpan.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Orvel {
 
@@ -55,6 +57,9 @@ public:
     virtual const std::uint8_t* GetRLAdditive(const NativeDisplay& format);
     // mAdditiveWords, made on first use; null for a palettised image.
     const std::uint32_t* GetAdditiveWords();
+    // Appends the ink of each row of the rectangle (inside the image), as the blits read the
+    // words: its first and last words that are not fully transparent.
+    void MeasureInk(const Rect& rect, std::vector<InkSpan>& out);
     virtual void ReleaseSoftwarePixels();
     virtual void DropSoftwareTables();
     virtual void DropTextures();

@@ -70,9 +70,10 @@ void CopyRows(const Source& source, std::int32_t sourceWidth, std::uint32_t* des
 // Runs a rows kernel over every row of every piece: kernel(rows) for batches of up to 128
 // rows, so that a string's glyphs set the kernel up a few times, not once a row (a
 // palettised source's words are looked up a row at a time, so there a batch is one row).
-// The run table passes the transparent runs that open a row (a blank row whole); the kernels
-// pass transparent pixels further on by themselves, in blocks, which costs less than walking
-// every run of a row.
+// A piece's ink spans, where it has them, give each row's words to blend; otherwise the run
+// table passes the transparent runs that open a row (a blank row whole). The kernels pass
+// transparent pixels further on by themselves, in blocks, which costs less than walking every
+// run of a row.
 template <typename Source, typename Kernel>
 void BlitRowsFrom(const Source& words, const std::uint8_t* runs, std::int32_t sourceWidth,
                   std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth, Kernel kernel) {
@@ -85,11 +86,17 @@ void BlitRowsFrom(const Source& words, const std::uint8_t* runs, std::int32_t so
         for (std::int32_t row = 0; row < rect.mHeight; ++row) {
             const std::int32_t index = (rect.mY + row) * sourceWidth + rect.mX;
             std::int32_t first = 0;
-            while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
-                first += runs[index + first];
+            std::int32_t count = 0;
+            if (piece.mInk != nullptr) {
+                first = piece.mInk[row].mFirst;
+                count = piece.mInk[row].mCount;
+            } else {
+                while (first < rect.mWidth && words[index + first] <= 0x00FFFFFFu) {
+                    first += runs[index + first];
+                }
+                count = rect.mWidth - first;
             }
-            if (first < rect.mWidth) {
-                const std::int32_t count = rect.mWidth - first;
+            if (count > 0) {
                 rows[used++] = {dest + row * destWidth + first, words.Words(index + first, count), count};
                 if (used == kBatch) {
                     kernel(std::span<const BlitRow>(rows.data(), used));

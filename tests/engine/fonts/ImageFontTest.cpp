@@ -4,6 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "FontTestHost.h"
+#include "support/GlyphSheet.h"
 #include "support/RecordingImage.h"
 #include "support/Utf16Bytes.h"
 
@@ -284,6 +285,65 @@ TEST_F(ImageFontTest, RectanglesOfEveryGlyphDrawn) {
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ((std::vector<std::int32_t>{rects[1].mX, rects[1].mY, rects[1].mWidth, rects[1].mHeight}),
               (std::vector<std::int32_t>{13, 5, 6, 12}));
+}
+
+// A string over a real picture gives the pixels of its glyphs drawn one by one where the
+// layout put them, shadow layer first (kerned glyphs overlap); when the picture changes, the
+// glyphs' ink is measured again and ink in the old margins is drawn.
+TEST_F(ImageFontTest, StringPixelsAreThoseOfItsGlyphsDrawnOneByOne) {
+    // Glyph cells whose rows have transparent margins of different widths.
+    std::vector<std::uint32_t> sheet = RandomGlyphSheet(11, 64 * 16);
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            if (x % 7 < (y * 3) % 4 || x % 7 > 6 - y % 3)
+                sheet[static_cast<std::size_t>(y * 64 + x)] &= 0x00FFFFFFu;
+    mHost.mPictures["fonts/c.png"] = {64, 16, sheet};
+    auto font = Make(kFace + u"LayerSetImage Face 'c.png'; LayerSetKerningPairs Face ('AV') (-2);"
+                             u"CreateLayerFrom Shadow Face; LayerSetOffset Shadow (1 1);"
+                             u"LayerSetColorMult Shadow (0 0 0 0.5); LayerSetBaseOrder Shadow -1;");
+    const std::u16string text = u"AVBAVA";
+    const Color color(250, 240, 230, 255);
+    const auto drawBothWays = [&](std::vector<std::uint32_t>& whole, std::vector<std::uint32_t>& oneByOne) {
+        const std::vector<std::uint32_t> background(60 * 30, 0xFF204060u);
+        MemoryImage string;
+        MemoryImage glyphs;
+        string.SetPixels(background.data(), 60, 30, true);
+        glyphs.SetPixels(background.data(), 60, 30, true);
+        std::vector<Rect> rects;
+        Graphics g(&string);
+        font->DrawStringWithRects(g, 3, 14, text, color, g.mClipRect, &rects, nullptr);
+        const auto& layers = font->GetActiveLayers();
+        ASSERT_EQ(layers.size(), 2u);
+        ASSERT_EQ(rects.size(), text.size() * 2);
+        Graphics each(&glyphs);
+        each.SetColorizeImages(true);
+        for (const size_t layer : {size_t{1}, size_t{0}}) {
+            each.SetColor(layers[layer].mLayer->MixColor(color));
+            for (size_t i = layer; i < rects.size(); i += 2)
+                each.DrawImageRegion(layers[layer].mImage, rects[i].mX, rects[i].mY,
+                                     layers[layer].GetGlyphRect(text[i / 2]));
+        }
+        whole.assign(string.GetPixels(), string.GetPixels() + string.PixelCount());
+        oneByOne.assign(glyphs.GetPixels(), glyphs.GetPixels() + glyphs.PixelCount());
+        EXPECT_NE(whole, background);
+    };
+    std::vector<std::uint32_t> whole;
+    std::vector<std::uint32_t> oneByOne;
+    drawBothWays(whole, oneByOne);
+    EXPECT_EQ(whole, oneByOne);
+
+    // Opaque words in the cleared left margins of rows 1 and 2 of 'A' (its cell from x 0).
+    auto* picture = dynamic_cast<MemoryImage*>(font->GetActiveLayers()[0].mImage);
+    ASSERT_NE(picture, nullptr);
+    std::vector<std::uint32_t> changed(picture->GetPixels(), picture->GetPixels() + picture->PixelCount());
+    changed[1 * 64 + 0] = 0xFFFF0000u;
+    changed[1 * 64 + 2] = 0xFF00FF00u;
+    changed[2 * 64 + 1] = 0xFF0000FFu;
+    picture->SetPixels(changed.data(), 64, 16, true);
+    const std::vector<std::uint32_t> before = whole;
+    drawBothWays(whole, oneByOne);
+    EXPECT_EQ(whole, oneByOne);
+    EXPECT_NE(whole, before);
 }
 
 TEST_F(ImageFontTest, DrawRestoresGraphicsState) {

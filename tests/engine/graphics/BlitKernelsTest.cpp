@@ -89,18 +89,18 @@ protected:
         }
         return row;
     }
-    // Lengths of rows (some empty, most shorter than a register) that add up to `total`.
+    // Lengths of rows (some empty, most shorter than a block of 16) that add up to `total`.
     std::vector<std::int32_t> RowLengths(std::int32_t total) {
         std::vector<std::int32_t> lengths;
         for (std::int32_t at = 0; at < total;) {
-            const std::int32_t length = Pick(0, std::min(total - at, 13));
+            const std::int32_t length = Pick(0, std::min(total - at, 18));
             lengths.push_back(length);
             at += length;
         }
         return lengths;
     }
     Color Tint() {
-        switch (Pick(0, 3)) {
+        switch (Pick(0, 4)) {
             case 0:
                 return gWhiteColor;
             case 1: {
@@ -109,6 +109,8 @@ protected:
             }
             case 2:
                 return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), 255);
+            case 3: // a drop shadow's
+                return Color(0, 0, 0, Pick(0, 255));
             default:
                 return Color(Pick(0, 255), Pick(0, 255), Pick(0, 255), Pick(0, 255));
         }
@@ -277,9 +279,15 @@ TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
             std::vector<std::uint32_t> wide = plain;
             std::vector<std::uint32_t> composite = plain;
             const std::vector<std::int32_t> lengths = RowLengths(count);
+            std::vector<std::uint32_t> plainWhole = plain;
+            std::vector<std::uint32_t> wideWhole = plain;
             BlitKernelsPlain::BlendOntoOpaqueRows(CutRows(plain, source, lengths), tint);
             kernels.blendOntoOpaque(CutRows(wide, source, lengths), tint);
             ASSERT_EQ(wide, plain) << "round " << round << " tint " << tint.ToInt() << " alpha " << tint.mAlpha;
+            // The same words as one row: blocks of 16 and whole registers.
+            BlitKernelsPlain::BlendOntoOpaqueRows(OneRow(plainWhole, source), tint);
+            kernels.blendOntoOpaque(OneRow(wideWhole, source), tint);
+            ASSERT_EQ(wideWhole, plainWhole) << "round " << round << " tint " << tint.ToInt();
             if (tint != gWhiteColor) {
                 BlitKernelsPlain::CompositeRows(OneRow(composite, source), tint);
                 ASSERT_EQ(plain, composite) << "round " << round << " tint " << tint.ToInt();

@@ -246,6 +246,128 @@ TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
     EXPECT_NE(Pixels(*batched), background);
 }
 
+// A row's ink runs from its first to its last word that is not fully transparent, counted
+// from the rectangle's left edge; a palettised image measures as its 32-bit form.
+TEST_F(MemoryImageBlitsTest, InkSpansRunFromTheFirstToTheLastVisibleWord) {
+    constexpr std::uint32_t kClear = 0x00FFFFFFu; // transparent, with a colour of its own
+    constexpr std::uint32_t kInk = 0xC0336699u;
+    constexpr std::uint32_t kFaint = 0x01000000u; // alpha 1 is ink
+    const struct {
+        const char* name;
+        std::array<std::uint32_t, 8> row;
+        InkSpan whole;  // over the row's 8 words
+        InkSpan middle; // over words 2 to 5
+    } cases[] = {
+        {"blank", {kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear}, {0, 0}, {0, 0}},
+        {"full", {kInk, kInk, kInk, kInk, kInk, kInk, kInk, kInk}, {0, 8}, {0, 4}},
+        {"one faint word", {kClear, kClear, kClear, kFaint, kClear, kClear, kClear, kClear}, {3, 1}, {1, 1}},
+        {"a gap inside", {kClear, kInk, kClear, kClear, kClear, kClear, kInk, kClear}, {1, 6}, {0, 0}},
+        {"edges only", {kInk, kClear, kClear, kClear, kClear, kClear, kClear, kInk}, {0, 8}, {0, 0}},
+        {"last word", {kClear, kClear, kClear, kClear, kClear, kClear, kClear, kInk}, {7, 1}, {0, 0}},
+        {"right half", {kClear, kClear, kClear, kClear, kInk, kFaint, kInk, kInk}, {4, 4}, {2, 2}},
+    };
+    std::vector<std::uint32_t> pixels;
+    for (const auto& c : cases)
+        pixels.insert(pixels.end(), c.row.begin(), c.row.end());
+    const auto rows = static_cast<std::int32_t>(std::size(cases));
+    auto direct = Make(pixels, 8);
+    auto palettised = Make(pixels, 8);
+    ASSERT_TRUE(palettised->ConvertToPalette());
+    ASSERT_TRUE(palettised->IsPalettized());
+    for (MemoryImage* image : {direct.get(), palettised.get()}) {
+        std::vector<InkSpan> whole;
+        std::vector<InkSpan> middle;
+        image->MeasureInk(Rect(0, 0, 8, rows), whole);
+        image->MeasureInk(Rect(2, 0, 4, rows), middle);
+        ASSERT_EQ(whole.size(), std::size(cases));
+        ASSERT_EQ(middle.size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            EXPECT_EQ(whole[i].mFirst, c.whole.mFirst) << c.name;
+            EXPECT_EQ(whole[i].mCount, c.whole.mCount) << c.name;
+            EXPECT_EQ(middle[i].mFirst, c.middle.mFirst) << c.name;
+            EXPECT_EQ(middle[i].mCount, c.middle.mCount) << c.name;
+        }
+    }
+    EXPECT_TRUE(palettised->IsPalettized()) << "measuring keeps the palette form";
+}
+
+// Pieces carrying their ink draw the picture of the same pieces without it, in every way a
+// blit goes; through Graphics a piece cut above or below keeps the ink of its rows left, one
+// cut at the side is measured again by the blit.
+TEST_F(MemoryImageBlitsTest, PiecesWithTheirInkDrawAsWithout) {
+    // Glyph-like cells whose rows have transparent margins of different widths.
+    std::vector<std::uint32_t> sheet = RandomGlyphSheet(7, 24 * 8);
+    for (std::int32_t y = 0; y < 8; ++y) {
+        for (std::int32_t x = 0; x < 24; ++x) {
+            const std::int32_t cellX = x % 8;
+            if (cellX < (y * 3) % 5 || cellX >= 8 - (y * 5 + x / 8) % 4) {
+                sheet[static_cast<std::size_t>(y * 24 + x)] &= 0x00FFFFFFu;
+            }
+        }
+    }
+    auto source = Make(sheet, 24);
+    const auto withInk = [&](std::vector<ImagePiece> pieces, std::vector<std::vector<InkSpan>>& ink) {
+        ink.assign(pieces.size(), {});
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            source->MeasureInk(pieces[i].mSource, ink[i]);
+            pieces[i].mInk = ink[i].data();
+        }
+        return pieces;
+    };
+    const std::vector<ImagePiece> pieces = {
+        {1, 1, Rect(0, 0, 8, 8)}, {6, 2, Rect(8, 0, 8, 8)}, {10, 3, Rect(16, 0, 8, 8)}, {0, 0, Rect(3, 2, 5, 4)}};
+    std::vector<std::vector<InkSpan>> ink;
+    const std::vector<ImagePiece> inked = withInk(pieces, ink);
+    const struct {
+        const char* name;
+        std::uint32_t background;
+        Color color;
+        std::int32_t mode;
+    } cases[] = {
+        {"blend onto opaque", 0xFF102030u, gWhiteColor, 0},
+        {"tinted blend", 0xFF102030u, Color(255, 128, 0, 128), 0},
+        {"grey tint", 0xFF102030u, Color(0, 0, 0, 127), 0},
+        {"blend onto translucent", 0x80102030u, gWhiteColor, 0},
+        {"additive", 0xFF102030u, Color(200, 100, 50, 200), 1},
+        {"additive white", 0xFF102030u, gWhiteColor, 1},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint32_t> background(20 * 12, c.background);
+        auto plain = Make(background, 20);
+        auto batched = Make(background, 20);
+        plain->DrawImagePieces(source.get(), pieces, c.color, c.mode);
+        batched->DrawImagePieces(source.get(), inked, c.color, c.mode);
+        EXPECT_EQ(Pixels(*batched), Pixels(*plain)) << c.name;
+        EXPECT_NE(Pixels(*batched), background) << c.name;
+    }
+
+    // Cut at the left, the right, the top and the bottom, one piece whole.
+    const std::vector<ImagePiece> placed = {{-4, 1, Rect(0, 0, 8, 8)},
+                                            {12, 5, Rect(8, 0, 8, 8)},
+                                            {5, -3, Rect(16, 0, 8, 8)},
+                                            {2, 5, Rect(0, 0, 8, 8)},
+                                            {8, 1, Rect(16, 0, 8, 8)}};
+    const std::vector<ImagePiece> placedInked = withInk(placed, ink);
+    const std::vector<std::uint32_t> background(20 * 12, 0xFF102030u);
+    auto each = Make(background, 20);
+    auto batched = Make(background, 20);
+    for (MemoryImage* dest : {each.get(), batched.get()}) {
+        Graphics g(dest);
+        g.Translate(1, 0);
+        g.SetClipRect(0, 0, 17, 10);
+        g.SetColor(Color(255, 255, 255, 200));
+        g.SetColorizeImages(true);
+        if (dest == each.get()) {
+            for (const ImagePiece& piece : placed)
+                g.DrawImageRegion(source.get(), piece.mX, piece.mY, piece.mSource);
+        } else {
+            g.DrawImagePieces(source.get(), placedInked);
+        }
+    }
+    EXPECT_EQ(Pixels(*batched), Pixels(*each));
+}
+
 // Every blit path gives the same pixels from a palettised source as from its 32-bit form.
 TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
     std::vector<std::uint32_t> sprite;
