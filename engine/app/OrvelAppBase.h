@@ -421,9 +421,8 @@ protected:
     std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
                                                          std::uint32_t alphaMaskColor) override;
     std::unique_ptr<MemoryImage> MakeImage();
-    // A new image of the application holding the picture's pixels.
-    std::unique_ptr<MemoryImage> MakeFilledImage(const std::string& name, const ImageLib::Image& file,
-                                                 bool updateAlphaFlags);
+    // A new image of the application holding the picture's pixels (taken over, not copied).
+    std::unique_ptr<MemoryImage> MakeFilledImage(const std::string& name, ImageLib::Image& file, bool updateAlphaFlags);
 
     // Start-up steps, in order.
     void PrepareApplicationDataFolder();

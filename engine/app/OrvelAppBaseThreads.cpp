@@ -230,7 +230,7 @@ std::unique_ptr<MemoryImage> OrvelAppBase::CreateMaskedSharedImage(const std::st
 // are filled after it: no walk of the images sees this one yet, since another thread's
 // image joins the registry only when handed over, and the main thread is the walker itself.
 // Filling under the lock made the main loop wait for every picture the loading thread made.
-std::unique_ptr<MemoryImage> OrvelAppBase::MakeFilledImage(const std::string& name, const ImageLib::Image& file,
+std::unique_ptr<MemoryImage> OrvelAppBase::MakeFilledImage(const std::string& name, ImageLib::Image& file,
                                                            bool updateAlphaFlags) {
     std::unique_ptr<MemoryImage> image;
     {
@@ -238,7 +238,9 @@ std::unique_ptr<MemoryImage> OrvelAppBase::MakeFilledImage(const std::string& na
         image = MakeImage();
     }
     image->mName = name;
-    image->SetPixels(file.GetBits(), file.GetWidth(), file.GetHeight(), updateAlphaFlags);
+    const std::int32_t width = file.GetWidth();
+    const std::int32_t height = file.GetHeight();
+    image->AdoptPixels(file.TakePixels(), width, height, updateAlphaFlags);
     image->mTextureFlags |= kTextureHintA8R8G8B8;
     return image;
 }

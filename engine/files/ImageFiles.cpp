@@ -33,6 +33,10 @@ std::unique_ptr<ImageLib::Image> ReadTgaFile(const std::string& path) {
         return nullptr;
     const std::int32_t width = reader->GetWidth();
     const std::int32_t height = reader->GetHeight();
+    if (reader->GetBitsPerPixel() == 32) {
+        auto image = ImageLib::Image::ForOverwrite(width, height);
+        return reader->CopyArgbPixels(image->Pixels()) ? std::move(image) : nullptr;
+    }
     auto image = std::make_unique<ImageLib::Image>(width, height);
     ImageRegion region;
     region.srcWidth = width;
@@ -44,12 +48,8 @@ std::unique_ptr<ImageLib::Image> ReadTgaFile(const std::string& path) {
     region.destBytesPerRow = width * 4;
     if (reader->CopyColorRegion(region, {8, 16}, {8, 8}, {8, 0}, {8, 24}) != 0)
         return nullptr;
-    if (reader->GetBitsPerPixel() == 32) {
-        reader->CopyAlphaRegion(region, {8, 24});
-    } else {
-        for (std::uint32_t& pixel : image->Pixels())
-            pixel |= 0xFF000000u;
-    }
+    for (std::uint32_t& pixel : image->Pixels())
+        pixel |= 0xFF000000u;
     return image;
 }
 

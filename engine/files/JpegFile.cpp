@@ -5,6 +5,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/PathResolver.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -91,7 +92,7 @@ void UsePakSource(j_decompress_ptr info, PakFileHandle* file) {
 
 // Everything that must survive a longjmp lives in the caller.
 bool DecodeJpeg(jpeg_decompress_struct& info, JumpingErrorManager& errors, PakFileHandle* file,
-                std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {
+                std::unique_ptr<ImageLib::Image>& image) {
     if (setjmp(errors.jump))
         return false;
     jpeg_create_decompress(&info);
@@ -104,15 +105,18 @@ bool DecodeJpeg(jpeg_decompress_struct& info, JumpingErrorManager& errors, PakFi
     if (components != 1 && components != 3 && components != 4)
         return false;
     const bool inverted = info.saw_Adobe_marker;
-    width = static_cast<std::int32_t>(info.output_width);
-    height = static_cast<std::int32_t>(info.output_height);
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    const auto width = static_cast<std::int32_t>(info.output_width);
+    image = ImageLib::Image::ForOverwrite(width, static_cast<std::int32_t>(info.output_height));
+    const std::span<std::uint32_t> pixels = image->Pixels();
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * static_cast<JDIMENSION>(components), 1);
     while (info.output_scanline < info.output_height) {
         const JDIMENSION y = info.output_scanline;
-        if (jpeg_read_scanlines(&info, row, 1) != 1)
+        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+            // Rows the library did not give stay black and clear.
+            std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, pixels.end(), 0u);
             break;
+        }
         std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         const JSAMPLE* in = row[0];
         for (std::int32_t x = 0; x < width; ++x, in += components) {
@@ -178,14 +182,12 @@ std::unique_ptr<ImageLib::Image> ReadJpegFile(const std::string& path) {
     JumpingErrorManager errors{};
     info.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JumpOnError;
-    std::vector<std::uint32_t> pixels;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    const bool decoded = DecodeJpeg(info, errors, file.get(), pixels, width, height);
+    std::unique_ptr<ImageLib::Image> image;
+    const bool decoded = DecodeJpeg(info, errors, file.get(), image);
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return nullptr;
-    return std::make_unique<ImageLib::Image>(width, height, std::move(pixels));
+    return image;
 }
 
 bool WriteJpegFile(const std::string& path, std::int32_t width, std::int32_t height,

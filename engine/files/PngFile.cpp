@@ -39,8 +39,8 @@ void ReadFromPak(png_structp png, png_bytep data, png_size_t length) {
 
 // Everything between setjmp and a possible longjmp lives in the caller, so the jump skips
 // no destructor.
-bool DecodePng(png_structp png, png_infop info, std::vector<std::uint32_t>& pixels, std::vector<png_bytep>& rows,
-               std::int32_t& width, std::int32_t& height) {
+// libpng writes every row of the picture or jumps out, so the buffer is not cleared first.
+bool DecodePng(png_structp png, png_infop info, std::unique_ptr<ImageLib::Image>& image, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
@@ -62,12 +62,10 @@ bool DecodePng(png_structp png, png_infop info, std::vector<std::uint32_t>& pixe
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4)
         png_error(png, "Unexpected row layout");
 
-    width = static_cast<std::int32_t>(w);
-    height = static_cast<std::int32_t>(h);
-    pixels.assign(static_cast<std::size_t>(w) * h, 0u);
+    image = ImageLib::Image::ForOverwrite(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * w);
+        rows[y] = reinterpret_cast<png_bytep>(image->GetBits() + static_cast<std::size_t>(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     return true;
@@ -110,15 +108,13 @@ std::unique_ptr<ImageLib::Image> ReadPngFile(const std::string& path) {
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     SkipUnusedChunks(png);
 
-    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<ImageLib::Image> image;
     std::vector<png_bytep> rows;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    const bool decoded = DecodePng(png, info, pixels, rows, width, height);
+    const bool decoded = DecodePng(png, info, image, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded)
         return nullptr;
-    return std::make_unique<ImageLib::Image>(width, height, std::move(pixels));
+    return image;
 }
 
 bool WritePngFile(const std::string& path, std::int32_t width, std::int32_t height,

@@ -4,7 +4,9 @@
 #include "engine/files/PakInterface.h"
 #include "engine/files/RegionConverter.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace Orvel {
 
@@ -215,6 +217,28 @@ void cTGAImage::ReduceColorDepth(int firstWidth, int secondWidth, int thirdWidth
             }
         }
     }
+}
+
+bool cTGAImage::CopyArgbPixels(std::span<std::uint32_t> out) const {
+    const auto width = static_cast<std::size_t>(mWidth);
+    const auto height = static_cast<std::size_t>(mHeight);
+    if (mBitsPerPixel != 32 || out.size() != width * height)
+        return false;
+    const std::span<const std::uint8_t> data = PixelData();
+    const std::size_t rowBytes = width * 4;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t from = TopRowFirst() ? y : height - 1 - y;
+        const std::uint8_t* in = data.data() + from * rowBytes;
+        std::uint32_t* const row = out.data() + y * width;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(row, in, rowBytes);
+        } else {
+            for (std::size_t x = 0; x < width; ++x, in += 4)
+                row[x] = std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
+                         std::uint32_t{in[3]} << 24;
+        }
+    }
+    return true;
 }
 
 bool cTGAImage::HasBlackPixel() const {

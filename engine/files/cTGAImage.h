@@ -26,6 +26,9 @@ public:
                         PixelChannel alpha) override;
     void ReduceColorDepth(int firstWidth, int secondWidth, int thirdWidth) override;
     bool HasBlackPixel() const override;
+    // A 32-bit picture whole, as 0xAARRGGBB words top row first (its bytes are those words
+    // already); false, with nothing written, for any other depth or a span of another size.
+    bool CopyArgbPixels(std::span<std::uint32_t> out) const;
 
     bool TopRowFirst() const { return (mDescriptor & 0x20) != 0; }
 

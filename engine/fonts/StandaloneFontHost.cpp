@@ -23,8 +23,9 @@ std::unique_ptr<MemoryImage> StandaloneFontHost::CreateMaskedSharedImage(const s
         return nullptr;
     auto image = std::make_unique<MemoryImage>(this);
     image->mName = name;
-    image->InitEmpty(file->GetWidth(), file->GetHeight());
-    image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+    const std::int32_t width = file->GetWidth();
+    const std::int32_t height = file->GetHeight();
+    image->AdoptPixels(file->TakePixels(), width, height, true);
     return image;
 }
 

@@ -378,6 +378,20 @@ void MemoryImage::SetPixels(const std::uint32_t* pixels, std::int32_t width, std
     }
 }
 
+void MemoryImage::AdoptPixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t width, std::int32_t height,
+                              bool updateAlphaFlags) {
+    mPaletteIndices.reset();
+    mPalette.reset();
+    mWidth = width;
+    mHeight = height;
+    mBits = std::move(pixels);
+    mBits[static_cast<std::size_t>(PixelCount())] = kGuardWord;
+    MarkPixelsChanged();
+    if (updateAlphaFlags) {
+        UpdateAlphaFlags();
+    }
+}
+
 void MemoryImage::InitEmpty(std::int32_t width, std::int32_t height) {
     mBits.reset();
     // The palette form belongs to the old size.

@@ -71,6 +71,10 @@ public:
     virtual void ClearPixels();
     // Nothing when pixels are this image's own buffer.
     virtual void SetPixels(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, bool updateAlphaFlags);
+    // As SetPixels, taking the buffer over instead of copying it: width x height words and one
+    // spare word after them (for the guard word).
+    void AdoptPixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t width, std::int32_t height,
+                     bool updateAlphaFlags);
     virtual void InitEmpty(std::int32_t width, std::int32_t height);
     // The 32-bit pixels, made from whatever form holds the picture; never null.
     virtual std::uint32_t* GetPixels();

@@ -231,7 +231,9 @@ std::unique_ptr<MemoryImage> ResourceManager::ReadAlphaSource(const std::string&
     if (file == nullptr)
         return nullptr;
     auto image = std::make_unique<MemoryImage>(&mImages);
-    image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), false);
+    const std::int32_t width = file->GetWidth();
+    const std::int32_t height = file->GetHeight();
+    image->AdoptPixels(file->TakePixels(), width, height, false);
     return image;
 }
 
@@ -315,7 +317,9 @@ std::unique_ptr<Font> ResourceManager::MakeFont(FontRes& record, std::unique_ptr
         }
         fontImage = std::make_unique<MemoryImage>(&mImages);
         fontImage->mName = record.mImagePath;
-        fontImage->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+        const std::int32_t width = file->GetWidth();
+        const std::int32_t height = file->GetHeight();
+        fontImage->AdoptPixels(file->TakePixels(), width, height, true);
         return std::make_unique<ImageFont>(fontImage.get(), record.mPath);
     }
     if (record.mPath.starts_with("!ref:")) {

@@ -68,6 +68,10 @@ std::vector<std::string> PicturePathsInIniText(std::string_view text) {
     return paths;
 }
 
+std::vector<std::string> PicturePathsOfIniFile(const std::string& file) {
+    return PicturePathsInIniText(FileText(file));
+}
+
 std::vector<std::string> PicturePathsOfProtoList(const std::string& protoFile) {
     std::vector<std::string> paths;
     const std::optional<std::vector<std::string>> sections = ListIniSectionNames(protoFile);

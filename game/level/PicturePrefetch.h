@@ -12,6 +12,9 @@ namespace Orvel {
 // once, in order of appearance.
 std::vector<std::string> PicturePathsInIniText(std::string_view text);
 
+// The picture values of one INI file (none when it cannot be read).
+std::vector<std::string> PicturePathsOfIniFile(const std::string& file);
+
 // The picture values of every object file a prototype list names ("path" of each section), and
 // of the INI files those name in turn (one level down).
 std::vector<std::string> PicturePathsOfProtoList(const std::string& protoFile);

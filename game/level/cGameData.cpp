@@ -7,6 +7,7 @@
 #include "game/level/cImageCache.h"
 #include "game/objects/TextTable.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Orvel {
@@ -108,7 +109,11 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     const float f = progressFrom;
     const float s = progressSpan;
     mCache.SetKeepMode(true);
-    LoadProtoFileAhead(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
+    // Every picture of the common load decoded ahead at once: the icons, order pictures and
+    // game pictures after the kinds would otherwise load one by one.
+    const std::vector<std::string> ahead =
+        mPictureThreads > 1 ? mCache.Prefetch(CommonPicturePaths(), mPictureThreads) : std::vector<std::string>();
+    LoadProtoFile(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
     mCurrentEpisode = 0;
     if (mCookProto)
         mCookProto->Load(kCookFile, f + 0.94f * s, 0.01f * s);
@@ -141,11 +146,30 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
         ReadClip(mMoneyClips[i], kMoneyClipFile, "money" + std::to_string(i));
     ReadClip(mRatingStarClip, kMiscFile, "rating_star");
     mCache.SetKeepMode(false);
+    mCache.DropUnheld(ahead);
 
     mThousandsSeparator = GetText("txtThousandDot");
     mTimeSeparator = GetText("txtTimeDot");
     LoadTasks();
     ReportLoadingProgress(f + s);
+}
+
+std::vector<std::string> cGameData::CommonPicturePaths() {
+    std::vector<std::string> paths = PicturePathsOfProtoList(kCommonProtoFile);
+    const auto add = [&paths](std::string path) {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(std::move(path));
+    };
+    for (const char* file : {kCookFile, kMiscFile, kMoneyClipFile})
+        for (std::string& path : PicturePathsOfIniFile(file))
+            add(std::move(path));
+    for (const std::string_view kind : OrderKindNames())
+        add("DATA\\ORDERS\\" + std::string(kind) + ".tga");
+    for (const GameImageFile& file : GameImageFiles())
+        add(file.path);
+    for (std::int32_t i = 0; i < kTrophyPhotoCount; ++i)
+        add("DATA\\IMAGES\\TROPHY\\foto" + std::to_string(i) + ".tga");
+    return paths;
 }
 
 void cGameData::LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom,

@@ -105,6 +105,9 @@ public:
 private:
     // LoadProtoFile with the list's pictures decoded ahead on mPictureThreads threads.
     void LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom, float progressSpan);
+    // The pictures the common load asks for: its kinds', the cook's, the icons', the order
+    // pictures, the game pictures, the trophy photos and the clips'. Some may be missing.
+    static std::vector<std::string> CommonPicturePaths();
     Image* Acquire(const std::string& path, std::int32_t rows);
     void Release(Image*& image);
     void ReadIcon(cMiscIcon& icon, const std::string& section);

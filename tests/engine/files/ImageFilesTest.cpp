@@ -121,6 +121,72 @@ TEST_F(ImageFilesTest, TgaRegionCopiesResampleAndMirror) {
     EXPECT_EQ(reader.CopyColorRegion(region, {8, 16}, {8, 8}, {8, 0}, {8, 24}), -1);
 }
 
+TEST_F(ImageFilesTest, TgaWordCopyTakesOnlyWholeThirtyTwoBitPictures) {
+    const auto picture = Picture(3, 2);
+    const struct {
+        const char* name;
+        TgaLayout layout;
+        std::size_t span;
+        bool copies;
+    } cases[] = {
+        {"32 bottom-up", {2, 32, false}, 6, true},   {"32 top-down", {2, 32, true}, 6, true},
+        {"24 bits", {2, 24, true}, 6, false},        {"8-bit greyscale", {3, 8, true}, 6, false},
+        {"span one short", {2, 32, true}, 5, false}, {"span one long", {2, 32, true}, 7, false},
+    };
+    for (const auto& c : cases) {
+        cTGAImage reader;
+        ASSERT_EQ(reader.LoadFromMemory(MakeTga(c.layout, 3, 2, picture)), 0) << c.name;
+        std::vector<std::uint32_t> out(c.span, 0x5A5A5A5Au);
+        EXPECT_EQ(reader.CopyArgbPixels(out), c.copies) << c.name;
+        EXPECT_EQ(out, c.copies ? picture : std::vector<std::uint32_t>(c.span, 0x5A5A5A5Au)) << c.name;
+    }
+}
+
+TEST_F(ImageFilesTest, DecodedBuffersAreHandedOverWithTheirSpareWord) {
+    const auto picture = Picture(4, 3);
+    const struct {
+        const char* name;
+        std::unique_ptr<ImageLib::Image> image;
+        std::vector<std::uint32_t> pixels;
+    } cases[] = {
+        {"cleared", std::make_unique<ImageLib::Image>(4, 3), std::vector<std::uint32_t>(12, 0u)},
+        {"copied", std::make_unique<ImageLib::Image>(4, 3, picture), picture},
+        {"copied from a short span", std::make_unique<ImageLib::Image>(4, 3, std::span(picture).first(5)),
+         [&] {
+             std::vector<std::uint32_t> start(picture.begin(), picture.begin() + 5);
+             start.resize(12, 0u);
+             return start;
+         }()},
+        {"left for a reader", ImageLib::Image::ForOverwrite(4, 3), {}},
+    };
+    for (const auto& c : cases) {
+        ImageLib::Image& image = *c.image;
+        EXPECT_EQ(image.GetWidth(), 4) << c.name;
+        EXPECT_EQ(image.GetHeight(), 3) << c.name;
+        ASSERT_EQ(image.Pixels().size(), 12u) << c.name;
+        if (!c.pixels.empty()) {
+            EXPECT_EQ(PixelsOf(c.image), c.pixels) << c.name;
+        }
+        const std::uint32_t* const bits = image.GetBits();
+        std::unique_ptr<std::uint32_t[]> taken = image.TakePixels();
+        EXPECT_EQ(taken.get(), bits) << c.name;
+        // The word after the last pixel is the taker's to write.
+        taken[12] = 0x4BEEFADEu;
+        EXPECT_EQ(image.GetWidth(), 0) << c.name;
+        EXPECT_EQ(image.GetHeight(), 0) << c.name;
+        EXPECT_TRUE(image.Pixels().empty()) << c.name;
+    }
+    // What the readers give is whole and handed over alike.
+    WriteFile("bottomup.tga", MakeTga({2, 32, false}, 4, 3, picture));
+    WriteFile("rgba.png", MakePng({}, 4, 3, picture));
+    for (const char* name : {"bottomup.tga", "rgba.png"}) {
+        const std::unique_ptr<ImageLib::Image> read = LoadImageFile(name, false);
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(PixelsOf(read), picture) << name;
+        EXPECT_NE(read->TakePixels(), nullptr) << name;
+    }
+}
+
 TEST_F(ImageFilesTest, EightBitTgaMasksAndBlackPixels) {
     std::vector<std::uint32_t> indices = {0, 5, 0, 9};
     cTGAImage grey;

@@ -159,6 +159,50 @@ TEST_F(MemoryImageTest, BuffersEndWithTheGuardWord) {
     EXPECT_EQ(image->mBits[3], MemoryImage::kGuardWord);
 }
 
+TEST_F(MemoryImageTest, AdoptedPixelsAreTheBufferHandedOver) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> pixels;
+        std::int32_t width;
+        bool updateFlags;
+        bool hasTrans;
+        bool hasAlpha;
+    };
+    const Case cases[] = {
+        {"opaque row, flags taken", {O, O, O}, 3, true, false, false},
+        {"clear and partial, flags taken", {T, P, O, O}, 2, true, true, true},
+        {"flags left for later", {T, P}, 1, false, true, true},
+    };
+    for (const Case& c : cases) {
+        // An image that held another picture in its palette form, with derived tables.
+        auto image = Make({O, P, T, O, O, O}, 3);
+        ASSERT_TRUE(image->ConvertToPalette()) << c.name;
+        (void)image->GetRLAlpha();
+        const std::int32_t changes = image->mChangeCount;
+
+        const std::size_t count = c.pixels.size();
+        auto buffer = std::make_unique<std::uint32_t[]>(count + 1);
+        std::copy(c.pixels.begin(), c.pixels.end(), buffer.get());
+        buffer[count] = 0x5A5A5A5Au;
+        const std::uint32_t* const handed = buffer.get();
+        const auto height = static_cast<std::int32_t>(count) / c.width;
+        image->AdoptPixels(std::move(buffer), c.width, height, c.updateFlags);
+
+        EXPECT_EQ(image->mBits.get(), handed) << c.name; // taken over, not copied
+        EXPECT_EQ(image->mBits[count], MemoryImage::kGuardWord) << c.name;
+        EXPECT_EQ(image->mWidth, c.width) << c.name;
+        EXPECT_EQ(image->mHeight, height) << c.name;
+        EXPECT_FALSE(image->IsPalettized()) << c.name;
+        EXPECT_EQ(image->mRLAlpha, nullptr) << c.name;
+        EXPECT_EQ(image->mChangeCount, changes + 1) << c.name;
+        EXPECT_EQ(image->mPixelsChanged, !c.updateFlags) << c.name;
+        image->UpdateAlphaFlags();
+        EXPECT_EQ(image->mHasTrans, c.hasTrans) << c.name;
+        EXPECT_EQ(image->mHasAlpha, c.hasAlpha) << c.name;
+        EXPECT_EQ(Pixels(*image), c.pixels) << c.name;
+    }
+}
+
 TEST_F(MemoryImageTest, ReleasedPixelsComeBackFromTheNativeTable) {
     struct Case {
         const char* name;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace Orvel::Test {
 namespace {
@@ -148,6 +150,55 @@ TEST_F(GameDataTest, CoinAndRatingStarClipsAreKeptWithTheCommonPictures) {
     EXPECT_TRUE(mCache.IsKept("DATA\\OBJECTS\\MISC\\rating_star.tga"));
     mData.reset();
     EXPECT_EQ(mCache.GetHolderCount("DATA\\FX\\money0.tga"), -1);
+}
+
+TEST_F(GameDataTest, TheCommonPicturesDecodedAheadEndAsWhenLoadedOneByOne) {
+    Write("DATA\\FX\\money.ini", "[money0]\nname=DATA\\FX\\money0.tga\nframes=6\n");
+    Write("DATA\\OBJECTS\\MISC\\misc.ini", "[marker0]\nimage=DATA\\OBJECTS\\MISC\\marker0.tga\n"
+                                           "[rating_star]\nname=DATA\\OBJECTS\\MISC\\rating_star.tga\nframes=8\n"
+                                           "[spare]\nimage=DATA\\OBJECTS\\MISC\\spare.tga\n");
+    struct Outcome {
+        std::map<std::string, int> loads;
+        std::vector<std::string> kept;
+        std::size_t entries = 0;
+        std::int32_t starRows = 0;
+    };
+    const auto load = [](std::size_t threads) {
+        Outcome outcome;
+        std::mutex lock;
+        cImageCache cache([&](const std::string& path) {
+            const std::lock_guard guard(lock);
+            ++outcome.loads[path];
+            return std::make_unique<Image>();
+        });
+        gImageCache = &cache;
+        {
+            cGameData data(cache);
+            data.SetPictureThreads(threads);
+            data.LoadCommon(0.0f, 1.0f);
+            outcome.entries = cache.GetEntryCount();
+            for (const auto& [path, count] : outcome.loads)
+                if (cache.IsKept(path))
+                    outcome.kept.push_back(path);
+            outcome.starRows = data.GetRatingStarClip().image->mCelRows;
+        }
+        gImageCache = nullptr;
+        return outcome;
+    };
+    const Outcome alone = load(1);
+    const Outcome ahead = load(3);
+    EXPECT_EQ(ahead.entries, alone.entries);
+    EXPECT_EQ(ahead.kept, alone.kept);
+    EXPECT_EQ(ahead.starRows, 8);
+    EXPECT_NE(std::find(ahead.kept.begin(), ahead.kept.end(), "DATA\\ORDERS\\pan.tga"), ahead.kept.end());
+    EXPECT_NE(std::find(ahead.kept.begin(), ahead.kept.end(), "DATA\\IMAGES\\TROPHY\\foto11.tga"), ahead.kept.end());
+    // Each picture decoded once; the one nothing asked for was decoded ahead, then dropped.
+    for (const auto& [path, count] : ahead.loads)
+        EXPECT_EQ(count, 1) << path;
+    EXPECT_EQ(alone.loads.count("DATA\\OBJECTS\\MISC\\spare.tga"), 0u);
+    EXPECT_EQ(ahead.loads.count("DATA\\OBJECTS\\MISC\\spare.tga"), 1u);
+    EXPECT_EQ(ahead.loads.size(), alone.loads.size() + 1);
+    gImageCache = &mCache;
 }
 
 TEST_F(GameDataTest, TheDatabaseGivesBackEveryPictureItHeld) {
