@@ -58,8 +58,8 @@ cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do pr
 for t in "${thread_tests[@]}"; do
   IFS=: read -r -a patterns <<<"${t#*:}"
   for p in "${patterns[@]}"; do
-    if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$tsan/tests/${t%%:*}" --gtest_list_tests --gtest_filter="$p" |
-         grep -q '^  '; then
+    listed=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$tsan/tests/${t%%:*}" --gtest_list_tests --gtest_filter="$p")
+    if ! grep -q '^  ' <<<"$listed"; then
       echo "${t%%:*}: no test matches $p"
       exit 1
     fi
