@@ -210,6 +210,11 @@ public:
                 WaitForLoadingThread();
             GameApp::RunUpdate();
         }
+        // The recording drew its frame right after the step, and its player's input came from that
+        // frame: the replay draws it here, before the input recorded at this update is played (a
+        // minigame's drawing may draw from the shared generator).
+        if (IsPlaying() && !IsShuttingDown())
+            DrawFrame();
     }
 
     std::int32_t ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
@@ -225,6 +230,15 @@ public:
     }
 
     bool DrawFrame() override {
+        if (IsPlaying()) {
+            if (mReplayFrameUpdate == GetUpdateCount()) {
+                // Drawn at the end of the step already: as a frame too early to present.
+                mUpdateSinceDraw = false;
+                mLastDrawSkipped = true;
+                return false;
+            }
+            mReplayFrameUpdate = GetUpdateCount();
+        }
         const bool presented = GameApp::DrawFrame();
         if (!presented)
             return presented;
@@ -298,6 +312,7 @@ private:
     double mIdleCpu = 0.0;
     std::int32_t mIdleUpdates = 0;
     std::int32_t mStepsCut = 0;
+    std::int32_t mReplayFrameUpdate = -1;
 };
 
 // What the player's record holds at the end of a run, and a checksum of all of its bytes.

@@ -1,4 +1,4 @@
-# Replays the whole-game player's recording of the first two levels and checks where it ends.
+# Replays the whole-game player's recording of the first three levels and checks where it ends.
 # In: PROGRAM, ROOT, HOME_DIR, SHOTS, DEMO (the recording), EXPECTED (the recording's last
 # lines: the player's record and the update count). With RECORD=ON the player plays anew and
 # writes DEMO and EXPECTED instead.
@@ -18,7 +18,7 @@ function(ending_of out result)
 endfunction()
 
 if(RECORD)
-  execute_process(COMMAND "${PROGRAM}" --seed 7 --levels 2 ${step} --record "${DEMO}" "-changedir=${ROOT}"
+  execute_process(COMMAND "${PROGRAM}" --seed 7 --levels 3 ${step} --record "${DEMO}" "-changedir=${ROOT}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the recording failed: ${rc}\n${out}\n${err}")
@@ -40,8 +40,8 @@ file(READ "${EXPECTED}" expected)
 if(NOT ending STREQUAL expected)
   message(FATAL_ERROR "the replay ended elsewhere than its recording:\n${ending}recorded:\n${expected}")
 endif()
-# The recording won both levels and bought in the shop between them.
-if(NOT expected MATCHES "reached 1-3, .*1-1 grade [2-4] .*1-2 grade [2-4] .*upgrade steps [1-9]")
-  message(FATAL_ERROR "the recording did not win the first two levels and buy in the shop:\n${expected}")
+# The recording won the three levels and bought in the shop between them.
+if(NOT expected MATCHES "reached 1-4, .*1-1 grade [2-4] .*1-2 grade [2-4] .*1-3 grade [2-4] .*upgrade steps [1-9]")
+  message(FATAL_ERROR "the recording did not win the first three levels and buy in the shop:\n${expected}")
 endif()
 require_shots(last)
