@@ -52,12 +52,12 @@ std::vector<std::uint32_t> StripPixels() {
 }
 
 // The layout: sprite i at a grid place with one of four keyframe animations, texts in a column.
-std::vector<std::unique_ptr<sObj>> BuildLayout() {
+sObjList BuildLayout() {
     static const char* const kKeys[4][2] = {{"t(0,0)", "t(40,10)"},
                                             {"r(0)icos(1)", "r(90)"},
                                             {"s(1,1)c(255)", "s(1.5,0.5)c(128,255,128,128)"},
                                             {"v(0,0,0,0,0,0,0,0)", "v(5,0,0,5,-5,0,0,-5)"}};
-    std::vector<std::unique_ptr<sObj>> list;
+    sObjList list;
     for (std::int32_t i = 0; i < kSprites; ++i) {
         auto sprite = std::make_unique<sObjSprite>();
         const float x = static_cast<float>((i % 25) * 40);
@@ -133,6 +133,8 @@ public:
     }
 
     bool Ready() const { return mReady; }
+    // The nodes an update counts down or calls (the reference loop runs kSprites).
+    std::size_t RunningNodes() const { return mList.Ticks().RunningCount(); }
 
     // As a screen updates its layout.
     void UpdateLayout() {
@@ -207,7 +209,7 @@ private:
     OrvelBench::Direct3DBenchDisplay mScreen{kWidth, kHeight};
     bool mReady = false;
     SysFont mFont{"DejaVu Sans", 12, false, false, false};
-    std::vector<std::unique_ptr<sObj>> mList;
+    sObjList mList;
     std::vector<std::vector<QuadDraw>> mFrames;
     std::int32_t mTick = 0;
 };
@@ -250,6 +252,7 @@ void LayoutUpdate(benchmark::State& state) {
     }
     for (auto _ : state)
         bench.UpdateLayout();
+    state.counters["running_nodes"] = static_cast<double>(bench.RunningNodes());
 }
 
 void LayoutUpdateAndPose(benchmark::State& state) {
@@ -263,15 +266,17 @@ void LayoutUpdateAndPose(benchmark::State& state) {
 }
 
 // The keyframe arithmetic of the layout's sprites as one plain loop: the same four kinds of
-// key pair (a move, an eased turn, a scale with a tint, corner offsets), ping-pong timers, cel
-// timers, the blended pose and its centre, with no nodes, lists or virtual calls.
+// key pair (a move, an eased turn, a scale with a tint, corner offsets), the same timers (the
+// wait that holds a run back, the step and run timers of the ping-pong, the cel timer), the
+// blended pose and its centre, with no nodes, lists or virtual calls.
 struct PlainSprite {
     std::int32_t kind = 0;
     float corners[8] = {};
     float pose[8] = {};
     float centre[2] = {};
     float colour[4] = {};
-    float duration = 0, remaining = 0;
+    float waitTimer = 0; // no waits in this layout, but every tick asks
+    float duration = 0, remaining = 0, runTimer = 0;
     float celDuration = 0, celTimer = 0;
     std::int32_t direction = 1, cel = 0;
 };
@@ -295,10 +300,17 @@ void PlainLoop(benchmark::State& state) {
     constexpr float kOffsets[8] = {5, 0, 0, 5, -5, 0, 0, -5};
     for (auto _ : state) {
         for (PlainSprite& s : sprites) {
-            s.remaining = std::max(s.remaining - 0.01f, 0.0f);
-            if (s.remaining == 0.0f) {
-                s.direction = -s.direction;
-                s.remaining = s.duration;
+            if (s.waitTimer > 0.0f) {
+                s.waitTimer = std::max(s.waitTimer - 0.01f, 0.0f);
+            } else {
+                s.remaining = std::max(s.remaining - 0.01f, 0.0f);
+                s.runTimer = std::max(s.runTimer - 0.01f, 0.0f);
+                if (s.remaining == 0.0f) {
+                    s.direction = -s.direction;
+                    s.remaining = s.duration;
+                    if (s.runTimer == 0.0f)
+                        s.runTimer = s.duration;
+                }
             }
             s.celTimer = std::max(s.celTimer - 0.01f, 0.0f);
             if (s.celTimer == 0.0f) {

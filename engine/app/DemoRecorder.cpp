@@ -506,7 +506,7 @@ void DemoRecorder::PerformLongEvent(std::int32_t code) {
             (void)mApp.ApplyCursor();
             break;
         case DemoEventStream::kLoadingFinished:
-            mLoadingFinishedPlayed = true;
+            ++mLoadingFinishedPlayed;
             break;
         case DemoEventStream::kWheel:
             widgets.HandleMouseWheel(bits.GetBits(8, true));

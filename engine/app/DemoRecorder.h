@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -50,7 +51,8 @@ public:
     std::pair<bool, std::int32_t> ReplayInitialDisplayMode() override;
     void ReplayDisplayMode() override;
     void RecordLoadingFinished() override;
-    bool HasPlayedLoadingFinished() const override { return mLoadingFinishedPlayed; }
+    bool HasPlayedLoadingFinished() const override { return mLoadingFinishedPlayed > 0; }
+    void TakeLoadingFinished() override { mLoadingFinishedPlayed = std::max(mLoadingFinishedPlayed - 1, 0); }
     bool MayRunUpdate(std::int32_t updateCount) override;
     bool HasStreamEnded() const override { return mPlaying && (mDamaged || mStream.AtEnd()); }
     void RecordMessage(const Platform::WindowMessage& message, bool mainWindow) override;
@@ -96,7 +98,8 @@ private:
     bool mRecording = false;
     bool mPlaying = false;
     bool mCloseRequested = false;
-    bool mLoadingFinishedPlayed = false;
+    // Played loading-finished events not yet taken by a finished load.
+    std::int32_t mLoadingFinishedPlayed = 0;
     bool mStopAtStreamEnd = false;
     bool mDamaged = false;
     Outcome mOutcome = Outcome::None;

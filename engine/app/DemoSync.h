@@ -84,10 +84,13 @@ public:
     // the same place, so the events behind it stay in step.
     virtual void ReplayDisplayMode() {}
 
-    // The main thread took note that the loading thread finished.
+    // The main thread took note that the loading thread finished (once per load).
     virtual void RecordLoadingFinished() = 0;
-    // Playing: the recorded loading-finished event has been played.
+    // Playing: a recorded loading-finished event has been played that no load of the replay has
+    // taken yet.
     virtual bool HasPlayedLoadingFinished() const = 0;
+    // Playing: the replay's running load finished on the played event.
+    virtual void TakeLoadingFinished() {}
     // Playing: an update may run at this update count (no recorded event is due at it).
     virtual bool MayRunUpdate(std::int32_t updateCount) = 0;
     // Playing: the stream holds no further event, so the replay stands still for good at

@@ -234,9 +234,15 @@ bool OrvelAppBase::TryRunUpdate() {
         RunUpdate();
         return true;
     }
-    if (mLoadingThreadFinished && !mLoadingFinished && mDemoSync->HasPlayedLoadingFinished())
+    // Each load of the replay finishes at the update where the recording's did (one event each): the
+    // updates in between run as they ran while the recording loaded.
+    if (!mLoadingFinished && mDemoSync->HasPlayedLoadingFinished()) {
+        if (!mLoadingThreadFinished)
+            return false;
         PerformLoadingFinishedTransition();
-    if (mLoadingFinished != mDemoSync->HasPlayedLoadingFinished() || !mDemoSync->MayRunUpdate(mUpdateCount))
+        mDemoSync->TakeLoadingFinished();
+    }
+    if (!mDemoSync->MayRunUpdate(mUpdateCount))
         return false;
     RunUpdate();
     return true;

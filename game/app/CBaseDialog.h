@@ -7,7 +7,7 @@
 #include "engine/widgets/Dialog.h"
 #include "game/app/DialogFader.h"
 #include "game/objects/sListener.h"
-#include "game/objects/sObj.h"
+#include "game/objects/sObjList.h"
 
 namespace Orvel {
 

@@ -5,7 +5,7 @@
 
 #include "engine/widgets/Widget.h"
 #include "game/objects/sListener.h"
-#include "game/objects/sObj.h"
+#include "game/objects/sObjList.h"
 
 namespace Orvel {
 

@@ -434,6 +434,13 @@ void CMapMenu::FinishBar() {
     OpenLowRatingIfHeldBack();
 }
 
+void CMapMenu::EndShow() {
+    if (mState == kInteractive)
+        return;
+    MapProfile().mLastPlayStars = 0;
+    FinishBar();
+}
+
 void CMapMenu::OpenLowRatingIfHeldBack() {
     const sProfile& profile = MapProfile();
     if (profile.mRank >= static_cast<std::int32_t>(profile.mFurthestEpisode) + 1)
@@ -525,6 +532,12 @@ void CMapMenu::OnButtonClick(std::string name) {
         gAppBase->PlaySoundById(SOUND_BTN_CLK);
     const auto map = static_cast<std::int32_t>(ScreenSlot::Map);
     if (name == "btnPlay") {
+        // The show would choose the level in the profile while the loading thread builds the shop
+        // from it: it ends first, and a notice it opens is read before anything loads.
+        const std::int32_t opened = mOpenedDialog;
+        EndShow();
+        if (mOpenedDialog != opened)
+            return;
         (void)SaveProfiles();
         mOpenedDialog = kDialogLoadLevel;
         if (gGameApp != nullptr)

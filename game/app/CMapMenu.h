@@ -82,6 +82,8 @@ private:
     void EndCoins();
     void RevealMedal();
     void FinishBar();
+    // Ends a reward show still running at once, leaving the profile as the whole show would.
+    void EndShow();
     void AddCoinFlyer(std::int32_t i);
     void Burst(FloatPoint at, bool risingRadii);
     void ShowMedals(std::int32_t rank);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/objects/sObj.h"
+#include "game/objects/sObjList.h"
 
 class sListener;
 

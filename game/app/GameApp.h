@@ -10,7 +10,7 @@
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
 #include "game/app/ScreenSlots.h"
-#include "game/objects/sObj.h"
+#include "game/objects/sObjList.h"
 
 namespace Orvel {
 

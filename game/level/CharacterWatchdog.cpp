@@ -1,5 +1,6 @@
 #include "game/level/CharacterWatchdog.h"
 
+#include "game/level/cAction.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cGame.h"
 #include "game/level/cScene.h"
@@ -51,7 +52,14 @@ void CharacterWatchdog::WatchWaiter(const cGame& level) {
         mWaiterStep = step;
         mWaiterSince = level.GetClock();
     } else if (level.GetClock() - mWaiterSince > kStuckMs && mReason.empty()) {
-        mReason = "the waiter in task state " + std::to_string(step.first);
+        const cCustomer* guest = dynamic_cast<const cCustomer*>(step.second);
+        mReason = "the waiter in task state " + std::to_string(step.first) + " for " +
+                  (step.second == nullptr
+                       ? std::string("no target")
+                       : step.second->GetSubType() +
+                             (guest != nullptr ? " in state " + std::to_string(guest->GetState()) : std::string())) +
+                  (waiter->GetAction() != nullptr ? " (" + waiter->GetAction()->name + ")" : std::string()) + ", " +
+                  std::to_string(level.GetTasks().size()) + " tasks queued";
     }
 }
 

@@ -363,18 +363,7 @@ void DestroyObjects(sObjList& list) {
 }
 
 void UpdateObjects(const sObjList& list, std::int32_t updateCounter) {
-    // Nodes lie apart on the heap: the tick state of the node after next is asked for while
-    // this one updates, so its cache lines arrive in time.
-    constexpr std::size_t kAhead = 2;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const auto* ahead = reinterpret_cast<const char*>(list[i + kAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        list[i]->Update(updateCounter);
-    }
+    list.Update(updateCounter);
 }
 
 void SendMouseMove(const sObjList& list, std::int32_t x, std::int32_t y) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatQuad.h"
-#include "game/objects/sObj.h"
+#include "game/objects/sObjList.h"
 
 #include <cstdint>
 #include <memory>

@@ -28,6 +28,7 @@ void sObj::Init() {
     UpdateSavedCenter();
     mFromKey = -1;
     mToKey = -1;
+    SyncTickFlags();
     if (!mStartAnimation.empty())
         PlayAnimation(mStartAnimation);
 }

@@ -4,7 +4,8 @@
 #include "engine/graphics/FloatQuad.h"
 #include "game/objects/sAnimation.h"
 #include "game/objects/sProperty.h"
-#include "game/objects/sTimer.h"
+#include "game/objects/sTickLink.h"
+#include "game/objects/sTickList.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,8 @@ class sEffectTarget;
 
 // The node of the game's object layer: a named quad with a colour, string properties, a
 // listener and keyframe animations. Screens and dialogs hold their layout as a flat list of
-// nodes, update each once per 10 ms tick and draw each once per frame.
+// nodes (sObjList), update each once per 10 ms tick and draw each once per frame. The timers
+// an update counts down lie in the list while it holds the node (sTickList).
 class sObj {
 public:
     sObj() = default;
@@ -64,8 +66,13 @@ public:
     virtual void MouseDrag(std::int32_t /*x*/, std::int32_t /*y*/) {}
     virtual void SetPosition(const Orvel::FloatPoint& centre);
     virtual void Move(const Orvel::FloatPoint& delta);
-    // The per-tick step: linked objects, timers and keys.
+    // The per-tick step: linked objects, timers and keys. A subclass that overrides it says
+    // so in TickMode.
     virtual void Update(std::int32_t updateCounter);
+    // How an object list's update runs this node: Shared for the keyframe (and a sprite's
+    // cel) step of the base classes, Own for a node kind with its own Update, None for an
+    // Update that does nothing.
+    virtual sTickList::Mode TickMode() const { return sTickList::Mode::Shared; }
     virtual void PlayAnimation(const std::string& name);
     virtual void PlayAnimationMode(const std::string& name, std::int32_t mode);
     virtual sAnimation* FindAnimation(std::string_view name);
@@ -115,11 +122,20 @@ public:
     const sAnimKey* FromKey() const { return KeyAt(mFromKey); }
     const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
+    // The timers and run flags, in the list that holds the node or in the node.
+    const sTickState& Tick() const { return mTick.Get(); }
+    // True while an object list holds the node's tick state.
+    bool TickInList() const { return mTick.InList(); }
+    // Objects that update before this node and move with its keys.
+    void AddLinkedObject(sObj* object);
+    const std::vector<sObj*>& LinkedObjects() const { return mLinkedObjects; }
 
-    // Declared in the order a tick reads them: what every update reads first (the play state
-    // and the timers share the cache line of the virtual table pointer), then the pose that
-    // a key step writes, then what layouts, input and drawing use.
 protected:
+    sTickState& MutableTick() { return mTick.Get(); }
+    // Brings the tick state's run flags up to date with the play state (and a sprite's cel
+    // sequence); every change of them calls it.
+    virtual void SyncTickFlags();
+
     // Indices into mAnimations and into the current animation's keys, -1 for none; indices
     // stay right when a node is copied.
     std::int32_t mCurrentAnimation = -1;
@@ -127,12 +143,13 @@ protected:
     std::int32_t mFromKey = -1;
     std::int32_t mToKey = -1;
 
-public:
-    sTimer mWaitTimer;
-    sTimer mStepTimer;
-    sTimer mRunTimer;
-    float mStep = 0.0f; // seconds per frame
+private:
+    friend class sTickList;
+    sTickLink mTick;
     std::vector<sObj*> mLinkedObjects;
+
+public:
+    float mStep = 0.0f; // seconds per frame
     std::vector<sAnimation> mAnimations;
     std::int32_t mPlayMode = 0; // 0 stopped, 1 once, 2 loop, 3 ping-pong
     std::int32_t mCurrentFrame = 0;
@@ -164,6 +181,8 @@ private:
     }
     void ClearPlayState();
     void AdvanceAnimation();
+    // A key step asked for by the list's walk.
+    void AdvanceFromList();
     void StopTimers();
     void ReadPropertyAnimationSettings(sAnimation& animation, sAnimKey& workingKey) const;
 };
@@ -174,19 +193,17 @@ inline void sObj::Update(std::int32_t updateCounter) {
         linked->Update(updateCounter);
     if (CurrentAnimation() == nullptr)
         return;
-    if (mWaitTimer.IsRunning()) {
-        mWaitTimer.CountDown();
+    sTickState& tick = MutableTick();
+    if (tick.Wait().IsRunning()) {
+        tick.Wait().CountDown();
         return;
     }
-    mStepTimer.CountDown();
-    mRunTimer.CountDown();
-    if (mStepTimer.IsRunning())
+    tick.Step().CountDown();
+    tick.Run().CountDown();
+    if (tick.Step().IsRunning())
         return;
     AdvanceAnimation();
 }
-
-// The flat object list of a screen or dialog; it owns its nodes.
-using sObjList = std::vector<std::unique_ptr<sObj>>;
 
 // The value of the node's first property with exactly that key; empty when there is none.
 std::string GetProperty(const sObj* object, std::string_view key);

@@ -34,12 +34,25 @@ void sObj::ClearPlayState() {
     mToKey = -1;
     mPlayMode = 0;
     mCurrentFrame = 0;
+    SyncTickFlags();
+}
+
+void sObj::SyncTickFlags() {
+    MutableTick().keyframes = CurrentAnimation() != nullptr;
+}
+
+void sObj::AddLinkedObject(sObj* object) {
+    mLinkedObjects.push_back(object);
+    // The list's walk leaves linked objects to the node's own Update.
+    if (mTick.InList() && TickMode() == sTickList::Mode::Shared)
+        mTick.SetMode(sTickList::Mode::Own);
 }
 
 void sObj::StopTimers() {
-    mWaitTimer.remaining = 0.0f;
-    mStepTimer.remaining = 0.0f;
-    mRunTimer.remaining = 0.0f;
+    sTickState& tick = MutableTick();
+    tick.Wait().remaining = 0.0f;
+    tick.Step().remaining = 0.0f;
+    tick.Run().remaining = 0.0f;
 }
 
 void sObj::PlayAnimation(const std::string& name) {
@@ -52,16 +65,20 @@ void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
     mPlayMode = 0;
     mCurrentFrame = 0;
     sAnimation* animation = FindAnimation(name);
-    if (animation == nullptr)
+    if (animation == nullptr) {
+        SyncTickFlags();
         return;
+    }
     mCurrentAnimation = static_cast<std::int32_t>(animation - mAnimations.data());
+    SyncTickFlags();
     mPlayMode = mode;
     // A rate of 0 would make every step endless; such data plays at one frame a second.
     const std::uint32_t rate = animation->rate != 0 ? static_cast<std::uint32_t>(animation->rate) : 1u;
     mStep = 1.0f / static_cast<float>(rate);
-    mRunTimer.duration = mStep * static_cast<float>(animation->keyCount - 1);
-    mRunTimer.remaining = 0.0f;
-    mRunTimer.step = 0.01f;
+    sTickState::TimerRef run = MutableTick().Run();
+    run.duration = mStep * static_cast<float>(animation->keyCount - 1);
+    run.remaining = 0.0f;
+    run.step = 0.01f;
     mDirection = 1;
     if (animation->effBegin != nullptr)
         animation->effBegin->StartEffectAt(mCenter);
@@ -69,6 +86,14 @@ void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
         animation->effPlayed->StartEffectFollowing(&mSavedCenter);
     if (animation->soundBegin != nullptr)
         animation->soundBegin->StartSoundCue();
+}
+
+void sObj::AdvanceFromList() {
+    if (CurrentAnimation() == nullptr) {
+        SyncTickFlags();
+        return;
+    }
+    AdvanceAnimation();
 }
 
 void sObj::AdvanceAnimation() {
@@ -91,7 +116,7 @@ void sObj::AdvanceAnimation() {
                     animation.effEnd->StartEffectAt(mSavedCenter);
                 mCurrentFrame = 0;
                 StartWait();
-                if (mWaitTimer.IsRunning())
+                if (Tick().Get(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -102,7 +127,7 @@ void sObj::AdvanceAnimation() {
             } else if (mDirection < 0 && mCurrentFrame == 0) {
                 mDirection = -mDirection;
                 StartWait();
-                if (mWaitTimer.IsRunning())
+                if (Tick().Get(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -137,9 +162,10 @@ void sObj::StepKey(std::int32_t direction) {
         return;
     const std::int32_t delta = FromKey() != nullptr ? ToKey()->frame - FromKey()->frame : 0;
     mCurrentFrame += delta;
-    mStepTimer.Start(mStep * static_cast<float>(std::abs(delta)));
-    if (!mRunTimer.IsRunning()) {
-        mRunTimer.remaining = mRunTimer.duration;
+    sTickState& tick = MutableTick();
+    tick.Step().Start(mStep * static_cast<float>(std::abs(delta)));
+    if (!tick.Run().IsRunning()) {
+        tick.Run().remaining = tick.Run().duration;
         if (direction > 0)
             StartWait();
     }
@@ -150,13 +176,14 @@ void sObj::StartWait() {
     const sAnimation* animation = CurrentAnimation();
     if (animation == nullptr || animation->waitTime == 0.0f)
         return;
-    mWaitTimer.Start(animation->randomWait ? RandomFloat(0.0f, animation->waitTime) : animation->waitTime);
+    MutableTick().Wait().Start(animation->randomWait ? RandomFloat(0.0f, animation->waitTime) : animation->waitTime);
 }
 
 void sObj::ApplyCurrentFrame() {
     if (!IsPlaying() || FromKey() == nullptr || ToKey() == nullptr)
         return;
-    const float t = mStepTimer.duration == 0.0f ? 0.0f : 1.0f - mStepTimer.remaining / mStepTimer.duration;
+    const sTimer step = Tick().Get(sTickState::kStep);
+    const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
     sAnimKey blended;
     InterpolateKeys(*FromKey(), *ToKey(), blended, t);
     ApplyKey(blended);

@@ -58,6 +58,7 @@ public:
     void Draw(Orvel::Graphics& graphics) override;
     // Shows a waiting text once no animation plays.
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     // Shows the text at once; the caller places the balloon, the point is not used.
     virtual void ShowText(const Orvel::FloatPoint& point, const std::u16string& text);

@@ -32,6 +32,7 @@ public:
     // Leaving the quad while the button holds the focus gives the focus up.
     void MouseDrag(std::int32_t x, std::int32_t y) override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     virtual void Click();
     // The current state's cel starts fading out from full alpha.

@@ -21,6 +21,7 @@ public:
     void MouseMove(std::int32_t x, std::int32_t y) override;
     bool MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
     void Update(std::int32_t /*updateCounter*/) override {}
+    sTickList::Mode TickMode() const override { return sTickList::Mode::None; }
 
     virtual void NotifyChange();
     // Shows a stored setting without telling anybody.

@@ -12,6 +12,7 @@ public:
     void Init() override;
     void Draw(Orvel::Graphics& graphics) override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     float mVelocityX = 0.0f; // texture units per update
     float mVelocityY = 0.0f;

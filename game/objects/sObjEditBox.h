@@ -33,6 +33,7 @@ public:
     // Keeps the focus while the mouse button is held in the box.
     bool GiveFocusTo(sObj* other) override;
     void Update(std::int32_t /*updateCounter*/) override {}
+    sTickList::Mode TickMode() const override { return sTickList::Mode::None; }
 
     // The caret before or after the character under x, by its nearer half.
     virtual void SetCaretFromX(std::int32_t x);

@@ -17,6 +17,7 @@ public:
     // Gives up its share of the effect; the object that loaded it also takes it out of the cache.
     void ReleaseImages() override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
     void PlayAnimation(const std::string& name) override;
     void StopAnimation() override;
     sEffectTarget* AsEffectTarget() override { return this; }

@@ -28,6 +28,7 @@ public:
     void ReleaseImages() override;
     void Draw(Orvel::Graphics& graphics) override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     virtual void BuildHighlightImage();
     // Only once the outline image exists.

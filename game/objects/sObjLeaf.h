@@ -13,6 +13,7 @@ public:
     // Reads its keys, then keeps the quad relative to the pivot as the rest pose.
     void Init() override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     float mPivotX = 0.0f; // screen coordinates
     float mPivotY = 0.0f;

@@ -27,6 +27,7 @@ public:
     // One pixel a notch: up scrolls toward the first row.
     void MouseWheel(std::int32_t x, std::int32_t y, std::int32_t delta) override;
     void Update(std::int32_t /*updateCounter*/) override {}
+    sTickList::Mode TickMode() const override { return sTickList::Mode::None; }
 
     // An empty text is ignored; a new item is selected and scrolled into view.
     virtual void AddItem(const std::u16string& text);

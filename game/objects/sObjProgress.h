@@ -24,6 +24,7 @@ public:
     void UpdateCenter() override;
     // Moves the shown value toward the target, visible or not.
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     // The projection of the point on the axis, clamped to 0..1, shown at once and reported.
     virtual void SetValueFromPoint(std::int32_t x, std::int32_t y);

@@ -62,6 +62,7 @@ void sObj::LoadPropertyAnimations() {
     sAnimKey workingKey;
     for (sAnimation& animation : mAnimations)
         ReadPropertyAnimationSettings(animation, workingKey);
+    SyncTickFlags();
 }
 
 void sObj::ReadPropertyAnimationSettings(sAnimation& animation, sAnimKey& workingKey) const {

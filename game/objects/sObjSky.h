@@ -17,6 +17,7 @@ public:
     void ReleaseImages() override { mImage.Release(); }
     void Draw(Orvel::Graphics& graphics) override;
     void Update(std::int32_t /*updateCounter*/) override {}
+    sTickList::Mode TickMode() const override { return sTickList::Mode::None; }
 
     ObjectImage mImage;
 };

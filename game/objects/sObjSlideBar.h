@@ -26,6 +26,7 @@ public:
     // selected picture again.
     bool MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     // False when the key names no image; adding lays the strip out again and selects nothing.
     virtual bool AddPicture(const std::string& name, const std::string& imageKey);

@@ -25,7 +25,7 @@ sObjSprite& sObjSprite::operator=(const sObjSprite& other) {
     mAdditive = other.mAdditive;
     mCelRow = other.mCelRow;
     mCelColumn = other.mCelColumn;
-    mCelTimer = other.mCelTimer;
+    MutableTick().CopyTimer(other.Tick(), sTickState::kCel);
     mCelRate = other.mCelRate;
     mRenderType = other.mRenderType;
     mAutoplay = other.mAutoplay;
@@ -33,7 +33,13 @@ sObjSprite& sObjSprite::operator=(const sObjSprite& other) {
     mCelDirection = other.mCelDirection;
     mRunning = other.mRunning;
     mOpaquePixels = other.mOpaquePixels;
+    SyncTickFlags();
     return *this;
+}
+
+void sObjSprite::SyncTickFlags() {
+    sObj::SyncTickFlags();
+    MutableTick().cels = mRunning && mImage != nullptr;
 }
 
 void sObjSprite::AcquireImage(const std::string& key) {
@@ -41,6 +47,7 @@ void sObjSprite::AcquireImage(const std::string& key) {
         ReleaseResource(mImageKey);
     mImageKey = key;
     mImage = GetResource(key);
+    SyncTickFlags();
 }
 
 bool sObjSprite::ReadSpriteProperty(const sProperty& property) {
@@ -74,9 +81,10 @@ void sObjSprite::Init() {
             mVelocity = Orvel::TextToInt(property.value);
     }
     if (mImage != nullptr) {
-        mCelTimer.duration = mCelRate > 0.0f ? static_cast<float>(Columns() * Rows()) / mCelRate : 0.0f;
-        mCelTimer.remaining = 0.0f;
-        mCelTimer.step = 0.01f;
+        sTickState::TimerRef cel = MutableTick().Cel();
+        cel.duration = mCelRate > 0.0f ? static_cast<float>(Columns() * Rows()) / mCelRate : 0.0f;
+        cel.remaining = 0.0f;
+        cel.step = 0.01f;
         if (mAutoplay)
             StartCellAnimation();
     }
@@ -108,6 +116,7 @@ void sObjSprite::ReleaseImages() {
         mImage = nullptr;
     }
     mOpaquePixels.clear();
+    SyncTickFlags();
 }
 
 const Orvel::FloatQuad& sObjSprite::PrepareDraw(Orvel::Graphics& graphics) {
@@ -128,7 +137,8 @@ void sObjSprite::Draw(Orvel::Graphics& graphics) {
 
 void sObjSprite::StartCellAnimation() {
     // A non-positive cel rate from the data leaves the sprite standing.
-    if (mImage == nullptr || (Columns() <= 1 && Rows() <= 1) || mCelTimer.duration <= 0.0f)
+    sTickState::TimerRef cel = MutableTick().Cel();
+    if (mImage == nullptr || (Columns() <= 1 && Rows() <= 1) || cel.duration <= 0.0f)
         return;
     mCelDirection = mVelocity;
     if (mCelDirection < 0) {
@@ -136,12 +146,14 @@ void sObjSprite::StartCellAnimation() {
         mCelColumn = Columns();
     }
     mRunning = true;
-    mCelTimer.remaining = mCelTimer.duration;
+    cel.remaining = cel.duration;
+    SyncTickFlags();
 }
 
 void sObjSprite::StopCellAnimation() {
     mRunning = false;
-    mCelTimer.remaining = 0.0f;
+    MutableTick().Cel().remaining = 0.0f;
+    SyncTickFlags();
 }
 
 bool sObjSprite::StepCell(std::int32_t& column, std::int32_t& row, std::int32_t direction, std::int32_t columns,
@@ -174,8 +186,9 @@ void sObjSprite::Update(std::int32_t updateCounter) {
     sObj::Update(updateCounter);
     if (!mRunning || mImage == nullptr)
         return;
-    mCelTimer.CountDown();
-    if (!mCelTimer.IsRunning())
+    sTickState::TimerRef cel = MutableTick().Cel();
+    cel.CountDown();
+    if (!cel.IsRunning())
         StepCelAnimation();
 }
 
@@ -186,6 +199,7 @@ void sObjSprite::StepCelAnimation() {
         case 1:
             if (!StepCell(mCelColumn, mCelRow, mCelDirection, columns, rows)) {
                 mRunning = false;
+                SyncTickFlags();
                 return;
             }
             break;
@@ -209,7 +223,8 @@ void sObjSprite::StepCelAnimation() {
         default:
             return;
     }
-    mCelTimer.remaining = mCelTimer.duration;
+    sTickState::TimerRef cel = MutableTick().Cel();
+    cel.remaining = cel.duration;
 }
 
 void sObjSprite::CollectOpaquePixels() {

@@ -42,9 +42,12 @@ public:
     static bool StepCell(std::int32_t& column, std::int32_t& row, std::int32_t direction, std::int32_t columns,
                          std::int32_t rows);
 
-    // The cel animation's tick state first, together.
+    // The cel timer, in the tick state.
+    sTimer CelTimer() const { return Tick().Get(sTickState::kCel); }
+
+    // The cel sequence runs (on the image, while there is one); changed through the cel
+    // animation's operations, which keep the tick state's flag up to date.
     bool mRunning = false;
-    sTimer mCelTimer;
     Orvel::MemoryImage* mImage = nullptr; // the resource image; not owned
     std::int32_t mRenderType = 1;         // 1 once, 2 loop, 3 ping-pong
     std::int32_t mCelDirection = 0;
@@ -58,6 +61,7 @@ public:
     std::vector<std::uint32_t> mOpaquePixels;
 
 protected:
+    void SyncTickFlags() override;
     // Reads one sprite property; true when the key was a sprite key.
     bool ReadSpriteProperty(const sProperty& property);
     // The sprite image's cel grid, at least 1 x 1.
@@ -68,5 +72,6 @@ protected:
     void AcquireImage(const std::string& key);
 
 private:
+    friend class sTickList;
     void StepCelAnimation();
 };

@@ -16,6 +16,7 @@ public:
     void ReleaseImages() override;
     void Draw(Orvel::Graphics& graphics) override;
     void Update(std::int32_t updateCounter) override;
+    sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
 
     ObjectImage mMask;
     ObjectImage mTexture;

@@ -134,7 +134,8 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
         Fail("nothing moved on for " + std::to_string(kIdleFrameLimit) + " frames at " + place);
         return Status::Failed;
     }
-    if (!app.IsFaderIdle())
+    // While the loading thread builds the game's data (the tutorial among them) a person waits.
+    if (!app.IsFaderIdle() || !app.IsLoadingFinished())
         return Status::Running;
     if (HandleDialogs(app))
         return mFailure.empty() ? Status::Running : Status::Failed;
@@ -188,7 +189,8 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
 }
 
 std::string WholeGamePlayer::DueShot(GameApp& app) {
-    if (!app.IsFaderIdle())
+    // While the loading thread builds the game's data (the tutorial among them) nothing is shown.
+    if (!app.IsFaderIdle() || !app.IsLoadingFinished())
         return {};
     // A tutorial tip with its Next button would cover the screen the other pictures are meant to
     // show; each tip gets a picture of its own, so every tip is seen where the game places it (a
@@ -416,8 +418,11 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
         return;
     }
     if (mWatchdog.Watch(level)) {
+        const CDialogMini* game = LevelAutoPlayer::OpenMinigame(level);
         Fail("stuck in level " + std::to_string(mCurrent.episode + 1) + "-" + std::to_string(mCurrent.level + 1) +
-             ": " + mWatchdog.Reason());
+             " at " + std::to_string(level.GetClock() / 1000) + " s: " + mWatchdog.Reason() + "; " +
+             DescribeLevel(level) + "; minigames " + std::to_string(mCurrent.minigames.size()) + ", open " +
+             (game != nullptr ? MiniGameAutoPlayer::NameOf(*game) : std::string("-")));
         return;
     }
     if (const CDialogMini* game = LevelAutoPlayer::OpenMinigame(level); game != nullptr && game != mLastGame) {

@@ -3,7 +3,7 @@
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
 //              [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER] [--screenshot file.png]
-//              [--window]
+//              [--window] [--lockstep]
 //              [engine options such as -changedir=FOLDER]
 //
 // --levels stops after N won levels (0, the default: to the high-score table after the
@@ -16,7 +16,8 @@
 // budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
 // level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
 // closing.png, scores.png and tip-NAME.png (each tutorial tip's first showing) in FOLDER as the
-// run meets them. Exit 0 when the run got where it was
+// run meets them; --lockstep lets every update wait for the loading thread, so that a seed gives
+// the same run every time. Exit 0 when the run got where it was
 // asked to, 1 on a stuck run, a level that does not end, or an error box.
 
 #include "WholeGamePlayer.h"
@@ -60,6 +61,7 @@ struct Options {
     std::string screenshot;
     std::string shots;
     bool window = false;
+    bool lockstep = false;
     std::vector<std::string> engineArguments;
 };
 
@@ -89,6 +91,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.screenshot = argv[++i];
         else if (arg == "--window")
             options.window = true;
+        else if (arg == "--lockstep")
+            options.lockstep = true;
         else if (arg.starts_with("--"))
             return std::nullopt;
         else
@@ -170,8 +174,13 @@ public:
     std::unique_ptr<MusicInterface> MakeMusicInterface() override { return std::make_unique<MusicInterface>(); }
 
     void RunUpdate() override {
-        for (std::int32_t i = 0; i < mOptions.updates; ++i)
+        for (std::int32_t i = 0; i < mOptions.updates; ++i) {
+            // The loading thread's work then takes no game time: its draws of the shared generator
+            // come before the main thread's, and a seed makes the same run every time.
+            if (mOptions.lockstep)
+                WaitForLoadingThread();
             GameApp::RunUpdate();
+        }
     }
 
     std::int32_t ShowMessageBoxWide(const std::u16string& text, const std::u16string& title,
@@ -271,7 +280,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
                              "                  [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER]\n"
-                             "                  [--screenshot file.png] [--window]\n"
+                             "                  [--screenshot file.png] [--window] [--lockstep]\n"
                              "                  [engine options]\n");
         return 2;
     }

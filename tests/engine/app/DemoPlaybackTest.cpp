@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -191,6 +192,50 @@ INSTANTIATE_TEST_SUITE_P(Speeds, DemoPlaybackSpeedTest,
                          ::testing::Values(SpeedCase{"Normal", "", 3000.0}, SpeedCase{"Faster", "+", 2000.0},
                                            SpeedCase{"Slower", "-", 4500.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program that loads more than once (each level on the loading thread) recorded one
+// loading-finished event per load: each load of the replay finishes at the update of its own
+// event, however early its thread is done, and the updates run on meanwhile as they did while
+// the recording loaded.
+TEST_F(DemoPlaybackTest, EveryLoadOfTheReplayFinishesAtTheUpdateItsRecordingDid) {
+    DemoEventStream stream;
+    stream.BeginEvent(0, false, DemoEventStream::kDisplayMode);
+    stream.Bits().PutBool(true);
+    stream.Bits().PutByte(100);
+    stream.BeginEvent(30, false, DemoEventStream::kLoadingFinished);
+    stream.BeginEvent(70, false, DemoEventStream::kLoadingFinished);
+    stream.BeginEvent(100, false, DemoEventStream::kClose);
+    DemoFile file;
+    file.seed = 5;
+    file.productVersion = "1.0";
+    file.demoLength = 100;
+    file.stream.assign(stream.Bits().DataStart(), stream.Bits().DataStart() + stream.Bits().DataSizeBytes());
+    std::string error;
+    ASSERT_TRUE(file.Save(Path(), error)) << error;
+    auto app = StartPlayer();
+    const auto load = [&app] {
+        app->ResetLoadingFlags();
+        app->LaunchLoadingThread();
+        app->WaitForLoadingThread();
+    };
+    struct Stop {
+        std::int32_t update;
+        bool finished;
+    };
+    load();
+    for (const Stop stop : {Stop{30, false}, Stop{31, true}, Stop{40, true}}) {
+        RunUntil(*app, stop.update);
+        ASSERT_EQ(app->GetUpdateCount(), stop.update);
+        EXPECT_EQ(app->IsLoadingFinished(), stop.finished) << "first load, update " << stop.update;
+    }
+    load();
+    for (const Stop stop : {Stop{41, false}, Stop{70, false}, Stop{71, true}, Stop{90, true}}) {
+        RunUntil(*app, stop.update);
+        ASSERT_EQ(app->GetUpdateCount(), stop.update);
+        EXPECT_EQ(app->IsLoadingFinished(), stop.finished) << "second load, update " << stop.update;
+    }
+    EXPECT_EQ(std::count(app->hooks.begin(), app->hooks.end(), "LoadingFinished"), 2);
+}
 
 // "P" holds the updates; the loop keeps taking messages (so "P" again resumes) and sleeps
 // meanwhile instead of spinning. "N" steps one update while paused and draws it at once.

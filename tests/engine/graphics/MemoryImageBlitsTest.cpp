@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Orvel::Test {
@@ -22,6 +23,28 @@ using Test::TestImageHost;
 
 class MemoryImageBlitsTest : public Test::MemoryImageFixture {
 protected:
+    // The same pieces through Graphics (moved, clipped, tinted): one by one on one copy of the
+    // background, batched on another; returns both pictures.
+    std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>>
+    DrawnOneByOneAndBatched(MemoryImage& source, const std::vector<std::uint32_t>& background,
+                            const std::vector<ImagePiece>& pieces, const std::vector<ImagePiece>& batchedPieces) {
+        auto each = Make(background, 20);
+        auto batched = Make(background, 20);
+        for (MemoryImage* dest : {each.get(), batched.get()}) {
+            Graphics g(dest);
+            g.Translate(1, 0);
+            g.SetClipRect(0, 0, 17, 10);
+            g.SetColor(Color(255, 255, 255, 200));
+            g.SetColorizeImages(true);
+            if (dest == each.get()) {
+                for (const ImagePiece& piece : pieces)
+                    g.DrawImageRegion(&source, piece.mX, piece.mY, piece.mSource);
+            } else {
+                g.DrawImagePieces(&source, batchedPieces);
+            }
+        }
+        return {Pixels(*each), Pixels(*batched)};
+    }
 };
 
 struct BlitCase {
@@ -224,26 +247,12 @@ TEST_F(MemoryImageBlitsTest, PiecesDrawAsOneDrawEachInOrder) {
 
     auto source = Make(sheet, 24);
     const std::vector<std::uint32_t> background(20 * 12, 0xFF102030u);
-    auto each = Make(background, 20);
-    auto batched = Make(background, 20);
     // Moved, cut by the clip on both sides, one piece reading outside its image (skipped).
     const std::vector<ImagePiece> placed = {
         {-4, 1, Rect(0, 0, 8, 8)}, {12, 5, Rect(8, 0, 8, 8)}, {5, -3, Rect(16, 0, 8, 8)}, {2, 2, Rect(20, 0, 8, 8)}};
-    for (MemoryImage* dest : {each.get(), batched.get()}) {
-        Graphics g(dest);
-        g.Translate(1, 0);
-        g.SetClipRect(0, 0, 17, 10);
-        g.SetColor(Color(255, 255, 255, 200));
-        g.SetColorizeImages(true);
-        if (dest == each.get()) {
-            for (const ImagePiece& piece : placed)
-                g.DrawImageRegion(source.get(), piece.mX, piece.mY, piece.mSource);
-        } else {
-            g.DrawImagePieces(source.get(), placed);
-        }
-    }
-    EXPECT_EQ(Pixels(*batched), Pixels(*each));
-    EXPECT_NE(Pixels(*batched), background);
+    const auto [each, batched] = DrawnOneByOneAndBatched(*source, background, placed, placed);
+    EXPECT_EQ(batched, each);
+    EXPECT_NE(batched, background);
 }
 
 // A row's ink runs from its first to its last word that is not fully transparent, counted
@@ -350,22 +359,8 @@ TEST_F(MemoryImageBlitsTest, PiecesWithTheirInkDrawAsWithout) {
                                             {8, 1, Rect(16, 0, 8, 8)}};
     const std::vector<ImagePiece> placedInked = withInk(placed, ink);
     const std::vector<std::uint32_t> background(20 * 12, 0xFF102030u);
-    auto each = Make(background, 20);
-    auto batched = Make(background, 20);
-    for (MemoryImage* dest : {each.get(), batched.get()}) {
-        Graphics g(dest);
-        g.Translate(1, 0);
-        g.SetClipRect(0, 0, 17, 10);
-        g.SetColor(Color(255, 255, 255, 200));
-        g.SetColorizeImages(true);
-        if (dest == each.get()) {
-            for (const ImagePiece& piece : placed)
-                g.DrawImageRegion(source.get(), piece.mX, piece.mY, piece.mSource);
-        } else {
-            g.DrawImagePieces(source.get(), placedInked);
-        }
-    }
-    EXPECT_EQ(Pixels(*batched), Pixels(*each));
+    const auto [each, batched] = DrawnOneByOneAndBatched(*source, background, placed, placedInked);
+    EXPECT_EQ(batched, each);
 }
 
 // Every blit path gives the same pixels from a palettised source as from its 32-bit form.

@@ -186,6 +186,45 @@ TEST_F(MapTest, TheRewardShowFliesCoinsFillsTheColumnAndGrowsTheBar) {
     EXPECT_EQ(map->Column().Sparkles().size(), 200u); // filled through row 19, nothing on row 20
 }
 
+// Play during the reward show: the show ends at once, so the level is chosen in the profile before
+// the shop is built from it on the loading thread (and nothing changes it after); a held-back
+// player reads the low-rating notice first, and nothing loads.
+TEST_F(MapTest, PlayDuringTheRewardShowChoosesTheLevelBeforeAnythingLoads) {
+    struct Case {
+        int updates; // into the show: caption, coins, bar
+        std::int32_t rank;
+        std::int32_t opened;
+    };
+    const Case cases[] = {
+        {0, 2, kDialogLoadLevel}, {20, 2, kDialogLoadLevel}, {170, 2, kDialogLoadLevel}, {20, 0, kDialogLowRating}};
+    for (const Case& c : cases) {
+        Profile().mPreviousRating = 57;
+        Profile().mRating = 60;
+        Profile().mLastPlayStars = 3;
+        Profile().mLastPlayEpisode = 0;
+        Profile().mLastPlayLevel = 1;
+        Profile().mEpisode = 0;
+        Profile().mLevel = 2;
+        Profile().mFurthestLevel = 2;
+        Profile().mFurthestEpisode = 1;
+        Profile().mRank = c.rank;
+        auto map = Open();
+        for (int i = 0; i < c.updates; ++i)
+            map->Update();
+        ASSERT_NE(map->State(), CMapMenu::kInteractive) << c.updates;
+        map->OnButtonClick("btnPlay");
+        EXPECT_EQ(map->State(), CMapMenu::kInteractive) << c.updates;
+        EXPECT_EQ(map->Selected(), map->FindPoint(0, 2)) << c.updates;
+        EXPECT_EQ(Profile().mLastPlayStars, 0) << c.updates;
+        EXPECT_EQ(map->OpenedDialog(), c.opened) << c.updates << " rank " << c.rank;
+        // The running map leaves the chosen level alone.
+        Profile().mLevel = 1;
+        for (int i = 0; i < 300; ++i)
+            map->Update();
+        EXPECT_EQ(Profile().mLevel, 1) << c.updates;
+    }
+}
+
 TEST_F(MapTest, ALevelWithoutAPointOnTheMapFallsBackToTheFirstPoint) {
     // A damaged or outdated profile names levels the layout has no flag for.
     struct Case {

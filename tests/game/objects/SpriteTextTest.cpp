@@ -78,7 +78,7 @@ TEST_F(SpriteTest, CelTimerIsCelsPerRateAndColoursComeFromTheProperties) {
     sObjSprite sprite;
     sprite.mProperties = {{"_keyImg", "strip"}, {"_fRateRenderAni", "12"}, {"_colObj", "255"}, {"_sModeDraw", ""}};
     sprite.Init();
-    EXPECT_FLOAT_EQ(sprite.mCelTimer.duration, 8.0f / 12.0f);
+    EXPECT_FLOAT_EQ(sprite.CelTimer().duration, 8.0f / 12.0f);
     EXPECT_EQ(sprite.mRed, 255);
     EXPECT_EQ(sprite.mGreen, 0);
     EXPECT_EQ(sprite.mBlue, 0);
