@@ -37,6 +37,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 # The thread tests under ThreadSanitizer: only the programs that hold them are built, and only
 # they run (program:gtest filter). A test that starts threads belongs in this list. Warnings
 # are the ASan build's business: GCC's object-size warnings misfire under -fsanitize=thread.
+# The same compiler as the sanitizer tree (clang when installed: the faster compile).
 tsan=build/tsan
 thread_tests=(
   "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
@@ -51,7 +52,7 @@ thread_tests=(
   "game_app_tests:GameAppShopLoad.*:UpgradeListThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
+cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF -DORVEL_THREAD_TESTS="$(IFS=';'; echo "${thread_tests[*]}")"
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
