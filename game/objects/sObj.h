@@ -6,6 +6,7 @@
 #include "game/objects/sProperty.h"
 #include "game/objects/sTickLink.h"
 #include "game/objects/sTickList.h"
+#include "game/objects/sTickView.h"
 
 #include <cstdint>
 #include <memory>
@@ -122,8 +123,8 @@ public:
     const sAnimKey* FromKey() const { return KeyAt(mFromKey); }
     const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
-    // The timers and run flags, in the list that holds the node or in the node.
-    const sTickState& Tick() const { return mTick.Get(); }
+    // A copy of the timers and run flags, from the list that holds the node or from the node.
+    sTickState Tick() const { return mTick.Load(); }
     // True while an object list holds the node's tick state.
     bool TickInList() const { return mTick.InList(); }
     // Objects that update before this node and move with its keys.
@@ -131,7 +132,8 @@ public:
     const std::vector<sObj*>& LinkedObjects() const { return mLinkedObjects; }
 
 protected:
-    sTickState& MutableTick() { return mTick.Get(); }
+    sTickView MutableTick() { return mTick.View(); }
+    sTimer TickTimer(sTickState::Timer timer) const { return mTick.Get(timer); }
     // Brings the tick state's run flags up to date with the play state (and a sprite's cel
     // sequence); every change of them calls it.
     virtual void SyncTickFlags();
@@ -193,7 +195,7 @@ inline void sObj::Update(std::int32_t updateCounter) {
         linked->Update(updateCounter);
     if (CurrentAnimation() == nullptr)
         return;
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     if (tick.Wait().IsRunning()) {
         tick.Wait().CountDown();
         return;

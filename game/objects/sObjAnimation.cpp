@@ -38,7 +38,7 @@ void sObj::ClearPlayState() {
 }
 
 void sObj::SyncTickFlags() {
-    MutableTick().keyframes = CurrentAnimation() != nullptr;
+    MutableTick().SetKeyframes(CurrentAnimation() != nullptr);
 }
 
 void sObj::AddLinkedObject(sObj* object) {
@@ -49,7 +49,7 @@ void sObj::AddLinkedObject(sObj* object) {
 }
 
 void sObj::StopTimers() {
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     tick.Wait().remaining = 0.0f;
     tick.Step().remaining = 0.0f;
     tick.Run().remaining = 0.0f;
@@ -75,7 +75,7 @@ void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
     // A rate of 0 would make every step endless; such data plays at one frame a second.
     const std::uint32_t rate = animation->rate != 0 ? static_cast<std::uint32_t>(animation->rate) : 1u;
     mStep = 1.0f / static_cast<float>(rate);
-    sTickState::TimerRef run = MutableTick().Run();
+    const sTickState::TimerRef run = MutableTick().Run();
     run.duration = mStep * static_cast<float>(animation->keyCount - 1);
     run.remaining = 0.0f;
     run.step = 0.01f;
@@ -116,7 +116,7 @@ void sObj::AdvanceAnimation() {
                     animation.effEnd->StartEffectAt(mSavedCenter);
                 mCurrentFrame = 0;
                 StartWait();
-                if (Tick().Get(sTickState::kWait).IsRunning())
+                if (TickTimer(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -127,7 +127,7 @@ void sObj::AdvanceAnimation() {
             } else if (mDirection < 0 && mCurrentFrame == 0) {
                 mDirection = -mDirection;
                 StartWait();
-                if (Tick().Get(sTickState::kWait).IsRunning())
+                if (TickTimer(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -162,7 +162,7 @@ void sObj::StepKey(std::int32_t direction) {
         return;
     const std::int32_t delta = FromKey() != nullptr ? ToKey()->frame - FromKey()->frame : 0;
     mCurrentFrame += delta;
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     tick.Step().Start(mStep * static_cast<float>(std::abs(delta)));
     if (!tick.Run().IsRunning()) {
         tick.Run().remaining = tick.Run().duration;
@@ -182,7 +182,7 @@ void sObj::StartWait() {
 void sObj::ApplyCurrentFrame() {
     if (!IsPlaying() || FromKey() == nullptr || ToKey() == nullptr)
         return;
-    const sTimer step = Tick().Get(sTickState::kStep);
+    const sTimer step = TickTimer(sTickState::kStep);
     const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
     sAnimKey blended;
     InterpolateKeys(*FromKey(), *ToKey(), blended, t);
