@@ -3,6 +3,7 @@
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
 #include "game/objects/sAnimation.h"
+#include "game/objects/sKeyPose.h"
 #include "game/objects/sProperty.h"
 #include "game/objects/sTickLink.h"
 #include "game/objects/sTickList.h"
@@ -81,12 +82,9 @@ public:
     // Stops and tells the listener (also when nothing plays).
     virtual void StopAnimation();
     virtual void StepKey(std::int32_t direction);
-    virtual void InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const;
-    virtual void ApplyKey(const sAnimKey& key);
     virtual void LoadPropertyAnimations();
-    virtual void TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre,
-                               Orvel::FloatQuad& quad, const sAnimKey& key) const;
-    virtual void TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key);
+    // Brings the pose (colour, moved quad, linked objects, centre) up to the current moment
+    // of the playing animation.
     virtual void ApplyCurrentFrame();
     virtual void ShowFirstKey(std::string_view name);
     // Jumps to the last key and stops, without any notification.
@@ -98,6 +96,17 @@ public:
     virtual void StartSoundCue() {}
     // The effect side of an effect node; none for every other node.
     virtual sEffectTarget* AsEffectTarget() { return nullptr; }
+
+    // The keyframe arithmetic. Not virtual: no node kind changes it, and a drawn frame runs
+    // it for every playing node.
+    // The blend of a and b at t (0 gives a), written into out's transform or corner offsets
+    // (as the keys' corner modes say) and colour and pivot.
+    void InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const;
+    // The key's colour on the node and its transform on the saved quad and linked objects.
+    void ApplyKey(const sAnimKey& key);
+    void TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                       const sAnimKey& key) const;
+    void TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key);
 
     // Reads "_colObj" (red bits 0-7, green 8-15, blue 16-23) and "_iAlph"; true when the
     // property was one of them.
@@ -182,6 +191,11 @@ private:
         return static_cast<std::size_t>(key) < keys.size() ? &keys[static_cast<std::size_t>(key)] : nullptr;
     }
     void ClearPlayState();
+    sKeyPose BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const;
+    void ApplyPose(const sKeyPose& pose);
+    static void MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                         const sKeyPose& pose);
+    void MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose);
     void AdvanceAnimation();
     // A key step asked for by the list's walk.
     void AdvanceFromList();
