@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/common/AppDataFolder.h"
 #include "engine/display/DDInterface.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/resources/BackgroundGroupLoad.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
@@ -184,6 +186,12 @@ void GameApp::InitializeApplication() {
     (void)LoadDataDat(PlayerFilePath("data.dat"));
     ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
     ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
+    // After the screen mode: the manifest's image settings depend on the 3D choice. The loading
+    // screen's fonts decode on workers meanwhile.
+    const bool manifestRead = mResourceManager->LoadManifestFile("data/data.xml");
+    std::optional<BackgroundGroupLoad> loadingGroup;
+    if (manifestRead)
+        loadingGroup.emplace(*mResourceManager, *this, Services().Events().Calls(), "Loading", PictureWorkerCount());
     (void)LoadHighScores(PlayerFilePath("highscore.dat"));
     SetRandomSeed(RecordOrReplaySeed(Services().GetClock().TickCount() * 12345u));
 
@@ -191,8 +199,7 @@ void GameApp::InitializeApplication() {
     mFader->SetBounds(0, 0, mWidth, mHeight);
     GetWidgetManager().AddChild(mFader.get());
 
-    if (!mResourceManager->LoadManifestFile("data/data.xml") || !mResourceManager->LoadGroup("Loading") ||
-        !BindLoadingFonts(*mResourceManager)) {
+    if (!manifestRead || !loadingGroup->Finish() || !BindLoadingFonts(*mResourceManager)) {
         mShutdownRequestedByOtherThread = true;
         ReportResourceError(true);
         return;
