@@ -56,7 +56,7 @@ BackgroundGroupLoad::BackgroundGroupLoad(ResourceManager& manager, ImageHost& im
 BackgroundGroupLoad::~BackgroundGroupLoad() {
     // No more fonts are taken; those under way end.
     mNext = mFonts.size();
-    JoinWorkers();
+    WaitForWorkers();
 }
 
 void BackgroundGroupLoad::TakeFonts() {
@@ -68,7 +68,7 @@ void BackgroundGroupLoad::TakeFonts() {
     }
 }
 
-void BackgroundGroupLoad::JoinWorkers() {
+void BackgroundGroupLoad::WaitForWorkers() {
     mCalls.DrainUntil([this] { return mRunning.load() == 0; });
     for (Platform::Thread& worker : mWorkers)
         worker.Join();
@@ -76,7 +76,7 @@ void BackgroundGroupLoad::JoinWorkers() {
 }
 
 bool BackgroundGroupLoad::Finish() {
-    JoinWorkers();
+    WaitForWorkers();
     // Fonts no worker took (none could start) load here; a failure stops the group.
     TakeFonts();
     if (mManager.HasFailed())

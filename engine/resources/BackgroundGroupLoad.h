@@ -38,12 +38,13 @@ public:
     // Waits for the workers, then loads what they left on this thread. True when the whole
     // group loaded; else the manager holds the error.
     [[nodiscard]] bool Finish();
+    // Only waits for the workers (the fonts they did not take stay unloaded).
+    void WaitForWorkers();
 
     [[nodiscard]] std::size_t WorkerCount() const { return mWorkers.size(); }
 
 private:
     void TakeFonts();
-    void JoinWorkers();
 
     ResourceManager& mManager;
     ImageHost& mImages;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #include "engine/common/AppDataFolder.h"
 #include "engine/display/DDInterface.h"
@@ -186,12 +185,6 @@ void GameApp::InitializeApplication() {
     (void)LoadDataDat(PlayerFilePath("data.dat"));
     ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
     ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
-    // After the screen mode: the manifest's image settings depend on the 3D choice. The loading
-    // screen's fonts decode on workers meanwhile.
-    const bool manifestRead = mResourceManager->LoadManifestFile("data/data.xml");
-    std::optional<BackgroundGroupLoad> loadingGroup;
-    if (manifestRead)
-        loadingGroup.emplace(*mResourceManager, *this, Services().Events().Calls(), "Loading", PictureWorkerCount());
     (void)LoadHighScores(PlayerFilePath("highscore.dat"));
     SetRandomSeed(RecordOrReplaySeed(Services().GetClock().TickCount() * 12345u));
 
@@ -199,12 +192,47 @@ void GameApp::InitializeApplication() {
     mFader->SetBounds(0, 0, mWidth, mHeight);
     GetWidgetManager().AddChild(mFader.get());
 
-    if (!manifestRead || !loadingGroup->Finish() || !BindLoadingFonts(*mResourceManager)) {
+    if (!mResourceManager->LoadManifestFile("data/data.xml") || !LoadLoadingGroup() ||
+        !BindLoadingFonts(*mResourceManager)) {
         mShutdownRequestedByOtherThread = true;
         ReportResourceError(true);
         return;
     }
     StartFirstScreen();
+}
+
+void GameApp::OnWindowClassesReady() {
+    OrvelAppBase::OnWindowClassesReady();
+    mEarlyFonts = std::make_unique<ResourceManager>(*this, *this, nullptr);
+    if (mEarlyFonts->LoadManifestFile("data/data.xml"))
+        mEarlyFontLoad = std::make_unique<BackgroundGroupLoad>(*mEarlyFonts, *this, Services().Events().Calls(),
+                                                               "Loading", PictureWorkerCount());
+}
+
+bool GameApp::LoadLoadingGroup() {
+    if (mEarlyFontLoad != nullptr) {
+        mEarlyFontLoad->WaitForWorkers();
+        // A font that failed ahead fails the group as it would have here; its message is shown.
+        if (mEarlyFonts->HasFailed()) {
+            (void)mResourceManager->Fail(mEarlyFonts->GetErrorText());
+            EndEarlyFontLoad();
+            return false;
+        }
+        (void)mResourceManager->TakeLoadedFonts(*mEarlyFonts, "Loading");
+    }
+    EndEarlyFontLoad();
+    return mResourceManager->LoadGroup("Loading");
+}
+
+void GameApp::EndEarlyFontLoad() {
+    mEarlyFontLoad.reset();
+    mEarlyFonts.reset();
+}
+
+void GameApp::ShowFatalErrorWide(const std::u16string& text) {
+    if (Services().Events().Calls().OnMainThread())
+        EndEarlyFontLoad();
+    OrvelAppBase::ShowFatalErrorWide(text);
 }
 
 void GameApp::ApplyProfileSettings(bool loaded) {

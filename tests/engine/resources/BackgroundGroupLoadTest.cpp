@@ -191,5 +191,58 @@ TEST_F(BackgroundGroupLoadTest, ADamagedFontEndsTheLoadWithItsErrorShownOnTheMai
     }
 }
 
+// Fonts loaded ahead by a manager of their own (before the display's 3D choice is known) move
+// into the manager that reads the manifest later; it loads the rest and ends as one by one.
+TEST_F(BackgroundGroupLoadTest, FontsLoadedAheadMoveIntoTheLaterManager) {
+    WriteFonts();
+    const std::string group = "<Font path=\"f1.txt\" id=\"F1\"/><Font path=\"f2.txt\" id=\"F2\"/>"
+                              "<Font path=\"f4.txt\" id=\"F4\"/><Font path=\"!ref:F1\" id=\"R\"/>"
+                              "<Sound path=\"s\"/><Font path=\"f3.txt\" id=\"F3\"/>";
+    ASSERT_TRUE(ReadAgain("<Resources id=\"G\">" + group + "</Resources>"));
+    ResourceTestHost referenceHost;
+    SlotSoundManager referenceSounds;
+    ResourceManager reference(referenceHost, referenceHost, &referenceSounds);
+    ASSERT_TRUE(reference.LoadManifestFile(PathOf("data.xml")));
+    ASSERT_TRUE(reference.LoadGroup("G")) << reference.GetErrorText();
+
+    ResourceTestHost ourHost;
+    SlotSoundManager ourSounds;
+    Platform::MainThreadCalls calls;
+    ResourceManager ahead(ourHost, ourHost, nullptr);
+    ASSERT_TRUE(ahead.LoadManifestFile(PathOf("data.xml")));
+    BackgroundGroupLoad load(ahead, ourHost, calls, "G", 2);
+    load.WaitForWorkers();
+    ResourceManager ours(ourHost, ourHost, &ourSounds);
+    ASSERT_TRUE(ours.LoadManifestFile(PathOf("data.xml")));
+    EXPECT_EQ(ours.TakeLoadedFonts(ahead, "G"), 3u); // the head; the rest was left
+    for (const char* id : {"F1", "F2", "F4"}) {
+        EXPECT_EQ(ahead.FindFont(id), nullptr) << id;
+        EXPECT_NE(ours.FindFont(id), nullptr) << id;
+    }
+    EXPECT_EQ(ours.FindFont("F3"), nullptr);
+    EXPECT_EQ(ours.TakeLoadedFonts(ahead, "G"), 0u);
+    ASSERT_TRUE(ours.LoadGroup("G")) << ours.GetErrorText();
+    for (const char* id : {"F1", "F2", "F3", "F4", "R"}) {
+        auto* font = dynamic_cast<ImageFont*>(ours.FindFont(id));
+        auto* referenceFont = dynamic_cast<ImageFont*>(reference.FindFont(id));
+        ASSERT_NE(font, nullptr) << id;
+        ASSERT_NE(referenceFont, nullptr) << id;
+        ExpectSameFont(*font, *referenceFont, id);
+    }
+    EXPECT_EQ(ours.FindSound("s"), reference.FindSound("s"));
+
+    // Only records of the same id and path are taken.
+    ResourceManager other(ourHost, ourHost, nullptr);
+    ASSERT_TRUE(ReadAgain("<Resources id=\"G\"><Font path=\"f2.txt\" id=\"F1\"/></Resources>"));
+    ASSERT_TRUE(other.LoadManifestFile(PathOf("data.xml")));
+    BackgroundGroupLoad otherLoad(other, ourHost, calls, "G", 1);
+    otherLoad.WaitForWorkers();
+    ResourceManager later(ourHost, ourHost, &ourSounds);
+    ASSERT_TRUE(ReadAgain("<Resources id=\"G\">" + group + "</Resources>"));
+    ASSERT_TRUE(later.LoadManifestFile(PathOf("data.xml")));
+    EXPECT_EQ(later.TakeLoadedFonts(other, "G"), 0u);
+    EXPECT_NE(other.FindFont("F1"), nullptr);
+}
+
 } // namespace
 } // namespace Orvel::Test
