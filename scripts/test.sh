@@ -46,8 +46,8 @@ thread_tests=(
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
-  "game_level_tests:ImageCachePrefetch.*:GameDataTest.TheCommonPicturesDecodedAhead*"
-  "game_app_tests:GameAppShopLoad.*"
+  "game_level_tests:ImageCachePrefetch.*:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
+  "game_app_tests:GameAppShopLoad.*:UpgradeListThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \

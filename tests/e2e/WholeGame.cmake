@@ -12,3 +12,21 @@ add_test(NAME e2e_whole_game_first_levels_headless
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGame.cmake)
 set_tests_properties(e2e_whole_game_first_levels_headless PROPERTIES TIMEOUT 600
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The whole-game player's recording of a new player's first two levels (the name, the first
+# level, its story scene, the map, the shop, the second level) replayed headless, fast-forwarded,
+# in a fresh home: frames are drawn on the updates the recording drew them on, and the player's
+# record at the end (level reached, grades, scores, money, a checksum of all of it) and the update
+# count must be the recording's. Recorded again (after a change of play) by running the script
+# with -DRECORD=ON.
+add_test(NAME e2e_whole_game_demo_replay_headless
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:gameplayer>
+                 -DROOT=${CMAKE_BINARY_DIR}
+                 -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/whole_game_replay_home
+                 -DSHOTS=${CMAKE_BINARY_DIR}/e2e/whole_game_replay
+                 -DDEMO=${CMAKE_CURRENT_SOURCE_DIR}/e2e/data/first-two-levels.dmo
+                 -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/e2e/data/first-two-levels.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGameReplay.cmake)
+set_tests_properties(e2e_whole_game_demo_replay_headless PROPERTIES TIMEOUT 400
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy")

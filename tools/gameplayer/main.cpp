@@ -3,7 +3,7 @@
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
 //              [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER] [--screenshot file.png]
-//              [--window] [--lockstep]
+//              [--window] [--lockstep] [--record FILE | --replay FILE]
 //              [engine options such as -changedir=FOLDER]
 //
 // --levels stops after N won levels (0, the default: to the high-score table after the
@@ -17,11 +17,17 @@
 // level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
 // closing.png, scores.png and tip-NAME.png (each tutorial tip's first showing) in FOLDER as the
 // run meets them; --lockstep lets every update wait for the loading thread, so that a seed gives
-// the same run every time. Exit 0 when the run got where it was
-// asked to, 1 on a stuck run, a level that does not end, or an error box.
+// the same run every time. --record records the run (in lockstep) as a demo file; --replay plays
+// such a file back in lockstep with the player's hands off. Given the recording's --updates, the
+// replay's loop steps are the recording's: the recorded input falls between steps, and frames are
+// drawn on the updates the recording drew them on (the game's decorative randomness draws from
+// the shared generator). Both print the player's profile at the end. Exit 0 when the run got
+// where it was asked to (a replay: to the recording's end), 1 on a stuck run, a level that does
+// not end, or an error box.
 
 #include "WholeGamePlayer.h"
 
+#include "engine/app/DemoRecorder.h"
 #include "engine/common/CriticalSectionGuard.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/DDInterface.h"
@@ -32,10 +38,13 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "game/ProgramSupport.h"
 #include "game/app/GameApp.h"
+#include "game/app/Profiles.h"
+#include "game/app/sProfile.h"
 #include "game/level/cGame.h"
 #include "platform/PlatformServices.h"
 #include "platform/TextConversion.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,6 +71,8 @@ struct Options {
     std::string shots;
     bool window = false;
     bool lockstep = false;
+    std::string record;
+    std::string replay;
     std::vector<std::string> engineArguments;
 };
 
@@ -93,13 +104,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.window = true;
         else if (arg == "--lockstep")
             options.lockstep = true;
+        else if (arg == "--record" && value)
+            options.record = std::filesystem::absolute(argv[++i]).string();
+        else if (arg == "--replay" && value)
+            options.replay = std::filesystem::absolute(argv[++i]).string();
         else if (arg.starts_with("--"))
             return std::nullopt;
         else
             options.engineArguments.push_back(arg);
     }
-    if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty())
+    if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty() ||
+        (!options.record.empty() && !options.replay.empty()))
         return std::nullopt;
+    // A recording replays faithfully only when the loading thread's work lands on the same updates.
+    if (!options.record.empty() || !options.replay.empty())
+        options.lockstep = true;
     return options;
 }
 
@@ -175,6 +194,16 @@ public:
 
     void RunUpdate() override {
         for (std::int32_t i = 0; i < mOptions.updates; ++i) {
+            // A replay's step runs the updates its recording's step ran: the stream's gap fillers
+            // between them are played here. Anything else due inside a step was not recorded by
+            // this program's loop: the step ends there, and the replay goes its own way.
+            if (i > 0 && IsPlaying() && !GetDemoSync()->MayRunUpdate(GetUpdateCount())) {
+                GetDemoSync()->PlayDueEvents();
+                if (IsShuttingDown() || !GetDemoSync()->MayRunUpdate(GetUpdateCount())) {
+                    ++mStepsCut;
+                    return;
+                }
+            }
             // The loading thread's work then takes no game time: its draws of the shared generator
             // come before the main thread's, and a seed makes the same run every time.
             if (mOptions.lockstep)
@@ -202,7 +231,9 @@ public:
         const double cpu = CpuSeconds();
         const double spent = cpu - mLastCpu;
         mLastCpu = cpu;
-        if (mStatus == WholeGamePlayer::Status::Running) {
+        if (IsPlaying()) {
+            // The recorded input plays the game; the player only watches.
+        } else if (mStatus == WholeGamePlayer::Status::Running) {
             // Only frames in which a level's clock went on count as played time.
             if (const cGame* level = LevelAutoPlayer::FindLevel(*this)) {
                 if (level->GetClock() != mLastLevelClock)
@@ -231,6 +262,8 @@ public:
     }
 
     WholeGamePlayer::Status Status() const { return mStatus; }
+    // Replay steps that ended before their updates were all run.
+    std::int32_t StepsCut() const { return mStepsCut; }
     const std::string& ErrorBox() const { return mErrorBox; }
     double IdleCpuPerMinute() const {
         return mIdleUpdates > 0 ? mIdleCpu * 6000.0 / static_cast<double>(mIdleUpdates) : 0.0;
@@ -264,7 +297,34 @@ private:
     std::int32_t mIdleUpdateStart = 0;
     double mIdleCpu = 0.0;
     std::int32_t mIdleUpdates = 0;
+    std::int32_t mStepsCut = 0;
 };
+
+// What the player's record holds at the end of a run, and a checksum of all of its bytes.
+std::string DescribeProfile(const sProfile& profile) {
+    std::string text = "profile: at level " + std::to_string(profile.mEpisode + 1) + "-" +
+                       std::to_string(profile.mLevel + 1) + ", reached " +
+                       std::to_string(profile.mFurthestEpisode + 1) + "-" + std::to_string(profile.mFurthestLevel + 1) +
+                       ", money " + std::to_string(profile.mMoney) + ", total " + std::to_string(profile.mTotalScore);
+    std::int32_t upgrades = 0;
+    for (std::int32_t episode = 0; episode < sProfile::kEpisodes; ++episode) {
+        for (std::int32_t level = 0; level < sProfile::kLevels; ++level)
+            if (profile.GetLevelGrade(episode, level) != 0)
+                text += ", " + std::to_string(episode + 1) + "-" + std::to_string(level + 1) + " grade " +
+                        std::to_string(profile.GetLevelGrade(episode, level)) + " score " +
+                        std::to_string(profile.GetBestScore(episode, level));
+        for (std::int32_t place = 0; place < sProfile::kUpgradePlaces; ++place)
+            upgrades += profile.GetUpgradeLevel(episode, place);
+    }
+    std::array<std::uint8_t, sProfile::kSize> bytes{};
+    profile.Serialize(bytes);
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const std::uint8_t byte : bytes)
+        hash = (hash ^ byte) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    return text + ", upgrade steps " + std::to_string(upgrades) + ", record " + hex;
+}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
@@ -281,6 +341,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
                              "                  [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER]\n"
                              "                  [--screenshot file.png] [--window] [--lockstep]\n"
+                             "                  [--record FILE | --replay FILE]\n"
                              "                  [engine options]\n");
         return 2;
     }
@@ -299,7 +360,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(!options->window, "gameplayer");
     if (!services)
         return 1;
-    AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
+    std::vector<std::string> engineArguments = options->engineArguments;
+    if (!options->record.empty())
+        engineArguments.insert(engineArguments.end(), {"-record", "-demofile=" + options->record});
+    if (!options->replay.empty())
+        engineArguments.insert(engineArguments.end(), {"-play", "-demofile=" + options->replay});
+    AppEnvironment environment = ProgramEnvironment(*services, engineArguments, argv[0]);
     WholeGamePlayer player(options->seed, options->name, options->levels);
     int exitCode = 0;
     {
@@ -335,11 +401,17 @@ int main(int argc, char** argv) {
         if (!options->screenshot.empty() &&
             !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "gameplayer"))
             exitCode = 1;
-        std::printf("levels %zu, upgrades bought %d, scenes watched %d, skipped %d, closing scene %s, high scores %s\n",
-                    player.Levels().size(), player.UpgradesBought(), player.ScenesWatched(), player.ScenesSkipped(),
-                    player.ClosingSceneSeen() ? "seen" : "not seen", player.HighScoreShown() ? "shown" : "not shown");
+        if (options->replay.empty())
+            std::printf(
+                "levels %zu, upgrades bought %d, scenes watched %d, skipped %d, closing scene %s, high scores %s\n",
+                player.Levels().size(), player.UpgradesBought(), player.ScenesWatched(), player.ScenesSkipped(),
+                player.ClosingSceneSeen() ? "seen" : "not seen", player.HighScoreShown() ? "shown" : "not shown");
         if (options->idleFrames > 0 && app.Status() == WholeGamePlayer::Status::Done)
             std::printf("idle: cpu %.2f s per minute of game time\n", app.IdleCpuPerMinute());
+        if (const sProfile* profile = CurrentProfile())
+            std::printf("%s\n", DescribeProfile(*profile).c_str());
+        std::printf("updates %d, frames drawn %d\n", app.GetUpdateCount(), app.GetDrawCount());
+        const auto* demo = dynamic_cast<const DemoRecorder*>(app.GetDemoSync());
         if (!memoryFailure.empty()) {
             std::fprintf(stderr, "gameplayer: %s\n", memoryFailure.c_str());
             exitCode = 1;
@@ -347,6 +419,18 @@ int main(int argc, char** argv) {
         if (!app.ErrorBox().empty()) {
             std::fprintf(stderr, "gameplayer: an error box: %s\n", app.ErrorBox().c_str());
             exitCode = 1;
+        } else if (!options->replay.empty()) {
+            if (app.StepsCut() > 0) {
+                std::fprintf(stderr, "gameplayer: %d steps of the replay met a recorded event inside them\n",
+                             app.StepsCut());
+                exitCode = 1;
+            }
+            if (demo == nullptr || demo->GetOutcome() != DemoRecorder::Outcome::Ended) {
+                std::fprintf(stderr, "gameplayer: the replay did not reach the recording's end%s%s\n",
+                             demo != nullptr && !demo->GetErrorText().empty() ? ": " : "",
+                             demo != nullptr ? demo->GetErrorText().c_str() : "");
+                exitCode = 1;
+            }
         } else if (app.Status() == WholeGamePlayer::Status::Failed) {
             std::fprintf(stderr, "gameplayer: %s\n", player.Failure().c_str());
             exitCode = 1;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace Orvel::Test {
 namespace {
@@ -396,6 +397,38 @@ TEST(SampleMiscData, EveryIconAndClipSectionIsThere) {
     for (const char* clip : {"money0", "money1"})
         EXPECT_FALSE(ReadIniString("DATA\\FX\\money.ini", clip, "name").empty()) << clip;
     std::filesystem::current_path(previous);
+}
+
+// The image cache shares a picture between the clips that name it, and each clip sets the
+// picture's frame count: two counts for one picture draw one of the clips wrong.
+TEST(SampleMiscData, EachPictureHasOneFrameCountAcrossTheClipsNamingIt) {
+    const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
+    struct FirstUse {
+        std::string frames;
+        std::string where;
+    };
+    std::map<std::string, FirstUse> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        const std::string file = entry.path().string();
+        const std::string fallback = ReadIniString(file, "default", "frames");
+        for (const std::string& section : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            const std::string picture = ReadIniString(file, section, "name");
+            std::string frames = ReadIniString(file, section, "frames");
+            if (frames.empty())
+                frames = fallback;
+            if (picture.empty() || frames.empty())
+                continue;
+            const std::string where = file + " [" + section + "]";
+            const auto [first, added] = pictures.try_emplace(picture, FirstUse{frames, where});
+            EXPECT_TRUE(added || first->second.frames == frames)
+                << picture << ": " << first->second.frames << " frames in " << first->second.where << ", " << frames
+                << " in " << where;
+        }
+    }
+    IniFileFreeCache();
+    EXPECT_GT(pictures.size(), 100u) << "the clips of the sample data were not found";
 }
 
 } // namespace

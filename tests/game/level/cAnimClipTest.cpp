@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Orvel::Test {
 namespace {
 
@@ -50,6 +53,42 @@ TEST_F(AnimClipTest, NoImageNoCelSizeAndNoRowCount) {
         EXPECT_EQ(clip.bbxs, 0);
         EXPECT_TRUE(clip.HasNothingToShow());
     }
+}
+
+using AnimClipThreads = ClipDataTest;
+
+// The loading thread reads a level's clips while the main thread draws a scene holding the same
+// cached pictures: reading a clip again must leave a picture's grid alone when it already fits.
+TEST_F(AnimClipThreads, ReadingAClipAgainWhileItsPictureIsDrawnLeavesThePictureAlone) {
+    Write("clips.ini", "[walk]\nname=walk.tga\nframes=4\ntime=400\n");
+    cAnimClip shown;
+    ReadAnimClip(shown, "clips.ini", "walk");
+    ASSERT_NE(shown.image, nullptr);
+    std::atomic<bool> done{false};
+    std::thread loading([&done] {
+        for (int i = 0; i < 200; ++i) {
+            cAnimClip again;
+            ReadAnimClip(again, "clips.ini", "walk");
+            again.ReleaseImage();
+        }
+        done = true;
+    });
+    std::int32_t drawnHeights = 0;
+    bool heightsHeld = true;
+    while (!done) {
+        heightsHeld = heightsHeld && shown.image->GetCelHeight() == 100;
+        ++drawnHeights;
+    }
+    loading.join();
+    EXPECT_TRUE(heightsHeld) << "400 pixels in 4 frames, read " << drawnHeights << " times";
+    EXPECT_EQ(mCache.GetHolderCount("walk.tga"), 1);
+
+    Write("clips.ini", "[walk]\nname=walk.tga\nframes=8\n");
+    cAnimClip other;
+    ReadAnimClip(other, "clips.ini", "walk");
+    EXPECT_EQ(shown.image->mCelRows, 8) << "a clip of another frame count still sets it";
+    other.ReleaseImage();
+    shown.ReleaseImage();
 }
 
 TEST(AnimClipTime, MillisecondsBecomeTicksClampedTo16Bits) {
