@@ -483,7 +483,8 @@ int main(int argc, char** argv) {
     // CPU time: on a shared machine the wall clock also counts the time others hold the core.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu, benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, time] : reporter.Times()) {
+    for (const auto& entry : reporter.Times()) {
+        const std::string& name = entry.first;
         const auto endsWith = [&](std::string_view tail) {
             return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
         };

@@ -8,6 +8,8 @@
 #          reproducers of earlier findings) and then a fixed number of mutations from seed 1
 # Targets are named as their sources (Jpeg2000Fuzz); all of them when none is named.
 # ORVEL_FUZZ_BUILD_TYPE picks the build type (RelWithDebInfo by default; Release for long runs).
+# ORVEL_FUZZ_TREE names a clang build tree configured with the fuzz targets (the test command's
+# sanitizer tree) to run them from, instead of this script's own tree.
 # An input that allocates more than 512 MB at once, grows the process past 512 MB or runs
 # longer than ORVEL_FUZZ_INPUT_SECONDS (10) counts as a finding.
 set -euo pipefail
@@ -32,15 +34,25 @@ if ! command -v clang++ >/dev/null; then
 fi
 # Paths handed to the targets are absolute: a target may change its working folder (the level
 # target plays in a mirror of the sample data) before libFuzzer reads the next input.
-build=$PWD/build/fuzz
-[ "$build_type" = RelWithDebInfo ] || build="$PWD/build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
-# The libraries get coverage instrumentation too, so the fuzzers are guided through the readers.
-# Line tables only: a finding's stack trace keeps its files and lines, and the tree builds faster.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON \
-  -DORVEL_UNITY_BUILD=ON
+if [ -n "${ORVEL_FUZZ_TREE:-}" ]; then
+  build=$(cd "$ORVEL_FUZZ_TREE" && pwd)
+  if ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt" ||
+     ! grep -q '^ORVEL_BUILD_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+    echo "$ORVEL_FUZZ_TREE is not a clang tree with the fuzz targets"
+    exit 1
+  fi
+else
+  build=$PWD/build/fuzz
+  [ "$build_type" = RelWithDebInfo ] || build="$PWD/build/fuzz-$(echo "$build_type" | tr '[:upper:]' '[:lower:]')"
+  # The libraries get coverage instrumentation too (with the comparisons traced), so the fuzzers
+  # are guided through the readers. Line tables only: a finding's stack trace keeps its files and
+  # lines, and the tree builds faster.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+    -DORVEL_FUZZ_COVERAGE=-fsanitize=fuzzer-no-link \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DORVEL_SANITIZE=ON -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON \
+    -DORVEL_UNITY_BUILD=ON
+fi
 if [ $# -gt 0 ]; then
   targets="$*"
 else

@@ -14,10 +14,11 @@ jobs=$(nproc)
 # compile in about three quarters of the time -O2 takes.
 small_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 build=build/asan
-# The fuzz targets' corpora are replayed by the libFuzzer build at the end; with clang there, this
-# build leaves out its file-replay copies of them.
-fuzz_here=ON
-command -v clang++ >/dev/null && fuzz_here=OFF
+# With clang this one tree also holds the fuzz targets on libFuzzer, which replay their corpora at
+# the end (clang also compiles the tree in about two thirds of GCC's time); with GCC the targets
+# replay their corpora through a file driver among the tests.
+compiler=()
+command -v clang++ >/dev/null && compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # Test code itself does little work: it compiles unoptimised and without debug information (half
 # its compile time; a report still names the test's functions, and the libraries keep their line
 # tables). The libraries and test programs compile in batches of source files (a third of the time
@@ -25,8 +26,8 @@ command -v clang++ >/dev/null && fuzz_here=OFF
 # The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike, and
 # their own code without the sanitizers' instrumentation, which nothing here would run.
 test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all" -DORVEL_UNITY_BUILD=ON)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
-  -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ="$fuzz_here"
+cmake -S . -B "$build" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" \
+  "${test_build[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
@@ -36,6 +37,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 # The thread tests under ThreadSanitizer: only the programs that hold them are built, and only
 # they run (program:gtest filter). A test that starts threads belongs in this list. Warnings
 # are the ASan build's business: GCC's object-size warnings misfire under -fsanitize=thread.
+# The same compiler as the sanitizer tree (clang when installed: the faster compile).
 tsan=build/tsan
 thread_tests=(
   "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
@@ -50,7 +52,7 @@ thread_tests=(
   "game_app_tests:GameAppShopLoad.*:UpgradeListThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
+cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF -DORVEL_THREAD_TESTS="$(IFS=';'; echo "${thread_tests[*]}")"
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)
@@ -70,4 +72,4 @@ for t in "${thread_tests[@]}"; do
     ORVEL_DIAGNOSTICS_LOG="$tsan/diagnostics.log" "$tsan/tests/${t%%:*}" --gtest_filter="${t#*:}" --gtest_brief=1
 done
 
-scripts/fuzz.sh --replay "${ORVEL_FUZZ_RUNS:-4000}"
+ORVEL_FUZZ_TREE="$build" scripts/fuzz.sh --replay "${ORVEL_FUZZ_RUNS:-4000}"

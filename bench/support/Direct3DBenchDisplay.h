@@ -2,6 +2,7 @@
 
 #include "engine/common/Matrix4x4.h"
 #include "engine/display/D3DInterface.h"
+#include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageHost.h"

@@ -129,7 +129,7 @@ void AddMenu(Catalog& catalog) {
     const std::string m = "DATA/IMAGES/MENU/";
     for (const auto& [name, size] : {std::pair{"star1", 28}, std::pair{"star2", 40}, std::pair{"star3", 24}}) {
         catalog.AddStrip(m + name + ".tga", std::string(name) + ": star, row 0 lit, row 1 dim", size, size, 1, 2,
-                         [size](Svg& svg, int row) { TwoRowStar(svg, row, size); });
+                         [size = size](Svg& svg, int row) { TwoRowStar(svg, row, size); });
     }
     catalog.Add(m + "star_plate.tga", "plate under the rating stars", 380, 80, [](Svg& svg) {
         svg.Flat(Geom::Rect(6, 8, 370, 68, 30), Rgb{0, 0, 0}, 0.3);
@@ -264,7 +264,7 @@ void AddMiniMenu(Catalog& catalog) {
     for (const auto& [name, colour] : {std::pair{"menu_green", Palette::Mint}, std::pair{"menu_red", Palette::Cherry},
                                        std::pair{"menu_yellow", Palette::Butter}}) {
         catalog.Add(std::string("DATA/MINI/MENU/") + name + ".tga", std::string("order card: ") + name, 160, 200,
-                    [colour](Svg& svg) {
+                    [colour = colour](Svg& svg) {
                         svg.Flat(Geom::Rect(8, 8, 148, 188, 14), Rgb{0, 0, 0}, 0.25);
                         svg.Shape(Geom::Rect(3, 3, 148, 188, 14), colour, Paint{3, 0.12, 0.06, 0.3});
                         svg.Shape(Geom::Rect(15, 40, 124, 140, 8), Palette::Cream, kThingThin);

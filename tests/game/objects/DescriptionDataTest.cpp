@@ -94,8 +94,10 @@ TEST_F(DescriptionDataTest, TypeCodesWithoutAClassArePlainNodes) {
     ASSERT_TRUE(Load(spec));
     sObjList list;
     ASSERT_TRUE(CreateObjectTree("codes", list));
-    for (const auto& object : list)
-        EXPECT_EQ(typeid(*object), typeid(sObj)) << object->mName;
+    for (const auto& object : list) {
+        const sObj& made = *object;
+        EXPECT_EQ(typeid(made), typeid(sObj)) << object->mName;
+    }
     DestroyObjects(list);
 }
 
@@ -110,7 +112,9 @@ TEST(ObjectFactory, InputWidgetCodesBuildTheirClasses) {
         NodeHeader header;
         header.typeCode = c.code;
         const std::unique_ptr<sObj> object = CreateObjectByType(header);
-        EXPECT_EQ(typeid(*object), c.type) << c.code;
+        ASSERT_NE(object, nullptr) << c.code;
+        const sObj& made = *object;
+        EXPECT_EQ(typeid(made), c.type) << c.code;
     }
 }
 
