@@ -3,9 +3,11 @@
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
 #include "game/objects/sAnimation.h"
+#include "game/objects/sKeyPose.h"
 #include "game/objects/sProperty.h"
 #include "game/objects/sTickLink.h"
 #include "game/objects/sTickList.h"
+#include "game/objects/sTickView.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,12 +82,9 @@ public:
     // Stops and tells the listener (also when nothing plays).
     virtual void StopAnimation();
     virtual void StepKey(std::int32_t direction);
-    virtual void InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const;
-    virtual void ApplyKey(const sAnimKey& key);
     virtual void LoadPropertyAnimations();
-    virtual void TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre,
-                               Orvel::FloatQuad& quad, const sAnimKey& key) const;
-    virtual void TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key);
+    // Brings the pose (colour, moved quad, linked objects, centre) up to the current moment
+    // of the playing animation.
     virtual void ApplyCurrentFrame();
     virtual void ShowFirstKey(std::string_view name);
     // Jumps to the last key and stops, without any notification.
@@ -97,6 +96,17 @@ public:
     virtual void StartSoundCue() {}
     // The effect side of an effect node; none for every other node.
     virtual sEffectTarget* AsEffectTarget() { return nullptr; }
+
+    // The keyframe arithmetic. Not virtual: no node kind changes it, and a drawn frame runs
+    // it for every playing node.
+    // The blend of a and b at t (0 gives a), written into out's transform or corner offsets
+    // (as the keys' corner modes say) and colour and pivot.
+    void InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const;
+    // The key's colour on the node and its transform on the saved quad and linked objects.
+    void ApplyKey(const sAnimKey& key);
+    void TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                       const sAnimKey& key) const;
+    void TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key);
 
     // Reads "_colObj" (red bits 0-7, green 8-15, blue 16-23) and "_iAlph"; true when the
     // property was one of them.
@@ -122,8 +132,8 @@ public:
     const sAnimKey* FromKey() const { return KeyAt(mFromKey); }
     const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
-    // The timers and run flags, in the list that holds the node or in the node.
-    const sTickState& Tick() const { return mTick.Get(); }
+    // A copy of the timers and run flags, from the list that holds the node or from the node.
+    sTickState Tick() const { return mTick.Load(); }
     // True while an object list holds the node's tick state.
     bool TickInList() const { return mTick.InList(); }
     // Objects that update before this node and move with its keys.
@@ -131,7 +141,8 @@ public:
     const std::vector<sObj*>& LinkedObjects() const { return mLinkedObjects; }
 
 protected:
-    sTickState& MutableTick() { return mTick.Get(); }
+    sTickView MutableTick() { return mTick.View(); }
+    sTimer TickTimer(sTickState::Timer timer) const { return mTick.Get(timer); }
     // Brings the tick state's run flags up to date with the play state (and a sprite's cel
     // sequence); every change of them calls it.
     virtual void SyncTickFlags();
@@ -180,6 +191,11 @@ private:
         return static_cast<std::size_t>(key) < keys.size() ? &keys[static_cast<std::size_t>(key)] : nullptr;
     }
     void ClearPlayState();
+    sKeyPose BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const;
+    void ApplyPose(const sKeyPose& pose);
+    static void MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                         const sKeyPose& pose);
+    void MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose);
     void AdvanceAnimation();
     // A key step asked for by the list's walk.
     void AdvanceFromList();
@@ -193,7 +209,7 @@ inline void sObj::Update(std::int32_t updateCounter) {
         linked->Update(updateCounter);
     if (CurrentAnimation() == nullptr)
         return;
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     if (tick.Wait().IsRunning()) {
         tick.Wait().CountDown();
         return;

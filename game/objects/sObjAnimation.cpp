@@ -38,7 +38,7 @@ void sObj::ClearPlayState() {
 }
 
 void sObj::SyncTickFlags() {
-    MutableTick().keyframes = CurrentAnimation() != nullptr;
+    MutableTick().SetKeyframes(CurrentAnimation() != nullptr);
 }
 
 void sObj::AddLinkedObject(sObj* object) {
@@ -49,7 +49,7 @@ void sObj::AddLinkedObject(sObj* object) {
 }
 
 void sObj::StopTimers() {
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     tick.Wait().remaining = 0.0f;
     tick.Step().remaining = 0.0f;
     tick.Run().remaining = 0.0f;
@@ -75,7 +75,7 @@ void sObj::PlayAnimationMode(const std::string& name, std::int32_t mode) {
     // A rate of 0 would make every step endless; such data plays at one frame a second.
     const std::uint32_t rate = animation->rate != 0 ? static_cast<std::uint32_t>(animation->rate) : 1u;
     mStep = 1.0f / static_cast<float>(rate);
-    sTickState::TimerRef run = MutableTick().Run();
+    const sTickState::TimerRef run = MutableTick().Run();
     run.duration = mStep * static_cast<float>(animation->keyCount - 1);
     run.remaining = 0.0f;
     run.step = 0.01f;
@@ -116,7 +116,7 @@ void sObj::AdvanceAnimation() {
                     animation.effEnd->StartEffectAt(mSavedCenter);
                 mCurrentFrame = 0;
                 StartWait();
-                if (Tick().Get(sTickState::kWait).IsRunning())
+                if (TickTimer(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -127,7 +127,7 @@ void sObj::AdvanceAnimation() {
             } else if (mDirection < 0 && mCurrentFrame == 0) {
                 mDirection = -mDirection;
                 StartWait();
-                if (Tick().Get(sTickState::kWait).IsRunning())
+                if (TickTimer(sTickState::kWait).IsRunning())
                     return;
             }
             StepKey(mDirection);
@@ -162,7 +162,7 @@ void sObj::StepKey(std::int32_t direction) {
         return;
     const std::int32_t delta = FromKey() != nullptr ? ToKey()->frame - FromKey()->frame : 0;
     mCurrentFrame += delta;
-    sTickState& tick = MutableTick();
+    const sTickView tick = MutableTick();
     tick.Step().Start(mStep * static_cast<float>(std::abs(delta)));
     if (!tick.Run().IsRunning()) {
         tick.Run().remaining = tick.Run().duration;
@@ -179,96 +179,161 @@ void sObj::StartWait() {
     MutableTick().Wait().Start(animation->randomWait ? RandomFloat(0.0f, animation->waitTime) : animation->waitTime);
 }
 
-void sObj::ApplyCurrentFrame() {
-    if (!IsPlaying() || FromKey() == nullptr || ToKey() == nullptr)
-        return;
-    const sTimer step = Tick().Get(sTickState::kStep);
-    const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
-    sAnimKey blended;
-    InterpolateKeys(*FromKey(), *ToKey(), blended, t);
-    ApplyKey(blended);
+namespace {
+
+sKeyPose KeyPoseOf(const sAnimKey& key) {
+    sKeyPose pose;
+    pose.rotation = key.rotation;
+    pose.scaleX = key.scaleX;
+    pose.scaleY = key.scaleY;
+    pose.translationX = key.translationX;
+    pose.translationY = key.translationY;
+    pose.alpha = key.alpha;
+    pose.red = key.red;
+    pose.green = key.green;
+    pose.blue = key.blue;
+    pose.pivotX = key.pivotX;
+    pose.pivotY = key.pivotY;
+    pose.cornerMode = key.cornerMode;
+    pose.cornerOffsets = key.cornerOffsets;
+    return pose;
 }
 
-void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {
+} // namespace
+
+sKeyPose sObj::BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const {
     // Eased blends share one weight: (1 - w) a + w b, as CosineInterpolate gives each.
     const bool eased = a.cosineEasing;
     const float w = eased ? CosineWeight(t) : 0.0f;
     const auto blend = [eased, w, t](float from, float to) {
         return eased ? (1.0f - w) * from + w * to : Lerp(from, to, t);
     };
+    sKeyPose pose;
     if (a.cornerMode && b.cornerMode) {
-        out.cornerMode = true;
-        out.cosineEasing = eased;
+        pose.cornerMode = true;
         for (std::size_t k = 0; k < 4; ++k) {
             const Orvel::FloatPoint& from = a.cornerOffsets[k];
             const Orvel::FloatPoint& to = b.cornerOffsets[k];
-            out.cornerOffsets[k] = {blend(from.x, to.x), blend(from.y, to.y)};
+            pose.cornerOffsets[k] = {blend(from.x, to.x), blend(from.y, to.y)};
         }
     } else {
-        out.rotation = blend(a.rotation, b.rotation);
-        out.scaleX = blend(a.scaleX, b.scaleX);
-        out.scaleY = blend(a.scaleY, b.scaleY);
-        out.translationX = blend(a.translationX, b.translationX);
-        out.translationY = blend(a.translationY, b.translationY);
+        pose.rotation = blend(a.rotation, b.rotation);
+        pose.scaleX = blend(a.scaleX, b.scaleX);
+        pose.scaleY = blend(a.scaleY, b.scaleY);
+        pose.translationX = blend(a.translationX, b.translationX);
+        pose.translationY = blend(a.translationY, b.translationY);
         if (!a.path.points.empty()) {
             const Orvel::FloatPoint at = EvaluatePath(a.path, mDirection > 0 ? t : 1.0f - t);
-            out.translationX = at.x;
-            out.translationY = at.y;
+            pose.translationX = at.x;
+            pose.translationY = at.y;
         }
     }
-    out.alpha = Lerp(a.alpha, b.alpha, t);
-    out.red = Lerp(a.red, b.red, t);
-    out.green = Lerp(a.green, b.green, t);
-    out.blue = Lerp(a.blue, b.blue, t);
-    out.pivotX = Lerp(a.pivotX, b.pivotX, t);
-    out.pivotY = Lerp(a.pivotY, b.pivotY, t);
+    pose.alpha = Lerp(a.alpha, b.alpha, t);
+    pose.red = Lerp(a.red, b.red, t);
+    pose.green = Lerp(a.green, b.green, t);
+    pose.blue = Lerp(a.blue, b.blue, t);
+    pose.pivotX = Lerp(a.pivotX, b.pivotX, t);
+    pose.pivotY = Lerp(a.pivotY, b.pivotY, t);
+    return pose;
 }
 
-void sObj::ApplyKey(const sAnimKey& key) {
-    mSavedQuad = mQuad;
-    mAlpha = TruncateToInt(key.alpha);
-    mRed = TruncateToInt(key.red);
-    mGreen = TruncateToInt(key.green);
-    mBlue = TruncateToInt(key.blue);
-    const Orvel::FloatPoint pivot{key.pivotX, key.pivotY};
-    TransformQuad(pivot, mCenter, mSavedQuad, key);
-    TransformLinked(pivot, key);
-    UpdateSavedCenter();
-}
-
-void sObj::TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
-                         const sAnimKey& key) const {
-    if (key.cornerMode) {
+void sObj::MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                    const sKeyPose& pose) {
+    if (pose.cornerMode) {
         for (std::size_t k = 0; k < 4; ++k) {
-            quad.corners[k].x += key.cornerOffsets[k].x;
-            quad.corners[k].y += key.cornerOffsets[k].y;
+            quad.corners[k].x += pose.cornerOffsets[k].x;
+            quad.corners[k].y += pose.cornerOffsets[k].y;
         }
         return;
     }
     const Orvel::FloatPoint pivot{centre.x + pivotOffset.x, centre.y + pivotOffset.y};
-    AffineMatrix2D scale;
-    scale.SetIdentity();
-    scale.SetScale(key.scaleX, key.scaleY);
-    // cos 0 and sin 0 are exactly 1 and 0: an unturned key needs no rotation.
-    AffineMatrix2D rotation;
-    rotation.SetIdentity();
-    const bool turned = key.rotation != 0.0f;
+    // A scale and then a turn about the pivot, the affine products written out term by term:
+    // the zero terms stay, so that a -0, an infinity or a NaN comes out as through the
+    // matrices. cos 0 and sin 0 are exactly 1 and 0: an unturned key needs no turn.
+    const float sx = pose.scaleX;
+    const float sy = pose.scaleY;
+    const bool turned = pose.rotation != 0.0f;
+    AffineMatrix2D turn;
     if (turned)
-        rotation.SetRotation(key.rotation);
+        turn.SetRotation(pose.rotation);
     for (Orvel::FloatPoint& corner : quad.corners) {
-        Orvel::FloatPoint p = scale.TransformPoint({corner.x - pivot.x, corner.y - pivot.y});
-        if (turned)
-            p = rotation.TransformPoint(p);
-        corner = {p.x + pivot.x + key.translationX, p.y + pivot.y + key.translationY};
+        const float dx = corner.x - pivot.x;
+        const float dy = corner.y - pivot.y;
+        float x = sx * dx + 0.0f * dy + 0.0f;
+        float y = 0.0f * dx + sy * dy + 0.0f;
+        if (turned) {
+            const float tx = turn.m[0] * x + turn.m[1] * y + 0.0f;
+            y = turn.m[3] * x + turn.m[4] * y + 0.0f;
+            x = tx;
+        }
+        corner = {x + pivot.x + pose.translationX, y + pivot.y + pose.translationY};
     }
 }
 
-void sObj::TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key) {
+void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose) {
     for (sObj* linked : mLinkedObjects) {
         if (linked->mPlayMode == 0)
             linked->mSavedQuad = linked->mQuad;
-        TransformQuad(pivotOffset, mCenter, linked->mSavedQuad, key);
+        MoveQuad(pivotOffset, mCenter, linked->mSavedQuad, pose);
     }
+}
+
+void sObj::ApplyPose(const sKeyPose& pose) {
+    mSavedQuad = mQuad;
+    mAlpha = TruncateToInt(pose.alpha);
+    mRed = TruncateToInt(pose.red);
+    mGreen = TruncateToInt(pose.green);
+    mBlue = TruncateToInt(pose.blue);
+    const Orvel::FloatPoint pivot{pose.pivotX, pose.pivotY};
+    MoveQuad(pivot, mCenter, mSavedQuad, pose);
+    MoveLinked(pivot, pose);
+    UpdateSavedCenter();
+}
+
+void sObj::ApplyCurrentFrame() {
+    if (!IsPlaying())
+        return;
+    const sAnimKey* from = FromKey();
+    const sAnimKey* to = ToKey();
+    if (from == nullptr || to == nullptr)
+        return;
+    const sTimer step = TickTimer(sTickState::kStep);
+    const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
+    ApplyPose(BlendKeys(*from, *to, t));
+}
+
+void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {
+    const sKeyPose pose = BlendKeys(a, b, t);
+    if (pose.cornerMode) {
+        out.cornerMode = true;
+        out.cosineEasing = a.cosineEasing;
+        out.cornerOffsets = pose.cornerOffsets;
+    } else {
+        out.rotation = pose.rotation;
+        out.scaleX = pose.scaleX;
+        out.scaleY = pose.scaleY;
+        out.translationX = pose.translationX;
+        out.translationY = pose.translationY;
+    }
+    out.alpha = pose.alpha;
+    out.red = pose.red;
+    out.green = pose.green;
+    out.blue = pose.blue;
+    out.pivotX = pose.pivotX;
+    out.pivotY = pose.pivotY;
+}
+
+void sObj::ApplyKey(const sAnimKey& key) {
+    ApplyPose(KeyPoseOf(key));
+}
+
+void sObj::TransformQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
+                         const sAnimKey& key) const {
+    MoveQuad(pivotOffset, centre, quad, KeyPoseOf(key));
+}
+
+void sObj::TransformLinked(const Orvel::FloatPoint& pivotOffset, const sAnimKey& key) {
+    MoveLinked(pivotOffset, KeyPoseOf(key));
 }
 
 void sObj::StopAnimation() {

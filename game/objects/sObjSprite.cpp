@@ -39,7 +39,7 @@ sObjSprite& sObjSprite::operator=(const sObjSprite& other) {
 
 void sObjSprite::SyncTickFlags() {
     sObj::SyncTickFlags();
-    MutableTick().cels = mRunning && mImage != nullptr;
+    MutableTick().SetCels(mRunning && mImage != nullptr);
 }
 
 void sObjSprite::AcquireImage(const std::string& key) {
@@ -81,7 +81,7 @@ void sObjSprite::Init() {
             mVelocity = Orvel::TextToInt(property.value);
     }
     if (mImage != nullptr) {
-        sTickState::TimerRef cel = MutableTick().Cel();
+        const sTickState::TimerRef cel = MutableTick().Cel();
         cel.duration = mCelRate > 0.0f ? static_cast<float>(Columns() * Rows()) / mCelRate : 0.0f;
         cel.remaining = 0.0f;
         cel.step = 0.01f;
@@ -137,7 +137,7 @@ void sObjSprite::Draw(Orvel::Graphics& graphics) {
 
 void sObjSprite::StartCellAnimation() {
     // A non-positive cel rate from the data leaves the sprite standing.
-    sTickState::TimerRef cel = MutableTick().Cel();
+    const sTickState::TimerRef cel = MutableTick().Cel();
     if (mImage == nullptr || (Columns() <= 1 && Rows() <= 1) || cel.duration <= 0.0f)
         return;
     mCelDirection = mVelocity;
@@ -186,7 +186,7 @@ void sObjSprite::Update(std::int32_t updateCounter) {
     sObj::Update(updateCounter);
     if (!mRunning || mImage == nullptr)
         return;
-    sTickState::TimerRef cel = MutableTick().Cel();
+    const sTickState::TimerRef cel = MutableTick().Cel();
     cel.CountDown();
     if (!cel.IsRunning())
         StepCelAnimation();
@@ -223,7 +223,7 @@ void sObjSprite::StepCelAnimation() {
         default:
             return;
     }
-    sTickState::TimerRef cel = MutableTick().Cel();
+    const sTickState::TimerRef cel = MutableTick().Cel();
     cel.remaining = cel.duration;
 }
 

@@ -43,7 +43,7 @@ public:
                          std::int32_t rows);
 
     // The cel timer, in the tick state.
-    sTimer CelTimer() const { return Tick().Get(sTickState::kCel); }
+    sTimer CelTimer() const { return TickTimer(sTickState::kCel); }
 
     // The cel sequence runs (on the image, while there is one); changed through the cel
     // animation's operations, which keep the tick state's flag up to date.

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 // What one update of a node reads and counts down: the keyframe timers of every node and the
-// cel timer of a sprite, with flags saying which of them run. It lives in the node, or in the
-// tick list of the object list that holds the node, where the nodes' states lie side by side
-// and an update walks them without touching the nodes. The four timers lie field by field,
-// so that one update counts all four down at once.
+// cel timer of a sprite, with flags saying which of them run. It lives in the node while no
+// list holds it; a tick list keeps it spread over the lanes of a group of four (sTickList),
+// and gives it back in this form.
 struct alignas(16) sTickState {
     enum Timer : std::uint8_t { kWait, kStep, kRun, kCel, kTimerCount };
 
@@ -20,8 +19,8 @@ struct alignas(16) sTickState {
         float& step;
 
         bool IsRunning() const { return (duration != 0.0f) & (remaining != 0.0f); }
-        void CountDown() { remaining = std::max(remaining - step, 0.0f); }
-        void Start(float length) {
+        void CountDown() const { remaining = std::max(remaining - step, 0.0f); }
+        void Start(float length) const {
             duration = length;
             remaining = length;
             step = 0.01f;
@@ -33,9 +32,6 @@ struct alignas(16) sTickState {
     float step[kTimerCount] = {};
     bool keyframes = false; // the node's current animation is one of its animations
     bool cels = false;      // a sprite's cel sequence runs on an image
-    // How the walk of the list that holds the state updates the node (an sTickList::Mode);
-    // a list's own field, never copied with a node.
-    std::uint8_t listMode = 0;
 
     TimerRef Wait() { return Ref(kWait); }
     TimerRef Step() { return Ref(kStep); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/objects/sTickList.h"
 #include "game/objects/sTickState.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-// One update's count-down of a tick state, as sObj::Update and sObjSprite::Update count it
+// One update's count-down of tick states, as sObj::Update and sObjSprite::Update count it
 // without calling into the node: a playing keyframe animation counts its wait down, or else
 // its step and run timers; a running cel sequence counts its cel timer down. When the step
 // timer ends the cel timer is left alone: the key step comes first and may change it.
@@ -17,58 +18,91 @@ public:
     static constexpr std::uint32_t kKeyEnded = 1;
     static constexpr std::uint32_t kCelEnded = 2;
 
-    // Returns which timers ended; the four timers in one pass where the processor has SSE2.
-    // Inline: the list's walk runs it for every node.
-    static std::uint32_t Run(sTickState& state);
-    // The same, timer by timer.
+    // What a group's count-down did, as lane bits.
+    struct Lanes {
+        std::uint32_t done = 0;     // the lanes counted down
+        std::uint32_t keyEnded = 0; // the last lane done, when its step timer ended
+        std::uint32_t celEnded = 0; // the last lane done, when its cel timer ended
+    };
+
+    // One state by the rules, timer by timer; returns which timers ended.
     static std::uint32_t RunPlain(sTickState& state);
+    // Counts the lanes down in lane order as RunPlain counts each, and stops after the first
+    // lane whose timer ends: its node is called before the next lane counts. Lanes without a
+    // running animation or cel sequence stay as they are. Inline: the list's walk runs it for
+    // every group; all lanes in one pass where the processor has SSE2.
+    static Lanes Run(sTickList::Group& group, std::uint32_t lanes);
+    // The same, lane by lane through RunPlain.
+    static Lanes RunPlain(sTickList::Group& group, std::uint32_t lanes);
 };
 
 #if defined(__SSE2__)
 namespace sTickStepLanes {
 
-// Lane masks by timer bits (wait 1, step 2, run 4, cel 8), as movemask gives them.
-alignas(16) inline constexpr std::int32_t kTimerLanes[16][4] = {
+// Lane masks by lane bits (lane 0 is bit 0), as movemask gives them.
+alignas(16) inline constexpr std::int32_t kLaneMasks[16][4] = {
     {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},   {0, 0, -1, 0},  {-1, 0, -1, 0},
     {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1}, {-1, -1, 0, -1},
     {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1},
 };
 
-inline constexpr int kWaitBit = 1 << sTickState::kWait;
-inline constexpr int kStepBit = 1 << sTickState::kStep;
-inline constexpr int kRunBit = 1 << sTickState::kRun;
-inline constexpr int kCelBit = 1 << sTickState::kCel;
-
-// (duration != 0) & (remaining != 0) per timer, as sTimer::IsRunning (a NaN counts as non-zero).
-inline int RunningLanes(__m128 duration, __m128 remaining) {
+// (duration != 0) & (remaining != 0) per lane, as sTimer::IsRunning (a NaN counts as non-zero).
+inline std::uint32_t RunningLanes(__m128 duration, __m128 remaining) {
     const __m128 zero = _mm_setzero_ps();
-    return _mm_movemask_ps(_mm_and_ps(_mm_cmpneq_ps(duration, zero), _mm_cmpneq_ps(remaining, zero)));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_ps(_mm_and_ps(_mm_cmpneq_ps(duration, zero), _mm_cmpneq_ps(remaining, zero))));
 }
+
+// One timer of four lanes: the values before and after a count-down.
+struct TimerLanes {
+    __m128 duration;
+    __m128 remaining;
+    __m128 next;
+
+    TimerLanes(const sTickList::Group& group, sTickState::Timer timer) {
+        const std::uint32_t at = timer * sTickList::Group::kLanes;
+        duration = _mm_load_ps(group.duration + at);
+        remaining = _mm_load_ps(group.remaining + at);
+        // max(0, x) keeps x when x is a NaN and gives -0 for -0, as std::max(x, 0.0f) does.
+        next = _mm_max_ps(_mm_setzero_ps(), _mm_sub_ps(remaining, _mm_load_ps(group.step + at)));
+    }
+    // Stores the counted value in the lanes given, the old one elsewhere.
+    void Store(sTickList::Group& group, sTickState::Timer timer, std::uint32_t counted) const {
+        const __m128 mask = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks[counted]));
+        _mm_store_ps(group.remaining + timer * sTickList::Group::kLanes,
+                     _mm_or_ps(_mm_and_ps(mask, next), _mm_andnot_ps(mask, remaining)));
+    }
+};
 
 } // namespace sTickStepLanes
 
-inline std::uint32_t sTickStep::Run(sTickState& state) {
+inline sTickStep::Lanes sTickStep::Run(sTickList::Group& group, std::uint32_t lanes) {
     using namespace sTickStepLanes;
-    const __m128 duration = _mm_load_ps(state.duration);
-    const __m128 remaining = _mm_load_ps(state.remaining);
-    // max(0, x) keeps x when x is a NaN and gives -0 for -0, as std::max(x, 0.0f) does.
-    const __m128 next = _mm_max_ps(_mm_setzero_ps(), _mm_sub_ps(remaining, _mm_load_ps(state.step)));
-    const int waiting = RunningLanes(duration, remaining) & kWaitBit;
+    const std::uint32_t keyLanes = group.keyframes & lanes;
+    const std::uint32_t celLanes = group.cels & lanes;
+    const TimerLanes wait(group, sTickState::kWait);
+    const TimerLanes step(group, sTickState::kStep);
+    const TimerLanes run(group, sTickState::kRun);
+    const TimerLanes cel(group, sTickState::kCel);
     // A playing animation counts its wait, or else its step and run timers; a cel sequence its cel timer.
-    const int counted = (-static_cast<int>(state.keyframes) & (waiting != 0 ? kWaitBit : kStepBit | kRunBit)) |
-                        (-static_cast<int>(state.cels) & kCelBit);
-    const int ended = counted & ~RunningLanes(duration, next);
-    const bool keyEnded = (ended & kStepBit) != 0;
+    const std::uint32_t waitRuns = RunningLanes(wait.duration, wait.remaining);
+    const std::uint32_t waiting = keyLanes & waitRuns;
+    const std::uint32_t stepping = keyLanes & ~waitRuns;
+    const std::uint32_t keyEnded = stepping & ~RunningLanes(step.duration, step.next);
     // An ended step leaves the cel timer for after the key step.
-    const int kept = keyEnded ? counted & ~kCelBit : counted;
-    const __m128 lanes = _mm_load_ps(reinterpret_cast<const float*>(kTimerLanes[kept]));
-    _mm_store_ps(state.remaining, _mm_or_ps(_mm_and_ps(lanes, next), _mm_andnot_ps(lanes, remaining)));
-    if (keyEnded)
-        return kKeyEnded;
-    return (ended & kCelBit) != 0 ? kCelEnded : 0;
+    const std::uint32_t celCounted = celLanes & ~keyEnded;
+    const std::uint32_t celEnded = celCounted & ~RunningLanes(cel.duration, cel.next);
+    const std::uint32_t ended = keyEnded | celEnded;
+    // Up to and including the lowest lane that ended.
+    const std::uint32_t done = lanes & (ended != 0 ? ended ^ (ended - 1) : sTickList::Group::kAllLanes);
+    wait.Store(group, sTickState::kWait, waiting & done);
+    step.Store(group, sTickState::kStep, stepping & done);
+    run.Store(group, sTickState::kRun, stepping & done);
+    cel.Store(group, sTickState::kCel, celCounted & done);
+    return {done, keyEnded & done, celEnded & done};
 }
 #else
-inline std::uint32_t sTickStep::Run(sTickState& state) {
-    return RunPlain(state);
+inline sTickStep::Lanes sTickStep::Run(sTickList::Group& group, std::uint32_t lanes) {
+    return RunPlain(group, lanes);
 }
 #endif

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace Orvel {
 namespace {
@@ -232,6 +234,57 @@ TEST_F(AnimationTest, TransformScalesAndRotatesAboutThePivot) {
     // about the top-left corner, a quarter turn counter-clockwise on the screen
     EXPECT_NEAR(quad.corners[1].x, 0.0f, 1e-4f);
     EXPECT_NEAR(quad.corners[1].y, -10.0f, 1e-4f);
+}
+
+// The transform against the scale and turn matrices it stands for, bit for bit, on values
+// where a shortcut would differ: a -0 from a zero scale, infinities and NaNs in the corners.
+TEST_F(AnimationTest, TransformGivesTheMatricesResultBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float scaleX, scaleY, rotation;
+        FloatQuad quad;
+    } cases[] = {
+        {"plain", 2.0f, 0.5f, 0.0f, FloatQuad{{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}}},
+        {"turned", 1.5f, 1.0f, 0.7f, FloatQuad{{{{-3, 2}, {10, 0}, {11, 12}, {0, 10}}}}},
+        {"zero and negative scale", 0.0f, -0.0f, 0.0f, FloatQuad{{{{5, 5}, {-2, 7}, {10, -0.0f}, {0, 10}}}}},
+        {"zero scale turned", -0.0f, 0.0f, -1.2f, FloatQuad{{{{5, 5}, {6, 5}, {6, 6}, {5, 6}}}}},
+        {"infinite corner", 1.0f, 2.0f, 0.0f, FloatQuad{{{{inf, 0}, {10, -inf}, {10, 10}, {0, 10}}}}},
+        {"NaN corner turned", 1.0f, 1.0f, 0.3f, FloatQuad{{{{nan, 0}, {10, 0}, {10, nan}, {0, 10}}}}},
+    };
+    const FloatPoint centre{5, 5};
+    const FloatPoint pivotOffset{-0.0f, 0.0f};
+    for (const auto& c : cases) {
+        sAnimKey key;
+        key.scaleX = c.scaleX;
+        key.scaleY = c.scaleY;
+        key.rotation = c.rotation;
+        key.translationX = -0.0f;
+        key.translationY = 0.25f;
+        sObj node;
+        FloatQuad moved = c.quad;
+        node.TransformQuad(pivotOffset, centre, moved, key);
+        AffineMatrix2D scale;
+        scale.SetIdentity();
+        scale.SetScale(c.scaleX, c.scaleY);
+        AffineMatrix2D turn;
+        turn.SetIdentity();
+        if (c.rotation != 0.0f)
+            turn.SetRotation(c.rotation);
+        const FloatPoint pivot{centre.x + pivotOffset.x, centre.y + pivotOffset.y};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const FloatPoint& corner = c.quad.corners[k];
+            FloatPoint p = scale.TransformPoint({corner.x - pivot.x, corner.y - pivot.y});
+            if (c.rotation != 0.0f)
+                p = turn.TransformPoint(p);
+            const FloatPoint expected{p.x + pivot.x + key.translationX, p.y + pivot.y + key.translationY};
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(moved.corners[k].x), std::bit_cast<std::uint32_t>(expected.x))
+                << c.what << ", corner " << k;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(moved.corners[k].y), std::bit_cast<std::uint32_t>(expected.y))
+                << c.what << ", corner " << k;
+        }
+    }
 }
 
 TEST(KeyStrings, ParserRules) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -59,6 +60,20 @@ bool SameState(const sTickState& a, const sTickState& b) {
            std::memcmp(a.step, b.step, sizeof a.step) == 0 && a.keyframes == b.keyframes && a.cels == b.cels;
 }
 
+// What a group's count-down says of one lane, as RunPlain says it.
+std::uint32_t EndedOf(const sTickStep::Lanes& lanes, std::uint32_t lane) {
+    return ((lanes.keyEnded >> lane) & 1u) * sTickStep::kKeyEnded |
+           ((lanes.celEnded >> lane) & 1u) * sTickStep::kCelEnded;
+}
+
+bool SameGroup(const sTickList::Group& a, const sTickList::Group& b) {
+    for (std::uint32_t lane = 0; lane < sTickList::Group::kLanes; ++lane) {
+        if (!SameState(a.Load(lane), b.Load(lane)))
+            return false;
+    }
+    return true;
+}
+
 TEST(TickStep, CountsWhatRunsAndReportsWhatEnds) {
     constexpr std::uint32_t kKeys = kStepCounted | kRunCounted;
     const TickStepCase cases[] = {
@@ -91,10 +106,21 @@ TEST(TickStep, CountsWhatRunsAndReportsWhatEnds) {
     };
     for (const TickStepCase& c : cases) {
         const sTickState before = StateOf(c);
-        sTickState fast = before;
         sTickState plain = before;
-        EXPECT_EQ(sTickStep::Run(fast), c.ended) << c.what;
         EXPECT_EQ(sTickStep::RunPlain(plain), c.ended) << c.what;
+        // The four-lane step gives the same in every lane, beside another case in the others.
+        for (std::uint32_t lane = 0; lane < sTickList::Group::kLanes; ++lane) {
+            sTickList::Group group;
+            const sTickState other = StateOf(cases[(&c - cases + 1) % std::size(cases)]);
+            for (std::uint32_t l = 0; l < sTickList::Group::kLanes; ++l)
+                group.Store(l, l == lane ? before : other);
+            const sTickStep::Lanes lanes = sTickStep::Run(group, 1u << lane);
+            EXPECT_EQ(EndedOf(lanes, lane), c.ended) << c.what << ", lane " << lane;
+            EXPECT_EQ(lanes.done, 1u << lane) << c.what;
+            EXPECT_TRUE(SameState(group.Load(lane), plain)) << c.what << ", lane " << lane;
+            for (std::uint32_t l = 0; l < sTickList::Group::kLanes; ++l)
+                EXPECT_TRUE(l == lane || SameState(group.Load(l), other)) << c.what << ": a lane not asked for counted";
+        }
         for (int t = 0; t < 4; ++t) {
             float expected = before.remaining[t];
             if ((c.counted & (1u << t)) != 0) {
@@ -104,7 +130,6 @@ TEST(TickStep, CountsWhatRunsAndReportsWhatEnds) {
             }
             EXPECT_EQ(plain.remaining[t], expected) << c.what << ", timer " << t;
         }
-        EXPECT_TRUE(SameState(fast, plain)) << c.what;
     }
 }
 
@@ -120,20 +145,71 @@ TEST(TickStep, OnePassEqualsTimerByTimerOnOddValues) {
                             std::numeric_limits<float>::quiet_NaN()};
     constexpr std::size_t kValues = std::size(values);
     std::mt19937 random(0);
+    std::uint32_t stops = 0;
     for (int round = 0; round < 20000; ++round) {
-        sTickState state;
-        for (int t = 0; t < 4; ++t) {
-            state.duration[t] = values[random() % kValues];
-            state.remaining[t] = values[random() % kValues];
-            state.step[t] = random() % 4 == 0 ? values[random() % kValues] : 0.01f;
+        // Four lanes of odd states; a random set of them asked for, as the walk asks.
+        sTickList::Group group;
+        for (std::uint32_t lane = 0; lane < sTickList::Group::kLanes; ++lane) {
+            sTickState state;
+            for (int t = 0; t < 4; ++t) {
+                state.duration[t] = values[random() % kValues];
+                state.remaining[t] = values[random() % kValues];
+                state.step[t] = random() % 4 == 0 ? values[random() % kValues] : 0.01f;
+            }
+            state.keyframes = (random() & 1) != 0;
+            state.cels = (random() & 1) != 0;
+            group.Store(lane, state);
         }
-        state.keyframes = (random() & 1) != 0;
-        state.cels = (random() & 1) != 0;
-        sTickState plain = state;
-        const std::uint32_t fastEnded = sTickStep::Run(state);
-        const std::uint32_t plainEnded = sTickStep::RunPlain(plain);
-        ASSERT_EQ(fastEnded, plainEnded) << "round " << round;
-        ASSERT_TRUE(SameState(state, plain)) << "round " << round;
+        const std::uint32_t asked = random() % 16;
+        sTickList::Group plain = group;
+        const sTickStep::Lanes fast = sTickStep::Run(group, asked);
+        const sTickStep::Lanes slow = sTickStep::RunPlain(plain, asked);
+        ASSERT_EQ(fast.done, slow.done) << "round " << round;
+        ASSERT_EQ(fast.keyEnded, slow.keyEnded) << "round " << round;
+        ASSERT_EQ(fast.celEnded, slow.celEnded) << "round " << round;
+        ASSERT_TRUE(SameGroup(group, plain)) << "round " << round;
+        stops += fast.done != asked ? 1 : 0;
+    }
+    EXPECT_GT(stops, 0u) << "some rounds stop at a lane whose timer ended, before the lanes after it";
+}
+
+// A lane's count-down stops the group there: the lanes after it are left for after the call.
+TEST(TickStep, AGroupStopsAfterTheFirstLaneWhoseTimerEnds) {
+    struct Case {
+        const char* what;
+        float celRemaining[4]; // every lane runs cels only, duration 1
+        std::uint32_t asked;
+        std::uint32_t done;
+        std::uint32_t celEnded;
+    };
+    const Case cases[] = {
+        {"none ends", {1, 1, 1, 1}, 0xF, 0xF, 0},
+        {"lane 1 ends: lanes 2 and 3 wait", {1, 0.01f, 0.01f, 1}, 0xF, 0x3, 0x2},
+        {"lane 0 ends", {0.01f, 1, 1, 1}, 0xF, 0x1, 0x1},
+        {"the last lane ends", {1, 1, 1, 0.005f}, 0xF, 0xF, 0x8},
+        {"an ended lane not asked for", {1, 0.01f, 1, 1}, 0xD, 0xD, 0},
+        {"only high lanes asked", {0.01f, 1, 0.01f, 1}, 0xC, 0x4, 0x4},
+        {"nothing asked", {0.01f, 0.01f, 0.01f, 0.01f}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        sTickList::Group group;
+        for (std::uint32_t lane = 0; lane < sTickList::Group::kLanes; ++lane) {
+            sTickState state;
+            state.cels = true;
+            state.Cel().Start(1.0f);
+            state.Cel().remaining = c.celRemaining[lane];
+            group.Store(lane, state);
+        }
+        const sTickList::Group before = group;
+        const sTickStep::Lanes lanes = sTickStep::Run(group, c.asked);
+        EXPECT_EQ(lanes.done, c.done) << c.what;
+        EXPECT_EQ(lanes.celEnded, c.celEnded) << c.what;
+        EXPECT_EQ(lanes.keyEnded, 0u) << c.what;
+        for (std::uint32_t lane = 0; lane < sTickList::Group::kLanes; ++lane) {
+            const float was = before.Load(lane).remaining[sTickState::kCel];
+            const float expected = ((c.done >> lane) & 1u) != 0 ? std::max(was - 0.01f, 0.0f) : was;
+            EXPECT_EQ(group.Load(lane).remaining[sTickState::kCel], expected) << c.what << ", lane " << lane;
+        }
     }
 }
 
@@ -226,15 +302,18 @@ std::string Snapshot(const sObj& node) {
 }
 
 // Ends of animations, in the order they come, and what they set off elsewhere in the tree:
-// the node seven places on plays its animation again, or, for a sprite, starts its cels.
+// the node at index * factor + offset plays its animation again, or, for a sprite, starts its
+// cels.
 class CrossListener : public sListener {
 public:
     std::vector<sObj*> nodes;
     std::string log;
+    std::size_t factor = 7;
+    std::size_t offset = 3;
     void OnAnimationEnd(std::string object, std::string animation) override {
         log += object + "/" + animation + ";";
         const auto index = static_cast<std::size_t>(std::stoi(object.substr(1)));
-        sObj* other = nodes[(index * 7 + 3) % nodes.size()];
+        sObj* other = nodes[(index * factor + offset) % nodes.size()];
         if (other->HasAnimation("a"))
             other->PlayAnimation("a");
         else if (auto* sprite = dynamic_cast<sObjSprite*>(other))
@@ -247,13 +326,12 @@ public:
 // every type and with animations, a node that updates itself, one whose update does nothing,
 // and sound cues that start sprites elsewhere in the tree.
 template <typename List>
-void BuildMixedTree(List& list, CrossListener& listener, std::uint32_t seed) {
+void BuildMixedTree(List& list, CrossListener& listener, std::uint32_t seed, int nodeCount = 60) {
     std::mt19937 random(seed);
     const char* const kTypes[] = {"ONCE", "CIRCLE", "PING_PONG"};
     const char* const kCelTypes[] = {"", "RENDER_CIRCLE", "RENDER_PING_PONG"};
-    constexpr int kNodes = 60;
     SetRandomSeed(0);
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodeCount; ++i) {
         const std::string name = "n" + std::to_string(i);
         std::unique_ptr<sObj> node;
         const std::uint32_t kind = random() % 6;
@@ -300,11 +378,11 @@ void BuildMixedTree(List& list, CrossListener& listener, std::uint32_t seed) {
         list.push_back(std::move(node));
     }
     // Sound cues: an animation's end starts the cels of a sprite elsewhere in the tree.
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodeCount; ++i) {
         sObj* node = listener.nodes[static_cast<std::size_t>(i)];
         if (node->mAnimations.empty() || random() % 2 != 0)
             continue;
-        sObj* target = listener.nodes[random() % kNodes];
+        sObj* target = listener.nodes[random() % static_cast<std::uint32_t>(nodeCount)];
         if (dynamic_cast<sObjSprite*>(target) != nullptr)
             (random() % 2 == 0 ? node->mAnimations[0].soundEnd : node->mAnimations[0].soundBegin) = target;
     }
@@ -346,6 +424,34 @@ TEST_F(TickListTest, MixedTreeUpdatesStepByStepAsThePlainWalk) {
         CompareWalks(list, listListener, plain, plainListener, 400);
         EXPECT_NE(listListener.log.find(';'), std::string::npos) << "the tree's animations end and set others off";
         ReleaseAll(list, plain);
+    }
+}
+
+// Lists that end in a part of a group, and hooks that restart the next node or the one
+// before, often in the same group: a lane after a call counts on what the call left.
+TEST_F(TickListTest, PartlyFilledGroupsAndHooksOnNeighboursUpdateAsThePlainWalk) {
+    struct Case {
+        int nodes;
+        std::size_t offset; // the node an end sets off: index + offset
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {3, 1}, {5, 1}, {6, 5}, {7, 1}, {9, 8}, {13, 1}, {14, 2}};
+    for (const Case& c : cases) {
+        for (const std::uint32_t seed : {4u, 5u}) {
+            CrossListener listListener;
+            CrossListener plainListener;
+            for (CrossListener* listener : {&listListener, &plainListener}) {
+                listener->factor = 1;
+                listener->offset = c.offset;
+            }
+            sObjList list;
+            PlainList plain;
+            BuildMixedTree(list, listListener, seed, c.nodes);
+            BuildMixedTree(plain, plainListener, seed, c.nodes);
+            SCOPED_TRACE(::testing::Message() << c.nodes << " nodes, seed " << seed);
+            CompareWalks(list, listListener, plain, plainListener, 300);
+            EXPECT_EQ(list.Ticks().SlotCount(), static_cast<std::size_t>(c.nodes));
+            ReleaseAll(list, plain);
+        }
     }
 }
 
@@ -484,6 +590,82 @@ TEST_F(TickListTest, NodesDeletedByAHookDuringTheUpdateAreNotReachedAndTheRestGo
         EXPECT_EQ(Snapshot(*list.back()), Snapshot(*twin)) << "the sprite after the deleted node updated every tick";
         list.back()->ReleaseImages();
         twin->ReleaseImages();
+    }
+}
+
+// A hook that deletes one node when a given node's animation ends; it works on the tick list
+// and on a plain list alike.
+class EraserListener : public sListener {
+public:
+    PlainList* nodes = nullptr;
+    std::string ender;
+    std::string victim;
+    std::string log;
+    void OnAnimationEnd(std::string object, std::string animation) override {
+        log += object + "/" + animation + ";";
+        if (object != ender)
+            return;
+        const auto it = std::find_if(nodes->begin(), nodes->end(), [&](const auto& n) { return n->mName == victim; });
+        if (it == nodes->end())
+            return;
+        (*it)->ReleaseImages();
+        nodes->erase(it);
+    }
+};
+
+// Ten nodes in groups of four, four and two: one ends and its hook deletes a node before it
+// in its group, after it, itself, or one in another group. The plain walk goes by index, as
+// the list goes on after a change: the node now after the place of the call comes next.
+TEST_F(TickListTest, SlotsFreedMidGroupByAHookLeaveTheRestAsThePlainWalk) {
+    struct Case {
+        int ender;
+        int victim;
+    };
+    const Case cases[] = {{1, 0}, {1, 2}, {1, 1}, {2, 3}, {5, 4}, {5, 7}, {6, 9}, {9, 8}, {3, 0}};
+    const auto build = [](PlainList& nodes, EraserListener& listener, const Case& c) {
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = "n" + std::to_string(i);
+            std::unique_ptr<sObj> node;
+            if (i == c.ender)
+                node = Playing(name, 3, 40, "ONCE");
+            else if (i % 3 == 0)
+                node = CelSprite(name, i % 2 == 0 ? "RENDER_CIRCLE" : "RENDER_PING_PONG", true);
+            else if (i == 7)
+                node = std::make_unique<sObjProgress>();
+            else
+                node = Playing(name, 2 + i % 4, 30 + 7 * i, i % 2 == 0 ? "CIRCLE" : "PING_PONG");
+            node->mName = name;
+            if (auto* bar = dynamic_cast<sObjProgress*>(node.get())) {
+                bar->mSpeed = 0.01f;
+                bar->SetValue(1.0f);
+            }
+            node->SetListener(&listener);
+            nodes.push_back(std::move(node));
+        }
+        listener.nodes = &nodes;
+        listener.ender = "n" + std::to_string(c.ender);
+        listener.victim = "n" + std::to_string(c.victim);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n" << c.ender << " deletes n" << c.victim);
+        sObjList list;
+        PlainList plain;
+        EraserListener listListener;
+        EraserListener plainListener;
+        build(list, listListener, c);
+        build(plain, plainListener, c);
+        for (int tick = 0; tick < 120; ++tick) {
+            UpdateObjects(list, tick);
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                plain[i]->Update(tick);
+            ASSERT_EQ(listListener.log, plainListener.log) << "tick " << tick;
+            ASSERT_EQ(list.size(), plain.size()) << "tick " << tick;
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(Snapshot(*list[i]), Snapshot(*plain[i])) << "tick " << tick;
+        }
+        EXPECT_EQ(list.size(), 9u) << "the hook ran";
+        EXPECT_EQ(list.Ticks().SlotCount(), 9u);
+        ReleaseAll(list, plain);
     }
 }
 
