@@ -95,7 +95,9 @@ inline sTickStep::Lanes sTickStep::Run(sTickList::Group& group, std::uint32_t la
     const std::uint32_t ended = keyEnded | celEnded;
     // Up to and including the lowest lane that ended.
     const std::uint32_t done = lanes & (ended != 0 ? ended ^ (ended - 1) : sTickList::Group::kAllLanes);
-    wait.Store(group, sTickState::kWait, waiting & done);
+    // Waits are few: most groups skip their arithmetic.
+    if ((waiting & done) != 0)
+        wait.Store(group, sTickState::kWait, waiting & done);
     step.Store(group, sTickState::kStep, stepping & done);
     run.Store(group, sTickState::kRun, stepping & done);
     cel.Store(group, sTickState::kCel, celCounted & done);
