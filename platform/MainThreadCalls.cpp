@@ -22,6 +22,7 @@ bool MainThreadCalls::Run(const std::function<void()>& call) {
     ++mInside;
     const std::function<void()> wakeUp = mWakeUp;
     lock.unlock();
+    mPosted.notify_all();
     if (wakeUp)
         wakeUp();
     lock.lock();
@@ -51,6 +52,29 @@ void MainThreadCalls::Drain() {
         }
         mDone.notify_all();
     }
+}
+
+void MainThreadCalls::DrainUntil(const std::function<bool()>& finished) {
+    std::unique_lock lock(mMutex);
+    while (true) {
+        if (!mQueue.empty() && OnMainThread()) {
+            lock.unlock();
+            Drain();
+            lock.lock();
+            continue;
+        }
+        if (finished())
+            return;
+        mPosted.wait(lock);
+    }
+}
+
+void MainThreadCalls::Notify() {
+    {
+        // Taken so that a waiter between its test and its wait cannot miss the change.
+        const std::lock_guard lock(mMutex);
+    }
+    mPosted.notify_all();
 }
 
 void MainThreadCalls::Stop() {

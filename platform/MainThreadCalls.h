@@ -28,6 +28,11 @@ public:
 
     // Main thread: runs every waiting call.
     void Drain();
+    // Main thread: runs the calls that come until finished holds (asked under the object's own
+    // lock, so it must not call in here). A thread that changes what finished reads calls Notify
+    // after the change. From another thread: only waits.
+    void DrainUntil(const std::function<bool()>& finished);
+    void Notify();
     // Main thread: no more calls are taken; waiting callers are released with false, and
     // Stop returns once none of them is still inside Run, so the object may go then. Not to
     // be called from inside a carried call.
@@ -46,8 +51,9 @@ private:
     std::thread::id mMainThread;
     std::mutex mMutex;
     std::condition_variable mDone;
-    std::condition_variable mLeft; // the last caller left Run after Stop
-    int mInside = 0;               // callers of other threads inside Run
+    std::condition_variable mPosted; // a call came or Notify was called
+    std::condition_variable mLeft;   // the last caller left Run after Stop
+    int mInside = 0;                 // callers of other threads inside Run
     std::deque<std::shared_ptr<Pending>> mQueue;
     std::function<void()> mWakeUp;
     bool mStopped = false;

@@ -43,7 +43,7 @@ thread_tests=(
   "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
   "engine_common_tests:CriticalSectionLock.*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
-  "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*"
+  "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*:BackgroundGroupLoadTest.*"
   "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"

@@ -155,6 +155,29 @@ bool ResourceManager::LoadGroup(const std::string& group) {
     return true;
 }
 
+std::size_t ResourceManager::TakeLoadedFonts(ResourceManager& other, const std::string& group) {
+    if (&other == this)
+        return 0;
+    const std::scoped_lock guard(mLock, other.mLock);
+    const auto list = mGroupLists.find(group);
+    if (list == mGroupLists.end())
+        return 0;
+    std::size_t taken = 0;
+    for (BaseRes* record : list->second) {
+        if (record->mKind != kFont || record->IsLoaded())
+            continue;
+        const auto found = other.mFontMap.find(record->mId);
+        if (found == other.mFontMap.end() || found->second->mPath != record->mPath || !found->second->IsLoaded())
+            continue;
+        auto& from = static_cast<FontRes&>(*found->second);
+        auto& to = static_cast<FontRes&>(*record);
+        to.mFont = std::move(from.mFont);
+        to.mFontImage = std::move(from.mFontImage);
+        ++taken;
+    }
+    return taken;
+}
+
 void ResourceManager::UnloadGroup(const std::string& group) {
     UnloadGroupFromMap(mImageMap, group);
     UnloadGroupFromMap(mSoundMap, group);

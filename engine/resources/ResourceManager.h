@@ -136,6 +136,10 @@ public:
     virtual void OnResourceLoaded(BaseRes& record);
     virtual void BeginGroupLoad(const std::string& group);
     virtual bool LoadGroup(const std::string& group);
+    // Moves into this group's font records the fonts another manager loaded for records of the
+    // same id and path (it read the same manifest ahead); returns how many. A later LoadGroup
+    // loads only the rest.
+    std::size_t TakeLoadedFonts(ResourceManager& other, const std::string& group);
 
     // ---- Lookups ----
     virtual SharedImageHandle GetImageOrThrow(const std::string& id);

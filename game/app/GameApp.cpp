@@ -7,6 +7,7 @@
 #include "engine/display/DDInterface.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/resources/BackgroundGroupLoad.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
@@ -191,13 +192,47 @@ void GameApp::InitializeApplication() {
     mFader->SetBounds(0, 0, mWidth, mHeight);
     GetWidgetManager().AddChild(mFader.get());
 
-    if (!mResourceManager->LoadManifestFile("data/data.xml") || !mResourceManager->LoadGroup("Loading") ||
+    if (!mResourceManager->LoadManifestFile("data/data.xml") || !LoadLoadingGroup() ||
         !BindLoadingFonts(*mResourceManager)) {
         mShutdownRequestedByOtherThread = true;
         ReportResourceError(true);
         return;
     }
     StartFirstScreen();
+}
+
+void GameApp::OnWindowClassesReady() {
+    OrvelAppBase::OnWindowClassesReady();
+    mEarlyFonts = std::make_unique<ResourceManager>(*this, *this, nullptr);
+    if (mEarlyFonts->LoadManifestFile("data/data.xml"))
+        mEarlyFontLoad = std::make_unique<BackgroundGroupLoad>(*mEarlyFonts, *this, Services().Events().Calls(),
+                                                               "Loading", PictureWorkerCount());
+}
+
+bool GameApp::LoadLoadingGroup() {
+    if (mEarlyFontLoad != nullptr) {
+        mEarlyFontLoad->WaitForWorkers();
+        // A font that failed ahead fails the group as it would have here; its message is shown.
+        if (mEarlyFonts->HasFailed()) {
+            (void)mResourceManager->Fail(mEarlyFonts->GetErrorText());
+            EndEarlyFontLoad();
+            return false;
+        }
+        (void)mResourceManager->TakeLoadedFonts(*mEarlyFonts, "Loading");
+    }
+    EndEarlyFontLoad();
+    return mResourceManager->LoadGroup("Loading");
+}
+
+void GameApp::EndEarlyFontLoad() {
+    mEarlyFontLoad.reset();
+    mEarlyFonts.reset();
+}
+
+void GameApp::ShowFatalErrorWide(const std::u16string& text) {
+    if (Services().Events().Calls().OnMainThread())
+        EndEarlyFontLoad();
+    OrvelAppBase::ShowFatalErrorWide(text);
 }
 
 void GameApp::ApplyProfileSettings(bool loaded) {

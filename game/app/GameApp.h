@@ -19,6 +19,8 @@ class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
 class cImageCache;
+class BackgroundGroupLoad;
+class ResourceManager;
 namespace Platform {
 class UrlOpener;
 }
@@ -42,6 +44,10 @@ public:
     ~GameApp() override;
 
     void InitializeApplication() override;
+    // Starts the loading screen's fonts on workers: they need neither window nor display.
+    void OnWindowClassesReady() override;
+    // The process ends after a fatal message of the main thread: the font workers end first.
+    void ShowFatalErrorWide(const std::u16string& text) override;
     void OnLoadingFinished() override;
     void RunLoadingThreadWork() override;
     void OnAppFocusGained() override;
@@ -99,6 +105,10 @@ protected:
     void ApplyMainSettings();
     void ApplyProfileSettings(bool loaded);
     void StartFirstScreen();
+    // The group "Loading" into the resource manager, with the fonts loaded ahead. False with the
+    // manager's error.
+    bool LoadLoadingGroup();
+    void EndEarlyFontLoad();
     void RunFirstLoad();
     void LoadGameDatabase();
     void RunShopLoad();
@@ -127,6 +137,11 @@ protected:
     std::mutex mBuiltScreenLock;
     std::unique_ptr<Widget> mBuiltScreen;
     ScreenSlot mBuiltSlot = ScreenSlot::Shop;
+    // The loading screen's fonts, loaded ahead while the window and the display are made: a
+    // manifest of their own (the game's reading waits for the 3D choice, which its pictures'
+    // settings depend on), and the workers (declared after it: they end first).
+    std::unique_ptr<ResourceManager> mEarlyFonts;
+    std::unique_ptr<BackgroundGroupLoad> mEarlyFontLoad;
 };
 
 // The game's application, the same object as gAppBase; null outside its lifetime.

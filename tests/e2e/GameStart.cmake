@@ -8,3 +8,15 @@ add_test(NAME e2e_game_start_headless
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_menu.png
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStart.cmake)
 set_tests_properties(e2e_game_start_headless PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The loading screen's fonts decode on worker threads while the start goes on: a damaged glyph
+# picture still ends the start with the fatal message and a failing exit, within the time limit
+# (a start that hangs fails the test). The data folder is the built one (loose files, no archive)
+# with one font picture cut short.
+add_test(NAME e2e_game_start_damaged_font
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DDATA=$<TARGET_FILE_DIR:orvel>/data
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_damaged_font
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStartDamagedFont.cmake)
+set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/Thread.h"
+#include "support/FinishesWithin.h"
 
 namespace Orvel::Test {
 using namespace Orvel::Platform;
@@ -82,6 +84,76 @@ TEST(MainThreadCalls, DestructionWaitsForCallersToLeave) {
     storage.fill(std::byte{0xFF}); // what was the mutex is garbage now
     worker.Join();
     EXPECT_FALSE(result);
+}
+
+// A thread waiting for workers takes the calls they carry meanwhile: each worker's call has to
+// run before the worker can end, so a wait that did not drain would never end.
+TEST(MainThreadCalls, DrainUntilRunsCarriedCallsUntilTheWorkIsDone) {
+    struct Case {
+        int workers;
+        int callsEach;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 2}, Case{4, 5}}) {
+        std::atomic<int> ranOnMain = 0;
+        std::atomic<int> finishedWhenReturned = -1;
+        const bool ended = FinishesWithin(std::chrono::seconds(60), [&, c] {
+            MainThreadCalls calls;
+            const std::thread::id main = std::this_thread::get_id();
+            std::atomic<int> running = c.workers;
+            std::atomic<int> finished = 0;
+            std::vector<Thread> workers;
+            for (int w = 0; w < c.workers; ++w)
+                workers.push_back(Thread::Start(
+                    [&] {
+                        for (int n = 0; n < c.callsEach; ++n)
+                            (void)calls.Run([&] { ranOnMain += std::this_thread::get_id() == main ? 1 : 0; });
+                        ++finished;
+                        --running;
+                        calls.Notify();
+                    },
+                    "worker"));
+            calls.DrainUntil([&] { return running.load() == 0; });
+            finishedWhenReturned = finished.load();
+            for (Thread& worker : workers)
+                worker.Join();
+        });
+        ASSERT_TRUE(ended) << c.workers << " workers: the wait never ended";
+        EXPECT_EQ(ranOnMain.load(), c.workers * c.callsEach) << c.workers << " workers";
+        EXPECT_EQ(finishedWhenReturned.load(), c.workers) << c.workers << " workers";
+    }
+}
+
+// Another thread only waits: the calls stay for the main thread.
+TEST(MainThreadCalls, DrainUntilOffTheMainThreadOnlyWaits) {
+    MainThreadCalls calls;
+    std::atomic<bool> go = false;
+    std::atomic<bool> ranElsewhere = false;
+    std::atomic<bool> returned = false;
+    Thread waiter = Thread::Start(
+        [&] {
+            calls.DrainUntil([&] { return go.load(); });
+            returned = true;
+        },
+        "waiter");
+    std::atomic<bool> callDone = false;
+    Thread caller = Thread::Start(
+        [&] {
+            (void)calls.Run([&] { ranElsewhere = !calls.OnMainThread(); });
+            callDone = true;
+        },
+        "caller");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(callDone.load()); // nobody but the main thread runs it
+    go = true;
+    calls.Notify();
+    waiter.Join();
+    EXPECT_TRUE(returned.load());
+    while (!callDone) {
+        calls.Drain();
+        std::this_thread::yield();
+    }
+    caller.Join();
+    EXPECT_FALSE(ranElsewhere.load());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/fonts/StandaloneFontHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
+#include "platform/MainThreadCalls.h"
 #include "support/TempFolder.h"
 
 #include <array>
@@ -19,11 +20,27 @@
 
 namespace Orvel::Test {
 
-// Image files from disk; the display mode is the test's choice.
+// Image files from disk; the display mode is the test's choice. Font errors are kept, or
+// carried to the main thread as the application carries its message boxes.
 class ResourceTestHost : public StandaloneFontHost {
 public:
+    struct ShownError {
+        std::string text;
+        bool onMainThread = false;
+    };
     bool m3DMode = false;
+    Platform::MainThreadCalls* mCarryErrors = nullptr;
+    std::vector<ShownError> mShown; // the carried errors, as the main thread showed them
+
     bool Is3DModeOn() const override { return m3DMode; }
+    void ShowFontError(const std::string& text) override {
+        if (mCarryErrors == nullptr) {
+            StandaloneFontHost::ShowFontError(text);
+            return;
+        }
+        Platform::MainThreadCalls& calls = *mCarryErrors;
+        (void)calls.Run([&] { mShown.push_back({text, calls.OnMainThread()}); });
+    }
 };
 
 // A sound manager with 256 slots and no device: it keeps what each slot was given.
@@ -103,15 +120,18 @@ protected:
     }
 
     // An image font (descriptor and glyph image) made by the font maker.
-    void WriteImageFont(const std::string& stem) {
+    // Extra commands go at the descriptor's end.
+    void WriteImageFont(const std::string& stem, std::int32_t pointSize = 12,
+                        const std::u16string& characters = u"ABCabc 0123", const std::u16string& extra = u"") {
         FontMaker::Options options;
         options.imageName = stem + ".png";
-        options.characters = u"ABCabc 0123";
+        options.pointSize = pointSize;
+        options.characters = characters;
         FontMaker::Output output;
         std::string error;
         ASSERT_TRUE(FontMaker::Make(options, output, error)) << error;
         ASSERT_TRUE(WritePngFile(PathOf(stem + ".png"), output.width, output.height, output.pixels));
-        const std::vector<std::uint8_t> bytes = FontMaker::DescriptorBytes(output.descriptor);
+        const std::vector<std::uint8_t> bytes = FontMaker::DescriptorBytes(output.descriptor + extra);
         std::ofstream(PathOf(stem + ".txt"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }

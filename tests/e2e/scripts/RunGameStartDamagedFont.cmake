@@ -1,0 +1,37 @@
+# Starts the game headless on a copy of its data whose font picture is cut short; expects the
+# fatal message naming the font and a failing exit, not a hang.
+# In: PROGRAM, DATA (the built data folder), OUT.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/game/data" "${OUT}/home/run")
+set(ENV{XDG_DATA_HOME} "${OUT}/home/data")
+set(ENV{XDG_CONFIG_HOME} "${OUT}/home/config")
+set(ENV{XDG_RUNTIME_DIR} "${OUT}/home/run")
+set(ENV{ORVEL_DIAGNOSTICS_LOG} "")
+# Every entry but the fonts stands in by a link; the fonts are copied, one picture cut short.
+file(GLOB entries RELATIVE "${DATA}" "${DATA}/*")
+foreach(entry IN LISTS entries)
+  if(NOT entry STREQUAL "fonts")
+    file(CREATE_LINK "${DATA}/${entry}" "${OUT}/game/data/${entry}" SYMBOLIC)
+  endif()
+endforeach()
+file(COPY "${DATA}/fonts" DESTINATION "${OUT}/game/data")
+set(font "${OUT}/game/data/fonts/stage.png")
+file(REMOVE "${font}")
+execute_process(COMMAND head -c 300 "${DATA}/fonts/stage.png" OUTPUT_FILE "${font}")
+file(SIZE "${font}" size)
+if(NOT size EQUAL 300)
+  message(FATAL_ERROR "the font picture was not cut to 300 bytes: ${size}")
+endif()
+
+execute_process(COMMAND "${PROGRAM}" --headless --nosound --frames 500 "-changedir=${OUT}/game"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+set(said "${out}${err}")
+if(rc EQUAL 0 OR NOT rc MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "the start with a damaged font ended with ${rc}, not a failing exit:\n${said}")
+endif()
+foreach(text "Font Descriptor Error in data/fonts/stage.txt" "Failed to load font: data/fonts/stage.txt")
+  string(FIND "${said}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "\"${text}\" not said:\n${said}")
+  endif()
+endforeach()
