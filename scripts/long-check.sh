@@ -4,7 +4,8 @@
 # after the closing scene, in a fresh per-user home. It prints per level the grade, score, money,
 # the minigames met, the resident memory and the CPU time per played minute, then the idle
 # program's CPU time, and fails when the player fails (a stuck character, a level that does not
-# end, an error box) or a sanitizer reports.
+# end, an error box) or a sanitizer reports. Then it replays the checked-in recording of the first
+# episode and fails unless the replay ends where the recording did.
 #
 #   scripts/long-check.sh [BUILD_DIR] [SEED]
 #
@@ -37,5 +38,15 @@ start=$(date +%s)
 status=0
 "$build/tools/gameplayer/gameplayer" --seed "$seed" --idle-frames 600 --shots "$shots" "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
   status=$?
+# The first episode as the recorder saw it (a new player, its ten levels, the map and the shop
+# between them) replayed in a fresh home: it must end where its recording ended. The test command
+# replays the first three levels only.
+replay=0
+cmake -DPROGRAM="$build/tools/gameplayer/gameplayer" "-DROOT=$(cd "$build" && pwd)" -DHOME_DIR="$home/replay" \
+  -DSHOTS="$shots/replay" -DDEMO=tests/e2e/data/first-episode.dmo -DEXPECTED=tests/e2e/data/first-episode.txt \
+  -DLEVELS=10 -P tests/e2e/scripts/RunWholeGameReplay.cmake >"$shots/replay.log" 2>&1 || replay=$?
+grep -E "^(-- profile|updates)" "$shots/replay.log" || true
+echo "first episode replayed: exit $replay (log: $shots/replay.log)"
+[ "$replay" -eq 0 ] || status=1
 echo "long check: exit $status after $(($(date +%s) - start)) s"
 exit "$status"
