@@ -266,7 +266,10 @@ std::optional<StartTimes> StartInChild(const std::filesystem::path& data, const 
     return times;
 }
 
-bool LibjpegDecode(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& pixels) {
+using Pixels32 = std::vector<std::uint32_t, OrvelBench::UninitialisedAllocator<std::uint32_t>>;
+using Pixels8 = std::vector<std::uint8_t, OrvelBench::UninitialisedAllocator<std::uint8_t>>;
+
+bool LibjpegDecode(const std::vector<std::uint8_t>& bytes, Pixels8& pixels) {
     struct ErrorManager {
         jpeg_error_mgr base;
         std::jmp_buf jump;
@@ -302,20 +305,23 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The reference: every file read into memory, the PNG and JPEG pictures decoded.
+// The reference: every file read into memory, the PNG and JPEG pictures decoded. The game
+// holds every picture it loaded: so does the reference, until its time is taken.
 double ReadAndDecode(const std::vector<std::filesystem::path>& files, std::size_t& pictures) {
-    const Clock::time_point start = Clock::now();
-    std::vector<std::uint32_t> argb;
+    std::vector<Pixels32> pngs;
+    std::vector<Pixels8> jpegs;
+    pngs.reserve(files.size());
+    jpegs.reserve(files.size());
     std::vector<png_bytep> rows;
-    std::vector<std::uint8_t> bgrx;
+    const Clock::time_point start = Clock::now();
     pictures = 0;
     for (const std::filesystem::path& file : files) {
         const std::vector<std::uint8_t> bytes = ReadFile(file);
         const std::string extension = file.extension().string();
         if (extension == ".png")
-            pictures += OrvelBench::LibpngDecode(bytes, argb, rows) ? 1 : 0;
+            pictures += OrvelBench::LibpngDecode(bytes, pngs.emplace_back(), rows) ? 1 : 0;
         else if (extension == ".jpg" || extension == ".jpeg")
-            pictures += LibjpegDecode(bytes, bgrx) ? 1 : 0;
+            pictures += LibjpegDecode(bytes, jpegs.emplace_back()) ? 1 : 0;
     }
     return MillisecondsSince(start);
 }

@@ -5,15 +5,39 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace OrvelBench {
 
+// An allocator whose new elements are left uninitialised, as a decoder's output buffer is.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // The reference PNG decoder of the benchmarks: libpng from memory, with the transforms that
 // give the engine's ARGB pixels (expand, strip 16 bits, opaque filler, grey to RGB, BGR order,
-// interlace handled). rows is the caller's so that a benchmark can keep or reuse it.
-inline bool LibpngDecode(const std::vector<std::uint8_t>& bytes, std::vector<std::uint32_t>& pixels,
-                         std::vector<png_bytep>& rows) {
+// interlace handled). rows is the caller's so that a benchmark can keep or reuse it; pixels is
+// any vector of 32-bit pixels (one that leaves new pixels uninitialised saves a clearing pass).
+template <class PixelVector>
+bool LibpngDecode(const std::vector<std::uint8_t>& bytes, PixelVector& pixels, std::vector<png_bytep>& rows) {
     struct MemoryReader {
         const std::vector<std::uint8_t>* bytes;
         std::size_t position;
