@@ -30,7 +30,9 @@
 #include "bench/support/LibpngReference.h"
 
 #include <jpeglib.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,9 +302,26 @@ bool LibjpegDecode(const std::vector<std::uint8_t>& bytes, Pixels8& pixels) {
     return true;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// One sized read per file into a buffer kept from file to file: the bytes are done with once
+// the picture is decoded, as they are in the game.
+void ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    close(fd);
 }
 
 // The reference: every file read into memory, the PNG and JPEG pictures decoded. The game
@@ -313,10 +332,11 @@ double ReadAndDecode(const std::vector<std::filesystem::path>& files, std::size_
     pngs.reserve(files.size());
     jpegs.reserve(files.size());
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> bytes;
     const Clock::time_point start = Clock::now();
     pictures = 0;
     for (const std::filesystem::path& file : files) {
-        const std::vector<std::uint8_t> bytes = ReadFile(file);
+        ReadFile(file, bytes);
         const std::string extension = file.extension().string();
         if (extension == ".png")
             pictures += OrvelBench::LibpngDecode(bytes, pngs.emplace_back(), rows) ? 1 : 0;

@@ -9,6 +9,15 @@ class HeapRelease {
 public:
     // True when the C library gave pages back; false when it had none to give or cannot.
     static bool ReturnFreePages();
+
+    // Pictures, surfaces and sound buffers come and go in blocks of hundreds of kilobytes to
+    // megabytes, above the C library's own mapping threshold: each would get fresh pages from
+    // the system and lose them when freed, so a load would fault in every page it writes,
+    // again and again. Such blocks stay in the heap instead (up to 32 MB), and only a free top
+    // of 64 MB is trimmed at once; ReturnFreePages still gives back what a finished part
+    // freed. Call once at start, before threads are made. False (logged) when the C library
+    // takes no such settings (a sanitizer's allocator, another library).
+    static bool KeepLargeBuffersInHeap();
 };
 
 } // namespace Orvel::Platform

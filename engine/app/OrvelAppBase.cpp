@@ -30,6 +30,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
+#include "platform/HeapRelease.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
@@ -69,6 +70,8 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     : mEnvironment(std::move(environment)),
       mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); }) {
     gAppBase = this;
+    // Before the first picture: a load would otherwise fault in fresh pages for each one.
+    (void)Platform::HeapRelease::KeepLargeBuffersInHeap();
     ImageHost::SetProcessHost(this);
     CrashCatcher::Attach(this);
     LoadJpeg2000Codec();
