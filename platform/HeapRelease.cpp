@@ -20,7 +20,9 @@ bool HeapRelease::ReturnFreePages() {
 #endif
 }
 
-bool HeapRelease::KeepLargeBuffersInHeap() {
+namespace {
+
+bool ApplyLargeBlockSettings() {
 #if defined(__GLIBC__)
     constexpr int kLargestHeapBlock = 32 << 20;
     constexpr int kTrimmedTop = 64 << 20;
@@ -32,6 +34,14 @@ bool HeapRelease::KeepLargeBuffersInHeap() {
     Diagnostics::Log("heap: no large-block settings for this C library");
     return false;
 #endif
+}
+
+} // namespace
+
+bool HeapRelease::KeepLargeBuffersInHeap() {
+    // Settings of the process: applied, or reported, once.
+    static const bool applied = ApplyLargeBlockSettings();
+    return applied;
 }
 
 } // namespace Orvel::Platform

@@ -15,8 +15,8 @@ public:
     // the system and lose them when freed, so a load would fault in every page it writes,
     // again and again. Such blocks stay in the heap instead (up to 32 MB), and only a free top
     // of 64 MB is trimmed at once; ReturnFreePages still gives back what a finished part
-    // freed. Call once at start, before threads are made. False (logged) when the C library
-    // takes no such settings (a sanitizer's allocator, another library).
+    // freed. At start, before threads are made (later calls only repeat the answer). False
+    // (logged once) when the C library takes no such settings (a sanitizer's allocator).
     static bool KeepLargeBuffersInHeap();
 };
 

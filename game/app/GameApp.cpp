@@ -308,6 +308,9 @@ void GameApp::OnLoadingFinished() {
             dialog->StartDisappear();
         return;
     }
+    // The first load's working buffers (pictures decoded before their colour tables) stay
+    // with the heap: what they left free goes back to the system.
+    RequestFreedMemoryRelease();
     MemoryImage* cursor = GetResource("cust_cursor");
     SetGameCursorImage(cursor);
     SetCustomCursorsOn(gCustomCursors != 0);
