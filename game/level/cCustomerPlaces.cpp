@@ -75,9 +75,12 @@ void cCustomer::SetTable(cObject* place) {
     if (item == nullptr || item->GetItemProto() == nullptr)
         return;
     const std::string footName = SeatSlotName("foot", mSeat);
+    // Waiting at a thing that is not a table, the guest stands on its customer place: booked, so
+    // that no guest using the thing is sent onto the same spot.
+    const std::string standName = place->GetType() != kTypeTable ? SeatSlotName("customer", mSeat) : std::string();
     const auto& slots = item->GetItemProto()->GetSlots();
     for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].name == footName)
+        if (slots[i].name == footName || (!standName.empty() && slots[i].name == standName))
             item->OccupySlot(static_cast<std::int32_t>(i), this);
 }
 

@@ -158,6 +158,20 @@ bool IsClaimed(const cItem& item, const std::vector<cCustomer*>& inside) {
                        [&](const cCustomer* c) { return c->HasFlag(cSceneObject::kAlive) && c->GetTable() == &item; });
 }
 
+// Guests waiting at a thing stand on its places "customer0" and, for a pair, "customer1": those
+// must be free, not just as many others.
+bool AreWaitingPlacesFree(const cItem& item, std::int32_t need) {
+    const cItemProto* proto = item.GetItemProto();
+    if (proto == nullptr)
+        return false;
+    for (std::int32_t seat = 0; seat < need; ++seat) {
+        const cItemSlot* slot = item.FindSlot("customer" + std::to_string(seat));
+        if (slot == nullptr || item.GetOccupant(static_cast<std::int32_t>(slot - proto->GetSlots().data())) != nullptr)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 cObject* cGame::FindFreeTable(const cCustomer& customer) {
@@ -177,7 +191,7 @@ cObject* cGame::FindFreePlace(const cCustomer& customer) {
     const std::int32_t need = customer.GetPartner() != nullptr ? 2 : 1;
     for (cItem* item : mSeatItems) {
         if (item->GetType() == cObject::kTypeTable || item->HasFlag(cSceneObject::kHidden) ||
-            IsClaimed(*item, mInside) || CustomerPlaces(*item) - item->GetOccupiedCount(cItemSlot::kCustomer) < need)
+            IsClaimed(*item, mInside) || !AreWaitingPlacesFree(*item, need))
             continue;
         return item;
     }

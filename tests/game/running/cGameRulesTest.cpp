@@ -83,6 +83,78 @@ TEST_F(LevelRulesTest, AWishToLookAtAThingNeedsItsFreePlaces) {
     }
 }
 
+// A thing guests use (the teapot stand) is also where guests wait for a table: whoever comes
+// second is never sent onto the spot the first stands on. A guest hidden behind another cannot be
+// clicked, and its wish waited for good.
+TEST_F(LevelRulesTest, AGuestWaitingAtAThingAndAGuestUsingItNeverShareASpot) {
+    struct Case {
+        bool waiterFirst; // the guest waiting for a table comes first, else the one using the thing
+        bool pair;        // the waiting guest has a partner
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "waiter first " << c.waiterFirst << ", pair " << c.pair);
+        mGame.reset();
+        Player().SetUpgradeLevel(0, 0, 1);
+        ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+        cAction* tea = mGame->FindActionByName("tea");
+        ASSERT_NE(tea, nullptr);
+        ASSERT_EQ(tea->type, cAction::kUse);
+        cItem* stand = tea->target;
+        ASSERT_NE(stand, nullptr);
+        cCustomer* waiting = mGame->SpawnCustomer(false, 0.5f, 0, 0);
+        cCustomer* partner = c.pair ? mGame->SpawnCustomer(true, 0.5f, 0, 0) : nullptr;
+        cCustomer* user = mGame->SpawnCustomer(false, 0.5f, 0, 0);
+        ASSERT_TRUE(waiting != nullptr && user != nullptr && (!c.pair || partner != nullptr));
+        if (partner != nullptr) {
+            waiting->SetPartner(partner);
+            partner->SetPartner(waiting);
+        }
+        const auto wait = [&] {
+            cObject* place = mGame->FindFreePlace(*waiting);
+            if (place == nullptr)
+                return;
+            for (cCustomer* guest : {waiting, partner})
+                if (guest != nullptr)
+                    guest->SetTable(place);
+        };
+        const auto use = [&] {
+            // Offered only while the stand has room for one more; the least chosen wish wins, so
+            // as many choices as there are wishes reach it.
+            bool offered = false;
+            for (std::size_t i = 0; i < 2 * mGame->GetActions().All().size(); ++i)
+                offered |= mGame->ChooseWishAction(nullptr, nullptr, false, tea->level, tea->level) == tea;
+            if (offered)
+                user->SetWish(tea, true);
+        };
+        if (c.waiterFirst) {
+            wait();
+            ASSERT_EQ(waiting->GetTable(), stand) << "the stand is the first place to wait at";
+            use();
+        } else {
+            use();
+            ASSERT_EQ(user->GetWish(), tea);
+            wait();
+        }
+        // A guest waiting at a thing goes to its place "customer" with its seat (0, the partner 1).
+        std::vector<const cItemSlot*> spots;
+        if (waiting->GetTable() == stand) {
+            spots.push_back(stand->FindSlot("customer0"));
+            if (partner != nullptr)
+                spots.push_back(stand->FindSlot("customer1"));
+        }
+        if (user->GetWish() == tea && user->GetTargetSlot() != nullptr)
+            spots.push_back(user->GetTargetSlot());
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            for (std::size_t j = i + 1; j < spots.size(); ++j)
+                EXPECT_NE(spots[i], spots[j]) << (spots[i] != nullptr ? spots[i]->name : std::string("none"));
+        // The first keeps its spots. After a lone waiting guest the user takes the other spot;
+        // after a waiting pair it gets no wish for the full stand; after the user the waiting
+        // guests, who stand on the first spots, wait elsewhere.
+        EXPECT_EQ(spots.size(), c.waiterFirst ? 2u : 1u);
+    }
+}
+
 // The time-out needs the clock past the limit; the level is over already at the limit.
 TEST_F(LevelRulesTest, TheLevelIsOverAtItsLimitAndClosesOnlyPastIt) {
     Task().time = 1000;
