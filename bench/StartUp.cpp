@@ -29,8 +29,8 @@
 
 #include "bench/support/LibpngReference.h"
 
-#include <jpeglib.h>
 #include <fcntl.h>
+#include <jpeglib.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
