@@ -25,7 +25,7 @@ namespace {
 bool ApplyLargeBlockSettings() {
 #if defined(__GLIBC__)
     constexpr int kLargestHeapBlock = 32 << 20;
-    constexpr int kTrimmedTop = 64 << 20;
+    constexpr int kTrimmedTop = 16 << 20;
     if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimmedTop) == 1)
         return true;
     Diagnostics::Log("heap: the allocator refused the large-block settings; pictures get fresh pages");

@@ -14,7 +14,7 @@ public:
     // megabytes, above the C library's own mapping threshold: each would get fresh pages from
     // the system and lose them when freed, so a load would fault in every page it writes,
     // again and again. Such blocks stay in the heap instead (up to 32 MB), and only a free top
-    // of 64 MB is trimmed at once; ReturnFreePages still gives back what a finished part
+    // of 16 MB is trimmed at once; ReturnFreePages still gives back what a finished part
     // freed. At start, before threads are made (later calls only repeat the answer). False
     // (logged once) when the C library takes no such settings (a sanitizer's allocator).
     static bool KeepLargeBuffersInHeap();

@@ -294,6 +294,9 @@ void GameApp::OnLoadingFinished() {
     OrvelAppBase::OnLoadingFinished();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
+    // A load's working buffers (pictures decoded before their colour tables) stay with the
+    // heap: what they left free goes back to the system.
+    RequestFreedMemoryRelease();
     if (mLoadMode != kLoadFirst) {
         TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
@@ -308,9 +311,6 @@ void GameApp::OnLoadingFinished() {
             dialog->StartDisappear();
         return;
     }
-    // The first load's working buffers (pictures decoded before their colour tables) stay
-    // with the heap: what they left free goes back to the system.
-    RequestFreedMemoryRelease();
     MemoryImage* cursor = GetResource("cust_cursor");
     SetGameCursorImage(cursor);
     SetCustomCursorsOn(gCustomCursors != 0);

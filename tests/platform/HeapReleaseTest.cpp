@@ -24,13 +24,13 @@ long MinorFaults() {
 }
 
 #if defined(__GLIBC__)
-// A block just under the limit is no mapping of its own, and once freed the next one of its size
-// is written without the system handing out its pages again. With the library's defaults it
-// would be mapped (no block this size was freed before) and unmapped when freed.
-TEST(HeapRelease, ABlockUnderTheLimitStaysInTheHeapAndIsReusedWithoutFreshPages) {
+// A picture-sized block is no mapping of its own, and once freed the next one of its size is
+// written without the system handing out its pages again. With the library's defaults it would
+// be mapped (unless a larger mapped block was freed before) and unmapped when freed.
+TEST(HeapRelease, ALargeBlockStaysInTheHeapAndIsReusedWithoutFreshPages) {
     if (!HeapRelease::KeepLargeBuffersInHeap())
         GTEST_SKIP() << "this allocator takes no large-block settings";
-    constexpr std::size_t kBlock = 31u << 20;
+    constexpr std::size_t kBlock = 12u << 20;
     constexpr long kPages = static_cast<long>(kBlock / 4096);
     const std::size_t mappedBefore = mallinfo2().hblkhd;
     auto first = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
