@@ -5,9 +5,9 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/common/AppDataFolder.h"
@@ -110,7 +110,8 @@ std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t coun
         errno = EFBIG; // the codec ends the open on a failed read
         return 0;
     }
-    const std::size_t wanted = std::min<std::size_t>(count, std::max<std::size_t>(static_cast<std::size_t>(ogg.readLeft) / size, 1));
+    const std::size_t wanted =
+        std::min<std::size_t>(count, std::max<std::size_t>(static_cast<std::size_t>(ogg.readLeft) / size, 1));
     const std::size_t got = PakRead(buffer, size, wanted, ogg.file);
     ogg.readLeft -= static_cast<std::int64_t>(got * size);
     return got;

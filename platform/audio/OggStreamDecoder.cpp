@@ -1,5 +1,7 @@
 #include "platform/audio/OggStreamDecoder.h"
 
+#include "platform/Diagnostics.h"
+
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
@@ -64,6 +66,9 @@ std::unique_ptr<OggStreamDecoder> OggStreamDecoder::Open(std::unique_ptr<ByteSou
     decoder->mState->source = decoder->mSource.get();
     const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
     if (ov_open_callbacks(decoder->mState.get(), &decoder->mState->file, nullptr, 0, callbacks) < 0) {
+        if (decoder->mState->readLeft <= 0) {
+            (void)Diagnostics::Fail("ov_open_callbacks", "the stream's end was not found within the read budget");
+        }
         return nullptr;
     }
     decoder->mState->open = true;

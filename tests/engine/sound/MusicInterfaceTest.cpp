@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "engine/sound/BassMusicInterface.h"
-#include "engine/sound/FModMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
+#include "engine/sound/FModMusicInterface.h"
 #include "engine/sound/MusicDecoders.h"
 #include "platform/audio/OggStreamDecoder.h"
 #include "support/FileSizeLimit.h"
