@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -166,6 +167,33 @@ TEST_F(BassMusicTest, PauseResumeAndTheAllForms) {
     mMusic.FadeIn(9, 0, 0.1, false);
     mMusic.SetSongVolume(9, 1.0);
     EXPECT_FALSE(mMusic.IsPlaying(9));
+}
+
+TEST_F(BassMusicTest, APieceOpenedOnAnotherThreadPlaysOnlyOnceAdoptedHere) {
+    ASSERT_TRUE(mMusic.LoadMusic(0, "music/a.wav"));
+    mMusic.FadeIn(0, -1, 0.01, false);
+    // A loading thread opens while this thread updates the fades and the mixer renders.
+    MusicInterface::OpenedMusic opened;
+    std::thread loader([&] { opened = mMusic.OpenMusic("music/b.wav"); });
+    for (int update = 0; update < 50; ++update) {
+        mMusic.Update();
+        (void)Level();
+    }
+    loader.join();
+    ASSERT_NE(opened.decoder, nullptr);
+    EXPECT_EQ(mMusic.Entry(1), nullptr);
+    ASSERT_TRUE(mMusic.AdoptMusic(1, std::move(opened)));
+    ASSERT_NE(mMusic.Entry(1), nullptr);
+    mMusic.StopMusic(0);
+    mMusic.PlayMusic(1, -1, false);
+    EXPECT_EQ(Level(), -10000);
+}
+
+TEST_F(BassMusicTest, AFileThatDoesNotOpenIsNotAdopted) {
+    MusicInterface::OpenedMusic opened = mMusic.OpenMusic("music/missing.ogg");
+    EXPECT_EQ(opened.decoder, nullptr);
+    EXPECT_FALSE(mMusic.AdoptMusic(0, std::move(opened)));
+    EXPECT_EQ(mMusic.Entry(0), nullptr);
 }
 
 TEST_F(BassMusicTest, StartOffsetIsABytePositionAndNoLoopEnds) {
