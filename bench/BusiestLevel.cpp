@@ -11,6 +11,7 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
 #include "engine/resources/ResourceManager.h"
+#include "game/app/cUpgradeList.h"
 #include "game/app/Profiles.h"
 #include "game/app/ResourceId.h"
 #include "game/app/sProfile.h"
@@ -393,6 +394,8 @@ private:
         mGame->SetDialogs(&mDialogs);
         mGame->CreateSceneAndQueues();
         mGame->LoadLevelScene();
+        // The level job reads the player's upgrades when it starts, before the thread runs.
+        Orvel::ReadCurrentUpgradeLevels();
         if (!mGame->SetupLevel()) {
             std::fprintf(stderr, "level %d-%d refused: %s\n", kEpisode + 1, level + 1, mGame->GetSetupError().c_str());
             return false;

@@ -6,6 +6,7 @@
 
 #include "FuzzInputFile.h"
 #include "engine/graphics/Image.h"
+#include "game/app/cUpgradeList.h"
 #include "game/app/Profiles.h"
 #include "game/app/sProfile.h"
 #include "game/level/CharacterTypes.h"
@@ -119,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game->SetDialogs(&session.dialogs);
     game->CreateSceneAndQueues();
     game->LoadLevelScene();
+    // The level job reads the player's upgrades when it starts, before the thread runs.
+    Orvel::ReadCurrentUpgradeLevels();
     if (!game->SetupLevel()) {
         // Only the actions differ from the sample data: a refusal names their file.
         if (game->GetSetupError().find("episode0.act") == std::string::npos)

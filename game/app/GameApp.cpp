@@ -37,6 +37,7 @@
 #include "game/level/CharacterTypes.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/WorldObjectTypes.h"
+#include "game/level/LoadingProgress.h"
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/level/cImageCache.h"
@@ -300,7 +301,7 @@ void GameApp::OnLoadingFinished() {
     // heap: what they left free goes back to the system.
     RequestFreedMemoryRelease();
     if (mLoadMode != kLoadFirst) {
-        TakeBuiltScreen();
+        const bool built = TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
         // A level that cannot run leaves the player where the menus are, with the reason.
         if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
@@ -309,6 +310,8 @@ void GameApp::OnLoadingFinished() {
             if (dialog != nullptr)
                 dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
         }
+        if (built)
+            PlayEpisodeMusic();
         if (dialog != nullptr)
             dialog->StartDisappear();
         return;
@@ -321,6 +324,8 @@ void GameApp::OnLoadingFinished() {
 }
 
 void GameApp::RunLoadingThreadWork() {
+    // The loaders report to the view of the job: the first load's bar or the loading dialog.
+    SetLoadingProgressSink(mLoadMode.load() == kLoadFirst ? &SetFirstLoadBar : &SetLoadingProgress);
     switch (mLoadMode.load()) {
         case kLoadFirst:
             RunFirstLoad();
@@ -349,6 +354,7 @@ void GameApp::RunFirstLoad() {
         return;
     SetFirstLoadBar(0.5f);
     gParticleManager.Init(kParticlePool, kEmitterPool);
+    OpenMusicTracks();
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
     LoadGameDatabase();
@@ -360,9 +366,9 @@ void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
     gGameData = mGameData.get();
     mGameData->SetPictureThreads(PictureWorkerCount());
-    mGameData->LoadCommon(0.55f, 0.25f);
+    mGameData->LoadCommon(0.55f, 0.3f);
     const sProfile* profile = CurrentProfile();
-    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.85f, 0.15f);
     mGameData->LoadTasks();
     mGameData->SetGoalFont(FONT_TEXT);
 }
@@ -379,7 +385,7 @@ void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
     mBuiltSlot = slot;
 }
 
-void GameApp::TakeBuiltScreen() {
+bool GameApp::TakeBuiltScreen() {
     std::unique_ptr<Widget> screen;
     ScreenSlot slot = ScreenSlot::Shop;
     {
@@ -387,8 +393,14 @@ void GameApp::TakeBuiltScreen() {
         screen = std::move(mBuiltScreen);
         slot = mBuiltSlot;
     }
-    if (screen != nullptr)
-        mScreens->Put(slot, std::move(screen));
+    if (screen == nullptr)
+        return false;
+    // The level becomes the running level only here, once the main thread holds it.
+    auto* level = slot == ScreenSlot::Level ? dynamic_cast<cGame*>(screen.get()) : nullptr;
+    mScreens->Put(slot, std::move(screen));
+    if (level != nullptr)
+        gGame = level;
+    return true;
 }
 
 void GameApp::RunLevelLoad() {
@@ -398,16 +410,14 @@ void GameApp::RunLevelLoad() {
         return;
     }
     auto level = std::make_unique<cGame>("mnGame");
-    gGame = level.get();
     level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
     level->CreateSceneAndQueues();
     level->LoadLevelScene();
     if (!level->SetupLevel()) {
         mLevelRefusal = level->GetSetupError();
-        return; // the level clears gGame as it goes
+        return;
     }
     KeepBuiltScreen(ScreenSlot::Level, std::move(level));
-    PlayEpisodeMusic();
 }
 
 void GameApp::LoadGameGroup() {
@@ -432,6 +442,9 @@ void GameApp::ShutDownApplication() {
 }
 
 void GameApp::StartLevelLoading() {
+    // What the level job reads of the player's upgrades is read here: the shop on screen draws
+    // the same lists while the job runs.
+    ReadCurrentUpgradeLevels();
     mLoadMode = kLoadLevel;
     ResetLoadingFlags();
     mShutdownRequestedByOtherThread = false;
@@ -507,14 +520,24 @@ void GameApp::OnAppFocusGained() {
         gPauseDim = 1500;
 }
 
+void GameApp::OpenMusicTracks() {
+    mOpenedMusic.clear();
+    if (const MusicInterface* music = GetMusicInterface(); music != nullptr)
+        for (std::int32_t id = 0; id <= kMenuTrack; ++id)
+            mOpenedMusic.push_back(music->OpenMusic(kMusicFiles[id]));
+}
+
 void GameApp::StartMenuMusic() {
     MusicInterface* music = GetMusicInterface();
     if (music == nullptr)
         return;
-    for (std::int32_t id = 0; id <= kMenuTrack; ++id) {
-        if (!music->LoadMusic(id, kMusicFiles[id]))
-            Platform::Diagnostics::Log(std::string("music: cannot load ") + kMusicFiles[id]);
+    // The tracks the first load opened, known by their ids from now on.
+    for (std::size_t id = 0; id < mOpenedMusic.size(); ++id) {
+        const std::string name = mOpenedMusic[id].fileName;
+        if (!music->AdoptMusic(static_cast<std::int32_t>(id), std::move(mOpenedMusic[id])))
+            Platform::Diagnostics::Log("music: cannot load " + name);
     }
+    mOpenedMusic.clear();
     music->FadeIn(kMenuTrack, 0, 0.02, false);
     mCurrentMusic = kMenuTrack;
 }

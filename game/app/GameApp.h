@@ -6,9 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
+#include "engine/sound/MusicInterface.h"
 #include "game/app/ScreenSlots.h"
 #include "game/objects/sObjList.h"
 
@@ -78,8 +80,9 @@ public:
 
     void StartLevelLoading();
     void StartShopLoading();
-    // Puts the screen the loading thread built into its slot (main thread, loading finished).
-    void TakeBuiltScreen();
+    // Puts the screen the loading thread built into its slot and publishes a level as the running
+    // one (main thread, loading finished). False when the job built nothing.
+    bool TakeBuiltScreen();
     std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -116,6 +119,9 @@ protected:
     void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
     void RunLevelLoad();
     void LoadGameGroup();
+    // The music tracks opened on the loading thread; the main thread adopts them when it starts
+    // the menu music.
+    void OpenMusicTracks();
     void StartMenuMusic();
     void RunExitActions();
     std::unique_ptr<Widget> MakeScreen(ScreenSlot slot);
@@ -124,6 +130,8 @@ protected:
     std::unique_ptr<CFade> mFader;
     std::atomic<std::int32_t> mLoadMode{kLoadFirst};
     std::int32_t mCurrentMusic = -1;
+    // Written by the first load, taken by the main thread once it has finished.
+    std::vector<MusicInterface::OpenedMusic> mOpenedMusic;
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;

@@ -166,6 +166,11 @@ void LoadUpgradeLists() {
         gUpgradeLists[episode].Load("DATA\\MAPS\\episode" + std::to_string(episode) + ".upd");
 }
 
+void ReadCurrentUpgradeLevels() {
+    if (const sProfile* profile = CurrentProfile(); profile != nullptr)
+        gUpgradeLists.at(static_cast<std::size_t>(std::clamp(profile->mEpisode, 0, 3))).ReadLevelsFromProfile();
+}
+
 void ResetAllUpgradeLevels(sProfile& profile) {
     for (std::size_t episode = 0; episode < gUpgradeLists.size(); ++episode)
         gUpgradeLists[episode].ResetToDefaults(static_cast<std::int32_t>(episode), profile);

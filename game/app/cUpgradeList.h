@@ -70,6 +70,8 @@ extern std::array<cUpgradeList, 4> gUpgradeLists;
 
 // Loads "DATA\MAPS\episode0.upd" to "episode3.upd".
 void LoadUpgradeLists();
+// The current player's levels into the list of the player's episode (main thread: screens draw it).
+void ReadCurrentUpgradeLevels();
 // Every list's default levels into a new profile.
 void ResetAllUpgradeLevels(sProfile& profile);
 

@@ -79,12 +79,8 @@ void cUpgradePlace::ReadLevelFromProfile(cUpgradeList& owner) {
     const sProfile* profile = CurrentProfile();
     const std::uint8_t stored = profile != nullptr ? profile->GetUpgradeLevel(profile->mEpisode, mId) : 0;
     const std::uint32_t level = std::min<std::uint32_t>(stored, static_cast<std::uint32_t>(LevelCount()));
-    // A level loading on the loading thread reads the list again while the shop may still draw
-    // it: what already holds is not written again.
-    if (mOwner != &owner)
-        mOwner = &owner;
-    if (mCurrentLevel != level)
-        mCurrentLevel = level;
+    mOwner = &owner;
+    mCurrentLevel = level;
 }
 
 const cUpgradeLevel* cUpgradePlace::Level(std::int32_t k) const {

@@ -77,11 +77,8 @@ void DeleteImage(std::unique_ptr<MemoryImage> image) {
 }
 
 Image* SetImageRowCount(Image* image, std::int32_t rows) {
-    // A cached picture may be on screen while the loading thread reads another clip of it: its
-    // grid is written only when it changes.
-    const std::int32_t wanted = rows > 0 ? rows : 1;
-    if (image != nullptr && image->mCelRows != wanted)
-        image->mCelRows = wanted;
+    if (image != nullptr)
+        image->mCelRows = rows > 0 ? rows : 1;
     return image;
 }
 

@@ -57,11 +57,9 @@ namespace {
 
 void FillClip(cAnimClip& clip, cImageCache* cache, std::string_view file, std::string_view section) {
     const std::string path = ReadIniString(file, section, "name");
-    clip.image = path.empty() || cache == nullptr ? nullptr : cache->AcquireImage(path, false);
     clip.frames = static_cast<std::uint16_t>(ReadClipInt(file, section, "frames"));
     clip.time = ClipTicksFromMilliseconds(ReadClipInt(file, section, "time"));
-    if (clip.frames != 0 && clip.image != nullptr)
-        SetImageRowCount(clip.image, clip.frames);
+    clip.image = path.empty() || cache == nullptr ? nullptr : cache->AcquireImage(path, false, clip.frames);
 
     clip.bbx = ReadClipShort(file, section, "bbx");
     clip.bby = ReadClipShort(file, section, "bby");

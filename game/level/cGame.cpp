@@ -130,8 +130,8 @@ bool cGame::SetupLevel() {
     const std::string base = EpisodeFilePath(mEpisode, "");
     mScene->SetLevel(this);
     // The cafe as the player furnished it: unbought upgrades hidden, the walk grid around the rest.
-    cUpgradeList& upgrades = gUpgradeLists.at(static_cast<std::size_t>(mEpisode));
-    upgrades.ReadLevelsFromProfile();
+    // The lists were read from the profile when the job started (the shop may draw them still).
+    const cUpgradeList& upgrades = gUpgradeLists.at(static_cast<std::size_t>(mEpisode));
     upgrades.ApplyToScene(*mScene);
     // Halves round to the even star count.
     mRatingStars = static_cast<std::int32_t>(std::nearbyint(upgrades.GetRatingStars(nullptr)));

@@ -81,10 +81,7 @@ cGameData::~cGameData() {
 Image* cGameData::Acquire(const std::string& path, std::int32_t rows) {
     if (path.empty())
         return nullptr;
-    Image* image = mCache.AcquireImage(path, true);
-    if (rows > 1)
-        SetImageRowCount(image, rows);
-    return image;
+    return mCache.AcquireImage(path, true, rows > 1 ? rows : 0);
 }
 
 void cGameData::Release(Image*& image) {

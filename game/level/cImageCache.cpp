@@ -1,5 +1,8 @@
 #include "game/level/cImageCache.h"
 
+#include "game/level/GameHelpers.h"
+#include "platform/Diagnostics.h"
+
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/GameHelpers.h"
 #include "game/objects/ObjectServices.h"
@@ -39,29 +42,35 @@ void cImageCache::Reset() {
     mEntries.reserve(kReservedEntries);
 }
 
-Image* cImageCache::AcquireImage(const std::string& path, bool keep) {
+Image* cImageCache::Hold(cImageCacheEntry& entry, const bool keep, const std::int32_t celRows) {
+    entry.keep = entry.keep || keep;
+    Image* image = entry.image.get();
+    if (image != nullptr && celRows > 0 && image->mCelRows != celRows) {
+        if (entry.holders == 0)
+            SetImageRowCount(image, celRows);
+        else
+            Platform::Diagnostics::Log("images: " + entry.path + " is held with " + std::to_string(image->mCelRows) +
+                                       " cel rows; a request for " + std::to_string(celRows) + " keeps them");
+    }
+    ++entry.holders;
+    return image;
+}
+
+Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_t celRows) {
     {
         std::lock_guard lock(mLock);
-        if (const auto found = mByPath.find(path); found != mByPath.end()) {
-            found->second->keep = found->second->keep || keep || mKeepMode;
-            ++found->second->holders;
-            return found->second->image.get();
-        }
+        if (const auto found = mByPath.find(path); found != mByPath.end())
+            return Hold(*found->second, keep || mKeepMode, celRows);
     }
     std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
     std::lock_guard lock(mLock);
     // Another thread may have loaded the same file meanwhile: its entry wins.
-    if (const auto found = mByPath.find(path); found != mByPath.end()) {
-        found->second->keep = found->second->keep || keep || mKeepMode;
-        ++found->second->holders;
-        return found->second->image.get();
-    }
+    if (const auto found = mByPath.find(path); found != mByPath.end())
+        return Hold(*found->second, keep || mKeepMode, celRows);
     auto entry = std::make_unique<cImageCacheEntry>();
     entry->path = path;
     entry->image = std::move(loaded);
-    entry->keep = keep || mKeepMode;
-    entry->holders = 1;
-    Image* image = entry->image.get();
+    Image* image = Hold(*entry, keep || mKeepMode, celRows);
     mByPath.emplace(path, entry.get());
     mEntries.push_back(std::move(entry));
     return image;

@@ -46,8 +46,9 @@ public:
     // Keep mode off, every entry deleted, room for 1000 entries.
     void Reset();
     // The image of the path (null when the file could not be loaded), counted as one more holder.
-    // Paths compare exactly and case-sensitively.
-    Image* AcquireImage(const std::string& path, bool keep);
+    // Paths compare exactly and case-sensitively. Cel rows above 0 set the picture's grid, but only
+    // while nobody holds it: a held picture may be on screen, drawn by another thread.
+    Image* AcquireImage(const std::string& path, bool keep, std::int32_t celRows = 0);
     // One holder fewer for the first entry holding this image; the last one frees it. Nothing for an
     // image the cache does not hold.
     void ReleaseImage(const Image* image);
@@ -73,6 +74,8 @@ public:
 
 private:
     void RemoveAt(std::size_t index);
+    // One more holder of the entry, with the grid asked for while it was not held.
+    static Image* Hold(cImageCacheEntry& entry, bool keep, std::int32_t celRows);
 
     Loader mLoader;
     Exists mExists;

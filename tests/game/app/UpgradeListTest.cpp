@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/Profiles.h"
@@ -131,30 +129,6 @@ TEST_F(UpgradeListTest, ReadsPlacesLevelsAndGroupsInFileOrder) {
     EXPECT_TRUE(missing.Places().empty());
     EXPECT_TRUE(missing.AllBought());
     EXPECT_EQ(missing.GetRatingStars(nullptr), 0.0f);
-}
-
-using UpgradeListThreads = UpgradeListTest;
-
-// A level loading on the loading thread reads the episode's list again while the main thread
-// still draws the shop from it.
-TEST_F(UpgradeListThreads, ReadingTheProfileAgainWhileTheShopDrawsLeavesThePlacesAlone) {
-    Bought("sofa", 2);
-    const float stars = list.GetRatingStars(nullptr);
-    std::atomic<bool> done{false};
-    std::thread loading([this, &done] {
-        for (int i = 0; i < 200; ++i)
-            list.ReadLevelsFromProfile();
-        done = true;
-    });
-    bool held = true;
-    while (!done) {
-        const cUpgradePlace& sofa = Place("sofa");
-        held = held && sofa.mCurrentLevel == 2 && sofa.mOwner == &list && list.GetRatingStars(nullptr) == stars;
-    }
-    loading.join();
-    EXPECT_TRUE(held);
-    Bought("sofa", 3);
-    EXPECT_EQ(Place("sofa").mCurrentLevel, 3u) << "a level the profile changed is still read";
 }
 
 TEST_F(UpgradeListTest, RatingsOfAPlace) {

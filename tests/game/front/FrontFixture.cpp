@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/app/cUpgradeList.h"
 #include "game/app/DialogIds.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/SceneObjectFactory.h"
@@ -104,7 +105,7 @@ cGameData& FrontFixture::UseGameData() {
     return *mGameData;
 }
 
-cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
+void FrontFixture::PrepareLevelFiles(std::int32_t episode, std::int32_t level) {
     const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
         if (!entry.is_regular_file())
@@ -120,19 +121,25 @@ cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
     mStandInCache =
         std::make_unique<cImageCache>([](const std::string&) { return std::make_unique<RecordingImage>(64, 64); });
     gImageCache = mStandInCache.get();
-    cGameData& data = UseGameData();
-    data.LoadCommon(0.0f, 0.0f);
-    data.LoadEpisode(episode, true, 0.0f, 0.0f);
     if (CurrentProfile() == nullptr) {
         EXPECT_TRUE(CreateProfile(u"Tester"));
     }
     CurrentProfile()->mEpisode = episode;
     CurrentProfile()->mLevel = level;
     CurrentProfile()->mFirstPlay = 0;
+}
+
+cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
+    PrepareLevelFiles(episode, level);
+    cGameData& data = UseGameData();
+    data.LoadCommon(0.0f, 0.0f);
+    data.LoadEpisode(episode, true, 0.0f, 0.0f);
     mGame = std::make_unique<cGame>("mnGame");
     gGame = mGame.get();
     mGame->CreateSceneAndQueues();
     mGame->LoadLevelScene();
+    // The level job reads the player's upgrades when it starts, before the thread runs.
+    Orvel::ReadCurrentUpgradeLevels();
     EXPECT_TRUE(mGame->SetupLevel());
     return *mGame;
 }

@@ -46,6 +46,8 @@ public:
         mFullScreenImpossible = fullScreenImpossible;
     }
     bool CustomCursorsOn() const { return mCustomCursors; }
+    void UseLoadMode(std::int32_t mode) { mLoadMode = mode; }
+    using GameApp::LoadGameDatabase;
     // The full-screen fader, as the game's start makes it.
     void MakeFader();
     std::size_t ClickSounds() const;
@@ -81,6 +83,9 @@ protected:
     // The sample data's level of the episode built as the loading thread builds it, as gGame, for
     // the current player; its pictures are stand-ins of 64 x 64.
     cGame& BuildLevel(std::int32_t episode, std::int32_t level);
+    // The sample data's game files in the data folder and pictures as 64 x 64 stand-ins, for
+    // the current player at the level (made when missing); the database is left to the caller.
+    void PrepareLevelFiles(std::int32_t episode, std::int32_t level);
     // An uncompressed 32-bit TGA of the size.
     static std::string Tga(std::uint16_t width, std::uint16_t height);
 

@@ -35,7 +35,7 @@ TEST_F(AnimClipTest, IntegerKeysFallBackToTheDefaultSectionFloatsDoNot) {
     ReadAnimClip(empty, "clips.ini", "bare");
     EXPECT_EQ(empty.frames, 8);
     EXPECT_EQ(empty.bbxs, 40) << "the cel width";
-    EXPECT_EQ(empty.bbys, 50);
+    EXPECT_EQ(empty.bbys, 100) << "the picture is held with 4 rows: another clip leaves its grid";
     EXPECT_EQ(mCache.GetHolderCount("walk.tga"), 2);
     clip.ReleaseImage();
     empty.ReleaseImage();
@@ -58,7 +58,7 @@ TEST_F(AnimClipTest, NoImageNoCelSizeAndNoRowCount) {
 using AnimClipThreads = ClipDataTest;
 
 // The loading thread reads a level's clips while the main thread draws a scene holding the same
-// cached pictures: reading a clip again must leave a picture's grid alone when it already fits.
+// cached pictures: reading a clip again never writes the grid of a held picture.
 TEST_F(AnimClipThreads, ReadingAClipAgainWhileItsPictureIsDrawnLeavesThePictureAlone) {
     Write("clips.ini", "[walk]\nname=walk.tga\nframes=4\ntime=400\n");
     cAnimClip shown;
@@ -86,9 +86,13 @@ TEST_F(AnimClipThreads, ReadingAClipAgainWhileItsPictureIsDrawnLeavesThePictureA
     Write("clips.ini", "[walk]\nname=walk.tga\nframes=8\n");
     cAnimClip other;
     ReadAnimClip(other, "clips.ini", "walk");
-    EXPECT_EQ(shown.image->mCelRows, 8) << "a clip of another frame count still sets it";
+    EXPECT_EQ(shown.image->mCelRows, 4) << "a clip of another frame count leaves a held picture alone";
     other.ReleaseImage();
     shown.ReleaseImage();
+    cAnimClip fresh;
+    ReadAnimClip(fresh, "clips.ini", "walk");
+    EXPECT_EQ(fresh.image->mCelRows, 8) << "a picture nobody holds takes the grid of the clip that reads it";
+    fresh.ReleaseImage();
 }
 
 TEST(AnimClipTime, MillisecondsBecomeTicksClampedTo16Bits) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/Graphics.h"
+#include "game/app/cUpgradeList.h"
 #include "game/app/Profiles.h"
 #include "game/app/sProfile.h"
 #include "game/level/CharacterTypes.h"
@@ -110,6 +111,8 @@ protected:
         mGame->SetDialogs(&mDialogs);
         mGame->CreateSceneAndQueues();
         mGame->LoadLevelScene();
+        // The level job reads the player's upgrades when it starts, before the thread runs.
+        Orvel::ReadCurrentUpgradeLevels();
         return mGame->SetupLevel();
     }
 
