@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/app/cUpgradeList.h"
 #include "game/app/DialogIds.h"
+#include "game/app/cUpgradeList.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/SceneObjectFactory.h"
 #include "game/level/WorldObjectTypes.h"

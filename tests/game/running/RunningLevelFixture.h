@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/Graphics.h"
-#include "game/app/cUpgradeList.h"
 #include "game/app/Profiles.h"
+#include "game/app/cUpgradeList.h"
 #include "game/app/sProfile.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/ProtoRegistry.h"
