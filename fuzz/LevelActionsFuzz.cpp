@@ -6,8 +6,8 @@
 
 #include "FuzzInputFile.h"
 #include "engine/graphics/Image.h"
-#include "game/app/cUpgradeList.h"
 #include "game/app/Profiles.h"
+#include "game/app/cUpgradeList.h"
 #include "game/app/sProfile.h"
 #include "game/level/CharacterTypes.h"
 #include "game/level/ProtoRegistry.h"
