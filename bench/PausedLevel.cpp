@@ -151,6 +151,32 @@ bool TakeFocusAway(const std::string& display) {
     return focused;
 }
 
+// Xvfb on the first free display: its process and the display's name.
+std::optional<std::pair<pid_t, std::string>> StartXServer(const fs::path& log) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
+            _exit(127);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got <= 0) {
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return std::pair{pid, ":" + std::string(number, number + std::strcspn(number, "\n"))};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,27 +190,27 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(work / "home" / "run");
 
-    // An X server of its own on the first free display.
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return 1;
-    const pid_t xvfb = fork();
-    if (xvfb == 0) {
-        close(pipeFds[0]);
-        const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
+    // An X server of its own on the first free display; servers started by others at the same
+    // moment may take the number it chose, so it is started again until one answers.
+    pid_t xvfb = -1;
+    std::string display;
+    for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
+        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log");
+        if (!server)
+            continue;
+        if (Display* probe = XOpenDisplay(server->second.c_str()); probe != nullptr) {
+            XCloseDisplay(probe);
+            xvfb = server->first;
+            display = server->second;
+        } else {
+            kill(server->first, SIGTERM);
+            waitpid(server->first, nullptr, 0);
+        }
     }
-    close(pipeFds[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipeFds[0], number, sizeof number - 1);
-    close(pipeFds[0]);
-    if (got <= 0) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (display.empty()) {
+        std::fprintf(stderr, "no X server came up (see %s)\n", (work / "xvfb.log").c_str());
         return 1;
     }
-    const std::string display = ":" + std::string(number, number + std::strcspn(number, "\n"));
     int status = 1;
     {
         Child manager({"openbox", "--sm-disable"}, {"DISPLAY=" + display}, work / "openbox.log");

@@ -14,7 +14,7 @@ SDL_VIDEODRIVER=dummy "$program" --headless --nosound --script \
 GAME_PID=$!
 wait_for_file "$out/closed.png" 120 || { cat "$out/game.log"; exit 1; }
 kill -KILL "$GAME_PID"
-wait "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
 GAME_PID=
 music=$(settings_value MusicVolume) || exit 1
 if [ "$music" != 10 ]; then

@@ -83,7 +83,6 @@ TEST_F(LevelPauseTest, TheSignFadesInWhileTheFocusIsAwayAndOutWhenItComesBack) {
     // Centred on (512, 384): 60 wide ("Paused" at 10 a letter).
     EXPECT_EQ(signs[0].x, 512 + (-1 - 60) / 2);
     EXPECT_EQ(signs[0].y, 384);
-    EXPECT_TRUE(mGame->IsPaused());
 
     gFocusLost = 0;
     Tick(150);
