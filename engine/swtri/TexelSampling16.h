@@ -151,23 +151,24 @@ inline void FilterEight(const Channels8& c00, const Channels8& c10, const Channe
 inline void FilterEight(const std::uint32_t* t00, const std::uint32_t* t10, const std::uint32_t* t01,
                         const std::uint32_t* t11, const std::uint16_t* fx, const std::uint16_t* fy,
                         std::uint32_t* out) {
-    FilterEight(Split(t00), Split(t10), Split(t01), Split(t11),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
+    FilterEight(Split(t00), Split(t10), Split(t01), Split(t11), _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy)), out);
 }
 
 // The odd 16-bit fractions (c - 0x8000) & 0xFFFE | 1 of eight coordinates c, c + d, ...
 // c + 7d in 32-bit wrapping steps.
 inline __m128i Fractions(std::uint32_t c, std::uint32_t d) {
-    const __m128i first = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(c - 0x8000u)),
-                                        _mm_setr_epi32(0, static_cast<std::int32_t>(d),
-                                                       static_cast<std::int32_t>(2u * d),
-                                                       static_cast<std::int32_t>(3u * d)));
+    const __m128i first =
+        _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(c - 0x8000u)),
+                      _mm_setr_epi32(0, static_cast<std::int32_t>(d), static_cast<std::int32_t>(2u * d),
+                                     static_cast<std::int32_t>(3u * d)));
     const __m128i second = _mm_add_epi32(first, _mm_set1_epi32(static_cast<std::int32_t>(4u * d)));
     const __m128i odd = _mm_set1_epi32(1);
     const __m128i keep = _mm_set1_epi32(0xFFFE);
     // Sign-extended low halves pack to themselves.
-    auto low = [&](__m128i x) { return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_and_si128(x, keep), odd), 16), 16); };
+    auto low = [&](__m128i x) {
+        return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_and_si128(x, keep), odd), 16), 16);
+    };
     return _mm_packs_epi32(low(first), low(second));
 }
 
@@ -201,8 +202,8 @@ inline void SampleEightInside(const RasterTexture& texture, std::uint32_t u, std
     SplitPairs(top[4], top[5], top[6], top[7], t00b, t10b);
     SplitPairs(bottom[0], bottom[1], bottom[2], bottom[3], t01a, t11a);
     SplitPairs(bottom[4], bottom[5], bottom[6], bottom[7], t01b, t11b);
-    FilterEight(Split(t00a, t00b), Split(t10a, t10b), Split(t01a, t01b), Split(t11a, t11b),
-                Fractions(u - 8u * du, du), Fractions(v - 8u * dv, dv), out);
+    FilterEight(Split(t00a, t00b), Split(t10a, t10b), Split(t01a, t01b), Split(t11a, t11b), Fractions(u - 8u * du, du),
+                Fractions(v - 8u * dv, dv), out);
 }
 
 } // namespace Bilinear16Detail
