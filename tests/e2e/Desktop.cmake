@@ -29,12 +29,19 @@ if(BASH_PROGRAM)
   set_tests_properties(e2e_options_ok_then_kill PROPERTIES TIMEOUT 300)
 endif()
 if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
+  # The headless frames every desktop run is compared with, made once.
+  set(desktop_refs ${CMAKE_BINARY_DIR}/e2e/desktop_reference)
+  add_test(NAME e2e_desktop_reference
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDesktop.sh $<TARGET_FILE:orvel>
+                   reference ${desktop_refs})
+  set_tests_properties(e2e_desktop_reference PROPERTIES TIMEOUT 300 FIXTURES_SETUP desktop_reference)
   foreach(size 1280x1024 1920x1080 800x600)
     foreach(wm nowm wm)
       add_test(NAME e2e_desktop_${size}_${wm}
                COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDesktop.sh $<TARGET_FILE:orvel>
-                       $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_${size}_${wm} ${size} ${wm})
-      set_tests_properties(e2e_desktop_${size}_${wm} PROPERTIES TIMEOUT 300)
+                       $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_${size}_${wm} ${size} ${wm}
+                       ${desktop_refs})
+      set_tests_properties(e2e_desktop_${size}_${wm} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED desktop_reference)
     endforeach()
   endforeach()
 endif()
