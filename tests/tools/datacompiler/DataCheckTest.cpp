@@ -105,12 +105,15 @@ TEST_F(DataCheckTest, ALabelTooLongForItsButtonIsNamedWithThePixels) {
     mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\t" + std::string(200, 'x') + "\n");
     const auto problems = Check();
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
-    // 200 x in a 12 pixel font wrap to many lines of a 200 pixel button only 64 pixels tall.
-    EXPECT_TRUE(problems[0].starts_with(
-        "layouts/dlgExit.xml:4: text \"txtOk\" does not fit object \"btnOK\" of layout \"dlgExit\" (200 x 64) in "
-        "FONT_GENERAL: "))
-        << problems[0];
-    EXPECT_TRUE(problems[0].ends_with(" px too tall")) << problems[0];
+    // One word of 200 letters: wider than the button and broken into lines far taller than it.
+    const std::string& line = problems[0];
+    EXPECT_TRUE(line.starts_with("dlgExit.xml:")) << line;
+    EXPECT_NE(line.find(": text \"txtOk\" does not fit object \"btnOK\" of layout \"dlgExit\" (200 x 64) in "
+                        "FONT_GENERAL: "),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(" px too wide (keeping 14 px off each side), "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(" px too tall")) << line;
 }
 
 TEST_F(DataCheckTest, AnotherExtensionOfThePictureIsFound) {
@@ -211,7 +214,7 @@ TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
              t.mNeeds += "shows dlgExit txtTitle txtLong\n";
              t.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\tOK\ntxtLong\tThree\\nlines\\nhere\n");
          },
-         "needs.txt:7: layouts/dlgExit.xml:3: text \"txtLong\" does not fit object \"txtTitle\""},
+         "needs.txt:7: dlgExit.xml:3: text \"txtLong\" does not fit object \"txtTitle\""},
         {"name box too narrow for its longest name",
          [](SampleSet& t) {
              t.mSources.Write("layouts/dlgName.xml", R"(<node type="sObj" rect="0 0 400 300">
