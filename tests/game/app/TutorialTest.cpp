@@ -148,6 +148,29 @@ TEST(TutorialArrow, TextArrowsSnapToTheDominantAxis) {
     EXPECT_FLOAT_EQ(left.mAngle, 0.0f);
 }
 
+// A bubble of "Click here!" (head 30 x 40, base 150 x 60, overlapping by 5: it reaches 175 px
+// from the tip pointing sideways, 95 px pointing up or down) turns to the other side where it would leave the screen,
+// and only where that side has room.
+TEST(TutorialArrow, TextArrowsKeepTheirBubbleOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        float px, py;
+        std::int32_t drawn;
+    };
+    const Case cases[] = {
+        {"right, a guest at the left edge", cTutorialArrow::kRight, 60.0f, 300.0f, cTutorialArrow::kLeft},
+        {"right, room on the left", cTutorialArrow::kRight, 175.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, at the right edge", cTutorialArrow::kLeft, 900.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, room on the right", cTutorialArrow::kLeft, 849.0f, 300.0f, cTutorialArrow::kLeft},
+        {"down, at the top", cTutorialArrow::kDown, 500.0f, 40.0f, cTutorialArrow::kUp},
+        {"up, at the bottom", cTutorialArrow::kUp, 500.0f, 700.0f, cTutorialArrow::kDown},
+        {"up, room below", cTutorialArrow::kUp, 500.0f, 500.0f, cTutorialArrow::kUp},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cTutorialArrow::KindOnScreen(c.kind, c.px, c.py, 30.0f, 40.0f, 150.0f, 60.0f), c.drawn) << c.what;
+}
+
 TEST_F(TutorialTest, MessageBoxGeometryFollowsItsPicturesAndFonts) {
     WideFont font;
     Font* savedGeneral = FONT_GENERAL;
