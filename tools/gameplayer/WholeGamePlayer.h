@@ -63,6 +63,7 @@ private:
     bool Fail(std::string why);
     std::string MinigameShot(const std::string& kind);
     std::string TipShot();
+    static bool IsGoalIconHalfway(const cGame& level);
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);
