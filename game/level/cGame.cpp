@@ -305,6 +305,7 @@ void cGame::Draw(Graphics& g) {
     mEffects.Draw(g);
     if (!mStartPause)
         gTutorial.Draw(g);
+    DrawPauseText(*gGameGraphics);
     gGameGraphics = nullptr;
 }
 
