@@ -1,4 +1,5 @@
 #include "engine/graphics/Image.h"
+#include "engine/graphics/MemoryImage.h"
 #include "game/level/GameImages.h"
 #include "game/level/OrderKinds.h"
 #include "game/level/SceneView.h"
