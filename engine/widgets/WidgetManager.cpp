@@ -463,18 +463,42 @@ bool WidgetManager::UpdateWidgetsFraction(float fraction) {
     return mDirty;
 }
 
+void WidgetManager::AddChangedPart(const Rect& part) {
+    if (part.mWidth <= 0 || part.mHeight <= 0) {
+        return;
+    }
+    mChangedPart = mChangedPart ? mChangedPart->Union(part) : part;
+}
+
 bool WidgetManager::DrawDirtyWidgets() {
     WidgetFlagState state = BuildFlagState();
-    const auto dirtyCount =
-        std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    const std::optional<Rect> changedPart = mChangedPart;
+    mChangedPart.reset();
+    mLastDrawnPart.reset();
+    const auto overlapsPart = [&changedPart](const Widget* w) {
+        return changedPart && w->mVisible && Rect(w->mX, w->mY, w->mWidth, w->mHeight).Overlaps(*changedPart);
+    };
+    auto dirtyCount = std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    // A changed part beside whole dirty widgets: what lies in the part is drawn whole too.
+    const bool partOnly = changedPart && dirtyCount == 0;
+    if (changedPart && !partOnly) {
+        for (Widget* child : mChildren) {
+            child->mDirty = child->mDirty || overlapsPart(child);
+        }
+        dirtyCount = std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    }
     mDeferredEntries.clear();
     mLowestPendingPriority = kNoPriority;
 
     Graphics g(mScreenImage);
+    if (partOnly) {
+        g.LimitClip(Rect(changedPart->mX - mDestRect.mX, changedPart->mY - mDestRect.mY, changedPart->mWidth,
+                         changedPart->mHeight));
+    }
     mCurrentGraphics = &g;
     const SurfaceLockForPass surfaceLock(dynamic_cast<DDImage*>(mScreenImage));
     bool drawn = false;
-    if (dirtyCount != 0) {
+    if (dirtyCount != 0 || partOnly) {
         Graphics shifted(g);
         shifted.Translate(-mDestRect.mX, -mDestRect.mY);
         const bool use3D = mHost.Is3DModeOn();
@@ -482,7 +506,9 @@ bool WidgetManager::DrawDirtyWidgets() {
             if (child == mModalBase) {
                 state.mAtOrAboveModal = true;
             }
-            if (!child->mDirty || !child->mVisible) {
+            // Drawing only a part, every widget in it is drawn again, in order, within it.
+            const bool wanted = partOnly ? overlapsPart(child) : child->mDirty && child->mVisible;
+            if (!wanted) {
                 continue;
             }
             Graphics copy(shifted);
@@ -496,6 +522,9 @@ bool WidgetManager::DrawDirtyWidgets() {
     }
     DrawDeferredWidgets(kNoPriority);
     mCurrentGraphics = nullptr;
+    if (partOnly && drawn) {
+        mLastDrawnPart = changedPart;
+    }
     return drawn;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Orvel {
@@ -65,6 +66,8 @@ public:
     WidgetFlagsMod mDefaultModalMasks{0, 48};
     std::vector<ModalEntry> mModalStack;
     Rect mDestRect;
+    std::optional<Rect> mChangedPart; // the parts invalidated since the last draw pass
+    std::optional<Rect> mLastDrawnPart;
     Rect mSourceRect;
     bool mPointerInside = false;
     std::int32_t mLastPointerX = 0;
@@ -135,6 +138,11 @@ public:
     bool UpdateWidgets();
     bool UpdateWidgetsFraction(float fraction);
     bool DrawDirtyWidgets();
+    // A part of the screen (the manager's coordinates) changed; see InvalidatePart.
+    void AddChangedPart(const Rect& part);
+    // What the last draw pass drew when it drew only a part of the screen; empty when it
+    // drew whole widgets (or nothing).
+    [[nodiscard]] std::optional<Rect> LastDrawnPart() const { return mLastDrawnPart; }
     void DrawDeferredWidgets(std::int32_t priorityLimit);
     // A layer drawn in the draw pass before the first container of a higher draw priority.
     void AddDeferredLayer(Widget* widget, std::int32_t priority);

@@ -40,6 +40,8 @@ public:
     void SetCapture(bool capture) override;
 
     void Present(const FrameView& frame) override;
+    void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                     const FrameWriter& write) override;
     WindowRect PictureRect() const override;
     bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
 
@@ -47,6 +49,8 @@ public:
 
 private:
     bool Draw(); // the last picture into the renderer's back buffer
+    // A streaming texture of the picture's size; `made` tells that it holds no picture yet.
+    bool EnsureTexture(std::int32_t width, std::int32_t height, bool& made);
 
     SdlVideo mVideo;
     SDL_Window* mWindow = nullptr;

@@ -294,5 +294,60 @@ TEST_F(WidgetContainerTest, DrawPassDrawsDirtyVisibleTopLevelWidgetsWithTheirSub
     mManager.mScreenImage = nullptr;
 }
 
+// A changed part redraws, within it, every widget it touches (the one that changed, the one
+// under it and the one above), and nothing else; a whole dirty widget makes the pass whole again.
+TEST_F(WidgetContainerTest, ChangedPartRedrawsEverythingInItClippedToIt) {
+    RecordingImage screen(640, 480);
+    mManager.mScreenImage = &screen;
+    DrawCountingWidget back;
+    DrawCountingWidget mover;
+    DrawCountingWidget above;
+    DrawCountingWidget aside;
+    back.SetBounds(0, 0, 640, 480);
+    mover.SetBounds(100, 100, 200, 200);
+    above.SetBounds(150, 150, 50, 50);
+    aside.SetBounds(500, 400, 40, 40);
+    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+        mManager.AddChild(w);
+    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+        w->mDirty = false;
+    mover.InvalidatePart(Rect(40, 30, 20, 10)); // (140, 130) on the screen
+    mover.InvalidatePart(Rect(60, 60, 10, 10)); // (160, 160): over `above` too
+    EXPECT_FALSE(mover.mDirty) << "a part leaves the widget itself clean";
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    const Rect part(140, 130, 30, 40);
+    ASSERT_TRUE(mManager.LastDrawnPart().has_value());
+    EXPECT_EQ(mManager.LastDrawnPart()->mX, part.mX);
+    EXPECT_EQ(mManager.LastDrawnPart()->mWidth, part.mWidth);
+    EXPECT_EQ(back.mDraws, 1);
+    EXPECT_EQ(mover.mDraws, 1);
+    EXPECT_EQ(above.mDraws, 1);
+    EXPECT_EQ(aside.mDraws, 0);
+    // Each draw stays inside the part, also where a widget clears its clip.
+    for (const DrawCountingWidget* w : {&back, &mover}) {
+        EXPECT_EQ(w->mClip.mX, part.mX);
+        EXPECT_EQ(w->mClip.mY, part.mY);
+        EXPECT_EQ(w->mClip.mWidth, part.mWidth);
+        EXPECT_EQ(w->mClip.mHeight, part.mHeight);
+    }
+    Graphics limited(&screen);
+    limited.LimitClip(part);
+    limited.ClearClipRect();
+    EXPECT_EQ(limited.mClipRect.mWidth, part.mWidth);
+    EXPECT_FALSE(mManager.DrawDirtyWidgets()) << "the part is drawn once";
+
+    // Whole and part together: the widgets in the part are drawn whole, the pass is no part.
+    mover.InvalidatePart(Rect(0, 0, 10, 10));
+    aside.mDirty = true;
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_FALSE(mManager.LastDrawnPart().has_value());
+    EXPECT_EQ(aside.mDraws, 1);
+    EXPECT_EQ(mover.mDraws, 2);
+    EXPECT_EQ(mover.mClip.mWidth, 200);
+    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+        mManager.RemoveChild(w);
+    mManager.mScreenImage = nullptr;
+}
+
 } // namespace
 } // namespace Orvel::Test
