@@ -227,6 +227,11 @@ void DirectDraw::Show(DirectDrawSurface& primary, const SurfaceRect& changed) {
     if (area.Width() <= 0 || area.Height() <= 0) {
         return;
     }
+    // A window that moved on the desktop shows another part of it: all of that is new.
+    if (area != mShownArea) {
+        written = area;
+        mShownArea = area;
+    }
     // The surface's pixels go straight into the window's frame; parts of the client area off
     // the desktop show black.
     const WindowRect changedInPicture{written.left - area.left, written.top - area.top, written.Width(),

@@ -91,6 +91,7 @@ private:
     std::mutex mPendingMutex;
     std::weak_ptr<DirectDrawSurface> mPendingPrimary;
     SurfaceRect mPendingArea; // what the other threads' writes changed since the last showing
+    SurfaceRect mShownArea;   // the part of the primary the window showed last
     std::weak_ptr<DirectDrawSurface> mPrimary;
 };
 

@@ -295,8 +295,9 @@ TEST_F(WidgetContainerTest, DrawPassDrawsDirtyVisibleTopLevelWidgetsWithTheirSub
 }
 
 // A changed part redraws, within it, every widget it touches (the one that changed, the one
-// under it and the one above), and nothing else; a whole dirty widget makes the pass whole again.
-TEST_F(WidgetContainerTest, ChangedPartRedrawsEverythingInItClippedToIt) {
+// under it and the one above), and nothing else; parts far apart are drawn each on its own,
+// parts that overlap as one; a whole dirty widget makes the pass whole again.
+TEST_F(WidgetContainerTest, ChangedPartsRedrawEverythingInThemClippedToThem) {
     RecordingImage screen(640, 480);
     mManager.mScreenImage = &screen;
     DrawCountingWidget back;
@@ -311,30 +312,38 @@ TEST_F(WidgetContainerTest, ChangedPartRedrawsEverythingInItClippedToIt) {
         mManager.AddChild(w);
     for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
         w->mDirty = false;
-    mover.InvalidatePart(Rect(40, 30, 20, 10)); // (140, 130) on the screen
-    mover.InvalidatePart(Rect(60, 60, 10, 10)); // (160, 160): over `above` too
+    const auto expectClip = [](const DrawCountingWidget& w, const Rect& r) {
+        EXPECT_EQ(w.mClip.mX, r.mX);
+        EXPECT_EQ(w.mClip.mY, r.mY);
+        EXPECT_EQ(w.mClip.mWidth, r.mWidth);
+        EXPECT_EQ(w.mClip.mHeight, r.mHeight);
+    };
+    mover.InvalidatePart(Rect(40, 30, 20, 10));   // (140, 130) on the screen
+    mover.InvalidatePart(Rect(50, 35, 20, 10));   // overlaps it: one part (140, 130, 30, 15)
+    mover.InvalidatePart(Rect(160, 160, 10, 10)); // (260, 260): far off, a part of its own
     EXPECT_FALSE(mover.mDirty) << "a part leaves the widget itself clean";
     EXPECT_TRUE(mManager.DrawDirtyWidgets());
-    const Rect part(140, 130, 30, 40);
     ASSERT_TRUE(mManager.LastDrawnPart().has_value());
-    EXPECT_EQ(mManager.LastDrawnPart()->mX, part.mX);
-    EXPECT_EQ(mManager.LastDrawnPart()->mWidth, part.mWidth);
-    EXPECT_EQ(back.mDraws, 1);
-    EXPECT_EQ(mover.mDraws, 1);
-    EXPECT_EQ(above.mDraws, 1);
+    EXPECT_EQ(mManager.LastDrawnPart()->mX, 140);
+    EXPECT_EQ(mManager.LastDrawnPart()->mWidth, 130);
+    EXPECT_EQ(mManager.LastDrawnPart()->mHeight, 140);
+    EXPECT_EQ(back.mDraws, 2);
+    EXPECT_EQ(mover.mDraws, 2);
+    EXPECT_EQ(above.mDraws, 0) << "no part reaches it";
     EXPECT_EQ(aside.mDraws, 0);
-    // Each draw stays inside the part, also where a widget clears its clip.
-    for (const DrawCountingWidget* w : {&back, &mover}) {
-        EXPECT_EQ(w->mClip.mX, part.mX);
-        EXPECT_EQ(w->mClip.mY, part.mY);
-        EXPECT_EQ(w->mClip.mWidth, part.mWidth);
-        EXPECT_EQ(w->mClip.mHeight, part.mHeight);
-    }
+    // Each draw stays inside its part, also where a widget clears its clip.
+    expectClip(back, Rect(260, 260, 10, 10));
+    expectClip(mover, Rect(260, 260, 10, 10));
     Graphics limited(&screen);
-    limited.LimitClip(part);
+    limited.LimitClip(Rect(260, 260, 10, 10));
     limited.ClearClipRect();
-    EXPECT_EQ(limited.mClipRect.mWidth, part.mWidth);
-    EXPECT_FALSE(mManager.DrawDirtyWidgets()) << "the part is drawn once";
+    EXPECT_EQ(limited.mClipRect.mWidth, 10);
+    EXPECT_FALSE(mManager.DrawDirtyWidgets()) << "the parts are drawn once";
+
+    mover.InvalidatePart(Rect(60, 60, 10, 10)); // (160, 160): the widget above is drawn in it
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_EQ(above.mDraws, 1);
+    expectClip(above, Rect(160, 160, 10, 10));
 
     // Whole and part together: the widgets in the part are drawn whole, the pass is no part.
     mover.InvalidatePart(Rect(0, 0, 10, 10));
@@ -342,9 +351,16 @@ TEST_F(WidgetContainerTest, ChangedPartRedrawsEverythingInItClippedToIt) {
     EXPECT_TRUE(mManager.DrawDirtyWidgets());
     EXPECT_FALSE(mManager.LastDrawnPart().has_value());
     EXPECT_EQ(aside.mDraws, 1);
-    EXPECT_EQ(mover.mDraws, 2);
+    EXPECT_EQ(mover.mDraws, 4);
     EXPECT_EQ(mover.mClip.mWidth, 200);
-    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+
+    // A removed widget's place is drawn again.
+    const std::int32_t backDraws = back.mDraws;
+    mManager.RemoveChild(&above);
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_EQ(back.mDraws, backDraws + 1);
+    EXPECT_EQ(aside.mDraws, 1) << "far from it, nothing else is drawn";
+    for (DrawCountingWidget* w : {&back, &mover, &aside})
         mManager.RemoveChild(w);
     mManager.mScreenImage = nullptr;
 }
