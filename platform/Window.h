@@ -66,7 +66,10 @@ public:
     virtual std::u16string Title() const = 0;
 
     [[nodiscard]] virtual bool SetWindowed(bool windowed) = 0;
+    // Whether the window is a window: also after a full-screen request that was refused.
     virtual bool IsWindowed() const = 0;
+    // The last full-screen request of this window was refused: it stayed a window.
+    virtual bool FullScreenRefused() const = 0;
     virtual bool IsMinimized() const = 0;
     // The window has the keyboard focus (it is the active window).
     virtual bool HasFocus() const = 0;
@@ -84,13 +87,17 @@ public:
     // Keeps mouse messages coming while a button is held outside the window.
     virtual void SetCapture(bool capture) = 0;
 
+    // The picture's own size (the settings' width and height), whatever size the window
+    // really has: what a windowed present hands over, to be scaled into the client area.
+    virtual std::pair<std::int32_t, std::int32_t> PictureSize() const = 0;
     virtual void Present(const FrameView& frame) = 0;
     // Shows a width x height picture of which only `changed` differs from the last one shown:
     // `write` puts that part straight into the window's frame memory, so the picture is copied
     // once. A new picture size, or a window that has nothing shown yet, asks for all of it.
     virtual void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
                              const FrameWriter& write) = 0;
-    // Where the last picture went in the client area.
+    // Where the picture goes in the client area, in the coordinates of the mouse messages:
+    // the one rectangle that drawing, ReadBack and the mouse mapping share.
     virtual WindowRect PictureRect() const = 0;
     // What the window shows now, as ARGB pixels of the client area (alpha 0xFF).
     [[nodiscard]] virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width,

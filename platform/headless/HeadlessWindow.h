@@ -25,6 +25,7 @@ public:
 
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
+    bool FullScreenRefused() const override { return mFullScreenRefused; }
     bool IsMinimized() const override { return mMinimized; }
     bool HasFocus() const override { return mOpen && mFocus; }
 
@@ -37,6 +38,7 @@ public:
     bool IsMouseOver() const override;
     void SetCapture(bool capture) override { mCaptured = capture; }
 
+    std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
     void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
                      const FrameWriter& write) override;
@@ -47,6 +49,8 @@ public:
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
     void SetFocus(bool focus) { mFocus = focus; }
+    // Full-screen requests stay windows, as where no window manager grants them.
+    void SetRefuseFullScreen(bool refuse) { mRefuseFullScreen = refuse; }
     bool IsShown() const { return mShown; }
     bool IsCaptured() const { return mCaptured; }
     int RaiseCount() const { return mRaised; }
@@ -62,6 +66,8 @@ private:
     bool mMinimized = false;
     bool mCaptured = false;
     bool mFocus = true;
+    bool mRefuseFullScreen = false;
+    bool mFullScreenRefused = false;
     int mRaised = 0;
     int mPresents = 0;
     WindowRect mLastWritten;
