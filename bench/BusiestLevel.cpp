@@ -389,6 +389,16 @@ public:
             image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
             return image;
         };
+        // Copies (the level's sprites at its scale) are display images too, as the game's are.
+        services.copyImage = [this](MemoryImage& source) -> std::unique_ptr<MemoryImage> {
+            const std::uint32_t* pixels = source.GetPixels();
+            if (pixels == nullptr)
+                return nullptr;
+            auto image = std::make_unique<DDImage>(mScreen.Display());
+            image->mName = source.mName;
+            image->SetPixels(pixels, source.GetWidth(), source.GetHeight(), true);
+            return image;
+        };
         services.findFont = FindLayoutFont;
         mReady = LoadDataDescription() && LoadTextTable() && mResources.LoadManifestFile("data/data.xml") &&
                  mResources.LoadGroup("Loading") && BindLoadingFonts(mResources);
