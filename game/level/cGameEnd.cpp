@@ -204,18 +204,20 @@ bool cGame::CommitLevelResult() {
     sProfile* p = Profile();
     if (p == nullptr)
         return false;
-    const std::int32_t g = mGoalGrade;
+    // The record was held to its ranges when read: the sums below stay within them.
+    const std::int32_t g = std::clamp(mGoalGrade, 0, sProfile::kMaxStars);
     p->mLastPlayStars = g;
     p->mLastPlayEpisode = p->mEpisode;
     p->mLastPlayLevel = p->mLevel;
-    p->mTotalScore += mScore;
-    p->mMoney += mScore;
-    p->mRankPoints = std::min(p->mRankPoints + g, 80);
-    p->mRank = std::min(p->mRankPoints * 4 / 20 + 1, 4);
+    p->mTotalScore = sProfile::AddMoney(p->mTotalScore, mScore);
+    p->mMoney = sProfile::AddMoney(p->mMoney, mScore);
+    p->mRankPoints = std::clamp(p->mRankPoints + g, 0, sProfile::kMaxRankPoints);
+    p->mRank = std::min(p->mRankPoints * 4 / 20 + 1, sProfile::kMaxRank);
     p->mPreviousRating = p->mRating;
-    p->mRating = std::min(p->mRating + g, 120);
+    p->mRating = std::clamp(p->mRating + g, 0, sProfile::kMaxRating);
     // The best score is kept: a worse replay does not lose it.
-    p->SetBestScore(p->mEpisode, p->mLevel, std::max(mScore, p->GetBestScore(p->mEpisode, p->mLevel)));
+    p->SetBestScore(p->mEpisode, p->mLevel,
+                    std::clamp(std::max(mScore, p->GetBestScore(p->mEpisode, p->mLevel)), 0, sProfile::kMaxMoney));
     p->SetLevelGrade(p->mEpisode, p->mLevel, static_cast<std::uint8_t>(g + 1));
     if (g == 0)
         return false;
