@@ -166,6 +166,43 @@ void sProfile::HoldToRanges() {
         flag(shown);
 }
 
+bool sProfile::CommitLevelResult(std::int32_t grade, std::int32_t score) {
+    // The record is held to its ranges: the sums below stay within them.
+    const std::int32_t g = std::clamp(grade, 0, kMaxStars);
+    mLastPlayStars = g;
+    mLastPlayEpisode = mEpisode;
+    mLastPlayLevel = mLevel;
+    mTotalScore = AddMoney(mTotalScore, score);
+    mMoney = AddMoney(mMoney, score);
+    mRankPoints = std::clamp(mRankPoints + g, 0, kMaxRankPoints);
+    mRank = std::min(mRankPoints * 4 / 20 + 1, kMaxRank);
+    mPreviousRating = mRating;
+    mRating = std::clamp(mRating + g, 0, kMaxRating);
+    // The best score is kept: a worse replay does not lose it.
+    SetBestScore(mEpisode, mLevel, std::clamp(std::max(score, GetBestScore(mEpisode, mLevel)), 0, kMaxMoney));
+    SetLevelGrade(mEpisode, mLevel, static_cast<std::uint8_t>(g + 1));
+    if (g == 0)
+        return false;
+    if (mLevel + 1 < kLevels) {
+        ++mLevel;
+        UpdateReachedLevel();
+        return false;
+    }
+    if (mEpisode >= kEpisodes - 1)
+        return true;
+    if (mRank >= mEpisode + 2) {
+        ++mEpisode;
+        mLevel = 0;
+        UpdateReachedLevel();
+        return false;
+    }
+    if (mFurthestEpisode < static_cast<std::uint32_t>(mEpisode + 1)) {
+        mFurthestEpisode = static_cast<std::uint32_t>(mEpisode + 1);
+        mFurthestLevel = 0;
+    }
+    return false;
+}
+
 std::int32_t sProfile::AddMoney(std::int32_t value, std::int64_t amount) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + amount, 0, kMaxMoney));
 }

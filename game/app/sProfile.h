@@ -69,6 +69,10 @@ struct sProfile {
     // or 1, episode and level within the game's, money and scores 0..kMaxMoney, grades, stars,
     // rank, rating and counters within theirs.
     void HoldToRanges();
+    // A played level's result: stars (grade, 0..3) and score into the money, total, rank,
+    // rating, the level's best and grade; with a star the next level, or episode, becomes
+    // current. True when the last level of the game was finished.
+    bool CommitLevelResult(std::int32_t grade, std::int32_t score);
     // value + amount held to 0..kMaxMoney, without overflow.
     static std::int32_t AddMoney(std::int32_t value, std::int64_t amount);
     void Serialize(std::span<std::uint8_t, kSize> bytes) const;

@@ -202,43 +202,7 @@ void cGame::AddTimeBonus(std::int32_t scoreBonus, std::int32_t extraMs) {
 
 bool cGame::CommitLevelResult() {
     sProfile* p = Profile();
-    if (p == nullptr)
-        return false;
-    // The record was held to its ranges when read: the sums below stay within them.
-    const std::int32_t g = std::clamp(mGoalGrade, 0, sProfile::kMaxStars);
-    p->mLastPlayStars = g;
-    p->mLastPlayEpisode = p->mEpisode;
-    p->mLastPlayLevel = p->mLevel;
-    p->mTotalScore = sProfile::AddMoney(p->mTotalScore, mScore);
-    p->mMoney = sProfile::AddMoney(p->mMoney, mScore);
-    p->mRankPoints = std::clamp(p->mRankPoints + g, 0, sProfile::kMaxRankPoints);
-    p->mRank = std::min(p->mRankPoints * 4 / 20 + 1, sProfile::kMaxRank);
-    p->mPreviousRating = p->mRating;
-    p->mRating = std::clamp(p->mRating + g, 0, sProfile::kMaxRating);
-    // The best score is kept: a worse replay does not lose it.
-    p->SetBestScore(p->mEpisode, p->mLevel,
-                    std::clamp(std::max(mScore, p->GetBestScore(p->mEpisode, p->mLevel)), 0, sProfile::kMaxMoney));
-    p->SetLevelGrade(p->mEpisode, p->mLevel, static_cast<std::uint8_t>(g + 1));
-    if (g == 0)
-        return false;
-    if (p->mLevel + 1 < sProfile::kLevels) {
-        ++p->mLevel;
-        p->UpdateReachedLevel();
-        return false;
-    }
-    if (p->mEpisode >= 3)
-        return true;
-    if (p->mRank >= p->mEpisode + 2) {
-        ++p->mEpisode;
-        p->mLevel = 0;
-        p->UpdateReachedLevel();
-        return false;
-    }
-    if (p->mFurthestEpisode < static_cast<std::uint32_t>(p->mEpisode + 1)) {
-        p->mFurthestEpisode = static_cast<std::uint32_t>(p->mEpisode + 1);
-        p->mFurthestLevel = 0;
-    }
-    return false;
+    return p != nullptr && p->CommitLevelResult(mGoalGrade, mScore);
 }
 
 // Profile counters the customers raise.
