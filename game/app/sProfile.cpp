@@ -178,8 +178,8 @@ bool sProfile::CommitLevelResult(std::int32_t grade, std::int32_t score) {
     mRank = std::min(mRankPoints * 4 / 20 + 1, kMaxRank);
     mPreviousRating = mRating;
     mRating = std::clamp(mRating + g, 0, kMaxRating);
-    // The best score is kept: a worse replay does not lose it.
-    SetBestScore(mEpisode, mLevel, std::clamp(std::max(score, GetBestScore(mEpisode, mLevel)), 0, kMaxMoney));
+    // The level's score table holds the last finished play's score, a worse replay's too.
+    SetBestScore(mEpisode, mLevel, std::clamp(score, 0, kMaxMoney));
     SetLevelGrade(mEpisode, mLevel, static_cast<std::uint8_t>(g + 1));
     if (g == 0)
         return false;
