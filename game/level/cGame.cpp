@@ -25,10 +25,12 @@
 #include "game/level/cTask.h"
 #include "game/level/cWaiter.h"
 #include "game/objects/GameRandom.h"
+#include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "platform/Diagnostics.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Orvel {
 
@@ -43,6 +45,7 @@ namespace {
 constexpr std::int32_t kParticles = 500;
 constexpr std::int32_t kEmitters = 10;
 constexpr std::int32_t kPoolEffects = 15;
+constexpr std::array<std::string_view, 2> kFlyerGlowKeys{"play1_glow", "play1_glow1"};
 constexpr std::int32_t kPauseDimMax = 1500;
 constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
@@ -70,6 +73,8 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
     ReserveFlyers(kFlyerRoom);
     mParticles.Init(kParticles, kEmitters);
     mEffects.Init(kPoolEffects);
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        mFlyerGlows[i] = GetResource(kFlyerGlowKeys[i]);
     mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
     mExitQueue.SetMode(cCustomerQueue::kExitQueue);
     if (const sProfile* profile = Profile()) {
@@ -101,6 +106,9 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
 cGame::~cGame() {
     gLevelInPlay = 0;
     mEffects.Free();
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        if (mFlyerGlows[i] != nullptr)
+            ReleaseResource(kFlyerGlowKeys[i]);
     gTutorial.CloseStep();
     if (mScene) {
         mScene->SetLevel(nullptr);

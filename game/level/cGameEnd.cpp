@@ -214,8 +214,8 @@ bool cGame::CommitLevelResult() {
     p->mRank = std::min(p->mRankPoints * 4 / 20 + 1, 4);
     p->mPreviousRating = p->mRating;
     p->mRating = std::min(p->mRating + g, 120);
-    // The best score is kept: a worse replay does not lose it.
-    p->SetBestScore(p->mEpisode, p->mLevel, std::max(mScore, p->GetBestScore(p->mEpisode, p->mLevel)));
+    // The level's score table holds the last finished play's score, a worse replay's too.
+    p->SetBestScore(p->mEpisode, p->mLevel, mScore);
     p->SetLevelGrade(p->mEpisode, p->mLevel, static_cast<std::uint8_t>(g + 1));
     if (g == 0)
         return false;
