@@ -24,6 +24,7 @@
 #include "game/level/cTable.h"
 #include "game/level/cTask.h"
 #include "game/level/cWaiter.h"
+#include "game/level/cWaiterProto.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
@@ -183,6 +184,9 @@ std::string cGame::ValidateLevel() const {
         return base + ".obj: no entrance (entrance0 or entrance1)";
     if (mWaiter == nullptr)
         return base + ".obj: no visible waiter (hero0 to hero3)";
+    // The waiter's own file unreadable (zeroed, too large, a folder): it would walk unseen.
+    if (const cWaiterProto* waiter = mWaiter->GetWaiterProto(); waiter == nullptr || waiter->HasNothingToShow())
+        return (waiter != nullptr ? waiter->GetPath() : base + ".obj") + ": the waiter has no pictures to show";
     if (mCook == nullptr || mKitchen == nullptr)
         return base + ".obj: no visible cook (cook0 to cook9) in a kitchen";
     const std::pair<const cAction*, const char*> specials[] = {

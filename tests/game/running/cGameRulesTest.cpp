@@ -1,5 +1,6 @@
 #include "RunningLevelFixture.h"
 
+#include "game/app/RecordWriter.h"
 #include "game/level/GameImages.h"
 #include "game/level/cCustomer.h"
 #include "game/level/cItem.h"
@@ -13,6 +14,9 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cPoolEffect.h"
+
+#include <array>
+#include <limits>
 
 namespace Orvel::Test {
 namespace {
@@ -544,6 +548,30 @@ TEST_F(LevelRulesTest, TheResultIsCommittedToTheProfile) {
         EXPECT_EQ(p.mFurthestEpisode, static_cast<std::uint32_t>(c.furthestEpisode));
         EXPECT_EQ(p.mFurthestLevel, static_cast<std::uint32_t>(c.furthestLevel));
     }
+}
+
+// A player read from a file with money and score at INT_MAX plays a level: the sums stop at the
+// top of their range instead of wrapping negative (signed overflow).
+TEST_F(LevelRulesTest, AResultOnARecordAtTheTopOfItsRangesStaysInThem) {
+    std::array<std::uint8_t, sProfile::kSize> bytes{};
+    sProfile::MakeNew(u"Tester", 1, 1).Serialize(bytes);
+    RecordWriter writer(bytes);
+    for (const std::size_t at : {68, 72, 536, 540})
+        writer.I32(at, std::numeric_limits<std::int32_t>::max());
+    sProfile& p = Player();
+    p = sProfile::Parse(bytes);
+    mData->GetTask(0, 0).goals = {Goal(0, 1), Goal(0, 1), Goal(0, 1)};
+    mGame.reset();
+    ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+    for (std::int32_t i = 0; i < 3; ++i)
+        mGame->OnGoalCompleted(i);
+    mGame->AddScore(564);
+    EXPECT_FALSE(mGame->CommitLevelResult());
+    EXPECT_EQ(p.mMoney, sProfile::kMaxMoney);
+    EXPECT_EQ(p.mTotalScore, sProfile::kMaxMoney);
+    EXPECT_EQ(p.mRankPoints, sProfile::kMaxRankPoints);
+    EXPECT_EQ(p.mRating, sProfile::kMaxRating);
+    EXPECT_EQ(p.mLastPlayStars, 3);
 }
 
 TEST_F(LevelRulesTest, NumbersAreGroupedAfterTheSign) {
