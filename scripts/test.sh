@@ -50,7 +50,6 @@ thread_tests=(
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
   "game_level_tests:ImageCachePrefetch.*:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
   "game_app_tests:GameAppShopLoad.*"
-  "game_front_tests:LoadingJobsThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
 cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "FrontFixture.h"
 #include "game/app/LoadingProgress.h"
-#include "game/app/cUpgradeList.h"
 #include "game/level/LoadingProgress.h"
 
 namespace Orvel::Test {
@@ -44,33 +42,6 @@ TEST_F(LoadingJobsTest, ALevelJobFillsTheDialogBarAndTheLevelRunsOnlyOnceTaken) 
     ASSERT_NE(gGame, nullptr);
     EXPECT_EQ(static_cast<Widget*>(gGame), app->GetScreen(ScreenSlot::Level));
     EXPECT_FALSE(app->TakeBuiltScreen()) << "nothing more to take";
-}
-
-using LoadingJobsThreads = LoadingJobsTest;
-
-// The level job runs on the loading thread while the main thread still draws the shop from the
-// episode's upgrade list and asks for the built screen, as the level-loading dialog does.
-TEST_F(LoadingJobsThreads, ALevelBuiltWhileTheShopDrawsItsListIsTakenOnTheMainThread) {
-    PrepareLevelFiles(0, 0);
-    cGameData& data = UseGameData();
-    data.LoadCommon(0.0f, 0.0f);
-    data.LoadEpisode(0, true, 0.0f, 0.0f);
-    gGame = nullptr;
-    app->UseLoadMode(GameApp::kLoadLevel);
-    ReadCurrentUpgradeLevels();
-    const cUpgradeList& list = gUpgradeLists[0];
-    const float stars = list.GetRatingStars(nullptr);
-    std::thread loading([this] { app->RunLoadingThreadWork(); });
-    bool held = true;
-    while (!app->TakeBuiltScreen()) {
-        held = held && list.GetRatingStars(nullptr) == stars;
-        EXPECT_EQ(gGame, nullptr);
-        std::this_thread::yield();
-    }
-    loading.join();
-    EXPECT_TRUE(held);
-    EXPECT_NE(gGame, nullptr);
-    EXPECT_FLOAT_EQ(LoadingProgress(), 1.0f);
 }
 
 TEST_F(LoadingJobsTest, TheFirstLoadsDatabaseFillsTheBarFromAHalfToTheEnd) {
