@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "game/app/ProfileList.h"
+#include "game/services/ProfileList.h"
 
 // "profile.dat" is read on every start: any bytes load, what loads comes out of a save and
 // a load again unchanged, and deleting the current player never leaves a dangling one.

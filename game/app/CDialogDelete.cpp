@@ -1,7 +1,7 @@
 #include "game/app/CDialogDelete.h"
 
 #include "game/app/CDialogPlayer.h"
-#include "game/app/Profiles.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

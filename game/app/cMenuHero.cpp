@@ -1,9 +1,9 @@
 #include "game/app/cMenuHero.h"
 
 #include "engine/graphics/Color.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cImageCache.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/cImageCache.h"
 
 namespace Orvel {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/level/cAnimClip.h"
-#include "game/level/cAnimSprite.h"
+#include "game/world/cAnimClip.h"
+#include "game/world/cAnimSprite.h"
 
 namespace Orvel {
 

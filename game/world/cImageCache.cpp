@@ -1,0 +1,176 @@
+#include "game/world/cImageCache.h"
+
+#include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
+#include "game/services/GameHelpers.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+cImageCache* gImageCache = nullptr;
+
+namespace {
+
+constexpr std::size_t kReservedEntries = 1000;
+
+} // namespace
+
+cImageCache::cImageCache()
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); },
+                  [](const std::string& path) { return FileExists(path); }) {}
+
+cImageCache::cImageCache(Loader loader, Exists exists) : mLoader(std::move(loader)), mExists(std::move(exists)) {
+    Reset();
+}
+
+cImageCache::~cImageCache() {
+    DeleteAll();
+    if (gImageCache == this)
+        gImageCache = nullptr;
+}
+
+void cImageCache::Reset() {
+    std::lock_guard lock(mLock);
+    mKeepMode = false;
+    mEntries.clear();
+    mByPath.clear();
+    mEntries.reserve(kReservedEntries);
+}
+
+Image* cImageCache::AcquireImage(const std::string& path, bool keep) {
+    {
+        std::lock_guard lock(mLock);
+        if (const auto found = mByPath.find(path); found != mByPath.end()) {
+            found->second->keep = found->second->keep || keep || mKeepMode;
+            ++found->second->holders;
+            return found->second->image.get();
+        }
+    }
+    std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
+    std::lock_guard lock(mLock);
+    // Another thread may have loaded the same file meanwhile: its entry wins.
+    if (const auto found = mByPath.find(path); found != mByPath.end()) {
+        found->second->keep = found->second->keep || keep || mKeepMode;
+        ++found->second->holders;
+        return found->second->image.get();
+    }
+    auto entry = std::make_unique<cImageCacheEntry>();
+    entry->path = path;
+    entry->image = std::move(loaded);
+    entry->keep = keep || mKeepMode;
+    entry->holders = 1;
+    Image* image = entry->image.get();
+    mByPath.emplace(path, entry.get());
+    mEntries.push_back(std::move(entry));
+    return image;
+}
+
+std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& paths, std::size_t threads) {
+    std::vector<std::string> wanted;
+    {
+        std::lock_guard lock(mLock);
+        for (const std::string& path : paths)
+            if (!mByPath.contains(path) && std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+                wanted.push_back(path);
+    }
+    // A missing file is left to the request that needs it, which reports it.
+    std::vector<std::unique_ptr<Image>> loaded(wanted.size());
+    std::vector<char> tried(wanted.size(), 0);
+    RunJobsInParallel(
+        wanted.size(), threads,
+        [&](std::size_t i) {
+            if (!mLoader || (mExists && !mExists(wanted[i])))
+                return;
+            loaded[i] = mLoader(wanted[i]);
+            tried[i] = 1;
+        },
+        HandOverObjectImages, "prefetch");
+    std::vector<std::string> added;
+    std::lock_guard lock(mLock);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        // A request of another thread may have loaded the file meanwhile: its entry stays.
+        if (tried[i] == 0 || mByPath.contains(wanted[i]))
+            continue;
+        auto entry = std::make_unique<cImageCacheEntry>();
+        entry->path = wanted[i];
+        entry->image = std::move(loaded[i]);
+        mByPath.emplace(wanted[i], entry.get());
+        mEntries.push_back(std::move(entry));
+        added.push_back(wanted[i]);
+    }
+    return added;
+}
+
+void cImageCache::DropUnheld(const std::vector<std::string>& paths) {
+    std::lock_guard lock(mLock);
+    for (const std::string& path : paths) {
+        const auto found = mByPath.find(path);
+        if (found == mByPath.end() || found->second->holders != 0 || found->second->keep)
+            continue;
+        const auto at = std::find_if(mEntries.begin(), mEntries.end(),
+                                     [entry = found->second](const auto& e) { return e.get() == entry; });
+        RemoveAt(static_cast<std::size_t>(at - mEntries.begin()));
+    }
+}
+
+void cImageCache::ReleaseImage(const Image* image) {
+    std::lock_guard lock(mLock);
+    const auto found = std::find_if(mEntries.begin(), mEntries.end(), [image](const auto& entry) {
+        return entry->image.get() == image && entry->holders > 0;
+    });
+    if (found == mEntries.end())
+        return;
+    --(*found)->holders;
+    // A failed load stays as a marker, so the file is not tried (and reported) again.
+    if ((*found)->holders == 0 && (*found)->image != nullptr)
+        RemoveAt(static_cast<std::size_t>(found - mEntries.begin()));
+}
+
+void cImageCache::PurgeUnmarked() {
+    std::lock_guard lock(mLock);
+    for (std::size_t i = mEntries.size(); i-- > 0;)
+        if (!mEntries[i]->keep && mEntries[i]->holders == 0)
+            RemoveAt(i);
+}
+
+void cImageCache::DeleteAll() {
+    std::lock_guard lock(mLock);
+    mByPath.clear();
+    mEntries.clear();
+}
+
+void cImageCache::RemoveAt(std::size_t index) {
+    mByPath.erase(mEntries[index]->path);
+    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void cImageCache::SetKeepMode(bool keep) {
+    std::lock_guard lock(mLock);
+    mKeepMode = keep;
+}
+
+bool cImageCache::GetKeepMode() const {
+    std::lock_guard lock(mLock);
+    return mKeepMode;
+}
+
+std::size_t cImageCache::GetEntryCount() const {
+    std::lock_guard lock(mLock);
+    return mEntries.size();
+}
+
+std::int32_t cImageCache::GetHolderCount(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found == mByPath.end() ? -1 : found->second->holders;
+}
+
+bool cImageCache::IsKept(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found != mByPath.end() && found->second->keep;
+}
+
+} // namespace Orvel
