@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Orvel::Test {
 namespace {
@@ -156,14 +157,41 @@ protected:
     }
 };
 
-// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
-TEST_F(EveryLevelTest, IsPlayedThroughItsInput) {
-    MinigameCounts total;
+struct LevelCase {
+    std::int32_t episode;
+    std::int32_t level;
+};
+
+// One case a level, so the forty levels spread over the program's shards.
+class EachLevelTest : public EveryLevelTest, public testing::WithParamInterface<LevelCase> {};
+
+std::vector<LevelCase> AllLevels() {
+    std::vector<LevelCase> levels;
     for (std::int32_t episode = 0; episode < 4; ++episode)
         for (std::int32_t level = 0; level < 10; ++level)
-            PlayLevel(episode, level, total);
-    std::fprintf(stderr, "minigames opened over the forty levels:%s\n", DescribeCounts(total).c_str());
-    // Every game the level can open is met somewhere in the four episodes.
+            levels.push_back({episode, level});
+    return levels;
+}
+
+// Every level of the sample data is played to its end by clicking; none leaves a customer stuck.
+TEST_P(EachLevelTest, IsPlayedThroughItsInput) {
+    MinigameCounts opened;
+    PlayLevel(GetParam().episode, GetParam().level, opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevels, EachLevelTest, testing::ValuesIn(AllLevels()),
+                         [](const testing::TestParamInfo<LevelCase>& info) {
+                             return "Episode" + std::to_string(info.param.episode) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
+
+// Every game the level can open is met in the first level of one of the four episodes (each
+// episode's levels open the games of its wishes).
+TEST_F(EveryLevelTest, TheEpisodesFirstLevelsMeetEveryMinigame) {
+    MinigameCounts total;
+    for (std::int32_t episode = 0; episode < 4; ++episode)
+        PlayLevel(episode, 0, total);
+    std::fprintf(stderr, "minigames opened over the episodes' first levels:%s\n", DescribeCounts(total).c_str());
     const auto names = cLevelActions::MinigameNames();
     for (std::int32_t minigame = 0; minigame < static_cast<std::int32_t>(names.size()); ++minigame) {
         if (!cGame::DescribeMinigame(minigame).layout.empty()) {

@@ -374,6 +374,29 @@ TEST_F(LevelRulesTest, NotLooseGoalsEndByTimeOrByALoss) {
     EXPECT_EQ(MessageKinds(), (std::vector<std::int32_t>{cLevelMessage::kLoose}));
 }
 
+// A happy dance goal counts once for each run of its combo of happy dances in a row, a dance
+// without a good mood starting the run again; a dance goal of another emotion counts every dance.
+TEST_F(LevelRulesTest, AHappyDanceGoalCountsEachFullRunOfHappyDances) {
+    constexpr std::int32_t kHappy = 3;
+    SetGoals({Goal(cTaskGoal::kDance, 10, 0, 3, kHappy), Goal(cTaskGoal::kDance, 10, 0, 3, 0)});
+    ASSERT_TRUE(Build(0, 0));
+    struct Step {
+        std::int32_t mood;
+        std::int32_t happyCounted; // the happy goal's count after the dance
+    };
+    const Step steps[] = {{1, 0}, {1, 0}, {1, 1},          // the third happy dance in a row counts
+                          {1, 1}, {1, 1}, {0, 1}, {-1, 1}, // a neutral or bad dance breaks the run
+                          {1, 1}, {1, 1}, {1, 2}};
+    std::int32_t dances = 0;
+    for (const Step& step : steps) {
+        mGame->CountDanceGoals(step.mood, {500.0f, 400.0f});
+        ++dances;
+        SCOPED_TRACE("dance " + std::to_string(dances));
+        EXPECT_EQ(mGame->GetGoalProgress()[0].counted, step.happyCounted);
+        EXPECT_EQ(mGame->GetGoalProgress()[1].counted, dances);
+    }
+}
+
 // The typed words complete running goals only: a done goal stays done and the grade stays.
 TEST_F(LevelRulesTest, TypedWordsCompleteRunningGoalsOnce) {
     SetGoals({Goal(cTaskGoal::kScore, 100000), Goal(cTaskGoal::kScore, 200000)});
