@@ -69,13 +69,14 @@ void AddMap(Catalog& catalog) {
     });
     // The map writes the best score in white from the top edge of this picture down (its top stands
     // 110 px over a level flag 40 px tall) and a tooltip's icon and line 12 to 44 px below the top:
-    // a coffee plate holds the white text, its point shows the flag and ends clear of it.
-    catalog.Add(m + "money_cloud.tga", "coffee label for the level's best score, pointing down at its flag", 160, 64,
+    // a coffee plate holds the white text, its point shows the flag and ends clear of it. The
+    // tooltips stand at x 950: 144 px keep the plate on the screen.
+    catalog.Add(m + "money_cloud.tga", "coffee label for the level's best score, pointing down at its flag", 144, 64,
                 [](Svg& svg) {
-                    svg.Flat(Geom::Rect(6, 5, 152, 42, 14), Rgb{0, 0, 0}, 0.25);
-                    svg.Shape(Geom::Path("M17 1H143A14 14 0 0 1 157 15V29A14 14 0 0 1 143 43H90L80 57L70 43H17A14 14 0 "
+                    svg.Flat(Geom::Rect(6, 5, 136, 42, 14), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Path("M17 1H127A14 14 0 0 1 141 15V29A14 14 0 0 1 127 43H82L72 57L62 43H17A14 14 0 "
                                          "0 1 3 29V15A14 14 0 0 1 17 1Z",
-                                         3, 1, 154, 56),
+                                         3, 1, 138, 56),
                               Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
                 });
     // The map adds these up (draw mode 1) ten abreast in 45 px and forty high in 265 px: small and
