@@ -10,6 +10,7 @@
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
+#include "game/services/cImageCache.h"
 #include "game/services/sProfile.h"
 #include "game/world/CharacterTypes.h"
 #include "game/world/Profiles.h"
@@ -17,7 +18,6 @@
 #include "game/world/SceneObjectFactory.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 
 // One input is the first episode's ".act" file, with the rest of that episode's sample data: the
 // level is built as the loading thread builds it, and either runs with its wishes served or is

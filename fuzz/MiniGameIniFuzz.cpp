@@ -16,7 +16,7 @@
 #include "game/minigames/cMoneyProto.h"
 #include "game/minigames/cTeaProto.h"
 #include "game/objects/IniReader.h"
-#include "game/world/cImageCache.h"
+#include "game/services/cImageCache.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FuzzInputFile.h"
+#include "game/services/cImageCache.h"
 #include "game/world/ProtoRegistry.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/WorldSaveStream.h"
@@ -13,7 +14,6 @@
 #include "game/world/cChargeProto.h"
 #include "game/world/cCook.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 #include "game/world/cItemProto.h"
 #include "game/world/cLevelServices.h"
 #include "game/world/cPlateProto.h"

@@ -12,6 +12,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "game/objects/GameRandom.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cAction.h"
@@ -21,7 +22,6 @@
 #include "game/world/cCustomerQueue.h"
 #include "game/world/cEntrance.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 #include "game/world/cLevelServices.h"
 #include "game/world/cScene.h"
 

@@ -388,6 +388,14 @@ void OrvelAppBase::LoadRegistrySettings() {
 }
 
 void OrvelAppBase::SaveRegistrySettings() {
+    WriteSettings(true);
+}
+
+void OrvelAppBase::SaveSettingValues() {
+    WriteSettings(false);
+}
+
+void OrvelAppBase::WriteSettings(bool runEnded) {
     // A failed write changes nothing for the run; the store reports why it failed.
     (void)WriteRegistryNumber("MusicVolume", VolumeToPercent(mMusicVolume));
     (void)WriteRegistryNumber("SfxVolume", VolumeToPercent(mSoundVolume));
@@ -396,7 +404,8 @@ void OrvelAppBase::SaveRegistrySettings() {
     (void)WriteRegistryNumber("PreferredX", mPreferredX);
     (void)WriteRegistryNumber("PreferredY", mPreferredY);
     (void)WriteRegistryNumber("CustomCursors", mCustomCursors ? 1 : 0);
-    (void)WriteRegistryNumber("InProgress", 0);
+    if (runEnded)
+        (void)WriteRegistryNumber("InProgress", 0);
     (void)WriteRegistryNumber("WaitForVSync", mWaitForVSync ? 1 : 0);
 }
 
@@ -527,8 +536,10 @@ void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {
     if (mScreenSaverMode || !mWindowed || IsPlaying())
         return;
     const auto change = mScreenSaverIdle.Check(now, mLastInputTime, [this] { return ReadSystemScreenSaver(); });
-    if (change == ScreenSaverIdle::Change::Ended)
+    if (change == ScreenSaverIdle::Change::Ended) {
         mWidgetManager->InvalidateAll();
+        mForcePresent = true;
+    }
 }
 
 } // namespace Orvel

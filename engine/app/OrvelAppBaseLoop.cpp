@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
@@ -86,6 +87,24 @@ void OrvelAppBase::PumpWindowMessages() {
 bool OrvelAppBase::RunTimingStep(bool allowSleep) {
     if (mShutdownRequestedByOtherThread.exchange(false))
         ShutDownApplication();
+    if (RestsNow()) {
+        // Nothing can change on screen: no updates, no frames, only a wait for the next
+        // message (bounded, so a request to end is seen soon).
+        mLoopState = kStepFinished;
+        mUpdatePasses = 0;
+        if (!allowSleep)
+            return false;
+        ++mSleepCount;
+        Services().Events().Wait(kRestWaitMs);
+        mRested = true;
+        return true;
+    }
+    if (mRested) {
+        // Back from the rest: no burst of the updates the rest skipped, and a whole new frame.
+        mRested = false;
+        ResetFrameClock(false);
+        mWidgetManager->InvalidateAll();
+    }
     const double stepLength = mFrameTime / mSpeedFactor;
     if (RunDemoJump(stepLength))
         return true;
@@ -106,6 +125,15 @@ bool OrvelAppBase::RunTimingStep(bool allowSleep) {
     }
     ProcessWidgetDeletions();
     return true;
+}
+
+// The loop rests while the window is minimised, or without the focus once the application says
+// that nothing of it moves any more. Never while a load runs, nor with a demo: a replay's updates
+// come from its recording, which keeps every update its run made.
+bool OrvelAppBase::RestsNow() {
+    if (IsPlaying() || IsRecording() || (mLoadingThreadLaunched && !mLoadingFinished) || mShuttingDown)
+        return false;
+    return mMinimized || (!mFocus && IsStillWithoutFocus());
 }
 
 bool OrvelAppBase::DemoStandsStill() const {
@@ -291,8 +319,11 @@ bool OrvelAppBase::DrawFrame() {
     mDrawingNow = false;
 
     const std::uint32_t now = Now();
-    const bool idleTooSoon = !dirty && now - mLastPresentStart < 1000 && !mForcePresent;
-    if (idleTooSoon || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
+    // A frame in which nothing changed is not presented; the debug overlays change once a second.
+    const bool unchanged = !dirty && !mForcePresent && (!mOverlayShown || now - mLastPresentStart < 1000);
+    if (unchanged || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
+        // What was drawn and not shown goes with the next present.
+        mUnpresentedDrawing = mUnpresentedDrawing || dirty;
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;
@@ -304,7 +335,11 @@ bool OrvelAppBase::DrawFrame() {
 
     PlaceDebugOverlays();
     mLastPresentStart = Now();
-    PresentScreen(nullptr);
+    // Only the part drawn goes to the window, unless something else asks for the whole frame.
+    const std::optional<Rect> part = mWidgetManager->LastDrawnPart();
+    const bool whole = !part || mForcePresent || mOverlayShown || mUnpresentedDrawing;
+    mUnpresentedDrawing = false;
+    PresentScreen(whole ? nullptr : &*part);
     mFrameClock.Accumulate(Now());
     mLastPresentDuration = static_cast<std::int32_t>(Now() - mLastPresentStart);
     UpdateEarliestNextPresent(drawStart);

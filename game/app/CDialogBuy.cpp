@@ -9,8 +9,8 @@
 #include "game/level/cGame.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "game/services/cImageCache.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 #include "game/world/cUpgradePlace.h"
 
 namespace Orvel {

@@ -46,11 +46,11 @@
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/services/SoundBank.h"
+#include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
 #include "game/world/Profiles.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 #include "game/world/cUpgradeList.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
@@ -510,6 +510,11 @@ void GameApp::OnAppFocusGained() {
     gFocusLost = 0;
     if (level != nullptr)
         gPauseDim = 1500;
+}
+
+// Without the focus the menus hold still at once; a level once its pause sign is fully shown.
+bool GameApp::IsStillWithoutFocus() const {
+    return gFocusLost != 0 && (GetScreen(ScreenSlot::Level) == nullptr || gPauseDim >= kPauseDimFull);
 }
 
 void GameApp::StartMenuMusic() {

@@ -5,8 +5,8 @@
 #include "engine/graphics/Image.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "game/world/ProtoRegistry.h"
-#include "game/world/cImageCache.h"
 
 namespace Orvel {
 

@@ -9,11 +9,11 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameHost.h"
+#include "game/services/SceneView.h"
 #include "game/services/SoundBank.h"
 #include "game/world/LoadingProgress.h"
 #include "game/world/Profiles.h"
 #include "game/world/ProtoRegistry.h"
-#include "game/world/SceneView.h"
 #include "game/world/cCook.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cEntrance.h"
@@ -297,6 +297,7 @@ void cGame::Draw(Graphics& g) {
     mEffects.Draw(g);
     if (!mStartPause)
         gTutorial.Draw(g);
+    DrawPauseText(*gGameGraphics);
     gGameGraphics = nullptr;
 }
 

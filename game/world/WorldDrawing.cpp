@@ -3,9 +3,9 @@
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Image.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/SceneView.h"
 #include "game/services/SoundBank.h"
 #include "game/world/GameImages.h"
-#include "game/world/SceneView.h"
 #include "game/world/cGameData.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "game/objects/TextNumbers.h"
 #include "game/services/GameHelpers.h"
-#include "game/world/cImageCache.h"
+#include "game/services/cImageCache.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "game/world/cAnimSprite.h"
 
 #include "engine/graphics/FloatQuad.h"
-#include "game/world/SceneView.h"
+#include "game/services/SceneView.h"
 
 namespace Orvel {
 

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Image.h"
+#include "game/services/SceneView.h"
 #include "game/world/OrderKinds.h"
-#include "game/world/SceneView.h"
 #include "game/world/cAction.h"
 #include "game/world/cGameData.h"
 

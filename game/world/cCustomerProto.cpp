@@ -4,9 +4,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "game/world/LoadingProgress.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 
 #include <algorithm>
 #include <cmath>

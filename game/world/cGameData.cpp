@@ -2,10 +2,10 @@
 
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "game/world/LoadingProgress.h"
 #include "game/world/OrderKinds.h"
 #include "game/world/PicturePrefetch.h"
-#include "game/world/cImageCache.h"
 
 #include <algorithm>
 #include <mutex>

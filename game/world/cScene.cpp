@@ -3,9 +3,9 @@
 #include "engine/graphics/Graphics.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/IniSectionList.h"
+#include "game/services/SceneView.h"
 #include "game/world/LoadingProgress.h"
 #include "game/world/SceneObjectFactory.h"
-#include "game/world/SceneView.h"
 #include "game/world/cGameData.h"
 #include "platform/Diagnostics.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/services/GameHelpers.h"
+#include "game/services/SceneView.h"
 #include "game/world/Profiles.h"
-#include "game/world/SceneView.h"
 #include "game/world/cScene.h"
 
 namespace Orvel {

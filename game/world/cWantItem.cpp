@@ -2,9 +2,9 @@
 
 #include "engine/graphics/Image.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/SceneView.h"
 #include "game/world/GameImages.h"
 #include "game/world/OrderKinds.h"
-#include "game/world/SceneView.h"
 #include "game/world/WorldDrawing.h"
 #include "game/world/cAction.h"
 #include "game/world/cChargeProto.h"

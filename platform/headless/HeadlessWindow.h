@@ -25,6 +25,7 @@ public:
 
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
+    bool FullScreenRefused() const override { return mFullScreenRefused; }
     bool IsMinimized() const override { return mMinimized; }
     bool HasFocus() const override { return mOpen && mFocus; }
 
@@ -37,7 +38,10 @@ public:
     bool IsMouseOver() const override;
     void SetCapture(bool capture) override { mCaptured = capture; }
 
+    std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
+    void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                     const FrameWriter& write) override;
     WindowRect PictureRect() const override;
     bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
 
@@ -45,10 +49,14 @@ public:
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
     void SetFocus(bool focus) { mFocus = focus; }
+    // Full-screen requests stay windows, as where no window manager grants them.
+    void SetRefuseFullScreen(bool refuse) { mRefuseFullScreen = refuse; }
     bool IsShown() const { return mShown; }
     bool IsCaptured() const { return mCaptured; }
     int RaiseCount() const { return mRaised; }
     int PresentCount() const { return mPresents; }
+    // The part of the picture the last present wrote.
+    WindowRect LastWritten() const { return mLastWritten; }
 
 private:
     WindowRect mScreen;
@@ -58,8 +66,11 @@ private:
     bool mMinimized = false;
     bool mCaptured = false;
     bool mFocus = true;
+    bool mRefuseFullScreen = false;
+    bool mFullScreenRefused = false;
     int mRaised = 0;
     int mPresents = 0;
+    WindowRect mLastWritten;
     std::u16string mTitle;
     std::int32_t mX = 0;
     std::int32_t mY = 0;

@@ -1,12 +1,42 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/TextConversion.h"
+#include "platform/sdl/X11Windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include <SDL2/SDL.h>
 
-#include "platform/TextConversion.h"
+#include <cstring>
+#include <string_view>
 
 namespace Orvel::Platform {
+
+namespace {
+
+// The renderer is OpenGL drawn by a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as
+// under Xvfb or without a graphics driver).
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+           text.find("Software Rasterizer") != std::string_view::npos || text.find("swrast") != std::string_view::npos;
+}
+
+} // namespace
 
 SdlWindow::SdlWindow() = default;
 
@@ -19,20 +49,31 @@ bool SdlWindow::Create(const WindowSettings& settings) {
     if (!mVideo.Ok())
         return Diagnostics::Fail("SdlWindow::Create", "no SDL video");
     mTitle = settings.title;
-    mWindowed = settings.windowed;
     mWidth = settings.width;
     mHeight = settings.height;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!mWindowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int x = settings.x ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = settings.y ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, mWidth, mHeight, flags);
+    mWindowed = true;
+    mFullScreenPending = false;
+    mFullScreenRefused = false;
+    const auto [width, height] = WindowedSize();
+    // A place chosen for the picture's own size does not hold a window scaled down to the screen.
+    const bool scaledDown = width != mWidth || height != mHeight;
+    const int x = settings.x && !scaledDown ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = settings.y && !scaledDown ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (mWindow == nullptr)
         return Diagnostics::Fail("SDL_CreateWindow", SDL_GetError());
     mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
     if (mRenderer == nullptr) {
         Diagnostics::Fail("SDL_CreateRenderer", SDL_GetError());
+    } else if (RendersInSoftware(mRenderer)) {
+        // An OpenGL rasterised on the processor costs more than the whole frame's drawing: SDL's
+        // own renderer copies the picture to the window's shared memory instead.
+        SDL_DestroyRenderer(mRenderer);
+        mRenderer = nullptr;
+    }
+    if (mRenderer == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (mRenderer == nullptr) {
@@ -40,7 +81,58 @@ bool SdlWindow::Create(const WindowSettings& settings) {
         Destroy();
         return false;
     }
+    if (!settings.windowed)
+        mWindowed = !RequestFullScreen();
     return true;
+}
+
+std::pair<std::int32_t, std::int32_t> SdlWindow::WindowedSize() const {
+    const WindowRect work = WorkArea();
+    if (mWidth <= work.width && mHeight <= work.height)
+        return {mWidth, mHeight};
+    const WindowRect fit = FitPicture(work.width, work.height, mWidth, mHeight);
+    return {std::max(fit.width, 1), std::max(fit.height, 1)};
+}
+
+bool SdlWindow::RequestFullScreen() {
+    // SDL would take the request for granted: see X11Windows.
+    if (X11Windows::ManagerOffersFullScreen(mWindow) == false) {
+        Diagnostics::Log("full screen refused: no window manager offers it; the game runs in a window");
+        mFullScreenRefused = true;
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
+    mFullScreenPending = true;
+    return true;
+}
+
+bool SdlWindow::FullScreenGranted() {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(mWindow), 0), &desktop) != 0)
+        return true;
+    constexpr Uint32 kPatienceMs = 1000;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        const std::optional<WindowRect> area = X11Windows::ClientArea(mWindow);
+        if (!area || (area->width == desktop.w && area->height == desktop.h))
+            return true;
+        if (SDL_GetTicks() - start >= kPatienceMs)
+            return false;
+        SDL_Delay(5);
+    }
+}
+
+void SdlWindow::FallBackToWindow(const char* why) {
+    Diagnostics::Log(std::string("full screen refused: ") + why + "; the game runs in a window");
+    SDL_SetWindowFullscreen(mWindow, 0);
+    // SDL still holds the desktop's size it assumed for the request.
+    const auto [width, height] = WindowedSize();
+    SDL_SetWindowSize(mWindow, width, height);
+    SDL_SetWindowPosition(mWindow, static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    mWindowed = true;
+    mFullScreenRefused = true;
 }
 
 void SdlWindow::Destroy() {
@@ -57,8 +149,14 @@ void SdlWindow::Destroy() {
 }
 
 void SdlWindow::Show() {
-    if (mWindow != nullptr)
-        SDL_ShowWindow(mWindow);
+    if (mWindow == nullptr)
+        return;
+    SDL_ShowWindow(mWindow);
+    if (mFullScreenPending) {
+        mFullScreenPending = false;
+        if (!FullScreenGranted())
+            FallBackToWindow("the window manager did not make the window the screen's size");
+    }
 }
 
 void SdlWindow::Raise() {
@@ -78,11 +176,23 @@ void SdlWindow::SetTitle(const std::u16string& title) {
 bool SdlWindow::SetWindowed(bool windowed) {
     if (mWindow == nullptr)
         return false;
-    if (SDL_SetWindowFullscreen(mWindow, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    mFullScreenRefused = false;
+    if (!windowed) {
+        if (!RequestFullScreen())
+            return false;
+        mFullScreenPending = false;
+        if (!FullScreenGranted()) {
+            FallBackToWindow("the window manager did not make the window the screen's size");
+            return false;
+        }
+        mWindowed = false;
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, 0) != 0)
         return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
-    if (windowed)
-        SDL_SetWindowSize(mWindow, mWidth, mHeight);
-    mWindowed = windowed;
+    const auto [width, height] = WindowedSize();
+    SDL_SetWindowSize(mWindow, width, height);
+    mWindowed = true;
     return true;
 }
 
@@ -132,6 +242,11 @@ void SdlWindow::SetCapture(bool capture) {
     SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
+WindowRect SdlWindow::Placement(std::int32_t outputWidth, std::int32_t outputHeight) const {
+    return FitPicture(outputWidth, outputHeight, mTextureWidth != 0 ? mTextureWidth : mWidth,
+                      mTextureHeight != 0 ? mTextureHeight : mHeight);
+}
+
 bool SdlWindow::Draw() {
     if (mRenderer == nullptr)
         return false;
@@ -142,35 +257,90 @@ bool SdlWindow::Draw() {
     int outWidth = 0;
     int outHeight = 0;
     SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
-    const WindowRect fit = FitPicture(outWidth, outHeight, mTextureWidth, mTextureHeight);
+    const WindowRect fit = Placement(outWidth, outHeight);
     const SDL_Rect destination{fit.x, fit.y, fit.width, fit.height};
     return SDL_RenderCopy(mRenderer, mTexture, nullptr, &destination) == 0;
 }
 
+void SdlWindow::Redraw() {
+    if (mTexture != nullptr && Draw())
+        SDL_RenderPresent(mRenderer);
+}
+
 void SdlWindow::Present(const FrameView& frame) {
-    if (mRenderer == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
+    if (frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
         frame.pixels.size() < static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height - 1) +
                                   static_cast<std::size_t>(frame.width))
         return;
-    if (mTexture == nullptr || mTextureWidth != frame.width || mTextureHeight != frame.height) {
-        if (mTexture != nullptr)
-            SDL_DestroyTexture(mTexture);
-        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                     frame.height);
-        mTextureWidth = mTexture != nullptr ? frame.width : 0;
-        mTextureHeight = mTexture != nullptr ? frame.height : 0;
-        if (mTexture == nullptr)
+    PresentArea(frame.width, frame.height, {0, 0, frame.width, frame.height},
+                [&frame](const WindowRect& area, const FrameRows& rows) {
+                    for (std::int32_t y = 0; y < area.height; ++y)
+                        std::memcpy(rows.pixels.data() + static_cast<std::ptrdiff_t>(y) * rows.pitch,
+                                    frame.pixels.data() + static_cast<std::ptrdiff_t>(area.y + y) * frame.pitch +
+                                        area.x,
+                                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+                });
+}
+
+bool SdlWindow::EnsureTexture(std::int32_t width, std::int32_t height, bool& made) {
+    made = false;
+    if (mTexture != nullptr && mTextureWidth == width && mTextureHeight == height)
+        return true;
+    if (mTexture != nullptr)
+        SDL_DestroyTexture(mTexture);
+    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    mTextureWidth = mTexture != nullptr ? width : 0;
+    mTextureHeight = mTexture != nullptr ? height : 0;
+    if (mTexture == nullptr)
+        return Diagnostics::Fail("SDL_CreateTexture", SDL_GetError());
+    made = true;
+    return true;
+}
+
+void SdlWindow::PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                            const FrameWriter& write) {
+    bool made = false;
+    if (mRenderer == nullptr || width <= 0 || height <= 0 || !EnsureTexture(width, height, made))
+        return;
+    const WindowRect area = made ? WindowRect{0, 0, width, height} : ClipToPicture(changed, width, height);
+    if (area.width > 0) {
+        // Only the locked part is uploaded; the rest of the texture keeps the last picture.
+        const SDL_Rect part{area.x, area.y, area.width, area.height};
+        void* pixels = nullptr;
+        int pitchBytes = 0;
+        if (SDL_LockTexture(mTexture, &part, &pixels, &pitchBytes) != 0) {
+            Diagnostics::Fail("SDL_LockTexture", SDL_GetError());
             return;
+        }
+        const std::int32_t pitch = pitchBytes / static_cast<std::int32_t>(sizeof(std::uint32_t));
+        const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(area.height - 1) +
+                                  static_cast<std::size_t>(area.width);
+        write(area, FrameRows{std::span<std::uint32_t>(static_cast<std::uint32_t*>(pixels), count), pitch});
+        SDL_UnlockTexture(mTexture);
     }
-    SDL_UpdateTexture(mTexture, nullptr, frame.pixels.data(), frame.pitch * 4);
     Draw();
     SDL_RenderPresent(mRenderer);
 }
 
 WindowRect SdlWindow::PictureRect() const {
-    const WindowRect bounds = Bounds();
-    return FitPicture(bounds.width, bounds.height, mTextureWidth != 0 ? mTextureWidth : mWidth,
-                      mTextureHeight != 0 ? mTextureHeight : mHeight);
+    if (mRenderer == nullptr)
+        return {};
+    // The placement in output pixels, brought to window coordinates (they differ where the
+    // system scales windows).
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
+    const WindowRect fit = Placement(outWidth, outHeight);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(mWindow, &windowWidth, &windowHeight);
+    if (outWidth <= 0 || outHeight <= 0 || (windowWidth == outWidth && windowHeight == outHeight))
+        return fit;
+    const auto scale = [](std::int32_t v, int to, int from) {
+        return static_cast<std::int32_t>(std::int64_t{v} * to / from);
+    };
+    return {scale(fit.x, windowWidth, outWidth), scale(fit.y, windowHeight, outHeight),
+            scale(fit.width, windowWidth, outWidth), scale(fit.height, windowHeight, outHeight)};
 }
 
 bool SdlWindow::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {

@@ -297,11 +297,13 @@ void ResultRibbon(Svg& svg, const Rgb& colour, const char* text, const Rgb* cup)
 
 // Pictures the layouts asked for (sampledata/art/NEEDED.md).
 void AddRequests(Catalog& catalog) {
-    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at (1, 1)", 32, 32,
-                [](Svg& svg) {
-                    svg.Shape(Geom::Path("M2 2L2 24L8 18L12 28L17 26L13 16H21Z", 2, 2, 19, 26), Palette::Cream,
+    // The display draws a cursor picture centred on the pointer: the arrow's tip is the
+    // picture's centre, so the click lands where the tip shows.
+    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at the centre", 64,
+                64, [](Svg& svg) {
+                    svg.Shape(Geom::Path("M33 33L33 55L39 49L43 59L48 57L44 47H52Z", 33, 33, 19, 26), Palette::Cream,
                               Paint{2, 0.1, 0.15, 0.3});
-                    svg.Shape(Geom::Path("M20 20H30Q30 29 25 29Q20 29 20 20Z", 20, 20, 10, 9), Palette::Cherry,
+                    svg.Shape(Geom::Path("M51 51H61Q61 60 56 60Q51 60 51 51Z", 51, 51, 10, 9), Palette::Cherry,
                               Paint{1.5, 0, 0, 0});
                 });
     catalog.Add("data/images/map/border_dot.png", "dot of the dotted line between the map's regions", 14, 14,

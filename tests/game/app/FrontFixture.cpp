@@ -6,10 +6,10 @@
 #include "game/app/DialogIds.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/IniReader.h"
+#include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
 #include "game/world/SceneObjectFactory.h"
 #include "game/world/WorldObjectTypes.h"
-#include "game/world/cImageCache.h"
 #include "support/RecordingImage.h"
 #include "tools/datacompiler/SourceSet.h"
 

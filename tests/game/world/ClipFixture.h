@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/cImageCache.h"
+#include "game/services/cImageCache.h"
 #include "support/RecordingImage.h"
 
 #include "LevelDataFixture.h"

@@ -1,7 +1,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/objects/TextTable.h"
+#include "game/services/cImageCache.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 #include "support/RecordingImage.h"
 
 #include "LevelDataFixture.h"

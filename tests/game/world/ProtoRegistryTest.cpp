@@ -1,6 +1,6 @@
 #include "game/world/ProtoRegistry.h"
+#include "game/services/cImageCache.h"
 #include "game/world/cGameData.h"
-#include "game/world/cImageCache.h"
 
 #include "LevelDataFixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/objects/IniReader.h"
+#include "game/services/SceneView.h"
 #include "game/world/Profiles.h"
-#include "game/world/SceneView.h"
 #include "game/world/cObject.h"
 #include "game/world/cScene.h"
 #include "game/world/cUpgradeImages.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/services/cImageCache.h"
 #include "game/world/LevelDataFixture.h"
 #include "game/world/ProtoRegistry.h"
 #include "game/world/SceneObjectFactory.h"
@@ -7,7 +8,6 @@
 #include "game/world/cAction.h"
 #include "game/world/cGameData.h"
 #include "game/world/cGuest.h"
-#include "game/world/cImageCache.h"
 #include "game/world/cLevelServices.h"
 #include "game/world/cObject.h"
 #include "game/world/cScene.h"

@@ -1,7 +1,7 @@
 #include "game/world/cAnimSprite.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/world/SceneView.h"
+#include "game/services/SceneView.h"
 #include "support/RecordingImage.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/world/cGameData.h"
 #include "game/objects/TextTable.h"
+#include "game/services/cImageCache.h"
 #include "game/world/ProtoRegistry.h"
-#include "game/world/cImageCache.h"
 
 #include "LevelDataFixture.h"
 

@@ -1,7 +1,7 @@
 #include "game/world/cScene.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/SceneView.h"
 #include "game/world/SceneObjectFactory.h"
-#include "game/world/SceneView.h"
 
 #include "LevelDataFixture.h"
 
