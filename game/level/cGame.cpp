@@ -9,6 +9,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameHost.h"
+#include "game/services/PauseText.h"
 #include "game/services/SceneView.h"
 #include "game/services/SoundBank.h"
 #include "game/world/LoadingProgress.h"

@@ -13,8 +13,6 @@
 
 namespace Orvel {
 
-SceneView gSceneView;
-
 namespace {
 
 constexpr FloatPoint kViewpoint{0.0f, 2100.0f};
