@@ -114,6 +114,8 @@ public:
     void ReportDance(std::int32_t, FloatPoint) override {}
     void AddMinigameMoney(cCustomer&, std::int32_t) override {}
     void ShowCaption(const std::string&, FloatPoint) override {}
+    void ShowHeartsCaption(const std::string&, FloatPoint) override {}
+    void ShowDanceHeartCaption(const std::string&, FloatPoint) override {}
     void ShowReaction(Reaction, FloatPoint) override {}
     void PlaySound(std::string_view) override {}
 

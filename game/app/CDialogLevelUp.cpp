@@ -60,7 +60,7 @@ void CDialogLevelUp::WriteTime() {
         return;
     const std::u16string separator = gGameData != nullptr ? gGameData->GetTimeSeparator() : u":";
     const auto clock = static_cast<std::int32_t>(gGame->GetClock());
-    const auto limit = static_cast<std::int32_t>(mShownLimit);
+    const auto limit = static_cast<std::int32_t>(gGame->GetTimeLimit());
     const auto part = [&separator](std::int32_t ms) {
         return Format("%d", ms / 60000) + separator + Format("%02d", (ms / 1000) % 60);
     };
@@ -114,9 +114,10 @@ bool CDialogLevelUp::StepTimeBonus(std::uint32_t& shownLimit, std::uint32_t cloc
 bool CDialogLevelUp::CountTimeBonus() {
     if (mStep != kTimeStep || gGame == nullptr || !StepTimeBonus(mShownLimit, gGame->GetClock()))
         return false;
-    // The level keeps its limit; the dialog shows the time left running down to the clock.
     gGame->AddTimeBonus(10, 0);
     SetText("txtScoresVal", FormatGroupedNumber(gGame->GetScore()));
+    // The second turned into points is gone from the level: its limit follows the shown one.
+    gGame->SetTimeLimit(mShownLimit);
     WriteTime();
     return true;
 }

@@ -98,6 +98,11 @@ std::int32_t CMapMenu::RatingRank(std::int32_t rating) {
     return 4;
 }
 
+std::int32_t CMapMenu::CoinFlyerCount(const sProfile& profile) {
+    // A record's stars are held to 0..3 when read; the count never trusts it beyond that.
+    return std::clamp(profile.mLastPlayStars, 0, sProfile::kMaxStars) * 3;
+}
+
 void CMapMenu::Build(const cMapResources& resources) {
     mResources = resources;
     sProfile& profile = MapProfile();
@@ -368,10 +373,10 @@ void CMapMenu::StepState() {
 void CMapMenu::StartCoins() {
     sProfile& profile = MapProfile();
     mState = kCoins;
-    const std::int32_t stars = profile.mLastPlayStars;
-    for (std::int32_t i = 0; i < stars * 3; ++i)
+    const std::int32_t coins = CoinFlyerCount(profile);
+    for (std::int32_t i = 0; i < coins; ++i)
         AddCoinFlyer(i);
-    mCoinDeadline = static_cast<std::uint32_t>(stars * 150 + 1000) + mClock;
+    mCoinDeadline = static_cast<std::uint32_t>(coins * 50 + 1000) + mClock;
     profile.mLastPlayStars = 0;
 }
 

@@ -193,6 +193,9 @@ void GameApp::InitializeApplication() {
     ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
     ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
     (void)LoadHighScores(PlayerFilePath("highscore.dat"));
+    // The player learns at once that saved games were lost, and where their bytes are.
+    if (const std::string damaged = DamagedPlayerFilesText(gProfiles, gHighScores); !damaged.empty())
+        (void)ShowMessageBox(damaged, "Saved games", Platform::MB_OK | Platform::MB_ICONWARNING);
     SetRandomSeed(RecordOrReplaySeed(Services().GetClock().TickCount() * 12345u));
 
     mFader = std::make_unique<CFade>(*mScreens);

@@ -4,6 +4,7 @@
 #include "game/level/cLevelDialogs.h"
 #include "game/level/cTutorial.h"
 #include "game/objects/GameRandom.h"
+#include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/services/CFade.h"
 #include "game/services/GameGlobals.h"
@@ -27,9 +28,11 @@
 #include "game/world/cTask.h"
 #include "game/world/cUpgradeList.h"
 #include "game/world/cWaiter.h"
+#include "game/world/cWaiterProto.h"
 #include "platform/Diagnostics.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Orvel {
 
@@ -44,6 +47,7 @@ namespace {
 constexpr std::int32_t kParticles = 500;
 constexpr std::int32_t kEmitters = 10;
 constexpr std::int32_t kPoolEffects = 15;
+constexpr std::array<std::string_view, 2> kFlyerGlowKeys{"play1_glow", "play1_glow1"};
 constexpr std::int32_t kPauseDimMax = 1500;
 constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
@@ -71,6 +75,8 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
     ReserveFlyers(kFlyerRoom);
     mParticles.Init(kParticles, kEmitters);
     mEffects.Init(kPoolEffects);
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        mFlyerGlows[i] = GetResource(kFlyerGlowKeys[i]);
     mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
     mExitQueue.SetMode(cCustomerQueue::kExitQueue);
     if (const sProfile* profile = Profile()) {
@@ -102,6 +108,9 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
 cGame::~cGame() {
     gLevelInPlay = 0;
     mEffects.Free();
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        if (mFlyerGlows[i] != nullptr)
+            ReleaseResource(kFlyerGlowKeys[i]);
     gTutorial.CloseStep();
     if (mScene) {
         mScene->SetLevel(nullptr);
@@ -176,6 +185,9 @@ std::string cGame::ValidateLevel() const {
         return base + ".obj: no entrance (entrance0 or entrance1)";
     if (mWaiter == nullptr)
         return base + ".obj: no visible waiter (hero0 to hero3)";
+    // The waiter's own file unreadable (zeroed, too large, a folder): it would walk unseen.
+    if (const cWaiterProto* waiter = mWaiter->GetWaiterProto(); waiter == nullptr || waiter->HasNothingToShow())
+        return (waiter != nullptr ? waiter->GetPath() : base + ".obj") + ": the waiter has no pictures to show";
     if (mCook == nullptr || mKitchen == nullptr)
         return base + ".obj: no visible cook (cook0 to cook9) in a kitchen";
     const std::pair<const cAction*, const char*> specials[] = {

@@ -213,7 +213,9 @@ void CDialogMini::UpdateGame() {
 
 void CDialogMini::StartClosing() {
     mClosing = true;
-    mFader.Start(&mObjects, this, 1, false, mDimLimit);
+    // A button's fade may be running already; it ends in the same report.
+    if (mClickedName.empty())
+        mFader.Start(&mObjects, this, 1, false, mDimLimit);
 }
 
 void CDialogMini::EvaluateResult(std::int32_t customer) {
@@ -371,15 +373,12 @@ std::int32_t CDialogMini::ComputeReward() const {
 }
 
 void CDialogMini::OnButtonClick(std::string name) {
-    // Only a click while the game runs cancels it; the close that follows the results is ours.
-    if (mClosing || !mClickedName.empty())
+    // The closing fade after the results is already on its way to the report: a click then
+    // would only start it over.
+    if (mClosing)
         return;
-    mFinished = 1;
-    mEvaluated = false;
-    mReportResult = false;
-    mClosing = true;
-    mResults = {0, 0};
-    mTips = {0, 0};
+    // A layout button closes the game the ordinary way: the fade, then the report of the
+    // results as they stand.
     CBaseDialog::OnButtonClick(std::move(name));
 }
 

@@ -30,6 +30,7 @@ std::optional<std::string_view> CachedText(IniCache& cache, std::string_view pat
     if (cache.file.path != path || cache.file.data.empty()) {
         FreeFileData(cache.file);
         cache.file.path = std::string(path);
+        cache.file.maxSize = kMaxIniFileBytes;
         if (!LoadFileData(cache.file))
             return std::nullopt;
     }

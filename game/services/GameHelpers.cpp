@@ -65,11 +65,14 @@ bool FileExists(std::string_view path) {
     return OpenFileMode(path, 1) != nullptr;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(std::string_view path) {
+std::vector<std::uint8_t> ReadWholeFile(std::string_view path, std::int32_t maxBytes) {
     const FileHandle file = OpenFileMode(path, 1);
     if (!file)
         return {};
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(GetFileLength(file.get())));
+    const std::int32_t length = GetFileLength(file.get());
+    if (length > maxBytes)
+        return {};
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
     data.resize(ReadFileToEnd(file.get(), data));
     return data;
 }

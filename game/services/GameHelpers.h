@@ -5,6 +5,7 @@
 #include "engine/graphics/FloatQuad.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,8 +34,9 @@ std::int32_t ListIniSections(std::string_view file, std::span<char> buffer);
 std::vector<std::string> SectionNames(std::span<const char> buffer);
 
 bool FileExists(std::string_view path);
-// The file's bytes; nothing when it cannot be opened (an empty file gives an empty vector).
-std::vector<std::uint8_t> ReadWholeFile(std::string_view path);
+// The file's bytes; nothing when it cannot be opened or is larger than maxBytes (an empty file
+// gives an empty vector).
+std::vector<std::uint8_t> ReadWholeFile(std::string_view path, std::int32_t maxBytes = INT32_MAX);
 
 void DeleteImage(std::unique_ptr<MemoryImage> image);
 // Sets the image's cel rows (the frames of a vertical strip); nothing for null.

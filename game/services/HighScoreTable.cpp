@@ -17,14 +17,23 @@ constexpr std::size_t kScoreAt = 40;
 bool HighScoreTable::Load(const std::filesystem::path& path) {
     mEntries = {};
     mFile = PlayerFile(path);
-    mBackupKept = false;
+    mKeptAs.reset();
     mSaveFailed = false;
     const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();
     mFileDamaged = bytes ? bytes->size() != kFileSize && !bytes->empty() : mFile.Exists();
+    if (mFileDamaged)
+        KeepDamagedFile();
     if (!bytes || bytes->empty())
         return false;
     LoadBytes(*bytes);
     return true;
+}
+
+// The damaged bytes are kept before anything can replace them, and the player can be told where.
+void HighScoreTable::KeepDamagedFile() {
+    mKeptAs = mFile.KeepAside();
+    Platform::Diagnostics::Log("high scores: " + mFile.Path().string() + " is damaged; " +
+                               (mKeptAs ? "it is kept as " + mKeptAs->string() : std::string("it could not be kept")));
 }
 
 void HighScoreTable::LoadBytes(std::span<const std::uint8_t> bytes) {
@@ -74,10 +83,11 @@ void HighScoreTable::Clear() {
 bool HighScoreTable::Save() {
     if (mFile.Path().empty())
         return false;
-    if (mFileDamaged && !mBackupKept && mFile.Exists()) {
-        mBackupKept = mFile.KeepBackup();
-        if (mBackupKept)
-            Platform::Diagnostics::Log("high scores: the damaged file was kept as " + mFile.BackupPath().string());
+    // What could not be kept aside is not overwritten either.
+    if (mFileDamaged && !mKeptAs && mFile.Exists()) {
+        KeepDamagedFile();
+        if (!mKeptAs)
+            return false;
     }
     if (!mFile.Replace(ToBytes()))
         return false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 
     // Remembers the path for saving; false when the file is missing, empty or unreadable
     // (the table is then empty). A longer file gives its first 440 bytes, a shorter one
-    // leaves the rest of the table empty.
+    // leaves the rest of the table empty; either is damaged and kept aside as it is.
     bool Load(const std::filesystem::path& path);
     void LoadBytes(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> ToBytes() const;
@@ -45,12 +46,18 @@ public:
 
     const std::array<sHighScore, kEntries>& Entries() const { return mEntries; }
     const PlayerFile& File() const { return mFile; }
+    // The file was there but held no table of ours (it is kept aside, see PlayerFile::KeepAside).
+    bool IsFileDamaged() const { return mFileDamaged; }
+    // Where the damaged file was kept, if it could be.
+    const std::optional<std::filesystem::path>& KeptAs() const { return mKeptAs; }
 
 private:
+    void KeepDamagedFile();
+
     std::array<sHighScore, kEntries> mEntries{};
     PlayerFile mFile;
     bool mFileDamaged = false;
-    bool mBackupKept = false;
+    std::optional<std::filesystem::path> mKeptAs;
     bool mSaveFailed = false;
 };
 

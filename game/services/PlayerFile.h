@@ -4,13 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Orvel {
 
 // Reading and writing one player file ("profile.dat", "highscore.dat", "data.dat") in the
 // per-user data folder. A write replaces the file whole or not at all; a file that was found
-// damaged is copied aside once before it is first replaced.
+// damaged is kept aside, bytes unchanged, before anything can replace it.
 class PlayerFile {
 public:
     // Files above this size are no player file of ours: they are treated as unreadable.
@@ -22,15 +23,21 @@ public:
     bool Exists() const;
     // The whole file; none when it is missing, unreadable or too large (the reason is logged).
     std::optional<std::vector<std::uint8_t>> ReadWhole() const;
-    // Writes through a temporary file and a rename; false (logged) when anything failed, and
-    // then the old file is untouched.
+    // Writes through a temporary file and a rename; false (logged, and the reason kept for
+    // LastError) when anything failed, and then the old file is untouched.
     [[nodiscard]] bool Replace(std::span<const std::uint8_t> bytes) const;
-    // Copies the file to the same name + ".bak"; false (logged) when that failed.
-    [[nodiscard]] bool KeepBackup() const;
-    std::filesystem::path BackupPath() const;
+    // Why the last Replace or KeepAside failed, in the system's words ("No space left on device").
+    const std::string& LastError() const { return mLastError; }
+    // Keeps what stands at the path (a damaged file of any size, or a folder) under the first
+    // free of "<name>.bak", "<name>.bak.2", ... (AsidePath): a file as a second link to the same
+    // bytes, so it stays in place too; anything else, or a file that cannot be linked, is moved
+    // there. A file already kept so is not kept twice. The name it is kept under, or none
+    // (logged) when nothing could be kept.
+    std::optional<std::filesystem::path> KeepAside() const;
 
 private:
     std::filesystem::path mPath;
+    mutable std::string mLastError;
 };
 
 } // namespace Orvel

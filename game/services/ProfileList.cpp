@@ -19,22 +19,26 @@ bool ProfileList::Load(const std::filesystem::path& path) {
     Clear();
     mFile = PlayerFile(path);
     const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();
-    if (!bytes) {
-        // A file that is there but cannot be read is kept like a damaged one.
+    // A file that is there but cannot be read (too large, a folder) is damaged too.
+    const bool loaded = bytes && LoadBytes(*bytes);
+    if (!bytes)
         mFileDamaged = mFile.Exists();
-        return false;
-    }
-    const bool loaded = LoadBytes(*bytes);
     if (mFileDamaged)
-        Platform::Diagnostics::Log("profiles: " + path.string() + " is damaged; it is kept until the players change");
+        KeepDamagedFile();
     return loaded;
+}
+
+// The damaged bytes are kept before anything can replace them, and the player can be told where.
+void ProfileList::KeepDamagedFile() {
+    mKeptAs = mFile.KeepAside();
+    Platform::Diagnostics::Log("profiles: " + mFile.Path().string() + " is damaged; " +
+                               (mKeptAs ? "it is kept as " + mKeptAs->string() : std::string("it could not be kept")));
 }
 
 bool ProfileList::LoadBytes(std::span<const std::uint8_t> bytes) {
     mRecords.clear();
     mCurrent.reset();
     mChanged = false;
-    mBackupKept = false;
     mFileDamaged = false;
     mHeader = Header{};
     if (bytes.empty())
@@ -85,10 +89,11 @@ bool ProfileList::Save() {
         return false;
     if (mFileDamaged && !mChanged && mRecords.empty())
         return true;
-    if (mFileDamaged && !mBackupKept && mFile.Exists()) {
-        mBackupKept = mFile.KeepBackup();
-        if (mBackupKept)
-            Platform::Diagnostics::Log("profiles: the damaged file was kept as " + mFile.BackupPath().string());
+    // What could not be kept aside is not overwritten either.
+    if (mFileDamaged && !mKeptAs && mFile.Exists()) {
+        KeepDamagedFile();
+        if (!mKeptAs)
+            return false;
     }
     mHeader.mCount = static_cast<std::uint32_t>(mRecords.size());
     mHeader.mRecordSize = sProfile::kSize;

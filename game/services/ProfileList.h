@@ -17,8 +17,8 @@ namespace Orvel {
 // The player profiles in file order, the current one, and the file "profile.dat" they live
 // in: a 48-byte header (record count, the current player's name, the record size) and the
 // 660-byte records. Creating, selecting and deleting change the list in memory only; Save
-// writes it. A file that exists but cannot be read as profiles is kept: it is not replaced
-// unless the player changed the list, and then a copy of it stays beside it.
+// writes it. A file that exists but cannot be read as profiles is kept aside as it is found
+// (PlayerFile::KeepAside), and it is not replaced unless the player changed the list.
 class ProfileList {
 public:
     static constexpr std::size_t kHeaderSize = 48;
@@ -67,9 +67,12 @@ public:
     const PlayerFile& File() const { return mFile; }
     // The file existed but held no valid profile list.
     bool IsFileDamaged() const { return mFileDamaged; }
+    // Where the damaged file was kept, if it could be.
+    const std::optional<std::filesystem::path>& KeptAs() const { return mKeptAs; }
 
 private:
     void SetCurrent(std::optional<std::size_t> index);
+    void KeepDamagedFile();
 
     std::vector<sProfile> mRecords;
     std::optional<std::size_t> mCurrent;
@@ -77,7 +80,7 @@ private:
     PlayerFile mFile;
     bool mFileDamaged = false;
     bool mChanged = false;
-    bool mBackupKept = false;
+    std::optional<std::filesystem::path> mKeptAs;
 };
 
 } // namespace Orvel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "game/services/RecordWriter.h"
 
@@ -122,9 +123,88 @@ sProfile sProfile::Parse(std::span<const std::uint8_t, kSize> bytes) {
     sProfile profile;
     const FieldReader io{RecordReader(bytes)};
     WalkFields(profile, io);
-    profile.mMusicVolume = SaneVolume(profile.mMusicVolume, kDefaultMusicVolume);
-    profile.mSoundVolume = SaneVolume(profile.mSoundVolume, kDefaultSoundVolume);
+    profile.HoldToRanges();
     return profile;
+}
+
+void sProfile::HoldToRanges() {
+    const auto flag = [](std::uint8_t& value) { value = value != 0 ? 1 : 0; };
+    const auto range = [](auto& value, auto low, auto high) {
+        value = std::clamp(value, static_cast<std::remove_reference_t<decltype(value)>>(low),
+                           static_cast<std::remove_reference_t<decltype(value)>>(high));
+    };
+    mMusicVolume = SaneVolume(mMusicVolume, kDefaultMusicVolume);
+    mSoundVolume = SaneVolume(mSoundVolume, kDefaultSoundVolume);
+    for (std::uint8_t* value : {&mFullScreen, &mCustomCursors, &mFirstPlay, &mTips, &mSavedGame})
+        flag(*value);
+    range(mEpisode, 0, kEpisodes - 1);
+    range(mLevel, 0, kLevels - 1);
+    range(mFurthestEpisode, 0, kEpisodes - 1);
+    range(mFurthestLevel, 0, kLevels - 1);
+    range(mTotalScore, 0, kMaxMoney);
+    range(mMoney, 0, kMaxMoney);
+    for (std::int32_t episode = 0; episode < kEpisodes; ++episode) {
+        for (std::int32_t level = 0; level < kLevels; ++level) {
+            range(mLevelGrades[episode][level], 0, kMaxGrade);
+            range(mLevelScores[episode][level], 0, kMaxMoney);
+        }
+    }
+    range(mRank, 1, kMaxRank);
+    range(mRankPoints, 0, kMaxRankPoints);
+    range(mRating, 0, kMaxRating);
+    range(mPreviousRating, 0, kMaxRating);
+    for (std::uint8_t& trophy : mTrophies)
+        flag(trophy);
+    for (std::int32_t& counter : mCounters)
+        range(counter, 0, kMaxCounter);
+    for (std::uint8_t& shown : mTutorialShown)
+        flag(shown);
+    range(mLastPlayLevel, 0, kLevels - 1);
+    range(mLastPlayEpisode, 0, kEpisodes - 1);
+    range(mLastPlayStars, 0, kMaxStars);
+    for (std::uint8_t& shown : mSlideShown)
+        flag(shown);
+}
+
+bool sProfile::CommitLevelResult(std::int32_t grade, std::int32_t score) {
+    // The record is held to its ranges: the sums below stay within them.
+    const std::int32_t g = std::clamp(grade, 0, kMaxStars);
+    mLastPlayStars = g;
+    mLastPlayEpisode = mEpisode;
+    mLastPlayLevel = mLevel;
+    mTotalScore = AddMoney(mTotalScore, score);
+    mMoney = AddMoney(mMoney, score);
+    mRankPoints = std::clamp(mRankPoints + g, 0, kMaxRankPoints);
+    mRank = std::min(mRankPoints * 4 / 20 + 1, kMaxRank);
+    mPreviousRating = mRating;
+    mRating = std::clamp(mRating + g, 0, kMaxRating);
+    // The level's score table holds the last finished play's score, a worse replay's too.
+    SetBestScore(mEpisode, mLevel, std::clamp(score, 0, kMaxMoney));
+    SetLevelGrade(mEpisode, mLevel, static_cast<std::uint8_t>(g + 1));
+    if (g == 0)
+        return false;
+    if (mLevel + 1 < kLevels) {
+        ++mLevel;
+        UpdateReachedLevel();
+        return false;
+    }
+    if (mEpisode >= kEpisodes - 1)
+        return true;
+    if (mRank >= mEpisode + 2) {
+        ++mEpisode;
+        mLevel = 0;
+        UpdateReachedLevel();
+        return false;
+    }
+    if (mFurthestEpisode < static_cast<std::uint32_t>(mEpisode + 1)) {
+        mFurthestEpisode = static_cast<std::uint32_t>(mEpisode + 1);
+        mFurthestLevel = 0;
+    }
+    return false;
+}
+
+std::int32_t sProfile::AddMoney(std::int32_t value, std::int64_t amount) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + amount, 0, kMaxMoney));
 }
 
 void sProfile::Serialize(std::span<std::uint8_t, kSize> bytes) const {

@@ -22,6 +22,14 @@ struct sProfile {
     static constexpr std::int32_t kTutorialSteps = 49;
     static constexpr float kDefaultMusicVolume = 0.5f;
     static constexpr float kDefaultSoundVolume = 0.7f;
+    // The ranges the game gives its counters; a stored record is held to them when read.
+    static constexpr std::int32_t kMaxMoney = 999'999'999; // money, total score, a level's best
+    static constexpr std::int32_t kMaxStars = 3;           // a level's result
+    static constexpr std::int32_t kMaxGrade = kMaxStars + 1;
+    static constexpr std::int32_t kMaxRank = 4;
+    static constexpr std::int32_t kMaxRankPoints = 80;
+    static constexpr std::int32_t kMaxRating = 120;
+    static constexpr std::int32_t kMaxCounter = 1'000'000'000;
 
     PlayerName mName{};
     std::uint8_t mFullScreen = 1;
@@ -55,9 +63,18 @@ struct sProfile {
 
     // A new player's record; the name is cut to 19 units.
     static sProfile MakeNew(std::u16string_view name, std::uint8_t fullScreen, std::uint8_t customCursors);
-    // Reads a stored record (kSize bytes). Volumes outside 0..1 are clamped; a NaN volume
-    // becomes its default.
+    // Reads a stored record (kSize bytes), held to the game's ranges (HoldToRanges).
     static sProfile Parse(std::span<const std::uint8_t, kSize> bytes);
+    // Every field within what the game can use: volumes 0..1 (a NaN one its default), flags 0
+    // or 1, episode and level within the game's, money and scores 0..kMaxMoney, grades, stars,
+    // rank, rating and counters within theirs.
+    void HoldToRanges();
+    // A played level's result: stars (grade, 0..3) and score into the money, total, rank,
+    // rating, the level's best and grade; with a star the next level, or episode, becomes
+    // current. True when the last level of the game was finished.
+    bool CommitLevelResult(std::int32_t grade, std::int32_t score);
+    // value + amount held to 0..kMaxMoney, without overflow.
+    static std::int32_t AddMoney(std::int32_t value, std::int64_t amount);
     void Serialize(std::span<std::uint8_t, kSize> bytes) const;
 
     std::u16string_view Name() const;

@@ -1,5 +1,6 @@
 #include "game/world/PicturePrefetch.h"
 
+#include "game/objects/IniReader.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/IniSectionList.h"
 
@@ -53,8 +54,9 @@ void AppendOnce(std::vector<std::string>& list, std::string_view value) {
         list.emplace_back(value);
 }
 
+// A file the INI reader would not read is not read here either.
 std::string FileText(std::string_view path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, kMaxIniFileBytes);
     return {bytes.begin(), bytes.end()};
 }
 

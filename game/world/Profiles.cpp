@@ -2,6 +2,7 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/HighScoreTable.h"
 #include "game/world/cUpgradeList.h"
 #include "platform/MessageBoxes.h"
 
@@ -20,7 +21,7 @@ bool LoadProfiles(const std::filesystem::path& path) {
 bool SaveProfiles() {
     if (gProfiles.Save())
         return true;
-    ReportPlayerFileNotSaved(gProfiles.File().Path());
+    ReportPlayerFileNotSaved(gProfiles.File());
     return false;
 }
 
@@ -46,16 +47,44 @@ bool FindProfileByName(std::u16string_view name, std::size_t& position) {
 
 void DestroyProfilesSaving() {
     if (!gProfiles.DestroySaving())
-        ReportPlayerFileNotSaved(gProfiles.File().Path());
+        ReportPlayerFileNotSaved(gProfiles.File());
 }
 
-void ReportPlayerFileNotSaved(const std::filesystem::path& path) {
-    if (gAppBase == nullptr || path.empty())
+std::string PlayerFileNotSavedText(const PlayerFile& file) {
+    const std::filesystem::path& path = file.Path();
+    const std::string reason =
+        file.LastError().empty() ? "The developers' log (diagnostics.log) says why." : file.LastError() + ".";
+    return "The game could not save \"" + path.filename().string() + "\" in " + path.parent_path().string() + ":\n" +
+           reason;
+}
+
+void ReportPlayerFileNotSaved(const PlayerFile& file) {
+    if (gAppBase == nullptr || file.Path().empty())
         return;
-    (void)gAppBase->ShowMessageBox("The game could not save \"" + path.filename().string() + "\" in " +
-                                       path.parent_path().string() +
-                                       ".\nThe developers' log (diagnostics.log) says why.",
-                                   "Saving failed", Platform::MB_OK | Platform::MB_ICONWARNING);
+    (void)gAppBase->ShowMessageBox(PlayerFileNotSavedText(file), "Saving failed",
+                                   Platform::MB_OK | Platform::MB_ICONWARNING);
+}
+
+namespace {
+
+std::string DamagedFileText(const char* what, const PlayerFile& file,
+                            const std::optional<std::filesystem::path>& keptAs) {
+    std::string text = std::string("The saved ") + what + " could not be read: \"" + file.Path().filename().string() +
+                       "\" is damaged.\n";
+    if (keptAs)
+        return text + "The file is kept as " + keptAs->string() + ".\n";
+    return text + "It could not be kept aside (" + file.LastError() + "); it is left as it is.\n";
+}
+
+} // namespace
+
+std::string DamagedPlayerFilesText(const ProfileList& profiles, const HighScoreTable& scores) {
+    std::string text;
+    if (profiles.IsFileDamaged())
+        text += DamagedFileText("players", profiles.File(), profiles.KeptAs());
+    if (scores.IsFileDamaged())
+        text += DamagedFileText("high scores", scores.File(), scores.KeptAs());
+    return text;
 }
 
 } // namespace Orvel

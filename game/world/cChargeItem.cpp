@@ -29,8 +29,8 @@ cChargeItem::~cChargeItem() {
 
 void cChargeItem::ReadIni(const std::string& file, const std::string& section) {
     cWantItem::ReadIni(file, section);
-    // A missing or broken count of uses is one use.
-    mUses = std::max(ReadIniInt(file, section, "charge_point"), 1);
+    // A missing or broken count of uses is one use; more than can be drawn are held to the most.
+    mUses = std::clamp(ReadIniInt(file, section, "charge_point"), 1, kMaxUses);
     const std::string icon = ReadIniString(file, section, "charge_icon");
     mIcon = icon.empty() ? kIconCells : static_cast<std::uint8_t>(FindNameIndex(kIconNames, icon));
 }
@@ -156,7 +156,10 @@ bool cChargeItem::LoadState(cSaveReader& reader) {
     mChargeAtStart = reader.ReadInt();
     mIcon = reader.ReadByte();
     reader.ExpectMarker("charge_item_end");
-    if (mCharge < 0 || mUses < 1 || mReserved < 0 || mIcon > kIconCells)
+    // Within the capacity every sum of charges stays in range.
+    if (mUses < 1 || mUses > kMaxUses || mCharge < 0 || mCharge > GetChargeCapacity() || mReserved < 0 ||
+        mReserved > GetChargeCapacity() + GetUnit() || mChargeAtStart < 0 || mChargeAtStart > GetChargeCapacity() ||
+        mIcon > kIconCells)
         reader.Fail();
     return !reader.HasFailed();
 }

@@ -16,6 +16,8 @@ public:
     // The use icons: 0 book, 1 notebook, 2 phone, 3 cells.
     static constexpr std::uint8_t kIconBook = 0;
     static constexpr std::uint8_t kIconCells = 3;
+    // More uses than a row of icons can show; "charge_point" is held to it.
+    static constexpr std::int32_t kMaxUses = 99;
 
     ~cChargeItem() override;
 

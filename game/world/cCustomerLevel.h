@@ -75,8 +75,10 @@ public:
 
     // Money won for the customer in a minigame.
     virtual void AddMinigameMoney(cCustomer& customer, std::int32_t money) = 0;
-    // A floating caption ("+2") at a world point.
+    // A floating caption ("+2") at a world point: points, hearts gained, a dance's heart.
     virtual void ShowCaption(const std::string& text, FloatPoint world) = 0;
+    virtual void ShowHeartsCaption(const std::string& text, FloatPoint world) = 0;
+    virtual void ShowDanceHeartCaption(const std::string& text, FloatPoint world) = 0;
     virtual void ShowReaction(Reaction reaction, FloatPoint world) = 0;
     // A named sound of the sound bank.
     virtual void PlaySound(std::string_view name) = 0;

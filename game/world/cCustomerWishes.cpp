@@ -471,16 +471,16 @@ void cCustomer::CafeRatingBonus() {
     AddPatience(t);
     if (mPartner != nullptr)
         mPartner->AddPatience(t);
-    level->ShowCaption("+" + std::to_string(t),
-                       {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
+    level->ShowHeartsCaption("+" + std::to_string(t),
+                             {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
 }
 
 void cCustomer::DanceBonus() {
     SetPatience(mPatience + kHeart);
     cCustomerLevel* level = Level();
     if (level != nullptr)
-        level->ShowCaption("+" + std::to_string(mDanceScore),
-                           {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
+        level->ShowDanceHeartCaption("+" + std::to_string(mDanceScore),
+                                     {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
     mDanceScore = 0;
     if (level != nullptr)
         level->ReportDance(GetMood(), mPosition);

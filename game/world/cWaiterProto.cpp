@@ -3,6 +3,8 @@
 #include "game/services/GameHelpers.h"
 #include "game/world/LoadingProgress.h"
 
+#include <algorithm>
+
 namespace Orvel {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr std::array<const char*, cWaiterProto::kExtraCount> kExtras{"get",   "p
 } // namespace
 
 void cWaiterProto::Load(const std::string& path, float progressFrom, float progressSpan) {
+    mPath = path;
     std::int32_t record = 0;
     for (std::int32_t mode = 0; mode < kModeCount; ++mode) {
         for (std::int32_t row = 0; row < kRowCount; ++row, ++record) {
@@ -39,6 +42,18 @@ void cWaiterProto::Load(const std::string& path, float progressFrom, float progr
         ReadAnimClip(mExtras[static_cast<std::size_t>(j)], path, kExtras[static_cast<std::size_t>(j)]);
         ReportLoadingProgress(progressFrom + 0.4f * progressSpan + static_cast<float>(j) * 0.6f * progressSpan / 9.0f);
     }
+}
+
+bool cWaiterProto::HasNothingToShow() const {
+    for (std::int32_t mode = 0; mode < kModeCount; ++mode) {
+        const bool shown = std::any_of(mRecords.begin(), mRecords.end(), [mode](const auto& row) {
+            const Record& entry = row[static_cast<std::size_t>(mode)];
+            return entry.enabled != 0 && !entry.body.HasNothingToShow();
+        });
+        if (!shown)
+            return true;
+    }
+    return false;
 }
 
 void cWaiterProto::ReleaseImages() {

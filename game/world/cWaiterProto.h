@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Orvel {
 
@@ -34,10 +35,16 @@ public:
 
     // Null outside the rows and modes.
     const Record* GetRecord(std::int32_t row, std::int32_t mode) const;
+    // A mode without a single row whose body has pictures: the waiter would be invisible, as
+    // when its file cannot be read at all.
+    bool HasNothingToShow() const;
+    // The file it was loaded from.
+    const std::string& GetPath() const { return mPath; }
     // The clip of animation kind 2..10; null for another kind.
     const cAnimClip* GetExtraClip(std::int32_t kind) const;
 
 private:
+    std::string mPath;
     std::array<std::array<Record, kModeCount>, kRowCount> mRecords{};
     std::array<cAnimClip, kExtraCount> mExtras{};
 };

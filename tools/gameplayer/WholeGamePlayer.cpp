@@ -234,6 +234,8 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     else if (level != nullptr && LevelAutoPlayer::OpenMinigame(*level) != nullptr &&
              LevelAutoPlayer::OpenMinigame(*level)->FadeAlpha() == 255)
         due = MinigameShot(MiniGameAutoPlayer::NameOf(*LevelAutoPlayer::OpenMinigame(*level)));
+    else if (level != nullptr && IsGoalIconHalfway(*level) && !level->IsMiniGameOpen() && !level->IsDialogPaused())
+        due = "goal-flyer";
     else if (level != nullptr && level->GetClock() > 120000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "level-late";
     else if (level != nullptr && level->GetClock() > 30000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
@@ -244,6 +246,12 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         return {};
     mShotsTaken.push_back(due);
     return due;
+}
+
+// A goal icon in flight for a third of a second: its trail and both glows are on their way.
+bool WholeGamePlayer::IsGoalIconHalfway(const cGame& level) {
+    return std::any_of(level.Flyers().begin(), level.Flyers().end(),
+                       [](const cFlyObject& flyer) { return flyer.mSecondFollower != nullptr && flyer.mTimer >= 300; });
 }
 
 // The first three kinds of minigame met: "minigame", "minigame2", "minigame3"; empty for a kind

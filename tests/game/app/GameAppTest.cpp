@@ -177,7 +177,7 @@ TEST_F(GameAppNoData, TypedWordsOfTheApplication) {
         AppendTypedChar(c);
     EXPECT_TRUE(app->CheckCheatWords());
     EXPECT_EQ(ann.mMoney, 100250);
-    EXPECT_EQ(ann.mTotalScore, std::numeric_limits<std::int32_t>::max()) << "stops at the top, never wraps";
+    EXPECT_EQ(ann.mTotalScore, sProfile::kMaxMoney) << "stops at the top, never wraps";
 
     for (const char16_t c : std::u16string(u"sworl3"))
         AppendTypedChar(c);

@@ -1,4 +1,7 @@
 #include "FrontFixture.h"
+
+#include <cstdio>
+
 #include "game/app/CDialogGameMenu.h"
 #include "game/app/CDialogGoals.h"
 #include "game/app/CDialogLevelUp.h"
@@ -18,6 +21,16 @@ protected:
     bool Shown(std::int32_t dialog, std::string_view name) const {
         const sObj* object = Object(dialog, name);
         return object != nullptr && object->mVisible;
+    }
+    // The results' time row: "m<separator>ss/m<separator>ss" of the clock and the limit.
+    static std::u16string TimeRow(std::uint32_t clock, std::uint32_t limit) {
+        const std::u16string dot = gGameData->GetTimeSeparator();
+        const auto part = [&dot](std::uint32_t ms) {
+            char seconds[8];
+            std::snprintf(seconds, sizeof seconds, "%02u", ms / 1000 % 60);
+            return MakeWideString(std::to_string(ms / 60000)) + dot + MakeWideString(seconds);
+        };
+        return part(clock) + u"/" + part(limit);
     }
 };
 
@@ -62,6 +75,8 @@ TEST_F(LevelDialogs, TheResultRevealsItsValuesAndCountsTheTimeLeft) {
     Tick(seconds);
     EXPECT_EQ(level.GetScore(), score + 10 * seconds);
     EXPECT_EQ(result->ShownLimit(), level.GetClock());
+    EXPECT_EQ(level.GetTimeLimit(), level.GetClock()) << "the time turned into points is gone";
+    EXPECT_EQ(Text(kDialogLevelUp, "txtTimeVal"), TimeRow(level.GetClock(), level.GetClock()));
     EXPECT_EQ(result->Step(), 3);
     EXPECT_EQ(Text(kDialogLevelUp, "txtScoresVal"), FormatGroupedNumber(score + 10 * seconds));
     Tick(4 * 30 + 1);
@@ -93,11 +108,19 @@ TEST_F(LevelDialogs, AskingToCloseTheCafe) {
     EXPECT_TRUE(Shown(kDialogLevelUp, "txtMessage"));
     EXPECT_TRUE(Shown(kDialogLevelUp, "btnNo"));
     EXPECT_FALSE(Shown(kDialogLevelUp, "btnDone"));
+    const std::uint32_t clock = level.GetClock();
+    ASSERT_GT(level.GetTimeLimit(), clock);
+    EXPECT_EQ(Text(kDialogLevelUp, "txtTimeVal"), TimeRow(clock, level.GetTimeLimit()));
     Tick(400);
     EXPECT_EQ(result->Step(), 6) << "waits before the sign";
     EXPECT_FALSE(Shown(kDialogLevelUp, "sprSign"));
+    // The points for the time left were paid with that time: the limit stands at the clock.
+    EXPECT_EQ(level.GetClock(), clock) << "the dialog pauses the level";
+    EXPECT_EQ(level.GetTimeLimit(), clock);
+    EXPECT_EQ(Text(kDialogLevelUp, "txtTimeVal"), TimeRow(clock, clock));
     Click("btnNo");
     EXPECT_FALSE(level.IsDialogPaused()) << "the level goes on";
+    EXPECT_EQ(level.GetTimeLimit(), clock) << "with no time given back";
     EXPECT_EQ(CurrentProfile()->mFirstPlay, 1) << "nothing committed";
     EXPECT_TRUE(app->GetFader()->IsIdle());
 

@@ -1,6 +1,11 @@
 #include "RunningLevelFixture.h"
 
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
+#include "game/objects/cPoolEffect.h"
+#include "game/services/RecordWriter.h"
+#include "game/world/GameImages.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cItem.h"
 #include "game/world/cItemProto.h"
@@ -9,6 +14,9 @@
 #include "game/world/cTask.h"
 #include "game/world/cTaskGoal.h"
 #include "game/world/cWaiter.h"
+
+#include <array>
+#include <limits>
 
 namespace Orvel::Test {
 namespace {
@@ -360,6 +368,98 @@ INSTANTIATE_TEST_SUITE_P(
                     GradeCase{2, {2, 3}, {cLevelMessage::kMaster, cLevelMessage::kExpert}},
                     GradeCase{3, {1, 2, 3}, {cLevelMessage::kMain, cLevelMessage::kMaster, cLevelMessage::kExpert}}));
 
+// A counted event's icon flies to the goal board with a rocket trail and two glows that turn
+// against each other; when it lands the glows fade out and the goal counts it.
+TEST_F(LevelRulesTest, AGoalIconFliesWithItsTwoGlows) {
+    const ObjectServices saved = GetObjectServices();
+    GetObjectServices().loadImage = [](const std::string&) -> std::unique_ptr<MemoryImage> {
+        const std::vector<std::uint32_t> pixels(64 * 64, 0xFFFFFFFFu);
+        auto image = std::make_unique<MemoryImage>();
+        image->SetPixels(pixels.data(), 64, 64, true);
+        return image;
+    };
+    ClearResourceTable();
+    AddResource("play1_glow", "data\\fx\\play1_glow.png", true, 1, 1);
+    AddResource("play1_glow1", "data\\fx\\play1_glow1.png", true, 1, 1);
+    SetGoals({Goal(cTaskGoal::kCustomer, 2)});
+    ASSERT_TRUE(Build(0, 0));
+    Frame();
+    const auto seed = static_cast<std::uint32_t>(gRandomSeed.load());
+    mGame->ReportServedCustomer(0, 2, 0, {0.0f, 500.0f});
+    ASSERT_EQ(mGame->Flyers().size(), 1u);
+    const cFlyObject& flyer = mGame->Flyers().front();
+    ASSERT_NE(flyer.mTrail, nullptr);
+    ASSERT_NE(flyer.mFirstFollower, nullptr);
+    ASSERT_NE(flyer.mSecondFollower, nullptr);
+    cPoolEffect& first = *flyer.mFirstFollower;
+    cPoolEffect& second = *flyer.mSecondFollower;
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(first.image, GetResource("play1_glow"));
+    EXPECT_EQ(second.image, GetResource("play1_glow1"));
+    ASSERT_NE(first.image, nullptr);
+    for (const cPoolEffect* glow : {&first, &second}) {
+        EXPECT_NE(glow->active, 0);
+        EXPECT_EQ(glow->flags, cPoolEffect::kLoop) << "looping, not linear";
+        EXPECT_EQ(glow->duration, 1000);
+        EXPECT_EQ(glow->position.x, flyer.mPosition.x);
+        EXPECT_EQ(glow->position.y, flyer.mPosition.y);
+    }
+    // Lightness 255: white whatever the hue, from 1/8 to 1/4 alpha and back.
+    EXPECT_EQ(first.fromColour, (cPoolEffect::Rgba{255, 255, 255, 32}));
+    EXPECT_EQ(first.toColour, (cPoolEffect::Rgba{255, 255, 255, 64}));
+    EXPECT_EQ(second.fromColour, (cPoolEffect::Rgba{255, 255, 255, 64}));
+    EXPECT_EQ(second.toColour, (cPoolEffect::Rgba{255, 255, 255, 32}));
+    // One draw for the trail's tint and four hues: the level's random sequence goes on from there.
+    std::uint32_t expected = seed;
+    for (int i = 0; i < 5; ++i)
+        expected = expected * 214013u + 2531011u;
+    EXPECT_EQ(static_cast<std::uint32_t>(gRandomSeed.load()), expected);
+    EXPECT_GT(first.rotationStep, 0.0f);
+    EXPECT_LT(second.rotationStep, 0.0f);
+    EXPECT_FLOAT_EQ(first.widthFrom, 100.0f);
+    EXPECT_FLOAT_EQ(first.widthChange, 50.0f);
+    EXPECT_FLOAT_EQ(second.widthFrom, 150.0f);
+    EXPECT_FLOAT_EQ(second.widthChange, -50.0f);
+
+    std::int32_t ticks = 0;
+    while (mGame->GetGoalProgress()[0].arrived == 0 && ticks < 500) {
+        Tick();
+        ++ticks;
+    }
+    ASSERT_EQ(mGame->GetGoalProgress()[0].arrived, 1);
+    for (const cPoolEffect* glow : {&first, &second}) {
+        EXPECT_EQ(glow->flags, cPoolEffect::kLinear) << "a linear fade, no longer looping";
+        EXPECT_EQ(glow->duration, 100);
+        EXPECT_EQ(glow->toColour, (cPoolEffect::Rgba{255, 255, 255, 0}));
+        EXPECT_FLOAT_EQ(glow->widthChange, 200.0f);
+    }
+    Tick(11);
+    EXPECT_EQ(first.active, 0);
+    EXPECT_EQ(second.active, 0);
+    mGame.reset();
+    ClearResourceTable();
+    GetObjectServices() = saved;
+}
+
+// The floating captions: the coin before points, a heart before hearts, an icon alone.
+TEST_F(LevelRulesTest, CaptionsCarryTheirIcon) {
+    ASSERT_TRUE(Build(0, 0));
+    const struct {
+        void (cGame::*show)(FloatPoint, const std::u16string&);
+        GameImage icon;
+    } cases[] = {{&cGame::ShowScoreCaption, GameImage::TaskCoin},
+                 {&cGame::ShowHeartCaption, GameImage::InternalHeart1},
+                 {&cGame::ShowHeartCaptionAlt, GameImage::InternalHeart2}};
+    for (const auto& c : cases) {
+        ((*mGame).*c.show)({100.0f, 600.0f}, u"+2");
+        const cLetterCaption& caption = *mGame->GetFloatingCaptions().back().caption;
+        ASSERT_FALSE(caption.Letters().empty());
+        ASSERT_NE(GameImageOf(c.icon), nullptr);
+        EXPECT_EQ(caption.Letters().front().image, GameImageOf(c.icon));
+    }
+    EXPECT_EQ(mGame->GetFloatingCaptions().size(), 3u);
+}
+
 // A not_loose goal is done when its time runs out unharmed, failed by any patience loss.
 TEST_F(LevelRulesTest, NotLooseGoalsEndByTimeOrByALoss) {
     SetGoals({Goal(cTaskGoal::kNotLoose, 0, 500), Goal(cTaskGoal::kNotLoose, 0, 5000)});
@@ -416,8 +516,8 @@ TEST_F(LevelRulesTest, TypedWordsCompleteRunningGoalsOnce) {
     EXPECT_TRUE(mGame->AreGoalsSettled());
 }
 
-// The result written into the profile: score to money, rank and rating with their caps, the best
-// score kept, the level's grade, and the next level, episode or the game's end.
+// The result written into the profile: score to money, rank and rating with their caps, the last
+// play's score stored, the level's grade, and the next level, episode or the game's end.
 TEST_F(LevelRulesTest, TheResultIsCommittedToTheProfile) {
     struct Case {
         const char* what;
@@ -428,7 +528,7 @@ TEST_F(LevelRulesTest, TheResultIsCommittedToTheProfile) {
     const Case cases[] = {
         {"first level on Expert", 0, 0, 0, 0, 0, 3, 500, false, 0, 1, 0, 1, 1, 3, 3, 500},
         {"no goal: the level stays", 0, 4, 5, 7, 0, 0, 120, false, 0, 4, 0, 4, 2, 5, 7, 120},
-        {"a worse replay keeps the best", 0, 2, 0, 0, 800, 1, 300, false, 0, 3, 0, 3, 1, 1, 1, 800},
+        {"a worse replay replaces the stored score", 0, 2, 0, 0, 800, 1, 300, false, 0, 3, 0, 3, 1, 1, 1, 300},
         {"tenth level, rank 2: episode 2 only reached", 1, 9, 4, 10, 0, 2, 400, false, 1, 9, 2, 0, 2, 6, 12, 400},
         {"tenth level, rank 3: on to episode 2", 1, 9, 9, 10, 0, 1, 400, false, 2, 0, 2, 0, 3, 10, 11, 400},
         {"the last level of the game", 3, 9, 60, 100, 0, 2, 900, true, 3, 9, 3, 9, 4, 62, 102, 900},
@@ -471,6 +571,30 @@ TEST_F(LevelRulesTest, TheResultIsCommittedToTheProfile) {
         EXPECT_EQ(p.mFurthestEpisode, static_cast<std::uint32_t>(c.furthestEpisode));
         EXPECT_EQ(p.mFurthestLevel, static_cast<std::uint32_t>(c.furthestLevel));
     }
+}
+
+// A player read from a file with money and score at INT_MAX plays a level: the sums stop at the
+// top of their range instead of wrapping negative (signed overflow).
+TEST_F(LevelRulesTest, AResultOnARecordAtTheTopOfItsRangesStaysInThem) {
+    std::array<std::uint8_t, sProfile::kSize> bytes{};
+    sProfile::MakeNew(u"Tester", 1, 1).Serialize(bytes);
+    RecordWriter writer(bytes);
+    for (const std::size_t at : {68, 72, 536, 540})
+        writer.I32(at, std::numeric_limits<std::int32_t>::max());
+    sProfile& p = Player();
+    p = sProfile::Parse(bytes);
+    mData->GetTask(0, 0).goals = {Goal(0, 1), Goal(0, 1), Goal(0, 1)};
+    mGame.reset();
+    ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+    for (std::int32_t i = 0; i < 3; ++i)
+        mGame->OnGoalCompleted(i);
+    mGame->AddScore(564);
+    EXPECT_FALSE(mGame->CommitLevelResult());
+    EXPECT_EQ(p.mMoney, sProfile::kMaxMoney);
+    EXPECT_EQ(p.mTotalScore, sProfile::kMaxMoney);
+    EXPECT_EQ(p.mRankPoints, sProfile::kMaxRankPoints);
+    EXPECT_EQ(p.mRating, sProfile::kMaxRating);
+    EXPECT_EQ(p.mLastPlayStars, 3);
 }
 
 TEST_F(LevelRulesTest, NumbersAreGroupedAfterTheSign) {

@@ -12,6 +12,8 @@
 #include "game/world/cTask.h"
 #include "game/world/cUpgradeList.h"
 #include "game/world/cWaiter.h"
+#include "game/world/cWaiterProto.h"
+#include "support/TempFolder.h"
 
 namespace Orvel::Test {
 namespace {
@@ -107,6 +109,29 @@ TEST_F(RunningLevelTest, ALevelWithoutKnownKindsIsRefused) {
     // Nothing was spawned, so no modulo by a count of zero ran.
     for (const auto& object : mGame->GetScene()->GetLayer(cScene::kObjectLayer))
         EXPECT_EQ(dynamic_cast<const cCustomer*>(object.get()), nullptr);
+}
+
+// A level whose waiter cannot be drawn because its own file is unusable (zeroed, grown to 2 GB,
+// a folder in its place) is refused like every unusable level, naming that file; it once
+// started with an invisible waiter.
+TEST_F(RunningLevelTest, ALevelWhoseWaiterFileIsUnusableIsRefused) {
+    TempFolder folder;
+    const std::string zeroed = folder.Write("zeroed.ini", std::string(4096, '\0')).string();
+    const std::string grown = folder.Write("grown.ini", "[move_back]\nenable=1\n").string();
+    std::filesystem::resize_file(grown, 2'000'000'000);
+    const std::string inPlace = (folder.Path() / "folder.ini").string();
+    std::filesystem::create_directories(inPlace);
+    for (const std::string& path : {zeroed, grown, inPlace}) {
+        SCOPED_TRACE(path);
+        IniFileFreeCache();
+        auto waiter = std::make_unique<cWaiterProto>();
+        waiter->Load(path, 0.0f, 0.0f);
+        EXPECT_TRUE(waiter->HasNothingToShow());
+        mData->GetCommonProtos()["waiter"] = std::move(waiter);
+        mGame.reset();
+        EXPECT_FALSE(Build(0, 0));
+        EXPECT_EQ(mGame->GetSetupError(), path + ": the waiter has no pictures to show");
+    }
 }
 
 // A guest walks to its seat over the walk grid to the seat's first way point: on every table of the

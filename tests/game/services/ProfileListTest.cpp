@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/services/HighScoreTable.h"
 #include "game/services/ProfileList.h"
 #include "game/services/RecordReader.h"
 #include "game/services/RecordWriter.h"
+#include "game/world/Profiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 namespace Orvel {
@@ -99,10 +106,77 @@ TEST(sProfile, EveryFieldAtItsOffset) {
                 ASSERT_EQ(bytes[i], 0) << field.name << " wrote byte " << i;
             }
         }
+        // Read back, the record is held to the game's ranges (the zero rank becomes 1, say).
+        sProfile held = profile;
+        held.HoldToRanges();
+        std::array<std::uint8_t, 660> expected{};
+        held.Serialize(expected);
         std::array<std::uint8_t, 660> again{};
         sProfile::Parse(bytes).Serialize(again);
-        EXPECT_EQ(again, bytes) << field.name;
+        EXPECT_EQ(again, expected) << field.name;
     }
+}
+
+// Every counter of a stored record is held to what the game can use: out-of-range values from a
+// damaged or edited file once made the map send 2147483647 stars' worth of coins (15.7 GB),
+// wrapped money past INT_MAX and showed level "100-100".
+TEST(sProfile, StoredCountersAreHeldToTheGamesRanges) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        std::int32_t stored; // written as 4 bytes, or 1 for the byte fields
+        std::function<std::int64_t(const sProfile&)> read;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"episode", 52, 100, [](const sProfile& p) { return p.mEpisode; }, 3},
+        {"episode below", 52, -1, [](const sProfile& p) { return p.mEpisode; }, 0},
+        {"level", 56, 100, [](const sProfile& p) { return p.mLevel; }, 9},
+        {"furthest episode", 60, kMin, [](const sProfile& p) { return p.mFurthestEpisode; }, 3},
+        {"furthest level", 64, 10, [](const sProfile& p) { return p.mFurthestLevel; }, 9},
+        {"total score", 68, kMax, [](const sProfile& p) { return p.mTotalScore; }, sProfile::kMaxMoney},
+        {"money", 72, kMax, [](const sProfile& p) { return p.mMoney; }, sProfile::kMaxMoney},
+        {"negative money", 72, -500, [](const sProfile& p) { return p.mMoney; }, 0},
+        {"grade", 332, 0xC8, [](const sProfile& p) { return p.GetLevelGrade(0, 0); }, sProfile::kMaxGrade},
+        {"best score", 372, kMin, [](const sProfile& p) { return p.GetBestScore(0, 0); }, 0},
+        {"rank", 532, 0, [](const sProfile& p) { return p.mRank; }, 1},
+        {"rank above", 532, 99, [](const sProfile& p) { return p.mRank; }, sProfile::kMaxRank},
+        {"rank points", 536, kMax, [](const sProfile& p) { return p.mRankPoints; }, sProfile::kMaxRankPoints},
+        {"rating", 540, -7, [](const sProfile& p) { return p.mRating; }, 0},
+        {"previous rating", 544, 121, [](const sProfile& p) { return p.mPreviousRating; }, sProfile::kMaxRating},
+        {"trophy", 548, 0x80, [](const sProfile& p) { return p.HasTrophy(0); }, 1},
+        {"counter", 560, kMax, [](const sProfile& p) { return p.mCounters[0]; }, sProfile::kMaxCounter},
+        {"counter below", 580, -1, [](const sProfile& p) { return p.mCounters[5]; }, 0},
+        {"full screen", 40, 0x5A, [](const sProfile& p) { return p.mFullScreen; }, 1},
+        {"tips", 585, 0xFF, [](const sProfile& p) { return p.mTips; }, 1},
+        {"tutorial step", 600, 0x33, [](const sProfile& p) { return p.mTutorialShown[14]; }, 1},
+        {"last play level", 636, 100, [](const sProfile& p) { return p.mLastPlayLevel; }, 9},
+        {"last play episode", 640, -3, [](const sProfile& p) { return p.mLastPlayEpisode; }, 0},
+        {"last play stars", 644, kMax, [](const sProfile& p) { return p.mLastPlayStars; }, sProfile::kMaxStars},
+        {"saved game", 648, 0x42, [](const sProfile& p) { return p.mSavedGame; }, 1},
+        {"slide shown", 650, 0x09, [](const sProfile& p) { return p.mSlideShown[1]; }, 1},
+    };
+    const std::set<std::size_t> byteFields{40, 332, 548, 585, 600, 648, 650};
+    for (const Case& c : cases) {
+        std::array<std::uint8_t, 660> bytes{};
+        sProfile::MakeNew(u"Ann", 1, 1).Serialize(bytes);
+        RecordWriter writer(bytes);
+        if (byteFields.count(c.offset) != 0)
+            writer.U8(c.offset, static_cast<std::uint8_t>(c.stored));
+        else
+            writer.I32(c.offset, c.stored);
+        EXPECT_EQ(c.read(sProfile::Parse(bytes)), c.expected) << c.name;
+    }
+}
+
+// Sums on a record at the top of its range stay there.
+TEST(sProfile, MoneyAddsWithinItsRange) {
+    EXPECT_EQ(sProfile::AddMoney(sProfile::kMaxMoney, 564), sProfile::kMaxMoney);
+    EXPECT_EQ(sProfile::AddMoney(5, -10), 0);
+    EXPECT_EQ(sProfile::AddMoney(100, std::numeric_limits<std::int64_t>::max() / 2), sProfile::kMaxMoney);
+    EXPECT_EQ(sProfile::AddMoney(100, 23), 123);
 }
 
 TEST(sProfile, NewProfileDefaults) {
@@ -345,18 +419,71 @@ TEST_F(ProfileFile, ADamagedFileIsKeptUntilThePlayersChange) {
     WriteFile(damaged);
     ASSERT_FALSE(list.Load(path));
     EXPECT_TRUE(list.IsFileDamaged());
-    // The exit save leaves it alone.
+    // Its bytes are kept at once, under a second name; the exit save leaves the file alone.
+    ASSERT_EQ(list.KeptAs(), std::optional(folder.Path() / "profile.dat.bak"));
     EXPECT_TRUE(list.DestroySaving());
     EXPECT_EQ(ReadFile(path), damaged);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "profile.dat.bak"));
+    EXPECT_EQ(ReadFile(folder.Path() / "profile.dat.bak"), damaged);
 
+    // The next start finds the same file already kept.
     ASSERT_FALSE(list.Load(path));
+    EXPECT_EQ(list.KeptAs(), std::optional(folder.Path() / "profile.dat.bak"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "profile.dat.bak.2"));
     ASSERT_TRUE(list.Create(u"New", 1, 1));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(ReadFile(folder.Path() / "profile.dat.bak"), damaged);
     ProfileList again;
     ASSERT_TRUE(again.Load(path));
     EXPECT_EQ(again.Current()->Name(), u"New");
+}
+
+// Every kind of damage keeps the file's bytes before a new player replaces it: a player
+// followed by 2 GB of zeros (sparse; once replaced without a copy, the player lost), a file
+// zeroed or cut short, a folder in its place. A second damaged file keeps its own copy.
+TEST_F(ProfileFile, EveryDamagedFileIsKeptBeforeANewPlayerReplacesIt) {
+    const Bytes good = MakeFile(1, u"Old", 660, {u"Old"});
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::uintmax_t keptSize; // 0: a folder
+    };
+    const Case cases[] = {
+        {"2 GB",
+         [&] {
+             WriteFile(good);
+             std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+         },
+         std::uintmax_t{2} << 30},
+        {"zeroed", [&] { WriteFile(Bytes(good.size(), 0)); }, good.size()},
+        {"cut short", [&] { WriteFile(Bytes(good.begin(), good.begin() + 300)); }, 300},
+        {"a folder", [&] { std::filesystem::create_directories(path / "inside"); }, 0},
+    };
+    std::set<std::filesystem::path> keptNames;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        ProfileList profiles;
+        EXPECT_FALSE(profiles.Load(path) && profiles.Current()->Name() == u"Old" && !profiles.IsFileDamaged());
+        EXPECT_TRUE(profiles.IsFileDamaged());
+        ASSERT_TRUE(profiles.KeptAs().has_value());
+        EXPECT_TRUE(keptNames.insert(*profiles.KeptAs()).second) << "a copy of its own";
+        ASSERT_TRUE(profiles.Create(u"New", 1, 1));
+        ASSERT_TRUE(profiles.Save());
+        if (c.keptSize == 0) {
+            EXPECT_TRUE(std::filesystem::is_directory(*profiles.KeptAs() / "inside"));
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(*profiles.KeptAs()), c.keptSize);
+        }
+        ProfileList again;
+        ASSERT_TRUE(again.Load(path));
+        EXPECT_EQ(again.Current()->Name(), u"New");
+        std::filesystem::remove(path);
+    }
+    // The player file of the 2 GB case still holds the old player at its start.
+    std::ifstream in(folder.Path() / "profile.dat.bak", std::ios::binary);
+    Bytes start(good.size());
+    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, good);
 }
 
 TEST_F(ProfileFile, DeletingTheLastProfileIsSaved) {
@@ -384,6 +511,48 @@ TEST_F(ProfileFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(list.Create(u"Bob", 1, 1));
     EXPECT_FALSE(list.Save());
     EXPECT_EQ(ReadFile(path), before);
+}
+
+// The "Saving failed" box says why in the system's words: a full disk (a file size limit here),
+// a home folder that cannot hold the game's folder.
+TEST_F(ProfileFile, TheSavingFailedMessageGivesTheReason) {
+    ASSERT_FALSE(list.Load(path));
+    ASSERT_TRUE(list.Create(u"Ann", 1, 1));
+    {
+        const Orvel::Test::FileSizeLimit limit(100);
+        EXPECT_FALSE(list.Save());
+    }
+    const std::string full = PlayerFileNotSavedText(list.File());
+    EXPECT_NE(full.find(std::strerror(EFBIG)), std::string::npos) << full;
+    EXPECT_NE(full.find("\"profile.dat\" in " + folder.Path().string()), std::string::npos) << full;
+
+    folder.Write("home", "a file where the folder should be");
+    ProfileList homeless;
+    ASSERT_FALSE(homeless.Load(folder.Path() / "home" / "Orvel" / "profile.dat"));
+    ASSERT_TRUE(homeless.Create(u"Ann", 1, 1));
+    EXPECT_FALSE(homeless.Save());
+    const std::string noHome = PlayerFileNotSavedText(homeless.File());
+    EXPECT_EQ(noHome.find("log"), std::string::npos) << noHome;
+    EXPECT_FALSE(homeless.File().LastError().empty());
+    EXPECT_NE(noHome.find(homeless.File().LastError()), std::string::npos) << noHome;
+}
+
+// One message names each player file that could not be read and where its bytes are kept.
+TEST_F(ProfileFile, OneMessageTellsOfEveryDamagedPlayerFile) {
+    HighScoreTable scores;
+    ASSERT_FALSE(list.Load(path));
+    ASSERT_FALSE(scores.Load(folder.Path() / "highscore.dat"));
+    EXPECT_EQ(DamagedPlayerFilesText(list, scores), "") << "nothing to tell of missing files";
+    WriteFile(Bytes(1000, 0));
+    folder.Write("highscore.dat", std::string(7, 'x'));
+    ASSERT_FALSE(list.Load(path));
+    ASSERT_TRUE(scores.Load(folder.Path() / "highscore.dat"));
+    const std::string text = DamagedPlayerFilesText(list, scores);
+    EXPECT_EQ(text,
+              "The saved players could not be read: \"profile.dat\" is damaged.\nThe file is kept as " +
+                  (folder.Path() / "profile.dat.bak").string() +
+                  ".\nThe saved high scores could not be read: \"highscore.dat\" is damaged.\nThe file is kept as " +
+                  (folder.Path() / "highscore.dat.bak").string() + ".\n");
 }
 
 } // namespace

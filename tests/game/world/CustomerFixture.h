@@ -75,6 +75,10 @@ public:
     void ReportDance(std::int32_t, FloatPoint) override { ++dances; }
     void AddMinigameMoney(cCustomer&, std::int32_t money) override { this->money += money; }
     void ShowCaption(const std::string& text, FloatPoint) override { captions.push_back(text); }
+    void ShowHeartsCaption(const std::string& text, FloatPoint) override { captions.push_back("hearts " + text); }
+    void ShowDanceHeartCaption(const std::string& text, FloatPoint) override {
+        captions.push_back("dance heart " + text);
+    }
     void ShowReaction(Reaction reaction, FloatPoint) override { reactions.push_back(reaction); }
     void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
 

@@ -1,6 +1,12 @@
 #include "game/world/PicturePrefetch.h"
 
+#include "game/objects/IniReader.h"
+#include "game/services/IniSectionList.h"
+#include "support/GameDataFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace Orvel::Test {
 namespace {
@@ -27,6 +33,23 @@ TEST(PicturePrefetch, PicturePathsAreTheValuesTheReaderGives) {
     };
     for (const IniPictureCase& c : cases)
         EXPECT_EQ(PicturePathsInIniText(c.text), c.expected) << c.what;
+}
+
+// An object file grown past what the INI reader takes (a 2 GB waiter.ini, sparse here) is not
+// read whole to find its pictures, nor to list its sections: a level start once held 3.9 GB.
+TEST(PicturePrefetch, FilesBeyondTheIniLimitAreNotRead) {
+    GameDataFolder folder;
+    folder.Write("data/objects/waiter.ini", "[a]\nimage=a.png\n");
+    folder.Write("data/common.prt", "[waiter]\npath=data\\objects\\waiter.ini\n");
+    IniFileFreeCache();
+    EXPECT_EQ(PicturePathsOfIniFile("data\\objects\\waiter.ini"), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(PicturePathsOfProtoList("data\\common.prt"), std::vector<std::string>{"a.png"});
+    std::filesystem::resize_file(folder.Path() / "data/objects/waiter.ini", 2'000'000'000);
+    std::filesystem::resize_file(folder.Path() / "data/common.prt", kMaxIniFileBytes + 1);
+    IniFileFreeCache();
+    EXPECT_TRUE(PicturePathsOfIniFile("data\\objects\\waiter.ini").empty());
+    EXPECT_EQ(ListIniSectionNames("data\\common.prt"), std::nullopt);
+    IniFileFreeCache();
 }
 
 } // namespace

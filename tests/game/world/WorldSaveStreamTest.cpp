@@ -198,6 +198,11 @@ TEST_F(WorldSaveStreamTest, DamagedLengthsCountsMarkersAndValuesFailTheWholeLoad
          [](auto& b) { PutInt(b, Find(b, "link_object_beg", Find(b, "link_object_end")) + 15, 4); }},
         {"a cook request count beyond the stream", [](auto& b) { PutInt(b, Find(b, "link_cook_beg") + 13, 99999); }},
         {"a request for a food outside the menu", [](auto& b) { PutInt(b, Find(b, "plate_req_beg") + 13, 6); }},
+        // 4000 ms a use times 268435459 uses once overflowed the item's capacity.
+        {"a charge item with more uses than it can have",
+         [](auto& b) { PutInt(b, Find(b, "charge_item_beg") + 15 + 4, 268435459); }},
+        {"a charge beyond the item's capacity",
+         [](auto& b) { PutInt(b, Find(b, "charge_item_beg") + 15, 0x7FFFFFF0); }},
         {"an id taken twice",
          [](auto& b) {
              // The second object takes the first one's id (after the count, marker and type).

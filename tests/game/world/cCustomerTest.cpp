@@ -206,7 +206,7 @@ TEST_F(CustomerTest, TheCafeRatingAddsUpToTwoHeartsInTheQueue) {
     cCustomer& ann = Spawn("ann");
     ASSERT_TRUE(RunUntil([&] { return ann.GetState() == cCustomer::kWishing; }));
     EXPECT_EQ(ann.GetPatience(), 80000) << "rating 5 over level 0, limited to 2 hearts";
-    EXPECT_EQ(mGame.captions, (std::vector<std::string>{"+2"}));
+    EXPECT_EQ(mGame.captions, (std::vector<std::string>{"hearts +2"}));
 }
 
 TEST_F(CustomerTest, KindIndexesOutsideTheListAreNotReported) {
