@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/app/CMapMenu.h"
-#include "game/app/ProfileList.h"
 #include "game/level/cGame.h"
+#include "game/services/ProfileList.h"
 
 namespace {
 

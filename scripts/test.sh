@@ -48,7 +48,8 @@ thread_tests=(
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
-  "game_level_tests:ImageCachePrefetch.*:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
+  "game_services_tests:ImageCachePrefetch.*"
+  "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
   "game_app_tests:GameAppShopLoad.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.

@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleEmitter.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

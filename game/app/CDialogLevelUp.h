@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseDialog.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjText;
 

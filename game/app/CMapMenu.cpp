@@ -15,12 +15,7 @@
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/MessageDialogs.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/ScreenSlots.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
@@ -31,6 +26,11 @@
 #include "game/objects/cPoolEffect.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/services/ScreenSlots.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/CBaseMenu.h"
-#include "game/app/cFlyManager.h"
 #include "game/app/cMapResources.h"
 #include "game/app/cSparkleBar.h"
 #include "game/app/sMapPoint.h"
-#include "game/app/sProfile.h"
 #include "game/objects/cLetterCaption.h"
 #include "game/objects/cParticleEmitter.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/sProfile.h"
+#include "game/world/cFlyManager.h"
 
 class cEffectPool;
 class cParticleSystem;

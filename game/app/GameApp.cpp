@@ -1,3 +1,4 @@
+#include "game/world/LoadingProgress.h"
 #include "game/app/GameApp.h"
 
 #include <algorithm>
@@ -13,34 +14,20 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/UrlLauncher.h"
 #include "engine/widgets/WidgetManager.h"
-#include "game/app/CBaseMenu.h"
-#include "game/app/CFade.h"
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
-#include "game/app/DataRecords.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
 #include "game/app/cTrophyProto.h"
-#include "game/app/cTutorial.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/CharacterTypes.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/LoadingProgress.h"
-#include "game/level/WorldObjectTypes.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -53,6 +40,19 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjMain.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/CFade.h"
+#include "game/services/DataRecords.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/services/SoundBank.h"
+#include "game/services/cImageCache.h"
+#include "game/world/CharacterTypes.h"
+#include "game/world/Profiles.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cGameData.h"
+#include "game/world/cUpgradeList.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/UrlOpener.h"
@@ -60,6 +60,11 @@
 namespace Orvel {
 
 GameApp* gGameApp = nullptr;
+
+void SetGameApp(GameApp* app) {
+    gGameApp = app;
+    gGameHost = app;
+}
 
 namespace {
 
@@ -142,7 +147,7 @@ GameApp::~GameApp() {
     RunExitActions();
     GetObjectServices().findFont = nullptr;
     if (gGameApp == this)
-        gGameApp = nullptr;
+        SetGameApp(nullptr);
 }
 
 // ---- Construction and start -------------------------------------------------------------------
@@ -182,7 +187,7 @@ void GameApp::InitializeApplication() {
     OrvelAppBase::InitializeApplication();
     if (IsShuttingDown())
         return;
-    gGameApp = this;
+    SetGameApp(this);
     // Replays see the seeds of the recording.
     gRandomSeed = static_cast<std::int32_t>(RecordOrReplaySeed(static_cast<std::uint32_t>(gRandomSeed.load())));
     (void)LoadDataDat(PlayerFilePath("data.dat"));
@@ -620,17 +625,6 @@ bool ShowEpisodeSlideOnce(std::int32_t slotToLeave) {
     gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::Slide), slotToLeave);
     profile->mSlideShown[static_cast<std::size_t>(episode)] = 1;
     return true;
-}
-
-void DrawPauseText(Graphics& g) {
-    if (gPauseDim < 1)
-        return;
-    g.SetColorizeImages(true);
-    g.SetDrawMode(0);
-    g.SetFont(FONT_STAGE);
-    g.SetColor(Color(255, 255, 255, gPauseDim * 255 / 1500));
-    g.WriteString(GetText("txtPause"), 512, 384, -1, 0);
-    g.SetColorizeImages(false);
 }
 
 } // namespace Orvel

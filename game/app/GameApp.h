@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/OrvelAppBase.h"
-#include "engine/common/Matrix4x4.h"
 #include "engine/sound/MusicInterface.h"
-#include "game/app/ScreenSlots.h"
+#include "engine/app/OrvelAppBase.h"
 #include "game/objects/sObjList.h"
+#include "game/services/GameHost.h"
+#include "game/services/ScreenSlots.h"
 
 namespace Orvel {
 
@@ -34,7 +34,7 @@ class MemoryImage;
 // (player files, the resource group "Loading", the splash), loads the game on the loading
 // thread, switches between the nine screens through the full-screen fader, pauses and mutes
 // while the window has no focus, picks the music, and performs the exit actions.
-class GameApp : public OrvelAppBase {
+class GameApp : public OrvelAppBase, public GameHost {
 public:
     // The jobs of the loading thread.
     static constexpr std::int32_t kLoadFirst = 0;
@@ -65,14 +65,14 @@ public:
     void DeleteScreens();
     Widget* GetScreen(ScreenSlot slot) const;
     ScreenSlots& Screens() { return *mScreens; }
-    CFade* GetFader() const { return mFader.get(); }
-    bool IsFaderIdle() const;
+    CFade* GetFader() const override { return mFader.get(); }
+    bool IsFaderIdle() const override;
 
     void PlayMenuMusic();
     void PlayEpisodeMusic();
     // The application's typed words at the end of the typed-character buffer (a match clears it):
     // every level done and the top rank, more score and money, a music track. True on a match.
-    bool CheckCheatWords();
+    bool CheckCheatWords() override;
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
     // Hands a web address or an Internet shortcut file to the browser; a second request for the
@@ -93,10 +93,6 @@ public:
     // The text that stopped the start (a missing description file or layout), empty when none.
     const std::string& StartFailure() const { return mStartFailure; }
 
-    // The matrices every screen and dialog draws its objects with.
-    ::Matrix4x4 mWorldMatrix;
-    ::Matrix4x4 mProjectionMatrix;
-    ::Matrix4x4 mViewMatrix;
     // The objects of the layout "Main"; the first is the settings root.
     sObjList mMainObjects;
     // Set and cleared by the loading views themselves.
@@ -155,9 +151,8 @@ protected:
 
 // The game's application, the same object as gAppBase; null outside its lifetime.
 extern GameApp* gGameApp;
-
-// The pause text over the level and the minigames while gPauseDim is up.
-void DrawPauseText(Graphics& g);
+// Sets gGameApp and gGameHost, the lower floors' view of the same object.
+void SetGameApp(GameApp* app);
 
 // The story slide of the current player's episode, once per player: at episode 0 level 1 or at
 // level 0 of a later episode. True when the slide screen was started (leaving the given slot).

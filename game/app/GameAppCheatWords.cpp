@@ -1,7 +1,7 @@
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
 #include "game/objects/TypedWords.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/app/HighScores.h"
 
-#include "game/app/Profiles.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

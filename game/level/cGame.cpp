@@ -1,33 +1,34 @@
 #include "game/level/cGame.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/app/CFade.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
-#include "game/app/SoundBank.h"
-#include "game/app/cTutorial.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/LoadingProgress.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/SceneView.h"
-#include "game/level/cCook.h"
-#include "game/level/cCustomer.h"
-#include "game/level/cEntrance.h"
-#include "game/level/cGameData.h"
-#include "game/level/cItem.h"
-#include "game/level/cItemProto.h"
-#include "game/level/cKitchen.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cScene.h"
-#include "game/level/cTable.h"
-#include "game/level/cTask.h"
-#include "game/level/cWaiter.h"
-#include "game/level/cWaiterProto.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
+#include "game/services/CFade.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/GameHost.h"
+#include "game/services/PauseText.h"
+#include "game/services/SceneView.h"
+#include "game/services/SoundBank.h"
+#include "game/world/LoadingProgress.h"
+#include "game/world/Profiles.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/cCook.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cEntrance.h"
+#include "game/world/cGameData.h"
+#include "game/world/cItem.h"
+#include "game/world/cItemProto.h"
+#include "game/world/cKitchen.h"
+#include "game/world/cScene.h"
+#include "game/world/cTable.h"
+#include "game/world/cTask.h"
+#include "game/world/cUpgradeList.h"
+#include "game/world/cWaiter.h"
+#include "game/world/cWaiterProto.h"
 #include "platform/Diagnostics.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ T* FindVisible(const cScene& scene, const std::string& name) {
 }
 
 bool IsFaderFadingOut() {
-    const CFade* fader = gGameApp != nullptr ? gGameApp->GetFader() : nullptr;
+    const CFade* fader = gGameHost != nullptr ? gGameHost->GetFader() : nullptr;
     return fader != nullptr && fader->GetState() == kFadingOut;
 }
 

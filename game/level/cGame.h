@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/graphics/IntPoint.h"
-#include "game/app/CBaseMenu.h"
-#include "game/app/cFlyManager.h"
-#include "game/level/cCustomerLevel.h"
-#include "game/level/cCustomerQueue.h"
 #include "game/level/cGoalProgress.h"
 #include "game/level/cLevelActions.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cLevelServices.h"
 #include "game/level/cLevelStats.h"
 #include "game/objects/cEffectPool.h"
 #include "game/objects/cLetterCaption.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/services/CBaseMenu.h"
+#include "game/world/cCustomerLevel.h"
+#include "game/world/cCustomerQueue.h"
+#include "game/world/cFlyManager.h"
+#include "game/world/cLevelServices.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "engine/fonts/ImageFont.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/sProfile.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cCaptionMotion.h"
+#include "game/services/ResourceId.h"
+#include "game/services/sProfile.h"
+#include "game/world/Profiles.h"
 
 #include <algorithm>
 

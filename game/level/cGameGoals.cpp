@@ -1,17 +1,17 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/level/GameImages.h"
-#include "game/level/OrderKinds.h"
-#include "game/level/SceneView.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cTask.h"
-#include "game/level/cTaskGoal.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleEmitter.h"
 #include "game/objects/cPoolEffect.h"
+#include "game/services/SceneView.h"
+#include "game/world/GameImages.h"
+#include "game/world/OrderKinds.h"
+#include "game/world/cGameData.h"
+#include "game/world/cTask.h"
+#include "game/world/cTaskGoal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/minigames/cMiniGameProto.h"
 
-#include "game/level/GameHelpers.h"
-#include "game/level/cImageCache.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "platform/Diagnostics.h"
 
 namespace Orvel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/LevelAutoPlayer.h"
+#include "game/drivers/LevelAutoPlayer.h"
 #include "game/level/CharacterWatchdog.h"
 
 #include <cstdint>

@@ -7,10 +7,10 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/app/cFlyManager.h"
 #include "game/app/cSparkleBar.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
+#include "game/world/cFlyManager.h"
 
 namespace Orvel {
 namespace {

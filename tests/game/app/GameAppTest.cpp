@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/sound/MusicInterface.h"
-#include "game/app/CBaseMenu.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
 #include "game/objects/TypedWords.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
 #include "support/TestApp.h"
 
 namespace Orvel {

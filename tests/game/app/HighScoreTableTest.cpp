@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/DataRecords.h"
-#include "game/app/HighScoreTable.h"
-#include "game/app/RecordWriter.h"
+#include "game/services/DataRecords.h"
+#include "game/services/HighScoreTable.h"
+#include "game/services/RecordWriter.h"
 #include "support/TempFolder.h"
 
 namespace Orvel {

@@ -6,11 +6,11 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/DialogIds.h"
-#include "game/app/Profiles.h"
-#include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/sObjSprite.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 namespace {

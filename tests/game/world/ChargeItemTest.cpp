@@ -1,5 +1,5 @@
-#include "game/level/cChargeItem.h"
-#include "game/level/cChargeProto.h"
+#include "game/world/cChargeItem.h"
+#include "game/world/cChargeProto.h"
 
 #include "WorldFixture.h"
 
