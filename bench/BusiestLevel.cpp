@@ -14,7 +14,6 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/world/cUpgradeList.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/CParticleManager.h"
@@ -37,6 +36,7 @@
 #include "game/world/cScene.h"
 #include "game/world/cTable.h"
 #include "game/world/cTask.h"
+#include "game/world/cUpgradeList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,6 @@
 
 #include "FuzzInputFile.h"
 #include "engine/graphics/Image.h"
-#include "game/world/cUpgradeList.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/GameRandom.h"
@@ -19,6 +18,7 @@
 #include "game/world/SceneObjectFactory.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cGameData.h"
+#include "game/world/cUpgradeList.h"
 
 // One input is the first episode's ".act" file, with the rest of that episode's sample data: the
 // level is built as the loading thread builds it, and either runs with its wishes served or is

@@ -1,5 +1,5 @@
-#include "game/world/LoadingProgress.h"
 #include "game/app/GameApp.h"
+#include "game/world/LoadingProgress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/MusicInterface.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/sound/MusicInterface.h"
 #include "game/objects/sObjList.h"
 #include "game/services/GameHost.h"
 #include "game/services/ScreenSlots.h"

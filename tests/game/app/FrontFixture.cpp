@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/world/cUpgradeList.h"
 #include "game/app/DialogIds.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/IniReader.h"
@@ -11,6 +10,7 @@
 #include "game/world/CharacterTypes.h"
 #include "game/world/SceneObjectFactory.h"
 #include "game/world/WorldObjectTypes.h"
+#include "game/world/cUpgradeList.h"
 #include "support/RecordingImage.h"
 #include "tools/datacompiler/SourceSet.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/graphics/Graphics.h"
-#include "game/world/cUpgradeList.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/GameRandom.h"
@@ -17,6 +16,7 @@
 #include "game/world/cGameData.h"
 #include "game/world/cObject.h"
 #include "game/world/cScene.h"
+#include "game/world/cUpgradeList.h"
 #include "support/RecordingImage.h"
 
 #include <gtest/gtest.h>
