@@ -1,5 +1,4 @@
 #include "game/app/GameApp.h"
-#include "game/world/LoadingProgress.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +48,7 @@
 #include "game/services/SoundBank.h"
 #include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
+#include "game/world/LoadingProgress.h"
 #include "game/world/Profiles.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cGameData.h"

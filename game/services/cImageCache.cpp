@@ -1,6 +1,6 @@
 #include "game/services/cImageCache.h"
 
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 #include "platform/Diagnostics.h"
 
 #include "engine/graphics/MemoryImage.h"
