@@ -265,6 +265,7 @@ void cCustomer::StepQueueFlag(bool standing) {
     }
 }
 
+// Long on purpose: one case per state, each a call or two.
 void cCustomer::StepState(bool standing) {
     cCustomerLevel* level = Level();
     switch (mState) {
