@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
     args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    OrvelBench::RatioReporter reporter;
+    // CPU time: on a shared machine the wall clock also counts the time others hold the core.
+    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Case {
         const char* name;

@@ -421,6 +421,8 @@ int RunEngineTest(int argc, char** argv) {
         app.RunApplication();
         if (!options->screenshot.empty() && !SaveWindowScreenshot(services->GetWindow(), options->screenshot))
             return 1;
+        if (app.ExitCode() != 0)
+            return app.ExitCode();
     }
     return 0;
 }

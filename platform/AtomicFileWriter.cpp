@@ -21,33 +21,34 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::Open() {
     Discard();
     // A temporary file left by a killed run is replaced; a link in its place is not followed.
+    mError.clear();
     const int fd = open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0)
-        return Diagnostics::Fail("open " + mTemporary.string(), std::strerror(errno));
+        return Failed("open " + mTemporary.string(), std::strerror(errno));
     mFile = fdopen(fd, "wb");
     if (mFile == nullptr) {
         const int error = errno;
         close(fd);
         unlink(mTemporary.c_str());
-        return Diagnostics::Fail("fdopen " + mTemporary.string(), std::strerror(error));
+        return Failed("fdopen " + mTemporary.string(), std::strerror(error));
     }
     return true;
 }
 
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
     if (mFile == nullptr)
-        return false;
+        return NotOpen();
     if (std::fwrite(bytes.data(), 1, bytes.size(), mFile) != bytes.size()) {
         const int error = errno;
         Discard();
-        return Diagnostics::Fail("write " + mTemporary.string(), std::strerror(error));
+        return Failed("write " + mTemporary.string(), std::strerror(error));
     }
     return true;
 }
 
 bool AtomicFileWriter::Commit() {
     if (mFile == nullptr)
-        return false;
+        return NotOpen();
     std::FILE* file = mFile;
     mFile = nullptr;
     const char* step = "write";
@@ -66,12 +67,36 @@ bool AtomicFileWriter::Commit() {
         step = "rename";
         error = errno;
     }
-    if (error == 0)
+    if (error == 0) {
+        // The file is whole either way; a folder that cannot be synced is only logged.
+        (void)SyncFolder(mTarget.has_parent_path() ? mTarget.parent_path() : std::filesystem::path("."));
         return true;
+    }
     unlink(mTemporary.c_str());
     // A stream error can leave errno unset: name the step all the same.
-    return Diagnostics::Fail(std::string(step) + " " + mTemporary.string(),
-                             error != 0 ? std::strerror(error) : "stream error");
+    return Failed(std::string(step) + " " + mTemporary.string(), error != 0 ? std::strerror(error) : "stream error");
+}
+
+bool AtomicFileWriter::SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Diagnostics::Fail("open the folder " + folder.string(), std::strerror(errno));
+    const bool synced = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    return synced || Diagnostics::Fail("fsync the folder " + folder.string(), std::strerror(error));
+}
+
+// Keeps the reason of the step that dropped the file, if any.
+bool AtomicFileWriter::NotOpen() {
+    if (mError.empty())
+        mError = "write " + mTarget.string() + ": the file is not open";
+    return false;
+}
+
+bool AtomicFileWriter::Failed(const std::string& step, const std::string& reason) {
+    mError = step + ": " + reason;
+    return Diagnostics::Fail(step, reason);
 }
 
 void AtomicFileWriter::Discard() {

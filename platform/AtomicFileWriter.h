@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace Orvel::Platform {
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target,
-// which replaces the target only once everything is written and on disk. A writer dropped
+// which replaces the target only once everything is written and on disk; the folder is synced
+// after the rename, so that a power cut cannot undo the rename either. A writer dropped
 // before Commit removes its temporary file and leaves the target as it was, so an interrupted
 // or failed write never leaves a broken file behind. Failures are logged to the diagnostics
 // channel.
@@ -29,13 +31,21 @@ public:
     [[nodiscard]] bool Commit();
 
     const std::filesystem::path& TemporaryPath() const { return mTemporary; }
+    // Why the last step failed ("write /x/y.tmp: No space left on device"); empty after success.
+    const std::string& Error() const { return mError; }
+
+    // Makes a rename or creation of a file in the folder durable; false (logged) when it failed.
+    [[nodiscard]] static bool SyncFolder(const std::filesystem::path& folder);
 
 private:
     void Discard();
+    bool Failed(const std::string& step, const std::string& reason);
+    bool NotOpen();
 
     std::filesystem::path mTarget;
     std::filesystem::path mTemporary;
     std::FILE* mFile = nullptr;
+    std::string mError;
 };
 
 } // namespace Orvel::Platform

@@ -190,35 +190,39 @@ const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path
     return &mCache.emplace(key, std::move(listing)).first->second;
 }
 
-std::optional<std::string> PathResolver::Match(const std::filesystem::path& folder, const std::string& name) const {
+std::vector<std::string> PathResolver::Matches(const std::filesystem::path& folder, const std::string& name) const {
     const Listing* listing = ListingOf(folder);
     if (listing == nullptr)
-        return std::nullopt;
-    if (std::optional<std::string> found = FindName(*listing, name))
+        return {};
+    std::vector<std::string> found = FindNames(*listing, name);
+    if (!found.empty())
         return found;
     // The name may have been made since the listing was read, by another program or by
     // plain file calls: look once more unless the folder is known to be unchanged.
     const std::string key = folder.lexically_normal().string();
     if (!MayHaveChanged(key, *listing))
-        return std::nullopt;
+        return {};
     mCache.erase(key);
     listing = ListingOf(folder);
-    return listing == nullptr ? std::nullopt : FindName(*listing, name);
+    return listing == nullptr ? std::vector<std::string>{} : FindNames(*listing, name);
 }
 
-std::optional<std::string> PathResolver::FindName(const Listing& listing, const std::string& name) {
+std::vector<std::string> PathResolver::FindNames(const Listing& listing, const std::string& name) {
     const auto [begin, end] = listing.byLower.equal_range(LowerCopy(name));
-    if (begin == end)
-        return std::nullopt;
-    for (auto it = begin; it != end; ++it) {
-        if (listing.entries[it->second].name == name)
-            return name;
-    }
-    // Several names that differ only in case: the first in listing order wins.
-    std::size_t best = begin->second;
+    std::vector<std::size_t> indices;
     for (auto it = begin; it != end; ++it)
-        best = std::min(best, it->second);
-    return listing.entries[best].name;
+        indices.push_back(it->second);
+    std::sort(indices.begin(), indices.end());
+    std::vector<std::string> names;
+    for (const std::size_t index : indices) {
+        if (listing.entries[index].name == name)
+            names.push_back(name);
+    }
+    for (const std::size_t index : indices) {
+        if (listing.entries[index].name != name)
+            names.push_back(listing.entries[index].name);
+    }
+    return names;
 }
 
 bool PathResolver::MayHaveChanged(const std::string& folder, const Listing& listing) {
@@ -235,19 +239,26 @@ std::filesystem::path PathResolver::Start(const std::vector<std::string>& parts)
 }
 
 std::pair<std::filesystem::path, std::size_t> PathResolver::ResolvePrefix(const std::vector<std::string>& parts) const {
-    std::filesystem::path path = Start(parts);
-    std::size_t i = (!parts.empty() && parts.front() == "/") ? 1 : 0;
-    for (; i < parts.size(); ++i) {
-        if (parts[i] == "..") {
-            path /= "..";
-            continue;
-        }
-        const std::optional<std::string> found = Match(path, parts[i]);
-        if (!found)
-            break;
-        path /= *found;
+    const std::size_t first = (!parts.empty() && parts.front() == "/") ? 1 : 0;
+    return ResolveFrom(Start(parts), parts, first);
+}
+
+std::pair<std::filesystem::path, std::size_t>
+PathResolver::ResolveFrom(std::filesystem::path path, const std::vector<std::string>& parts, std::size_t i) const {
+    for (; i < parts.size() && parts[i] == ".."; ++i)
+        path /= "..";
+    if (i == parts.size())
+        return {path, i};
+    // "data" and "DATA" may both exist with the rest of the path below only one of them.
+    std::pair<std::filesystem::path, std::size_t> deepest{path, i};
+    for (const std::string& name : Matches(path, parts[i])) {
+        auto reached = ResolveFrom(path / name, parts, i + 1);
+        if (reached.second == parts.size())
+            return reached;
+        if (reached.second > deepest.second)
+            deepest = std::move(reached);
     }
-    return {path, i};
+    return deepest;
 }
 
 std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view enginePath) const {

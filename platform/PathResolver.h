@@ -27,7 +27,8 @@ struct FileTimes {
 
 // Every path the engine or the game opens goes through here. An engine path such as
 // "data\\Images\\Logo.PNG" or "DATA/images//logo.png" is split on both '\' and '/', and
-// each part is looked up case-insensitively (ASCII) in its folder, an exact match first.
+// each part is looked up case-insensitively (ASCII) in its folder, an exact match first;
+// when a later part is missing below the chosen name, the other matches are tried in turn.
 // Relative paths are taken from the base folder; a path starting with a separator is
 // absolute. "." parts are dropped and ".." goes up one level (never above the root).
 //
@@ -104,14 +105,19 @@ private:
 
     // The cached listing of a real folder, read on first use; null when it cannot be read.
     const Listing* ListingOf(const std::filesystem::path& folder) const;
-    // Finds one name in a folder: exact first, else the first case-insensitive match. On a
-    // miss the folder is read again once, unless it is unchanged since the listing was read.
-    std::optional<std::string> Match(const std::filesystem::path& folder, const std::string& name) const;
-    static std::optional<std::string> FindName(const Listing& listing, const std::string& name);
+    // The names in a folder that match one part: the exact one first, then the other
+    // case-insensitive matches in listing order. On a miss the folder is read again once,
+    // unless it is unchanged since the listing was read.
+    std::vector<std::string> Matches(const std::filesystem::path& folder, const std::string& name) const;
+    static std::vector<std::string> FindNames(const Listing& listing, const std::string& name);
     static bool MayHaveChanged(const std::string& folder, const Listing& listing);
     std::filesystem::path Start(const std::vector<std::string>& parts) const;
     // Resolves as many leading parts as exist; returns the real path and how many parts it took.
+    // When a part matches several names the first that resolves the whole path wins, else
+    // the one that reaches deepest.
     std::pair<std::filesystem::path, std::size_t> ResolvePrefix(const std::vector<std::string>& parts) const;
+    std::pair<std::filesystem::path, std::size_t>
+    ResolveFrom(std::filesystem::path path, const std::vector<std::string>& parts, std::size_t i) const;
 
     std::filesystem::path mBase;
     mutable std::mutex mMutex;

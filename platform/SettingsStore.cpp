@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AsidePath.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
 #include "platform/UserFolders.h"
 
@@ -199,22 +201,32 @@ void SettingsStore::ReadFile() {
         Diagnostics::Log("settings: " + mFile.string() + " is not a file; the settings are not read nor saved");
         return;
     }
-    std::string text;
+    const std::uintmax_t size = std::filesystem::file_size(mFile, ec);
+    mOversized = !ec && size > kMaxFileBytes;
+    // Only the start of a file too large to be ours is read; it is set aside cut to that start.
+    std::string text(ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxFileBytes)), '\0');
     std::ifstream in(mFile, std::ios::binary);
     try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     } catch (const std::ios_base::failure&) {
         in.setstate(std::ios::badbit); // the library reports some read errors this way
     }
-    if (!in.is_open() || in.bad()) {
+    if (ec || !in.is_open() || in.bad()) {
         mSetAside = true;
-        Diagnostics::Log("settings: cannot read " + mFile.string() + ": " + std::strerror(errno) +
+        Diagnostics::Log("settings: cannot read " + mFile.string() + ": " + (ec ? ec.message() : std::strerror(errno)) +
                          "; it is kept as .bad when the settings are saved");
         return;
     }
+    if (mOversized) {
+        mSetAside = true;
+        Diagnostics::Log("settings: " + mFile.string() + " is larger than a settings file can be (" +
+                         std::to_string(size) + " bytes); only its first " + std::to_string(kMaxFileBytes) +
+                         " bytes are read, and they are kept as .bad when the settings are saved");
+    }
     ParsedText parsed = ParseKeepingGood(text);
     mKeys = std::move(parsed.keys);
-    if (parsed.damagedLines.empty())
+    if (parsed.damagedLines.empty() || mOversized)
         return;
     mSetAside = true;
     std::string lines;
@@ -481,14 +493,17 @@ bool SettingsStore::Save() const {
     if (std::string why; mFile.has_parent_path() && !UserFolders().MakeFolder(mFile.parent_path(), &why))
         return SaveFailed("folder " + mFile.parent_path().string(), why);
     if (mSetAside) {
-        // Keep what could not be read for the user instead of overwriting it.
-        std::filesystem::path aside = mFile;
-        aside += ".bad";
+        // Keep what could not be read for the user instead of overwriting it; an earlier copy
+        // stays as it is.
+        const std::filesystem::path aside = AsidePath(mFile, ".bad");
         std::filesystem::rename(mFile, aside, ec);
         if (ec && std::filesystem::exists(mFile))
             return SaveFailed("set aside", ec.message());
+        if (mOversized)
+            std::filesystem::resize_file(aside, kMaxFileBytes, ec);
         Diagnostics::Log("settings: the unreadable file is kept as " + aside.string());
         mSetAside = false;
+        mOversized = false;
     }
     const std::string text = Format(mKeys);
     std::filesystem::path temp = mFile;
@@ -513,6 +528,7 @@ bool SettingsStore::Save() const {
         unlink(temp.c_str());
         return SaveFailed("rename", std::strerror(error));
     }
+    (void)AtomicFileWriter::SyncFolder(mFile.has_parent_path() ? mFile.parent_path() : std::filesystem::path("."));
     mFailureReported = false;
     return true;
 }

@@ -35,10 +35,13 @@ class SettingsStore {
 public:
     // Reads the file when it exists; a missing file is an empty store. Every value that
     // parses is kept; the damaged lines are reported once to the diagnostics channel, and
-    // such a file (or one that cannot be read at all) is moved to "<file>.bad" before the
+    // such a file (or one that cannot be read at all) is moved to "<file>.bad" (or the next
+    // free numbered name, see AsidePath) before the
     // first save writes over it. A folder or another non-file in the file's place is
     // reported and never written: the store then runs on what it is given, unsaved.
     explicit SettingsStore(std::filesystem::path file);
+    // Far above any settings file; only this much of a larger file is read, and kept.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -96,6 +99,7 @@ private:
 
     std::filesystem::path mFile;
     mutable bool mSetAside = false;        // an unreadable file is waiting to be moved away
+    mutable bool mOversized = false;       // ... and only its start is worth keeping
     bool mUnwritable = false;              // something else than a file stands in its place
     mutable bool mFailureReported = false; // one line per run of failed saves
     std::vector<Key> mKeys;

@@ -1,14 +1,104 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised and runs them; each prints RATIO lines against its reference library.
+# Builds the benchmarks optimised and runs each program several times back to back on one core;
+# every run prints RATIO lines against its reference library. The RATIO and NOTE lines of all
+# runs go into docs/benchmarks.md, one section per program with the date, the machine and the load.
+#
+# usage: scripts/bench.sh [name]     only the programs whose name contains `name` (their sections
+#                                    are replaced, the others kept)
+# BENCH_RUNS   runs of each program (default 3)
+# BENCH_CORE   the core the runs are pinned to (default the last one; "none" does not pin)
+# BENCH_BUILD  an existing Release tree to use as it is (default build/bench, configured here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_FUZZ=OFF
-cmake --build "$build" -j "$(nproc)"
-for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
-  if [ $# -gt 0 ] && ! [[ "$(basename "$b")" == *"$1"* ]]; then continue; fi
-  echo "== $(basename "$b")"
-  "$b"
+build=${BENCH_BUILD:-build/bench}
+runs=${BENCH_RUNS:-3}
+core=${BENCH_CORE:-$(($(nproc) - 1))}
+doc=docs/benchmarks.md
+if [ -z "${BENCH_BUILD:-}" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF \
+    -DORVEL_BUILD_FUZZ=OFF -DORVEL_BUILD_BENCH=ON
+fi
+targets=()
+for src in bench/*.cpp; do
+  name=bench_$(basename "$src" .cpp)
+  if [ $# -eq 0 ] || [[ "$name" == *"$1"* ]]; then targets+=("$name"); fi
 done
+[ ${#targets[@]} -gt 0 ] || { echo "no benchmark matches $1" >&2; exit 1; }
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+pin=()
+if [ "$core" != none ]; then
+  pin=(taskset -c "$core")
+fi
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One section: the header line and a table of every case with one column per run.
+section() {
+  local name=$1 started=$2 loads=$3
+  shift 3
+  echo "## $name"
+  echo
+  echo "$started on $cpu, $(nproc) cores, ${pin:+pinned to core $core, }load average (1 minute) before each run: $loads."
+  echo
+  awk -v runs="$runs" '
+    FNR == 1 { run++ }
+    { gsub(/\033\[[0-9;]*m/, "") }
+    $1 == "RATIO" || $1 == "NOTE" {
+      key = $2 ($1 == "NOTE" ? " (note)" : "")
+      if (!(key in seen)) { seen[key] = 1; order[++count] = key }
+      value[key, run] = $3
+    }
+    END {
+      printf "| case |"; for (r = 1; r <= runs; r++) printf " run %d |", r; printf "\n"
+      printf "|---|"; for (r = 1; r <= runs; r++) printf "---|"; printf "\n"
+      for (i = 1; i <= count; i++) {
+        printf "| %s |", order[i]
+        for (r = 1; r <= runs; r++) printf " %s |", ((order[i], r) in value ? value[order[i], r] : "-")
+        printf "\n"
+      }
+    }' "$@"
+  echo
+}
+
+for name in "${targets[@]}"; do
+  b=$build/bench/$name
+  [ -x "$b" ] || continue
+  started=$(date -u '+%Y-%m-%d %H:%M UTC')
+  loads=""
+  files=()
+  for r in $(seq 1 "$runs"); do
+    echo "== $name, run $r of $runs"
+    loads+="${loads:+, }$(load)"
+    "${pin[@]}" "$b" | tee "$work/$name.$r" || echo "$name run $r failed" >&2
+    files+=("$work/$name.$r")
+  done
+  section "$name" "$started" "$loads" "${files[@]}" >"$work/$name.section"
+done
+
+# The document: the kept sections of programs not run now, and the new ones, by name.
+mkdir -p "$(dirname "$doc")"
+if [ -f "$doc" ]; then
+  awk -v dir="$work" '
+    /^## / { name = $2; keep = system("test -f " dir "/" name ".section") != 0 }
+    name != "" && keep { print > (dir "/" name ".section") }' "$doc"
+fi
+{
+  echo "# Benchmark ratios"
+  echo
+  echo "Written by \`scripts/bench.sh\` (do not edit by hand). Each RATIO is our time over the reference's for"
+  echo "the same work, the CPU time of the medians of each program's repetitions unless the program says"
+  echo "otherwise: below 1 is faster. A NOTE compares with a reference that does more work than a caller"
+  echo "would; it is information, not a target. Each program ran the given number of times back to back"
+  echo "on one core; the load is that of the whole machine, which other work may share."
+  echo
+  for s in "$work"/*.section; do
+    [ -f "$s" ] && cat "$s"
+  done
+} >"$doc.new"
+mv "$doc.new" "$doc"
+echo "wrote $doc"

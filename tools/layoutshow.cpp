@@ -4,9 +4,13 @@
 //   layoutshow [--layout NAME] [--frames N] [--screenshot file.png] [--headless] [engine options]
 //
 // The layout comes from "data\data.dtm" of the working folder (-changedir=FOLDER moves it).
-// Without description data, or with --layout demo, a built-in layout of animated sprites and
-// texts is shown, made of the same properties a layout file carries. Fonts are found by their
-// resource-id names (FONT_GENERAL, FONT_TEXT, ...) among system faces.
+// Without description data, or with --layout demo, a built-in layout of animated sprites,
+// texts and a button is shown, made of the same properties a layout file carries. Fonts are the
+// resource manifest's ("data/data.xml", its group "Loading"), bound to their resource-id names
+// (FONT_GENERAL, FONT_TEXT, ...) as the game binds them; only without a manifest do system
+// faces stand in. The screen is the layout's listener, as the game's screens are: buttons pick
+// their cels by their image's columns, follow the pointer, and clicks are printed
+// ("click NAME" on stdout).
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
@@ -15,17 +19,22 @@
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/ProgramSupport.h"
+#include "game/app/CBaseMenu.h"
+#include "game/app/ResourceId.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
+#include "game/objects/sListener.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -149,6 +158,23 @@ std::vector<std::uint32_t> StarPixels(int size) {
     return pixels;
 }
 
+// Four cels of 160 x 48 in a row, a button's (disabled, normal, hover, pressed): grey, then
+// green, amber and red plates, each with a darker rim.
+constexpr std::array<std::uint32_t, 4> kButtonCelColours{0xFF808080u, 0xFF30A050u, 0xFFE0A020u, 0xFFC03030u};
+
+std::vector<std::uint32_t> ButtonPixels(int celWidth, int height) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < celWidth * 4; ++x) {
+            const std::uint32_t plate = kButtonCelColours[static_cast<std::size_t>(x / celWidth)];
+            const int cx = x % celWidth;
+            const bool rim = cx < 3 || cx >= celWidth - 3 || y < 3 || y >= height - 3;
+            pixels.push_back(rim ? (plate & 0xFF000000u) | ((plate >> 1) & 0x7F7F7Fu) : plate);
+        }
+    }
+    return pixels;
+}
+
 std::unique_ptr<MemoryImage> DemoImage(const std::string& path) {
     std::vector<std::uint32_t> pixels;
     int width = 0;
@@ -164,6 +190,10 @@ std::unique_ptr<MemoryImage> DemoImage(const std::string& path) {
     } else if (path == "demo\\star") {
         width = height = 64;
         pixels = StarPixels(width);
+    } else if (path == "demo\\button") {
+        width = 640;
+        height = 48;
+        pixels = ButtonPixels(width / 4, height);
     } else {
         return nullptr;
     }
@@ -257,6 +287,13 @@ std::vector<DemoNode> DemoNodes() {
                       {"_sAniKey_glow_1", "c(255,40,40,120)"},
                       {"_sAniKey_glow_50", "c(255,200,60,40)"},
                       {"_sAnimYet", "glow"}}});
+    nodes.push_back({"btnDemo",
+                     4,
+                     Box(700, 200, 160, 48),
+                     {{"_keyImg", "button"},
+                      {"_keyText", "txtButton"},
+                      {"_sFont", "FONT_TEXT"},
+                      {"_colObj", std::to_string(0xFFFFFF)}}});
     return nodes;
 }
 
@@ -264,11 +301,13 @@ void BuildDemoLayout(sObjList& list) {
     AddResource("back", "demo\\back.png", true, 1, 1);
     AddResource("cup", "demo\\cup.png", false, 4, 2);
     AddResource("star", "demo\\star.png", false, 1, 1);
+    AddResource("button", "demo\\button.png", false, 4, 1);
     gTextTable = {{"txtTitle", u"Cafe Orvel: the object layer"},
                   {"txtBody", u"Sprites step through their cels and play keyframe animations: moves, "
                               u"scales, turns and colours, eased or along a spline path. Texts wrap in "
                               u"their boxes in the game's fonts.\nEvery quad is drawn on the Direct3D road."},
-                  {"txtRight", u"Right-aligned, colour animated"}};
+                  {"txtRight", u"Right-aligned, colour animated"},
+                  {"txtButton", u"A button"}};
     for (const DemoNode& spec : DemoNodes()) {
         NodeHeader header;
         header.typeCode = spec.type;
@@ -285,10 +324,16 @@ void BuildDemoLayout(sObjList& list) {
 
 // ---- The screen ------------------------------------------------------------------------
 
-class LayoutScreen final : public Widget {
+// The layout's owner, as the game's screens are: the objects' listener, fed the pointer.
+class LayoutScreen final : public Widget, public sListener {
 public:
     explicit LayoutScreen(sObjList list) : mList(std::move(list)) {}
     ~LayoutScreen() override { DestroyObjects(mList); }
+
+    void OnAttached(WidgetManager* manager) override {
+        Widget::OnAttached(manager);
+        AttachObjects(mList, *this);
+    }
 
     void Update() override {
         Widget::Update();
@@ -306,8 +351,10 @@ public:
         ::Matrix4x4 projection = identity;
         projection.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
         g.Set3DTransforms(&identity, &projection, &identity);
+        g.SetColorizeImages(true);
         for (const auto& object : mList)
             object->Draw(g);
+        g.SetColorizeImages(false);
         g.Restore3DTransforms();
     }
 
@@ -316,7 +363,25 @@ public:
             gAppBase->ShutDownApplication();
     }
 
+    void OnMouseMove(std::int32_t x, std::int32_t y) override { SendMouseMoveAndDrag(mList, x, y); }
+    void OnMouseDrag(std::int32_t x, std::int32_t y) override { SendMouseMoveAndDrag(mList, x, y); }
+    void OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override {
+        if (sObj* focused = FocusedChild())
+            (void)focused->MouseDown(x, y, clickCode);
+    }
+    void OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override {
+        if (sObj* focused = FocusedChild())
+            (void)focused->MouseUp(x, y, clickCode);
+    }
+
+    void OnButtonClick(std::string name) override {
+        std::printf("click %s\n", name.c_str());
+        std::fflush(stdout);
+    }
+
 private:
+    sObj* FocusedChild() const { return mList.empty() ? nullptr : mList.front()->mFocusedChild; }
+
     sObjList mList;
     std::int32_t mTicks = 0;
 };
@@ -337,6 +402,10 @@ public:
             GetWidgetManager().RemoveChild(mScreen.get());
         mScreen.reset();
         FreeDescriptionData();
+        if (ResourceManager* resources = GetResourceManager())
+            resources->UnloadGroup("");
+        UnbindResourceIds();
+        FreeResourceImages();
         GetObjectServices() = {};
     }
 
@@ -348,7 +417,8 @@ public:
 
     void InitializeApplication() override {
         OrvelAppBase::InitializeApplication();
-        InstallServices();
+        // Buttons and texts resolve their fonts when they are built: the fonts come first.
+        InstallServices(BindManifestFonts());
         sObjList list;
         const bool fromData = mOptions.layout != "demo" && LoadDataDescription() && LoadTextTable() &&
                               CreateObjectTree(mOptions.layout.empty() ? "Main" : mOptions.layout, list);
@@ -374,13 +444,30 @@ public:
     }
 
 private:
-    void InstallServices() {
+    // The manifest's "Loading" fonts bound to their ids, as the game's first load binds them.
+    bool BindManifestFonts() {
+        ResourceManager* resources = GetResourceManager();
+        if (resources == nullptr || !resources->LoadManifestFile("data/data.xml"))
+            return false;
+        if (resources->LoadGroup("Loading") && BindLoadingFonts(*resources)) {
+            std::fprintf(stderr, "layoutshow: the fonts of the resource manifest\n");
+            return true;
+        }
+        std::fprintf(stderr, "layoutshow: the manifest's fonts do not load; system faces stand in\n");
+        return false;
+    }
+
+    void InstallServices(bool manifestFonts) {
         ObjectServices& services = GetObjectServices();
         services.loadImage = [](const std::string& path) -> std::unique_ptr<MemoryImage> {
             if (path.starts_with("demo\\"))
                 return DemoImage(path);
             return gAppBase->LoadImageFile(path, true);
         };
+        if (manifestFonts) {
+            services.findFont = FindLayoutFont;
+            return;
+        }
         services.findFont = [this](const std::string& name, Font*& font) {
             if (!name.starts_with("FONT_"))
                 return false;

@@ -158,6 +158,7 @@ std::int32_t OrvelAppBase::ShowMessageBox(const std::string& text, const std::st
 }
 
 void OrvelAppBase::ShowFatalErrorWide(const std::u16string& text) {
+    mFatalErrorReported = true;
     if (mScreenSaverMode) {
         AppendScreensaverErrorLog(WideToNarrow(text));
         return;
@@ -214,6 +215,7 @@ void OrvelAppBase::RecoverFromSystemPopup() {
 }
 
 void OrvelAppBase::ShowFatalError(const std::string& text) {
+    mFatalErrorReported = true;
     if (mScreenSaverMode) {
         AppendScreensaverErrorLog(text);
         return;

@@ -99,6 +99,9 @@ public:
     // The code of every end after a fatal error (bad option, unreadable demo, no display),
     // so that scripts see the failure.
     static constexpr int kFatalErrorExitCode = 1;
+    // What the run ends with when it returns from RunApplication: kFatalErrorExitCode once a
+    // fatal error was reported (a resource that failed to load, from any thread), else 0.
+    int ExitCode() const { return mFatalErrorReported.load() ? kFatalErrorExitCode : 0; }
 
     virtual void ReadCommandLine();
     virtual void SplitCommandLine(const std::string& options);
@@ -525,6 +528,7 @@ protected:
     bool mStartupFinished = false;
 
     std::atomic<bool> mShuttingDown{false};
+    std::atomic<bool> mFatalErrorReported{false};
     bool mLeaveLoopRequest = false;
     std::atomic<bool> mShutdownRequestedByOtherThread{false};
     bool mClosed = false;

@@ -216,9 +216,20 @@ bool CrashCatcher::WriteCrashFile(const std::filesystem::path& path, const std::
 
 void CrashCatcher::ResolveMapFileSymbols(std::string& report) {
     std::error_code error;
-    std::optional<std::filesystem::path> map = MapFileSymbols::FindMapFile(std::filesystem::current_path(error));
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    ResolveMapFileSymbols(report, program, error ? std::filesystem::path() : working);
+}
+
+void CrashCatcher::ResolveMapFileSymbols(std::string& report, const std::filesystem::path& program,
+                                         const std::filesystem::path& workingFolder) {
+    std::optional<std::filesystem::path> map;
+    if (!workingFolder.empty())
+        map = MapFileSymbols::FindMapFile(workingFolder, program);
     if (!map)
-        map = MapFileSymbols::FindMapFile(std::filesystem::read_symlink("/proc/self/exe", error).parent_path());
+        map = MapFileSymbols::FindMapFile(program.parent_path(), program);
     MapFileSymbols symbols;
     if (map && symbols.ReadFile(*map))
         symbols.Resolve(report);

@@ -30,9 +30,11 @@ public:
     static std::string BuildReport(const Platform::FaultRecord& record, CrashReportHost* host, std::string& title);
     // The report's bytes as they are, and a line end.
     static bool WriteCrashFile(const std::filesystem::path& path, const std::string& report);
-    // Rewrites section:offset addresses with the first map file of the current folder, or
-    // else of the program's folder.
+    // Rewrites section:offset addresses with the running program's own map file, from the
+    // current folder or else the program's folder; without one the report stays as it is.
     static void ResolveMapFileSymbols(std::string& report);
+    static void ResolveMapFileSymbols(std::string& report, const std::filesystem::path& program,
+                                      const std::filesystem::path& workingFolder);
 
     // Listings longer than this end with a line that says so (a stack overflow's are).
     static constexpr std::size_t kMaxFrames = 256;

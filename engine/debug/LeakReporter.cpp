@@ -13,12 +13,13 @@ namespace {
 
 constexpr const char* kSeparator = "-----------------------------------------------------------\n";
 
-// The C runtime's text form of the local time, with its own line end.
+// The C runtime's text form of the local time (asctime's: the day of the month padded with a
+// space, "Jan  5"), with its own line end.
 std::string TimeText(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     char text[64] = {};
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &local);
+    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &local);
     return text;
 }
 
@@ -68,6 +69,10 @@ std::string LeakReporter::FormatReport(std::time_t now) {
     return text;
 }
 
+std::string LeakReporter::DebuggerText(const std::string& report) {
+    return "\n" + report;
+}
+
 void LeakReporter::WriteLeakReport(const std::string& path, std::time_t now) {
     if (!mReady)
         return;
@@ -79,7 +84,7 @@ void LeakReporter::WriteLeakReport(const std::string& path, std::time_t now) {
     const std::string text = FormatReport(now);
     std::fputs(text.c_str(), file.get());
     mReporting = true;
-    std::istringstream lines(text);
+    std::istringstream lines(DebuggerText(text));
     for (std::string line; std::getline(lines, line);)
         Platform::Diagnostics::Log(line);
     mReporting = false;

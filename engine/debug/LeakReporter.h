@@ -40,6 +40,8 @@ public:
     void WriteLeakReport(const std::string& path, std::time_t now);
     // The report's text.
     std::string FormatReport(std::time_t now);
+    // What the diagnostics channel gets, line by line: the report after an empty line.
+    static std::string DebuggerText(const std::string& report);
 
 private:
     std::map<std::uint64_t, LeakRecord> mTable;

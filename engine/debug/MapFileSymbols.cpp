@@ -58,16 +58,16 @@ std::string MapFileSymbols::Undecorate(const std::string& decorated) {
     return status == 0 && readable ? std::string(readable.get()) : decorated;
 }
 
-std::optional<std::filesystem::path> MapFileSymbols::FindMapFile(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::vector<std::filesystem::path> found;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".map" && it->is_regular_file(error))
-            found.push_back(it->path());
-    }
-    if (found.empty())
+std::optional<std::filesystem::path> MapFileSymbols::FindMapFile(const std::filesystem::path& folder,
+                                                                 const std::filesystem::path& program) {
+    if (program.filename().empty())
         return std::nullopt;
-    return *std::min_element(found.begin(), found.end());
+    std::filesystem::path map = folder / program.filename();
+    map += ".map";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(map, error))
+        return std::nullopt;
+    return map;
 }
 
 bool MapFileSymbols::ReadFile(const std::filesystem::path& path) {

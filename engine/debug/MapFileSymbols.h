@@ -37,8 +37,10 @@ public:
     static bool ParseHex(std::string_view text, std::uint32_t& value);
     // The readable form of a decorated name; the name itself when it is not decorated.
     static std::string Undecorate(const std::string& decorated);
-    // The first "*.map" file of the folder, by name; none when it holds none.
-    static std::optional<std::filesystem::path> FindMapFile(const std::filesystem::path& folder);
+    // The map file of one program in the folder: its file name with ".map" ("gameplayer.map"
+    // for "gameplayer"); none when missing, as another program's map would name wrong functions.
+    static std::optional<std::filesystem::path> FindMapFile(const std::filesystem::path& folder,
+                                                            const std::filesystem::path& program);
 
 private:
     void ReadLine(std::string_view line);

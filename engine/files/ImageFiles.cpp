@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
+
+#include "engine/files/PakInterface.h"
+#include "platform/PathResolver.h"
 
 namespace Orvel {
 
@@ -16,7 +21,43 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
            });
 }
 
+struct ImageCandidate {
+    std::string path;
+    std::unique_ptr<ImageLib::Image> (*read)(const std::string&);
+};
+
+// The files a picture name may stand for, in the order they are tried: a TGA or JPEG of the
+// same base wins, the other kinds only when the name has no extension or theirs.
+std::vector<ImageCandidate> ImageCandidates(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t separator = path.find_last_of("\\/");
+    std::string base = path;
+    std::string extension;
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+        base = path.substr(0, dot);
+        extension = path.substr(dot);
+    }
+    const auto wants = [&](const char* ext) { return extension.empty() || EqualsIgnoringCase(extension, ext); };
+    std::vector<ImageCandidate> candidates{{base + ".tga", &ReadTgaFile}, {base + ".jpg", &ReadJpegFile}};
+    const std::pair<const char*, std::unique_ptr<ImageLib::Image> (*)(const std::string&)> others[] = {
+        {".png", &ReadPngFile}, {".gif", &ReadGifFile}, {".j2k", &ReadJpeg2000File}, {".jp2", &ReadJpeg2000File}};
+    for (const auto& [ext, read] : others) {
+        if (wants(ext))
+            candidates.push_back({base + ext, read});
+    }
+    return candidates;
+}
+
 } // namespace
+
+bool ImageFileExists(const std::string& path) {
+    const std::vector<ImageCandidate> candidates = ImageCandidates(path);
+    return std::any_of(candidates.begin(), candidates.end(), [](const ImageCandidate& candidate) {
+        if (const PakFilePtr file{PakOpenFile(candidate.path, "rb")})
+            return true;
+        return PakRealFileResolver().Resolve(candidate.path).has_value(); // a folder in its place, say
+    });
+}
 
 std::unique_ptr<cTGAImage> CreateTgaReaderForName(const std::string& path) {
     std::string lower = path;
@@ -59,27 +100,13 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool wit
 
 std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask,
                                                std::uint32_t alphaMaskColor) {
-    const std::size_t dot = path.rfind('.');
     const std::size_t separator = path.find_last_of("\\/");
-    std::string base = path;
-    std::string extension;
-    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
-        base = path.substr(0, dot);
-        extension = path.substr(dot);
+    std::unique_ptr<ImageLib::Image> picture;
+    for (const ImageCandidate& candidate : ImageCandidates(path)) {
+        picture = candidate.read(candidate.path);
+        if (picture != nullptr)
+            break;
     }
-    const auto wants = [&](const char* ext) { return extension.empty() || EqualsIgnoringCase(extension, ext); };
-
-    std::unique_ptr<ImageLib::Image> picture = ReadTgaFile(base + ".tga");
-    if (picture == nullptr)
-        picture = ReadJpegFile(base + ".jpg");
-    if (picture == nullptr && wants(".png"))
-        picture = ReadPngFile(base + ".png");
-    if (picture == nullptr && wants(".gif"))
-        picture = ReadGifFile(base + ".gif");
-    if (picture == nullptr && wants(".j2k"))
-        picture = ReadJpeg2000File(base + ".j2k");
-    if (picture == nullptr && wants(".jp2"))
-        picture = ReadJpeg2000File(base + ".jp2");
 
     if (!withAlphaMask)
         return picture;

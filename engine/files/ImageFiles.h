@@ -22,6 +22,11 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool wit
 std::unique_ptr<ImageLib::Image> LoadImageFile(const std::string& path, bool withAlphaMask,
                                                std::uint32_t alphaMaskColor);
 
+// Whether a file that LoadImageFile would try for the name is there (an archive entry or a
+// real file, or anything else in its place): a picture that does not load though it is there
+// is damaged, not missing. The "_" mask is not looked at.
+bool ImageFileExists(const std::string& path);
+
 std::unique_ptr<cTGAImage> CreateTgaReaderForName(const std::string& path);
 
 // Each reads exactly the path given; null when it cannot be opened or decoded.

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/common/AppDataFolder.h"
@@ -16,8 +18,10 @@
 #include "engine/sound/MuLaw.h"
 #include "engine/sound/PakByteSource.h"
 #include "engine/sound/SoundFileTime.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mp3StreamDecoder.h"
+#include "platform/audio/OggStreamDecoder.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundMixer.h"
 
@@ -91,21 +95,39 @@ bool HasCacheableName(const std::string& name) {
     return true;
 }
 
-// Tremor reads through the archive functions.
-std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t count, void* file) {
-    return PakRead(buffer, size, count, static_cast<PakFileHandle*>(file));
+// Tremor reads through the archive functions, its open within the same read budget as the
+// music's (a long tail without pages makes the search for the last page read the square of it).
+struct OggPakFile {
+    PakFileHandle* file = nullptr;
+    std::int64_t readLeft = Platform::OggStreamDecoder::kMaxOpenReadBytes;
+};
+std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t count, void* source) {
+    auto& ogg = *static_cast<OggPakFile*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    if (ogg.readLeft <= 0) {
+        errno = EFBIG; // the codec ends the open on a failed read
+        return 0;
+    }
+    const std::size_t wanted =
+        std::min<std::size_t>(count, std::max<std::size_t>(static_cast<std::size_t>(ogg.readLeft) / size, 1));
+    const std::size_t got = PakRead(buffer, size, wanted, ogg.file);
+    ogg.readLeft -= static_cast<std::int64_t>(got * size);
+    return got;
 }
-int OggSeek(void* file, const ogg_int64_t offset, const int origin) {
-    if (file == nullptr) {
+int OggSeek(void* source, const ogg_int64_t offset, const int origin) {
+    auto& ogg = *static_cast<OggPakFile*>(source);
+    if (ogg.readLeft <= 0) {
         return -1;
     }
-    return PakSeek(static_cast<PakFileHandle*>(file), offset, origin);
+    return PakSeek(ogg.file, offset, origin);
 }
-int OggClose(void* file) {
-    return PakCloseFile(static_cast<PakFileHandle*>(file));
+int OggClose(void* source) {
+    return PakCloseFile(static_cast<OggPakFile*>(source)->file);
 }
-long OggTell(void* file) {
-    return PakTell(static_cast<PakFileHandle*>(file));
+long OggTell(void* source) {
+    return PakTell(static_cast<OggPakFile*>(source)->file);
 }
 
 // A sound file to decode: null when it cannot be opened or is beyond a sane size.
@@ -118,9 +140,11 @@ PakFilePtr OpenSoundFile(const std::string& path) {
     return length >= 0 && length <= DSoundManager::kMaxSoundFileBytes ? std::move(file) : nullptr;
 }
 
-int OpenOggWithPakCallbacks(PakFileHandle* file, OggVorbis_File& ogg) {
+int OpenOggWithPakCallbacks(OggPakFile& file, OggVorbis_File& ogg) {
     const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
-    return ov_open_callbacks(file, &ogg, nullptr, 0, callbacks);
+    const int opened = ov_open_callbacks(&file, &ogg, nullptr, 0, callbacks);
+    file.readLeft = std::numeric_limits<std::int64_t>::max(); // decoding reads the stream whole
+    return opened;
 }
 
 void WriteLittle16(std::vector<std::uint8_t>& out, const std::uint32_t value) {
@@ -313,13 +337,13 @@ bool DSoundManager::LoadOggFile(const std::int32_t id, const std::string& path) 
     if (!IsSlotId(id) || mDevice == nullptr) {
         return false;
     }
-    PakFileHandle* file = OpenSoundFile(path).release();
-    if (file == nullptr) {
+    OggPakFile file{OpenSoundFile(path).release()};
+    if (file.file == nullptr) {
         return false;
     }
     OggVorbis_File ogg{};
     if (OpenOggWithPakCallbacks(file, ogg) < 0) {
-        PakCloseFile(file);
+        PakCloseFile(file.file);
         return false;
     }
     // From here on clearing the stream closes the file.
@@ -487,14 +511,9 @@ bool DSoundManager::WriteCachedWav(const std::int32_t id, const std::string& cac
         byte ^= kScrambleByte;
     }
     CreateFolderPath(PakRealFileResolver(), PathFolder(cachePath, false));
-    std::FILE* out = OpenRealFile(PakRealFileResolver(), cachePath, "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-                         std::fwrite(scrambled.data(), 1, scrambled.size(), out) == scrambled.size();
-    const bool closed = std::fclose(out) == 0;
-    return written && closed;
+    // Whole or not at all: a copy cut short (a full disk) would hold the space and be read again.
+    Platform::AtomicFileWriter out(PakRealFileResolver().WritePath(cachePath));
+    return out.Open() && out.Write(header) && out.Write(scrambled) && out.Commit();
 }
 
 } // namespace Orvel

@@ -11,6 +11,7 @@
 #include "engine/sound/FMOD_INSTANCE.h"
 #include "engine/sound/MusicDecoders.h"
 #include "engine/sound/PakByteSource.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/OggStreamDecoder.h"
@@ -71,12 +72,9 @@ bool WritePlainWav(const std::string& path, const FModMusicInterface::Sample& sa
     for (const std::int16_t value : *sample.frames) {
         PutLittle(bytes, static_cast<std::uint16_t>(value), 2);
     }
-    std::FILE* out = OpenRealFile(PakRealFileResolver(), path, "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
+    // Whole or not at all: a copy cut short would hold the space and be read again.
+    Platform::AtomicFileWriter out(PakRealFileResolver().WritePath(path));
+    return out.Open() && out.Write(bytes) && out.Commit();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/sound/DSoundManager.h"
 #include "engine/sound/PakByteSource.h"
+#include "platform/Diagnostics.h"
 #include "platform/audio/ModuleStreamDecoder.h"
 #include "platform/audio/Mp3StreamDecoder.h"
 #include "platform/audio/OggStreamDecoder.h"
@@ -24,6 +26,12 @@ std::string MusicExtension(const std::string& fileName) {
 std::unique_ptr<Platform::StreamDecoder> OpenStreamDecoder(const std::string& fileName) {
     std::unique_ptr<PakByteSource> source = PakByteSource::Open(fileName);
     if (source == nullptr) {
+        return nullptr;
+    }
+    // The sound effects' limit: far above any piece of music, and a file beyond it is refused
+    // before a decoder looks at it.
+    if (source->Length() > DSoundManager::kMaxSoundFileBytes) {
+        Platform::Diagnostics::Log("music: " + fileName + " is larger than a music file can be; not played");
         return nullptr;
     }
     const std::string extension = MusicExtension(fileName);

@@ -3,6 +3,7 @@
 #include "engine/swtri/Pixel16Format.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
+#include "engine/swtri/RotationCore.h"
 #include "engine/swtri/TexelBlend16.h"
 #include "engine/swtri/TexelSampling.h"
 #include "engine/swtri/TexelSampling16.h"
@@ -93,24 +94,30 @@ struct TexturedStep16 {
         }
     }
 
-    // A whole span. Where the texel positions of both ends lie inside the texture, every
-    // position between does too, and the span reads without the index guard.
+    // A whole span: the pixels whose texel positions lie inside the texture read without the
+    // index guard, those before and after them with it.
     void Span(std::uint16_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
-        const std::int64_t u0 = static_cast<std::int32_t>(k[4]);
-        const std::int64_t v0 = static_cast<std::int32_t>(k[5]);
-        const std::int64_t u1 = u0 + (count - 1) * static_cast<std::int32_t>(dk[4]);
-        const std::int64_t v1 = v0 + (count - 1) * static_cast<std::int32_t>(dk[5]);
         const std::int64_t margin = kBilinear ? 0x8000 : 0;
         const std::int64_t uHi =
             std::min<std::int64_t>((static_cast<std::int64_t>(texture.width) << 16) - margin, INT32_MAX);
         const std::int64_t vHi =
             std::min<std::int64_t>((static_cast<std::int64_t>(texture.height) << 16) - margin, INT32_MAX);
-        const bool inside = std::min(u0, u1) >= margin && std::max(u0, u1) < uHi && std::min(v0, v1) >= margin &&
-                            std::max(v0, v1) < vHi;
-        if (inside) {
-            Run<false>(dst, count, k, dk);
-        } else {
+        std::int64_t first = 0;
+        std::int64_t last = count - 1;
+        RotationCoreDetail::ClipSteps(static_cast<std::int32_t>(k[4]), static_cast<std::int32_t>(dk[4]), margin, uHi,
+                                      first, last);
+        RotationCoreDetail::ClipSteps(static_cast<std::int32_t>(k[5]), static_cast<std::int32_t>(dk[5]), margin, vHi,
+                                      first, last);
+        if (first > last) {
             Run<true>(dst, count, k, dk);
+            return;
+        }
+        if (first > 0) {
+            Run<true>(dst, first, k, dk);
+        }
+        Run<false>(dst + first, last + 1 - first, k, dk);
+        if (last + 1 < count) {
+            Run<true>(dst + last + 1, count - last - 1, k, dk);
         }
     }
 
@@ -145,6 +152,19 @@ struct TexturedStep16 {
         }
     }
 
+    // True when pixel n of the span reads texel (u >> 16) + n of row v >> 16, for every n:
+    // u - n x 65536 and v move monotonically, so their texel stays the same along the span
+    // when it is the same at both ends. Positions inside the texture (no wrap).
+    static bool OneTexelAPixel(std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv,
+                               std::int64_t count) {
+        const std::int64_t last = count - 1;
+        const std::int64_t u0 = static_cast<std::int32_t>(u);
+        const std::int64_t v0 = static_cast<std::int32_t>(v);
+        const std::int64_t uEnd = u0 + last * (static_cast<std::int64_t>(static_cast<std::int32_t>(du)) - 0x10000);
+        const std::int64_t vEnd = v0 + last * static_cast<std::int32_t>(dv);
+        return (uEnd >> 16) == (u0 >> 16) && (vEnd >> 16) == (v0 >> 16);
+    }
+
     // The plain blended member: the span's texels are fetched in chunks and blended onto
     // the pixels together.
     template <bool kGuarded>
@@ -155,6 +175,14 @@ struct TexturedStep16 {
         std::uint32_t v = k[5];
         const std::uint32_t du = dk[4];
         const std::uint32_t dv = dk[5];
+        if (!kGuarded && OneTexelAPixel(u, v, du, dv, count)) {
+            // The span reads a row's texels one after the other: they blend straight from the texture.
+            BlendTexelsOnto16<Format>(local.pixels + (v >> 16) * static_cast<std::uint32_t>(local.width) + (u >> 16),
+                                      dst, static_cast<std::size_t>(count));
+            k[4] = u + static_cast<std::uint32_t>(count) * du;
+            k[5] = v + static_cast<std::uint32_t>(count) * dv;
+            return;
+        }
         std::uint32_t texels[kChunk];
         for (std::int64_t done = 0; done < count;) {
             const std::int64_t n = std::min(kChunk, count - done);
@@ -183,7 +211,10 @@ struct TexturedStep16 {
             const std::int64_t n = std::min(kChunk, count - done);
             SampleBilinearRun<kGuarded>(local.texture, at[4], at[5], dk[4], dk[5], samples,
                                         static_cast<std::size_t>(n));
-            for (std::int64_t i = 0; i < n; ++i) {
+            if constexpr (kBlend && !kModulated) {
+                BlendPremultipliedOnto16<Format>(samples, dst + done, static_cast<std::size_t>(n));
+            }
+            for (std::int64_t i = 0; i < n && (kModulated || !kBlend); ++i) {
                 local.WriteFiltered(dst + done + i, samples[i], at);
                 if constexpr (kVertexColourFlag) {
                     for (int s = 0; s < 4; ++s) {

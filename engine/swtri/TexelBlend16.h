@@ -32,6 +32,22 @@ inline void BlendTexelsOnto16Plain(const std::uint32_t* texels, std::uint16_t* d
     }
 }
 
+// The same step for premultiplied samples (the bilinear ones: red, green and blue already
+// weighted by the alpha in the top byte): 240 or more stores the packed colour, between 9
+// and 239 adds the destination scaled by the 5-bit inverse alpha, as OverPremultiplied.
+template <class Format>
+inline void BlendPremultipliedOnto16Plain(const std::uint32_t* samples, std::uint16_t* dst, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t sample = samples[i];
+        const std::uint32_t alpha = sample >> 24;
+        if (alpha <= 8u) {
+            continue;
+        }
+        dst[i] = alpha >= 240u ? static_cast<std::uint16_t>(Format::Pack(sample))
+                               : OverPremultiplied<Format>(sample, alpha, dst[i]);
+    }
+}
+
 #if defined(ORVEL_TEXEL_BLEND16_SSE2)
 namespace TexelBlend16Detail {
 
@@ -44,31 +60,32 @@ inline __m128i PackFields(__m128i red5, __m128i green, __m128i blue5) {
 // Eight texels over eight pixels, in 16-bit lanes. Every product (a channel times an alpha
 // below 256, a field times k below 32) fits 16 bits, and each shift truncates as the plain
 // step does.
-template <class Format>
+template <class Format, bool kPremultiplied>
 inline void BlendEight(const std::uint32_t* texels, std::uint16_t* dst) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4));
     const __m128i byteMask = _mm_set1_epi32(0xFF);
-    auto channel = [&](int shift) {
-        const __m128i count = _mm_cvtsi32_si128(shift);
-        return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, count), byteMask),
-                               _mm_and_si128(_mm_srl_epi32(high, count), byteMask));
-    };
-    const __m128i alpha = channel(24);
-    const __m128i red = channel(16);
-    const __m128i green = channel(8);
-    const __m128i blue = channel(0);
+    // Every lane holds 0..255 before the pack, so the signed saturation never clips.
+    const __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(low, 24), _mm_srli_epi32(high, 24));
+    const __m128i red = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 16), byteMask),
+                                        _mm_and_si128(_mm_srli_epi32(high, 16), byteMask));
+    const __m128i green = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 8), byteMask),
+                                          _mm_and_si128(_mm_srli_epi32(high, 8), byteMask));
+    const __m128i blue = _mm_packs_epi32(_mm_and_si128(low, byteMask), _mm_and_si128(high, byteMask));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
 
     constexpr int kGreenDrop = 8 - Format::kGreenBits;
     const __m128i opaque =
         PackFields<Format>(_mm_srli_epi16(red, 3), _mm_srli_epi16(green, kGreenDrop), _mm_srli_epi16(blue, 3));
 
-    const __m128i sourceRed = _mm_srli_epi16(_mm_mullo_epi16(red, alpha), 8);
-    const __m128i sourceGreen = _mm_srli_epi16(_mm_mullo_epi16(green, alpha), 8);
-    const __m128i sourceBlue = _mm_srli_epi16(_mm_mullo_epi16(blue, alpha), 8);
-    const __m128i source = PackFields<Format>(_mm_srli_epi16(sourceRed, 3), _mm_srli_epi16(sourceGreen, kGreenDrop),
-                                              _mm_srli_epi16(sourceBlue, 3));
+    __m128i source = opaque;
+    if constexpr (!kPremultiplied) {
+        const __m128i sourceRed = _mm_srli_epi16(_mm_mullo_epi16(red, alpha), 8);
+        const __m128i sourceGreen = _mm_srli_epi16(_mm_mullo_epi16(green, alpha), 8);
+        const __m128i sourceBlue = _mm_srli_epi16(_mm_mullo_epi16(blue, alpha), 8);
+        source = PackFields<Format>(_mm_srli_epi16(sourceRed, 3), _mm_srli_epi16(sourceGreen, kGreenDrop),
+                                    _mm_srli_epi16(sourceBlue, 3));
+    }
 
     const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(255), alpha), 3);
     const __m128i five = _mm_set1_epi16(31);
@@ -95,11 +112,24 @@ template <class Format>
 inline void BlendTexelsOnto16(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
     std::size_t i = 0;
 #if defined(ORVEL_TEXEL_BLEND16_SSE2)
-    for (; i + 8 <= count && !Platform::KernelChoice::Plain(); i += 8) {
-        TexelBlend16Detail::BlendEight<Format>(texels + i, dst + i);
+    const bool wide = count >= 8 && !Platform::KernelChoice::Plain();
+    for (; wide && i + 8 <= count; i += 8) {
+        TexelBlend16Detail::BlendEight<Format, false>(texels + i, dst + i);
     }
 #endif
     BlendTexelsOnto16Plain<Format>(texels + i, dst + i, count - i);
+}
+
+template <class Format>
+inline void BlendPremultipliedOnto16(const std::uint32_t* samples, std::uint16_t* dst, std::size_t count) {
+    std::size_t i = 0;
+#if defined(ORVEL_TEXEL_BLEND16_SSE2)
+    const bool wide = count >= 8 && !Platform::KernelChoice::Plain();
+    for (; wide && i + 8 <= count; i += 8) {
+        TexelBlend16Detail::BlendEight<Format, true>(samples + i, dst + i);
+    }
+#endif
+    BlendPremultipliedOnto16Plain<Format>(samples + i, dst + i, count - i);
 }
 
 } // namespace Orvel

@@ -106,28 +106,28 @@ struct Channels8 {
     __m128i a, r, g, b;
 };
 
-inline Channels8 Split(const std::uint32_t* texels) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4));
+inline Channels8 Split(__m128i low, __m128i high) {
     const __m128i byteMask = _mm_set1_epi32(0xFF);
-    auto channel = [&](int shift) {
-        const __m128i count = _mm_cvtsi32_si128(shift);
-        return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, count), byteMask),
-                               _mm_and_si128(_mm_srl_epi32(high, count), byteMask));
-    };
-    return {channel(24), channel(16), channel(8), channel(0)};
+    // Every lane holds 0..255 before the pack, so the signed saturation never clips.
+    return {_mm_packs_epi32(_mm_srli_epi32(low, 24), _mm_srli_epi32(high, 24)),
+            _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 16), byteMask),
+                            _mm_and_si128(_mm_srli_epi32(high, 16), byteMask)),
+            _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 8), byteMask),
+                            _mm_and_si128(_mm_srli_epi32(high, 8), byteMask)),
+            _mm_packs_epi32(_mm_and_si128(low, byteMask), _mm_and_si128(high, byteMask))};
 }
 
-// Eight samples from their taps and 16-bit fractions (1..65535, odd).
-inline void FilterEight(const std::uint32_t* t00, const std::uint32_t* t10, const std::uint32_t* t01,
-                        const std::uint32_t* t11, const std::uint16_t* fx, const std::uint16_t* fy,
-                        std::uint32_t* out) {
+inline Channels8 Split(const std::uint32_t* texels) {
+    return Split(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4)));
+}
+
+// Eight samples from their taps' channels and 16-bit fractions (1..65535, odd).
+inline void FilterEight(const Channels8& c00, const Channels8& c10, const Channels8& c01, const Channels8& c11,
+                        __m128i wx, __m128i wy, std::uint32_t* out) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx));
-    const __m128i wy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy));
     const __m128i cx = _mm_sub_epi16(zero, wx); // 65536 - wx
     const __m128i cy = _mm_sub_epi16(zero, wy);
-    const Channels8 c00 = Split(t00), c10 = Split(t10), c01 = Split(t01), c11 = Split(t11);
     const __m128i w00 = _mm_mulhi_epu16(c00.a, _mm_mulhi_epu16(cx, cy));
     const __m128i w10 = _mm_mulhi_epu16(c10.a, _mm_mulhi_epu16(cy, wx));
     const __m128i w01 = _mm_mulhi_epu16(c01.a, _mm_mulhi_epu16(cx, wy));
@@ -148,6 +148,64 @@ inline void FilterEight(const std::uint32_t* t00, const std::uint32_t* t10, cons
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(gb, ar));
 }
 
+inline void FilterEight(const std::uint32_t* t00, const std::uint32_t* t10, const std::uint32_t* t01,
+                        const std::uint32_t* t11, const std::uint16_t* fx, const std::uint16_t* fy,
+                        std::uint32_t* out) {
+    FilterEight(Split(t00), Split(t10), Split(t01), Split(t11), _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy)), out);
+}
+
+// The odd 16-bit fractions (c - 0x8000) & 0xFFFE | 1 of eight coordinates c, c + d, ...
+// c + 7d in 32-bit wrapping steps.
+inline __m128i Fractions(std::uint32_t c, std::uint32_t d) {
+    const __m128i first =
+        _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(c - 0x8000u)),
+                      _mm_setr_epi32(0, static_cast<std::int32_t>(d), static_cast<std::int32_t>(2u * d),
+                                     static_cast<std::int32_t>(3u * d)));
+    const __m128i second = _mm_add_epi32(first, _mm_set1_epi32(static_cast<std::int32_t>(4u * d)));
+    const __m128i odd = _mm_set1_epi32(1);
+    const __m128i keep = _mm_set1_epi32(0xFFFE);
+    // Sign-extended low halves pack to themselves.
+    auto low = [&](__m128i x) {
+        return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_and_si128(x, keep), odd), 16), 16);
+    };
+    return _mm_packs_epi32(low(first), low(second));
+}
+
+// The four texels t0, t1 of pairs at p0..p3 (each pair two neighbouring words): t0 of each in
+// the first result, t1 in the second.
+inline void SplitPairs(__m128i p0, __m128i p1, __m128i p2, __m128i p3, __m128i& first, __m128i& second) {
+    const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(p0, p1));
+    const __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(p2, p3));
+    first = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+inline __m128i LoadPair(const std::uint32_t* at) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+}
+
+// Eight samples whose taps all lie inside the texture: each row's two taps in one load.
+inline void SampleEightInside(const RasterTexture& texture, std::uint32_t u, std::uint32_t v, std::uint32_t du,
+                              std::uint32_t dv, std::uint32_t* out) {
+    const std::ptrdiff_t width = texture.width;
+    __m128i top[8], bottom[8];
+    for (int j = 0; j < 8; ++j, u += du, v += dv) {
+        const std::int32_t column = static_cast<std::int32_t>(u - 0x8000u) >> 16;
+        const std::int32_t row = static_cast<std::int32_t>(v - 0x8000u) >> 16;
+        const std::uint32_t* const at = texture.pixels + row * width + column;
+        top[j] = LoadPair(at);
+        bottom[j] = LoadPair(at + width);
+    }
+    __m128i t00a, t10a, t00b, t10b, t01a, t11a, t01b, t11b;
+    SplitPairs(top[0], top[1], top[2], top[3], t00a, t10a);
+    SplitPairs(top[4], top[5], top[6], top[7], t00b, t10b);
+    SplitPairs(bottom[0], bottom[1], bottom[2], bottom[3], t01a, t11a);
+    SplitPairs(bottom[4], bottom[5], bottom[6], bottom[7], t01b, t11b);
+    FilterEight(Split(t00a, t00b), Split(t10a, t10b), Split(t01a, t01b), Split(t11a, t11b), Fractions(u - 8u * du, du),
+                Fractions(v - 8u * dv, dv), out);
+}
+
 } // namespace Bilinear16Detail
 #endif
 
@@ -156,31 +214,30 @@ inline void SampleBilinearRun(const RasterTexture& texture, std::uint32_t u, std
                               std::uint32_t dv, std::uint32_t* out, std::size_t count) {
     std::size_t i = 0;
 #if defined(ORVEL_BILINEAR16_SSE2)
-    std::uint32_t t00[8], t10[8], t01[8], t11[8];
-    std::uint16_t fx[8], fy[8];
-    for (; i + 8 <= count && !Platform::KernelChoice::Plain(); i += 8) {
-        for (std::size_t j = 0; j < 8; ++j, u += du, v += dv) {
-            const std::int64_t su = static_cast<std::int64_t>(static_cast<std::int32_t>(u)) - 0x8000;
-            const std::int64_t sv = static_cast<std::int64_t>(static_cast<std::int32_t>(v)) - 0x8000;
-            const std::int64_t fu = su & ~std::int64_t{0xFFFF};
-            const std::int64_t fv = sv & ~std::int64_t{0xFFFF};
-            const std::int64_t index = (fv >> 16) * texture.width + (fu >> 16);
-            if constexpr (kGuarded) {
+    const bool wide = count >= 8 && !Platform::KernelChoice::Plain();
+    if constexpr (!kGuarded) {
+        for (; wide && i + 8 <= count; i += 8, u += 8u * du, v += 8u * dv) {
+            Bilinear16Detail::SampleEightInside(texture, u, v, du, dv, out + i);
+        }
+    } else {
+        std::uint32_t t00[8], t10[8], t01[8], t11[8];
+        std::uint16_t fx[8], fy[8];
+        for (; wide && i + 8 <= count; i += 8) {
+            for (std::size_t j = 0; j < 8; ++j, u += du, v += dv) {
+                const std::int64_t su = static_cast<std::int64_t>(static_cast<std::int32_t>(u)) - 0x8000;
+                const std::int64_t sv = static_cast<std::int64_t>(static_cast<std::int32_t>(v)) - 0x8000;
+                const std::int64_t fu = su & ~std::int64_t{0xFFFF};
+                const std::int64_t fv = sv & ~std::int64_t{0xFFFF};
+                const std::int64_t index = (fv >> 16) * texture.width + (fu >> 16);
                 t00[j] = TexelAtIndex(texture, index);
                 t10[j] = TexelAtIndex(texture, index + 1);
                 t01[j] = TexelAtIndex(texture, index + texture.width);
                 t11[j] = TexelAtIndex(texture, index + texture.width + 1);
-            } else {
-                const std::uint32_t* const row = texture.pixels + index;
-                t00[j] = row[0];
-                t10[j] = row[1];
-                t01[j] = row[texture.width];
-                t11[j] = row[texture.width + 1];
+                fx[j] = static_cast<std::uint16_t>((static_cast<std::uint32_t>(su - fu) & 0xFFFEu) + 1u);
+                fy[j] = static_cast<std::uint16_t>((static_cast<std::uint32_t>(sv - fv) & 0xFFFEu) + 1u);
             }
-            fx[j] = static_cast<std::uint16_t>((static_cast<std::uint32_t>(su - fu) & 0xFFFEu) + 1u);
-            fy[j] = static_cast<std::uint16_t>((static_cast<std::uint32_t>(sv - fv) & 0xFFFEu) + 1u);
+            Bilinear16Detail::FilterEight(t00, t10, t01, t11, fx, fy, out + i);
         }
-        Bilinear16Detail::FilterEight(t00, t10, t01, t11, fx, fy, out + i);
     }
 #endif
     SampleBilinearRunPlain<kGuarded>(texture, u, v, du, dv, out + i, count - i);

@@ -87,7 +87,9 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     BuildDescriptionData();
     mDebugKeysOn = false;
     mTest3DWanted = true;
-    (void)LoadTextTable();
+    // Without its texts every label and title of the game is blank: as fatal as the layouts.
+    if ((!LoadTextTable() || GetText("txtProductName").empty()) && mStartFailure.empty())
+        mStartFailure = "The game text file \"data\\data.txt\" is missing or damaged.";
     ApplyMainSettings();
     mScreens = std::make_unique<ScreenSlots>(
         GetWidgetManager(), mWidth, mHeight, [this](ScreenSlot slot) { return MakeScreen(slot); },

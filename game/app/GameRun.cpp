@@ -150,7 +150,7 @@ GameRunResult RunGame(const GameRunOptions& options) {
         app.RunApplication();
         if (!options.screenshot.empty() && !SaveWindowScreenshot(services->GetWindow(), options.screenshot))
             result.exitCode = 1;
-        if (app.ScriptStatus() == GameScript::Status::Failed)
+        if (app.ScriptStatus() == GameScript::Status::Failed || app.ExitCode() != 0)
             result.exitCode = 1;
     }
     result.stepTimes = script.StepTimes();

@@ -93,7 +93,7 @@ std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path) {
         withoutExtension.erase(dot);
     std::unique_ptr<MemoryImage> image = LoadObjectImage(withoutExtension);
     if (!image) {
-        ShowObjectMessage("image\n" + std::string(path) + "\nnot found!", "Error");
+        ShowObjectMessage("image\n" + std::string(path) + "\n" + WhyImageDidNotLoad(withoutExtension) + "!", "Error");
         return nullptr;
     }
     image->mTextureFlags |= kFullTextureFormat;

@@ -85,7 +85,7 @@ bool LoadFileData(FileData& record) {
     if (!file)
         return false;
     const std::int32_t length = GetFileLength(file.get());
-    if (length <= 0)
+    if (length <= 0 || length > record.maxSize)
         return false;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
     data.resize(ReadFileToEnd(file.get(), data));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@ namespace Orvel {
 struct FileData {
     std::string path;
     std::vector<std::uint8_t> data;
+    std::int32_t maxSize = INT32_MAX; // a larger file is not read
 
     std::int32_t Size() const { return static_cast<std::int32_t>(data.size()); }
 };

@@ -1,6 +1,7 @@
 #include "game/objects/ObjectServices.h"
 
 #include "engine/app/OrvelAppBase.h"
+#include "engine/files/ImageFiles.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
@@ -33,6 +34,10 @@ std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExten
     if (gAppBase != nullptr)
         return HandedOver(gAppBase->LoadImageFile(pathWithoutExtension, true));
     return nullptr;
+}
+
+std::string WhyImageDidNotLoad(const std::string& pathWithoutExtension) {
+    return ImageFileExists(pathWithoutExtension) ? "damaged" : "not found";
 }
 
 void ShowObjectMessage(const std::string& text, const std::string& title) {

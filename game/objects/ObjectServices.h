@@ -27,6 +27,9 @@ struct ObjectServices {
 ObjectServices& GetObjectServices();
 
 std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExtension);
+// Why a picture did not load, for its message: "not found", or "damaged" when a file of the
+// name is there.
+std::string WhyImageDidNotLoad(const std::string& pathWithoutExtension);
 // An OK box; without an application the text goes to the diagnostics channel.
 void ShowObjectMessage(const std::string& text, const std::string& title);
 std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source);

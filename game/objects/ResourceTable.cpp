@@ -103,7 +103,9 @@ Orvel::MemoryImage* GetResource(std::string_view key) {
     // wait for the main thread.
     std::unique_ptr<Orvel::MemoryImage> image = LoadResourceImage(path, columns, rows);
     if (!image) {
-        Orvel::ShowObjectMessage("Not Found Item!", path);
+        Orvel::ShowObjectMessage(Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)) == "damaged" ? "Damaged Item!"
+                                                                                                    : "Not Found Item!",
+                                 path);
         return nullptr;
     }
     const std::scoped_lock guard(table.lock);
@@ -163,7 +165,9 @@ void PreloadResources(float from, float to, const std::function<void(float)>& re
         if (load) {
             std::unique_ptr<Orvel::MemoryImage> image = LoadResourceImage(path, columns, rows);
             if (!image) {
-                Orvel::ShowObjectMessage(key + " - resource\n " + path + " - not found", "Error");
+                Orvel::ShowObjectMessage(key + " - resource\n " + path + " - " +
+                                             Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)),
+                                         "Error");
             } else {
                 const std::scoped_lock guard(table.lock);
                 if (i < table.entries.size() && !table.entries[i].image)

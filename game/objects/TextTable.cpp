@@ -43,6 +43,7 @@ bool LoadTextTable() {
     gTextTable.clear();
     Orvel::FileData file;
     file.path = "data\\data.txt";
+    file.maxSize = kMaxTextTableBytes;
     if (!Orvel::LoadFileData(file))
         return false;
     return ParseTextTable(file.data, gTextTable);

@@ -16,8 +16,11 @@ struct sTextEntry {
 // threads read it.
 extern std::vector<sTextEntry> gTextTable;
 
+// Far above the game's texts: a larger file is damaged, and is not read.
+inline constexpr std::int32_t kMaxTextTableBytes = 16 << 20;
+
 // Empties the table and loads "data\data.txt". False (table empty) when the file cannot be
-// read, is empty or does not start with the UTF-16LE mark FF FE.
+// read, is empty, larger than kMaxTextTableBytes or does not start with the UTF-16LE mark FF FE.
 bool LoadTextTable();
 // The entries of a text table file image; false when it lacks the FF FE mark.
 bool ParseTextTable(std::span<const std::uint8_t> file, std::vector<sTextEntry>& out);

@@ -1,14 +1,22 @@
 #include "platform/audio/OggStreamDecoder.h"
 
+#include "platform/Diagnostics.h"
+
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <limits>
 
 namespace Orvel::Platform {
 
 struct OggStreamState {
     OggVorbis_File file{};
+    ByteSource* source = nullptr;
+    // What the opener may still read: it looks for the last page backwards from the end, each
+    // step reading on to the end again, so a long tail without pages costs it the square.
+    std::int64_t readLeft = OggStreamDecoder::kMaxOpenReadBytes;
     bool open = false;
     ~OggStreamState() {
         if (open) {
@@ -19,24 +27,34 @@ struct OggStreamState {
 
 namespace {
 
-std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t count, void* source) {
+// Past its budget a read fails with an error the codec sees (errno), which ends the open.
+std::size_t OggRead(void* buffer, const std::size_t size, const std::size_t count, void* state) {
+    auto& stream = *static_cast<OggStreamState*>(state);
     if (size == 0) {
         return 0;
     }
+    if (stream.readLeft <= 0) {
+        errno = EFBIG;
+        return 0;
+    }
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    return static_cast<ByteSource*>(source)->Read(std::span(bytes, size * count)) / size;
+    const std::size_t wanted = std::min<std::size_t>(size * count, static_cast<std::size_t>(stream.readLeft));
+    const std::size_t got = stream.source->Read(std::span(bytes, wanted));
+    stream.readLeft -= static_cast<std::int64_t>(got);
+    return got / size;
 }
 
-int OggSeek(void* source, const ogg_int64_t offset, const int origin) {
-    return static_cast<ByteSource*>(source)->Seek(offset, origin) ? 0 : -1;
+int OggSeek(void* state, const ogg_int64_t offset, const int origin) {
+    auto& stream = *static_cast<OggStreamState*>(state);
+    return stream.readLeft > 0 && stream.source->Seek(offset, origin) ? 0 : -1;
 }
 
 int OggClose(void*) {
     return 0;
 }
 
-long OggTell(void* source) {
-    return static_cast<long>(static_cast<ByteSource*>(source)->Tell());
+long OggTell(void* state) {
+    return static_cast<long>(static_cast<OggStreamState*>(state)->source->Tell());
 }
 
 } // namespace
@@ -45,11 +63,17 @@ std::unique_ptr<OggStreamDecoder> OggStreamDecoder::Open(std::unique_ptr<ByteSou
     std::unique_ptr<OggStreamDecoder> decoder(new OggStreamDecoder());
     decoder->mSource = std::move(source);
     decoder->mState = std::make_unique<OggStreamState>();
+    decoder->mState->source = decoder->mSource.get();
     const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
-    if (ov_open_callbacks(decoder->mSource.get(), &decoder->mState->file, nullptr, 0, callbacks) < 0) {
+    if (ov_open_callbacks(decoder->mState.get(), &decoder->mState->file, nullptr, 0, callbacks) < 0) {
+        if (decoder->mState->readLeft <= 0) {
+            (void)Diagnostics::Fail("ov_open_callbacks", "the stream's end was not found within the read budget");
+        }
         return nullptr;
     }
     decoder->mState->open = true;
+    // Playing reads the stream whole, again at every loop.
+    decoder->mState->readLeft = std::numeric_limits<std::int64_t>::max();
     const vorbis_info* info = ov_info(&decoder->mState->file, -1);
     if (info == nullptr || (info->channels != 1 && info->channels != 2) || info->rate < 100 || info->rate > 100000) {
         return nullptr;

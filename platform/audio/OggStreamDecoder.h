@@ -13,6 +13,11 @@ struct OggStreamState;
 // Ogg Vorbis decoded incrementally with Tremor, mono or stereo.
 class OggStreamDecoder final : public StreamDecoder {
 public:
+    // The most an open may read: many times what a stream's headers and its last page take,
+    // and milliseconds of work. A stream whose last page is not found within it (a long tail
+    // of anything else) is refused.
+    static constexpr std::int64_t kMaxOpenReadBytes = 16 << 20;
+
     // Null when the source is not a playable Ogg Vorbis stream.
     [[nodiscard]] static std::unique_ptr<OggStreamDecoder> Open(std::unique_ptr<ByteSource> source);
     ~OggStreamDecoder() override;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,11 +68,14 @@ TEST_F(AtomicFileWriterTest, FailedWriteKeepsTheTargetAndSaysWhy) {
     EXPECT_EQ(TempFolder::Read(mTarget), "old");
     EXPECT_FALSE(std::filesystem::exists(writer.TemporaryPath()));
     EXPECT_NE(TempFolder::Read(log).find(writer.TemporaryPath().string()), std::string::npos);
+    // The reason is kept for the caller's own message, in the system's words.
+    EXPECT_EQ(writer.Error(), "write " + writer.TemporaryPath().string() + ": " + std::strerror(EFBIG));
 }
 
 TEST_F(AtomicFileWriterTest, MissingFolderFailsToOpen) {
     Platform::AtomicFileWriter writer(mFolder.Path() / "no" / "such" / "file.bin");
     EXPECT_FALSE(writer.Open());
+    EXPECT_NE(writer.Error().find(std::strerror(ENOENT)), std::string::npos) << writer.Error();
     EXPECT_EQ(writer.File(), nullptr);
     EXPECT_FALSE(writer.Commit());
 }

@@ -96,6 +96,42 @@ TEST_F(PathResolverTest, ResolvesMixedCaseBothSeparators) {
     }
 }
 
+// Data written in two spellings of one folder: the rest of a path lies below only one of
+// them, whichever the exact-case rule would pick first.
+TEST_F(PathResolverTest, TriesEveryCaseMatchOfAFolder) {
+    mTemp.Write("data/maps/task.ini", "lower");
+    mTemp.Write("DATA/SPLASH/param.ini", "param");
+    mTemp.Write("DATA/maps/only-upper.ini", "upper");
+    const struct {
+        const char* enginePath;
+        const char* expected; // relative to the base, empty when missing
+    } cases[] = {
+        {"data\\SPLASH\\param.ini", "DATA/SPLASH/param.ini"},
+        {"DATA\\splash\\PARAM.INI", "DATA/SPLASH/param.ini"},
+        {"data\\maps\\only-upper.ini", "DATA/maps/only-upper.ini"},
+        {"data\\maps\\task.ini", "data/maps/task.ini"},
+        {"DATA\\MAPS\\TASK.INI", "data/maps/task.ini"},
+        {"Data\\Images\\Logo.png", "Data/Images/Logo.png"},
+        {"data\\splash\\missing.ini", ""},
+    };
+    for (const auto& c : cases) {
+        const auto found = mResolver.Resolve(c.enginePath);
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(found) << c.enginePath;
+        } else {
+            ASSERT_TRUE(found) << c.enginePath;
+            EXPECT_EQ(found->lexically_normal(), (mTemp.Path() / c.expected).lexically_normal()) << c.enginePath;
+        }
+    }
+    // A new file goes to the folder that holds the rest of its path.
+    EXPECT_EQ(mResolver.WritePath("data\\splash\\new.ini").lexically_normal(),
+              (mTemp.Path() / "DATA/SPLASH/new.ini").lexically_normal());
+    std::vector<std::string> names;
+    for (const FolderEntry& e : mResolver.Find("data\\Splash\\*.ini"))
+        names.push_back(e.name);
+    EXPECT_EQ(names, std::vector<std::string>{"param.ini"});
+}
+
 TEST_F(PathResolverTest, ResolvesAbsolutePaths) {
     const std::string absolute = (mTemp.Path() / "DATA/images/LOGO.png").string();
     const auto found = mResolver.Resolve(absolute);

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AsidePath.h"
 #include "platform/Diagnostics.h"
 
 #include <sys/stat.h>
@@ -182,6 +183,37 @@ TEST_F(SettingsStoreReportTest, DamagedLinesAreReportedAndTheRestIsKept) {
         EXPECT_EQ(reread.ReadDword("MusicVolume").value_or(0), c.musicVolume);
         EXPECT_EQ(reread.ReadDword("SfxVolume"), 70u);
     }
+}
+
+// A file far larger than settings can be (good values, then 2 GB of zeros, sparse) is not read
+// whole: its start gives the values, and only that start is kept as the damaged copy.
+TEST_F(SettingsStoreReportTest, AHugeFileIsReadOnlyAtItsStartAndKeptCut) {
+    mTemp.Write("Maker/Cafe/settings.txt", "[\"\"]\n\"MusicVolume\"=dword:00000028\n");
+    std::filesystem::resize_file(File(), std::uintmax_t{2} << 30);
+    SettingsStore store(File());
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 40u);
+    EXPECT_EQ(Count(Log(), "larger than a settings file can be"), 1u) << Log();
+    ASSERT_TRUE(store.WriteDword("SfxVolume", 70));
+    EXPECT_EQ(std::filesystem::file_size(File().string() + ".bad"), SettingsStore::kMaxFileBytes);
+    const SettingsStore reread(File());
+    EXPECT_EQ(reread.ReadDword("MusicVolume"), 40u);
+    EXPECT_EQ(reread.ReadDword("SfxVolume"), 70u);
+    EXPECT_LT(std::filesystem::file_size(File()), 100u);
+}
+
+// A second damaged file does not take the place of the first one's copy: the copies are
+// numbered, and once all numbers are taken the last one is reused.
+TEST_F(SettingsStoreReportTest, EachDamagedFileKeepsACopyOfItsOwn) {
+    for (int i = 1; i <= Platform::kMaxAsideCopies + 1; ++i) {
+        mTemp.Write("Maker/Cafe/settings.txt", "damage " + std::to_string(i) + "\n");
+        SettingsStore store(File());
+        ASSERT_TRUE(store.WriteDword("SfxVolume", 70));
+    }
+    EXPECT_EQ(TempFolder::Read(File().string() + ".bad"), "damage 1\n");
+    EXPECT_EQ(TempFolder::Read(File().string() + ".bad.2"), "damage 2\n");
+    EXPECT_EQ(TempFolder::Read(File().string() + ".bad." + std::to_string(Platform::kMaxAsideCopies)),
+              "damage " + std::to_string(Platform::kMaxAsideCopies + 1) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad." + std::to_string(Platform::kMaxAsideCopies + 1)));
 }
 
 TEST_F(SettingsStoreReportTest, AFolderInPlaceOfTheFileIsReportedAndNeverWritten) {

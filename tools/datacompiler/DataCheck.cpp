@@ -47,6 +47,9 @@ DataCheck::DataCheck(const DescriptionData& data, const std::vector<std::pair<st
     for (const ResourceRecord& record : data.resources)
         mResourceKeys.insert(record.key);
     mPak.SetResolver(&mResolver);
+    // The game reads its archive first and loose files after it: so does the check.
+    if (mResolver.Resolve(kArchive) && !mPak.AddPakFile(kArchive))
+        Problem(std::string("the archive \"") + kArchive + "\" cannot be read");
     mPreviousPak = PublishPakInterface(&mPak);
 }
 
@@ -55,6 +58,8 @@ DataCheck::~DataCheck() {
 }
 
 bool DataCheck::FileExists(const std::string& path) const {
+    if (mPak.Directory().contains(NormalizePakPath(path)))
+        return true;
     const auto found = mResolver.Resolve(path);
     return found && std::filesystem::is_regular_file(*found);
 }
@@ -67,10 +72,17 @@ bool DataCheck::SoundExists(const std::string& path) const {
 }
 
 bool DataCheck::IniHasSection(const std::string& path, const std::string& section) const {
-    const auto found = mResolver.Resolve(path);
-    if (!found)
+    if (!FileExists(path))
         return false;
-    std::ifstream in(*found, std::ios::binary);
+    // Through the published pak functions (the check's own interface), as the game reads it.
+    const PakFilePtr file(PakOpenFile(path, "rb"));
+    if (file == nullptr)
+        return false;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t read = 0; (read = PakRead(buffer, 1, sizeof buffer, file.get())) > 0;)
+        text.append(buffer, read);
+    std::istringstream in(text);
     const std::string wanted = Lower(section);
     for (std::string line; std::getline(in, line);) {
         line = Trim(line);

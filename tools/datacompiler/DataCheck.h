@@ -21,7 +21,8 @@ namespace Orvel::Data {
 // Each problem is one line naming what is missing and who asked for it.
 class DataCheck {
 public:
-    // root: the game's folder (the one holding "data"); paths resolve as the game resolves them.
+    // root: the game's folder (the one holding "data" and "main.pak"); names resolve as the game
+    // resolves them: an entry of the archive first, else a loose file in any letter case.
     DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
               const std::filesystem::path& root);
     ~DataCheck();
@@ -45,6 +46,8 @@ public:
     const std::set<std::string>& Pictures() const { return mPictures; }
 
 private:
+    static constexpr const char* kArchive = "main.pak";
+
     void Problem(std::string text) { mProblems.push_back(std::move(text)); }
     bool FileExists(const std::string& path) const;
     bool SoundExists(const std::string& path) const;

@@ -13,9 +13,16 @@ function(read_le file offset bytes out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# open_screenshot(<file>): checks that it is a 640 x 480 24-bit BMP and makes it the one the
-# functions below read (SHOT_* in the caller's scope).
+# open_screenshot(<file> [width height]): checks that it is a 24-bit BMP of that size (640 x 480
+# unless given; ANY ANY takes any size) and makes it the one the functions below read (SHOT_* in
+# the caller's scope).
 macro(open_screenshot file)
+  set(shot_want_width 640)
+  set(shot_want_height 480)
+  if(${ARGC} GREATER 2)
+    set(shot_want_width ${ARGV1})
+    set(shot_want_height ${ARGV2})
+  endif()
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "no screenshot written: ${file}")
   endif()
@@ -25,7 +32,12 @@ macro(open_screenshot file)
   read_le("${SHOT_FILE}" 18 4 SHOT_WIDTH)
   read_le("${SHOT_FILE}" 22 4 SHOT_HEIGHT)
   read_le("${SHOT_FILE}" 28 2 shot_bits)
-  if(NOT shot_magic STREQUAL "424d" OR NOT SHOT_WIDTH EQUAL 640 OR NOT SHOT_HEIGHT EQUAL 480 OR NOT shot_bits EQUAL 24)
+  if(shot_want_width STREQUAL "ANY")
+    set(shot_want_width ${SHOT_WIDTH})
+    set(shot_want_height ${SHOT_HEIGHT})
+  endif()
+  if(NOT shot_magic STREQUAL "424d" OR NOT SHOT_WIDTH EQUAL shot_want_width
+     OR NOT SHOT_HEIGHT EQUAL shot_want_height OR NOT shot_bits EQUAL 24)
     message(FATAL_ERROR "unexpected screenshot ${SHOT_FILE}: ${shot_magic} ${SHOT_WIDTH}x${SHOT_HEIGHT}x${shot_bits}")
   endif()
   math(EXPR SHOT_ROW_BYTES "(${SHOT_WIDTH} * 3 + 3) / 4 * 4")

@@ -91,10 +91,13 @@ TEST_F(AppSystemPopupTest, FullScreenFlipsToTheDesktopSurfaceBeforeEachBox) {
             app->ShutDownApplication();
         const std::size_t boxesBefore = Boxes().Log().size();
         const std::size_t flipsBefore = Count(app->device->CallLog(), "FlipToGDISurface");
+        EXPECT_EQ(app->ExitCode(), 0);
         if (c.fatal)
             app->ShowFatalError("the disk is gone");
         else
             EXPECT_EQ(app->ShowMessageBox("Save?", "Orvel", Platform::MB_OK), Platform::IDOK);
+        // A run that met a fatal error ends failing, whichever road it ends by.
+        EXPECT_EQ(app->ExitCode(), c.fatal ? OrvelAppBase::kFatalErrorExitCode : 0);
 
         const std::size_t boxesAfter = c.boxShown ? boxesBefore + 1 : boxesBefore;
         EXPECT_EQ(Boxes().Log().size(), boxesAfter);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TimeText.h"
 #include "engine/debug/LeakReporter.h"
+#include "platform/Diagnostics.h"
 #include "support/TempFolder.h"
 
 namespace Orvel::Test {
@@ -69,9 +73,71 @@ TEST(LeakReporterTest, ReportTextForTheTable) {
         ASSERT_NE(headerEnd, std::string::npos);
         const std::string prefix = "Memory Leak Report for ";
         ASSERT_TRUE(text.starts_with(prefix)) << text;
-        EXPECT_TRUE(IsTimeText(text.substr(prefix.size(), headerEnd - prefix.size()))) << text;
+        EXPECT_TRUE(IsTimeText(text.substr(prefix.size(), headerEnd - prefix.size()), DayPadding::kSpace)) << text;
         EXPECT_EQ(text.substr(headerEnd + 2), c.body);
     }
+}
+
+// The local time zone set for one test, restored after it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* previous = std::getenv("TZ"))
+            mPrevious = previous;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (mPrevious)
+            setenv("TZ", mPrevious->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> mPrevious;
+};
+
+// The header takes the C runtime's text form of the time: a one-digit day is padded with a
+// space, not a zero; the diagnostics copy starts with an empty line before the same text.
+TEST(LeakReporterTest, HeaderDateAndDiagnosticsCopy) {
+    const ScopedTimeZone utc("UTC");
+    std::tm day5{};
+    day5.tm_year = 2026 - 1900;
+    day5.tm_mon = 0;
+    day5.tm_mday = 5;
+    day5.tm_hour = 9;
+    day5.tm_min = 3;
+    day5.tm_sec = 7;
+    const std::time_t when = timegm(&day5);
+
+    TempFolder folder;
+    const std::filesystem::path previousLog = Platform::Diagnostics::GetLogFile();
+    Platform::Diagnostics::SetEchoToStderr(false);
+    Platform::Diagnostics::SetLogFile(folder.Path() / "diagnostics.log");
+    {
+        LeakReporter reporter;
+        reporter.Track(1, 3, "a.cpp", 12);
+        reporter.WriteLeakReport((folder.Path() / "mem_leaks.txt").string(), when);
+    }
+    Platform::Diagnostics::SetLogFile(previousLog);
+    Platform::Diagnostics::SetEchoToStderr(true);
+
+    const std::string report = ReadFile(folder.Path() / "mem_leaks.txt");
+    EXPECT_EQ(report, "Memory Leak Report for Mon Jan  5 09:03:07 2026\n\na.cpp(12) : Leak 3 bytes\n" +
+                          std::string(kSeparator) + "Total Unfreed: 3 bytes (0KB)\n\n");
+    // Each diagnostics line is "stamp [thread] text": the texts joined give the copy.
+    std::istringstream log(ReadFile(folder.Path() / "diagnostics.log"));
+    std::string copy;
+    for (std::string line; std::getline(log, line);) {
+        const std::size_t text = line.find("] ");
+        ASSERT_NE(text, std::string::npos) << line;
+        copy += line.substr(text + 2) + "\n";
+    }
+    EXPECT_EQ(copy, "\n" + report);
 }
 
 TEST(LeakReporterTest, ReleasedAllocationsLeaveTheReport) {

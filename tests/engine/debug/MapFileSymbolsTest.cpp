@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/debug/CrashCatcher.h"
 #include "engine/debug/MapFileSymbols.h"
 #include "engine/debug/MapFileWriter.h"
 #include "platform/crash/ModuleAddress.h"
@@ -96,13 +97,29 @@ TEST(MapFileSymbolsTest, ResolvesSectionOffsetAddresses) {
     }
 }
 
-TEST(MapFileSymbolsTest, FirstMapFileOfTheFolderByName) {
+// The tools run beside the game, whose map file names other functions at the same addresses:
+// a crash report reads the map file of the program that crashed, or none.
+TEST(MapFileSymbolsTest, AProgramReadsOnlyItsOwnMapFile) {
     TempFolder folder;
-    EXPECT_FALSE(MapFileSymbols::FindMapFile(folder.Path()));
-    folder.Write("b.map");
-    folder.Write("a.map");
-    folder.Write("c.txt");
-    EXPECT_EQ(MapFileSymbols::FindMapFile(folder.Path()), folder.Path() / "a.map");
+    folder.Write("orvel.map", kMap);
+    const std::filesystem::path tool = folder.Path() / "tools" / "gameplayer";
+    const std::string crash = "Logical Address: 0001:00000180\r\n";
+    const std::string named = "Logical Address: Orvel::Game::Draw()+0x80\r\n";
+
+    EXPECT_EQ(MapFileSymbols::FindMapFile(folder.Path(), "/any/where/orvel"), folder.Path() / "orvel.map");
+    EXPECT_FALSE(MapFileSymbols::FindMapFile(folder.Path(), tool));
+    std::string report = crash;
+    CrashCatcher::ResolveMapFileSymbols(report, tool, folder.Path());
+    EXPECT_EQ(report, crash) << "the game's map file is not the tool's";
+
+    folder.Write("tools/gameplayer.map", kMap);
+    report = crash;
+    CrashCatcher::ResolveMapFileSymbols(report, tool, folder.Path());
+    EXPECT_EQ(report, named) << "the map file beside the program";
+
+    report = crash;
+    CrashCatcher::ResolveMapFileSymbols(report, folder.Path() / "orvel", folder.Path());
+    EXPECT_EQ(report, named) << "the game's own map file in the working folder";
 }
 
 [[gnu::noinline]] int KnownFunctionForTheMap(int value) {

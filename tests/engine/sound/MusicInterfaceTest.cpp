@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/sound/BassMusicInterface.h"
+#include "engine/sound/DSoundManager.h"
 #include "engine/sound/FModMusicInterface.h"
 #include "engine/sound/MusicDecoders.h"
+#include "platform/audio/OggStreamDecoder.h"
+#include "support/FileSizeLimit.h"
+#include "support/FinishesWithin.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
 namespace Orvel::Test {
@@ -177,6 +185,71 @@ TEST_F(BassMusicTest, StartOffsetIsABytePositionAndNoLoopEnds) {
     EXPECT_TRUE(mMusic.IsPlaying(0));
 }
 
+const char* const kBell = "/usr/share/sounds/freedesktop/stereo/bell.oga";
+
+// A file in memory that counts what is read of it.
+class CountingSource final : public Platform::ByteSource {
+public:
+    explicit CountingSource(std::vector<std::uint8_t> bytes, std::int64_t& read)
+        : mBytes(std::move(bytes)), mRead(read) {}
+    std::size_t Read(std::span<std::uint8_t> bytes) override {
+        const std::size_t count = std::min(bytes.size(), mBytes.size() - mPosition);
+        std::copy_n(mBytes.begin() + static_cast<std::ptrdiff_t>(mPosition), count, bytes.begin());
+        mPosition += count;
+        mRead += static_cast<std::int64_t>(count);
+        return count;
+    }
+    bool Seek(std::int64_t offset, int origin) override {
+        const std::int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<std::int64_t>(mPosition) : Length();
+        if (base + offset < 0 || base + offset > Length()) {
+            return false;
+        }
+        mPosition = static_cast<std::size_t>(base + offset);
+        return true;
+    }
+    std::int64_t Tell() override { return static_cast<std::int64_t>(mPosition); }
+    std::int64_t Length() override { return static_cast<std::int64_t>(mBytes.size()); }
+
+private:
+    std::vector<std::uint8_t> mBytes;
+    std::size_t mPosition = 0;
+    std::int64_t& mRead;
+};
+
+// The opener looks for the last page backwards from the end, each step reading on to the end
+// again: behind a tail without pages it read the square of the tail (a 2 GiB tail took over a
+// quarter of an hour). Within its budget a stream opens; a tail beyond it is refused.
+TEST(OggOpenBudget, ATailWithoutPagesIsRefusedWithinTheBudget) {
+    if (!std::filesystem::exists(kBell)) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    std::ifstream in(kBell, std::ios::binary);
+    const std::vector<std::uint8_t> bell{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::int64_t read = 0;
+    EXPECT_NE(Platform::OggStreamDecoder::Open(std::make_unique<CountingSource>(bell, read)), nullptr);
+    EXPECT_LT(read, Platform::OggStreamDecoder::kMaxOpenReadBytes / 8) << "a whole stream opens well within it";
+    std::vector<std::uint8_t> tailed = bell;
+    tailed.resize(tailed.size() + (4u << 20));
+    read = 0;
+    EXPECT_EQ(Platform::OggStreamDecoder::Open(std::make_unique<CountingSource>(tailed, read)), nullptr);
+    EXPECT_LE(read, Platform::OggStreamDecoder::kMaxOpenReadBytes);
+}
+
+// A music file as large as no piece of music is (a stream with a 2 GiB tail, sparse) is
+// refused before the opener reads it; the start of the game once waited for it.
+TEST_F(BassMusicTest, AMusicFileBeyondTheSoundLimitIsRefusedAtOnce) {
+    if (!std::filesystem::exists(kBell)) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    const std::filesystem::path path = Write("music/menu.ogg", Read(kBell));
+    std::filesystem::resize_file(path, (std::uintmax_t{2} << 30) + 4096);
+    bool loaded = true;
+    ASSERT_TRUE(FinishesWithin(std::chrono::seconds(60), [&] { loaded = mMusic.LoadMusic(0, "music/menu.ogg"); }));
+    EXPECT_FALSE(loaded);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(DSoundManager::kMaxSoundFileBytes) + 1);
+    EXPECT_FALSE(mMusic.LoadMusic(0, "music/menu.ogg"));
+}
+
 class FModMusicTest : public MusicTest {
 protected:
     FModMusicInterface mMusic{mDevice};
@@ -206,6 +279,20 @@ TEST_F(FModMusicTest, SamplesPlayOnTheirOwnChannels) {
     FModMusicInterface again(mDevice);
     EXPECT_TRUE(again.LoadSampleMusic(0, "music/one", false));
     EXPECT_FALSE(again.LoadSampleMusic(1, "music/none", false));
+}
+
+// The plain copy of a decoded piece is written whole or not at all.
+TEST_F(FModMusicTest, ACacheWriteCutShortLeavesNoFile) {
+    if (!std::filesystem::exists(kBell)) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    Write("music/one.ogg", Read(kBell));
+    {
+        const FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(mMusic.LoadSampleMusic(0, "music/one", true));
+    }
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "appdata/cached/one.wav"));
+    EXPECT_TRUE(std::filesystem::is_empty(mFolder.Path() / "appdata/cached"));
 }
 
 TEST_F(FModMusicTest, IntroAndLoopJoinOnlyAtOneRate) {

@@ -10,6 +10,7 @@
 #include "engine/sound/SoundFileTime.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/FileSizeLimit.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
 namespace Orvel::Test {
@@ -150,6 +151,21 @@ TEST_F(SoundFileLoadingTest, CachedWavIsWrittenInItsFormatAndReadBack) {
     ASSERT_TRUE(second.LoadSoundIntoSlot(0, "sound/bell"));
     const auto samples = second.SlotBuffer(0)->Samples();
     EXPECT_EQ(samples.back(), decoded.back() ^ 0x01);
+}
+
+// A cache copy that cannot be written whole (a full disk, here a file size limit) is not left
+// cut short in the cache, where it would hold the space; the sound still plays.
+TEST_F(SoundFileLoadingTest, ACacheWriteCutShortLeavesNoFile) {
+    if (!HaveBell()) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    {
+        const FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(mManager.LoadSoundIntoSlot(5, "sound/bell"));
+    }
+    EXPECT_GT(mManager.SlotDataSize(5), 16 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(CachePath("sound/bell")));
+    EXPECT_TRUE(std::filesystem::is_empty(CachePath("sound/bell").parent_path()));
 }
 
 TEST_F(SoundFileLoadingTest, ChangedSourceMakesTheCacheStaleAndItIsWrittenAgain) {
@@ -322,6 +338,18 @@ TEST_F(SoundFileLoadingTest, FilesBeyondASaneSizeAreRefused) {
         std::filesystem::resize_file(mFolder.Path() / "sound/bell.ogg", std::uintmax_t{5} << 30);
         EXPECT_FALSE(mManager.LoadOggFile(0, "sound/bell.ogg"));
     }
+}
+
+// The effects' opener has the music's read budget: a stream with a long tail without pages
+// (within the size limit) is refused instead of read over and over from its end.
+TEST_F(SoundFileLoadingTest, AnOggTailWithoutPagesIsRefused) {
+    if (!HaveBell()) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    ASSERT_TRUE(mManager.LoadOggFile(0, "sound/bell.ogg"));
+    std::filesystem::resize_file(mFolder.Path() / "sound/bell.ogg",
+                                 std::filesystem::file_size(mFolder.Path() / "sound/bell.ogg") + (4u << 20));
+    EXPECT_FALSE(mManager.LoadOggFile(0, "sound/bell.ogg"));
 }
 
 // The walk through a WAV file's chunks is bounded: two million empty ones once took seconds.

@@ -1,4 +1,5 @@
-// The eight-at-a-time blend of texels onto 16-bit pixels against its plain twin.
+// The eight-at-a-time blends of texels (straight) and bilinear samples (premultiplied) onto
+// 16-bit pixels against their plain twins.
 #include "engine/swtri/TexelBlend16.h"
 #include "engine/swtri/Pixel16Format.h"
 
@@ -11,8 +12,22 @@
 namespace Orvel::Test {
 namespace {
 
+using Blend16Kernel = void (*)(const std::uint32_t*, std::uint16_t*, std::size_t);
+
+// A wide kernel and its plain twin.
+struct KernelPair {
+    const char* name;
+    Blend16Kernel wide;
+    Blend16Kernel plain;
+};
+
 template <class Format>
-void ExpectSameAsPlain(std::uint32_t seed) {
+std::vector<KernelPair> Kernels() {
+    return {{"straight", &BlendTexelsOnto16<Format>, &BlendTexelsOnto16Plain<Format>},
+            {"premultiplied", &BlendPremultipliedOnto16<Format>, &BlendPremultipliedOnto16Plain<Format>}};
+}
+
+void ExpectSameAsPlain(const KernelPair& kernel, std::uint32_t seed) {
     std::mt19937 rng(seed);
     for (std::size_t count : {0u, 1u, 7u, 8u, 9u, 64u, 1003u}) {
         std::vector<std::uint32_t> texels(count);
@@ -24,9 +39,16 @@ void ExpectSameAsPlain(std::uint32_t seed) {
         }
         std::vector<std::uint16_t> plain = dest;
         std::vector<std::uint16_t> fast = dest;
-        BlendTexelsOnto16Plain<Format>(texels.data(), plain.data(), count);
-        BlendTexelsOnto16<Format>(texels.data(), fast.data(), count);
-        ASSERT_EQ(fast, plain) << "count " << count;
+        kernel.plain(texels.data(), plain.data(), count);
+        kernel.wide(texels.data(), fast.data(), count);
+        ASSERT_EQ(fast, plain) << kernel.name << ", count " << count;
+    }
+}
+
+template <class Format>
+void ExpectSameAsPlain(std::uint32_t seed) {
+    for (const KernelPair& kernel : Kernels<Format>()) {
+        ExpectSameAsPlain(kernel, seed);
     }
 }
 
@@ -44,16 +66,15 @@ TEST(TexelBlend16, MatchesThePlainStepForEveryDestination) {
             texels[d] = (alpha << 24) | (d * 2654435761u >> 8);
             dest[d] = static_cast<std::uint16_t>(d);
         }
-        std::vector<std::uint16_t> plain = dest;
-        std::vector<std::uint16_t> fast = dest;
-        BlendTexelsOnto16Plain<Rgb565>(texels.data(), plain.data(), dest.size());
-        BlendTexelsOnto16<Rgb565>(texels.data(), fast.data(), dest.size());
-        ASSERT_EQ(fast, plain) << "alpha " << alpha;
-        plain = dest;
-        fast = dest;
-        BlendTexelsOnto16Plain<Rgb555>(texels.data(), plain.data(), dest.size());
-        BlendTexelsOnto16<Rgb555>(texels.data(), fast.data(), dest.size());
-        ASSERT_EQ(fast, plain) << "alpha " << alpha;
+        for (const auto& kernels : {Kernels<Rgb565>(), Kernels<Rgb555>()}) {
+            for (const KernelPair& kernel : kernels) {
+                std::vector<std::uint16_t> plain = dest;
+                std::vector<std::uint16_t> fast = dest;
+                kernel.plain(texels.data(), plain.data(), dest.size());
+                kernel.wide(texels.data(), fast.data(), dest.size());
+                ASSERT_EQ(fast, plain) << kernel.name << ", alpha " << alpha;
+            }
+        }
     }
 }
 

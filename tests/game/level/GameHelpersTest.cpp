@@ -86,6 +86,36 @@ TEST(GameHelpers, MissingImageWarnsWithThePathAndGivesNull) {
     services = saved;
 }
 
+// A picture that is there but does not decode (cut short, zeroed, a folder in its place) is
+// reported as damaged; only one that is not there is "not found".
+TEST(GameHelpers, ADamagedImageIsReportedAsDamagedNotMissing) {
+    Orvel::Test::GameDataFolder folder;
+    folder.Write("data/cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    folder.Write("data/zeroed.jpg", std::string(4096, '\0'));
+    std::filesystem::create_directories(folder.Path() / "data/folder.png");
+    std::vector<std::string> boxes;
+    ObjectServices& services = GetObjectServices();
+    const ObjectServices saved = services;
+    services.loadImage = nullptr;
+    services.showMessage = [&](const std::string& text, const std::string&) { boxes.push_back(text); };
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"data\\cut.png", "damaged"},
+        {"data\\zeroed.png", "damaged"}, // a JPEG of the same name is tried first
+        {"data\\folder.png", "damaged"},
+        {"data\\none.png", "not found"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_EQ(LoadImageOrWarn(c.path), nullptr) << c.path;
+        ASSERT_EQ(boxes.size(), 1u) << c.path;
+        EXPECT_EQ(boxes[0], "image\n" + std::string(c.path) + "\n" + c.why + "!");
+    }
+    services = saved;
+}
+
 TEST(GameHelpers, SpriteFrameTexturesOneRowOfTheStripWithCornerColours) {
     Orvel::Test::RecordingImage screen(64, 64);
     Graphics graphics(&screen);

@@ -73,6 +73,14 @@ TEST(TextTable, LoadAndLookUp) {
     folder.Write("data/data.txt", "plain text");
     EXPECT_FALSE(LoadTextTable());
     EXPECT_TRUE(gTextTable.empty());
+    // A table grown past any real one (sparse zeros behind a good start) is damaged, and is not
+    // read into memory.
+    const std::filesystem::path grown = folder.Write("data/data.txt", std::string(bytes.begin(), bytes.end()));
+    std::filesystem::resize_file(grown, kMaxTextTableBytes);
+    EXPECT_TRUE(LoadTextTable());
+    std::filesystem::resize_file(grown, kMaxTextTableBytes + 1);
+    EXPECT_FALSE(LoadTextTable());
+    EXPECT_TRUE(gTextTable.empty());
 }
 
 } // namespace

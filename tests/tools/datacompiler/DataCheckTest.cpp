@@ -2,6 +2,7 @@
 #include "tools/datacompiler/SourceSet.h"
 
 #include "engine/files/ImageFiles.h"
+#include "engine/files/PakBuilder.h"
 
 #include "support/TempFolder.h"
 
@@ -101,6 +102,30 @@ TEST_F(DataCheckTest, AnotherExtensionOfThePictureIsFound) {
     ASSERT_TRUE(WriteJpegFile((mRoot.Path() / "data/images/panel.jpg").string(), 40, 30,
                               std::vector<std::uint32_t>(40 * 30, 0xFF804020u)));
     EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+// The game opens "DATA\\SPLASH\\param.ini" where the lists say "data/splash/param.ini": a folder
+// spelled in capitals beside "data", and files kept only in the archive, are found as it finds them.
+TEST_F(DataCheckTest, NamesResolveAsTheGameResolvesThem) {
+    mRoot.Write("DATA/SPLASH/param.ini", "[main]\nshow_time=2000\n[background]\nr=0\n");
+    mRoot.Write("DATA/SPLASH/logo0.jpg", "jpeg");
+    PakBuilder archive;
+    const std::string logo = "jpeg";
+    const std::string seats = "[seat_queue]\npos0_x=520\n";
+    ASSERT_TRUE(
+        archive.AddFile("data\\splash\\logo1.jpg", {reinterpret_cast<const std::uint8_t*>(logo.data()), logo.size()}));
+    ASSERT_TRUE(archive.AddFile("DATA\\MAPS\\episode1.ini",
+                                {reinterpret_cast<const std::uint8_t*>(seats.data()), seats.size()}));
+    ASSERT_TRUE(archive.Write(mRoot.Path() / "main.pak"));
+    mNeeds += "ini data/splash/param.ini main\nini data/splash/param.ini background\n"
+              "file data/splash/logo0.jpg\nfile data/splash/logo1.jpg\nini data/maps/episode1.ini seat_queue\n";
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+
+    mNeeds += "file data/splash/logo2.jpg\nini data/maps/episode1.ini queue\n";
+    const auto problems = Check();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_TRUE(Names(problems, "file \"data/splash/logo2.jpg\" is missing")) << problems[0];
+    EXPECT_TRUE(Names(problems, "\"data/maps/episode1.ini\" has no section [queue]")) << problems[1];
 }
 
 TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
