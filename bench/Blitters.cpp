@@ -163,6 +163,16 @@ void OursDestAlphaBlit(benchmark::State& state) {
     }
 }
 
+// The sprite turned left to right, as a character walking the other way.
+void OursMirroredAlphaBlit(benchmark::State& state) {
+    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
+    auto source = MakeImage(Shared().sprite, 512);
+    for (auto _ : state) {
+        dest->DrawImageMirrored(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
+        benchmark::DoNotOptimize(dest->mBits[0]);
+    }
+}
+
 void OursAdditiveBlit(benchmark::State& state) {
     auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
     auto source = MakeImage(Shared().sprite, 512);
@@ -300,6 +310,8 @@ struct PixmanCase {
     // Premultiply the straight source into the one drawn inside the timing, as a caller
     // holding straight-alpha images (the engine's format) would have to each frame.
     const std::vector<std::uint32_t>* straightSource = nullptr;
+    // Turned left to right by its transform (x to width - x), sampled nearest.
+    bool mirrored = false;
 };
 
 void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
@@ -325,6 +337,14 @@ void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
         } else {
             pixman_image_set_filter(src, c.filter, nullptr, 0);
         }
+    }
+    if (c.mirrored) {
+        pixman_transform_t transform;
+        pixman_transform_init_identity(&transform);
+        transform.matrix[0][0] = pixman_int_to_fixed(-1);
+        transform.matrix[0][2] = pixman_int_to_fixed(c.sourceWidth);
+        pixman_image_set_transform(src, &transform);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
     pixman_image_t* mask = nullptr;
     if (c.tint != nullptr) {
@@ -442,6 +462,12 @@ void Register() {
         [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(&kColourTint, false)); });
     reg("pixman_premultiplying/dest_alpha_blit",
         [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, true)); });
+    reg("ours/mirrored_alpha_blit", OursMirroredAlphaBlit);
+    reg("pixman/mirrored_alpha_blit", [sprite](benchmark::State& s) {
+        PixmanCase c = sprite(PIXMAN_OP_OVER);
+        c.mirrored = true;
+        PixmanComposite(s, c);
+    });
     reg("ours/additive_blit", OursAdditiveBlit);
     reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
     reg("pixman/additive_blit", [sprite](benchmark::State& s) {

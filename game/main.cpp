@@ -19,6 +19,7 @@
 #include "game/EngineTestApp.h"
 #include "game/ProgramSupport.h"
 #include "game/app/GameRun.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // SIGTERM and SIGINT end every mode as the close button does: settings saved, exit 0.
+    const Orvel::Platform::TerminationSignals signals;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--engine-test")
             return Orvel::RunEngineTest(argc, argv);

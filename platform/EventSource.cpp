@@ -1,5 +1,7 @@
 #include "platform/EventSource.h"
 
+#include "platform/TerminationSignals.h"
+
 namespace Orvel::Platform {
 
 EventSource::EventSource(Clock& clock) : mClock(clock) {
@@ -19,6 +21,10 @@ bool EventSource::Poll(WindowMessage& message) {
             mPosted.pop_front();
             return true;
         }
+    }
+    if (TerminationSignals::TakeRequest()) {
+        message = {WM_CLOSE, 0, 0};
+        return true;
     }
     if (PollSystem(message))
         return true;

@@ -12,7 +12,8 @@
 namespace Orvel::Platform {
 
 // Where the engine's window procedure gets its messages: messages posted from any
-// thread come first, then the system's input and window messages, then WM_TIMER for each
+// thread come first, then WM_CLOSE for a termination signal (TerminationSignals), then the
+// system's input and window messages, then WM_TIMER for each
 // window timer that is due (never more than one waiting per timer, as on Windows). Each
 // poll also runs the calls other threads carried to the main thread.
 class EventSource {

@@ -28,9 +28,11 @@ std::unique_ptr<PlatformServices> PlatformServices::CreateSdl() {
     std::unique_ptr<PlatformServices> platform(new PlatformServices());
     platform->mClock = std::make_unique<SystemClock>();
     auto window = std::make_unique<SdlWindow>();
-    const SdlWindow* owner = window.get();
+    SdlWindow* owner = window.get();
     platform->mWindow = std::move(window);
-    platform->mEvents = std::make_unique<SdlEventSource>(*platform->mClock);
+    auto events = std::make_unique<SdlEventSource>(*platform->mClock);
+    events->SetExposedHandler([owner] { owner->Redraw(); });
+    platform->mEvents = std::move(events);
     platform->mCursors = std::make_unique<SdlCursors>();
     platform->mClipboard = std::make_unique<SdlClipboard>();
     platform->mMessageBoxes = std::make_unique<SdlMessageBoxes>(platform->mEvents->Calls(), owner);

@@ -55,7 +55,10 @@ public:
     virtual std::u16string Title() const = 0;
 
     [[nodiscard]] virtual bool SetWindowed(bool windowed) = 0;
+    // Whether the window is a window: also after a full-screen request that was refused.
     virtual bool IsWindowed() const = 0;
+    // The last full-screen request of this window was refused: it stayed a window.
+    virtual bool FullScreenRefused() const = 0;
     virtual bool IsMinimized() const = 0;
     // The window has the keyboard focus (it is the active window).
     virtual bool HasFocus() const = 0;
@@ -73,8 +76,12 @@ public:
     // Keeps mouse messages coming while a button is held outside the window.
     virtual void SetCapture(bool capture) = 0;
 
+    // The picture's own size (the settings' width and height), whatever size the window
+    // really has: what a windowed present hands over, to be scaled into the client area.
+    virtual std::pair<std::int32_t, std::int32_t> PictureSize() const = 0;
     virtual void Present(const FrameView& frame) = 0;
-    // Where the last picture went in the client area.
+    // Where the picture goes in the client area, in the coordinates of the mouse messages:
+    // the one rectangle that drawing, ReadBack and the mouse mapping share.
     virtual WindowRect PictureRect() const = 0;
     // What the window shows now, as ARGB pixels of the client area (alpha 0xFF).
     [[nodiscard]] virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width,

@@ -388,6 +388,14 @@ void OrvelAppBase::LoadRegistrySettings() {
 }
 
 void OrvelAppBase::SaveRegistrySettings() {
+    WriteSettings(true);
+}
+
+void OrvelAppBase::SaveSettingValues() {
+    WriteSettings(false);
+}
+
+void OrvelAppBase::WriteSettings(bool runEnded) {
     // A failed write changes nothing for the run; the store reports why it failed.
     (void)WriteRegistryNumber("MusicVolume", VolumeToPercent(mMusicVolume));
     (void)WriteRegistryNumber("SfxVolume", VolumeToPercent(mSoundVolume));
@@ -396,7 +404,8 @@ void OrvelAppBase::SaveRegistrySettings() {
     (void)WriteRegistryNumber("PreferredX", mPreferredX);
     (void)WriteRegistryNumber("PreferredY", mPreferredY);
     (void)WriteRegistryNumber("CustomCursors", mCustomCursors ? 1 : 0);
-    (void)WriteRegistryNumber("InProgress", 0);
+    if (runEnded)
+        (void)WriteRegistryNumber("InProgress", 0);
     (void)WriteRegistryNumber("WaitForVSync", mWaitForVSync ? 1 : 0);
 }
 

@@ -120,6 +120,9 @@ public:
     virtual void OnAfterDisplayInit() {}
     virtual void OnAppFocusGained() {}
     virtual void OnAppFocusLost() {}
+    // Without the focus: nothing on screen moves any more (a paused game whose pause sign is
+    // fully shown). The main loop then rests, drawing nothing, until the focus comes back.
+    virtual bool IsStillWithoutFocus() const { return false; }
     virtual void OnCloseRequest() {}
     virtual void OnUncached3DTest() {}
 
@@ -255,7 +258,10 @@ public:
 
     // ---- Registry settings -------------------------------------------------------------------
     virtual void LoadRegistrySettings();
+    // At the end of a run: the settings, and InProgress 0 (the run ended cleanly).
     virtual void SaveRegistrySettings();
+    // The settings as they stand, in the middle of a run (a dialog's OK).
+    void SaveSettingValues();
     [[nodiscard]] bool WriteRegistryValue(std::string_view valuePath, std::uint32_t type,
                                           std::span<const std::uint8_t> data);
     [[nodiscard]] bool WriteRegistryText(std::string_view valuePath, std::string_view text);
@@ -420,6 +426,9 @@ public:
     std::int32_t mDebugStepMode = 0;
 
 protected:
+    // The settings' values; InProgress 0 too when the run ended.
+    void WriteSettings(bool runEnded);
+
     std::unique_ptr<MemoryImage> CreateSharedImage(const std::string& name) override;
     std::unique_ptr<MemoryImage> CreateMaskedSharedImage(const std::string& name,
                                                          std::uint32_t alphaMaskColor) override;
@@ -449,6 +458,7 @@ protected:
     bool RunDemoJump(double stepLength);
     // Playing, at the stream's end: the replay stands still, no update can run.
     [[nodiscard]] bool DemoStandsStill() const;
+    [[nodiscard]] bool RestsNow();
     void RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn);
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);
@@ -470,6 +480,8 @@ protected:
     // that worked, the fatal end of a display failure, the hand-over of a new screen image,
     // the present recovery and the 3D questions at exit.
     void CreateDisplayOnce();
+    void FallBackToWindow();
+    void ShowMainWindow();
     void SyncDisplaySettings();
     void Set3DFlag(bool on);
     void ShowCursorMove();
@@ -524,6 +536,9 @@ protected:
     std::uint32_t mNotifyMessage = 0;
     std::uint32_t mStartTick = 0;
     std::uint32_t mConstructionTick = 0;
+    // What "Resource Loading Time" counts from, and how many loads were launched.
+    std::uint32_t mLoadingStartTick = 0;
+    std::int32_t mLoadingThreadsLaunched = 0;
     std::uint32_t mMainThreadId = 0;
     bool mStartupFinished = false;
 
@@ -540,6 +555,9 @@ protected:
     bool mWindowedWish = true;
     bool mWindowed = true;
     bool mWindowedImpossible = false;
+    // Windowed mode is impossible only because the picture does not fit the desktop: when
+    // full screen is refused too, a window scaled down to the desktop shows it.
+    bool mWindowTooLarge = false;
     bool mFullScreenImpossible = false;
     bool mWant3D = false;
     bool mIs3D = false;
@@ -558,6 +576,9 @@ protected:
     bool mMinimizedBySize = false;
     bool mWindowDisabled = false;
     bool mFocus = true;
+    // The loop rested (RestsNow) in its last step.
+    bool mRested = false;
+    static constexpr std::uint32_t kRestWaitMs = 100;
     bool mCtrlDown = false;
     bool mAltDown = false;
     bool mDebugKeysOn = false;

@@ -86,6 +86,24 @@ void OrvelAppBase::PumpWindowMessages() {
 bool OrvelAppBase::RunTimingStep(bool allowSleep) {
     if (mShutdownRequestedByOtherThread.exchange(false))
         ShutDownApplication();
+    if (RestsNow()) {
+        // Nothing can change on screen: no updates, no frames, only a wait for the next
+        // message (bounded, so a request to end is seen soon).
+        mLoopState = kStepFinished;
+        mUpdatePasses = 0;
+        if (!allowSleep)
+            return false;
+        ++mSleepCount;
+        Services().Events().Wait(kRestWaitMs);
+        mRested = true;
+        return true;
+    }
+    if (mRested) {
+        // Back from the rest: no burst of the updates the rest skipped, and a whole new frame.
+        mRested = false;
+        ResetFrameClock(false);
+        mWidgetManager->InvalidateAll();
+    }
     const double stepLength = mFrameTime / mSpeedFactor;
     if (RunDemoJump(stepLength))
         return true;
@@ -106,6 +124,15 @@ bool OrvelAppBase::RunTimingStep(bool allowSleep) {
     }
     ProcessWidgetDeletions();
     return true;
+}
+
+// The loop rests while the window is minimised, or without the focus once the application says
+// that nothing of it moves any more. Never while a load runs, nor with a demo: a replay's updates
+// come from its recording, which keeps every update its run made.
+bool OrvelAppBase::RestsNow() {
+    if (IsPlaying() || IsRecording() || (mLoadingThreadLaunched && !mLoadingFinished) || mShuttingDown)
+        return false;
+    return mMinimized || (!mFocus && IsStillWithoutFocus());
 }
 
 bool OrvelAppBase::DemoStandsStill() const {

@@ -197,8 +197,12 @@ void OrvelAppBase::DispatchSize(const WindowMessage& message) {
         }
     }
     UpdateAppFocus();
-    if (message.wParam == SIZE_MAXIMIZED)
+    // Where full screen is refused, a maximised window stays one and scales the picture.
+    if (message.wParam == SIZE_MAXIMIZED && !mFullScreenImpossible)
         SetWindowed(false);
+    // The mouse maps onto the picture's new place at once, not only after the next present.
+    else if (!minimized && mDisplay && mDisplay->IsReady())
+        UpdateInputScaling();
 }
 
 void OrvelAppBase::DispatchMouse(const WindowMessage& message) {

@@ -75,12 +75,7 @@ void OrvelAppBase::CreateMainWindow() {
         return;
     }
     if (!mWindowed && (result == kResultExclusiveFail || result == kResultDisplayChangeFail)) {
-        // A window was already refused for its colour depth: no mode is left to show the game in.
-        if (mWindowedImpossible)
-            FailDisplay(
-                GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
-        mFullScreenImpossible = true;
-        SetWindowed(true);
+        FallBackToWindow();
     } else if (result == kResult3DFail || (result != kResultOk && Is3DModeOn())) {
         const std::string refusal = gDirectXErrorText.empty() ? GetResultCodeName(result) : gDirectXErrorText;
         Switch3DMode(false, true);
@@ -92,6 +87,27 @@ void OrvelAppBase::CreateMainWindow() {
         return;
     }
     FinishMainWindow();
+}
+
+// Full screen was refused (exclusive mode, the display change, or the window system kept the
+// window a window): the game goes on in a window for the rest of the run.
+void OrvelAppBase::FallBackToWindow() {
+    // A window was already refused for its colour depth: no mode is left to show the game in.
+    if (mWindowedImpossible && !mWindowTooLarge)
+        FailDisplay(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+    // A picture larger than the desktop is shown in a window scaled down to it.
+    mWindowedImpossible = false;
+    mFullScreenImpossible = true;
+    SetWindowed(true);
+}
+
+// Shows the main window; a full-screen request the window system refuses only now, as the
+// window is mapped, leaves a window, and the game takes it for one.
+void OrvelAppBase::ShowMainWindow() {
+    Platform::Window& window = Services().GetWindow();
+    window.Show();
+    if (!mWindowed && window.FullScreenRefused())
+        FallBackToWindow();
 }
 
 // The first window makes the display, which then lives as long as the application; the
@@ -277,6 +293,9 @@ void OrvelAppBase::RecordDisplayMode() {
 void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     if (mWindowedImpossible)
         windowed = false;
+    // Refused once, full screen stays refused: no window is made only to be refused again.
+    else if (mFullScreenImpossible)
+        windowed = true;
     if (windowed == mWindowedWish && !force) {
         Switch3DMode(want3D, true);
         return;
@@ -284,7 +303,7 @@ void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     Switch3DMode(want3D, false);
     mWindowedWish = windowed;
     CreateMainWindow();
-    Services().GetWindow().Show();
+    ShowMainWindow();
     Services().GetWindow().Raise();
     if (mSoundManager)
         mSoundManager->SetCooperativeWindow(&Services().GetWindow(), mWindowedWish);
@@ -384,14 +403,10 @@ void OrvelAppBase::RecoverDisplay() {
     mLastRecoveryTime = Now();
     mWidgetManager->mScreenImage = nullptr;
     const Platform::WindowRect desktop = Services().GetWindow().WorkArea();
-    if (mWindowedWish && (mWidth >= desktop.width || mHeight >= desktop.height)) {
-        if (mFullScreenImpossible) {
-            ShowFatalErrorWide(
-                GetLocalizedString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
-            ShutDownApplication();
-            return;
-        }
+    // Where full screen is refused, the window is scaled down to the desktop instead.
+    if (mWindowedWish && !mFullScreenImpossible && (mWidth >= desktop.width || mHeight >= desktop.height)) {
         mWindowedImpossible = true;
+        mWindowTooLarge = true;
         SetWindowed(false);
         return;
     }

@@ -77,6 +77,7 @@ void OrvelAppBase::InitializeApplication() {
     if (mWindowedWish && (mWidth >= workArea.width || mHeight >= workArea.height)) {
         mWindowedWish = false;
         mWindowedImpossible = true;
+        mWindowTooLarge = true;
     }
     CreateMainWindow();
     if (IsPlaying()) {
@@ -263,7 +264,7 @@ void OrvelAppBase::RunApplication() {
     LaunchCursorThread();
     if (mLoadingThreadWanted || mCrashOnLoadingThread)
         LaunchLoadingThread();
-    Services().GetWindow().Show();
+    ShowMainWindow();
     const std::uint32_t start = Now();
     mMainLoopRunning = true;
     mLastInputTime = start;

@@ -61,6 +61,10 @@ void OrvelAppBase::LaunchLoadingThread() {
         mLoadingThread.Join();
     mLoadingThreadRunning = true;
     (void)Platform::Thread::SetCurrentPriority(Platform::ThreadPriority::AboveNormal);
+    // The first load is the start-up's and counts from the construction; a later one (a
+    // level) from its own launch, not from the program's start.
+    mLoadingStartTick = mLoadingThreadsLaunched == 0 ? mConstructionTick : Now();
+    ++mLoadingThreadsLaunched;
     mLoadingThreadLaunched = true;
     mLoadingThread = Platform::Thread::Start([this] { LoadingThreadBody(); }, "loading");
 }
@@ -79,7 +83,7 @@ void OrvelAppBase::LoadingThreadBody() {
     RunLoadingThreadWork();
     // What the loading thread made and did not hand over itself is done with now.
     HandOverImagesOfThisThread();
-    std::fprintf(stderr, "Resource Loading Time: %d\n", static_cast<int>(Now() - mConstructionTick));
+    std::fprintf(stderr, "Resource Loading Time: %d\n", static_cast<int>(Now() - mLoadingStartTick));
     {
         const std::lock_guard lock(mLoadingDoneMutex);
         mLoadingThreadFinished = true;

@@ -135,6 +135,75 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& text
     return out;
 }
 
+// True when every pixel of the span samples the same two rows with the same weight down
+// (a stretched image's span, whose v may still creep by a fraction of a step), and u rises
+// without wrapping round. v moves monotonically, so its ends decide.
+inline bool StaysOnItsRow(const TexelWalk& walk, std::int32_t count) {
+    const std::int64_t last = count - 1;
+    const std::int64_t vFirst = static_cast<std::int64_t>(walk.v) - 0x8000;
+    const std::int64_t vLast = vFirst + last * walk.dv;
+    return (vFirst >> 8) == (vLast >> 8) && vFirst >= INT32_MIN && vFirst <= INT32_MAX &&
+           static_cast<std::int64_t>(walk.u) + static_cast<std::int64_t>(count) * walk.du < INT32_MAX;
+}
+
+// Words idx (0..15) of the sixteen in lo and hi.
+ORVEL_AVX2 inline __m256i PickOfSixteen(__m256i lo, __m256i hi, __m256i idx) {
+    const __m256i high = _mm256_cmpgt_epi32(idx, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, idx), _mm256_permutevar8x32_epi32(hi, idx), high);
+}
+
+// A span along one texture row (a stretched image's), moving right by at most a texel a
+// pixel over a texture at least 16 texels wide: the eight pixels of a step read their taps
+// among 16 neighbouring texels of each of the two rows, loaded whole and picked in lanes. The
+// taps and weights are those of the pair form, so the samples are the same.
+template <bool kWrapV>
+ORVEL_AVX2 const std::uint32_t* SampleLinearAlongRowAvx2(const SamplerTexture& texture, const TexelWalk& walk,
+                                                         std::uint32_t* out, std::int32_t count) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
+    const std::int32_t vs = static_cast<std::int32_t>(static_cast<std::uint32_t>(walk.v) - 0x8000u);
+    const std::int32_t y0 = vs >> 16;
+    const auto row = [&texture](std::int32_t y) {
+        return kWrapV ? (y & (texture.height - 1)) : std::clamp(y, 0, texture.height - 1);
+    };
+    const std::uint32_t* const top = texture.texels + static_cast<std::ptrdiff_t>(row(y0)) * texture.stride;
+    const std::uint32_t* const bottom = texture.texels + static_cast<std::ptrdiff_t>(row(y0 + 1)) * texture.stride;
+    const __m256i fy = _mm256_set1_epi32((vs >> 8) & 0xFF);
+    const __m256i lastPair = _mm256_set1_epi32(texture.width - 2);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i whole = _mm256_set1_epi32(256);
+    const std::int32_t lastBase = texture.width - 16;
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const __m256i x0 = _mm256_srai_epi32(us, 16);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), byte);
+        fx = _mm256_blendv_epi8(fx, zero, _mm256_cmpgt_epi32(zero, x0));
+        fx = _mm256_blendv_epi8(fx, whole, _mm256_cmpgt_epi32(x0, lastPair));
+        const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
+        // The first pixel's pair starts the sixteen, or they end at the row's end; the last
+        // pixel's pair lies at most eight texels further.
+        const std::int32_t base = std::min(_mm256_cvtsi256_si32(start), lastBase);
+        const __m256i at = _mm256_sub_epi32(start, _mm256_set1_epi32(base));
+        const __m256i next = _mm256_add_epi32(at, one);
+        const auto* t = reinterpret_cast<const __m256i*>(top + base);
+        const auto* b = reinterpret_cast<const __m256i*>(bottom + base);
+        const __m256i topLo = _mm256_loadu_si256(t);
+        const __m256i topHi = _mm256_loadu_si256(t + 1);
+        const __m256i bottomLo = _mm256_loadu_si256(b);
+        const __m256i bottomHi = _mm256_loadu_si256(b + 1);
+        const __m256i pixels =
+            Bilinear8(PickOfSixteen(topLo, topHi, at), PickOfSixteen(topLo, topHi, next),
+                      PickOfSixteen(bottomLo, bottomHi, at), PickOfSixteen(bottomLo, bottomHi, next), fx, fy);
+        StorePixels(out + i, pixels, count - i);
+        us = _mm256_add_epi32(us, stepU);
+    }
+    return out;
+}
+
 // Eight pixels per step, addresses computed in lanes and texels gathered; the texel
 // positions are those of the plain form (u + i x du, texel centres at c + 0.5).
 template <bool kWrapU, bool kWrapV>
@@ -153,6 +222,9 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i byte = _mm256_set1_epi32(0xFF);
     const auto* texels = reinterpret_cast<const int*>(texture.texels);
+    if (!kWrapU && walk.du >= 0 && walk.du <= 0x10000 && texture.width >= 16 && StaysOnItsRow(walk, count)) {
+        return SampleLinearAlongRowAvx2<kWrapV>(texture, walk, out, count);
+    }
     if (!kWrapU && texture.width >= 2) {
         return SampleLinearPairsAvx2<kWrapV>(texture, walk, out, count);
     }

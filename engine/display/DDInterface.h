@@ -243,6 +243,7 @@ private:
     std::pair<std::int32_t, std::int32_t> ClientOrigin() const;
     // Cursor helpers.
     Rect CursorRect(std::int32_t x, std::int32_t y) const;
+    Rect CursorRectOn(bool screen, std::int32_t x, std::int32_t y) const;
     void DrawCursorImage(DDImage& target, std::int32_t x, std::int32_t y, bool advancePhase);
     std::int32_t SaveCursorArea(Platform::DirectDrawSurface& surface, Platform::DirectDrawSurface& area, Rect& clip,
                                 Rect& areaPart, const Rect& screen);

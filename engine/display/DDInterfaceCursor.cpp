@@ -53,6 +53,20 @@ Rect DDInterface::CursorRect(std::int32_t x, std::int32_t y) const {
     return Rect(x - kCursorAreaWidth / 2, y - kCursorAreaHeight / 2, kCursorAreaWidth, kCursorAreaHeight);
 }
 
+// The cursor's area on a surface. The pointer is in the picture's coordinates; where full screen
+// corrects the aspect, the screen's surfaces show the picture stretched into the presentation
+// rectangle, and the cursor must sit where its point shows there.
+Rect DDInterface::CursorRectOn(bool screen, std::int32_t x, std::int32_t y) const {
+    if (!screen || !mAspectCorrected || mDrawWidth <= 0 || mDrawHeight <= 0) {
+        return CursorRect(x, y);
+    }
+    const auto scale = [](std::int32_t v, std::int32_t to, std::int32_t from) {
+        return static_cast<std::int32_t>(std::int64_t{v} * to / from);
+    };
+    return CursorRect(mPresentationRect.mX + scale(x, mPresentationRect.mWidth, mDrawWidth),
+                      mPresentationRect.mY + scale(y, mPresentationRect.mHeight, mDrawHeight));
+}
+
 std::int32_t DDInterface::SaveCursorArea(Platform::DirectDrawSurface& surface, Platform::DirectDrawSurface& area,
                                          Rect& clip, Rect& areaPart, const Rect& screen) {
     if (IsEmpty(clip)) {
@@ -101,7 +115,7 @@ void DDInterface::DrawCursor(Platform::DirectDrawSurface* surface, bool screen) 
         return;
     }
     const Rect screenRect(0, 0, mPrimarySurface->Width(), mPrimarySurface->Height());
-    const Rect cursor = CursorRect(mDrawnCursorX, mDrawnCursorY);
+    const Rect cursor = CursorRectOn(screen, mDrawnCursorX, mDrawnCursorY);
     Rect clip = cursor.Intersection(mPresentationRect);
     Rect areaPart(clip.mX - cursor.mX, clip.mY - cursor.mY, clip.mWidth, clip.mHeight);
     if (screen) {
@@ -129,8 +143,9 @@ void DDInterface::RestoreCursorBackground(Platform::DirectDrawSurface* surface, 
     if (!mCursorSaved || mPrimarySurface == nullptr || surface == nullptr) {
         return;
     }
-    const Rect cursor = CursorRect(mDrawnCursorX, mDrawnCursorY);
-    Rect clip = cursor.Intersection(Rect(0, 0, mDrawWidth, mDrawHeight));
+    const Rect cursor = CursorRectOn(screen, mDrawnCursorX, mDrawnCursorY);
+    Rect clip =
+        cursor.Intersection(screen && mAspectCorrected ? mPresentationRect : Rect(0, 0, mDrawWidth, mDrawHeight));
     const Rect areaPart(clip.mX - cursor.mX, clip.mY - cursor.mY, clip.mWidth, clip.mHeight);
     if (screen) {
         const auto [ox, oy] = ClientOrigin();
@@ -151,8 +166,8 @@ void DDInterface::MoveDrawnCursor(Platform::DirectDrawSurface* surface, bool scr
         return;
     }
     const Rect screenRect(0, 0, mPrimarySurface->Width(), mPrimarySurface->Height());
-    const Rect oldCursor = CursorRect(mDrawnCursorX, mDrawnCursorY);
-    const Rect newCursor = CursorRect(x, y);
+    const Rect oldCursor = CursorRectOn(screen, mDrawnCursorX, mDrawnCursorY);
+    const Rect newCursor = CursorRectOn(screen, x, y);
     Rect oldClip = oldCursor.Intersection(mPresentationRect);
     Rect oldPart(oldClip.mX - oldCursor.mX, oldClip.mY - oldCursor.mY, oldClip.mWidth, oldClip.mHeight);
     Rect newClip = newCursor.Intersection(mPresentationRect);
@@ -169,8 +184,8 @@ void DDInterface::MoveDrawnCursor(Platform::DirectDrawSurface* surface, bool scr
     // Where the places overlap the screen shows the old cursor; the true
     // background is in the old save. Then the old save gets the cursor at its new
     // place.
-    const std::int32_t dx = x - mDrawnCursorX;
-    const std::int32_t dy = y - mDrawnCursorY;
+    const std::int32_t dx = newCursor.mX - oldCursor.mX;
+    const std::int32_t dy = newCursor.mY - oldCursor.mY;
     const Rect overlap =
         Rect(dx, dy, kCursorAreaWidth, kCursorAreaHeight).Intersection(Rect(0, 0, kCursorAreaWidth, kCursorAreaHeight));
     if (overlap.mWidth > 0 || overlap.mHeight > 0) {

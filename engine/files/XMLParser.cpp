@@ -11,7 +11,15 @@ namespace Orvel {
 namespace {
 
 bool IsWhitespace(char16_t c) {
+    if (c < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
     return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+// Most names and values hold no entity: they stay as they are.
+void DecodeEntitiesInPlace(std::u16string& text) {
+    if (text.find(u'&') != std::u16string::npos)
+        text = DecodeXmlEntities(text);
 }
 
 bool EndsWith(const std::u16string& text, char16_t c) {
@@ -65,8 +73,8 @@ bool XMLParser::OpenFile(const std::string& path) {
             mark[2] == 0xBF)
             mReadChar = &XMLParser::ReadCharUtf8;
         // The mark itself is consumed by the reader.
-        PakSeek(mFile, 0, SEEK_SET);
     }
+    ReadFrom(0);
     mFileName = path;
     Reset();
     return true;
@@ -87,20 +95,34 @@ void XMLParser::Reset() {
     mBomPending = true;
 }
 
-bool XMLParser::AddAttribute(XmlParsedElement& element, const std::u16string& name, const std::u16string& value) {
-    auto [entry, inserted] = element.attributes.insert_or_assign(name, value);
-    if (name != u"/")
+bool XMLParser::AddAttribute(XmlParsedElement& element, std::u16string name, std::u16string value) {
+    const bool slash = name == u"/";
+    auto [entry, inserted] = element.attributes.insert_or_assign(std::move(name), std::move(value));
+    if (!slash)
         element.attributeOrder.push_back(entry);
     return inserted;
 }
 
-bool XMLParser::ReadByte(std::uint8_t& byte) {
-    return mFile != nullptr && PakRead(&byte, 1, 1, mFile) == 1;
+bool XMLParser::FillBuffer() {
+    if (mFile == nullptr)
+        return false;
+    mBufferOffset += static_cast<std::int64_t>(mBufferEnd);
+    mBufferAt = 0;
+    mBufferEnd = PakRead(mBuffer.get(), 1, kBufferSize, mFile);
+    return mBufferEnd > 0;
+}
+
+void XMLParser::ReadFrom(std::int64_t offset) {
+    mBufferAt = 0;
+    mBufferEnd = 0;
+    mBufferOffset = offset;
+    if (mFile != nullptr)
+        PakSeek(mFile, offset, SEEK_SET);
 }
 
 bool XMLParser::ReadUnit(std::uint16_t& unit, bool swap) {
     std::uint8_t bytes[2];
-    if (mFile == nullptr || PakRead(bytes, 2, 1, mFile) != 1)
+    if (!ReadByte(bytes[0]) || !ReadByte(bytes[1]))
         return false;
     unit = swap ? static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1])
                 : static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
@@ -191,7 +213,10 @@ XMLParser::ReadResult XMLParser::ReadCharUtf16(char16_t& c) {
             mSwapBytes = true;
         } else if (unit != 0xFEFF) {
             // No mark: the unit is the first character, little-endian.
-            PakSeek(mFile, -2, SEEK_CUR);
+            if (mBufferAt >= 2)
+                mBufferAt -= 2;
+            else
+                ReadFrom(mBufferOffset + static_cast<std::int64_t>(mBufferAt) - 2);
         }
     }
     return ReadUtf16Char(c, mSwapBytes);
@@ -283,6 +308,8 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element) {
         ElementScan scan;
         Step step = Step::More;
         while (step == Step::More) {
+            if (scan.InStartTag())
+                TakeTagRun(scan, element);
             char16_t c;
             if (!NextChar(c)) {
                 if (element.type != XmlElementType::None)
@@ -298,7 +325,7 @@ bool XMLParser::ReadNextElement(XmlParsedElement& element) {
 
         if (!scan.name.empty())
             StoreAttribute(scan, element);
-        element.value = DecodeXmlEntities(element.value);
+        DecodeEntitiesInPlace(element.value);
         if (element.type == XmlElementType::Comment && !mKeepComments)
             continue;
         return true;
@@ -440,6 +467,50 @@ XMLParser::Step XMLParser::KeepChar(ElementScan& scan, XmlParsedElement& element
     return Append(element.value, c) ? Step::More : Step::Failed;
 }
 
+namespace {
+
+bool IsNameByte(std::uint8_t b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
+           b == '.' || b == ':';
+}
+
+} // namespace
+
+// Inside a tag most characters only lengthen the token being read: a quoted value's
+// characters up to its closing quote, a name's letters and digits. A run of such ASCII bytes
+// is appended straight from the read buffer, as KeepTagChar would one at a time; whatever
+// ends the run (and any multi-byte character) goes the one-at-a-time way.
+void XMLParser::TakeTagRun(ElementScan& scan, XmlParsedElement& element) {
+    if (scan.pendingSpace || !mPushback.empty() || mBufferAt == mBufferEnd ||
+        (mReadChar != &XMLParser::ReadCharAscii && mReadChar != &XMLParser::ReadCharUtf8))
+        return;
+    const bool quoted = scan.inQuotes;
+    if (quoted && scan.state != ScanState::AttributeValue)
+        return;
+    std::u16string& token = scan.state == ScanState::TagName          ? element.value
+                            : scan.state == ScanState::AttributeValue ? scan.value
+                                                                      : scan.name;
+    const std::size_t budget = std::min(kMaxElementLength - std::min(scan.length, kMaxElementLength),
+                                        kMaxTokenLength - std::min(token.size(), kMaxTokenLength));
+    const std::uint8_t* const bytes = mBuffer.get();
+    const std::size_t start = mBufferAt;
+    const std::size_t end = start + std::min(budget, mBufferEnd - start);
+    std::size_t at = start;
+    if (quoted) {
+        while (at < end && bytes[at] < 0x80 && bytes[at] != '"' && bytes[at] != '\n')
+            ++at;
+    } else {
+        while (at < end && IsNameByte(bytes[at]))
+            ++at;
+    }
+    if (at == start)
+        return;
+    token.append(bytes + start, bytes + at);
+    scan.length += at - start;
+    scan.unquotedSlashLast = false;
+    mBufferAt = at;
+}
+
 XMLParser::Step XMLParser::KeepTagChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted) {
     const bool equals = c == u'=' && !quoted;
     if (scan.pendingSpace) {
@@ -471,12 +542,13 @@ XMLParser::Step XMLParser::CompleteStartTag(ElementScan& scan, XmlParsedElement&
     if (scan.name == u"/") {
         selfClosing = scan.unquotedSlashLast;
     } else if (!scan.name.empty()) {
-        std::u16string decodedValue = DecodeXmlEntities(scan.value);
-        if (scan.unquotedSlashLast && EndsWith(decodedValue, u'/')) {
+        DecodeEntitiesInPlace(scan.value);
+        if (scan.unquotedSlashLast && EndsWith(scan.value, u'/')) {
             selfClosing = true;
-            decodedValue.pop_back();
+            scan.value.pop_back();
         }
-        AddAttribute(element, DecodeXmlEntities(scan.name), decodedValue);
+        DecodeEntitiesInPlace(scan.name);
+        AddAttribute(element, std::move(scan.name), std::move(scan.value));
         scan.name.clear();
         scan.value.clear();
         stored = true;
@@ -522,7 +594,9 @@ XMLParser::Step XMLParser::CompleteEndTag(XmlParsedElement& element) {
 }
 
 void XMLParser::StoreAttribute(ElementScan& scan, XmlParsedElement& element) {
-    AddAttribute(element, DecodeXmlEntities(scan.name), DecodeXmlEntities(scan.value));
+    DecodeEntitiesInPlace(scan.name);
+    DecodeEntitiesInPlace(scan.value);
+    AddAttribute(element, std::move(scan.name), std::move(scan.value));
     scan.name.clear();
     scan.value.clear();
 }

@@ -53,7 +53,7 @@ private:
 
     void Fail(const std::u16string& text);
     void Reset();
-    bool AddAttribute(XmlParsedElement& element, const std::u16string& name, const std::u16string& value);
+    bool AddAttribute(XmlParsedElement& element, std::u16string name, std::u16string value);
 
     // The steps of ReadNextElement: one element, character by character, through named states.
     void BeginElement(XmlParsedElement& element);
@@ -63,6 +63,7 @@ private:
     Step ScanInstruction(XmlParsedElement& element, char16_t c);
     Step ScanMarkup(ElementScan& scan, XmlParsedElement& element, char16_t c);
     Step KeepChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted);
+    void TakeTagRun(ElementScan& scan, XmlParsedElement& element);
     Step KeepTagChar(ElementScan& scan, XmlParsedElement& element, char16_t c, bool quoted);
     Step CompleteStartTag(ElementScan& scan, XmlParsedElement& element);
     Step CompleteEndTag(XmlParsedElement& element);
@@ -76,7 +77,16 @@ private:
     ReadResult ReadCharUtf16LE(char16_t& c);
     ReadResult ReadCharUtf16BE(char16_t& c);
 
-    bool ReadByte(std::uint8_t& byte);
+    bool ReadByte(std::uint8_t& byte) {
+        if (mBufferAt == mBufferEnd && !FillBuffer())
+            return false;
+        byte = mBuffer[mBufferAt++];
+        return true;
+    }
+    // Reads the next block of the file into the buffer; false at its end.
+    bool FillBuffer();
+    // Drops what was read and goes on reading at the file offset given.
+    void ReadFrom(std::int64_t offset);
     bool ReadUnit(std::uint16_t& unit, bool swap);
     ReadResult ReadUtf16Char(char16_t& c, bool swap);
     // The next character, or false when the input has ended (failing on illegal input).
@@ -86,6 +96,13 @@ private:
     std::u16string mErrorText;
     std::int32_t mLineNumber = 0;
     PakFileHandle* mFile = nullptr;
+    // The file is read a block at a time: a read through the pak functions for each byte cost
+    // more than the parsing.
+    static constexpr std::size_t kBufferSize = 16384;
+    std::unique_ptr<std::uint8_t[]> mBuffer = std::make_unique<std::uint8_t[]>(kBufferSize);
+    std::size_t mBufferAt = 0;
+    std::size_t mBufferEnd = 0;
+    std::int64_t mBufferOffset = 0; // the file offset of mBuffer[0]
     bool mFailed = false;
     bool mKeepComments = false;
     std::vector<char16_t> mPushback;

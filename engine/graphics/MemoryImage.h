@@ -118,8 +118,9 @@ public:
     // The same for a source mirrored left to right.
     static bool ClipStretchRectsMirrored(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
                                          DoubleRect& clippedSource, Rect& clippedDest);
-    void BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color);
-    void BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color);
+    // mirrored: each piece's source rows are drawn right to left.
+    void BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color, bool mirrored = false);
+    void BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color, bool mirrored = false);
     // The clipped stretch of both draw orders: nearest pixel when fast, filtered otherwise.
     void StretchBlt(MemoryImage& source, const Rect& dest, const DoubleRect& sourceRect, const Color& color,
                     std::int32_t drawMode, bool fast);

@@ -110,13 +110,50 @@ void BlitRowsFrom(const Source& words, const std::uint8_t* runs, std::int32_t so
     }
 }
 
+// The same with each piece's source rows right to left: a row's words are turned round into
+// a buffer of this thread and handed to the kernel from there (turning the destination area
+// round before and after the draw cost two more passes over it).
+template <typename Source, typename Kernel>
+void BlitMirroredRowsFrom(const Source& words, std::int32_t sourceWidth, std::span<const ImagePiece> pieces,
+                          std::uint32_t* bits, std::int32_t destWidth, Kernel kernel) {
+    thread_local std::vector<std::uint32_t> reversed;
+    for (const ImagePiece& piece : pieces) {
+        const Rect& rect = piece.mSource;
+        if (rect.mWidth <= 0) {
+            continue;
+        }
+        reversed.resize(static_cast<std::size_t>(rect.mWidth));
+        std::uint32_t* const dest = bits + piece.mY * destWidth + piece.mX;
+        for (std::int32_t row = 0; row < rect.mHeight; ++row) {
+            const std::int32_t last = (rect.mY + row) * sourceWidth + rect.mX + rect.mWidth - 1;
+            for (std::int32_t i = 0; i < rect.mWidth; ++i) {
+                reversed[static_cast<std::size_t>(i)] = words[last - i];
+            }
+            const BlitRow blitRow{dest + row * destWidth, reversed.data(), rect.mWidth};
+            kernel(std::span<const BlitRow>(&blitRow, 1));
+        }
+    }
+}
+
+template <typename Source, typename Kernel>
+void BlitRowsFrom(const Source& words, const std::uint8_t* runs, std::int32_t sourceWidth,
+                  std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth, bool mirrored,
+                  Kernel kernel) {
+    if (mirrored) {
+        BlitMirroredRowsFrom(words, sourceWidth, pieces, bits, destWidth, kernel);
+    } else {
+        BlitRowsFrom(words, runs, sourceWidth, pieces, bits, destWidth, kernel);
+    }
+}
+
 // The same over the source image's own words.
 template <typename Kernel>
 void BlitRows(MemoryImage& source, std::span<const ImagePiece> pieces, std::uint32_t* bits, std::int32_t destWidth,
-              Kernel kernel) {
-    const std::uint8_t* const runs = source.GetRLAlpha();
-    WithSource(source,
-               [&](const auto& words) { BlitRowsFrom(words, runs, source.mWidth, pieces, bits, destWidth, kernel); });
+              bool mirrored, Kernel kernel) {
+    const std::uint8_t* const runs = mirrored ? nullptr : source.GetRLAlpha();
+    WithSource(source, [&](const auto& words) {
+        BlitRowsFrom(words, runs, source.mWidth, pieces, bits, destWidth, mirrored, kernel);
+    });
 }
 
 } // namespace
@@ -142,7 +179,8 @@ void MemoryImage::DrawImagePieces(Image* source, std::span<const ImagePiece> pie
 }
 
 // The way a blend goes is chosen once for all pieces: they share the source, colour and mode.
-void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color) {
+void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color,
+                            bool mirrored) {
     std::uint32_t* const bits = GetPixels();
     const bool opaque = !mHasAlpha && !mHasTrans;
     if (opaque && color == gWhiteColor) {
@@ -150,6 +188,15 @@ void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pie
         source.UpdateAlphaFlags();
         if (!source.mForced && !source.mHasAlpha && !source.mHasTrans) {
             WithSource(source, [&](const auto& words) {
+                if (mirrored) {
+                    BlitMirroredRowsFrom(words, source.mWidth, pieces, bits, mWidth, [](std::span<const BlitRow> rows) {
+                        for (const BlitRow& row : rows) {
+                            std::memcpy(row.out, row.source,
+                                        static_cast<std::size_t>(row.count) * sizeof(std::uint32_t));
+                        }
+                    });
+                    return;
+                }
                 for (const ImagePiece& piece : pieces) {
                     CopyRows(words, source.mWidth, bits + piece.mY * mWidth + piece.mX, mWidth, piece.mSource);
                 }
@@ -159,26 +206,26 @@ void MemoryImage::BlitBlend(MemoryImage& source, std::span<const ImagePiece> pie
         }
     }
     if (opaque) {
-        BlitRows(source, pieces, bits, mWidth,
+        BlitRows(source, pieces, bits, mWidth, mirrored,
                  [&](std::span<const BlitRow> rows) { BlitKernels::BlendOntoOpaqueRows(rows, color); });
     } else {
-        BlitRows(source, pieces, bits, mWidth,
+        BlitRows(source, pieces, bits, mWidth, mirrored,
                  [&](std::span<const BlitRow> rows) { BlitKernels::CompositeRows(rows, color); });
     }
     MarkPixelsChanged();
 }
 
-void MemoryImage::BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color) {
+void MemoryImage::BlitAdd(MemoryImage& source, std::span<const ImagePiece> pieces, const Color& color, bool mirrored) {
     std::uint32_t* const bits = GetPixels();
     source.UpdateAlphaFlags();
     const bool sourceHasAlpha = source.mHasAlpha;
     if (sourceHasAlpha && color == gWhiteColor && !source.IsPalettized()) {
         // The source's words weighted by their alpha are made once: each draw only adds them.
-        const std::uint8_t* const runs = source.GetRLAlpha();
-        BlitRowsFrom(DirectSource{source.GetAdditiveWords()}, runs, source.mWidth, pieces, bits, mWidth,
+        const std::uint8_t* const runs = mirrored ? nullptr : source.GetRLAlpha();
+        BlitRowsFrom(DirectSource{source.GetAdditiveWords()}, runs, source.mWidth, pieces, bits, mWidth, mirrored,
                      [](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, gWhiteColor, false); });
     } else {
-        BlitRows(source, pieces, bits, mWidth,
+        BlitRows(source, pieces, bits, mWidth, mirrored,
                  [&](std::span<const BlitRow> rows) { BlitKernels::AddRows(rows, color, sourceHasAlpha); });
     }
     MarkPixelsChanged();
@@ -200,10 +247,13 @@ void MemoryImage::DrawImageMirrored(Image* source, std::int32_t x, std::int32_t 
     if (dynamic_cast<MemoryImage*>(source) == nullptr || (drawMode != 0 && drawMode != 1)) {
         return;
     }
-    const Rect area(x, y, sourceRect.mWidth, sourceRect.mHeight);
-    ReverseRows(area);
-    DrawImage(source, x, y, sourceRect, color, drawMode);
-    ReverseRows(area);
+    auto* const memorySource = static_cast<MemoryImage*>(source);
+    const ImagePiece piece{x, y, sourceRect};
+    if (drawMode == 0) {
+        BlitBlend(*memorySource, std::span(&piece, 1), color, true);
+    } else {
+        BlitAdd(*memorySource, std::span(&piece, 1), color, true);
+    }
 }
 
 void MemoryImage::DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,

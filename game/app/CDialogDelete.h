@@ -7,7 +7,8 @@
 
 namespace Orvel {
 
-// Asks before the current player is deleted; the player list it was opened from is refilled.
+// Asks before the current player is deleted, naming the player; the player list it was opened
+// from is refilled.
 class CDialogDelete : public CBaseDialog {
 public:
     CDialogDelete(std::string_view layoutName, std::int32_t dialogId, Widget* parentWidget);

@@ -99,6 +99,12 @@ void CDialogOptions::OnButtonAction(std::string /*name*/) {
     // With tips off a step on screen goes away; what was shown stays recorded.
     if (const sProfile* profile = CurrentProfile(); profile != nullptr && profile->mTips == 0)
         gTutorial.Reset();
+    // What the player chose is on disk at once, not only when the game ends: a crash or a
+    // killed process keeps it.
+    if (gAppBase != nullptr)
+        gAppBase->SaveSettingValues();
+    if (CurrentProfile() != nullptr)
+        (void)SaveProfiles();
     CBaseDialog::Close();
 }
 

@@ -507,6 +507,11 @@ void GameApp::OnAppFocusGained() {
         gPauseDim = 1500;
 }
 
+// Without the focus the menus hold still at once; a level once its pause sign is fully shown.
+bool GameApp::IsStillWithoutFocus() const {
+    return gFocusLost != 0 && (GetScreen(ScreenSlot::Level) == nullptr || gPauseDim >= kPauseDimFull);
+}
+
 void GameApp::StartMenuMusic() {
     MusicInterface* music = GetMusicInterface();
     if (music == nullptr)

@@ -52,6 +52,7 @@ public:
     void RunLoadingThreadWork() override;
     void OnAppFocusGained() override;
     void OnAppFocusLost() override;
+    bool IsStillWithoutFocus() const override;
     // Also lets a held first load go on, so the loading thread can end.
     void ShutDownApplication() override;
 

@@ -27,7 +27,8 @@ extern std::atomic<std::int32_t> gStartupStage;
 extern std::atomic<std::int32_t> gLevelInPlay;
 // 1 while the application is inactive.
 extern std::int32_t gFocusLost;
-// The pause overlay's counter, 0..1500.
+// The pause overlay's counter, 0..kPauseDimFull.
 extern std::int32_t gPauseDim;
+inline constexpr std::int32_t kPauseDimFull = 1500;
 
 } // namespace Orvel

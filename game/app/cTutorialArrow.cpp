@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kLength = 8.0f;
 constexpr std::int32_t kOverlap = 5;
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
 
 } // namespace
 
@@ -76,19 +78,38 @@ void cTutorialArrow::Draw(Graphics& g, const cTutorialImages& images, std::int32
     }
 }
 
+std::int32_t cTutorialArrow::KindOnScreen(std::int32_t kind, float px, float py, float headWidth, float headHeight,
+                                          float baseWidth, float baseHeight) {
+    const float overlap = static_cast<float>(kOverlap);
+    const float across = headWidth + baseWidth - overlap;
+    const float down = headHeight + baseHeight - overlap;
+    switch (kind) {
+        case kRight:
+            return px - across < 0.0f && px + across <= kScreenWidth ? kLeft : kRight;
+        case kLeft:
+            return px + across > kScreenWidth && px - across >= 0.0f ? kRight : kLeft;
+        case kUp:
+            return py + down > kScreenHeight && py - down >= 0.0f ? kDown : kUp;
+        default:
+            return py - down < 0.0f && py + down <= kScreenHeight ? kUp : kDown;
+    }
+}
+
 void cTutorialArrow::DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const {
-    Image* head = images.arrows[mKind];
     Image* base = images.arrowBase;
-    const float aw = static_cast<float>(CelWidth(head));
-    const float ah = static_cast<float>(CelHeight(head));
     const float bw = static_cast<float>(CelWidth(base));
     const float bh = static_cast<float>(CelHeight(base));
+    const std::int32_t kind = KindOnScreen(mKind, px, py, static_cast<float>(CelWidth(images.arrows[mKind])),
+                                           static_cast<float>(CelHeight(images.arrows[mKind])), bw, bh);
+    Image* head = images.arrows[kind];
+    const float aw = static_cast<float>(CelWidth(head));
+    const float ah = static_cast<float>(CelHeight(head));
     const float overlap = static_cast<float>(kOverlap);
     float ax = 0.0f;
     float ay = 0.0f;
     float bx = 0.0f;
     float by = 0.0f;
-    switch (mKind) {
+    switch (kind) {
         case kRight:
             ax = px - aw;
             ay = py - ah / 2.0f;

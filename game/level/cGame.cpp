@@ -297,6 +297,7 @@ void cGame::Draw(Graphics& g) {
     mEffects.Draw(g);
     if (!mStartPause)
         gTutorial.Draw(g);
+    DrawPauseText(*gGameGraphics);
     gGameGraphics = nullptr;
 }
 

@@ -34,7 +34,9 @@ std::int32_t DirectDraw::SetCooperativeLevel(Window* window, std::uint32_t flags
     if (exclusive && ((flags & DDCooperative::kFullScreen) == 0 || window == nullptr)) {
         return DDResult::kInvalidParams;
     }
-    if (exclusive && mDevice.Faults().refuseExclusive) {
+    // A window whose full-screen request the system refused (no window manager granted it)
+    // has no exclusive screen to give.
+    if (exclusive && (mDevice.Faults().refuseExclusive || window->FullScreenRefused())) {
         return DDResult::kExclusiveModeAlreadySet;
     }
     mDevice.LogCall(exclusive ? "SetCooperativeLevel exclusive" : "SetCooperativeLevel normal");
@@ -86,6 +88,13 @@ std::int32_t DirectDraw::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<
     std::int32_t width = mode.width;
     std::int32_t height = mode.height;
     PixelFormat format = mode.format;
+    if (primary && !mExclusive && mWindow != nullptr) {
+        // A window's picture is scaled to the window, so it is whole even where the
+        // desktop is smaller than the picture.
+        const auto [pictureWidth, pictureHeight] = mWindow->PictureSize();
+        width = std::max(width, pictureWidth);
+        height = std::max(height, pictureHeight);
+    }
     if (!primary) {
         if ((desc.flags & (DDDesc::kWidth | DDDesc::kHeight)) != (DDDesc::kWidth | DDDesc::kHeight) ||
             desc.width <= 0 || desc.height <= 0 || desc.width > 16384 || desc.height > 16384) {
@@ -196,10 +205,11 @@ void DirectDraw::Show(DirectDrawSurface& primary) {
     }
     SurfaceRect area{0, 0, primary.Width(), primary.Height()};
     if (!mExclusive) {
-        // Windowed: the window's client area on the desktop.
+        // Windowed: the picture at the window's client origin, which the window scales to
+        // whatever size it has.
         const auto [x, y] = mDevice.ClientOrigin();
-        const WindowRect bounds = mWindow->Bounds();
-        area = {x, y, x + bounds.width, y + bounds.height};
+        const auto [width, height] = mWindow->PictureSize();
+        area = {x, y, x + width, y + height};
     }
     if (area.Width() <= 0 || area.Height() <= 0) {
         return;

@@ -32,10 +32,10 @@ std::unique_ptr<DisplayDevice> MakeSdlDisplayDevice(PixelFormat desktopFormat) {
             offer(mode.w, mode.h, static_cast<std::uint32_t>(std::max(mode.refresh_rate, 0)));
         }
     }
+    // Full screen never switches the screen's mode: the window takes the desktop and scales
+    // the picture into it, so the usual picture sizes are offered on a smaller desktop too.
     for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}}) {
-        if (w <= desktop.w && h <= desktop.h) {
-            offer(w, h, refresh);
-        }
+        offer(w, h, refresh);
     }
     offer(desktop.w, desktop.h, refresh);
     return std::make_unique<DisplayDevice>(DisplayMode{desktop.w, desktop.h, desktopFormat, refresh}, std::move(modes),

@@ -10,7 +10,8 @@ bool HeadlessWindow::Create(const WindowSettings& settings) {
     mOpen = true;
     mShown = false;
     mTitle = settings.title;
-    mWindowed = settings.windowed;
+    mFullScreenRefused = !settings.windowed && mRefuseFullScreen;
+    mWindowed = settings.windowed || mFullScreenRefused;
     mWidth = settings.width;
     mHeight = settings.height;
     mX = settings.x.value_or(mScreen.x + (mScreen.width - mWidth) / 2);
@@ -20,6 +21,9 @@ bool HeadlessWindow::Create(const WindowSettings& settings) {
 
 bool HeadlessWindow::SetWindowed(bool windowed) {
     if (!mOpen)
+        return false;
+    mFullScreenRefused = !windowed && mRefuseFullScreen;
+    if (mFullScreenRefused)
         return false;
     mWindowed = windowed;
     return true;

@@ -25,6 +25,7 @@ public:
 
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
+    bool FullScreenRefused() const override { return mFullScreenRefused; }
     bool IsMinimized() const override { return mMinimized; }
     bool HasFocus() const override { return mOpen && mFocus; }
 
@@ -37,6 +38,7 @@ public:
     bool IsMouseOver() const override;
     void SetCapture(bool capture) override { mCaptured = capture; }
 
+    std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
     WindowRect PictureRect() const override;
     bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
@@ -45,6 +47,8 @@ public:
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
     void SetFocus(bool focus) { mFocus = focus; }
+    // Full-screen requests stay windows, as where no window manager grants them.
+    void SetRefuseFullScreen(bool refuse) { mRefuseFullScreen = refuse; }
     bool IsShown() const { return mShown; }
     bool IsCaptured() const { return mCaptured; }
     int RaiseCount() const { return mRaised; }
@@ -58,6 +62,8 @@ private:
     bool mMinimized = false;
     bool mCaptured = false;
     bool mFocus = true;
+    bool mRefuseFullScreen = false;
+    bool mFullScreenRefused = false;
     int mRaised = 0;
     int mPresents = 0;
     std::u16string mTitle;

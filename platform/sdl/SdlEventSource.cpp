@@ -14,6 +14,9 @@ bool SdlEventSource::PollSystem(WindowMessage& message) {
     while (mPending.empty() && SDL_PollEvent(&event) != 0) {
         if (event.type == mWakeEvent)
             continue;
+        if (event.type == SDL_WINDOWEVENT && mExposed &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            mExposed();
         mScratch.clear();
         mTranslator.Translate(event, mScratch);
         mPending.insert(mPending.end(), mScratch.begin(), mScratch.end());

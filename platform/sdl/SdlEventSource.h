@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/EventSource.h"
@@ -18,6 +19,10 @@ public:
 
     void Wait(std::uint32_t milliseconds) override;
 
+    // Called when the window was exposed or changed size: it shows its last picture again
+    // without waiting for the program's next frame.
+    void SetExposedHandler(std::function<void()> handler) { mExposed = std::move(handler); }
+
 protected:
     bool PollSystem(WindowMessage& message) override;
     void WakeUp() override;
@@ -28,6 +33,7 @@ private:
     std::vector<WindowMessage> mScratch;
     std::deque<WindowMessage> mPending;
     std::uint32_t mWakeEvent = 0;
+    std::function<void()> mExposed;
 };
 
 } // namespace Orvel::Platform

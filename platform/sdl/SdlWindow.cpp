@@ -1,10 +1,15 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/TextConversion.h"
+#include "platform/sdl/X11Windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include <SDL2/SDL.h>
-
-#include "platform/TextConversion.h"
 
 namespace Orvel::Platform {
 
@@ -19,15 +24,18 @@ bool SdlWindow::Create(const WindowSettings& settings) {
     if (!mVideo.Ok())
         return Diagnostics::Fail("SdlWindow::Create", "no SDL video");
     mTitle = settings.title;
-    mWindowed = settings.windowed;
     mWidth = settings.width;
     mHeight = settings.height;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!mWindowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int x = settings.x ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = settings.y ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, mWidth, mHeight, flags);
+    mWindowed = true;
+    mFullScreenPending = false;
+    mFullScreenRefused = false;
+    const auto [width, height] = WindowedSize();
+    // A place chosen for the picture's own size does not hold a window scaled down to the screen.
+    const bool scaledDown = width != mWidth || height != mHeight;
+    const int x = settings.x && !scaledDown ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = settings.y && !scaledDown ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (mWindow == nullptr)
         return Diagnostics::Fail("SDL_CreateWindow", SDL_GetError());
     mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
@@ -40,7 +48,58 @@ bool SdlWindow::Create(const WindowSettings& settings) {
         Destroy();
         return false;
     }
+    if (!settings.windowed)
+        mWindowed = !RequestFullScreen();
     return true;
+}
+
+std::pair<std::int32_t, std::int32_t> SdlWindow::WindowedSize() const {
+    const WindowRect work = WorkArea();
+    if (mWidth <= work.width && mHeight <= work.height)
+        return {mWidth, mHeight};
+    const WindowRect fit = FitPicture(work.width, work.height, mWidth, mHeight);
+    return {std::max(fit.width, 1), std::max(fit.height, 1)};
+}
+
+bool SdlWindow::RequestFullScreen() {
+    // SDL would take the request for granted: see X11Windows.
+    if (X11Windows::ManagerOffersFullScreen(mWindow) == false) {
+        Diagnostics::Log("full screen refused: no window manager offers it; the game runs in a window");
+        mFullScreenRefused = true;
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
+    mFullScreenPending = true;
+    return true;
+}
+
+bool SdlWindow::FullScreenGranted() {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(mWindow), 0), &desktop) != 0)
+        return true;
+    constexpr Uint32 kPatienceMs = 1000;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        const std::optional<WindowRect> area = X11Windows::ClientArea(mWindow);
+        if (!area || (area->width == desktop.w && area->height == desktop.h))
+            return true;
+        if (SDL_GetTicks() - start >= kPatienceMs)
+            return false;
+        SDL_Delay(5);
+    }
+}
+
+void SdlWindow::FallBackToWindow(const char* why) {
+    Diagnostics::Log(std::string("full screen refused: ") + why + "; the game runs in a window");
+    SDL_SetWindowFullscreen(mWindow, 0);
+    // SDL still holds the desktop's size it assumed for the request.
+    const auto [width, height] = WindowedSize();
+    SDL_SetWindowSize(mWindow, width, height);
+    SDL_SetWindowPosition(mWindow, static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    mWindowed = true;
+    mFullScreenRefused = true;
 }
 
 void SdlWindow::Destroy() {
@@ -57,8 +116,14 @@ void SdlWindow::Destroy() {
 }
 
 void SdlWindow::Show() {
-    if (mWindow != nullptr)
-        SDL_ShowWindow(mWindow);
+    if (mWindow == nullptr)
+        return;
+    SDL_ShowWindow(mWindow);
+    if (mFullScreenPending) {
+        mFullScreenPending = false;
+        if (!FullScreenGranted())
+            FallBackToWindow("the window manager did not make the window the screen's size");
+    }
 }
 
 void SdlWindow::Raise() {
@@ -78,11 +143,23 @@ void SdlWindow::SetTitle(const std::u16string& title) {
 bool SdlWindow::SetWindowed(bool windowed) {
     if (mWindow == nullptr)
         return false;
-    if (SDL_SetWindowFullscreen(mWindow, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    mFullScreenRefused = false;
+    if (!windowed) {
+        if (!RequestFullScreen())
+            return false;
+        mFullScreenPending = false;
+        if (!FullScreenGranted()) {
+            FallBackToWindow("the window manager did not make the window the screen's size");
+            return false;
+        }
+        mWindowed = false;
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, 0) != 0)
         return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
-    if (windowed)
-        SDL_SetWindowSize(mWindow, mWidth, mHeight);
-    mWindowed = windowed;
+    const auto [width, height] = WindowedSize();
+    SDL_SetWindowSize(mWindow, width, height);
+    mWindowed = true;
     return true;
 }
 
@@ -132,6 +209,11 @@ void SdlWindow::SetCapture(bool capture) {
     SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
+WindowRect SdlWindow::Placement(std::int32_t outputWidth, std::int32_t outputHeight) const {
+    return FitPicture(outputWidth, outputHeight, mTextureWidth != 0 ? mTextureWidth : mWidth,
+                      mTextureHeight != 0 ? mTextureHeight : mHeight);
+}
+
 bool SdlWindow::Draw() {
     if (mRenderer == nullptr)
         return false;
@@ -142,9 +224,14 @@ bool SdlWindow::Draw() {
     int outWidth = 0;
     int outHeight = 0;
     SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
-    const WindowRect fit = FitPicture(outWidth, outHeight, mTextureWidth, mTextureHeight);
+    const WindowRect fit = Placement(outWidth, outHeight);
     const SDL_Rect destination{fit.x, fit.y, fit.width, fit.height};
     return SDL_RenderCopy(mRenderer, mTexture, nullptr, &destination) == 0;
+}
+
+void SdlWindow::Redraw() {
+    if (mTexture != nullptr && Draw())
+        SDL_RenderPresent(mRenderer);
 }
 
 void SdlWindow::Present(const FrameView& frame) {
@@ -168,9 +255,24 @@ void SdlWindow::Present(const FrameView& frame) {
 }
 
 WindowRect SdlWindow::PictureRect() const {
-    const WindowRect bounds = Bounds();
-    return FitPicture(bounds.width, bounds.height, mTextureWidth != 0 ? mTextureWidth : mWidth,
-                      mTextureHeight != 0 ? mTextureHeight : mHeight);
+    if (mRenderer == nullptr)
+        return {};
+    // The placement in output pixels, brought to window coordinates (they differ where the
+    // system scales windows).
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
+    const WindowRect fit = Placement(outWidth, outHeight);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(mWindow, &windowWidth, &windowHeight);
+    if (outWidth <= 0 || outHeight <= 0 || (windowWidth == outWidth && windowHeight == outHeight))
+        return fit;
+    const auto scale = [](std::int32_t v, int to, int from) {
+        return static_cast<std::int32_t>(std::int64_t{v} * to / from);
+    };
+    return {scale(fit.x, windowWidth, outWidth), scale(fit.y, windowHeight, outHeight),
+            scale(fit.width, windowWidth, outWidth), scale(fit.height, windowHeight, outHeight)};
 }
 
 bool SdlWindow::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {

@@ -11,7 +11,10 @@ namespace Orvel::Platform {
 
 // The main window on SDL: an SDL window with a renderer; the picture goes through a
 // streaming ARGB texture scaled into the client area. Full screen uses the desktop's
-// mode, so no mode switch happens. Main thread only.
+// mode, so no mode switch happens; where no window manager grants it (none runs, or it
+// says no), the window stays a window and IsWindowed says so. A window never exceeds the
+// screen's usable area: a picture larger than that is shown scaled down. The user may
+// resize it; the picture follows, aspect kept. Main thread only.
 class SdlWindow final : public Window {
 public:
     SdlWindow();
@@ -28,6 +31,7 @@ public:
 
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
+    bool FullScreenRefused() const override { return mFullScreenRefused; }
     bool IsMinimized() const override;
     bool HasFocus() const override;
 
@@ -39,14 +43,27 @@ public:
     bool IsMouseOver() const override;
     void SetCapture(bool capture) override;
 
+    std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
     WindowRect PictureRect() const override;
+    // Shows the last picture again (the window was exposed or resized).
+    void Redraw();
     bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
 
     SDL_Window* Handle() const { return mWindow; }
 
 private:
     bool Draw(); // the last picture into the renderer's back buffer
+    // Where the picture goes in the renderer's output, whose size is the drawable's as it
+    // stands (after every size change, full-screen grant or refusal).
+    WindowRect Placement(std::int32_t outputWidth, std::int32_t outputHeight) const;
+    // A window's client size: the picture's, scaled down to the usable area when larger.
+    std::pair<std::int32_t, std::int32_t> WindowedSize() const;
+    // Asks for full screen; false when no window manager offers it.
+    bool RequestFullScreen();
+    // After the window is mapped: waits for the manager to make it the desktop's size.
+    bool FullScreenGranted();
+    void FallBackToWindow(const char* why);
 
     SdlVideo mVideo;
     SDL_Window* mWindow = nullptr;
@@ -56,6 +73,8 @@ private:
     std::int32_t mTextureHeight = 0;
     std::u16string mTitle;
     bool mWindowed = true;
+    bool mFullScreenPending = false; // asked for, not yet seen granted
+    bool mFullScreenRefused = false;
     std::int32_t mWidth = 640;
     std::int32_t mHeight = 480;
 };

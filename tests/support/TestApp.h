@@ -69,6 +69,9 @@ public:
     void OnLoadingFinished() override { hooks.push_back("LoadingFinished"); }
     void OnAppFocusGained() override { hooks.push_back("FocusGained"); }
     void OnAppFocusLost() override { hooks.push_back("FocusLost"); }
+    // What IsStillWithoutFocus answers.
+    bool stillWithoutFocus = false;
+    bool IsStillWithoutFocus() const override { return stillWithoutFocus; }
     void LoadRegistrySettings() override {
         hooks.push_back("LoadRegistrySettings");
         OrvelAppBase::LoadRegistrySettings();

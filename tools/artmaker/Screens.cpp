@@ -69,13 +69,14 @@ void AddMap(Catalog& catalog) {
     });
     // The map writes the best score in white from the top edge of this picture down (its top stands
     // 110 px over a level flag 40 px tall) and a tooltip's icon and line 12 to 44 px below the top:
-    // a coffee plate holds the white text, its point shows the flag and ends clear of it.
-    catalog.Add(m + "money_cloud.tga", "coffee label for the level's best score, pointing down at its flag", 160, 64,
+    // a coffee plate holds the white text, its point shows the flag and ends clear of it. The
+    // tooltips stand at x 950: 144 px keep the plate on the screen.
+    catalog.Add(m + "money_cloud.tga", "coffee label for the level's best score, pointing down at its flag", 144, 64,
                 [](Svg& svg) {
-                    svg.Flat(Geom::Rect(6, 5, 152, 42, 14), Rgb{0, 0, 0}, 0.25);
-                    svg.Shape(Geom::Path("M17 1H143A14 14 0 0 1 157 15V29A14 14 0 0 1 143 43H90L80 57L70 43H17A14 14 0 "
+                    svg.Flat(Geom::Rect(6, 5, 136, 42, 14), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Path("M17 1H127A14 14 0 0 1 141 15V29A14 14 0 0 1 127 43H82L72 57L62 43H17A14 14 0 "
                                          "0 1 3 29V15A14 14 0 0 1 17 1Z",
-                                         3, 1, 154, 56),
+                                         3, 1, 138, 56),
                               Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
                 });
     // The map adds these up (draw mode 1) ten abreast in 45 px and forty high in 265 px: small and
@@ -296,11 +297,13 @@ void ResultRibbon(Svg& svg, const Rgb& colour, const char* text, const Rgb* cup)
 
 // Pictures the layouts asked for (sampledata/art/NEEDED.md).
 void AddRequests(Catalog& catalog) {
-    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at (1, 1)", 32, 32,
-                [](Svg& svg) {
-                    svg.Shape(Geom::Path("M2 2L2 24L8 18L12 28L17 26L13 16H21Z", 2, 2, 19, 26), Palette::Cream,
+    // The display draws a cursor picture centred on the pointer: the arrow's tip is the
+    // picture's centre, so the click lands where the tip shows.
+    catalog.Add("data/images/ui/cursor.png", "mouse pointer: a cream arrow with a little cup, tip at the centre", 64,
+                64, [](Svg& svg) {
+                    svg.Shape(Geom::Path("M33 33L33 55L39 49L43 59L48 57L44 47H52Z", 33, 33, 19, 26), Palette::Cream,
                               Paint{2, 0.1, 0.15, 0.3});
-                    svg.Shape(Geom::Path("M20 20H30Q30 29 25 29Q20 29 20 20Z", 20, 20, 10, 9), Palette::Cherry,
+                    svg.Shape(Geom::Path("M51 51H61Q61 60 56 60Q51 60 51 51Z", 51, 51, 10, 9), Palette::Cherry,
                               Paint{1.5, 0, 0, 0});
                 });
     catalog.Add("data/images/map/border_dot.png", "dot of the dotted line between the map's regions", 14, 14,

@@ -20,14 +20,8 @@ struct Trophy {
     void (*symbol)(Svg&); // drawn in a 100 x 100 box centred on (0, 0)
 };
 
-void Numeral(Svg& svg) {
-    svg.Text(0, 16, "1", 48, Palette::Cream, kTitleFace);
-}
 void HeartSymbol(Svg& svg) {
     svg.Heart(0, 2, 46, Palette::Cherry, kTrophyPaint);
-}
-void StarSymbol(Svg& svg) {
-    svg.Star(0, 2, 28, 12, Palette::Cream, kTrophyPaint);
 }
 void WaveSymbol(Svg& svg) {
     svg.Stroke(Geom::Path("M-26 4q9 -12 18 0t18 0t18 0", 0, 0, 0, 0), Palette::White, 7);
@@ -46,41 +40,44 @@ void Moon(Svg& svg) {
               kTrophyPaint);
     svg.Sparkle(16, -10, 7, Palette::White);
 }
-void Notes(Svg& svg) {
-    DrawThing(svg, "karaoke", 0, 0, 60);
-}
 void Chain(Svg& svg) {
     for (int i = 0; i < 3; ++i) {
         svg.Stroke(Geom::Ellipse(-18 + i * 18, 0, 11, 8), Palette::Cream.Darker(0.3), 7);
         svg.Stroke(Geom::Ellipse(-18 + i * 18, 0, 11, 8), Palette::Cream, 4);
     }
 }
-void Coins(Svg& svg) {
-    for (int i = 0; i < 3; ++i)
-        Coin(svg, -4 + i * 4, 14 - i * 12, 16);
-}
 void Crown(Svg& svg) {
     svg.Shape(Geom::Path("M-26 16L-30 -16L-14 0L0 -22L14 0L30 -16L26 16Z", -30, -22, 60, 38), Palette::Butter,
               kTrophyPaint);
     svg.Shape(Geom::Circle(0, 2, 5), Palette::Cherry, kTrophyPaint);
 }
-void Bag(Svg& svg) {
-    svg.Stroke(Geom::Path("M-10 -10V-18A10 10 0 0 1 10 -18V-10", 0, 0, 0, 0), Palette::Coffee, 4);
-    svg.Shape(Geom::Rect(-22, -12, 44, 38, 6), Palette::Cherry.Lighter(0.1), kTrophyPaint);
+
+void TeaSymbol(Svg& svg) {
+    DrawThing(svg, "tea", 0, 0, 60);
+}
+void FishSymbol(Svg& svg) {
+    DrawThing(svg, "fishtank", 0, 0, 60);
+}
+void BlenderSymbol(Svg& svg) {
+    DrawThing(svg, "blender", 0, 0, 60);
+}
+void SkewerSymbol(Svg& svg) {
+    DrawThing(svg, "shashlik", 0, 0, 60);
 }
 
+// In the order of the trophies' indexes as the game awards them.
 const Trophy kTrophies[12] = {
-    {"first day done: medal with a one", TrophyBase::Medal, Palette::Cherry, Numeral},
-    {"happy guests: medal with a heart", TrophyBase::Medal, Palette::Pink, HeartSymbol},
-    {"long combo: medal with a chain", TrophyBase::Medal, Palette::Sky, Chain},
-    {"big tips: medal with coins", TrophyBase::Medal, Palette::Mint, Coins},
-    {"perfect level: gold cup with a star", TrophyBase::Cup, Palette::Gold, StarSymbol},
     {"seaside done: cup with waves", TrophyBase::Cup, Palette::Sky, WaveSymbol},
-    {"city done: cup with a house", TrophyBase::Cup, Palette::Brick.Lighter(0.15), HouseSymbol},
     {"garden done: cup with a leaf", TrophyBase::Cup, Palette::Butter, LeafSymbol},
     {"evening done: cup with the moon", TrophyBase::Cup, Palette::Plum, Moon},
-    {"dancer: medal with a microphone", TrophyBase::Medal, Palette::Plum.Lighter(0.2), Notes},
-    {"shopper: medal with a bag", TrophyBase::Medal, Palette::Butter, Bag},
+    {"blender master: medal with a blender", TrophyBase::Medal, Palette::Mint, BlenderSymbol},
+    {"fish friend: medal with a fish tank", TrophyBase::Medal, Palette::Sky, FishSymbol},
+    {"combo of five: gold cup with a chain", TrophyBase::Cup, Palette::Gold, Chain},
+    {"city done: cup with a house", TrophyBase::Cup, Palette::Brick.Lighter(0.15), HouseSymbol},
+    {"happy guests: medal with a heart", TrophyBase::Medal, Palette::Pink, HeartSymbol},
+    {"combo of three: medal with a chain", TrophyBase::Medal, Palette::Cherry, Chain},
+    {"skewer master: medal with skewers", TrophyBase::Medal, Palette::Butter, SkewerSymbol},
+    {"tea master: medal with a tea cup", TrophyBase::Medal, Palette::Plum.Lighter(0.2), TeaSymbol},
     {"cafe master: gold cup with a crown", TrophyBase::Cup, Palette::Gold.Darker(0.05), Crown},
 };
 

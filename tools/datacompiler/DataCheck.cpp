@@ -42,8 +42,8 @@ std::string WithoutExtension(const std::string& path) {
 DataCheck::DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
                      const std::filesystem::path& root)
     : mData(data), mResolver(root) {
-    for (const auto& entry : texts)
-        mTextKeys.insert(entry.first);
+    for (const auto& [key, text] : texts)
+        mTexts.emplace(key, text);
     for (const ResourceRecord& record : data.resources)
         mResourceKeys.insert(record.key);
     mPak.SetResolver(&mResolver);
@@ -93,27 +93,50 @@ bool DataCheck::IniHasSection(const std::string& path, const std::string& sectio
     return false;
 }
 
+const LayoutNode* DataCheck::FindNode(const Layout& layout, const std::string& name) {
+    std::vector<const LayoutNode*> pending{&layout.root};
+    while (!pending.empty()) {
+        const LayoutNode* node = pending.back();
+        pending.pop_back();
+        if (node->name == name)
+            return node;
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            pending.push_back(&*it);
+    }
+    return nullptr;
+}
+
+const LayoutNode* DataCheck::NeedNode(const std::string& layoutName, const std::string& name, const std::string& where,
+                                      const Layout*& layout) {
+    layout = mData.FindLayout(layoutName);
+    if (layout == nullptr) {
+        Problem(where + ": layout \"" + layoutName + "\" is missing");
+        return nullptr;
+    }
+    const LayoutNode* node = FindNode(*layout, name);
+    if (node == nullptr)
+        Problem(where + ": layout \"" + layoutName + "\" has no object \"" + name + "\"");
+    return node;
+}
+
+LayoutFitCheck& DataCheck::Fit() {
+    if (mFit == nullptr)
+        mFit = std::make_unique<LayoutFitCheck>(mFontPaths, mTexts);
+    return *mFit;
+}
+
 void DataCheck::CheckObject(const std::string& layoutName, const std::string& name, const std::string& type,
                             const std::string& where) {
     const Layout* layout = mData.FindLayout(layoutName);
     if (layout == nullptr)
         return Problem(where + ": layout \"" + layoutName + "\" is missing");
-    // Depth first, as the game's list holds them: the first object of the name is the one found.
-    std::vector<const LayoutNode*> pending{&layout->root};
-    while (!pending.empty()) {
-        const LayoutNode* node = pending.back();
-        pending.pop_back();
-        if (node->name == name) {
-            const std::string actual = LayoutSource::TypeName(node->typeCode);
-            if (type != "any" && actual != type)
-                Problem(where + ": object \"" + name + "\" of layout \"" + layoutName + "\" is a " + actual +
-                        ", not a " + type);
-            return;
-        }
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
-            pending.push_back(&*it);
-    }
-    Problem(where + ": layout \"" + layoutName + "\" has no object \"" + name + "\" (" + type + ")");
+    const LayoutNode* node = FindNode(*layout, name);
+    if (node == nullptr)
+        return Problem(where + ": layout \"" + layoutName + "\" has no object \"" + name + "\" (" + type + ")");
+    const std::string actual = LayoutSource::TypeName(node->typeCode);
+    if (type != "any" && actual != type)
+        Problem(where + ": object \"" + name + "\" of layout \"" + layoutName + "\" is a " + actual + ", not a " +
+                type);
 }
 
 void DataCheck::CheckRequirements(std::string_view text, const std::string& file) {
@@ -143,7 +166,7 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
         } else if (kind == "object" && needs(3)) {
             CheckObject(args[0], args[1], args[2], where);
         } else if (kind == "text" && needs(1)) {
-            if (!mTextKeys.contains(args[0]))
+            if (!mTexts.contains(args[0]))
                 Problem(where + ": text \"" + args[0] + "\" is missing");
         } else if (kind == "resource" && needs(1)) {
             if (!mResourceKeys.contains(args[0]))
@@ -162,8 +185,23 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
                 Problem(where + ": INI file \"" + args[0] + "\" is missing");
             else if (!IniHasSection(args[0], args[1]))
                 Problem(where + ": INI file \"" + args[0] + "\" has no section [" + args[1] + "]");
+        } else if (kind == "shows" && needs(3)) {
+            const Layout* layout = nullptr;
+            if (const LayoutNode* node = NeedNode(args[0], args[1], where, layout)) {
+                if (!mTexts.contains(args[2]))
+                    Problem(where + ": text \"" + args[2] + "\" is missing");
+                else
+                    Fit().CheckShownText(*layout, *node, args[2], where, mProblems);
+            }
+        } else if (kind == "name" && (args.size() == 5 || needs(4))) {
+            const Layout* layout = nullptr;
+            const Layout* boxLayout = nullptr;
+            const LayoutNode* node = NeedNode(args[0], args[1], where, layout);
+            const LayoutNode* box = NeedNode(args[2], args[3], where, boxLayout);
+            if (node != nullptr && box != nullptr)
+                Fit().CheckShownName(*layout, *node, *box, args.size() == 5 ? args[4] : "", where, mProblems);
         } else if (kind != "layout" && kind != "object" && kind != "text" && kind != "resource" && kind != "file" &&
-                   kind != "font" && kind != "sound" && kind != "ini") {
+                   kind != "font" && kind != "sound" && kind != "ini" && kind != "shows" && kind != "name") {
             Problem(where + ": unknown requirement \"" + kind + "\"");
         }
     }
@@ -174,7 +212,7 @@ void DataCheck::CheckNode(const std::string& layout, const LayoutNode& node) {
     for (const auto& [key, value] : node.properties) {
         if (key.starts_with("_keyImg") && !value.empty() && !mResourceKeys.contains(value))
             Problem(who + ": " + key + " names no resource \"" + value + "\"");
-        else if (key == "_keyText" && !mTextKeys.contains(value))
+        else if (key == "_keyText" && !mTexts.contains(value))
             Problem(who + ": " + key + " names no text \"" + value + "\"");
         else if (key.starts_with("_sFont") && mManifestRead && !mManifestIds["Font"].contains(value))
             Problem(who + ": " + key + " names no font \"" + value + "\"");
@@ -186,6 +224,10 @@ void DataCheck::CheckNode(const std::string& layout, const LayoutNode& node) {
 void DataCheck::CheckLayouts() {
     for (const Layout& layout : mData.layouts)
         CheckNode(layout.name, layout.root);
+    if (!mManifestRead)
+        return;
+    for (const Layout& layout : mData.layouts)
+        Fit().CheckLayout(layout, mProblems);
 }
 
 void DataCheck::CheckResources() {
@@ -235,6 +277,9 @@ void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file)
             found = LoadImageFile(full) != nullptr;
         } else if (element.name == "Sound") {
             found = SoundExists(full);
+        } else if (element.name == "Font") {
+            found = FileExists(full);
+            mFontPaths[prefix + id] = full;
         } else {
             found = FileExists(full);
         }

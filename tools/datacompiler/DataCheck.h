@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/datacompiler/DescriptionData.h"
+#include "tools/datacompiler/LayoutFitCheck.h"
 #include "tools/datacompiler/XmlNode.h"
 
 #include "engine/files/PakInterface.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,10 +33,15 @@ public:
 
     // The game's needs, one a line ("#" starts a comment):
     //   layout NAME | object LAYOUT NAME TYPE | text KEY | resource KEY | file PATH |
-    //   font ID | sound ID | ini PATH SECTION
+    //   font ID | sound ID | ini PATH SECTION |
+    //   shows LAYOUT OBJECT KEY             the game writes the text KEY into the object: it fits
+    //   name LAYOUT OBJECT NAMELAYOUT BOX [KEY]
+    //                                       the object shows a player's name (in the text KEY):
+    //                                       the widest name the edit box BOX takes fits
     // TYPE is a class name of the object factory or "any".
     void CheckRequirements(std::string_view text, const std::string& file);
-    // The layouts' own references: pictures, texts and fonts their properties name.
+    // The layouts' own references: pictures, texts and fonts their properties name. After the
+    // manifest: the texts fit their objects in their fonts, a dialog's objects its box.
     void CheckLayouts();
     // Every picture of the resource list loads, and its size divides into its cel grid.
     void CheckResources();
@@ -53,12 +60,18 @@ private:
     bool SoundExists(const std::string& path) const;
     bool IniHasSection(const std::string& path, const std::string& section) const;
     void CheckNode(const std::string& layout, const LayoutNode& node);
+    // The first object of the name, depth first as the game's list holds them; null when none.
+    static const LayoutNode* FindNode(const Layout& layout, const std::string& name);
+    // The layout and object a requirement names, or a problem line and null.
+    const LayoutNode* NeedNode(const std::string& layoutName, const std::string& name, const std::string& where,
+                               const Layout*& layout);
+    LayoutFitCheck& Fit();
     void CheckObject(const std::string& layoutName, const std::string& name, const std::string& type,
                      const std::string& where);
     void ReadManifestGroup(const XmlNode& group, const std::string& file);
 
     const DescriptionData& mData;
-    std::set<std::string> mTextKeys;
+    std::map<std::string, std::string> mTexts;
     std::set<std::string> mResourceKeys;
     Platform::PathResolver mResolver;
     // The image readers go through the pak file functions: published on the root while checking.
@@ -66,6 +79,8 @@ private:
     PakInterfaceBase* mPreviousPak = nullptr;
     // Manifest ids (with their prefix) by kind: "Image", "Sound", "Font".
     std::map<std::string, std::set<std::string>> mManifestIds;
+    std::map<std::string, std::string> mFontPaths; // manifest id -> descriptor path
+    std::unique_ptr<LayoutFitCheck> mFit;
     bool mManifestRead = false;
     std::set<std::string> mPictures;
     std::vector<std::string> mProblems;

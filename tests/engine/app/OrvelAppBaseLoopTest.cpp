@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,28 @@ protected:
 
     std::unique_ptr<TestApp> mApp;
 };
+
+// The exit statistics' "Resource Loading Time" of a later load (a level chosen minutes after the
+// start) is that load's own time, not the program's uptime; the first counts from the start.
+TEST_F(AppLoopTest, EachResourceLoadingTimeCountsFromItsOwnStart) {
+    mApp->loadingWork = [&] { Clock().SetTick(Clock().TickCount() + 40); };
+    testing::internal::CaptureStderr();
+    FinishLoading();
+    const std::string first = testing::internal::GetCapturedStderr();
+    Clock().SetTick(Clock().TickCount() + 370000);
+    mApp->ResetLoadingFlags();
+    mApp->loadingWork = [&] { Clock().SetTick(Clock().TickCount() + 25); };
+    testing::internal::CaptureStderr();
+    FinishLoading();
+    const std::string second = testing::internal::GetCapturedStderr();
+    const std::size_t at = first.find("Resource Loading Time:");
+    ASSERT_NE(at, std::string::npos) << first;
+    int firstTime = -1;
+    ASSERT_EQ(std::sscanf(first.c_str() + at, "Resource Loading Time: %d", &firstTime), 1) << first;
+    EXPECT_GE(firstTime, 40);
+    EXPECT_LT(firstTime, 370000);
+    EXPECT_NE(second.find("Resource Loading Time: 25\n"), std::string::npos) << second;
+}
 
 TEST_F(AppLoopTest, OneQueuedMessagePerStepThenTheUpdatePhase) {
     Events().KeyDown('A');
@@ -145,6 +168,41 @@ TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {
     EXPECT_EQ(mApp->music->masterVolumes.back(), 0.85);
     const std::vector<std::string> focus(mApp->hooks.end() - 2, mApp->hooks.end());
     EXPECT_EQ(focus, (std::vector<std::string>{"FocusLost", "FocusGained"}));
+}
+
+// Without the focus and once the application holds still, or minimised, the loop rests: no
+// update, no frame, a wait for messages of a tenth of a second at most (a request to end is
+// seen soon). With the focus back it goes on at once, redraws everything, and runs no burst of
+// the updates the rest left out.
+TEST_F(AppLoopTest, RestsWithoutTheFocusOnceStillAndWhileMinimised) {
+    FinishLoading();
+    Steps(10);
+    const auto rested = [&](const std::vector<WindowMessage>& messages, bool still) {
+        mApp->stillWithoutFocus = still;
+        for (const WindowMessage& message : messages)
+            Events().Push(message);
+        Steps(4);
+        const std::int32_t updates = mApp->GetUpdateCount();
+        const int draws = mApp->drawCalls;
+        const std::uint32_t start = Clock().TickCount();
+        while (Clock().TickCount() - start < 2000)
+            mApp->RunLoopStep(nullptr);
+        return mApp->GetUpdateCount() == updates && mApp->drawCalls == draws;
+    };
+    EXPECT_FALSE(rested({{WM_ACTIVATEAPP, 0, 0}}, false)) << "a moving screen goes on without the focus";
+    const std::int32_t sleeps = mApp->GetSleepCount();
+    EXPECT_TRUE(rested({}, true));
+    EXPECT_LE(mApp->GetSleepCount() - sleeps, 25) << "waits of 100 ms";
+    EXPECT_GE(mApp->GetSleepCount() - sleeps, 15);
+
+    EXPECT_FALSE(rested({{WM_ACTIVATEAPP, 1, 0}}, true)) << "the focus is back";
+    const std::int32_t before = mApp->GetUpdateCount();
+    Clock().Advance(100);
+    Steps(30);
+    EXPECT_LE(mApp->GetUpdateCount() - before, 11) << "no burst after the rest";
+
+    EXPECT_TRUE(rested({{WM_SIZE, SIZE_MINIMIZED, 0}}, false)) << "minimised, whatever the application says";
+    EXPECT_FALSE(rested({{WM_SIZE, SIZE_RESTORED, MakePointParam(640, 480)}}, false));
 }
 
 TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvel::Test {
@@ -129,6 +130,43 @@ TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
     EXPECT_EQ(past, buffer.data());
     for (std::int32_t i = 0; i < 10; ++i)
         EXPECT_EQ(past[i], texels[static_cast<std::size_t>(2 * kTextureWidth + std::min(8 + i, kTextureWidth - 1))]);
+}
+
+// Stretched spans along the rows of a wider texture (the along-row bilinear form reads
+// sixteen texels at a time): from outside either edge, up to the last texel, on and past the
+// top and bottom rows, with every length up to a chunk, v still or creeping (an interpolated
+// span's), across a weight step or not.
+TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
+    constexpr std::int32_t kWidth = 64;
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kTextureHeight));
+    std::uint32_t seed = 5;
+    for (std::uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    const SamplerTexture texture{texels.data(), kWidth, kTextureHeight, kWidth};
+    for (const std::int32_t u : {-0x38000, 0x8000, 0x14C00, 0x3C000, 0x3F800}) {
+        for (const std::int32_t v : {-0x10000, 0x8000, 0x3B000, 0x7E000, 0x90000}) {
+            for (const std::int32_t du : {0, 0x3000, 0xCCCC, 0x10000}) {
+                for (std::int32_t count = 1; count <= kSpanChunk; count += 7) {
+                    for (const auto& [dv, wrapV] : {std::pair{0, false}, std::pair{0, true}, std::pair{1, false},
+                                                    std::pair{-3, true}, std::pair{9, false}}) {
+                        const TexelWalk walk{u, v, du, dv};
+                        const auto plain =
+                            Sample(ChooseSampleKernel(SampleFilter::Linear, false, wrapV, KernelSet::Plain), texture,
+                                   walk, count);
+                        for (KernelSet level : SimdLevels()) {
+                            EXPECT_EQ(Sample(ChooseSampleKernel(SampleFilter::Linear, false, wrapV, level), texture,
+                                             walk, count),
+                                      plain)
+                                << LevelName(level) << " u " << u << " v " << v << " du " << du << " count " << count
+                                << " wrap " << wrapV;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Bilinear values: on a texel centre the texel itself; halfway between two texels across

@@ -165,6 +165,49 @@ protected:
     static constexpr std::uint32_t kBackground = 0x00007Fu;
 };
 
+// Full screen on a wider desktop in 3D mode shows the picture stretched between bars; the
+// cursor's point shows where the pointer is in the picture, not at the picture's coordinates
+// taken for the screen's.
+TEST_F(DisplayPresent, TheCursorFollowsThePictureStretchedBetweenBars) {
+    mDevice = Platform::DisplayDevice::MakeHeadless(1280, 720, PF::kX8R8G8B8);
+    mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
+    mDisplay->Set3DMode(true);
+    mHost.m3DMode = true;
+    mDisplay->Settings().mWidth = 640;
+    mDisplay->Settings().mHeight = 480;
+    Platform::WindowSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.windowed = false;
+    mWindow.Create(settings);
+    ASSERT_EQ(mDisplay->InitDisplay(&mWindow, false), 0) << mDisplay->GetErrorText();
+    mHost.mFormat = mDisplay.get();
+    ASSERT_TRUE(mDisplay->IsAspectCorrected());
+    const Rect presentation = mDisplay->GetPresentationRect();
+    ASSERT_EQ((std::vector{presentation.mX, presentation.mY, presentation.mWidth, presentation.mHeight}),
+              (std::vector{160, 0, 960, 720}));
+    MemoryImage cursor;
+    cursor.InitEmpty(4, 4);
+    std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
+    cursor.SetPixels(white.data(), 4, 4, true);
+    mDisplay->SetCursorImage(&cursor);
+    for (const bool moved : {false, true}) {
+        Graphics g(mDisplay->GetScreenImage());
+        g.SetColor(Color(0, 0, 128, 255));
+        g.FillRect(0, 0, 640, 480);
+        mDisplay->MoveCursor(moved ? 420 : 400, 300);
+        ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+        const auto primary = [&](std::int32_t x, std::int32_t y) {
+            return mDisplay->GetPrimarySurface()->PixelAt(x, y) & 0xFFFFFFu;
+        };
+        // (400, 300) of the picture is (160 + 400 x 1.5, 300 x 1.5) on the screen.
+        const std::int32_t x = 160 + (moved ? 630 : 600);
+        EXPECT_EQ(primary(x, 450), 0xFFFFFFu) << moved;
+        EXPECT_NE(primary(moved ? 420 : 400, 300), 0xFFFFFFu) << moved;
+    }
+    mDisplay->SetCursorImage(nullptr);
+}
+
 TEST_F(SoftwareCursor, SameImageTwiceReportsNoChange) {
     EXPECT_TRUE(mDisplay->SetCursorImage(&mCursor));
     EXPECT_FALSE(mDisplay->SetCursorImage(&mCursor));

@@ -109,6 +109,45 @@ TEST_F(XMLParserTest, ElementsAndAttributes) {
     }
 }
 
+// A file many times the parser's read block: names and quoted values of every length fall
+// across the block ends, with newlines, entities and multi-byte characters inside the values.
+TEST_F(XMLParserTest, LongFilesReadTheSameAcrossTheirBlocks) {
+    std::string xml = "<root>\n";
+    std::vector<std::string> expected{"S root"};
+    int lines = 2; // the line count starts at 1
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "attr" + std::string(static_cast<std::size_t>(i % 13), 'n');
+        std::string value(static_cast<std::size_t>(i % 29), static_cast<char>('a' + i % 26));
+        std::string written = value;
+        std::string shown = value;
+        if (i % 7 == 0) {
+            written += "&amp;x";
+            shown += "&x";
+        }
+        if (i % 11 == 0) {
+            written += "\xC3\xA9"; // bytes above 127, read one at a time (two characters without a mark)
+            shown += "??";
+        }
+        if (i % 5 == 0) {
+            written += "\nline";
+            shown += "\nline";
+            ++lines;
+        }
+        xml += "<item" + std::to_string(i) + " " + name + "=\"" + written + "\" k=v" + std::to_string(i) + "/>\n";
+        ++lines;
+        expected.push_back("S item" + std::to_string(i) + " {" + name + "=" + shown + ";k=v" + std::to_string(i) +
+                           ";}");
+        expected.push_back("E item" + std::to_string(i));
+    }
+    xml += "</root>";
+    expected.push_back("E root");
+    ASSERT_GT(xml.size(), 100000u);
+    const ParseResult r = Parse(xml);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.elements, expected);
+    EXPECT_EQ(r.line, lines);
+}
+
 TEST_F(XMLParserTest, SectionIsThePathOfOpenTagsWhenTheReadBegan) {
     const ParseResult r = Parse("<a><b><c/></b></a>");
     EXPECT_EQ(r.sections, (std::vector<std::u16string>{u"", u"a", u"a/b", u"a/b/c", u"a/b", u"a"}));

@@ -409,6 +409,65 @@ TEST_F(MemoryImageBlitsTest, PalettisedAndDirectSourcesAgree) {
     }
 }
 
+// Whole pictures several rows high and wider than a kernel's block, in every way a mirrored
+// draw can go (the plain copy of an opaque picture, blends onto opaque and translucent
+// destinations, additive draws with and without a tint, a palettised source): the same
+// pixels as the plain draw of the picture flipped beforehand.
+TEST_F(MemoryImageBlitsTest, MirroredPicturesMatchTheFlippedPictureDrawnPlainly) {
+    constexpr std::int32_t kWidth = 37;
+    constexpr std::int32_t kHeight = 5;
+    std::uint32_t seed = 3;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    struct Case {
+        const char* name;
+        bool opaqueSource;
+        bool palettised;
+        Color color;
+        std::int32_t mode;
+        std::uint32_t destAlpha;
+    };
+    const Case cases[] = {
+        {"copy", true, false, gWhiteColor, 0, 0xFF000000u},
+        {"onto opaque", false, false, gWhiteColor, 0, 0xFF000000u},
+        {"tinted onto translucent", false, false, Color(200, 100, 50, 180), 0, 0x80000000u},
+        {"additive", false, false, gWhiteColor, 1, 0xFF000000u},
+        {"additive tinted", false, false, Color(90, 255, 30, 200), 1, 0xFF000000u},
+        {"palettised", false, true, gWhiteColor, 0, 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> pixels(kWidth * kHeight);
+        for (std::uint32_t& p : pixels) {
+            const std::uint32_t alpha =
+                c.opaqueSource ? 255u : std::array<std::uint32_t, 4>{0, 255, 90, 200}[next() % 4];
+            p = (alpha << 24) | ((c.palettised ? next() % 7 * 0x112233u : next()) & 0xFFFFFFu);
+        }
+        std::vector<std::uint32_t> flipped(pixels.size());
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                flipped[static_cast<std::size_t>(y * kWidth + kWidth - 1 - x)] =
+                    pixels[static_cast<std::size_t>(y * kWidth + x)];
+        std::vector<std::uint32_t> background(50 * 8);
+        for (std::uint32_t& p : background)
+            p = c.destAlpha | (next() & 0xFFFFFFu);
+        auto source = Make(pixels, kWidth);
+        auto mirror = Make(flipped, kWidth);
+        if (c.palettised) {
+            ASSERT_TRUE(source->ConvertToPalette()) << c.name;
+            ASSERT_TRUE(mirror->ConvertToPalette()) << c.name;
+        }
+        auto a = Make(background, 50);
+        auto b = Make(background, 50);
+        // Columns 3..32 of rows 1..4; flipped, the same pixels are columns 4..33.
+        a->DrawImageMirrored(source.get(), 7, 2, Rect(3, 1, 30, 4), c.color, c.mode);
+        b->DrawImage(mirror.get(), 7, 2, Rect(kWidth - 3 - 30, 1, 30, 4), c.color, c.mode);
+        EXPECT_EQ(Pixels(*a), Pixels(*b)) << c.name;
+        EXPECT_NE(Pixels(*a), background) << c.name;
+    }
+}
+
 TEST_F(MemoryImageBlitsTest, MirroredDrawsShowTheSourceFlipped) {
     const std::vector<std::uint32_t> row = {0xFF110000u, 0x80002200u, 0x00FFFFFFu,
                                             0xC0000033u, 0xFF445566u, 0x40778899u};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,29 @@ TEST(TutorialArrow, TextArrowsSnapToTheDominantAxis) {
     left.mHasText = true;
     left.SetPoints(100, 100, 90, 105);
     EXPECT_FLOAT_EQ(left.mAngle, 0.0f);
+}
+
+// A bubble of "Click here!" (head 30 x 40, base 150 x 60, overlapping by 5: it reaches 175 px
+// from the tip pointing sideways, 95 px pointing up or down) turns to the other side where it would leave the screen,
+// and only where that side has room.
+TEST(TutorialArrow, TextArrowsKeepTheirBubbleOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        float px, py;
+        std::int32_t drawn;
+    };
+    const Case cases[] = {
+        {"right, a guest at the left edge", cTutorialArrow::kRight, 60.0f, 300.0f, cTutorialArrow::kLeft},
+        {"right, room on the left", cTutorialArrow::kRight, 175.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, at the right edge", cTutorialArrow::kLeft, 900.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, room on the right", cTutorialArrow::kLeft, 849.0f, 300.0f, cTutorialArrow::kLeft},
+        {"down, at the top", cTutorialArrow::kDown, 500.0f, 40.0f, cTutorialArrow::kUp},
+        {"up, at the bottom", cTutorialArrow::kUp, 500.0f, 700.0f, cTutorialArrow::kDown},
+        {"up, room below", cTutorialArrow::kUp, 500.0f, 500.0f, cTutorialArrow::kUp},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cTutorialArrow::KindOnScreen(c.kind, c.px, c.py, 30.0f, 40.0f, 150.0f, 60.0f), c.drawn) << c.what;
 }
 
 TEST_F(TutorialTest, MessageBoxGeometryFollowsItsPicturesAndFonts) {
@@ -403,6 +427,44 @@ TEST_F(TutorialTest, CloseRecordsTheChainAndResetRecordsNothing) {
     EXPECT_EQ(Shown(), "-");
     EXPECT_EQ(Profile().mTutorialShown[11], 1);
     EXPECT_EQ(Profile().mTutorialShown[12], 1);
+}
+
+// The sample data's own steps: however the player plans the kitchen before the first level,
+// the chain is recorded when the dialog closes and does not start again before the next level.
+TEST_F(TutorialTest, TheSampleKitchenPlanStepsStartOnlyOnce) {
+    const auto folder = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/files/data/tutorial";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        Write(entry.path().filename().string(), Orvel::Test::TempFolder::Read(entry.path()));
+    Load();
+    struct Case {
+        const char* what;
+        std::vector<cTutorialEvent> events; // after the dialog's opening (event 1)
+        const char* shownAtClose;
+    };
+    // Four portions to plan: event 27 adds one of food p1, 28 takes one back; p2 is the number left.
+    const std::vector<Case> cases{
+        {"opened and closed", {}, "pre_intro"},
+        {"the first dish, then all portions", {{0}, {27, 0, 3}, {27, 2, 2}, {27, 3, 1}, {27, 1, 0}}, "pre_start"},
+        {"another dish first", {{0}, {27, 1, 3}, {27, 3, 2}}, "pre_cancel0"},
+        {"a third dish first", {{0}, {27, 5, 3}}, "pre_cancel1"},
+        {"a portion taken back", {{0}, {27, 0, 3}, {27, 0, 2}, {27, 0, 1}, {28, 0, 2}}, "pre_reselect"},
+        {"taken back, then another dish",
+         {{0}, {27, 0, 3}, {27, 0, 2}, {27, 0, 1}, {28, 0, 2}, {27, 4, 1}},
+         "pre_cancel3"},
+    };
+    for (const Case& c : cases) {
+        Profile().mTutorialShown.fill(0);
+        gTutorial.Trigger({1});
+        for (const cTutorialEvent& event : c.events)
+            gTutorial.Trigger(event);
+        EXPECT_EQ(Shown(), c.shownAtClose) << c.what;
+        gTutorial.CloseStep();
+        for (const char* step : {"pre_intro", "pre_select", "pre_number", "pre_start"})
+            EXPECT_EQ(Profile().mTutorialShown[static_cast<std::size_t>(cTutorialStep::EventIndex(step))], 1)
+                << c.what << ": " << step;
+        gTutorial.Trigger({1});
+        EXPECT_EQ(Shown(), "-") << c.what;
+    }
 }
 
 class FakeMenu : public cTutorialMenuTarget {

@@ -6,6 +6,7 @@
 #include "game/app/DialogIds.h"
 #include "game/objects/sObjEditBox.h"
 #include "game/objects/sObjListbox.h"
+#include "game/objects/sObjText.h"
 
 namespace Orvel {
 namespace {
@@ -121,6 +122,9 @@ TEST_F(PlayerDialogs, DeletingFollowsTheNewCurrentPlayer) {
     Tick(kFade);
     ASSERT_NE(Dialog(kDialogDelete), nullptr);
     EXPECT_EQ(app->ClickSounds(), 0u) << "the delete button makes no sound of its own";
+    const auto* question = dynamic_cast<const sObjText*>(Object(kDialogDelete, "txtMessage"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->mText.find(u"\"Bea\""), std::u16string::npos) << "the question names the player";
     Click("btnNo");
     EXPECT_EQ(gProfiles.Records().size(), 3u);
 

@@ -58,7 +58,7 @@ TEST_F(TrophyAlbum, TheIniGivesTwelvePlacesUpToTheFirstSectionWithoutX) {
         EXPECT_FLOAT_EQ(record.width, 64.0f);
         EXPECT_FLOAT_EQ(record.height, 64.0f);
     }
-    EXPECT_EQ(proto->Records()[3].name, u"Big tips");
+    EXPECT_EQ(proto->Records()[3].name, u"Blender master");
     EXPECT_EQ(proto->Find(12), nullptr);
 }
 

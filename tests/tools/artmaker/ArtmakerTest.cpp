@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -312,6 +314,31 @@ TEST(ArtmakerContactSheet, ShowsEveryPictureAndFailsOnAMissingOne) {
 
     std::filesystem::remove(root / "data/red.png");
     EXPECT_FALSE(WriteContactSheet(catalog, root, sheet));
+}
+
+// The display draws a cursor picture centred on the pointer, so an arrow's tip (the first
+// opaque pixel of its point, the topmost row's leftmost) must be the picture's centre or the
+// click lands away from where the tip shows. Every cursor picture of the catalog.
+TEST(ArtmakerCursors, TheTipIsAtThePicturesCentre) {
+    const Catalog catalog = BuildCatalog();
+    int cursors = 0;
+    for (const Picture& picture : catalog.Pictures()) {
+        if (picture.path.find("cursor") == std::string::npos)
+            continue;
+        ++cursors;
+        Pixels pixels;
+        std::string error;
+        ASSERT_TRUE(RenderSvg(picture.svg, picture.width, picture.height, pixels, error)) << picture.path << error;
+        const auto tip =
+            std::find_if(pixels.argb.begin(), pixels.argb.end(), [](std::uint32_t p) { return (p >> 24) >= 128; });
+        ASSERT_NE(tip, pixels.argb.end()) << picture.path;
+        const auto at = static_cast<int>(tip - pixels.argb.begin());
+        const int x = at % pixels.width;
+        const int y = at / pixels.width;
+        EXPECT_LE(std::abs(x - pixels.width / 2), 2) << picture.path << " tip at " << x << "," << y;
+        EXPECT_LE(std::abs(y - pixels.height / 2), 2) << picture.path << " tip at " << x << "," << y;
+    }
+    EXPECT_GE(cursors, 1);
 }
 
 } // namespace

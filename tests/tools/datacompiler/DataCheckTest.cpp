@@ -3,6 +3,7 @@
 
 #include "engine/files/ImageFiles.h"
 #include "engine/files/PakBuilder.h"
+#include "engine/fonts/FontMaker.h"
 
 #include "support/TempFolder.h"
 
@@ -34,7 +35,10 @@ public:
                  "font FONT_GENERAL\nsound SOUND_BTN_CLK\nini data/sound/sound.ini BTN_CLK\n";
         WritePicture("data/images/panel.png", 40, 30);
         WritePicture("data/images/button.png", 88, 16);
-        mRoot.Write("data/fonts/general.txt", "font");
+        FontMaker::Options font;
+        font.imageName = "general.png";
+        std::string error;
+        EXPECT_TRUE(FontMaker::MakeFiles(font, mRoot.Path() / "data/fonts/general", error)) << error;
         mRoot.Write("data/sound/btn_clk.wav", "RIFF");
         mRoot.Write("data/sound/sound.ini", "[BTN_CLK]\nvolume=1\n");
         mRoot.Write("data/data.xml", R"(<ResourceManifest>
@@ -83,8 +87,8 @@ TEST_F(DataCheckTest, ACompleteSetHasNoProblems) {
 }
 
 TEST_F(DataCheckTest, ARemovedObjectIsNamed) {
-    mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj"><node name="txtTitle" type="sObjText"
-        _keyText="txtExitTitle" _sFont="FONT_GENERAL"/></node>)");
+    mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj" rect="0 0 400 300"><node name="txtTitle"
+        type="sObjText" rect="0 0 400 40" _keyText="txtExitTitle" _sFont="FONT_GENERAL"/></node>)");
     const auto problems = Check();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "needs.txt:1: layout \"dlgExit\" has no object \"btnOK\" (sObjButton)");
@@ -95,6 +99,21 @@ TEST_F(DataCheckTest, ARemovedPictureIsNamed) {
     const auto problems = Check();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(Names(problems, "resource \"button\": picture \"data/images/button.png\" is missing")) << problems[0];
+}
+
+TEST_F(DataCheckTest, ALabelTooLongForItsButtonIsNamedWithThePixels) {
+    mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\t" + std::string(200, 'x') + "\n");
+    const auto problems = Check();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    // One word of 200 letters: wider than the button and broken into lines far taller than it.
+    const std::string& line = problems[0];
+    EXPECT_TRUE(line.starts_with("dlgExit.xml:")) << line;
+    EXPECT_NE(line.find(": text \"txtOk\" does not fit object \"btnOK\" of layout \"dlgExit\" (200 x 64) in "
+                        "FONT_GENERAL: "),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(" px too wide (keeping 14 px off each side), "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(" px too tall")) << line;
 }
 
 TEST_F(DataCheckTest, AnotherExtensionOfThePictureIsFound) {
@@ -169,6 +188,49 @@ TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
          },
          "_keyImg names no resource \"button\""},
         {"unknown need", [](SampleSet& t) { t.mNeeds += "picture x\n"; }, "unknown requirement \"picture\""},
+        {"text taller than its box",
+         [](SampleSet& t) { t.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\\nReally?\\nNow?\ntxtOk\tOK\n"); },
+         "text \"txtExitTitle\" does not fit object \"txtTitle\" of layout \"dlgExit\" (400 x 40) in FONT_GENERAL: "},
+        {"a word wider than its box",
+         [](SampleSet& t) {
+             t.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\tOKOKOKOKOKOKOKOKOKOKOK\n");
+         },
+         "text \"txtOk\" does not fit object \"btnOK\" of layout \"dlgExit\" (200 x 64) in FONT_GENERAL: "},
+        {"label on the button's rim",
+         [](SampleSet& t) {
+             t.mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj" rect="0 0 400 300">
+                 <node name="btnOK" type="sObjButton" rect="100 200 24 64" _keyText="txtOk" _sFont="FONT_GENERAL"/>
+               </node>)");
+         },
+         "(keeping 14 px off each side)"},
+        {"object outside its dialog",
+         [](SampleSet& t) {
+             t.mSources.Write("layouts/dlgExit.xml", R"(<node type="sObj" rect="0 0 400 300">
+                 <node name="sprBack" type="sObjSprite" rect="-7 0 400 300" _keyImg="panel"/></node>)");
+         },
+         "object \"sprBack\" of dialog \"dlgExit\" reaches 7 px past the dialog's box on the left"},
+        {"text the game writes",
+         [](SampleSet& t) {
+             t.mNeeds += "shows dlgExit txtTitle txtLong\n";
+             t.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\tOK\ntxtLong\tThree\\nlines\\nhere\n");
+         },
+         "needs.txt:7: dlgExit.xml:3: text \"txtLong\" does not fit object \"txtTitle\""},
+        {"name box too narrow for its longest name",
+         [](SampleSet& t) {
+             t.mSources.Write("layouts/dlgName.xml", R"(<node type="sObj" rect="0 0 400 300">
+                 <node name="editBox" type="sObjEditBox" rect="10 10 100 30" _sFont="FONT_GENERAL" _intNumChar="19"/>
+               </node>)");
+         },
+         "a name of 19 x \"W\" does not fit object \"editBox\" of layout \"dlgName\" in FONT_GENERAL"},
+        {"list too narrow for a name",
+         [](SampleSet& t) {
+             t.mSources.Write("layouts/dlgName.xml", R"(<node type="sObj" rect="0 0 400 300">
+                 <node name="editBox" type="sObjEditBox" rect="10 10 380 30" _sFont="FONT_GENERAL" _intNumChar="19"/>
+                 <node name="list" type="sObjListbox" rect="10 50 100 200" _sFont="FONT_GENERAL"/>
+               </node>)");
+             t.mNeeds += "name dlgName list dlgName editBox\n";
+         },
+         "so it wraps onto the next row"},
     };
     for (const Case& c : cases) {
         SampleSet fresh;

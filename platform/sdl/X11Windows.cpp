@@ -1,0 +1,121 @@
+#include "platform/sdl/X11Windows.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace Orvel::Platform {
+
+namespace {
+
+struct X11Handles {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+std::optional<X11Handles> HandlesOf(SDL_Window* window) {
+    if (window == nullptr)
+        return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Handles{info.info.x11.display, info.info.x11.window};
+}
+
+// The window a root property names (_NET_SUPPORTING_WM_CHECK), or 0.
+::Window WindowProperty(Display* display, ::Window of, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<::Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return named;
+}
+
+bool ListsAtom(Display* display, ::Window of, Atom list, Atom wanted) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, of, list, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = atoms[i] == wanted;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+// X errors of the queries below (a manager's window that is gone) are answers, not faults:
+// the default handler would end the process.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display* display) : mDisplay(display) {
+        XSync(mDisplay, False);
+        mPrevious = XSetErrorHandler(IgnoreError);
+    }
+    ~ErrorsIgnored() {
+        XSync(mDisplay, False);
+        XSetErrorHandler(mPrevious);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+private:
+    Display* mDisplay;
+    int (*mPrevious)(Display*, XErrorEvent*) = nullptr;
+};
+
+} // namespace
+
+std::optional<WindowRect> X11Windows::ClientArea(SDL_Window* window) {
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    const ErrorsIgnored errors(x->display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x->display, x->window, &attributes) == 0)
+        return std::nullopt;
+    int rootX = 0;
+    int rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x->display, x->window, attributes.root, 0, 0, &rootX, &rootY, &child);
+    return WindowRect{rootX, rootY, attributes.width, attributes.height};
+}
+
+std::optional<bool> X11Windows::ManagerOffersFullScreen(SDL_Window* window) {
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    const ErrorsIgnored errors(x->display);
+    const ::Window root = DefaultRootWindow(x->display);
+    const Atom check = XInternAtom(x->display, "_NET_SUPPORTING_WM_CHECK", False);
+    // A manager that runs names a window of its own, which names itself again; a stale
+    // property of one that ended names a window that no longer does.
+    const ::Window manager = WindowProperty(x->display, root, check);
+    if (manager == 0 || WindowProperty(x->display, manager, check) != manager)
+        return false;
+    return ListsAtom(x->display, root, XInternAtom(x->display, "_NET_SUPPORTED", False),
+                     XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+} // namespace Orvel::Platform

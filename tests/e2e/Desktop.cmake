@@ -1,0 +1,47 @@
+# The game on X screens of other sizes than its picture, with and without a window manager,
+# driven by real X input (xdriver, XTest); termination signals in every mode; the Options
+# dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
+find_program(BASH_PROGRAM bash)
+find_program(XVFB_PROGRAM Xvfb)
+find_program(OPENBOX_PROGRAM openbox)
+if(BASH_PROGRAM)
+  foreach(signal_case "headless-nosound;TERM" "headless-sound;INT" "window;TERM")
+    list(GET signal_case 0 mode)
+    list(GET signal_case 1 signal)
+    string(REPLACE "-" "_" name "${mode}")
+    if(mode STREQUAL "window" AND NOT XVFB_PROGRAM)
+      continue()
+    endif()
+    string(TOLOWER "${signal}" lower)
+    # A second is the mark; a sanitizer build's exit (its own checks) gets three.
+    set(limit 1000)
+    if(ORVEL_SANITIZE)
+      set(limit 3000)
+    endif()
+    add_test(NAME e2e_signal_${lower}_${name}
+             COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunSignalEnd.sh $<TARGET_FILE:orvel>
+                     ${CMAKE_BINARY_DIR}/e2e/signal_${lower}_${name} ${mode} ${signal} ${limit})
+    set_tests_properties(e2e_signal_${lower}_${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+  add_test(NAME e2e_options_ok_then_kill
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunOptionsKill.sh $<TARGET_FILE:orvel>
+                   ${CMAKE_BINARY_DIR}/e2e/options_ok_then_kill)
+  set_tests_properties(e2e_options_ok_then_kill PROPERTIES TIMEOUT 300)
+endif()
+if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
+  # The headless frames every desktop run is compared with, made once.
+  set(desktop_refs ${CMAKE_BINARY_DIR}/e2e/desktop_reference)
+  add_test(NAME e2e_desktop_reference
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDesktop.sh $<TARGET_FILE:orvel>
+                   reference ${desktop_refs})
+  set_tests_properties(e2e_desktop_reference PROPERTIES TIMEOUT 300 FIXTURES_SETUP desktop_reference)
+  foreach(size 1280x1024 1920x1080 800x600)
+    foreach(wm nowm wm)
+      add_test(NAME e2e_desktop_${size}_${wm}
+               COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDesktop.sh $<TARGET_FILE:orvel>
+                       $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_${size}_${wm} ${size} ${wm}
+                       ${desktop_refs})
+      set_tests_properties(e2e_desktop_${size}_${wm} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED desktop_reference)
+    endforeach()
+  endforeach()
+endif()
