@@ -41,15 +41,17 @@ endforeach()
 # The eight game fonts: name | face file (Debian's free font packages) | font maker options.
 # Outlines in dark coffee (titles, money) or ink; the text font is drawn white by every caller,
 # on dark boxes and on cream panels and floors alike, so its outline is what makes it readable.
+# The level's letter captions draw a font's first layer only: their fonts (stage, gold_bold) carry
+# the outline in the face's own pictures.
 set(ORVEL_FONTS
     "general|/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf|--size,16"
     "menu_active|/usr/share/fonts/opentype/lobster/lobster.otf|--size,34,--outline,2,--outline-colour,5C3820"
     "menu_pressed|/usr/share/fonts/opentype/lobster/lobster.otf|--size,34,--shadow,2,2"
     "text|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|--size,14,--outline,2,--outline-colour,3A2A20"
-    "stage|/usr/share/fonts/opentype/lobster/lobster.otf|--size,48,--outline,3,--outline-colour,5C3820"
+    "stage|/usr/share/fonts/opentype/lobster/lobster.otf|--size,48,--baked-outline,3,--outline-colour,5C3820"
     "blue_bold|/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf|--size,18"
     "numbers|/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|--size,22,--outline,1,--outline-colour,3A2A20"
-    "gold_bold|/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|--size,28,--outline,2,--outline-colour,5C3820")
+    "gold_bold|/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|--size,28,--baked-outline,2,--outline-colour,5C3820")
 foreach(font ${ORVEL_FONTS})
   string(REPLACE "|" ";" parts "${font}")
   string(REPLACE "," ";" parts "${parts}")

@@ -17,6 +17,7 @@ root=$(cd "$build" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run" "$out"
+out=$(cd "$out" && pwd) # the viewers run in the data's folder
 rm -rf "$out/layouts" "$out/played"
 mkdir -p "$out/layouts" "$out/played"
 rm -f "$out"/*.png

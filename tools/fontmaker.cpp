@@ -2,7 +2,8 @@
 // descriptor, for the sample data set.
 //
 //   fontmaker --out data/fonts/general [--family NAME | --font FILE] [--size POINTS]
-//             [--bold] [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]
+//             [--bold] [--italic] [--outline RADIUS | --baked-outline RADIUS [--outline-colour RRGGBB] | --shadow DX
+//             DY]
 //             [--latin1] [--chars UTF8TEXT]
 //
 // writes data/fonts/general.png and data/fonts/general.txt.
@@ -50,7 +51,8 @@ constexpr std::string_view kHelp =
     "and its font descriptor (PATH.png and PATH.txt; the folder is made when missing).\n"
     "\n"
     "usage: fontmaker --out PATH [--family NAME | --font FILE] [--size POINTS] [--bold]\n"
-    "                 [--italic] [--outline RADIUS [--outline-colour RRGGBB] | --shadow DX DY]\n"
+    "                 [--italic] [--outline RADIUS | --baked-outline RADIUS [--outline-colour RRGGBB] | --shadow DX "
+    "DY]\n"
     "                 [--latin1] [--chars TEXT]\n"
     "\n"
     "  --out PATH              the files to write, without extension (data/fonts/general)\n"
@@ -59,6 +61,7 @@ constexpr std::string_view kHelp =
     "  --size POINTS           the size in points\n"
     "  --bold, --italic        the style asked of fontconfig\n"
     "  --outline RADIUS        an outline layer of that radius\n"
+    "  --baked-outline RADIUS  the outline drawn into the face's own pictures (one layer)\n"
     "  --outline-colour RRGGBB the outline's colour in hexadecimal (black when not given)\n"
     "  --shadow DX DY          a shadow layer at that offset\n"
     "  --latin1                the printable Latin-1 characters\n"
@@ -103,6 +106,9 @@ int main(int argc, char** argv) {
             options.italic = true;
         } else if (arg == "--outline" && (v = value())) {
             options.effect = Orvel::FontMaker::Effect::Outline;
+            options.outlineRadius = std::atoi(v);
+        } else if (arg == "--baked-outline" && (v = value())) {
+            options.effect = Orvel::FontMaker::Effect::BakedOutline;
             options.outlineRadius = std::atoi(v);
         } else if (arg == "--outline-colour" && (v = value())) {
             if (!ParseColour(v, options.outlineColour))

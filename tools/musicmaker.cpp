@@ -235,7 +235,7 @@ std::vector<float> Render(const Tune& tune) {
     float peak = 1e-6f;
     for (const float sample : mix)
         peak = std::fmax(peak, std::fabs(sample));
-    const float scale = 0.6f / peak; // about -4.4 dBFS
+    const float scale = 0.35f / peak; // about -9 dBFS: room for the game's sounds over it
     for (float& sample : mix)
         sample *= scale;
     return mix;

@@ -92,7 +92,8 @@ std::vector<float> MenuTune() {
 }
 
 // The game's sounds: short, soft and in tune. Each is a few voices (a tone or noise with a
-// pitch glide, an attack and an exponential decay) mixed and brought to a peak of -4 dBFS.
+// pitch glide, an attack and an exponential decay) mixed and brought to a peak of -10.5 dBFS:
+// the music (-9 dBFS) and two sounds at once stay under full scale.
 enum class Wave { Sine, Triangle, Soft, Noise };
 
 struct Voice {
@@ -154,7 +155,7 @@ std::vector<float> Render(const std::vector<Voice>& voices) {
     double peak = 1e-9;
     for (const double sample : mix)
         peak = std::fmax(peak, std::fabs(sample));
-    const double scale = 0.63 / peak; // -4 dBFS
+    const double scale = 0.3 / peak; // -10.5 dBFS
     std::vector<float> samples(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i)
         samples[i] = static_cast<float>(mix[i] * scale);

@@ -166,8 +166,9 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         return false;
     }
 
+    const bool baked = options.effect == Effect::BakedOutline;
     const bool outline = options.effect == Effect::Outline;
-    const std::int32_t pad = outline ? options.outlineRadius : 0;
+    const std::int32_t pad = outline || baked ? options.outlineRadius : 0;
     const std::int32_t ascent = face->GetAscent();
     const std::int32_t lineHeight = face->GetHeight();
 
@@ -197,6 +198,8 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
     output.width = stripWidth;
     output.height = rowHeight * rows;
     std::vector<std::uint8_t> coverage(static_cast<size_t>(output.width) * output.height, 0);
+    // Baked: the face's share of each pixel, over the outline's coverage in `coverage`.
+    std::vector<std::uint8_t> faceCoverage(baked ? coverage.size() : 0, 0);
     std::int32_t x = 0;
     std::vector<std::int32_t> cellX;
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -210,19 +213,41 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         for (std::int32_t row = 0; row < glyph.height; ++row)
             std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width, glyph.width,
                         local.begin() + static_cast<ptrdiff_t>(row + pad) * cell + pad);
-        auto place = [&](const std::vector<std::uint8_t>& cellCoverage, std::int32_t rowIndex) {
+        auto place = [&](const std::vector<std::uint8_t>& cellCoverage, std::int32_t rowIndex,
+                         std::vector<std::uint8_t>& into) {
             for (std::int32_t y = 0; y < cellHeight; ++y)
                 std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
-                            coverage.begin() + static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
+                            into.begin() + static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
         };
-        place(local, 0);
+        if (baked) {
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 0, coverage);
+            place(local, 0, faceCoverage);
+        } else {
+            place(local, 0, coverage);
+        }
         if (outline)
-            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1);
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1, coverage);
         x += cell;
     }
     output.pixels.resize(coverage.size());
     std::transform(coverage.begin(), coverage.end(), output.pixels.begin(),
                    [](std::uint8_t a) { return a == 0 ? 0u : (std::uint32_t{a} << 24) | 0xFFFFFFu; });
+    if (baked) {
+        // White face over the outline's colour; the outline's coverage holds the face's.
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            const std::uint32_t a = coverage[i];
+            if (a == 0)
+                continue;
+            const std::uint32_t f = std::min<std::uint32_t>(faceCoverage[i], a);
+            std::uint32_t pixel = a << 24;
+            for (std::int32_t c = 0; c < 3; ++c) {
+                const std::uint32_t under = options.outlineColour[static_cast<size_t>(c)];
+                const std::uint32_t mixed = (under * (a - f) + 255u * f + a / 2) / a;
+                pixel |= mixed << (16 - 8 * c);
+            }
+            output.pixels[i] = pixel;
+        }
+    }
 
     auto rectList = [&](std::int32_t top) {
         std::u16string list = u"(";

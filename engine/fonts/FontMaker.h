@@ -12,7 +12,9 @@ namespace Orvel {
 // into an image font: one face layer, optionally an outline or a drop-shadow layer under it.
 class FontMaker {
 public:
-    enum class Effect { None, Outline, Shadow };
+    // BakedOutline draws the outline into the face's own pictures (one layer): a reader that
+    // takes only a font's first layer, as the letter captions do, still gets the outline.
+    enum class Effect { None, Outline, Shadow, BakedOutline };
 
     struct Options {
         std::string family = "DejaVu Sans";

@@ -9,12 +9,15 @@
 #include "game/level/cGame.h"
 #include "game/level/cGameData.h"
 #include "game/objects/TextTable.h"
+#include "game/objects/sObjText.h"
 
 namespace Orvel {
 
 CDialogTrophy::CDialogTrophy(std::string_view layoutName, std::int32_t dialogId, std::int32_t trophy)
     : CBaseDialog(layoutName, dialogId, nullptr), mPrompt(GetText("txtAnyKey")),
       mProto(dynamic_cast<cTrophyProto*>(FindProto(cTrophyProto::kTypeName))), mPendingTrophy(trophy) {
+    if (const auto* how = dynamic_cast<const sObjText*>(Find("txtHow")))
+        mHowIdle = how->mText;
     sProfile* profile = CurrentProfile();
     if (trophy != kAlbumOnly && profile != nullptr)
         profile->SetTrophy(trophy, 1);
@@ -101,8 +104,16 @@ void CDialogTrophy::UpdateHover(FloatPoint point) {
 
 void CDialogTrophy::OnMouseMove(std::int32_t x, std::int32_t y) {
     CBaseDialog::OnMouseMove(x, y);
-    if (!mZoom)
-        UpdateHover(FloatPoint{static_cast<float>(x), static_cast<float>(y)});
+    if (mZoom)
+        return;
+    UpdateHover(FloatPoint{static_cast<float>(x), static_cast<float>(y)});
+    ShowHowToWin();
+}
+
+void CDialogTrophy::ShowHowToWin() {
+    auto* how = dynamic_cast<sObjText*>(Find("txtHow"));
+    if (how != nullptr)
+        how->mText = mHovered != nullptr ? GetText("txtTrophyHow" + std::to_string(mHovered->index)) : mHowIdle;
 }
 
 void CDialogTrophy::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {

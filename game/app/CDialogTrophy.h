@@ -17,7 +17,7 @@ class cTrophyProto;
 // The album of the twelve trophies: each at its place, coloured when earned and grey otherwise;
 // a click on an earned one presents it large. Opened for a trophy just earned (0..11), it first
 // records it in the current profile and presents it; kAlbumOnly opens the album alone. It
-// closes only through "btnOK".
+// closes only through "btnOK". Its text "txtHow" tells how the trophy under the pointer is won.
 class CDialogTrophy : public CBaseDialog {
 public:
     static constexpr std::int32_t kAlbumOnly = 12;
@@ -41,9 +41,11 @@ public:
 
 private:
     void UpdateHover(FloatPoint point);
+    void ShowHowToWin();
     void StartZoom(FloatPoint start, FloatPoint end, std::int32_t trophy);
 
     std::u16string mPrompt;
+    std::u16string mHowIdle; // the layout's own "txtHow" text, while no trophy is under the pointer
     cTrophyProto* mProto = nullptr;
     std::int32_t mPendingTrophy = kAlbumOnly;
     std::unique_ptr<TrophyZoom> mZoom;

@@ -76,6 +76,12 @@ public:
 
     GameScript::Status ScriptStatus() const { return mScriptStatus; }
 
+    // A script drives the game without a player: the focus going elsewhere must not stop its
+    // steps. Once it is done the game rests as a player's would.
+    bool IsStillWithoutFocus() const override {
+        return mScriptStatus != GameScript::Status::Running && GameApp::IsStillWithoutFocus();
+    }
+
 private:
     // A headless replay draws a running level as sparsely as the scripted run that recorded it
     // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update. While

@@ -134,6 +134,15 @@ void cTutorial::Draw(Graphics& g) const {
     mShown->Draw(g, mImages, mTimer, profile != nullptr ? profile->mTips : 0);
 }
 
+bool cTutorial::ShowsOverMinigame() const {
+    return mShown != nullptr && mShown->IsMinigameStep();
+}
+
+void cTutorial::DrawOverMinigame(Graphics& g) const {
+    if (ShowsOverMinigame())
+        Draw(g);
+}
+
 bool cTutorial::TakesPoint() const {
     return mShown->mMessage.InSkipBox(mMouseX, mMouseY) || mShown->HasFlag(cTutorialStep::kNext);
 }

@@ -39,6 +39,10 @@ public:
     // One 10 ms update; 1 while a pausing step is shown.
     std::uint8_t Update();
     void Draw(Graphics& g) const;
+    // A minigame dialog draws only the steps about minigames: a level step's box and arrow
+    // point into the level the dialog covers.
+    void DrawOverMinigame(Graphics& g) const;
+    bool ShowsOverMinigame() const;
     // The input filter: true when the tutorial took the input.
     bool MouseMove(std::int32_t x, std::int32_t y);
     bool MouseDown();

@@ -21,6 +21,9 @@ struct sProfile;
 class cTutorialStep {
 public:
     static constexpr std::int32_t kEventCount = 49;
+    // The steps of the menu minigame and of the other minigames (29..45).
+    static constexpr std::int32_t kFirstMinigameIndex = 29;
+    static constexpr std::int32_t kLastMinigameIndex = 45;
     static constexpr std::int32_t kNone = 49;
     static constexpr std::int32_t kPause = 1;
     static constexpr std::int32_t kNext = 2;
@@ -47,6 +50,7 @@ public:
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
 
     bool HasFlag(std::int32_t flag) const { return (mFlags & flag) != 0; }
+    bool IsMinigameStep() const { return mIndex >= kFirstMinigameIndex && mIndex <= kLastMinigameIndex; }
 
     std::string mName;
     std::int32_t mIndex = 0;

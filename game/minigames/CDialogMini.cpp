@@ -431,7 +431,7 @@ void CDialogMini::Draw(Graphics& g) {
     const GameGraphicsScope scope(g);
     CBaseDialog::Draw(g);
     RenderGame(g);
-    gTutorial.Draw(g);
+    gTutorial.DrawOverMinigame(g);
     DrawPauseText(g);
 }
 

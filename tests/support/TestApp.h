@@ -98,8 +98,10 @@ public:
     }
 
     using OrvelAppBase::mDemoSync;
+    using OrvelAppBase::mHeight;
     using OrvelAppBase::mRegistry;
     using OrvelAppBase::mWidgetManager;
+    using OrvelAppBase::mWidth;
 
     std::unique_ptr<Platform::DisplayDevice> MakeDisplayDevice() override {
         auto made = Platform::DisplayDevice::MakeHeadless(desktopWidth, desktopHeight, desktopFormat);

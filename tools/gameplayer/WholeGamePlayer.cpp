@@ -111,7 +111,25 @@ bool WholeGamePlayer::ClickObject(GameApp& app, const char* name) {
     return true;
 }
 
+void WholeGamePlayer::WatchTutorial() {
+    const cTutorialStep* step = gTutorial.ShownStep();
+    if (step == nullptr) {
+        mEndedTips.insert(mEndedTips.end(), mChainTips.begin(), mChainTips.end());
+        mChainTips.clear();
+        return;
+    }
+    // Within one chain a step may come again (the kitchen plan's steps lead back to each other).
+    if (std::find(mChainTips.begin(), mChainTips.end(), step->mName) != mChainTips.end())
+        return;
+    if (std::find(mEndedTips.begin(), mEndedTips.end(), step->mName) != mEndedTips.end())
+        Fail("the tutorial step \"" + step->mName + "\" started again after it had been shown");
+    mChainTips.push_back(step->mName);
+}
+
 WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
+    if (!mFailure.empty())
+        return Status::Failed;
+    WatchTutorial();
     if (!mFailure.empty())
         return Status::Failed;
     if (mAwaitStore && app.IsFaderIdle() && FrontSlot(app) != static_cast<std::int32_t>(ScreenSlot::Level))

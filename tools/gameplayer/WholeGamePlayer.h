@@ -63,6 +63,9 @@ private:
     bool Fail(std::string why);
     std::string MinigameShot(const std::string& kind);
     std::string TipShot();
+    // A tutorial step starts at most once for a player: one seen again in a later chain was never
+    // recorded as shown, and fails the run.
+    void WatchTutorial();
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);
@@ -80,6 +83,10 @@ private:
     std::string mFailure;
     std::vector<PlayedLevel> mLevels;
     std::function<void(const PlayedLevel&)> mReport;
+
+    // The tutorial steps of the chain on screen, and those of the chains that ended.
+    std::vector<std::string> mChainTips;
+    std::vector<std::string> mEndedTips;
 
     // Frames since something last moved on; the screen or dialog last seen.
     std::int32_t mIdleFrames = 0;

@@ -85,6 +85,48 @@ TEST_F(AppDisplayTest, RefusalsOfTheDesktopChooseTheOtherMode) {
     }
 }
 
+// Full screen refused by the window system (no window manager grants it) or by the display: the
+// game runs in a window, also when its picture is larger than the screen (the window then shows
+// it scaled down; no fatal "colour depth" message), and later requests for full screen make no
+// new window that would only be refused again.
+TEST_F(AppDisplayTest, RefusedFullScreenLeavesAWindowEvenForAPictureLargerThanTheScreen) {
+    struct Case {
+        const char* name;
+        bool windowSystemRefuses;
+        Platform::DisplayFaults faults;
+        bool largerThanTheScreen;
+    };
+    const Case cases[] = {
+        {"NoWindowManager", true, {}, false},
+        {"NoWindowManagerLargePicture", true, {}, true},
+        {"ExclusiveModeRefusedLargePicture", false, {.refuseExclusive = true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A window is wished for; a picture larger than the screen turns that into full screen.
+        auto app = MakeKeyedApp(!c.largerThanTheScreen);
+        if (c.largerThanTheScreen) {
+            app->mWidth = Window().WorkArea().width + 320;
+            app->mHeight = Window().WorkArea().height + 240;
+        }
+        Window().SetRefuseFullScreen(c.windowSystemRefuses);
+        app->deviceFaults = c.faults;
+        app->InitializeApplication();
+        EXPECT_TRUE(app->IsWindowed());
+        EXPECT_TRUE(Window().IsWindowed());
+        EXPECT_TRUE(app->IsFullScreenImpossible());
+        EXPECT_FALSE(app->IsWindowedImpossible());
+        EXPECT_TRUE(Boxes().Log().empty()) << "no fatal message";
+        EXPECT_TRUE(app->PresentScreen(nullptr));
+        const int setUps = app->display.setUps;
+        app->SetWindowed(false);
+        EXPECT_TRUE(app->IsWindowed());
+        EXPECT_EQ(app->display.setUps, setUps) << "no window made only to be refused";
+        app.reset();
+        Window().SetRefuseFullScreen(false);
+    }
+}
+
 TEST_F(AppDisplayTest, NoModeLeftIsFatal) {
     // The window is refused for the desktop's depth, then full screen for exclusive access.
     auto app = MakeKeyedApp(false);

@@ -134,6 +134,36 @@ TEST(FontMakerTest, OutlineColourComesBackFromTheDescriptor) {
     }
 }
 
+// A baked outline is one layer whose pictures hold both: the outline's colour at the rim of a
+// glyph and white where the face covers it fully.
+TEST(FontMakerTest, BakedOutlineIsOneLayerWithTheOutlineInIt) {
+    FontMaker::Options options;
+    options.effect = FontMaker::Effect::BakedOutline;
+    options.outlineRadius = 2;
+    options.outlineColour = {0x5C, 0x38, 0x20};
+    options.pointSize = 24;
+    options.characters = u"I";
+    auto made = MakeAndLoad(options);
+    ASSERT_TRUE(made->data.mLoaded);
+    EXPECT_EQ(made->data.mLayerNames.size(), 1u);
+    EXPECT_EQ(made->data.mLayerNames.count(u"OUTLINE"), 0u);
+    const FontMaker::Output& out = made->output;
+    ASSERT_GT(out.width, 4);
+    // Along the glyph's middle row: outside, then the outline's rim, then the white stem.
+    const std::int32_t row = out.height / 2;
+    std::uint32_t first = 0;
+    std::uint32_t middle = 0;
+    for (std::int32_t x = 0; x < out.width; ++x) {
+        const std::uint32_t pixel = out.pixels[static_cast<size_t>(row * out.width + x)];
+        if ((pixel >> 24) == 0xFF && first == 0)
+            first = pixel;
+        if (x == out.width / 2)
+            middle = pixel;
+    }
+    EXPECT_EQ(first, 0xFF5C3820u) << "the first opaque pixel is the outline's colour";
+    EXPECT_EQ(middle, 0xFFFFFFFFu) << "the stem is white";
+}
+
 // The files the tool writes load from disk: the descriptor through the file functions, its
 // image through the image loaders, named relative to the descriptor's folder.
 TEST(FontMakerTest, MadeFilesLoadFromDisk) {

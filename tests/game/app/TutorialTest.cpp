@@ -467,6 +467,21 @@ TEST_F(TutorialTest, TheSampleKitchenPlanStepsStartOnlyOnce) {
     }
 }
 
+// A level step still shown when a minigame opens is not drawn over the minigame; the
+// minigame's own steps are.
+TEST_F(TutorialTest, OnlyMinigameStepsShowOverAMinigame) {
+    Write("a.ini", StepFile("game_clear"));
+    Write("b.ini", StepFile("mini_tea", "", 3));
+    Load();
+    gTutorial.Trigger({19, 11, 300, 200});
+    ASSERT_EQ(Shown(), "game_clear");
+    EXPECT_FALSE(gTutorial.ShowsOverMinigame());
+    gTutorial.Trigger({21, 11});
+    gTutorial.Trigger({16});
+    ASSERT_EQ(Shown(), "mini_tea");
+    EXPECT_TRUE(gTutorial.ShowsOverMinigame());
+}
+
 class FakeMenu : public cTutorialMenuTarget {
 public:
     bool ready = false, cooking = false, missing = false;

@@ -6,6 +6,8 @@
 #include "game/app/DialogIds.h"
 #include "game/app/cTrophyProto.h"
 #include "game/objects/IniReader.h"
+#include "game/objects/TextTable.h"
+#include "game/objects/sObjText.h"
 
 namespace Orvel {
 namespace {
@@ -147,6 +149,24 @@ TEST_F(TrophyAlbum, ClicksPresentEarnedTrophiesFromTheirPlace) {
     EXPECT_EQ(app->ClickSounds(), 0u);
     Click("btnOK");
     EXPECT_EQ(Dialog(kDialogTrophy), nullptr) << "the album closes through its button";
+}
+
+// Under the trophies the album tells how the one under the pointer is won, locked or not.
+TEST_F(TrophyAlbum, ThePointedTrophySaysHowItIsWon) {
+    LoadTrophies();
+    CurrentProfile()->SetTrophy(7, 1);
+    CDialogTrophy* album = Album(CDialogTrophy::kAlbumOnly);
+    const auto* how = dynamic_cast<const sObjText*>(Object(kDialogTrophy, "txtHow"));
+    ASSERT_NE(how, nullptr);
+    const std::u16string idle = how->mText;
+    EXPECT_FALSE(idle.empty());
+    for (const std::int32_t trophy : {8, 7}) {
+        MoveTo(At(*album, trophy));
+        EXPECT_EQ(how->mText, GetText("txtTrophyHow" + std::to_string(trophy))) << trophy;
+    }
+    EXPECT_NE(GetText("txtTrophyHow8"), GetText("txtTrophyHow7"));
+    MoveTo({20, 20});
+    EXPECT_EQ(how->mText, idle);
 }
 
 TEST_F(TrophyAlbum, WithoutItsRecordOrPrototypeATrophyIsRecordedButNotPresented) {
