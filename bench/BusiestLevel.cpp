@@ -1,10 +1,13 @@
-// The running level's cost per frame: the busiest level of the sample data (of the last
-// episode's levels with the most tables, the one sending the most guests; the room bought)
-// played with a fixed seed until its tables and door queue are full, particles fly and the
-// head-up display shows; one frame of it (scene, characters, particles, head-up display) drawn
-// on the software Direct3D road at 1024 x 768, beside the same draw calls recorded once from
-// that frame and replayed to the screen with no game layer; and one 10 ms level update beside
-// one frame. Prints "RATIO <case> <ours/reference>" (time ratio, lower is better).
+// The running level's cost: the busiest level of the sample data (of the last episode's levels
+// with the most tables, the one sending the most guests; the room bought) played whole with a
+// fixed seed, as a slow person plays it, on the software Direct3D road at 1024 x 768. Every
+// update of the running level and every frame drawn (one each second update, as the game's
+// loop draws at 50 frames a second while it updates 100 times) is timed in thread CPU time;
+// their median, 99th percentile and worst are printed. Then the level is played again to its
+// busiest moment (tables and door queue full, particles flying, the head-up display shown) and
+// that frame is timed beside the floor it can reach: the same draw calls recorded once and
+// replayed with every sprite handed over 1:1 (its texel rows unscaled, the same colour and
+// blend), with no game layer. Prints "RATIO BusiestLevel/frame-vs-unscaled-blits <r>".
 #include "bench/support/Direct3DBenchDisplay.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
@@ -36,7 +39,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -56,8 +62,61 @@ constexpr std::int32_t kSeed = 20261216;
 constexpr std::int32_t kFillTicks = 60000;
 // The person serves slowly (a wish every four seconds), so guests pile up.
 constexpr std::int32_t kClickEvery = 400;
-// Updates per timed repetition: one second of play from the busiest moment.
-constexpr std::int32_t kUpdateIterations = 100;
+// The game's loop draws a frame every second update.
+constexpr std::int32_t kFrameEvery = 2;
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Median, 99th percentile and worst of a run's times, in ms.
+void PrintSpread(const char* what, std::vector<double> times) {
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    const auto at = [&times](double q) {
+        return times[std::min(times.size() - 1, static_cast<std::size_t>(std::ceil(q * times.size())) - 1)];
+    };
+    std::printf("%s: %zu timed, median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", what, times.size(), at(0.5),
+                at(0.99), times.back());
+}
+
+// A sprite's two triangles as the quad they cover, when it is axis-aligned: its top left corner,
+// and the source rectangle its texture coordinates name.
+struct SpriteQuad {
+    float x = 0.0f;
+    float y = 0.0f;
+    Rect source;
+};
+
+std::optional<SpriteQuad> AxisAlignedSprite(const Image& source, std::span<const RasterVertex> v) {
+    if (v.size() != 6)
+        return std::nullopt;
+    float left = v[0].mX, right = v[0].mX, top = v[0].mY, bottom = v[0].mY;
+    float u0 = v[0].mU, u1 = v[0].mU, v0 = v[0].mV, v1 = v[0].mV;
+    for (const RasterVertex& p : v) {
+        left = std::min(left, p.mX);
+        right = std::max(right, p.mX);
+        top = std::min(top, p.mY);
+        bottom = std::max(bottom, p.mY);
+        u0 = std::min(u0, p.mU);
+        u1 = std::max(u1, p.mU);
+        v0 = std::min(v0, p.mV);
+        v1 = std::max(v1, p.mV);
+    }
+    for (const RasterVertex& p : v)
+        if ((p.mX != left && p.mX != right) || (p.mY != top && p.mY != bottom))
+            return std::nullopt;
+    const float w = static_cast<float>(source.mWidth);
+    const float h = static_cast<float>(source.mHeight);
+    const auto sx = static_cast<std::int32_t>(std::lround(u0 * w));
+    const auto sy = static_cast<std::int32_t>(std::lround(v0 * h));
+    return SpriteQuad{left, top,
+                      Rect(sx, sy, static_cast<std::int32_t>(std::lround(u1 * w)) - sx,
+                           static_cast<std::int32_t>(std::lround(v1 * h)) - sy)};
+}
 
 // The dialogs stand in as a player who answers each minigame at once with a good result.
 class BenchDialogs : public cLevelDialogs {
@@ -107,6 +166,8 @@ public:
     }
 
     std::vector<Call> calls;
+    // The same calls with every axis-aligned sprite drawn unscaled.
+    std::vector<Call> unscaled;
 
     bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color, std::int32_t drawMode,
                      std::int32_t offsetX, std::int32_t offsetY) override {
@@ -177,9 +238,28 @@ public:
     void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
                                const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                float offsetY, bool smooth) override {
-        Forward([=, v = std::vector<RasterVertex>(vertices, vertices + 3 * triangleCount)](Image& s) {
+        std::vector<RasterVertex> v(vertices, vertices + 3 * triangleCount);
+        const bool oneColour =
+            std::all_of(v.begin(), v.end(), [&v](const RasterVertex& p) { return p.mColor == v[0].mColor; });
+        const std::optional<SpriteQuad> quad =
+            source != nullptr && oneColour ? AxisAlignedSprite(*source, v) : std::nullopt;
+        Call call = [=](Image& s) {
             s.DrawTexturedTriangles(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
-        });
+        };
+        call(mTarget);
+        calls.push_back(call);
+        if (!quad) {
+            unscaled.push_back(std::move(call));
+            return;
+        }
+        // The same sprite's texel rows handed over 1:1 at its corner, in its colour and blend.
+        const std::uint32_t c = v[0].mColor;
+        const Color tint(static_cast<std::int32_t>((c >> 16) & 0xFF), static_cast<std::int32_t>((c >> 8) & 0xFF),
+                         static_cast<std::int32_t>(c & 0xFF), static_cast<std::int32_t>(c >> 24));
+        const auto x = static_cast<std::int32_t>(std::lround(quad->x + offsetX));
+        const auto y = static_cast<std::int32_t>(std::lround(quad->y + offsetY));
+        const Rect from = quad->source;
+        unscaled.push_back([=](Image& s) { s.DrawImage(source, x, y, from, tint, drawMode); });
     }
     void DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                            std::int32_t drawMode) override {
@@ -259,10 +339,13 @@ public:
     bool UsesHardwarePath() const override { return mTarget.UsesHardwarePath(); }
 
 private:
-    void Keep(Call call) { calls.push_back(std::move(call)); }
+    void Keep(Call call) {
+        unscaled.push_back(call);
+        calls.push_back(std::move(call));
+    }
     void Forward(Call call) {
         call(mTarget);
-        calls.push_back(std::move(call));
+        Keep(std::move(call));
     }
 
     Image& mTarget;
@@ -304,6 +387,16 @@ public:
             auto image = std::make_unique<DDImage>(mScreen.Display());
             image->mName = path;
             image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+            return image;
+        };
+        // Copies (the level's sprites at its scale) are display images too, as the game's are.
+        services.copyImage = [this](MemoryImage& source) -> std::unique_ptr<MemoryImage> {
+            const std::uint32_t* pixels = source.GetPixels();
+            if (pixels == nullptr)
+                return nullptr;
+            auto image = std::make_unique<DDImage>(mScreen.Display());
+            image->mName = source.mName;
+            image->SetPixels(pixels, source.GetWidth(), source.GetHeight(), true);
             return image;
         };
         services.findFont = FindLayoutFont;
@@ -349,21 +442,13 @@ public:
         mScreen.DrawFrame([this](Graphics& g) { mGame->Draw(g); });
     }
 
-    // The recorded frame's calls, straight to the screen image.
-    void DrawStraight() {
+    // The recorded frame's calls with its sprites unscaled, straight to the screen image.
+    void DrawUnscaled() {
         Image& screen = *mScreen.Display().GetScreenImage();
         mScreen.DrawFrame([this, &screen](Graphics&) {
-            for (const RecordingScreen::Call& call : mCalls)
+            for (const RecordingScreen::Call& call : mUnscaledCalls)
                 call(screen);
         });
-    }
-
-    // The level built again and played to its busiest moment.
-    bool Refill() {
-        if (!Build(mLevel))
-            return false;
-        Play(mBusiestTick);
-        return true;
     }
 
     void Update() {
@@ -459,15 +544,23 @@ private:
     }
 
     // Plays `ticks` updates (or the whole level when ticks is negative); returns the busiest state
-    // seen while the level ran, and its tick.
-    std::pair<CafeState, std::int32_t> Play(std::int32_t ticks) {
+    // seen while the level ran, and its tick. With `timed` every update and every frame (drawn on
+    // the screen) is timed; else a frame now and then only publishes the view for picking.
+    std::pair<CafeState, std::int32_t> Play(std::int32_t ticks, bool timed) {
         CafeState best;
         std::int32_t bestTick = 0;
         NullScreen blank;
         const std::int32_t limit = ticks < 0 ? kFillTicks : ticks;
         for (std::int32_t tick = 1; tick <= limit && !mDialogs.levelUp && !mGame->IsLevelOver(); ++tick) {
+            const double updateStart = ThreadCpuMilliseconds();
             Update();
-            if (tick % 10 == 0) {
+            if (timed)
+                mUpdateTimes.push_back(ThreadCpuMilliseconds() - updateStart);
+            if (timed && tick % kFrameEvery == 0) {
+                const double frameStart = ThreadCpuMilliseconds();
+                DrawLevel();
+                mFrameTimes.push_back(ThreadCpuMilliseconds() - frameStart);
+            } else if (!timed && tick % 10 == 0) {
                 Graphics g(&blank);
                 mGame->Draw(g);
             }
@@ -488,13 +581,18 @@ private:
         return {best, bestTick};
     }
 
-    // Plays the level through, then again with the same seed and clicks up to its busiest moment.
+    // Plays the level through, timed, then again with the same seed and clicks up to its busiest
+    // moment.
     bool Fill() {
         if (!Build(mLevel))
             return false;
-        mBusiestTick = Play(-1).second;
-        if (!Refill())
+        mBusiestTick = Play(-1, true).second;
+        std::printf("LEVEL %d-%d played whole: %zu updates\n", kEpisode + 1, mLevel + 1, mUpdateTimes.size());
+        PrintSpread("UPDATES of the running level", mUpdateTimes);
+        PrintSpread("FRAMES of the running level", mFrameTimes);
+        if (!Build(mLevel))
             return false;
+        Play(mBusiestTick, false);
         const std::int32_t tick = mBusiestTick;
         const CafeState state = State();
         std::printf("LEVEL %d-%d after %d s: tables %d of %d in use (%d guests seated), door queue %d of %d, "
@@ -513,8 +611,8 @@ private:
             Graphics through(&recorder);
             mGame->Draw(through);
         });
-        mCalls = std::move(recorder.calls);
-        std::printf("FRAME %zu draw calls\n", mCalls.size());
+        mUnscaledCalls = std::move(recorder.unscaled);
+        std::printf("FRAME %zu draw calls\n", mUnscaledCalls.size());
     }
 
     std::filesystem::path mPrevious;
@@ -531,7 +629,9 @@ private:
     std::int32_t mLevel = 0;
     std::int32_t mBusiestTick = 0;
     std::int32_t mMinigameTicks = 0;
-    std::vector<RecordingScreen::Call> mCalls;
+    std::vector<RecordingScreen::Call> mUnscaledCalls;
+    std::vector<double> mUpdateTimes;
+    std::vector<double> mFrameTimes;
 };
 
 std::unique_ptr<Bench> gBench;
@@ -553,40 +653,19 @@ void LevelFrame(benchmark::State& state) {
         bench.DrawLevel();
 }
 
-void StraightFrame(benchmark::State& state) {
+void UnscaledFrame(benchmark::State& state) {
     Bench& bench = TheBench();
     if (!bench.Ready()) {
         state.SkipWithError("no Direct3D display or no level");
         return;
     }
-    bench.DrawStraight();
+    bench.DrawUnscaled();
     for (auto _ : state)
-        bench.DrawStraight();
-}
-
-void LevelUpdate(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no level");
-        return;
-    }
-    // Each repetition starts from the busiest moment, so the updates timed are the busy ones.
-    if (!bench.Refill()) {
-        state.SkipWithError("the level could not be built again");
-        return;
-    }
-    for (auto _ : state)
-        bench.Update();
+        bench.DrawUnscaled();
 }
 
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StraightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-// Last, since it builds the level again.
-BENCHMARK(LevelUpdate)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kUpdateIterations)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(UnscaledFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -595,8 +674,7 @@ int main(int argc, char** argv) {
     // CPU time: the machine is shared, and the frame is one core's work.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BusiestLevel/frame-vs-straight", "LevelFrame", "StraightFrame");
-    reporter.PrintRatio("BusiestLevel/update-vs-frame", "LevelUpdate", "LevelFrame");
+    reporter.PrintRatio("BusiestLevel/frame-vs-unscaled-blits", "LevelFrame", "UnscaledFrame");
     gBench.reset();
     benchmark::Shutdown();
     return 0;

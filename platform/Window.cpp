@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include <algorithm>
+
 namespace Orvel::Platform {
 
 WindowRect Window::FitPicture(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pictureWidth,
@@ -16,6 +18,16 @@ WindowRect Window::FitPicture(std::int32_t clientWidth, std::int32_t clientHeigh
     else if (widthByHeight < heightByWidth)
         height = static_cast<std::int32_t>(std::int64_t{clientWidth} * pictureHeight / pictureWidth);
     return {(clientWidth - width) / 2, (clientHeight - height) / 2, width, height};
+}
+
+WindowRect Window::ClipToPicture(const WindowRect& changed, std::int32_t width, std::int32_t height) {
+    const std::int32_t left = std::max(changed.x, 0);
+    const std::int32_t top = std::max(changed.y, 0);
+    const std::int32_t right = std::min(changed.x + changed.width, width);
+    const std::int32_t bottom = std::min(changed.y + changed.height, height);
+    if (left >= right || top >= bottom)
+        return {};
+    return {left, top, right - left, bottom - top};
 }
 
 } // namespace Orvel::Platform

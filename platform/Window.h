@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,16 @@ struct FrameView {
     std::int32_t height = 0;
     std::int32_t pitch = 0;
 };
+
+// Rows of the window's own frame memory lent for writing a part of the picture: `pixels` starts
+// at the part's top left corner, rows `pitch` pixels apart.
+struct FrameRows {
+    std::span<std::uint32_t> pixels;
+    std::int32_t pitch = 0;
+};
+
+// Writes the part `area` of the picture (in picture pixels) into the rows it is lent.
+using FrameWriter = std::function<void(const WindowRect& area, const FrameRows& rows)>;
 
 struct WindowSettings {
     std::u16string title;
@@ -80,6 +91,11 @@ public:
     // really has: what a windowed present hands over, to be scaled into the client area.
     virtual std::pair<std::int32_t, std::int32_t> PictureSize() const = 0;
     virtual void Present(const FrameView& frame) = 0;
+    // Shows a width x height picture of which only `changed` differs from the last one shown:
+    // `write` puts that part straight into the window's frame memory, so the picture is copied
+    // once. A new picture size, or a window that has nothing shown yet, asks for all of it.
+    virtual void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                             const FrameWriter& write) = 0;
     // Where the picture goes in the client area, in the coordinates of the mouse messages:
     // the one rectangle that drawing, ReadBack and the mouse mapping share.
     virtual WindowRect PictureRect() const = 0;
@@ -87,6 +103,8 @@ public:
     [[nodiscard]] virtual bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width,
                                         std::int32_t& height) = 0;
 
+    // `changed` cut to a width x height picture (empty when nothing of it lies inside).
+    static WindowRect ClipToPicture(const WindowRect& changed, std::int32_t width, std::int32_t height);
     // The picture's place in a client area: as large as fits with its aspect kept, centred.
     static WindowRect FitPicture(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pictureWidth,
                                  std::int32_t pictureHeight);

@@ -536,8 +536,10 @@ void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {
     if (mScreenSaverMode || !mWindowed || IsPlaying())
         return;
     const auto change = mScreenSaverIdle.Check(now, mLastInputTime, [this] { return ReadSystemScreenSaver(); });
-    if (change == ScreenSaverIdle::Change::Ended)
+    if (change == ScreenSaverIdle::Change::Ended) {
         mWidgetManager->InvalidateAll();
+        mForcePresent = true;
+    }
 }
 
 } // namespace Orvel

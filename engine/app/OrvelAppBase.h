@@ -613,6 +613,7 @@ protected:
     std::uint32_t mLastPresentStart = 0;
     std::atomic<std::uint32_t> mEarliestNextPresent{0};
     std::atomic<bool> mForcePresent{false};
+    bool mUnpresentedDrawing = false; // a drawn frame was held back: the next present is whole
     bool mDemoJumpMuted = false;
     bool mDemoJumpStarted = false;
     std::uint32_t mLastJumpDraw = 0;

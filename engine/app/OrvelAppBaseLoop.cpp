@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
@@ -318,8 +319,11 @@ bool OrvelAppBase::DrawFrame() {
     mDrawingNow = false;
 
     const std::uint32_t now = Now();
-    const bool idleTooSoon = !dirty && now - mLastPresentStart < 1000 && !mForcePresent;
-    if (idleTooSoon || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
+    // A frame in which nothing changed is not presented; the debug overlays change once a second.
+    const bool unchanged = !dirty && !mForcePresent && (!mOverlayShown || now - mLastPresentStart < 1000);
+    if (unchanged || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
+        // What was drawn and not shown goes with the next present.
+        mUnpresentedDrawing = mUnpresentedDrawing || dirty;
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;
@@ -331,7 +335,11 @@ bool OrvelAppBase::DrawFrame() {
 
     PlaceDebugOverlays();
     mLastPresentStart = Now();
-    PresentScreen(nullptr);
+    // Only the part drawn goes to the window, unless something else asks for the whole frame.
+    const std::optional<Rect> part = mWidgetManager->LastDrawnPart();
+    const bool whole = !part || mForcePresent || mOverlayShown || mUnpresentedDrawing;
+    mUnpresentedDrawing = false;
+    PresentScreen(whole ? nullptr : &*part);
     mFrameClock.Accumulate(Now());
     mLastPresentDuration = static_cast<std::int32_t>(Now() - mLastPresentStart);
     UpdateEarliestNextPresent(drawStart);

@@ -428,7 +428,14 @@ bool DDInterface::PresentFrame(const Rect* area) {
     Rect dest = mPresentationRect;
     if (area != nullptr && !mAspectCorrected) {
         source = *area;
-        dest = *area;
+        if (mCursorImage != nullptr) {
+            // The software cursor leaves its old place and is drawn at its new one.
+            const auto [cursorX, cursorY] = GetPendingCursor();
+            source = source.Union(CursorRect(mDrawnCursorX, mDrawnCursorY))
+                         .Union(CursorRect(cursorX, cursorY))
+                         .Intersection(Rect(0, 0, mDrawWidth, mDrawHeight));
+        }
+        dest = source;
     }
     if (mAspectCorrected) {
         fx.effects = Platform::DDBltFxFlags::kArithStretchY;

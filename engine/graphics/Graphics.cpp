@@ -54,6 +54,14 @@ void Graphics::SetColorARGB(std::uint8_t alpha, std::uint8_t red, std::uint8_t g
 
 void Graphics::ClearClipRect() {
     mClipRect = Rect(0, 0, mDestImage->GetWidth(), mDestImage->GetHeight());
+    if (mClipLimited)
+        mClipRect = mClipRect.Intersection(mClipLimit);
+}
+
+void Graphics::LimitClip(const Rect& area) {
+    mClipLimit = mClipLimited ? mClipLimit.Intersection(area) : area;
+    mClipLimited = true;
+    mClipRect = mClipRect.Intersection(mClipLimit);
 }
 
 void Graphics::SetClipRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {

@@ -53,7 +53,11 @@ public:
     bool GetColorizeImages() const { return mColorizeImages; }
     void SetFastStretch(bool fast) { mFastStretch = fast; }
     void SetLinearBlend(bool linear) { mLinearBlend = linear; }
+    // The clip back to the whole destination, or to the limit when one is set.
     void ClearClipRect();
+    // A part of the destination (its own pixels, not translated) no draw of this Graphics or of
+    // its copies leaves, also after ClearClipRect: a redraw of only what changed.
+    void LimitClip(const Rect& area);
     // The clip only shrinks.
     void SetClipRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
     void Translate(std::int32_t dx, std::int32_t dy);

@@ -18,6 +18,8 @@ public:
     float mTransX = 0.0f;
     float mTransY = 0.0f;
     Rect mClipRect;
+    Rect mClipLimit; // no clip reaches past it, not even a cleared one
+    bool mClipLimited = false;
     Color mColor;
     Font* mFont = nullptr;
     std::int32_t mDrawMode = 0;   // 0 normal, 1 additive

@@ -19,6 +19,8 @@ public:
     // A negative overlap gives (0, 0, 0, 0); an overlap of zero width or height keeps
     // its position.
     Rect Intersection(const Rect& other) const;
+    // The smallest rectangle holding both; an empty one (no width or height) adds nothing.
+    Rect Union(const Rect& other) const;
     // Rectangles that only touch along an edge do not overlap.
     bool Overlaps(const Rect& other) const;
 };

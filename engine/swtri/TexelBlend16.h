@@ -51,12 +51,6 @@ inline void BlendPremultipliedOnto16Plain(const std::uint32_t* samples, std::uin
 #if defined(ORVEL_TEXEL_BLEND16_SSE2)
 namespace TexelBlend16Detail {
 
-// Red, green and blue fields (16-bit lanes, each already within its width) to pixels.
-template <class Format>
-inline __m128i PackFields(__m128i red5, __m128i green, __m128i blue5) {
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red5, Format::kRedShift), _mm_slli_epi16(green, 5)), blue5);
-}
-
 // Eight texels over eight pixels, in 16-bit lanes. Every product (a channel times an alpha
 // below 256, a field times k below 32) fits 16 bits, and each shift truncates as the plain
 // step does.
@@ -74,28 +68,34 @@ inline void BlendEight(const std::uint32_t* texels, std::uint16_t* dst) {
     const __m128i blue = _mm_packs_epi32(_mm_and_si128(low, byteMask), _mm_and_si128(high, byteMask));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
 
+    // Each field is formed in its place: a right shift by n and a left shift by m are one
+    // shift and a mask, and a field times k over 32 is the high half of the field times
+    // k << 11 (fields and products all below 65536, so every step truncates as the plain one).
     constexpr int kGreenDrop = 8 - Format::kGreenBits;
-    const __m128i opaque =
-        PackFields<Format>(_mm_srli_epi16(red, 3), _mm_srli_epi16(green, kGreenDrop), _mm_srli_epi16(blue, 3));
+    const __m128i redMask = _mm_set1_epi16(static_cast<std::int16_t>(0x1F << Format::kRedShift));
+    const __m128i greenMask = _mm_set1_epi16(static_cast<std::int16_t>(((1 << Format::kGreenBits) - 1) << 5));
+    const __m128i blueMask = _mm_set1_epi16(0x1F);
+    const __m128i opaque = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_slli_epi16(red, Format::kRedShift - 3), redMask),
+                                                     _mm_and_si128(_mm_slli_epi16(green, 5 - kGreenDrop), greenMask)),
+                                        _mm_srli_epi16(blue, 3));
 
     __m128i source = opaque;
     if constexpr (!kPremultiplied) {
-        const __m128i sourceRed = _mm_srli_epi16(_mm_mullo_epi16(red, alpha), 8);
-        const __m128i sourceGreen = _mm_srli_epi16(_mm_mullo_epi16(green, alpha), 8);
-        const __m128i sourceBlue = _mm_srli_epi16(_mm_mullo_epi16(blue, alpha), 8);
-        source = PackFields<Format>(_mm_srli_epi16(sourceRed, 3), _mm_srli_epi16(sourceGreen, kGreenDrop),
-                                    _mm_srli_epi16(sourceBlue, 3));
+        // (c x alpha) >> 8 >> 3 is (c x alpha) >> 11.
+        const __m128i sourceRed =
+            _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(red, alpha), 11 - Format::kRedShift), redMask);
+        const __m128i sourceGreen =
+            _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(green, alpha), 3 + kGreenDrop), greenMask);
+        const __m128i sourceBlue = _mm_srli_epi16(_mm_mullo_epi16(blue, alpha), 11);
+        source = _mm_or_si128(_mm_or_si128(sourceRed, sourceGreen), sourceBlue);
     }
 
     const __m128i k = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(255), alpha), 3);
-    const __m128i five = _mm_set1_epi16(31);
-    const __m128i greenMask = _mm_set1_epi16((1 << Format::kGreenBits) - 1);
-    const __m128i destRed = _mm_and_si128(_mm_srli_epi16(d, Format::kRedShift), five);
-    const __m128i destGreen = _mm_and_si128(_mm_srli_epi16(d, 5), greenMask);
-    const __m128i destBlue = _mm_and_si128(d, five);
-    const __m128i scaled = PackFields<Format>(_mm_srli_epi16(_mm_mullo_epi16(destRed, k), 5),
-                                              _mm_srli_epi16(_mm_mullo_epi16(destGreen, k), 5),
-                                              _mm_srli_epi16(_mm_mullo_epi16(destBlue, k), 5));
+    const __m128i k11 = _mm_slli_epi16(k, 11);
+    const __m128i scaled =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, redMask), k11), redMask),
+                                  _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, greenMask), k11), greenMask)),
+                     _mm_mulhi_epu16(_mm_and_si128(d, blueMask), k11));
     const __m128i blended = _mm_add_epi16(source, scaled);
 
     const __m128i isOpaque = _mm_cmpgt_epi16(alpha, _mm_set1_epi16(239));

@@ -80,6 +80,15 @@ void WidgetContainer::RemoveChild(Widget* widget) {
     if (position == mChildren.end()) {
         return;
     }
+    // What the widget covered is drawn again without it.
+    if (widget->mVisible && mManager != nullptr) {
+        const Rect covered(widget->mX, widget->mY, widget->mWidth, widget->mHeight);
+        if (mManager == this) {
+            mManager->AddChangedPart(covered);
+        } else {
+            InvalidatePart(covered);
+        }
+    }
     widget->DetachFromManager();
     widget->mParent = nullptr;
     // Detaching may have reordered the list (a dialog's buttons leave with it).
@@ -221,6 +230,21 @@ void WidgetContainer::Invalidate() {
     } else {
         mDirty = true;
     }
+}
+
+void WidgetContainer::InvalidatePart(const Rect& area) {
+    if (mDirty) {
+        return;
+    }
+    if (mManager == nullptr || mManager == this) {
+        Invalidate();
+        return;
+    }
+    const IntPoint at = GetScreenPosition();
+    const IntPoint root = mManager->GetScreenPosition();
+    const Rect bounds(at.mX - root.mX, at.mY - root.mY, mWidth, mHeight);
+    mManager->AddChangedPart(
+        Rect(bounds.mX + area.mX, bounds.mY + area.mY, area.mWidth, area.mHeight).Intersection(bounds));
 }
 
 void WidgetContainer::InvalidateArea() {

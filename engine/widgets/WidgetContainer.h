@@ -78,6 +78,10 @@ public:
     virtual void InvalidateChild(Widget* child);
     virtual void Invalidate();
     virtual void InvalidateChildArea(Widget* child);
+    // Only `area` (in this widget's coordinates) changed: the next frame draws that part of the
+    // screen again, with everything in it, instead of the whole widget. A widget that is dirty
+    // already stays wholly dirty; without a manager the whole widget is invalidated.
+    void InvalidatePart(const Rect& area);
     virtual void InvalidateArea();
     virtual void OnAttached(WidgetManager* manager);
     virtual void OnDetached(WidgetManager* manager);

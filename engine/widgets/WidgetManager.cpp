@@ -463,40 +463,105 @@ bool WidgetManager::UpdateWidgetsFraction(float fraction) {
     return mDirty;
 }
 
-bool WidgetManager::DrawDirtyWidgets() {
-    WidgetFlagState state = BuildFlagState();
-    const auto dirtyCount =
-        std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+namespace {
+
+std::int64_t Area(const Rect& r) {
+    return std::int64_t{r.mWidth} * r.mHeight;
+}
+
+} // namespace
+
+void WidgetManager::AddChangedPart(const Rect& part) {
+    if (part.mWidth <= 0 || part.mHeight <= 0) {
+        return;
+    }
+    // Parts far apart are drawn on their own; one that overlaps another, or costs little more
+    // joined with it, joins it.
+    Rect joined = part;
+    for (auto it = mChangedParts.begin(); it != mChangedParts.end();) {
+        const Rect both = it->Union(joined);
+        if (it->Overlaps(joined) || Area(both) <= (Area(*it) + Area(joined)) * 5 / 4) {
+            joined = both;
+            it = mChangedParts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mChangedParts.push_back(joined);
+    if (mChangedParts.size() > kMaxChangedParts) {
+        Rect all = mChangedParts.front();
+        for (const Rect& r : mChangedParts) {
+            all = all.Union(r);
+        }
+        mChangedParts.assign(1, all);
+    }
+}
+
+bool WidgetManager::DrawWidgetsIn(WidgetFlagState state, Graphics& g, const std::optional<Rect>& part) {
+    const auto overlaps = [&part](const Widget* w) {
+        return w->mVisible && Rect(w->mX, w->mY, w->mWidth, w->mHeight).Overlaps(*part);
+    };
     mDeferredEntries.clear();
     mLowestPendingPriority = kNoPriority;
-
-    Graphics g(mScreenImage);
     mCurrentGraphics = &g;
-    const SurfaceLockForPass surfaceLock(dynamic_cast<DDImage*>(mScreenImage));
+    Graphics shifted(g);
+    shifted.Translate(-mDestRect.mX, -mDestRect.mY);
+    const bool use3D = mHost.Is3DModeOn();
     bool drawn = false;
-    if (dirtyCount != 0) {
-        Graphics shifted(g);
-        shifted.Translate(-mDestRect.mX, -mDestRect.mY);
-        const bool use3D = mHost.Is3DModeOn();
-        for (Widget* child : mChildren) {
-            if (child == mModalBase) {
-                state.mAtOrAboveModal = true;
-            }
-            if (!child->mDirty || !child->mVisible) {
-                continue;
-            }
-            Graphics copy(shifted);
-            copy.SetFastStretch(!use3D);
-            copy.SetLinearBlend(use3D);
-            copy.Translate(child->mX, child->mY);
-            child->DrawTree(state, copy);
-            drawn = true;
-            child->mDirty = false;
+    for (Widget* child : mChildren) {
+        if (child == mModalBase) {
+            state.mAtOrAboveModal = true;
         }
+        // Drawing only a part, every widget in it is drawn again, in order, within it.
+        const bool wanted = part ? overlaps(child) : child->mDirty && child->mVisible;
+        if (!wanted) {
+            continue;
+        }
+        Graphics copy(shifted);
+        copy.SetFastStretch(!use3D);
+        copy.SetLinearBlend(use3D);
+        copy.Translate(child->mX, child->mY);
+        child->DrawTree(state, copy);
+        child->mDirty = false;
+        drawn = true;
     }
     DrawDeferredWidgets(kNoPriority);
     mCurrentGraphics = nullptr;
     return drawn;
+}
+
+bool WidgetManager::DrawDirtyWidgets() {
+    const WidgetFlagState state = BuildFlagState();
+    std::vector<Rect> parts;
+    parts.swap(mChangedParts);
+    mLastDrawnPart.reset();
+    const auto dirtyCount =
+        std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
+    // Changed parts beside whole dirty widgets: what lies in them is drawn whole too.
+    if (!parts.empty() && dirtyCount != 0) {
+        for (Widget* child : mChildren) {
+            const Rect bounds(child->mX, child->mY, child->mWidth, child->mHeight);
+            child->mDirty = child->mDirty ||
+                            (child->mVisible && std::any_of(parts.begin(), parts.end(), [&bounds](const Rect& part) {
+                                 return bounds.Overlaps(part);
+                             }));
+        }
+        parts.clear();
+    }
+    const SurfaceLockForPass surfaceLock(dynamic_cast<DDImage*>(mScreenImage));
+    if (parts.empty()) {
+        Graphics g(mScreenImage);
+        return DrawWidgetsIn(state, g, std::nullopt);
+    }
+    Rect drawn = parts.front();
+    for (const Rect& part : parts) {
+        Graphics g(mScreenImage);
+        g.LimitClip(Rect(part.mX - mDestRect.mX, part.mY - mDestRect.mY, part.mWidth, part.mHeight));
+        DrawWidgetsIn(state, g, part);
+        drawn = drawn.Union(part);
+    }
+    mLastDrawnPart = drawn;
+    return true;
 }
 
 void WidgetManager::DrawDeferredWidgets(std::int32_t priorityLimit) {

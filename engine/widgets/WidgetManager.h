@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Orvel {
@@ -65,6 +66,9 @@ public:
     WidgetFlagsMod mDefaultModalMasks{0, 48};
     std::vector<ModalEntry> mModalStack;
     Rect mDestRect;
+    static constexpr std::size_t kMaxChangedParts = 4;
+    std::vector<Rect> mChangedParts; // the parts invalidated since the last draw pass
+    std::optional<Rect> mLastDrawnPart;
     Rect mSourceRect;
     bool mPointerInside = false;
     std::int32_t mLastPointerX = 0;
@@ -135,7 +139,14 @@ public:
     bool UpdateWidgets();
     bool UpdateWidgetsFraction(float fraction);
     bool DrawDirtyWidgets();
+    // A part of the screen (the manager's coordinates) changed; see InvalidatePart.
+    void AddChangedPart(const Rect& part);
+    // What the last draw pass drew (the rectangle around its parts) when it drew only parts of
+    // the screen; empty when it drew whole widgets (or nothing).
+    [[nodiscard]] std::optional<Rect> LastDrawnPart() const { return mLastDrawnPart; }
     void DrawDeferredWidgets(std::int32_t priorityLimit);
+    // The widgets of one pass: the dirty ones, or with a part every visible one in it.
+    bool DrawWidgetsIn(WidgetFlagState state, Graphics& g, const std::optional<Rect>& part);
     // A layer drawn in the draw pass before the first container of a higher draw priority.
     void AddDeferredLayer(Widget* widget, std::int32_t priority);
 };

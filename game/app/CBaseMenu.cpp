@@ -1,5 +1,7 @@
 #include "game/app/CBaseMenu.h"
 
+#include <algorithm>
+
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
@@ -58,10 +60,22 @@ void CBaseMenu::Update() {
     if (mIsOver && mManager != nullptr) {
         SendMouseMove(mObjects, mManager->mLastPointerX, mManager->mLastPointerY);
     }
-    // An idle screen redraws every second update; during a screen fade every update.
+    if (mTicksSinceInput < kSettleTicks)
+        ++mTicksSinceInput;
+    // An idle screen redraws every second update; during a screen fade every update, whole.
     const bool fadeIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
-    if (!fadeIdle || mUpdateCount % 2 == 0)
+    if (!fadeIdle) {
+        NoteInput();
         Invalidate();
+    } else if (mUpdateCount % 2 == 0) {
+        InvalidateUpdated();
+    }
+}
+
+bool CBaseMenu::LayoutSettled() const {
+    return mTicksSinceInput >= kSettleTicks &&
+           std::none_of(mObjects.begin(), mObjects.end(),
+                        [](const std::unique_ptr<sObj>& object) { return object->IsPlaying(); });
 }
 
 void CBaseMenu::Draw(Graphics& g) {
@@ -69,21 +83,25 @@ void CBaseMenu::Draw(Graphics& g) {
 }
 
 void CBaseMenu::OnChar(char16_t ch) {
+    NoteInput();
     SendKeyChar(mObjects, ch);
     Invalidate();
 }
 
 void CBaseMenu::OnKeyDown(std::int32_t key) {
+    NoteInput();
     SendKeyDown(mObjects, key);
     Invalidate();
 }
 
 void CBaseMenu::OnKeyUp(std::int32_t key) {
+    NoteInput();
     SendKeyUp(mObjects, key);
     Invalidate();
 }
 
 void CBaseMenu::OnMouseMove(std::int32_t x, std::int32_t y) {
+    NoteInput();
     SendMouseMoveAndDrag(mObjects, x, y);
     Invalidate();
 }
@@ -93,6 +111,7 @@ void CBaseMenu::OnMouseDrag(std::int32_t x, std::int32_t y) {
 }
 
 void CBaseMenu::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    NoteInput();
     sObj* focused = FocusedChild();
     if (focused == nullptr || !focused->MouseDown(x, y, clickCode)) {
         Invalidate();
@@ -102,6 +121,7 @@ void CBaseMenu::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t cli
 }
 
 void CBaseMenu::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
+    NoteInput();
     sObj* focused = FocusedChild();
     if (focused == nullptr || !focused->MouseUp(x, y, clickCode)) {
         Invalidate();
@@ -111,6 +131,7 @@ void CBaseMenu::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t click
 }
 
 void CBaseMenu::OnMouseWheel(std::int32_t delta) {
+    NoteInput();
     if (sObj* focused = FocusedChild())
         focused->MouseWheel(0, 0, delta);
     Invalidate();

@@ -41,6 +41,21 @@ public:
 
     sObjList mObjects;
     std::int32_t mPaused = 0;
+
+protected:
+    // Ticks the layout's objects take to settle after input (a button's hover fade).
+    static constexpr std::int32_t kSettleTicks = 40;
+
+    // Marks for the next frame what the objects' update changed: the whole screen here; a
+    // screen that knows which of its parts move marks only those while the layout is settled.
+    virtual void InvalidateUpdated() { Invalidate(); }
+    // No input for kSettleTicks and none of the layout's objects plays an animation.
+    bool LayoutSettled() const;
+
+private:
+    void NoteInput() { mTicksSinceInput = 0; }
+
+    std::int32_t mTicksSinceInput = 0;
 };
 
 // Hands every object its index and the listener, and lets each take its parent's focus in

@@ -177,6 +177,19 @@ void CMainMenu::Update() {
     }
 }
 
+// While the layout stands still only the figure and the glows move: their places before and
+// now are drawn again, not the whole screen.
+void CMainMenu::InvalidateUpdated() {
+    const Rect moving = mHero.Bounds().Union(mEffects.Bounds());
+    if (!LayoutSettled() || gParticleManager.ActiveParticleCount() > 0) {
+        mMovingLast = moving;
+        Invalidate();
+        return;
+    }
+    InvalidatePart(moving.Union(mMovingLast));
+    mMovingLast = moving;
+}
+
 void CMainMenu::Draw(Graphics& g) {
     gGameGraphics = &g;
     CBaseMenu::Draw(g);

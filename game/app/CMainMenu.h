@@ -48,6 +48,7 @@ public:
     std::int32_t EffectCountdown() const { return mEffectCountdown; }
 
 private:
+    void InvalidateUpdated() override;
     void LoadLogo();
     void StartBackgroundEffect();
     bool InLogo(std::int32_t x, std::int32_t y) const;
@@ -66,6 +67,7 @@ private:
     std::int32_t mLogoRight = 0;
     std::int32_t mLogoBottom = 0;
     std::uint8_t mLogoHover = 0;
+    Rect mMovingLast; // where the figure and the glows were at the last invalidation
 };
 
 } // namespace Orvel

@@ -1,5 +1,7 @@
 #include "game/app/cMenuHero.h"
 
+#include <cmath>
+
 #include "engine/graphics/Color.h"
 #include "game/level/GameHelpers.h"
 #include "game/level/cImageCache.h"
@@ -98,6 +100,18 @@ void cMenuHero::Draw() const {
     const cAnimPlayer& player = mSprite.GetPlayer();
     DrawSpriteFrame(clip->image, quad, {white, white, white, white}, player.HasFlag(cAnimPlayer::kMirrorX),
                     player.HasFlag(cAnimPlayer::kMirrorY), 0, player.GetFrame());
+}
+
+Rect cMenuHero::Bounds() const {
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr || clip->image == nullptr)
+        return {};
+    const cClipGeometry& geometry = mSprite.GetGeometry();
+    // A pixel more on each side: the drawn quad may fall between pixels.
+    const auto left = static_cast<std::int32_t>(std::floor(static_cast<float>(mX) + geometry.drawOffset.x)) - 1;
+    const auto top = static_cast<std::int32_t>(std::floor(static_cast<float>(mY) + geometry.drawOffset.y)) - 1;
+    return {left, top, static_cast<std::int32_t>(std::ceil(geometry.celSize.x)) + 3,
+            static_cast<std::int32_t>(std::ceil(geometry.celSize.y)) + 3};
 }
 
 } // namespace Orvel

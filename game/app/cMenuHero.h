@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/graphics/Rect.h"
 #include "game/level/cAnimClip.h"
 #include "game/level/cAnimSprite.h"
 
@@ -27,6 +28,8 @@ public:
     // One 10 ms tick.
     void Update();
     void Draw() const;
+    // The screen pixels Draw touches now (empty when it draws nothing).
+    Rect Bounds() const;
     // Gives the clips' pictures back to the image cache.
     void ReleaseImages();
 

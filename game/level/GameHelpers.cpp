@@ -3,6 +3,8 @@
 #include "engine/common/StringHelpers.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/level/SceneView.h"
+#include "game/level/cImageCache.h"
 #include "game/objects/FileHelpers.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectServices.h"
@@ -122,11 +124,52 @@ void DrawSpriteUV(Image* image, const FloatQuad& quad, const QuadColors& colors,
     gGameGraphics->DrawTrianglesTex(image, triangles.data(), 2);
 }
 
+// A cel drawn upright at exactly the scene's scale, in one colour, goes to the screen 1:1 from
+// the picture's copy made at that scale, its corner rounded to a whole pixel (half a pixel at
+// most, which the eye does not tell at the scene's scale). Everything else stays filtered:
+// sprites turned, zoomed beyond the scene's scale or flipped upside down, colour gradients,
+// partial cels, and pictures the image cache does not hold.
+bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+                               std::int32_t drawMode, std::int32_t row) {
+    const float scale = gSceneView.scale;
+    if (gImageCache == nullptr || gGameGraphics == nullptr || flipY || std::abs(scale - 1.0f) < 1.0e-3f ||
+        !(scale > 0.0f))
+        return false;
+    const auto& c = quad.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x)
+        return false;
+    const float width = c[1].x - c[0].x;
+    const float height = c[3].y - c[0].y;
+    constexpr float kSizeSlack = 0.01f;
+    if (std::abs(width - static_cast<float>(image->GetWidth()) * scale) > kSizeSlack ||
+        std::abs(height - static_cast<float>(image->GetCelHeight()) * scale) > kSizeSlack)
+        return false;
+    if (!std::all_of(colors.begin(), colors.end(), [&colors](const Color& colour) { return colour == colors[0]; }))
+        return false;
+    const cScaledCopy* copy = gImageCache->GetScaledCopy(image, scale);
+    if (copy == nullptr || row < 0 || row >= copy->rows)
+        return false;
+    Graphics& g = *gGameGraphics;
+    const Color colourBefore = g.GetColor();
+    const bool white = colors[0] == Color(255, 255, 255, 255);
+    g.SetColorizeImages(!white);
+    g.SetColor(colors[0]);
+    g.SetDrawMode(drawMode);
+    const Rect cel(0, row * copy->celHeight, copy->image->GetWidth(), copy->celHeight);
+    g.DrawImageMirrorRegion(copy->image.get(), static_cast<std::int32_t>(std::floor(c[0].x + 0.5f)),
+                            static_cast<std::int32_t>(std::floor(c[0].y + 0.5f)), cel, flipX);
+    g.SetColorizeImages(false);
+    g.SetColor(colourBefore);
+    return true;
+}
+
 } // namespace
 
 void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
                      std::int32_t drawMode, std::int32_t row) {
     if (image == nullptr || image->GetHeight() <= 0)
+        return;
+    if (DrawSpriteFrameScaledCopy(image, quad, colors, flipX, flipY, drawMode, row))
         return;
     const float height = static_cast<float>(image->GetHeight());
     const float celHeight = static_cast<float>(image->GetCelHeight());

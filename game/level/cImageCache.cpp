@@ -2,6 +2,7 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/GameHelpers.h"
+#include "game/level/SpriteSheetScaler.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ParallelJobs.h"
 
@@ -137,13 +138,79 @@ void cImageCache::PurgeUnmarked() {
 
 void cImageCache::DeleteAll() {
     std::lock_guard lock(mLock);
+    mScaled.clear();
     mByPath.clear();
     mEntries.clear();
 }
 
 void cImageCache::RemoveAt(std::size_t index) {
+    mScaled.erase(mEntries[index]->image.get());
     mByPath.erase(mEntries[index]->path);
     mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+namespace {
+
+// The picture's 32-bit pixels as a copy, read from whichever form holds them.
+std::vector<std::uint32_t> ReadPixels(MemoryImage& image) {
+    const auto count = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    std::vector<std::uint32_t> pixels(count);
+    if (image.mPaletteIndices != nullptr && image.mPalette != nullptr) {
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = image.mPalette[image.mPaletteIndices[i]];
+    } else if (const std::uint32_t* bits = image.mBits != nullptr ? image.mBits.get() : image.GetPixels()) {
+        std::copy(bits, bits + count, pixels.begin());
+    } else {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+cScaledCopy MakeScaledCopy(MemoryImage& source, float scale) {
+    cScaledCopy copy{scale, std::max(source.mCelRows, 1), nullptr, 0};
+    const std::vector<std::uint32_t> pixels = ReadPixels(source);
+    if (pixels.empty())
+        return copy;
+    const std::int32_t rows = copy.rows;
+    ScaledSheet sheet = ScaleSpriteSheet(pixels, source.GetWidth(), source.GetHeight(), rows, scale);
+    if (sheet.pixels.empty())
+        return copy;
+    MemoryImage scaled;
+    scaled.SetPixels(sheet.pixels.data(), sheet.width, sheet.height, true);
+    std::unique_ptr<MemoryImage> image = CopyObjectImage(scaled);
+    if (!image)
+        return copy;
+    image->mCelRows = rows;
+    image->mTextureFlags = source.mTextureFlags;
+    image->mName = source.mName + "@scaled";
+    copy.celHeight = sheet.celHeight;
+    copy.image = std::move(image);
+    return copy;
+}
+
+} // namespace
+
+const cScaledCopy* cImageCache::GetScaledCopy(const Image* image, float scale) {
+    if (image == nullptr)
+        return nullptr;
+    std::lock_guard lock(mLock);
+    const auto found = mScaled.find(image);
+    if (found != mScaled.end() && found->second.scale == scale && found->second.rows == std::max(image->mCelRows, 1))
+        return found->second.image != nullptr ? &found->second : nullptr;
+    const auto held = std::find_if(mEntries.begin(), mEntries.end(),
+                                   [image](const auto& entry) { return entry->image.get() == image; });
+    auto* source = held != mEntries.end() ? dynamic_cast<MemoryImage*>((*held)->image.get()) : nullptr;
+    if (source == nullptr)
+        return nullptr;
+    cScaledCopy& copy = mScaled[image];
+    copy = MakeScaledCopy(*source, scale);
+    return copy.image != nullptr ? &copy : nullptr;
+}
+
+std::size_t cImageCache::GetScaledCopyCount() const {
+    std::lock_guard lock(mLock);
+    return static_cast<std::size_t>(
+        std::count_if(mScaled.begin(), mScaled.end(), [](const auto& entry) { return entry.second.image != nullptr; }));
 }
 
 void cImageCache::SetKeepMode(bool keep) {

@@ -21,6 +21,15 @@ struct cImageCacheEntry {
     std::int32_t holders = 0;
 };
 
+// A cached picture resampled once at the scale a level is drawn at (each cel on its own), so the
+// level's sprites reach the screen 1:1.
+struct cScaledCopy {
+    float scale = 0.0f;
+    std::int32_t rows = 0;        // the picture's cel rows when it was copied
+    std::unique_ptr<Image> image; // null when the picture could not be copied
+    std::int32_t celHeight = 0;
+};
+
 // The game's images shared by file path. Every AcquireImage is paired with a ReleaseImage of the
 // image it gave; the image is freed on the last release. Entries acquired with the keep flag (or
 // while keep mode is on) are persistent, the others loose: PurgeUnmarked, run when an episode
@@ -63,6 +72,12 @@ public:
     // wrong).
     void DropUnheld(const std::vector<std::string>& paths);
 
+    // The picture resampled at `scale`, made on the first request at that scale (a request at
+    // another scale replaces it), kept with the picture and freed with it. Null for a picture the
+    // cache does not hold or that has no pixels to read; the copy's cels are celHeight high.
+    const cScaledCopy* GetScaledCopy(const Image* image, float scale);
+    std::size_t GetScaledCopyCount() const;
+
     void SetKeepMode(bool keep);
     bool GetKeepMode() const;
 
@@ -79,6 +94,7 @@ private:
     mutable std::mutex mLock;
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;
+    std::unordered_map<const Image*, cScaledCopy> mScaled;
     bool mKeepMode = false;
 };
 

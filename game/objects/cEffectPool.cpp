@@ -39,3 +39,12 @@ void cEffectPool::Draw(Orvel::Graphics& graphics) {
     graphics.SetColorizeImages(false);
     graphics.SetDrawMode(0);
 }
+
+Orvel::Rect cEffectPool::Bounds() const {
+    Orvel::Rect bounds;
+    for (const cPoolEffect& effect : mEffects) {
+        if (effect.active != 0)
+            bounds = bounds.Union(effect.Bounds());
+    }
+    return bounds;
+}

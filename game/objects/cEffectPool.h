@@ -19,6 +19,8 @@ public:
     cPoolEffect* FindFree();
     void Update();
     void Draw(Orvel::Graphics& graphics);
+    // What Draw can touch now: the union of the running effects' bounds.
+    Orvel::Rect Bounds() const;
 
     std::span<cPoolEffect> Effects() { return mEffects; }
 

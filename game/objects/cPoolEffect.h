@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/Rect.h"
 
 #include <array>
 #include <cstdint>
@@ -46,4 +47,6 @@ struct cPoolEffect {
     void FadeTo(const Rgba& rgba, std::int32_t durationMs, float widthDelta);
     void Update();
     void Draw(Orvel::Graphics& graphics) const;
+    // The screen pixels Draw can touch now (empty when it draws nothing), whatever the turn.
+    Orvel::Rect Bounds() const;
 };

@@ -169,39 +169,62 @@ std::int32_t DirectDraw::GetAvailableVidMem(std::uint32_t caps, std::uint32_t& t
 std::int32_t DirectDraw::FlipToGDISurface() {
     mDevice.LogCall("FlipToGDISurface");
     if (const auto primary = mPrimary.lock()) {
-        PrimaryChanged(*primary);
+        PrimaryChanged(*primary, {0, 0, primary->Width(), primary->Height()});
     }
     return DDResult::kOk;
 }
 
-void DirectDraw::PrimaryChanged(DirectDrawSurface& primary) {
+namespace {
+
+SurfaceRect Union(const SurfaceRect& a, const SurfaceRect& b) {
+    if (a.left >= a.right || a.top >= a.bottom) {
+        return b;
+    }
+    if (b.left >= b.right || b.top >= b.bottom) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+void DirectDraw::PrimaryChanged(DirectDrawSurface& primary, const SurfaceRect& changed) {
     if (std::this_thread::get_id() == mOwnerThread) {
-        Show(primary);
+        Show(primary, changed);
         return;
     }
     std::lock_guard lock(mPendingMutex);
     mPendingPrimary = primary.weak_from_this();
+    mPendingArea = Union(mPendingArea, changed);
 }
 
 void DirectDraw::ShowPendingPrimary() {
     std::shared_ptr<DirectDrawSurface> pending;
+    SurfaceRect area;
     {
         std::lock_guard lock(mPendingMutex);
         pending = mPendingPrimary.lock();
+        area = mPendingArea;
         mPendingPrimary.reset();
     }
     if (pending != nullptr) {
-        Show(*pending);
+        Show(*pending, area);
     }
 }
 
-void DirectDraw::Show(DirectDrawSurface& primary) {
+void DirectDraw::Show(DirectDrawSurface& primary, const SurfaceRect& changed) {
     if (mWindow == nullptr || primary.IsLocked()) {
         return;
     }
+    SurfaceRect written = changed;
     {
+        // What other threads wrote and was not shown yet goes along.
         std::lock_guard lock(mPendingMutex);
+        if (mPendingPrimary.lock() != nullptr) {
+            written = Union(written, mPendingArea);
+        }
         mPendingPrimary.reset();
+        mPendingArea = {};
     }
     SurfaceRect area{0, 0, primary.Width(), primary.Height()};
     if (!mExclusive) {
@@ -214,24 +237,37 @@ void DirectDraw::Show(DirectDrawSurface& primary) {
     if (area.Width() <= 0 || area.Height() <= 0) {
         return;
     }
-    // Parts of the client area off the desktop show black; the frame's memory is kept for
-    // the next showing.
-    const std::size_t pixels = static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height());
-    std::vector<std::uint32_t>& frame = mFrame;
-    frame.resize(pixels);
-    const SurfaceRect visible{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, primary.Width()),
-                              std::min(area.bottom, primary.Height())};
-    if (visible != area) {
-        std::fill(frame.begin(), frame.end(), 0xFF000000u);
+    // A window that moved on the desktop shows another part of it: all of that is new.
+    if (area != mShownArea) {
+        written = area;
+        mShownArea = area;
     }
-    if (visible.left < visible.right && visible.top < visible.bottom) {
-        const std::size_t offset =
-            static_cast<std::size_t>(visible.top - area.top) * static_cast<std::size_t>(area.Width()) +
-            static_cast<std::size_t>(visible.left - area.left);
-        static_cast<void>(primary.ReadArgbInto(visible, std::span<std::uint32_t>(frame).subspan(offset),
-                                               static_cast<std::size_t>(area.Width())));
-    }
-    mWindow->Present(FrameView{frame, area.Width(), area.Height(), area.Width()});
+    // The surface's pixels go straight into the window's frame; parts of the client area off
+    // the desktop show black.
+    const WindowRect changedInPicture{written.left - area.left, written.top - area.top, written.Width(),
+                                      written.Height()};
+    mWindow->PresentArea(area.Width(), area.Height(), changedInPicture,
+                         [&primary, &area](const WindowRect& part, const FrameRows& rows) {
+                             const SurfaceRect wanted{area.left + part.x, area.top + part.y,
+                                                      area.left + part.x + part.width, area.top + part.y + part.height};
+                             const SurfaceRect visible{std::max(wanted.left, 0), std::max(wanted.top, 0),
+                                                       std::min(wanted.right, primary.Width()),
+                                                       std::min(wanted.bottom, primary.Height())};
+                             const auto pitch = static_cast<std::size_t>(rows.pitch);
+                             if (visible != wanted) {
+                                 for (std::int32_t y = 0; y < part.height; ++y) {
+                                     const auto row = rows.pixels.subspan(static_cast<std::size_t>(y) * pitch,
+                                                                          static_cast<std::size_t>(part.width));
+                                     std::fill(row.begin(), row.end(), 0xFF000000u);
+                                 }
+                             }
+                             if (visible.left >= visible.right || visible.top >= visible.bottom) {
+                                 return;
+                             }
+                             const std::size_t offset = static_cast<std::size_t>(visible.top - wanted.top) * pitch +
+                                                        static_cast<std::size_t>(visible.left - wanted.left);
+                             static_cast<void>(primary.ReadArgbInto(visible, rows.pixels.subspan(offset), pitch));
+                         });
 }
 
 } // namespace Orvel::Platform

@@ -78,9 +78,9 @@ public:
 private:
     friend class DirectDrawSurface;
 
-    // Called by a primary surface after a blit or flip changed it.
-    void PrimaryChanged(DirectDrawSurface& primary);
-    void Show(DirectDrawSurface& primary);
+    // Called by a primary surface after a blit or flip changed it (`changed`: the part written).
+    void PrimaryChanged(DirectDrawSurface& primary, const SurfaceRect& changed);
+    void Show(DirectDrawSurface& primary, const SurfaceRect& changed);
 
     DisplayDevice& mDevice;
     std::thread::id mOwnerThread;
@@ -90,7 +90,8 @@ private:
     DisplayMode mMode;
     std::mutex mPendingMutex;
     std::weak_ptr<DirectDrawSurface> mPendingPrimary;
-    std::vector<std::uint32_t> mFrame; // the last picture handed to the window, reused
+    SurfaceRect mPendingArea; // what the other threads' writes changed since the last showing
+    SurfaceRect mShownArea;   // the part of the primary the window showed last
     std::weak_ptr<DirectDrawSurface> mPrimary;
 };
 

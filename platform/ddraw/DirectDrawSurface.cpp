@@ -196,7 +196,7 @@ std::int32_t DirectDrawSurface::Blt(const SurfaceRect* destRect, DirectDrawSurfa
             return fx == nullptr ? DDResult::kInvalidParams : DDResult::kInvalidRect;
         }
         FillRect(dest, fx->fillColor);
-        AfterWrite();
+        AfterWrite(dest);
         return DDResult::kOk;
     }
     if (source == nullptr) {
@@ -222,7 +222,7 @@ std::int32_t DirectDrawSurface::Blt(const SurfaceRect* destRect, DirectDrawSurfa
         key = source->mSourceKey;
     }
     CopyRect(dest, *source, from, key);
-    AfterWrite();
+    AfterWrite(dest);
     return DDResult::kOk;
 }
 
@@ -297,12 +297,12 @@ std::int32_t DirectDrawSurface::Flip(DirectDrawSurface*, std::uint32_t) {
     return DDResult::kOk;
 }
 
-void DirectDrawSurface::AfterWrite() {
+void DirectDrawSurface::AfterWrite(const std::optional<SurfaceRect>& changed) {
     if ((mCaps & DDCaps::kPrimarySurface) == 0) {
         return;
     }
     if (const auto owner = mOwner.lock()) {
-        owner->PrimaryChanged(*this);
+        owner->PrimaryChanged(*this, changed.value_or(SurfaceRect{0, 0, mWidth, mHeight}));
     }
 }
 
@@ -354,9 +354,11 @@ SurfaceRect DirectDrawSurface::ReadArgbInto(const SurfaceRect& rect, std::span<s
         const std::uint8_t* p = Row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes;
         const std::span<std::uint32_t> row = out.subspan(static_cast<std::size_t>(y - r.top) * outPitch, width);
         if (opaqueCopy) {
-            std::memcpy(row.data(), p, width * sizeof(std::uint32_t));
-            for (std::uint32_t& pixel : row) {
-                pixel |= 0xFF000000u;
+            // One pass: read, set the alpha, write.
+            for (std::size_t i = 0; i < width; ++i) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, p + i * sizeof(word), sizeof(word));
+                row[i] = word | 0xFF000000u;
             }
             continue;
         }

@@ -98,7 +98,8 @@ private:
     bool ClipToClipper(SurfaceRect& dest, SurfaceRect& source) const;
     std::uint8_t* Row(std::int32_t y) { return mPixels.data() + static_cast<std::size_t>(y) * mPitch; }
     const std::uint8_t* Row(std::int32_t y) const { return mPixels.data() + static_cast<std::size_t>(y) * mPitch; }
-    void AfterWrite();
+    // Shows a primary after `changed` (the whole surface when unset) was written.
+    void AfterWrite(const std::optional<SurfaceRect>& changed = std::nullopt);
 
     std::weak_ptr<DirectDraw> mOwner;
     DisplayDevice& mDevice;

@@ -42,19 +42,40 @@ bool HeadlessWindow::IsMouseOver() const {
 }
 
 void HeadlessWindow::Present(const FrameView& frame) {
-    if (!mOpen || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
+    if (frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
         frame.pixels.size() < static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height - 1) +
                                   static_cast<std::size_t>(frame.width))
         return;
-    mPictureWidth = frame.width;
-    mPictureHeight = frame.height;
-    mPicture.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     // memcpy rather than std::copy: the sanitizer builds copy through memmove byte by byte, and
     // a headless run presents every frame it draws.
-    for (std::int32_t y = 0; y < frame.height; ++y) {
-        const auto row = frame.pixels.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch),
-                                              static_cast<std::size_t>(frame.width));
-        std::memcpy(mPicture.data() + static_cast<std::ptrdiff_t>(y) * frame.width, row.data(), row.size_bytes());
+    PresentArea(frame.width, frame.height, {0, 0, frame.width, frame.height},
+                [&frame](const WindowRect& area, const FrameRows& rows) {
+                    for (std::int32_t y = 0; y < area.height; ++y)
+                        std::memcpy(rows.pixels.data() + static_cast<std::ptrdiff_t>(y) * rows.pitch,
+                                    frame.pixels.data() + static_cast<std::ptrdiff_t>(area.y + y) * frame.pitch +
+                                        area.x,
+                                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+                });
+}
+
+void HeadlessWindow::PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                                 const FrameWriter& write) {
+    if (!mOpen || width <= 0 || height <= 0)
+        return;
+    const bool fresh = width != mPictureWidth || height != mPictureHeight || mPicture.empty();
+    if (fresh) {
+        mPictureWidth = width;
+        mPictureHeight = height;
+        mPicture.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+    }
+    const WindowRect area = fresh ? WindowRect{0, 0, width, height} : ClipToPicture(changed, width, height);
+    mLastWritten = area;
+    if (area.width > 0) {
+        const std::size_t start =
+            static_cast<std::size_t>(area.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(area.x);
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(area.height - 1) +
+                                  static_cast<std::size_t>(area.width);
+        write(area, FrameRows{std::span<std::uint32_t>(mPicture).subspan(start, count), width});
     }
     ++mPresents;
 }

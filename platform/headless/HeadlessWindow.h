@@ -40,6 +40,8 @@ public:
 
     std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
+    void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                     const FrameWriter& write) override;
     WindowRect PictureRect() const override;
     bool ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) override;
 
@@ -53,6 +55,8 @@ public:
     bool IsCaptured() const { return mCaptured; }
     int RaiseCount() const { return mRaised; }
     int PresentCount() const { return mPresents; }
+    // The part of the picture the last present wrote.
+    WindowRect LastWritten() const { return mLastWritten; }
 
 private:
     WindowRect mScreen;
@@ -66,6 +70,7 @@ private:
     bool mFullScreenRefused = false;
     int mRaised = 0;
     int mPresents = 0;
+    WindowRect mLastWritten;
     std::u16string mTitle;
     std::int32_t mX = 0;
     std::int32_t mY = 0;

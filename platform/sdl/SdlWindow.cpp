@@ -11,7 +11,32 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+#include <string_view>
+
 namespace Orvel::Platform {
+
+namespace {
+
+// The renderer is OpenGL drawn by a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as
+// under Xvfb or without a graphics driver).
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+           text.find("Software Rasterizer") != std::string_view::npos || text.find("swrast") != std::string_view::npos;
+}
+
+} // namespace
 
 SdlWindow::SdlWindow() = default;
 
@@ -41,6 +66,14 @@ bool SdlWindow::Create(const WindowSettings& settings) {
     mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
     if (mRenderer == nullptr) {
         Diagnostics::Fail("SDL_CreateRenderer", SDL_GetError());
+    } else if (RendersInSoftware(mRenderer)) {
+        // An OpenGL rasterised on the processor costs more than the whole frame's drawing: SDL's
+        // own renderer copies the picture to the window's shared memory instead.
+        SDL_DestroyRenderer(mRenderer);
+        mRenderer = nullptr;
+    }
+    if (mRenderer == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (mRenderer == nullptr) {
@@ -235,21 +268,56 @@ void SdlWindow::Redraw() {
 }
 
 void SdlWindow::Present(const FrameView& frame) {
-    if (mRenderer == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
+    if (frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width ||
         frame.pixels.size() < static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height - 1) +
                                   static_cast<std::size_t>(frame.width))
         return;
-    if (mTexture == nullptr || mTextureWidth != frame.width || mTextureHeight != frame.height) {
-        if (mTexture != nullptr)
-            SDL_DestroyTexture(mTexture);
-        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                     frame.height);
-        mTextureWidth = mTexture != nullptr ? frame.width : 0;
-        mTextureHeight = mTexture != nullptr ? frame.height : 0;
-        if (mTexture == nullptr)
+    PresentArea(frame.width, frame.height, {0, 0, frame.width, frame.height},
+                [&frame](const WindowRect& area, const FrameRows& rows) {
+                    for (std::int32_t y = 0; y < area.height; ++y)
+                        std::memcpy(rows.pixels.data() + static_cast<std::ptrdiff_t>(y) * rows.pitch,
+                                    frame.pixels.data() + static_cast<std::ptrdiff_t>(area.y + y) * frame.pitch +
+                                        area.x,
+                                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+                });
+}
+
+bool SdlWindow::EnsureTexture(std::int32_t width, std::int32_t height, bool& made) {
+    made = false;
+    if (mTexture != nullptr && mTextureWidth == width && mTextureHeight == height)
+        return true;
+    if (mTexture != nullptr)
+        SDL_DestroyTexture(mTexture);
+    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    mTextureWidth = mTexture != nullptr ? width : 0;
+    mTextureHeight = mTexture != nullptr ? height : 0;
+    if (mTexture == nullptr)
+        return Diagnostics::Fail("SDL_CreateTexture", SDL_GetError());
+    made = true;
+    return true;
+}
+
+void SdlWindow::PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                            const FrameWriter& write) {
+    bool made = false;
+    if (mRenderer == nullptr || width <= 0 || height <= 0 || !EnsureTexture(width, height, made))
+        return;
+    const WindowRect area = made ? WindowRect{0, 0, width, height} : ClipToPicture(changed, width, height);
+    if (area.width > 0) {
+        // Only the locked part is uploaded; the rest of the texture keeps the last picture.
+        const SDL_Rect part{area.x, area.y, area.width, area.height};
+        void* pixels = nullptr;
+        int pitchBytes = 0;
+        if (SDL_LockTexture(mTexture, &part, &pixels, &pitchBytes) != 0) {
+            Diagnostics::Fail("SDL_LockTexture", SDL_GetError());
             return;
+        }
+        const std::int32_t pitch = pitchBytes / static_cast<std::int32_t>(sizeof(std::uint32_t));
+        const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(area.height - 1) +
+                                  static_cast<std::size_t>(area.width);
+        write(area, FrameRows{std::span<std::uint32_t>(static_cast<std::uint32_t*>(pixels), count), pitch});
+        SDL_UnlockTexture(mTexture);
     }
-    SDL_UpdateTexture(mTexture, nullptr, frame.pixels.data(), frame.pitch * 4);
     Draw();
     SDL_RenderPresent(mRenderer);
 }

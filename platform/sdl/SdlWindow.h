@@ -45,6 +45,8 @@ public:
 
     std::pair<std::int32_t, std::int32_t> PictureSize() const override { return {mWidth, mHeight}; }
     void Present(const FrameView& frame) override;
+    void PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
+                     const FrameWriter& write) override;
     WindowRect PictureRect() const override;
     // Shows the last picture again (the window was exposed or resized).
     void Redraw();
@@ -54,6 +56,8 @@ public:
 
 private:
     bool Draw(); // the last picture into the renderer's back buffer
+    // A streaming texture of the picture's size; `made` tells that it holds no picture yet.
+    bool EnsureTexture(std::int32_t width, std::int32_t height, bool& made);
     // Where the picture goes in the renderer's output, whose size is the drawable's as it
     // stands (after every size change, full-screen grant or refusal).
     WindowRect Placement(std::int32_t outputWidth, std::int32_t outputHeight) const;

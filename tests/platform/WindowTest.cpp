@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,64 @@ TEST(SdlWindow, PresentsAndReadsBack) {
     EXPECT_EQ(shown[0], 0xFFFFFFFFu);
     EXPECT_EQ(shown[1], 0xFF204060u);
     EXPECT_EQ(shown[64 * 48 - 1], 0xFF204060u);
+}
+
+// Presents a 16x8 picture of one colour, then changes only the part (4, 2, 5x3) to another:
+// the window must keep the first picture around the part and ask to write only the part
+// (everything after a change of size).
+void CheckPartialPresent(Window& window, const std::function<WindowRect()>& lastWritten) {
+    const auto fill = [](std::uint32_t colour, std::vector<WindowRect>* asked) {
+        return [colour, asked](const WindowRect& area, const FrameRows& rows) {
+            if (asked != nullptr)
+                asked->push_back(area);
+            for (std::int32_t y = 0; y < area.height; ++y)
+                for (std::int32_t x = 0; x < area.width; ++x)
+                    rows.pixels[static_cast<std::size_t>(y * rows.pitch + x)] = colour;
+        };
+    };
+    std::vector<WindowRect> asked;
+    window.PresentArea(16, 8, {4, 2, 5, 3}, fill(0xFF0000FFu, &asked));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (WindowRect{0, 0, 16, 8})) << "the first picture is written whole";
+    window.PresentArea(16, 8, {4, 2, 5, 3}, fill(0xFFFF0000u, &asked));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], (WindowRect{4, 2, 5, 3}));
+    // A part reaching past the picture is cut to it; nothing outside is asked for.
+    window.PresentArea(16, 8, {14, 6, 10, 10}, fill(0xFF00FF00u, &asked));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2], (WindowRect{14, 6, 2, 2}));
+    if (lastWritten)
+        EXPECT_EQ(lastWritten(), (WindowRect{14, 6, 2, 2}));
+    std::vector<std::uint32_t> shown;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    ASSERT_TRUE(window.ReadBack(shown, w, h));
+    ASSERT_EQ(w, 16);
+    ASSERT_EQ(h, 8);
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 16; ++x) {
+            const bool part = x >= 4 && x < 9 && y >= 2 && y < 5;
+            const bool corner = x >= 14 && y >= 6;
+            const std::uint32_t expected = corner ? 0xFF00FF00u : part ? 0xFFFF0000u : 0xFF0000FFu;
+            ASSERT_EQ(shown[static_cast<std::size_t>(y * 16 + x)], expected) << x << "," << y;
+        }
+    window.PresentArea(8, 8, {1, 1, 1, 1}, fill(0xFF0000FFu, &asked));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3], (WindowRect{0, 0, 8, 8})) << "a new size is written whole";
+}
+
+TEST(HeadlessWindow, PresentsOnlyTheChangedPart) {
+    HeadlessWindow window({0, 0, 64, 64});
+    ASSERT_TRUE(window.Create({u"t", 16, 8, true, 0, 0}));
+    CheckPartialPresent(window, [&window] { return window.LastWritten(); });
+}
+
+TEST(SdlWindow, PresentsOnlyTheChangedPart) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlWindow window;
+    if (!window.Create({u"test", 16, 8, true, std::nullopt, std::nullopt}))
+        GTEST_SKIP() << "no SDL video here";
+    CheckPartialPresent(window, {});
 }
 
 } // namespace

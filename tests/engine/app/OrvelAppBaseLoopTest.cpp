@@ -135,15 +135,15 @@ TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
     EXPECT_EQ(mApp->GetFrameClock().Accumulated(), 0.0);
 }
 
-TEST_F(AppLoopTest, AnIdleScreenIsStillPresentedOnceASecond) {
+// Nothing changes on the screen: no frame is presented, however long it stands.
+TEST_F(AppLoopTest, AnIdleScreenIsNotPresentedAgain) {
     FinishLoading();
     Steps(10);
     const int presentsBefore = mApp->display.presents;
     const std::uint32_t start = Clock().TickCount();
     while (Clock().TickCount() - start < 3000)
         mApp->RunLoopStep(nullptr);
-    EXPECT_GE(mApp->display.presents - presentsBefore, 2);
-    EXPECT_LE(mApp->display.presents - presentsBefore, 4);
+    EXPECT_EQ(mApp->display.presents - presentsBefore, 0);
 }
 
 TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {

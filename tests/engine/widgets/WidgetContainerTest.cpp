@@ -294,5 +294,76 @@ TEST_F(WidgetContainerTest, DrawPassDrawsDirtyVisibleTopLevelWidgetsWithTheirSub
     mManager.mScreenImage = nullptr;
 }
 
+// A changed part redraws, within it, every widget it touches (the one that changed, the one
+// under it and the one above), and nothing else; parts far apart are drawn each on its own,
+// parts that overlap as one; a whole dirty widget makes the pass whole again.
+TEST_F(WidgetContainerTest, ChangedPartsRedrawEverythingInThemClippedToThem) {
+    RecordingImage screen(640, 480);
+    mManager.mScreenImage = &screen;
+    DrawCountingWidget back;
+    DrawCountingWidget mover;
+    DrawCountingWidget above;
+    DrawCountingWidget aside;
+    back.SetBounds(0, 0, 640, 480);
+    mover.SetBounds(100, 100, 200, 200);
+    above.SetBounds(150, 150, 50, 50);
+    aside.SetBounds(500, 400, 40, 40);
+    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+        mManager.AddChild(w);
+    for (DrawCountingWidget* w : {&back, &mover, &above, &aside})
+        w->mDirty = false;
+    const auto expectClip = [](const DrawCountingWidget& w, const Rect& r) {
+        EXPECT_EQ(w.mClip.mX, r.mX);
+        EXPECT_EQ(w.mClip.mY, r.mY);
+        EXPECT_EQ(w.mClip.mWidth, r.mWidth);
+        EXPECT_EQ(w.mClip.mHeight, r.mHeight);
+    };
+    mover.InvalidatePart(Rect(40, 30, 20, 10));   // (140, 130) on the screen
+    mover.InvalidatePart(Rect(50, 35, 20, 10));   // overlaps it: one part (140, 130, 30, 15)
+    mover.InvalidatePart(Rect(160, 160, 10, 10)); // (260, 260): far off, a part of its own
+    EXPECT_FALSE(mover.mDirty) << "a part leaves the widget itself clean";
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    ASSERT_TRUE(mManager.LastDrawnPart().has_value());
+    EXPECT_EQ(mManager.LastDrawnPart()->mX, 140);
+    EXPECT_EQ(mManager.LastDrawnPart()->mWidth, 130);
+    EXPECT_EQ(mManager.LastDrawnPart()->mHeight, 140);
+    EXPECT_EQ(back.mDraws, 2);
+    EXPECT_EQ(mover.mDraws, 2);
+    EXPECT_EQ(above.mDraws, 0) << "no part reaches it";
+    EXPECT_EQ(aside.mDraws, 0);
+    // Each draw stays inside its part, also where a widget clears its clip.
+    expectClip(back, Rect(260, 260, 10, 10));
+    expectClip(mover, Rect(260, 260, 10, 10));
+    Graphics limited(&screen);
+    limited.LimitClip(Rect(260, 260, 10, 10));
+    limited.ClearClipRect();
+    EXPECT_EQ(limited.mClipRect.mWidth, 10);
+    EXPECT_FALSE(mManager.DrawDirtyWidgets()) << "the parts are drawn once";
+
+    mover.InvalidatePart(Rect(60, 60, 10, 10)); // (160, 160): the widget above is drawn in it
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_EQ(above.mDraws, 1);
+    expectClip(above, Rect(160, 160, 10, 10));
+
+    // Whole and part together: the widgets in the part are drawn whole, the pass is no part.
+    mover.InvalidatePart(Rect(0, 0, 10, 10));
+    aside.mDirty = true;
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_FALSE(mManager.LastDrawnPart().has_value());
+    EXPECT_EQ(aside.mDraws, 1);
+    EXPECT_EQ(mover.mDraws, 4);
+    EXPECT_EQ(mover.mClip.mWidth, 200);
+
+    // A removed widget's place is drawn again.
+    const std::int32_t backDraws = back.mDraws;
+    mManager.RemoveChild(&above);
+    EXPECT_TRUE(mManager.DrawDirtyWidgets());
+    EXPECT_EQ(back.mDraws, backDraws + 1);
+    EXPECT_EQ(aside.mDraws, 1) << "far from it, nothing else is drawn";
+    for (DrawCountingWidget* w : {&back, &mover, &aside})
+        mManager.RemoveChild(w);
+    mManager.mScreenImage = nullptr;
+}
+
 } // namespace
 } // namespace Orvel::Test

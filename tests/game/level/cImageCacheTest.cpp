@@ -1,7 +1,11 @@
 #include "game/level/cImageCache.h"
 
+#include "engine/graphics/MemoryImage.h"
+#include "game/level/SpriteSheetScaler.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -115,6 +119,65 @@ TEST_F(ImageCacheTest, TwoThreadsAcquiringAndReleasingLeaveNothingBehind) {
 
 // Pictures decoded ahead on several threads: each existing file once, found by the requests
 // that follow without another load; a missing file is left to its request, which reports it.
+// Two cels of 4 x 2, the first all red, the second all blue; halved, each cel must stay its own
+// colour (no blue bleeds into the red cel's bottom row), and a cel's left/right halves average.
+TEST(SpriteSheetScaler, EachCelIsResampledOnItsOwn) {
+    std::vector<std::uint32_t> sheet(4 * 4, 0xFFFF0000u);
+    std::fill(sheet.begin() + 8, sheet.end(), 0xFF0000FFu);
+    sheet[0] = sheet[4] = 0x00FF0000u; // the red cel's left column transparent
+    const ScaledSheet half = ScaleSpriteSheet(sheet, 4, 4, 2, 0.5f);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.celHeight, 1);
+    ASSERT_EQ(half.height, 2);
+    // Target pixel 0 samples between source columns 0 and 1: half its alpha.
+    EXPECT_EQ(half.pixels[0], 0x80FF0000u);
+    EXPECT_EQ(half.pixels[1], 0xFFFF0000u);
+    EXPECT_EQ(half.pixels[2], 0xFF0000FFu);
+    EXPECT_EQ(half.pixels[3], 0xFF0000FFu);
+    // 0.73 of a 10-wide, 3-cel sheet: whole pixels per cel, every cel the same height.
+    const std::vector<std::uint32_t> big(10 * 30, 0xFF102030u);
+    const ScaledSheet odd = ScaleSpriteSheet(big, 10, 30, 3, 0.73f);
+    EXPECT_EQ(odd.width, 7);
+    EXPECT_EQ(odd.celHeight, 7);
+    EXPECT_EQ(odd.height, 21);
+    EXPECT_TRUE(std::all_of(odd.pixels.begin(), odd.pixels.end(), [](std::uint32_t p) { return p == 0xFF102030u; }));
+    // Refused: rows that do not divide the sheet, a scale of zero, too few pixels.
+    EXPECT_TRUE(ScaleSpriteSheet(big, 10, 30, 4, 0.5f).pixels.empty());
+    EXPECT_TRUE(ScaleSpriteSheet(big, 10, 30, 3, 0.0f).pixels.empty());
+    EXPECT_TRUE(ScaleSpriteSheet(std::span(big).first(20), 10, 30, 3, 0.5f).pixels.empty());
+}
+
+// A copy made at the level's scale lives as long as its picture in the cache; a new scale or a
+// new cel grid makes it again; a picture the cache does not hold gets none.
+TEST(ImageCacheScaledCopy, MadeOnceAndFreedWithItsPicture) {
+    cImageCache cache{[](const std::string&) -> std::unique_ptr<Image> {
+        auto image = std::make_unique<MemoryImage>();
+        std::vector<std::uint32_t> pixels(8 * 8, 0xFF336699u);
+        image->SetPixels(pixels.data(), 8, 8, true);
+        image->mCelRows = 2;
+        return image;
+    }};
+    Image* picture = cache.AcquireImage("chef.png", false);
+    ASSERT_NE(picture, nullptr);
+    const cScaledCopy* copy = cache.GetScaledCopy(picture, 0.5f);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->image->GetWidth(), 4);
+    EXPECT_EQ(copy->celHeight, 2);
+    EXPECT_EQ(copy->image->mCelRows, 2);
+    EXPECT_EQ(cache.GetScaledCopy(picture, 0.5f), copy) << "made once";
+    const cScaledCopy* other = cache.GetScaledCopy(picture, 0.75f);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->image->GetWidth(), 6);
+    picture->mCelRows = 4;
+    ASSERT_NE(cache.GetScaledCopy(picture, 0.75f), nullptr);
+    EXPECT_EQ(cache.GetScaledCopy(picture, 0.75f)->rows, 4);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 1u);
+    MemoryImage stranger;
+    EXPECT_EQ(cache.GetScaledCopy(&stranger, 0.5f), nullptr);
+    cache.ReleaseImage(picture);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 0u) << "freed with its picture";
+}
+
 TEST(ImageCachePrefetch, LoadsAheadOnceAndLeavesMissingFilesToTheirRequest) {
     std::mutex lock;
     std::map<std::string, int> loads;

@@ -1,0 +1,154 @@
+// What the real game costs while its main menu stands on the screen and nobody touches it: the
+// game program of this build is started in a window (under the X server of DISPLAY, else on an
+// Xvfb of its own), a script clicks through the loading screen, names the first player and
+// waits on the main menu; then the program's CPU time (all its threads: drawing, presenting,
+// the music) is read over 30 s of wall time. The figure is the share of one core it used:
+//   RATIO MainMenuIdle/core-share <CPU seconds / wall seconds>
+// The menu keeps moving (its figure, the turning glows), so the floor is not zero; the X
+// server's own work is not counted.
+//
+//   bench_MainMenuIdle [SECONDS]   (default 30)
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The process's user and system time in seconds, from /proc.
+std::optional<double> ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    std::vector<std::string> values;
+    while (fields >> field)
+        values.push_back(field);
+    if (values.size() < 13)
+        return std::nullopt;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (std::stod(values[11]) + std::stod(values[12])) / ticks;
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::perror("execv");
+    _exit(127);
+}
+
+// An Xvfb of our own when no X server is given; its display number is free when its lock is.
+std::optional<pid_t> StartXvfb() {
+    for (int display = 90; display < 120; ++display) {
+        if (fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+            continue;
+        const std::string name = ":" + std::to_string(display);
+        const pid_t pid = Spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setenv("DISPLAY", name.c_str(), 1);
+        return pid;
+    }
+    return std::nullopt;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    const fs::path program = ORVEL_GAME_PROGRAM;
+    const fs::path home = fs::temp_directory_path() / ("orvel-menu-idle-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "run");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    setenv("ORVEL_DIAGNOSTICS_LOG", (home / "diagnostics.log").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::optional<pid_t> xvfb;
+    if (std::getenv("DISPLAY") == nullptr) {
+        xvfb = StartXvfb();
+        if (!xvfb) {
+            std::fprintf(stderr, "no display and no free Xvfb display number\n");
+            return 1;
+        }
+    }
+    const fs::path shot = home / "menu.png";
+    const std::string script = "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Bench; enter; "
+                               "nodialog 103; frames 100; shot " +
+                               shot.string();
+    const pid_t game = Spawn({program.string(), "--script", script});
+    const Clock::time_point launched = Clock::now();
+    bool ready = false;
+    while (Clock::now() - launched < std::chrono::seconds(120)) {
+        if (waitpid(game, nullptr, WNOHANG) == game)
+            break;
+        if (fs::exists(shot) && fs::file_size(shot) > 0) {
+            ready = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int result = 0;
+    if (!ready) {
+        std::fprintf(stderr, "the game did not reach its main menu (log: %s)\n", (home / "diagnostics.log").c_str());
+        result = 1;
+    } else {
+        // A second for the screenshot's write and the menu to settle.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::optional<double> before = ProcessCpuSeconds(game);
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const std::optional<double> after = ProcessCpuSeconds(game);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!before || !after) {
+            std::fprintf(stderr, "the game's CPU time could not be read\n");
+            result = 1;
+        } else {
+            std::printf("main menu idle: %.2f s CPU over %.2f s wall\n", *after - *before, wall);
+            std::printf("RATIO MainMenuIdle/core-share %.4f\n", (*after - *before) / wall);
+        }
+    }
+    Stop(game);
+    if (xvfb)
+        Stop(*xvfb);
+    fs::remove_all(home);
+    return result;
+}
