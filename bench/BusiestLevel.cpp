@@ -14,21 +14,8 @@
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/sProfile.h"
-#include "game/level/CharacterTypes.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/SceneObjectFactory.h"
-#include "game/level/WorldObjectTypes.h"
-#include "game/level/cCustomerQueue.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cScene.h"
-#include "game/level/cTable.h"
-#include "game/level/cTask.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
@@ -36,6 +23,20 @@
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/TextTable.h"
+#include "game/services/ResourceId.h"
+#include "game/services/cImageCache.h"
+#include "game/services/sProfile.h"
+#include "game/world/CharacterTypes.h"
+#include "game/world/Profiles.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/SceneObjectFactory.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cCustomerQueue.h"
+#include "game/world/cGameData.h"
+#include "game/world/cScene.h"
+#include "game/world/cTable.h"
+#include "game/world/cTask.h"
+#include "game/world/cUpgradeList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -478,6 +479,8 @@ private:
         mGame->SetDialogs(&mDialogs);
         mGame->CreateSceneAndQueues();
         mGame->LoadLevelScene();
+        // The level job reads the player's upgrades when it starts, before the thread runs.
+        Orvel::ReadCurrentUpgradeLevels();
         if (!mGame->SetupLevel()) {
             std::fprintf(stderr, "level %d-%d refused: %s\n", kEpisode + 1, level + 1, mGame->GetSetupError().c_str());
             return false;

@@ -2,10 +2,10 @@
 // costs (10 and 14), the same Manhattan x 10 heuristic and the same order among equal costs (an
 // insertion counter in the key), so both find the same routes, and the benchmark checks that.
 
-#include "game/level/LayerFileOutlines.h"
-#include "game/level/cGameData.h"
-#include "game/level/cPathFinder.h"
-#include "game/level/cTileMap.h"
+#include "game/world/LayerFileOutlines.h"
+#include "game/world/cGameData.h"
+#include "game/world/cPathFinder.h"
+#include "game/world/cTileMap.h"
 
 #include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>

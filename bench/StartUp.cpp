@@ -20,10 +20,10 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "game/ProgramSupport.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameScript.h"
-#include "game/app/ScreenSlots.h"
+#include "game/drivers/GameScript.h"
+#include "game/drivers/ProgramSupport.h"
+#include "game/services/ScreenSlots.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformServices.h"
 

@@ -6,12 +6,19 @@ function(orvel_glob_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Our own code builds with warnings as errors in the test build; optimised builds (run, bench) and the
-# clang fuzz build keep them as warnings, since g++ -O3 and clang raise diagnostics of their own that must
-# not stop the game or the fuzzers from running.
-option(ORVEL_WERROR "Treat warnings in our own code as errors" ON)
+# Warnings are errors in the test command only (scripts/test.sh turns this on): a build with
+# another compiler or optimisation level than the test command's must not stop on a diagnostic
+# the test build does not raise.
+option(ORVEL_WERROR "Treat warnings in our own code as errors" OFF)
 function(orvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 at -O3 reports overlapping copies inside its own std::string operator+ whenever a string
+  # literal is joined to a temporary string: a false positive (no copy there overlaps), so only
+  # that compiler is told to leave the check out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ORVEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

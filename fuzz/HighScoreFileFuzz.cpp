@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "game/app/HighScoreTable.h"
+#include "game/services/HighScoreTable.h"
 
 // "highscore.dat" is read on every start: any bytes load, the table comes out of a save and a
 // load again unchanged, and an entered score keeps the table in rank order.

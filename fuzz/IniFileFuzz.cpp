@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/level/GameHelpers.h"
 #include "game/objects/IniReader.h"
+#include "game/services/GameHelpers.h"
 
 // The game's INI files: every section the text lists, asked for a few keys each.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,18 +6,19 @@
 
 #include "FuzzInputFile.h"
 #include "engine/graphics/Image.h"
-#include "game/app/Profiles.h"
-#include "game/app/sProfile.h"
-#include "game/level/CharacterTypes.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/SceneObjectFactory.h"
-#include "game/level/WorldObjectTypes.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
+#include "game/services/cImageCache.h"
+#include "game/services/sProfile.h"
+#include "game/world/CharacterTypes.h"
+#include "game/world/Profiles.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/SceneObjectFactory.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cGameData.h"
+#include "game/world/cUpgradeList.h"
 
 // One input is the first episode's ".act" file, with the rest of that episode's sample data: the
 // level is built as the loading thread builds it, and either runs with its wishes served or is
@@ -119,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game->SetDialogs(&session.dialogs);
     game->CreateSceneAndQueues();
     game->LoadLevelScene();
+    // The level job reads the player's upgrades when it starts, before the thread runs.
+    Orvel::ReadCurrentUpgradeLevels();
     if (!game->SetupLevel()) {
         // Only the actions differ from the sample data: a refusal names their file.
         if (game->GetSetupError().find("episode0.act") == std::string::npos)

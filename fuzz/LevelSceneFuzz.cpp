@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "FuzzInputFile.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/SceneObjectFactory.h"
-#include "game/level/cScene.h"
 #include "game/objects/IniReader.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/SceneObjectFactory.h"
+#include "game/world/cScene.h"
 
 // One input is the map file and all four layer files of a scene: load it, block the walk grid
 // under the objects, find a path across it and pick at a few points.

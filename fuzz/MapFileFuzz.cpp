@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "FuzzInputFile.h"
-#include "game/level/cPathFinder.h"
-#include "game/level/cTileMap.h"
 #include "game/objects/IniReader.h"
+#include "game/world/cPathFinder.h"
+#include "game/world/cTileMap.h"
 
 // A ".map" file sets the walk grid's size: refused or built, the grid must stay searchable and
 // blockable at its edges.

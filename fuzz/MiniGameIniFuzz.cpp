@@ -5,7 +5,6 @@
 
 #include "FuzzInputFile.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/level/cImageCache.h"
 #include "game/minigames/cBentoProto.h"
 #include "game/minigames/cBlenderProto.h"
 #include "game/minigames/cCookiesProto.h"
@@ -17,6 +16,7 @@
 #include "game/minigames/cMoneyProto.h"
 #include "game/minigames/cTeaProto.h"
 #include "game/objects/IniReader.h"
+#include "game/services/cImageCache.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // sound plays through a real sound manager with the volume and pan the file gave.
 #include "engine/sound/DSoundManager.h"
 #include "fuzz/FuzzInputFile.h"
-#include "game/app/ResourceId.h"
-#include "game/app/SoundBank.h"
 #include "game/objects/IniReader.h"
+#include "game/services/ResourceId.h"
+#include "game/services/SoundBank.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 

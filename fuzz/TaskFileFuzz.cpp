@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "FuzzInputFile.h"
-#include "game/level/cTask.h"
 #include "game/objects/IniReader.h"
+#include "game/world/cTask.h"
 
 // Task files are read once at start-up: any content gives a record, never a crash.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,9 +4,9 @@
 
 #include "FuzzInputFile.h"
 #include "engine/files/PakInterface.h"
-#include "game/app/Profiles.h"
-#include "game/app/cTutorial.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/IniReader.h"
+#include "game/world/Profiles.h"
 #include "platform/PathResolver.h"
 
 // A tutorial step file of any content loads as a step that every event can be offered to.

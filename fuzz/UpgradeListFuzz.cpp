@@ -4,11 +4,11 @@
 
 #include "FuzzInputFile.h"
 #include "engine/files/PakInterface.h"
-#include "game/app/Profiles.h"
-#include "game/app/cUpgradeImages.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/cScene.h"
 #include "game/objects/IniReader.h"
+#include "game/world/Profiles.h"
+#include "game/world/cScene.h"
+#include "game/world/cUpgradeImages.h"
+#include "game/world/cUpgradeList.h"
 #include "platform/PathResolver.h"
 
 // An upgrade list of any content loads, rates and applies to a scene without a crash, and its

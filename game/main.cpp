@@ -6,7 +6,7 @@
 //
 // --frames ends the run after N presented frames; --screenshot then saves what the window
 // shows (PNG, JPEG or BMP by the name's extension; a relative name is taken from the folder
-// the user ran it in). --script drives the game without a player (see game/app/GameScript.h),
+// the user ran it in). --script drives the game without a player (see game/drivers/GameScript.h),
 // for example
 //   --script "visible btnClickHere; click btnClickHere; screen 1; shot menu.png; quit"
 
@@ -16,9 +16,9 @@
 #include <string>
 
 #include "engine/swtri/SpanRoutineTable.h"
-#include "game/EngineTestApp.h"
-#include "game/ProgramSupport.h"
-#include "game/app/GameRun.h"
+#include "game/drivers/EngineTestApp.h"
+#include "game/drivers/GameRun.h"
+#include "game/drivers/ProgramSupport.h"
 #include "platform/TerminationSignals.h"
 
 namespace {

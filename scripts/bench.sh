@@ -16,7 +16,7 @@ runs=${BENCH_RUNS:-3}
 core=${BENCH_CORE:-$(($(nproc) - 1))}
 doc=docs/benchmarks.md
 if [ -z "${BENCH_BUILD:-}" ] || [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_BUILD_TESTS=OFF \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_BUILD_TESTS=OFF \
     -DORVEL_BUILD_FUZZ=OFF -DORVEL_BUILD_BENCH=ON
 fi
 targets=()

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/leak
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_LEAK_REPORT=ON \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_LEAK_REPORT=ON \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF
 cmake --build "$build" -j "$(nproc)" --target orvel leak_report_program
 ctest --test-dir "$build" --output-on-failure -R '^e2e_leak_report$'

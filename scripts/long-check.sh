@@ -18,7 +18,7 @@ build=${1:-build/release}
 seed=${2:-1}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # As the run and benchmark scripts: GCC 12 warns falsely (-Wrestrict) at -O3 in string code.
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_WERROR=OFF -DORVEL_BUILD_FUZZ=OFF
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_BUILD_FUZZ=OFF
 fi
 cmake --build "$build" -j "$(nproc)" --target gameplayer sample_data
 

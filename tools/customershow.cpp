@@ -10,20 +10,20 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "game/level/CharacterTypes.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/WorldObjectTypes.h"
-#include "game/level/cAction.h"
-#include "game/level/cCustomer.h"
-#include "game/level/cCustomerLevel.h"
-#include "game/level/cCustomerProto.h"
-#include "game/level/cCustomerQueue.h"
-#include "game/level/cEntrance.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
-#include "game/level/cLevelServices.h"
-#include "game/level/cScene.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
+#include "game/world/CharacterTypes.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cAction.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cCustomerLevel.h"
+#include "game/world/cCustomerProto.h"
+#include "game/world/cCustomerQueue.h"
+#include "game/world/cEntrance.h"
+#include "game/world/cGameData.h"
+#include "game/world/cLevelServices.h"
+#include "game/world/cScene.h"
 
 #include <algorithm>
 #include <cctype>
@@ -114,6 +114,8 @@ public:
     void ReportDance(std::int32_t, FloatPoint) override {}
     void AddMinigameMoney(cCustomer&, std::int32_t) override {}
     void ShowCaption(const std::string&, FloatPoint) override {}
+    void ShowHeartsCaption(const std::string&, FloatPoint) override {}
+    void ShowDanceHeartCaption(const std::string&, FloatPoint) override {}
     void ShowReaction(Reaction, FloatPoint) override {}
     void PlaySound(std::string_view) override {}
 

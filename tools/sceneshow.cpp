@@ -18,7 +18,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
-#include "game/ProgramSupport.h"
+#include "game/drivers/ProgramSupport.h"
 #include "game/objects/AnimationListener.h"
 #include "game/objects/AnimationWidget.h"
 #include "game/objects/CParticleManager.h"

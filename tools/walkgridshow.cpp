@@ -5,12 +5,12 @@
 
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/IniSectionList.h"
-#include "game/level/LayerFileOutlines.h"
-#include "game/level/cGameData.h"
-#include "game/level/cPathFinder.h"
-#include "game/level/cTileMap.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/IniSectionList.h"
+#include "game/world/LayerFileOutlines.h"
+#include "game/world/cGameData.h"
+#include "game/world/cPathFinder.h"
+#include "game/world/cTileMap.h"
 
 #include <algorithm>
 #include <cmath>

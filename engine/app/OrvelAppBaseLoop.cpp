@@ -4,6 +4,7 @@
 
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
+#include "engine/display/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -315,6 +316,8 @@ bool OrvelAppBase::DrawFrame() {
     }
     UpdateDebugOverlays();
     mDrawingNow = true;
+    const DDInterface* display = GetDisplay();
+    mWidgetManager->SetPartialRedraw(display == nullptr || !display->DrawsOnFlippedSurface());
     const bool dirty = mWidgetManager->DrawDirtyWidgets();
     mDrawingNow = false;
 
@@ -337,7 +340,8 @@ bool OrvelAppBase::DrawFrame() {
     mLastPresentStart = Now();
     // Only the part drawn goes to the window, unless something else asks for the whole frame.
     const std::optional<Rect> part = mWidgetManager->LastDrawnPart();
-    const bool whole = !part || mForcePresent || mOverlayShown || mUnpresentedDrawing;
+    const bool whole = !part || mForcePresent || mOverlayShown || mUnpresentedDrawing ||
+                       (display != nullptr && display->PresentsByFlip());
     mUnpresentedDrawing = false;
     PresentScreen(whole ? nullptr : &*part);
     mFrameClock.Accumulate(Now());

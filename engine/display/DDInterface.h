@@ -176,6 +176,10 @@ public:
     Platform::Window* GetWindow() const { return mWindow; }
     bool IsWindowed() const { return mWindowed; }
     bool IsAspectCorrected() const { return mAspectCorrected; }
+    // Full screen shows a frame by flipping: the back surface then holds an older frame, so a
+    // frame goes whole to it, and when the game draws straight on it, it is drawn whole too.
+    bool PresentsByFlip() const { return !mWindowed && !mSettings.mSystemPopupShown && mSettings.mFlipAllowed; }
+    bool DrawsOnFlippedSurface() const { return PresentsByFlip() && mUseVideoBackSurface; }
 
     // The one way surfaces are made, for the display and every image: a surface
     // in the primary surface's layout; refused (kInvalidPixelFormat, no surface)

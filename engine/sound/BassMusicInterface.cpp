@@ -52,22 +52,27 @@ void BassMusicInterface::StopEntry(BassMusicEntry& entry) {
     entry.channel->Stop();
 }
 
-bool BassMusicInterface::LoadMusic(const std::int32_t id, const std::string& fileName) {
+MusicInterface::OpenedMusic BassMusicInterface::OpenMusic(const std::string& fileName) const {
+    OpenedMusic music;
+    music.fileName = fileName;
     if (mDevice == nullptr) {
-        return false;
+        return music;
     }
     const std::string extension = MusicExtension(fileName);
-    const bool isStream = extension == "wav" || extension == "ogg" || extension == "mp3";
-    std::unique_ptr<Platform::StreamDecoder> decoder =
-        isStream ? OpenStreamDecoder(fileName) : OpenModuleDecoder(fileName);
-    if (decoder == nullptr) {
+    music.isModule = !(extension == "wav" || extension == "ogg" || extension == "mp3");
+    music.decoder = music.isModule ? OpenModuleDecoder(fileName) : OpenStreamDecoder(fileName);
+    return music;
+}
+
+bool BassMusicInterface::AdoptMusic(const std::int32_t id, OpenedMusic music) {
+    if (mDevice == nullptr || music.decoder == nullptr) {
         return false;
     }
     // A piece loaded under an id in use replaces the old one, which is stopped and freed.
     UnloadMusic(id);
     BassMusicEntry entry;
-    entry.channel = std::make_unique<Platform::MusicStream>(mDevice->SharedMixer(), std::move(decoder));
-    entry.isModule = !isStream;
+    entry.channel = std::make_unique<Platform::MusicStream>(mDevice->SharedMixer(), std::move(music.decoder));
+    entry.isModule = music.isModule;
     ApplyVolume(entry);
     mEntries.emplace(id, std::move(entry));
     return true;

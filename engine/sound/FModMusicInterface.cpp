@@ -107,18 +107,24 @@ void FModMusicInterface::ApplyVolume(FModMusicEntry& entry) const {
     entry.channel->SetVolume(value / (entry.isSong ? 256.0 : 255.0));
 }
 
-bool FModMusicInterface::LoadMusic(const std::int32_t id, const std::string& fileName) {
-    if (mDevice == nullptr) {
-        return false;
+MusicInterface::OpenedMusic FModMusicInterface::OpenMusic(const std::string& fileName) const {
+    OpenedMusic music;
+    music.fileName = fileName;
+    music.isModule = true;
+    if (mDevice != nullptr) {
+        music.decoder = OpenModuleDecoder(fileName);
     }
-    std::unique_ptr<Platform::StreamDecoder> decoder = OpenModuleDecoder(fileName);
-    if (decoder == nullptr) {
+    return music;
+}
+
+bool FModMusicInterface::AdoptMusic(const std::int32_t id, OpenedMusic music) {
+    if (mDevice == nullptr || music.decoder == nullptr) {
         return false;
     }
     // A piece loaded under an id in use replaces the old one, which is stopped and freed.
     mEntries.erase(id);
     FModMusicEntry entry;
-    entry.channel = std::make_unique<Platform::MusicStream>(mDevice->SharedMixer(), std::move(decoder));
+    entry.channel = std::make_unique<Platform::MusicStream>(mDevice->SharedMixer(), std::move(music.decoder));
     entry.isSong = true;
     ApplyVolume(entry);
     mEntries.emplace(id, std::move(entry));

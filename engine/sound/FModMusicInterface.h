@@ -30,7 +30,8 @@ public:
     explicit FModMusicInterface(std::shared_ptr<Platform::AudioDevice> device);
     ~FModMusicInterface() override;
 
-    bool LoadMusic(std::int32_t id, const std::string& fileName) override;
+    [[nodiscard]] OpenedMusic OpenMusic(const std::string& fileName) const override;
+    [[nodiscard]] bool AdoptMusic(std::int32_t id, OpenedMusic music) override;
     void PlayMusic(std::int32_t id, std::int32_t startOffset, bool noLoop) override;
     void StopMusic(std::int32_t id) override;
     void PauseMusic(std::int32_t id) override;

@@ -1,9 +1,25 @@
 #include "engine/sound/MusicInterface.h"
 
+#include "platform/audio/StreamDecoder.h"
+
 namespace Orvel {
 
+MusicInterface::OpenedMusic::OpenedMusic() = default;
+MusicInterface::OpenedMusic::OpenedMusic(OpenedMusic&&) noexcept = default;
+MusicInterface::OpenedMusic& MusicInterface::OpenedMusic::operator=(OpenedMusic&&) noexcept = default;
+MusicInterface::OpenedMusic::~OpenedMusic() = default;
+
+bool MusicInterface::LoadMusic(const std::int32_t id, const std::string& fileName) {
+    return AdoptMusic(id, OpenMusic(fileName));
+}
+
 // The do-nothing music of a program without sound.
-bool MusicInterface::LoadMusic(std::int32_t, const std::string&) {
+MusicInterface::OpenedMusic MusicInterface::OpenMusic(const std::string& fileName) const {
+    OpenedMusic music;
+    music.fileName = fileName;
+    return music;
+}
+bool MusicInterface::AdoptMusic(std::int32_t, OpenedMusic) {
     return false;
 }
 void MusicInterface::PlayMusic(std::int32_t, std::int32_t, bool) {}

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Orvel {
+
+namespace Platform {
+class StreamDecoder;
+}
 
 // Plays music pieces known by ids the caller chooses. This base does nothing (the form used
 // when sound is off); BassMusicInterface and FModMusicInterface play for real. Volumes and
@@ -16,7 +21,23 @@ public:
     MusicInterface& operator=(const MusicInterface&) = delete;
     virtual ~MusicInterface() = default;
 
-    [[nodiscard]] virtual bool LoadMusic(std::int32_t id, const std::string& fileName);
+    // A piece opened but not yet known by an id: only its decoder, which no other thread sees.
+    struct OpenedMusic {
+        OpenedMusic();
+        OpenedMusic(OpenedMusic&&) noexcept;
+        OpenedMusic& operator=(OpenedMusic&&) noexcept;
+        ~OpenedMusic();
+        std::string fileName;
+        std::unique_ptr<Platform::StreamDecoder> decoder; // null when the file could not be opened
+        bool isModule = false;
+    };
+
+    // Opening reads and checks the file's headers, which can take long: a loading thread opens
+    // (touching nothing the playing side uses) and the main thread adopts the piece under its id.
+    [[nodiscard]] virtual OpenedMusic OpenMusic(const std::string& fileName) const;
+    [[nodiscard]] virtual bool AdoptMusic(std::int32_t id, OpenedMusic music);
+    // Both at once, on the thread that plays.
+    [[nodiscard]] bool LoadMusic(std::int32_t id, const std::string& fileName);
     virtual void PlayMusic(std::int32_t id, std::int32_t startOffset, bool noLoop);
     virtual void StopMusic(std::int32_t id);
     virtual void PauseMusic(std::int32_t id);

@@ -69,6 +69,7 @@ public:
     static constexpr std::size_t kMaxChangedParts = 4;
     std::vector<Rect> mChangedParts; // the parts invalidated since the last draw pass
     std::optional<Rect> mLastDrawnPart;
+    bool mPartialRedraw = true;
     Rect mSourceRect;
     bool mPointerInside = false;
     std::int32_t mLastPointerX = 0;
@@ -139,6 +140,8 @@ public:
     bool UpdateWidgets();
     bool UpdateWidgetsFraction(float fraction);
     bool DrawDirtyWidgets();
+    // Off: changed parts are drawn as whole widgets (a screen that keeps no frame between draws).
+    void SetPartialRedraw(bool on) { mPartialRedraw = on; }
     // A part of the screen (the manager's coordinates) changed; see InvalidatePart.
     void AddChangedPart(const Rect& part);
     // What the last draw pass drew (the rectangle around its parts) when it drew only parts of

@@ -6,12 +6,12 @@
 #include "engine/graphics/Image.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/CShop.h"
-#include "game/app/cUpgradePlace.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "game/services/cImageCache.h"
+#include "game/world/cGameData.h"
+#include "game/world/cUpgradePlace.h"
 
 namespace Orvel {
 

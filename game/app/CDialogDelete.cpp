@@ -1,9 +1,9 @@
 #include "game/app/CDialogDelete.h"
 
 #include "game/app/CDialogPlayer.h"
-#include "game/app/Profiles.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

@@ -3,9 +3,9 @@
 #include "game/app/CDialogOptions.h"
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
-#include "game/app/ResourceId.h"
-#include "game/app/cTutorial.h"
 #include "game/level/cGame.h"
+#include "game/level/cTutorial.h"
+#include "game/services/ResourceId.h"
 
 namespace Orvel {
 

@@ -1,9 +1,9 @@
 #include "game/app/CDialogGoals.h"
 
-#include "game/app/Profiles.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

@@ -7,9 +7,9 @@
 #include "game/app/CDialogClearScore.h"
 #include "game/app/DialogIds.h"
 #include "game/app/HighScores.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameHelpers.h"
 
 namespace Orvel {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/CBaseDialog.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjText;
 

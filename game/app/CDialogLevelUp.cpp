@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleEmitter.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 
@@ -60,7 +60,7 @@ void CDialogLevelUp::WriteTime() {
         return;
     const std::u16string separator = gGameData != nullptr ? gGameData->GetTimeSeparator() : u":";
     const auto clock = static_cast<std::int32_t>(gGame->GetClock());
-    const auto limit = static_cast<std::int32_t>(mShownLimit);
+    const auto limit = static_cast<std::int32_t>(gGame->GetTimeLimit());
     const auto part = [&separator](std::int32_t ms) {
         return Format("%d", ms / 60000) + separator + Format("%02d", (ms / 1000) % 60);
     };
@@ -114,9 +114,10 @@ bool CDialogLevelUp::StepTimeBonus(std::uint32_t& shownLimit, std::uint32_t cloc
 bool CDialogLevelUp::CountTimeBonus() {
     if (mStep != kTimeStep || gGame == nullptr || !StepTimeBonus(mShownLimit, gGame->GetClock()))
         return false;
-    // The level keeps its limit; the dialog shows the time left running down to the clock.
     gGame->AddTimeBonus(10, 0);
     SetText("txtScoresVal", FormatGroupedNumber(gGame->GetScore()));
+    // The second turned into points is gone from the level: its limit follows the shown one.
+    gGame->SetTimeLimit(mShownLimit);
     WriteTime();
     return true;
 }

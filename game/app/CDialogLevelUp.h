@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseDialog.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjText;
 
@@ -14,8 +14,9 @@ namespace Orvel {
 
 // The result of a level: episode and level, score, time used, longest combo, angry guests and
 // the goal grade, revealed one by one with firework bursts while the remaining time is counted
-// into the score (10 points a second). In ask mode it offers to close the cafe early ("btnYes",
-// "btnNo"); "btnYes" and "btnDone" write the result into the player's profile and move on.
+// into the score (10 points a second; the level's time limit comes down to its clock with it). In ask mode it offers to
+// close the cafe early ("btnYes", "btnNo"); "btnYes" and "btnDone" write the result into the player's profile and move
+// on.
 class CDialogLevelUp : public CBaseDialog {
 public:
     static constexpr std::int32_t kDone = 7;

@@ -7,8 +7,8 @@
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/MessageDialogs.h"
-#include "game/app/Profiles.h"
 #include "game/objects/sObjEditBox.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

@@ -2,12 +2,12 @@
 
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/MessageDialogs.h"
-#include "game/app/Profiles.h"
-#include "game/app/cTutorial.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/sObjCheck.h"
 #include "game/objects/sObjProgress.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseDialog.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjProgress;
 

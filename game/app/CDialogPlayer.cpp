@@ -5,8 +5,8 @@
 #include "game/app/CMainMenu.h"
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
-#include "game/app/Profiles.h"
 #include "game/objects/sObjListbox.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/CBaseDialog.h"
 #include "game/app/CustomerPortrait.h"
 #include "game/app/FoodButton.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjText;
 

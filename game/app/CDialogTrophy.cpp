@@ -2,14 +2,14 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/graphics/Graphics.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
 #include "game/app/cTrophyProto.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/CBaseDialog.h"
 #include "game/app/TrophyButton.h"
 #include "game/app/TrophyZoom.h"
+#include "game/services/CBaseDialog.h"
 
 namespace Orvel {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/LoadingProgress.h"
 #include "game/objects/sObjProgress.h"
+#include "game/services/GameGlobals.h"
 
 namespace Orvel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseDialog.h"
+#include "game/services/CBaseDialog.h"
 
 class sObjProgress;
 

@@ -2,10 +2,10 @@
 
 #include "engine/graphics/Graphics.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/LoadingProgress.h"
-#include "game/app/ResourceId.h"
 #include "game/objects/sObjProgress.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ResourceId.h"
 
 namespace Orvel {
 

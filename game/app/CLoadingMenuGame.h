@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseMenu.h"
+#include "game/services/CBaseMenu.h"
 
 class sObjProgress;
 

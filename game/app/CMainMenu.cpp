@@ -14,15 +14,15 @@
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/HighScores.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cGameData.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

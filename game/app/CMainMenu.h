@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseMenu.h"
 #include "game/app/cMenuHero.h"
 #include "game/objects/cEffectPool.h"
+#include "game/services/CBaseMenu.h"
 
 namespace Orvel {
 

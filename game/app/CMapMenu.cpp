@@ -15,12 +15,7 @@
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/MessageDialogs.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/ScreenSlots.h"
-#include "game/level/GameHelpers.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/ResourceTable.h"
@@ -31,6 +26,11 @@
 #include "game/objects/cPoolEffect.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/services/ScreenSlots.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 
@@ -96,6 +96,11 @@ std::int32_t CMapMenu::RatingRank(std::int32_t rating) {
             return i;
     }
     return 4;
+}
+
+std::int32_t CMapMenu::CoinFlyerCount(const sProfile& profile) {
+    // A record's stars are held to 0..3 when read; the count never trusts it beyond that.
+    return std::clamp(profile.mLastPlayStars, 0, sProfile::kMaxStars) * 3;
 }
 
 void CMapMenu::Build(const cMapResources& resources) {
@@ -368,10 +373,10 @@ void CMapMenu::StepState() {
 void CMapMenu::StartCoins() {
     sProfile& profile = MapProfile();
     mState = kCoins;
-    const std::int32_t stars = profile.mLastPlayStars;
-    for (std::int32_t i = 0; i < stars * 3; ++i)
+    const std::int32_t coins = CoinFlyerCount(profile);
+    for (std::int32_t i = 0; i < coins; ++i)
         AddCoinFlyer(i);
-    mCoinDeadline = static_cast<std::uint32_t>(stars * 150 + 1000) + mClock;
+    mCoinDeadline = static_cast<std::uint32_t>(coins * 50 + 1000) + mClock;
     profile.mLastPlayStars = 0;
 }
 

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/CBaseMenu.h"
-#include "game/app/cFlyManager.h"
 #include "game/app/cMapResources.h"
 #include "game/app/cSparkleBar.h"
 #include "game/app/sMapPoint.h"
 #include "game/objects/cLetterCaption.h"
 #include "game/objects/cParticleEmitter.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/sProfile.h"
+#include "game/world/cFlyManager.h"
 
 class cEffectPool;
 class cParticleSystem;
@@ -52,6 +53,8 @@ public:
 
     // 0..4 for a rating of 0..120.
     static std::int32_t RatingRank(std::int32_t rating);
+    // The coins that fly for the last level played: three a star.
+    static std::int32_t CoinFlyerCount(const sProfile& profile);
     sMapPoint* FindPoint(std::int32_t episode, std::int32_t level);
     // That point, or the first one when the layout has none for it (a damaged or outdated
     // profile); null only on a map without points.

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseMenu.h"
-#include "game/app/cFlyManager.h"
-#include "game/app/cUpgradeImages.h"
+#include "game/services/CBaseMenu.h"
+#include "game/world/cFlyManager.h"
+#include "game/world/cUpgradeImages.h"
 
 class cParticleSystem;
 

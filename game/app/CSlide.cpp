@@ -1,10 +1,10 @@
 #include "game/app/CSlide.h"
 
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/ScreenSlots.h"
 #include "game/objects/AnimationWidget.h"
 #include "game/objects/SceneObject.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ScreenSlots.h"
 
 namespace Orvel {
 

@@ -1,6 +1,6 @@
 #include "game/app/DummyWidget.h"
 
-#include "game/app/CBaseMenu.h"
+#include "game/services/CBaseMenu.h"
 
 namespace Orvel {
 

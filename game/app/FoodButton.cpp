@@ -8,9 +8,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/app/FrontDrawing.h"
-#include "game/app/ResourceId.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cGameData.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/level/cGameData.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

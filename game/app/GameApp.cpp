@@ -13,33 +13,20 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "engine/widgets/UrlLauncher.h"
 #include "engine/widgets/WidgetManager.h"
-#include "game/app/CBaseMenu.h"
-#include "game/app/CFade.h"
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
 #include "game/app/CMainMenu.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
-#include "game/app/DataRecords.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/SoundBank.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
 #include "game/app/cTrophyProto.h"
-#include "game/app/cTutorial.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/CharacterTypes.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/WorldObjectTypes.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cImageCache.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -52,6 +39,20 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjMain.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/CFade.h"
+#include "game/services/DataRecords.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/services/SoundBank.h"
+#include "game/services/cImageCache.h"
+#include "game/world/CharacterTypes.h"
+#include "game/world/LoadingProgress.h"
+#include "game/world/Profiles.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cGameData.h"
+#include "game/world/cUpgradeList.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/UrlOpener.h"
@@ -59,6 +60,11 @@
 namespace Orvel {
 
 GameApp* gGameApp = nullptr;
+
+void SetGameApp(GameApp* app) {
+    gGameApp = app;
+    gGameHost = app;
+}
 
 namespace {
 
@@ -141,7 +147,7 @@ GameApp::~GameApp() {
     RunExitActions();
     GetObjectServices().findFont = nullptr;
     if (gGameApp == this)
-        gGameApp = nullptr;
+        SetGameApp(nullptr);
 }
 
 // ---- Construction and start -------------------------------------------------------------------
@@ -181,13 +187,16 @@ void GameApp::InitializeApplication() {
     OrvelAppBase::InitializeApplication();
     if (IsShuttingDown())
         return;
-    gGameApp = this;
+    SetGameApp(this);
     // Replays see the seeds of the recording.
     gRandomSeed = static_cast<std::int32_t>(RecordOrReplaySeed(static_cast<std::uint32_t>(gRandomSeed.load())));
     (void)LoadDataDat(PlayerFilePath("data.dat"));
     ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
     ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
     (void)LoadHighScores(PlayerFilePath("highscore.dat"));
+    // The player learns at once that saved games were lost, and where their bytes are.
+    if (const std::string damaged = DamagedPlayerFilesText(gProfiles, gHighScores); !damaged.empty())
+        (void)ShowMessageBox(damaged, "Saved games", Platform::MB_OK | Platform::MB_ICONWARNING);
     SetRandomSeed(RecordOrReplaySeed(Services().GetClock().TickCount() * 12345u));
 
     mFader = std::make_unique<CFade>(*mScreens);
@@ -300,7 +309,7 @@ void GameApp::OnLoadingFinished() {
     // heap: what they left free goes back to the system.
     RequestFreedMemoryRelease();
     if (mLoadMode != kLoadFirst) {
-        TakeBuiltScreen();
+        const bool built = TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
         // A level that cannot run leaves the player where the menus are, with the reason.
         if (mLoadMode == kLoadLevel && !mLevelRefusal.empty()) {
@@ -309,6 +318,8 @@ void GameApp::OnLoadingFinished() {
             if (dialog != nullptr)
                 dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
         }
+        if (built)
+            PlayEpisodeMusic();
         if (dialog != nullptr)
             dialog->StartDisappear();
         return;
@@ -321,6 +332,8 @@ void GameApp::OnLoadingFinished() {
 }
 
 void GameApp::RunLoadingThreadWork() {
+    // The loaders report to the view of the job: the first load's bar or the loading dialog.
+    SetLoadingProgressSink(mLoadMode.load() == kLoadFirst ? &SetFirstLoadBar : &SetLoadingProgress);
     switch (mLoadMode.load()) {
         case kLoadFirst:
             RunFirstLoad();
@@ -349,6 +362,7 @@ void GameApp::RunFirstLoad() {
         return;
     SetFirstLoadBar(0.5f);
     gParticleManager.Init(kParticlePool, kEmitterPool);
+    OpenMusicTracks();
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
     LoadGameDatabase();
@@ -360,9 +374,9 @@ void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
     gGameData = mGameData.get();
     mGameData->SetPictureThreads(PictureWorkerCount());
-    mGameData->LoadCommon(0.55f, 0.25f);
+    mGameData->LoadCommon(0.55f, 0.3f);
     const sProfile* profile = CurrentProfile();
-    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.8f, 0.15f);
+    mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.85f, 0.15f);
     mGameData->LoadTasks();
     mGameData->SetGoalFont(FONT_TEXT);
 }
@@ -379,7 +393,7 @@ void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
     mBuiltSlot = slot;
 }
 
-void GameApp::TakeBuiltScreen() {
+bool GameApp::TakeBuiltScreen() {
     std::unique_ptr<Widget> screen;
     ScreenSlot slot = ScreenSlot::Shop;
     {
@@ -387,8 +401,14 @@ void GameApp::TakeBuiltScreen() {
         screen = std::move(mBuiltScreen);
         slot = mBuiltSlot;
     }
-    if (screen != nullptr)
-        mScreens->Put(slot, std::move(screen));
+    if (screen == nullptr)
+        return false;
+    // The level becomes the running level only here, once the main thread holds it.
+    auto* level = slot == ScreenSlot::Level ? dynamic_cast<cGame*>(screen.get()) : nullptr;
+    mScreens->Put(slot, std::move(screen));
+    if (level != nullptr)
+        gGame = level;
+    return true;
 }
 
 void GameApp::RunLevelLoad() {
@@ -398,16 +418,14 @@ void GameApp::RunLevelLoad() {
         return;
     }
     auto level = std::make_unique<cGame>("mnGame");
-    gGame = level.get();
     level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
     level->CreateSceneAndQueues();
     level->LoadLevelScene();
     if (!level->SetupLevel()) {
         mLevelRefusal = level->GetSetupError();
-        return; // the level clears gGame as it goes
+        return;
     }
     KeepBuiltScreen(ScreenSlot::Level, std::move(level));
-    PlayEpisodeMusic();
 }
 
 void GameApp::LoadGameGroup() {
@@ -432,6 +450,9 @@ void GameApp::ShutDownApplication() {
 }
 
 void GameApp::StartLevelLoading() {
+    // What the level job reads of the player's upgrades is read here: the shop on screen draws
+    // the same lists while the job runs.
+    ReadCurrentUpgradeLevels();
     mLoadMode = kLoadLevel;
     ResetLoadingFlags();
     mShutdownRequestedByOtherThread = false;
@@ -512,14 +533,24 @@ bool GameApp::IsStillWithoutFocus() const {
     return gFocusLost != 0 && (GetScreen(ScreenSlot::Level) == nullptr || gPauseDim >= kPauseDimFull);
 }
 
+void GameApp::OpenMusicTracks() {
+    mOpenedMusic.clear();
+    if (const MusicInterface* music = GetMusicInterface(); music != nullptr)
+        for (std::int32_t id = 0; id <= kMenuTrack; ++id)
+            mOpenedMusic.push_back(music->OpenMusic(kMusicFiles[id]));
+}
+
 void GameApp::StartMenuMusic() {
     MusicInterface* music = GetMusicInterface();
     if (music == nullptr)
         return;
-    for (std::int32_t id = 0; id <= kMenuTrack; ++id) {
-        if (!music->LoadMusic(id, kMusicFiles[id]))
-            Platform::Diagnostics::Log(std::string("music: cannot load ") + kMusicFiles[id]);
+    // The tracks the first load opened, known by their ids from now on.
+    for (std::size_t id = 0; id < mOpenedMusic.size(); ++id) {
+        const std::string name = mOpenedMusic[id].fileName;
+        if (!music->AdoptMusic(static_cast<std::int32_t>(id), std::move(mOpenedMusic[id])))
+            Platform::Diagnostics::Log("music: cannot load " + name);
     }
+    mOpenedMusic.clear();
     music->FadeIn(kMenuTrack, 0, 0.02, false);
     mCurrentMusic = kMenuTrack;
 }
@@ -594,17 +625,6 @@ bool ShowEpisodeSlideOnce(std::int32_t slotToLeave) {
     gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::Slide), slotToLeave);
     profile->mSlideShown[static_cast<std::size_t>(episode)] = 1;
     return true;
-}
-
-void DrawPauseText(Graphics& g) {
-    if (gPauseDim < 1)
-        return;
-    g.SetColorizeImages(true);
-    g.SetDrawMode(0);
-    g.SetFont(FONT_STAGE);
-    g.SetColor(Color(255, 255, 255, gPauseDim * 255 / 1500));
-    g.WriteString(GetText("txtPause"), 512, 384, -1, 0);
-    g.SetColorizeImages(false);
 }
 
 } // namespace Orvel

@@ -6,11 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/app/OrvelAppBase.h"
-#include "engine/common/Matrix4x4.h"
-#include "game/app/ScreenSlots.h"
+#include "engine/sound/MusicInterface.h"
 #include "game/objects/sObjList.h"
+#include "game/services/GameHost.h"
+#include "game/services/ScreenSlots.h"
 
 namespace Orvel {
 
@@ -32,7 +34,7 @@ class MemoryImage;
 // (player files, the resource group "Loading", the splash), loads the game on the loading
 // thread, switches between the nine screens through the full-screen fader, pauses and mutes
 // while the window has no focus, picks the music, and performs the exit actions.
-class GameApp : public OrvelAppBase {
+class GameApp : public OrvelAppBase, public GameHost {
 public:
     // The jobs of the loading thread.
     static constexpr std::int32_t kLoadFirst = 0;
@@ -63,14 +65,14 @@ public:
     void DeleteScreens();
     Widget* GetScreen(ScreenSlot slot) const;
     ScreenSlots& Screens() { return *mScreens; }
-    CFade* GetFader() const { return mFader.get(); }
-    bool IsFaderIdle() const;
+    CFade* GetFader() const override { return mFader.get(); }
+    bool IsFaderIdle() const override;
 
     void PlayMenuMusic();
     void PlayEpisodeMusic();
     // The application's typed words at the end of the typed-character buffer (a match clears it):
     // every level done and the top rank, more score and money, a music track. True on a match.
-    bool CheckCheatWords();
+    bool CheckCheatWords() override;
     std::int32_t GetCurrentMusic() const { return mCurrentMusic; }
     void SetGameCursorImage(MemoryImage* image);
     // Hands a web address or an Internet shortcut file to the browser; a second request for the
@@ -79,8 +81,9 @@ public:
 
     void StartLevelLoading();
     void StartShopLoading();
-    // Puts the screen the loading thread built into its slot (main thread, loading finished).
-    void TakeBuiltScreen();
+    // Puts the screen the loading thread built into its slot and publishes a level as the running
+    // one (main thread, loading finished). False when the job built nothing.
+    bool TakeBuiltScreen();
     std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -90,10 +93,6 @@ public:
     // The text that stopped the start (a missing description file or layout), empty when none.
     const std::string& StartFailure() const { return mStartFailure; }
 
-    // The matrices every screen and dialog draws its objects with.
-    ::Matrix4x4 mWorldMatrix;
-    ::Matrix4x4 mProjectionMatrix;
-    ::Matrix4x4 mViewMatrix;
     // The objects of the layout "Main"; the first is the settings root.
     sObjList mMainObjects;
     // Set and cleared by the loading views themselves.
@@ -117,6 +116,9 @@ protected:
     void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
     void RunLevelLoad();
     void LoadGameGroup();
+    // The music tracks opened on the loading thread; the main thread adopts them when it starts
+    // the menu music.
+    void OpenMusicTracks();
     void StartMenuMusic();
     void RunExitActions();
     std::unique_ptr<Widget> MakeScreen(ScreenSlot slot);
@@ -125,6 +127,8 @@ protected:
     std::unique_ptr<CFade> mFader;
     std::atomic<std::int32_t> mLoadMode{kLoadFirst};
     std::int32_t mCurrentMusic = -1;
+    // Written by the first load, taken by the main thread once it has finished.
+    std::vector<MusicInterface::OpenedMusic> mOpenedMusic;
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
@@ -147,9 +151,8 @@ protected:
 
 // The game's application, the same object as gAppBase; null outside its lifetime.
 extern GameApp* gGameApp;
-
-// The pause text over the level and the minigames while gPauseDim is up.
-void DrawPauseText(Graphics& g);
+// Sets gGameApp and gGameHost, the lower floors' view of the same object.
+void SetGameApp(GameApp* app);
 
 // The story slide of the current player's episode, once per player: at episode 0 level 1 or at
 // level 0 of a later episode. True when the slide screen was started (leaving the given slot).

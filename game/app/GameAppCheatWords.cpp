@@ -1,7 +1,7 @@
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
 #include "game/objects/TypedWords.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,16 +9,6 @@
 #include <string>
 
 namespace Orvel {
-
-namespace {
-
-// Typed again and again, the word stops at the largest amount rather than wrapping negative.
-std::int32_t AddSaturated(std::int32_t value, std::int32_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
 
 bool GameApp::CheckCheatWords() {
     sProfile* profile = CurrentProfile();
@@ -36,8 +26,9 @@ bool GameApp::CheckCheatWords() {
         return true;
     }
     if (MatchTypedWord(u"plaxe")) {
-        profile->mTotalScore = AddSaturated(profile->mTotalScore, 100000);
-        profile->mMoney = AddSaturated(profile->mMoney, 100000);
+        // Typed again and again, the word stops at the largest amount.
+        profile->mTotalScore = sProfile::AddMoney(profile->mTotalScore, 100000);
+        profile->mMoney = sProfile::AddMoney(profile->mMoney, 100000);
         return true;
     }
     for (std::int32_t track = 0; track < 4; ++track) {

@@ -6,8 +6,8 @@
 #include "game/app/CDialogStartLevel.h"
 #include "game/app/CDialogTrophy.h"
 #include "game/app/DialogIds.h"
-#include "game/app/ScreenSlots.h"
 #include "game/level/cGame.h"
+#include "game/services/ScreenSlots.h"
 
 namespace Orvel {
 

@@ -1,6 +1,6 @@
 #include "game/app/HighScores.h"
 
-#include "game/app/Profiles.h"
+#include "game/world/Profiles.h"
 
 namespace Orvel {
 
@@ -16,14 +16,14 @@ std::int32_t AddHighScore() {
         return 0;
     const std::int32_t rank = gHighScores.Add(profile->Name(), static_cast<std::uint32_t>(profile->mTotalScore));
     if (rank > 0 && gHighScores.SaveFailed())
-        ReportPlayerFileNotSaved(gHighScores.File().Path());
+        ReportPlayerFileNotSaved(gHighScores.File());
     return rank;
 }
 
 void ClearHighScores() {
     gHighScores.Clear();
     if (gHighScores.SaveFailed())
-        ReportPlayerFileNotSaved(gHighScores.File().Path());
+        ReportPlayerFileNotSaved(gHighScores.File());
 }
 
 } // namespace Orvel

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/app/HighScoreTable.h"
+#include "game/services/HighScoreTable.h"
 
 namespace Orvel {
 

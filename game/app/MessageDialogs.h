@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/CBaseDialog.h"
+#include "game/services/CBaseDialog.h"
 
 namespace Orvel {
 

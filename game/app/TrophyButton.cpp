@@ -7,8 +7,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/app/FrontDrawing.h"
-#include "game/app/ResourceId.h"
 #include "game/app/cTrophyProto.h"
+#include "game/services/ResourceId.h"
 
 namespace Orvel {
 

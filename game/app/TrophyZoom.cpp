@@ -8,10 +8,10 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/app/FrontDrawing.h"
-#include "game/app/ResourceId.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/GameImages.h"
-#include "game/level/cGameData.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/world/GameImages.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/GameApp.h"
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 namespace Orvel {
 

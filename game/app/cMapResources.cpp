@@ -1,6 +1,6 @@
 #include "game/app/cMapResources.h"
 
-#include "game/level/cGameData.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

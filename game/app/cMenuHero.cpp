@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/graphics/Color.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cImageCache.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 
 namespace Orvel {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/graphics/Rect.h"
-#include "game/level/cAnimClip.h"
-#include "game/level/cAnimSprite.h"
+#include "game/world/cAnimClip.h"
+#include "game/world/cAnimSprite.h"
 
 namespace Orvel {
 

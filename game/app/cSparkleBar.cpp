@@ -49,7 +49,8 @@ void cSparkleBar::FillTo(std::int32_t lastRow) {
 }
 
 bool cSparkleBar::AddSparkle() {
-    if (mCurrentRow >= mTargetRow)
+    // Coin by coin the column fills up to and including the target row.
+    if (mCurrentRow > mTargetRow)
         return false;
     const auto k = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(mFreeColumns.size())));
     const std::int32_t column = mFreeColumns[k];

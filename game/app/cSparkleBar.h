@@ -23,7 +23,7 @@ public:
     FloatPoint GetSparklePosition(std::int32_t column, std::int32_t row);
     // Resting coins in every column of the rows from the current row up to lastRow - 1.
     void FillTo(std::int32_t lastRow);
-    // One falling coin into the row being filled; false once the rows below the target are full.
+    // One falling coin into the row being filled; false once the target row itself is full.
     bool AddSparkle();
     // Coins then come on their own every interval (strictly after it), until the column is full.
     void StartAutoAdd(std::int32_t interval);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/graphics/MemoryImage.h"
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 namespace Orvel {
 

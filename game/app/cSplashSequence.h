@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/CBaseMenu.h"
+#include "game/services/CBaseMenu.h"
 
 namespace Orvel {
 

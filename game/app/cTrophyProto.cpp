@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/graphics/Image.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/cImageCache.h"
 #include "game/objects/TextTable.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
+#include "game/world/ProtoRegistry.h"
 
 namespace Orvel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/level/cGenericProto.h"
+#include "game/world/cGenericProto.h"
 
 namespace Orvel {
 

@@ -7,8 +7,8 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/sProfile.h"
-#include "game/level/cGameData.h"
+#include "game/services/sProfile.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 

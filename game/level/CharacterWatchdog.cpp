@@ -1,11 +1,11 @@
 #include "game/level/CharacterWatchdog.h"
 
-#include "game/level/cAction.h"
-#include "game/level/cCustomer.h"
 #include "game/level/cGame.h"
-#include "game/level/cScene.h"
-#include "game/level/cTask.h"
-#include "game/level/cWaiter.h"
+#include "game/world/cAction.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cScene.h"
+#include "game/world/cTask.h"
+#include "game/world/cWaiter.h"
 
 namespace Orvel {
 

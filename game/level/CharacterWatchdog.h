@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/cObject.h"
+#include "game/world/cObject.h"
 
 #include <cstdint>
 #include <map>

@@ -1,34 +1,38 @@
 #include "game/level/cGame.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/app/CFade.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
-#include "game/app/SoundBank.h"
-#include "game/app/cTutorial.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/LoadingProgress.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/SceneView.h"
-#include "game/level/cCook.h"
-#include "game/level/cCustomer.h"
-#include "game/level/cEntrance.h"
-#include "game/level/cGameData.h"
-#include "game/level/cItem.h"
-#include "game/level/cItemProto.h"
-#include "game/level/cKitchen.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cScene.h"
-#include "game/level/cTable.h"
-#include "game/level/cTask.h"
-#include "game/level/cWaiter.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/GameRandom.h"
+#include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
+#include "game/services/CFade.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/GameHost.h"
+#include "game/services/PauseText.h"
+#include "game/services/SceneView.h"
+#include "game/services/SoundBank.h"
+#include "game/world/LoadingProgress.h"
+#include "game/world/Profiles.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/cCook.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cEntrance.h"
+#include "game/world/cGameData.h"
+#include "game/world/cItem.h"
+#include "game/world/cItemProto.h"
+#include "game/world/cKitchen.h"
+#include "game/world/cScene.h"
+#include "game/world/cTable.h"
+#include "game/world/cTask.h"
+#include "game/world/cUpgradeList.h"
+#include "game/world/cWaiter.h"
+#include "game/world/cWaiterProto.h"
 #include "platform/Diagnostics.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Orvel {
 
@@ -43,6 +47,7 @@ namespace {
 constexpr std::int32_t kParticles = 500;
 constexpr std::int32_t kEmitters = 10;
 constexpr std::int32_t kPoolEffects = 15;
+constexpr std::array<std::string_view, 2> kFlyerGlowKeys{"play1_glow", "play1_glow1"};
 constexpr std::int32_t kPauseDimMax = 1500;
 constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
@@ -56,7 +61,7 @@ T* FindVisible(const cScene& scene, const std::string& name) {
 }
 
 bool IsFaderFadingOut() {
-    const CFade* fader = gGameApp != nullptr ? gGameApp->GetFader() : nullptr;
+    const CFade* fader = gGameHost != nullptr ? gGameHost->GetFader() : nullptr;
     return fader != nullptr && fader->GetState() == kFadingOut;
 }
 
@@ -70,6 +75,8 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
     ReserveFlyers(kFlyerRoom);
     mParticles.Init(kParticles, kEmitters);
     mEffects.Init(kPoolEffects);
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        mFlyerGlows[i] = GetResource(kFlyerGlowKeys[i]);
     mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
     mExitQueue.SetMode(cCustomerQueue::kExitQueue);
     if (const sProfile* profile = Profile()) {
@@ -101,6 +108,9 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
 cGame::~cGame() {
     gLevelInPlay = 0;
     mEffects.Free();
+    for (std::size_t i = 0; i < kFlyerGlowKeys.size(); ++i)
+        if (mFlyerGlows[i] != nullptr)
+            ReleaseResource(kFlyerGlowKeys[i]);
     gTutorial.CloseStep();
     if (mScene) {
         mScene->SetLevel(nullptr);
@@ -130,8 +140,8 @@ bool cGame::SetupLevel() {
     const std::string base = EpisodeFilePath(mEpisode, "");
     mScene->SetLevel(this);
     // The cafe as the player furnished it: unbought upgrades hidden, the walk grid around the rest.
-    cUpgradeList& upgrades = gUpgradeLists.at(static_cast<std::size_t>(mEpisode));
-    upgrades.ReadLevelsFromProfile();
+    // The lists were read from the profile when the job started (the shop may draw them still).
+    const cUpgradeList& upgrades = gUpgradeLists.at(static_cast<std::size_t>(mEpisode));
     upgrades.ApplyToScene(*mScene);
     // Halves round to the even star count.
     mRatingStars = static_cast<std::int32_t>(std::nearbyint(upgrades.GetRatingStars(nullptr)));
@@ -175,6 +185,9 @@ std::string cGame::ValidateLevel() const {
         return base + ".obj: no entrance (entrance0 or entrance1)";
     if (mWaiter == nullptr)
         return base + ".obj: no visible waiter (hero0 to hero3)";
+    // The waiter's own file unreadable (zeroed, too large, a folder): it would walk unseen.
+    if (const cWaiterProto* waiter = mWaiter->GetWaiterProto(); waiter == nullptr || waiter->HasNothingToShow())
+        return (waiter != nullptr ? waiter->GetPath() : base + ".obj") + ": the waiter has no pictures to show";
     if (mCook == nullptr || mKitchen == nullptr)
         return base + ".obj: no visible cook (cook0 to cook9) in a kitchen";
     const std::pair<const cAction*, const char*> specials[] = {

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/graphics/IntPoint.h"
-#include "game/app/CBaseMenu.h"
-#include "game/app/cFlyManager.h"
-#include "game/level/cCustomerLevel.h"
-#include "game/level/cCustomerQueue.h"
 #include "game/level/cGoalProgress.h"
 #include "game/level/cLevelActions.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cLevelServices.h"
 #include "game/level/cLevelStats.h"
 #include "game/objects/cEffectPool.h"
 #include "game/objects/cLetterCaption.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/services/CBaseMenu.h"
+#include "game/world/cCustomerLevel.h"
+#include "game/world/cCustomerQueue.h"
+#include "game/world/cFlyManager.h"
+#include "game/world/cLevelServices.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +27,7 @@ namespace Orvel {
 class Font;
 class Graphics;
 class Image;
+class MemoryImage;
 class cCook;
 class cCustomer;
 class cEntrance;
@@ -163,8 +164,12 @@ public:
     const std::vector<cWaiterTask*>& GetTasks() const { return mTaskList; }
     std::int32_t GetTasksInUse() const { return mTasksInUse; }
     const cComboRecord& GetCombo() const { return mCombo; }
+    // Floating captions at a world point: the coin or a heart before the text, or an icon alone.
     void ShowScoreCaption(FloatPoint world, const std::u16string& text);
+    void ShowHeartCaption(FloatPoint world, const std::u16string& text);
+    void ShowHeartCaptionAlt(FloatPoint world, const std::u16string& text);
     void ShowIconCaption(FloatPoint world, Image* icon);
+    const std::list<cFloatingCaption>& GetFloatingCaptions() const { return mCaptions; }
 
     // Goals.
     void InitGoalProgress();
@@ -236,6 +241,7 @@ public:
     cWaiter* GetWaiter() const { return mWaiter; }
     std::uint32_t GetClock() const { return mClock; }
     std::uint32_t GetTimeLimit() const { return mTimeLimit; }
+    void SetTimeLimit(std::uint32_t limit) { mTimeLimit = limit; }
     bool IsLevelOver() const { return mLevelOver; }
     std::int32_t GetScore() const { return mScore; }
     const std::vector<std::string>& GetCustomerKinds() const { return mKinds; }
@@ -303,6 +309,8 @@ public:
     void ReportDance(std::int32_t mood, FloatPoint position) override;
     void AddMinigameMoney(cCustomer& customer, std::int32_t money) override;
     void ShowCaption(const std::string& text, FloatPoint world) override;
+    void ShowHeartsCaption(const std::string& text, FloatPoint world) override;
+    void ShowDanceHeartCaption(const std::string& text, FloatPoint world) override;
     void ShowReaction(Reaction reaction, FloatPoint world) override;
     void PlaySound(std::string_view name) override;
 
@@ -314,7 +322,11 @@ private:
     cWaiterTask* AllocTask();
     void FreeTask(std::size_t index);
     void EraseMinigameEntries(const cObject& object);
+    void ShowTextCaption(FloatPoint world, Image* icon, const std::u16string& text);
     void FlyToGoal(std::int32_t goal, FloatPoint at, Image* image, float scale);
+    // The flyer's rocket trail, then its two glows (a random tint, then random hues).
+    cParticleEmitter* StartFlyerTrail(FloatPoint start);
+    void StartFlyerGlows(cFlyObject& flyer, FloatPoint start);
     void BurstAtGoal(std::int32_t boardX, std::int32_t boardY);
     void StartMessage(const cLevelMessage& message);
     void EndCurrentMessage();
@@ -376,6 +388,8 @@ private:
     std::list<cFloatingCaption> mCaptions;
     cParticleSystem mParticles;
     cEffectPool mEffects;
+    // The pictures of the two glows that follow a goal icon ("play1_glow", "play1_glow1").
+    std::array<MemoryImage*, 2> mFlyerGlows{};
     std::u16string mClosedText;
     std::u16string mClosedText1;
     cObject* mHovered = nullptr;

@@ -1,11 +1,11 @@
 #include "engine/fonts/ImageFont.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/sProfile.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cCaptionMotion.h"
+#include "game/services/ResourceId.h"
+#include "game/services/sProfile.h"
+#include "game/world/Profiles.h"
 
 #include <algorithm>
 
@@ -202,41 +202,7 @@ void cGame::AddTimeBonus(std::int32_t scoreBonus, std::int32_t extraMs) {
 
 bool cGame::CommitLevelResult() {
     sProfile* p = Profile();
-    if (p == nullptr)
-        return false;
-    const std::int32_t g = mGoalGrade;
-    p->mLastPlayStars = g;
-    p->mLastPlayEpisode = p->mEpisode;
-    p->mLastPlayLevel = p->mLevel;
-    p->mTotalScore += mScore;
-    p->mMoney += mScore;
-    p->mRankPoints = std::min(p->mRankPoints + g, 80);
-    p->mRank = std::min(p->mRankPoints * 4 / 20 + 1, 4);
-    p->mPreviousRating = p->mRating;
-    p->mRating = std::min(p->mRating + g, 120);
-    // The best score is kept: a worse replay does not lose it.
-    p->SetBestScore(p->mEpisode, p->mLevel, std::max(mScore, p->GetBestScore(p->mEpisode, p->mLevel)));
-    p->SetLevelGrade(p->mEpisode, p->mLevel, static_cast<std::uint8_t>(g + 1));
-    if (g == 0)
-        return false;
-    if (p->mLevel + 1 < sProfile::kLevels) {
-        ++p->mLevel;
-        p->UpdateReachedLevel();
-        return false;
-    }
-    if (p->mEpisode >= 3)
-        return true;
-    if (p->mRank >= p->mEpisode + 2) {
-        ++p->mEpisode;
-        p->mLevel = 0;
-        p->UpdateReachedLevel();
-        return false;
-    }
-    if (p->mFurthestEpisode < static_cast<std::uint32_t>(p->mEpisode + 1)) {
-        p->mFurthestEpisode = static_cast<std::uint32_t>(p->mEpisode + 1);
-        p->mFurthestLevel = 0;
-    }
-    return false;
+    return p != nullptr && p->CommitLevelResult(mGoalGrade, mScore);
 }
 
 // Profile counters the customers raise.

@@ -1,16 +1,17 @@
 #include "engine/graphics/Image.h"
-#include "game/level/GameImages.h"
-#include "game/level/OrderKinds.h"
-#include "game/level/SceneView.h"
+#include "engine/graphics/MemoryImage.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cTask.h"
-#include "game/level/cTaskGoal.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleEmitter.h"
 #include "game/objects/cPoolEffect.h"
+#include "game/services/SceneView.h"
+#include "game/world/GameImages.h"
+#include "game/world/OrderKinds.h"
+#include "game/world/cGameData.h"
+#include "game/world/cTask.h"
+#include "game/world/cTaskGoal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,9 +254,14 @@ void cGame::FlyToGoal(std::int32_t goal, FloatPoint at, Image* image, float scal
     flyer->mImage = image;
     flyer->mScale = scale;
     flyer->mOwnerValue = goal;
+    flyer->mTrail = StartFlyerTrail(start);
+    StartFlyerGlows(*flyer, start);
+}
+
+cParticleEmitter* cGame::StartFlyerTrail(FloatPoint start) {
     cParticleEmitter* trail = mParticles.FindFreeEmitter();
     if (trail == nullptr)
-        return;
+        return nullptr;
     trail->Start(-1, 100.0f, gFxRocketSpark, cEmitShape::Point(start.x, start.y),
                  cEmitShape::Ring(0.0f, 0.0f, 2.0f, 0.0f), 300, 200, 0);
     if (trail->templateCount < 5 && gFxRocketTrail != nullptr)
@@ -263,12 +269,35 @@ void cGame::FlyToGoal(std::int32_t goal, FloatPoint at, Image* image, float scal
     static constexpr std::array<std::array<float, 3>, 6> kTints{
         {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {-1, -1, 0}, {0, -1, -1}, {-1, 0, -1}}};
     trail->tintRange = kTints[static_cast<std::size_t>(NextRandom15() * 6 / 32768)];
-    flyer->mTrail = trail;
+    return trail;
+}
+
+void cGame::StartFlyerGlows(cFlyObject& flyer, FloatPoint start) {
+    constexpr float kTurn = 6.2831855f;
+    const auto hue = [] { return NextRandom15() * 255 / 32768; };
+    if (cPoolEffect* first = mEffects.FindFree()) {
+        // Each effect draws its to-colour's hue first.
+        const std::int32_t to = hue();
+        const std::int32_t from = hue();
+        first->Start(mFlyerGlows[0], start, 1000, 0.0f, kTurn, 100.0f, 50.0f, {from, 128, 255, 32}, {to, 128, 255, 64},
+                     true, false);
+        flyer.mFirstFollower = first;
+    }
+    if (cPoolEffect* second = mEffects.FindFree()) {
+        const std::int32_t to = hue();
+        const std::int32_t from = hue();
+        second->Start(mFlyerGlows[1], start, 1000, 0.0f, -kTurn, 150.0f, -50.0f, {from, 128, 255, 64},
+                      {to, 128, 255, 32}, true, false);
+        flyer.mSecondFollower = second;
+    }
 }
 
 void cGame::OnFlyArrived(cFlyObject& flyer) {
     if (flyer.mTrail != nullptr)
         flyer.mTrail->active &= static_cast<std::uint8_t>(~1u);
+    for (cPoolEffect* glow : {flyer.mFirstFollower, flyer.mSecondFollower})
+        if (glow != nullptr)
+            glow->FadeTo({255, 255, 255, 0}, 100, 200.0f);
     const std::int32_t goal = flyer.mOwnerValue;
     if (goal >= 0 && static_cast<std::size_t>(goal) < mGoals.size())
         ++mGoals[static_cast<std::size_t>(goal)].arrived;

@@ -2,21 +2,21 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceId.h"
-#include "game/app/cTutorial.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/GameImages.h"
-#include "game/level/SceneView.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cObject.h"
-#include "game/level/cScene.h"
-#include "game/level/cTaskGoal.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/ObjectMath.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/TypedWords.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/GameHost.h"
+#include "game/services/ResourceId.h"
+#include "game/services/SceneView.h"
+#include "game/world/GameImages.h"
+#include "game/world/cGameData.h"
+#include "game/world/cObject.h"
+#include "game/world/cScene.h"
+#include "game/world/cTaskGoal.h"
 #include "platform/VirtualKey.h"
 
 #include <algorithm>
@@ -238,8 +238,8 @@ void cGame::CompleteGoalByWord(std::size_t goal) {
 
 void cGame::OnChar(char16_t ch) {
     AppendTypedChar(ch);
-    if (gGameApp != nullptr)
-        (void)gGameApp->CheckCheatWords();
+    if (gGameHost != nullptr)
+        (void)gGameHost->CheckCheatWords();
     for (std::size_t goal = 0; goal < 3; ++goal)
         if (MatchTypedWord(u"vorn" + std::u16string(1, static_cast<char16_t>(u'0' + goal))))
             CompleteGoalByWord(goal);

@@ -1,10 +1,10 @@
-#include "game/app/sProfile.h"
-#include "game/level/cCustomerProto.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cTable.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/sProfile.h"
+#include "game/world/cCustomerProto.h"
+#include "game/world/cGameData.h"
+#include "game/world/cTable.h"
 
 #include <array>
 

@@ -1,24 +1,24 @@
 #include "engine/fonts/ImageFont.h"
 #include "engine/graphics/Image.h"
-#include "game/app/ResourceId.h"
-#include "game/level/GameImages.h"
-#include "game/level/OrderKinds.h"
-#include "game/level/SceneView.h"
-#include "game/level/cCook.h"
-#include "game/level/cCustomer.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
-#include "game/level/cItem.h"
-#include "game/level/cItemProto.h"
-#include "game/level/cItemSlot.h"
 #include "game/level/cLevelDialogs.h"
-#include "game/level/cScene.h"
-#include "game/level/cTable.h"
-#include "game/level/cTask.h"
-#include "game/level/cWaiter.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cCaptionMotion.h"
+#include "game/services/ResourceId.h"
+#include "game/services/SceneView.h"
+#include "game/world/GameImages.h"
+#include "game/world/OrderKinds.h"
+#include "game/world/cCook.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cGameData.h"
+#include "game/world/cItem.h"
+#include "game/world/cItemProto.h"
+#include "game/world/cItemSlot.h"
+#include "game/world/cScene.h"
+#include "game/world/cTable.h"
+#include "game/world/cTask.h"
+#include "game/world/cWaiter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,19 +259,30 @@ void cGame::OnObjectServed(cObject& object) {
     UnhighlightObject(object);
 }
 
-void cGame::ShowScoreCaption(FloatPoint world, const std::u16string& text) {
+void cGame::ShowTextCaption(FloatPoint world, Image* icon, const std::u16string& text) {
     cFloatingCaption& floating = mCaptions.emplace_back();
     floating.world = world;
     cLetterCaption& caption = *floating.caption;
     caption.Clear();
-    if (gGameData != nullptr)
-        if (Image* coin = gGameData->GetImage(GameImage::TaskCoin))
-            caption.AddImageLetter(coin, 0, 0, 5, 0);
+    if (icon != nullptr)
+        caption.AddImageLetter(icon, 0, 0, 5, 0);
     if (auto* font = dynamic_cast<ImageFont*>(FONT_BLUE_BOLD))
         caption.AddText(text, *font);
     caption.SetMotion(Motion(26, 20.0f, 0.0f, 2.0f), Motion(26, 0.0f, -20.0f, -1.0f), 700);
     caption.mCentre = gSceneView.WorldToScreen(world);
     caption.StartFlyIn();
+}
+
+void cGame::ShowScoreCaption(FloatPoint world, const std::u16string& text) {
+    ShowTextCaption(world, GameImageOf(GameImage::TaskCoin), text);
+}
+
+void cGame::ShowHeartCaption(FloatPoint world, const std::u16string& text) {
+    ShowTextCaption(world, GameImageOf(GameImage::InternalHeart1), text);
+}
+
+void cGame::ShowHeartCaptionAlt(FloatPoint world, const std::u16string& text) {
+    ShowTextCaption(world, GameImageOf(GameImage::InternalHeart2), text);
 }
 
 void cGame::ShowIconCaption(FloatPoint world, Image* icon) {
@@ -288,6 +299,14 @@ void cGame::ShowIconCaption(FloatPoint world, Image* icon) {
 
 void cGame::ShowCaption(const std::string& text, FloatPoint world) {
     ShowScoreCaption(world, MakeWideString(text));
+}
+
+void cGame::ShowHeartsCaption(const std::string& text, FloatPoint world) {
+    ShowHeartCaption(world, MakeWideString(text));
+}
+
+void cGame::ShowDanceHeartCaption(const std::string& text, FloatPoint world) {
+    ShowHeartCaptionAlt(world, MakeWideString(text));
 }
 
 void cGame::ShowReaction(Reaction reaction, FloatPoint world) {

@@ -1,7 +1,7 @@
 #include "game/level/cGoalProgress.h"
 
 #include "game/level/cLevelStats.h"
-#include "game/level/cTaskGoal.h"
+#include "game/world/cTaskGoal.h"
 
 #include <algorithm>
 

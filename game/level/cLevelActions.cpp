@@ -1,9 +1,9 @@
 #include "game/level/cLevelActions.h"
 
-#include "game/level/GameHelpers.h"
-#include "game/level/OrderKinds.h"
-#include "game/level/cItem.h"
-#include "game/level/cScene.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/OrderKinds.h"
+#include "game/world/cItem.h"
+#include "game/world/cScene.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/cAction.h"
+#include "game/world/cAction.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,13 +2,13 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/cTutorial.h"
-#include "game/level/cGameData.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cBlenderProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <algorithm>
 #include <array>

@@ -3,13 +3,13 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/cTutorial.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cGameData.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cFishtankProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/cGameData.h"
 
 #include <algorithm>
 #include <cmath>

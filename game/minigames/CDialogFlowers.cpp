@@ -1,11 +1,11 @@
 #include "game/minigames/CDialogFlowers.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cFlowersProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <cmath>
 

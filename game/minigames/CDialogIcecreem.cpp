@@ -2,11 +2,11 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cIcecreemProto.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ResourceTable.h"
+#include "game/world/cGameData.h"
 
 #include <cmath>
 

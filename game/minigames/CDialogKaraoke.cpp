@@ -2,10 +2,10 @@
 
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/GameGraphicsScope.h"
 #include "game/minigames/cKaraokeProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <cmath>
 

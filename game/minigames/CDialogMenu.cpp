@@ -2,15 +2,15 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/cTutorial.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cCook.h"
-#include "game/level/cCustomerProto.h"
-#include "game/level/cGameData.h"
-#include "game/level/cGuest.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/cMenuProto.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/cCook.h"
+#include "game/world/cCustomerProto.h"
+#include "game/world/cGameData.h"
+#include "game/world/cGuest.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
-#include "game/app/cTutorialMenuTarget.h"
+#include "game/level/cTutorialMenuTarget.h"
 #include "game/minigames/CDialogMini.h"
 
 #include <array>

@@ -2,19 +2,19 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/ResourceId.h"
-#include "game/app/cTutorial.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cCustomerProto.h"
-#include "game/level/cGameData.h"
-#include "game/level/cGuest.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/GameGraphicsScope.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cPartEffect.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/PauseText.h"
+#include "game/services/ResourceId.h"
+#include "game/world/cCustomerProto.h"
+#include "game/world/cGameData.h"
+#include "game/world/cGuest.h"
 #include "platform/Diagnostics.h"
 
 #include <algorithm>
@@ -213,7 +213,9 @@ void CDialogMini::UpdateGame() {
 
 void CDialogMini::StartClosing() {
     mClosing = true;
-    mFader.Start(&mObjects, this, 1, false, mDimLimit);
+    // A button's fade may be running already; it ends in the same report.
+    if (mClickedName.empty())
+        mFader.Start(&mObjects, this, 1, false, mDimLimit);
 }
 
 void CDialogMini::EvaluateResult(std::int32_t customer) {
@@ -371,15 +373,12 @@ std::int32_t CDialogMini::ComputeReward() const {
 }
 
 void CDialogMini::OnButtonClick(std::string name) {
-    // Only a click while the game runs cancels it; the close that follows the results is ours.
-    if (mClosing || !mClickedName.empty())
+    // The closing fade after the results is already on its way to the report: a click then
+    // would only start it over.
+    if (mClosing)
         return;
-    mFinished = 1;
-    mEvaluated = false;
-    mReportResult = false;
-    mClosing = true;
-    mResults = {0, 0};
-    mTips = {0, 0};
+    // A layout button closes the game the ordinary way: the fade, then the report of the
+    // results as they stand.
     CBaseDialog::OnButtonClick(std::move(name));
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/IntPoint.h"
-#include "game/app/CBaseDialog.h"
 #include "game/minigames/StepMarker.h"
 #include "game/objects/cImageEffect.h"
+#include "game/services/CBaseDialog.h"
 
 #include <array>
 #include <cstdint>

@@ -2,18 +2,18 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "game/app/Profiles.h"
-#include "game/app/ResourceId.h"
-#include "game/app/cTutorial.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cAnimClip.h"
-#include "game/level/cGameData.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/cMoneyProto.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/ResourceId.h"
+#include "game/world/Profiles.h"
+#include "game/world/cAnimClip.h"
+#include "game/world/cGameData.h"
 
 #include <algorithm>
 #include <cmath>

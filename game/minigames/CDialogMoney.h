@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/level/cAnimPlayer.h"
 #include "game/minigames/CDialogMini.h"
+#include "game/world/cAnimPlayer.h"
 
 #include <array>
 #include <cstdint>

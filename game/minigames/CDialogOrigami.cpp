@@ -1,12 +1,12 @@
 #include "game/minigames/CDialogOrigami.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cOrigamiProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 #include "platform/Diagnostics.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "game/minigames/CDialogPan.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cPanProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <cmath>
 #include <numbers>

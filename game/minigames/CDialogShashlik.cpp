@@ -1,11 +1,11 @@
 #include "game/minigames/CDialogShashlik.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/cShashlikProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/level/cGame.h"
-#include "game/level/cGameData.h"
 #include "game/minigames/HoverMark.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameSounds.h"
 #include "game/minigames/cTeaProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cGameData.h"
 
 #include <algorithm>
 #include <cmath>

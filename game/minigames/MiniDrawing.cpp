@@ -1,7 +1,7 @@
 #include "game/minigames/MiniDrawing.h"
 
 #include "engine/graphics/Image.h"
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 #include <cmath>
 

@@ -1,8 +1,6 @@
 #include "game/minigames/MiniGameLauncher.h"
 
 #include "engine/app/OrvelAppBase.h"
-#include "game/level/cCook.h"
-#include "game/level/cCustomer.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/minigames/CDialogBento.h"
@@ -18,6 +16,8 @@
 #include "game/minigames/CDialogPan.h"
 #include "game/minigames/CDialogShashlik.h"
 #include "game/minigames/CDialogTea.h"
+#include "game/world/cCook.h"
+#include "game/world/cCustomer.h"
 #include "platform/Diagnostics.h"
 
 #include <memory>

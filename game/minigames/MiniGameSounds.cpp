@@ -1,6 +1,6 @@
 #include "game/minigames/MiniGameSounds.h"
 
-#include "game/app/SoundBank.h"
+#include "game/services/SoundBank.h"
 
 namespace Orvel {
 

@@ -1,6 +1,5 @@
 #include "game/minigames/MiniGameTypes.h"
 
-#include "game/level/ProtoRegistry.h"
 #include "game/minigames/cBentoProto.h"
 #include "game/minigames/cBlenderProto.h"
 #include "game/minigames/cCookiesProto.h"
@@ -14,6 +13,7 @@
 #include "game/minigames/cPanProto.h"
 #include "game/minigames/cShashlikProto.h"
 #include "game/minigames/cTeaProto.h"
+#include "game/world/ProtoRegistry.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatQuad.h"
 #include "engine/graphics/Image.h"
-#include "game/level/GameHelpers.h"
-#include "game/level/cAnimClip.h"
+#include "game/services/GameHelpers.h"
+#include "game/world/cAnimClip.h"
 
 #include <algorithm>
 

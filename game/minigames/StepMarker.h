@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
-#include "game/level/cAnimPlayer.h"
+#include "game/world/cAnimPlayer.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "game/minigames/cBentoProto.h"
 
 #include "engine/graphics/Image.h"
-#include "game/level/GameHelpers.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameHelpers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/minigames/cIcecreemProto.h"
 
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 namespace Orvel {
 

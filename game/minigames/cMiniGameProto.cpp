@@ -1,7 +1,7 @@
 #include "game/minigames/cMiniGameProto.h"
 
-#include "game/level/GameHelpers.h"
-#include "game/level/cImageCache.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/cImageCache.h"
 #include "platform/Diagnostics.h"
 
 namespace Orvel {
@@ -30,11 +30,11 @@ Image* cMiniGameProto::Acquire(const std::string& path, std::int32_t rows) {
     // An empty path names no picture; asking the cache for it would report a missing file.
     if (path.empty() || gImageCache == nullptr)
         return nullptr;
-    Image* image = gImageCache->AcquireImage(path, false);
+    Image* image = gImageCache->AcquireImage(path, false, rows > 1 ? rows : 0);
     if (image == nullptr)
         return nullptr;
     mImages.push_back(image);
-    return rows > 1 ? SetImageRowCount(image, rows) : image;
+    return image;
 }
 
 Image* cMiniGameProto::AcquireKey(const std::string& file, std::string_view section, std::string_view key) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/cGenericProto.h"
+#include "game/world/cGenericProto.h"
 
 #include <cstdint>
 #include <string>

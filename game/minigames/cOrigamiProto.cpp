@@ -1,6 +1,6 @@
 #include "game/minigames/cOrigamiProto.h"
 
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -30,6 +30,7 @@ std::optional<std::string_view> CachedText(IniCache& cache, std::string_view pat
     if (cache.file.path != path || cache.file.data.empty()) {
         FreeFileData(cache.file);
         cache.file.path = std::string(path);
+        cache.file.maxSize = kMaxIniFileBytes;
         if (!LoadFileData(cache.file))
             return std::nullopt;
     }
@@ -54,27 +55,28 @@ std::optional<std::size_t> FindIniSection(std::string_view text, std::string_vie
 // The position just after the "=" of the key, searching from the section's start up to the
 // next "[".
 std::optional<std::size_t> FindIniKey(std::string_view text, std::size_t from, std::string_view key) {
-    std::optional<std::size_t> lineStart; // first non-blank character of the line, while it is still a key
-    bool keyPassed = false;               // an "=" of this line did not match
+    constexpr std::size_t kNoKeyYet = std::string_view::npos;
+    std::size_t lineStart = kNoKeyYet; // first non-blank character of the line, while it is still a key
+    bool keyPassed = false;            // an "=" of this line did not match
     for (std::size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '[')
             return std::nullopt;
         if (c == '\n') {
-            lineStart.reset();
+            lineStart = kNoKeyYet;
             keyPassed = false;
             continue;
         }
         if (keyPassed)
             continue;
-        if (!lineStart) {
+        if (lineStart == kNoKeyYet) {
             if (!IsBlank(c))
                 lineStart = i;
             else
                 continue;
         }
         if (c == '=') {
-            if (MatchIniName(key, text.substr(*lineStart, i - *lineStart)))
+            if (MatchIniName(key, text.substr(lineStart, i - lineStart)))
                 return i + 1;
             keyPassed = true;
         }

@@ -13,6 +13,9 @@ inline constexpr std::int32_t kIniNoSection = 1;
 inline constexpr std::int32_t kIniNoKey = 2; // also: the value is longer than asked
 inline constexpr std::int32_t kIniNoFile = 3;
 
+// Far above any INI file of the game; a larger file is not read (kIniNoFile).
+inline constexpr std::int32_t kMaxIniFileBytes = 16 << 20;
+
 // The game's INI reader. It keeps exactly one file in memory (the last one asked for) and
 // answers from it until another path is asked; the main thread and the loading thread
 // share it, one call at a time. Blanks are space, TAB, CR, LF and NUL; there are no

@@ -20,3 +20,15 @@ add_test(NAME e2e_game_start_damaged_font
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_damaged_font
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStartDamagedFont.cmake)
 set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# Damaged files, as a hostile user leaves them: a music file with a 2 GiB tail, a zeroed sound
+# effect, a folder in place of the text table, a 2 GB player file, a folder in place of the high
+# scores and a 2 GB settings file. Each start reaches the menu (the player told, the damaged
+# files kept) or ends with its message and exit code 1. The large files are sparse.
+add_test(NAME e2e_game_damaged_files
+         COMMAND ${CMAKE_COMMAND}
+                 -DPROGRAM=$<TARGET_FILE:orvel>
+                 -DDATA=$<TARGET_FILE_DIR:orvel>/data
+                 -DOUT=${CMAKE_BINARY_DIR}/e2e/game_damaged_files
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameDamagedFiles.cmake)
+set_tests_properties(e2e_game_damaged_files PROPERTIES TIMEOUT 400 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

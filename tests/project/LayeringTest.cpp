@@ -168,4 +168,29 @@ TEST(LayeringTest, ReportsAnIncludeAgainstTheTableWithFileAndLine) {
                                         "platform/Clock.cpp:1: includes engine/common/Buffer.h"}));
 }
 
+// The game's floors, lowest first, as the README's table orders them: each floor may include the
+// ones below it and none above.
+TEST(LayeringTest, GameFloorsIncludeOnlyTheFloorsBelow) {
+    const std::vector<LayerRule> rules = ReadLayerTable(fs::path(ORVEL_SOURCE_DIR) / "README.md");
+    const std::vector<std::string> floors = {"objects", "services", "world", "level", "minigames", "app", "drivers"};
+    TempFolder tree;
+    std::vector<std::string> expected;
+    for (std::size_t lower = 0; lower < floors.size(); ++lower) {
+        for (std::size_t upper = 0; upper < floors.size(); ++upper) {
+            if (upper == lower)
+                continue;
+            const std::string file = "game/" + floors[lower] + "/Uses" + floors[upper] + ".cpp";
+            const std::string target = "game/" + floors[upper] + "/Part.h";
+            tree.Write(file, "#include \"engine/common/Buffer.h\"\n#include \"" + target + "\"\n");
+            if (upper > lower)
+                expected.push_back(file + ":2: includes " + target);
+        }
+    }
+    tree.Write("game/main.cpp", "#include \"game/drivers/Part.h\"\n#include \"game/objects/Part.h\"\n");
+    tree.Write("engine/common/UsesGame.cpp", "#include \"game/objects/Part.h\"\n");
+    expected.push_back("engine/common/UsesGame.cpp:1: includes game/objects/Part.h");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FindViolations(tree.Path(), rules), expected);
+}
+
 } // namespace Orvel::Test

@@ -1,26 +1,26 @@
 #include "WholeGamePlayer.h"
 
 #include "engine/widgets/WidgetManager.h"
-#include "game/app/CBaseDialog.h"
 #include "game/app/CDialogStartLevel.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DialogIds.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/GameScript.h"
-#include "game/app/Profiles.h"
-#include "game/app/ScreenSlots.h"
-#include "game/app/cTutorial.h"
-#include "game/app/cTutorialStep.h"
-#include "game/app/cUpgradeList.h"
-#include "game/app/cUpgradePlace.h"
-#include "game/app/sProfile.h"
-#include "game/level/SceneView.h"
-#include "game/level/cCustomer.h"
+#include "game/drivers/GameScript.h"
+#include "game/drivers/MiniGameAutoPlayer.h"
 #include "game/level/cGame.h"
+#include "game/level/cTutorial.h"
+#include "game/level/cTutorialStep.h"
 #include "game/minigames/CDialogMini.h"
-#include "game/minigames/MiniGameAutoPlayer.h"
+#include "game/services/CBaseDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SceneView.h"
+#include "game/services/ScreenSlots.h"
+#include "game/services/sProfile.h"
+#include "game/world/Profiles.h"
+#include "game/world/cCustomer.h"
+#include "game/world/cUpgradeList.h"
+#include "game/world/cUpgradePlace.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
@@ -234,6 +234,8 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     else if (level != nullptr && LevelAutoPlayer::OpenMinigame(*level) != nullptr &&
              LevelAutoPlayer::OpenMinigame(*level)->FadeAlpha() == 255)
         due = MinigameShot(MiniGameAutoPlayer::NameOf(*LevelAutoPlayer::OpenMinigame(*level)));
+    else if (level != nullptr && IsGoalIconHalfway(*level) && !level->IsMiniGameOpen() && !level->IsDialogPaused())
+        due = "goal-flyer";
     else if (level != nullptr && level->GetClock() > 120000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "level-late";
     else if (level != nullptr && level->GetClock() > 30000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
@@ -244,6 +246,12 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         return {};
     mShotsTaken.push_back(due);
     return due;
+}
+
+// A goal icon in flight for a third of a second: its trail and both glows are on their way.
+bool WholeGamePlayer::IsGoalIconHalfway(const cGame& level) {
+    return std::any_of(level.Flyers().begin(), level.Flyers().end(),
+                       [](const cFlyObject& flyer) { return flyer.mSecondFollower != nullptr && flyer.mTimer >= 300; });
 }
 
 // The first three kinds of minigame met: "minigame", "minigame2", "minigame3"; empty for a kind

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/LevelAutoPlayer.h"
+#include "game/drivers/LevelAutoPlayer.h"
 #include "game/level/CharacterWatchdog.h"
 
 #include <cstdint>
@@ -63,6 +63,7 @@ private:
     bool Fail(std::string why);
     std::string MinigameShot(const std::string& kind);
     std::string TipShot();
+    static bool IsGoalIconHalfway(const cGame& level);
     // A tutorial step starts at most once for a player: one seen again in a later chain was never
     // recorded as shown, and fails the run.
     void WatchTutorial();

@@ -14,7 +14,8 @@
 // the resident memory after a level exceeds the first level's by more than PCT percent (the
 // images' pixels and textures are printed beside it); --texture-budget sets the renderer's texture
 // budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
-// level.png (30 s), level-late.png (2 min), minigame.png, minigame2.png, minigame3.png, result.png,
+// level.png (30 s), level-late.png (2 min), goal-flyer.png (the first goal icon in flight),
+// minigame.png, minigame2.png, minigame3.png, result.png,
 // closing.png, scores.png and tip-NAME.png (each tutorial tip's first showing) in FOLDER as the
 // run meets them; --lockstep lets every update wait for the loading thread, so that a seed gives
 // the same run every time. --record records the run (in lockstep) as a demo file; --replay plays
@@ -36,11 +37,11 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "game/ProgramSupport.h"
 #include "game/app/GameApp.h"
-#include "game/app/Profiles.h"
-#include "game/app/sProfile.h"
+#include "game/drivers/ProgramSupport.h"
 #include "game/level/cGame.h"
+#include "game/services/sProfile.h"
+#include "game/world/Profiles.h"
 #include "platform/PlatformServices.h"
 #include "platform/TextConversion.h"
 

@@ -1,6 +1,6 @@
 # Runs the program's application with a desktop in the given layout and the display scene as
 # its screen (--display) for a few frames with a screenshot, then checks pixels of the scene
-# (game/DisplayShowcase.cpp) and of the application's software cursor at the pointer: the
+# (game/drivers/DisplayShowcase.cpp) and of the application's software cursor at the pointer: the
 # program puts the pointer in the middle of its screen, where a fresh X server's pointer lies
 # over the centred window too. 16-bit layouts lose the low bits of each channel, so every
 # channel may differ by up to 8. With DIRECT3D the scene is drawn on the Direct3D road (--3d):

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/OggStreamDecoder.h"
 #include "support/FileSizeLimit.h"
 #include "support/FinishesWithin.h"
+#include "support/MemoryByteSource.h"
 #include "tests/engine/sound/SoundTestFiles.h"
 
 namespace Orvel::Test {
@@ -168,6 +170,33 @@ TEST_F(BassMusicTest, PauseResumeAndTheAllForms) {
     EXPECT_FALSE(mMusic.IsPlaying(9));
 }
 
+TEST_F(BassMusicTest, APieceOpenedOnAnotherThreadPlaysOnlyOnceAdoptedHere) {
+    ASSERT_TRUE(mMusic.LoadMusic(0, "music/a.wav"));
+    mMusic.FadeIn(0, -1, 0.01, false);
+    // A loading thread opens while this thread updates the fades and the mixer renders.
+    MusicInterface::OpenedMusic opened;
+    std::thread loader([&] { opened = mMusic.OpenMusic("music/b.wav"); });
+    for (int update = 0; update < 50; ++update) {
+        mMusic.Update();
+        (void)Level();
+    }
+    loader.join();
+    ASSERT_NE(opened.decoder, nullptr);
+    EXPECT_EQ(mMusic.Entry(1), nullptr);
+    ASSERT_TRUE(mMusic.AdoptMusic(1, std::move(opened)));
+    ASSERT_NE(mMusic.Entry(1), nullptr);
+    mMusic.StopMusic(0);
+    mMusic.PlayMusic(1, -1, false);
+    EXPECT_EQ(Level(), -10000);
+}
+
+TEST_F(BassMusicTest, AFileThatDoesNotOpenIsNotAdopted) {
+    MusicInterface::OpenedMusic opened = mMusic.OpenMusic("music/missing.ogg");
+    EXPECT_EQ(opened.decoder, nullptr);
+    EXPECT_FALSE(mMusic.AdoptMusic(0, std::move(opened)));
+    EXPECT_EQ(mMusic.Entry(0), nullptr);
+}
+
 TEST_F(BassMusicTest, StartOffsetIsABytePositionAndNoLoopEnds) {
     std::vector<std::uint8_t> pcm;
     for (int i = 0; i < 1000; ++i) {
@@ -187,35 +216,6 @@ TEST_F(BassMusicTest, StartOffsetIsABytePositionAndNoLoopEnds) {
 
 const char* const kBell = "/usr/share/sounds/freedesktop/stereo/bell.oga";
 
-// A file in memory that counts what is read of it.
-class CountingSource final : public Platform::ByteSource {
-public:
-    explicit CountingSource(std::vector<std::uint8_t> bytes, std::int64_t& read)
-        : mBytes(std::move(bytes)), mRead(read) {}
-    std::size_t Read(std::span<std::uint8_t> bytes) override {
-        const std::size_t count = std::min(bytes.size(), mBytes.size() - mPosition);
-        std::copy_n(mBytes.begin() + static_cast<std::ptrdiff_t>(mPosition), count, bytes.begin());
-        mPosition += count;
-        mRead += static_cast<std::int64_t>(count);
-        return count;
-    }
-    bool Seek(std::int64_t offset, int origin) override {
-        const std::int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<std::int64_t>(mPosition) : Length();
-        if (base + offset < 0 || base + offset > Length()) {
-            return false;
-        }
-        mPosition = static_cast<std::size_t>(base + offset);
-        return true;
-    }
-    std::int64_t Tell() override { return static_cast<std::int64_t>(mPosition); }
-    std::int64_t Length() override { return static_cast<std::int64_t>(mBytes.size()); }
-
-private:
-    std::vector<std::uint8_t> mBytes;
-    std::size_t mPosition = 0;
-    std::int64_t& mRead;
-};
-
 // The opener looks for the last page backwards from the end, each step reading on to the end
 // again: behind a tail without pages it read the square of the tail (a 2 GiB tail took over a
 // quarter of an hour). Within its budget a stream opens; a tail beyond it is refused.
@@ -226,12 +226,12 @@ TEST(OggOpenBudget, ATailWithoutPagesIsRefusedWithinTheBudget) {
     std::ifstream in(kBell, std::ios::binary);
     const std::vector<std::uint8_t> bell{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::int64_t read = 0;
-    EXPECT_NE(Platform::OggStreamDecoder::Open(std::make_unique<CountingSource>(bell, read)), nullptr);
+    EXPECT_NE(Platform::OggStreamDecoder::Open(std::make_unique<MemoryByteSource>(bell, &read)), nullptr);
     EXPECT_LT(read, Platform::OggStreamDecoder::kMaxOpenReadBytes / 8) << "a whole stream opens well within it";
     std::vector<std::uint8_t> tailed = bell;
     tailed.resize(tailed.size() + (4u << 20));
     read = 0;
-    EXPECT_EQ(Platform::OggStreamDecoder::Open(std::make_unique<CountingSource>(tailed, read)), nullptr);
+    EXPECT_EQ(Platform::OggStreamDecoder::Open(std::make_unique<MemoryByteSource>(tailed, &read)), nullptr);
     EXPECT_LE(read, Platform::OggStreamDecoder::kMaxOpenReadBytes);
 }
 

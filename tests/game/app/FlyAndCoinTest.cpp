@@ -7,10 +7,10 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/app/cFlyManager.h"
 #include "game/app/cSparkleBar.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
+#include "game/world/cFlyManager.h"
 
 namespace Orvel {
 namespace {
@@ -107,12 +107,17 @@ protected:
     cSparkleBar bar;
 };
 
-TEST_F(CoinColumn, TheTargetRowIsAtMostTheRowCount) {
+// The target is at most the row count; coin by coin even target 0 fills its row 0.
+TEST_F(CoinColumn, TheTargetRowIsAtMostTheRowCountAndIsFilledItself) {
     bar.Setup({0.0f, 0.0f}, {10.0f, 40.0f}, 40, 10, 45);
     EXPECT_EQ(bar.TargetRow(), 40);
-    bar.Setup({0.0f, 0.0f}, {10.0f, 40.0f}, 40, 10, 0);
-    EXPECT_FALSE(bar.AddSparkle());
-    EXPECT_TRUE(bar.Sparkles().empty());
+    bar.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, 40, 10, 0);
+    int added = 0;
+    while (bar.AddSparkle())
+        ++added;
+    EXPECT_EQ(added, 10);
+    EXPECT_EQ(RowsFilled(), std::set<int>{0});
+    EXPECT_EQ(bar.CurrentRow(), 1);
 }
 
 TEST_F(CoinColumn, FillingAtOnceMakesRestingCoinsBelowTheRow) {
@@ -132,28 +137,30 @@ TEST_F(CoinColumn, FillingAtOnceMakesRestingCoinsBelowTheRow) {
     EXPECT_NEAR(last.floor, 735.0f - 265.0f * 18.0f / 40.0f, 2.0f);
 }
 
-TEST_F(CoinColumn, BothWaysOfFillingShowTheSameRows) {
+// Filled at once to 20 the column shows rows 0..19; coin by coin to target 20, rows 0..20.
+TEST_F(CoinColumn, TheTwoWaysOfFillingCountDifferently) {
     cSparkleBar atOnce;
     atOnce.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, 40, 10, 20);
     atOnce.FillTo(20);
+    EXPECT_EQ(atOnce.Sparkles().size(), 200u);
     int added = 0;
     while (bar.AddSparkle())
         ++added;
-    EXPECT_EQ(added, 200);
-    EXPECT_EQ(bar.Sparkles().size(), atOnce.Sparkles().size());
+    EXPECT_EQ(added, 210);
     std::set<int> expected;
-    for (int row = 0; row < 20; ++row)
+    for (int row = 0; row <= 20; ++row)
         expected.insert(row);
     EXPECT_EQ(RowsFilled(), expected);
-    // A full column does not grow a row on its top edge.
+    // A full column filled coin by coin to target 40 ends with a 41st row on its top edge y0.
     cSparkleBar full;
     full.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, 40, 10, 40);
     full.FillTo(39);
     int more = 0;
     while (full.AddSparkle())
         ++more;
-    EXPECT_EQ(more, 10);
-    EXPECT_EQ(full.Sparkles().size(), 400u);
+    EXPECT_EQ(more, 20);
+    EXPECT_EQ(full.Sparkles().size(), 410u);
+    EXPECT_NEAR(full.Sparkles().back().floor, 470.0f, 2.0f);
 }
 
 TEST_F(CoinColumn, TenCoinsFillARowOneCoinPerColumn) {
@@ -215,17 +222,19 @@ TEST_F(CoinColumn, YoungCoinsFadeIn) {
     EXPECT_EQ(young.Alpha(), 40 * full / 100);
 }
 
+// From rows 0..18 to target 20: rows 19 and 20, then the adding ends.
 TEST_F(CoinColumn, AutomaticFillingAddsACoinEverySecondUpdateUntilFull) {
     bar.FillTo(19);
     bar.StartAutoAdd(10);
     const std::size_t before = bar.Sparkles().size();
-    for (int update = 1; update <= 20; ++update) {
+    for (int update = 1; update <= 40; ++update) {
         bar.Update();
         EXPECT_EQ(bar.Sparkles().size(), before + static_cast<std::size_t>(update / 2)) << update;
     }
+    EXPECT_EQ(bar.AutoAddInterval(), 10);
     bar.Update();
     bar.Update();
-    EXPECT_EQ(bar.Sparkles().size(), 200u);
+    EXPECT_EQ(bar.Sparkles().size(), 210u);
     EXPECT_EQ(bar.AutoAddInterval(), 0);
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/sound/MusicInterface.h"
-#include "game/app/CBaseMenu.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
 #include "game/objects/TypedWords.h"
+#include "game/services/CBaseMenu.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
 #include "support/TestApp.h"
 
 namespace Orvel {
@@ -177,7 +177,7 @@ TEST_F(GameAppNoData, TypedWordsOfTheApplication) {
         AppendTypedChar(c);
     EXPECT_TRUE(app->CheckCheatWords());
     EXPECT_EQ(ann.mMoney, 100250);
-    EXPECT_EQ(ann.mTotalScore, std::numeric_limits<std::int32_t>::max()) << "stops at the top, never wraps";
+    EXPECT_EQ(ann.mTotalScore, sProfile::kMaxMoney) << "stops at the top, never wraps";
 
     for (const char16_t c : std::u16string(u"sworl3"))
         AppendTypedChar(c);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/app/DataRecords.h"
-#include "game/app/HighScoreTable.h"
-#include "game/app/RecordWriter.h"
+#include "game/services/DataRecords.h"
+#include "game/services/HighScoreTable.h"
+#include "game/services/RecordWriter.h"
 #include "support/TempFolder.h"
 
 namespace Orvel {
@@ -126,8 +127,33 @@ TEST_F(HighScoreFile, ClearingIsSaved) {
 TEST_F(HighScoreFile, ADamagedFileIsCopiedAsideBeforeItIsReplaced) {
     folder.Write("highscore.dat", std::string(100, '\x02'));
     ASSERT_TRUE(table.Load(path));
+    EXPECT_TRUE(table.IsFileDamaged());
     EXPECT_EQ(table.Add(u"New", 0x03030303), 1);
     EXPECT_EQ(Orvel::Test::TempFolder::Read(folder.Path() / "highscore.dat.bak"), std::string(100, '\x02'));
+    EXPECT_EQ(FileBytes().size(), 440u);
+}
+
+// A table grown to 2 GB (sparse) or a folder in its place: damaged, kept aside as found, and a
+// new score still saves.
+TEST_F(HighScoreFile, AHugeFileOrAFolderIsKeptAsideAndTheTableStillSaves) {
+    folder.Write("highscore.dat", std::string(440, '\x01'));
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+    EXPECT_FALSE(table.Load(path));
+    EXPECT_TRUE(table.IsFileDamaged());
+    ASSERT_EQ(table.KeptAs(), std::optional(folder.Path() / "highscore.dat.bak"));
+    EXPECT_EQ(table.Add(u"New", 5), 1);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "highscore.dat.bak"), std::uintmax_t{2} << 30);
+    EXPECT_EQ(FileBytes().size(), 440u);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inside");
+    HighScoreTable again;
+    EXPECT_FALSE(again.Load(path));
+    EXPECT_TRUE(again.IsFileDamaged());
+    ASSERT_EQ(again.KeptAs(), std::optional(folder.Path() / "highscore.dat.bak.2"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "highscore.dat.bak.2" / "inside"));
+    EXPECT_EQ(again.Add(u"New", 5), 1);
+    EXPECT_FALSE(again.SaveFailed());
     EXPECT_EQ(FileBytes().size(), 440u);
 }
 

@@ -6,11 +6,11 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/DialogIds.h"
-#include "game/app/Profiles.h"
-#include "game/level/cGameData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/sObjSprite.h"
+#include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 
 namespace Orvel {
 namespace {
@@ -183,7 +183,7 @@ TEST_F(MapTest, TheRewardShowFliesCoinsFillsTheColumnAndGrowsTheBar) {
     EXPECT_EQ(updates, 147 + 50);
     EXPECT_EQ(map->State(), CMapMenu::kInteractive);
     EXPECT_EQ(map->Selected(), map->FindPoint(0, 2));
-    EXPECT_EQ(map->Column().Sparkles().size(), 200u); // filled through row 19, nothing on row 20
+    EXPECT_EQ(map->Column().Sparkles().size(), 210u); // filled through the target row 20
 }
 
 // Play during the reward show: the show ends at once, so the level is chosen in the profile before

@@ -6,12 +6,12 @@
 
 #include "game/app/CShop.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/Profiles.h"
-#include "game/app/cUpgradeList.h"
-#include "game/level/cObject.h"
-#include "game/level/cScene.h"
 #include "game/objects/IniReader.h"
+#include "game/services/GameGlobals.h"
+#include "game/world/Profiles.h"
+#include "game/world/cObject.h"
+#include "game/world/cScene.h"
+#include "game/world/cUpgradeList.h"
 #include "support/TestApp.h"
 
 namespace Orvel {

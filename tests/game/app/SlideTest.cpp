@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/app/CSlide.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/ScreenSlots.h"
 #include "game/objects/AnimationWidget.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/SceneObject.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ScreenSlots.h"
 #include "support/GameDataFolder.h"
 
 namespace Orvel {

@@ -179,12 +179,12 @@ TEST_F(BentoGame, AMissShakesTheNextCompartmentAndTheWrongSignByFourDrawsOfTheGe
     bento->Close();
 }
 
-TEST_F(BentoGame, ALayoutButtonReportsNothingOfThePreset) {
+TEST_F(BentoGame, ALayoutButtonReportsThePresetAsItStands) {
     CDialogBento* bento = OpenBento(7);
     bento->OnButtonClick("btnClose");
     ASSERT_TRUE(RunToReport(*bento));
-    EXPECT_EQ(host.results.back().a, 0) << "not the preset 3";
-    EXPECT_FALSE(host.results.back().reported);
+    EXPECT_EQ(host.results.back().a, 3) << "the preset, not evaluated";
+    EXPECT_TRUE(host.results.back().reported);
 }
 
 TEST_F(BentoGame, DataWithoutAFoodForACompartmentIsRefused) {

@@ -1,6 +1,6 @@
 #include "game/minigames/CDialogMenu.h"
-#include "game/level/cCook.h"
 #include "game/minigames/cMenuProto.h"
+#include "game/world/cCook.h"
 
 #include "MiniGameFixture.h"
 

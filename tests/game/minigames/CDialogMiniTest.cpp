@@ -129,30 +129,42 @@ TEST_F(MiniDialog, AWinnerAndALoserCloseWhenBothSequencesEndedAndASecondPassed) 
     EXPECT_EQ(app->FindDialog(150), nullptr);
 }
 
+// The level withdrew the task: both results 0, and the level is told not to apply them.
 TEST_F(MiniDialog, ACancelReportsZeroesWithoutTheReportFlag) {
-    // The level withdrew the task, and a layout button, end the game the same way.
-    for (bool byButton : {false, true}) {
-        FakeGuest a(3);
-        FakeGuest b(3);
-        auto* game = new ScriptedGame(&a, &b);
-        Open(*game);
-        game->SetResult(0, 3);
-        game->SetResult(1, 3);
-        game->SetTips(0, 10);
-        if (byButton)
-            game->OnButtonClick("btnClose");
-        else
-            game->FinishNow();
-        EXPECT_FALSE(game->ReportsResult());
-        ASSERT_TRUE(RunToReport(*game)) << byButton;
-        const auto& r = host.results.back();
-        EXPECT_EQ(r.a, 0) << byButton;
-        EXPECT_EQ(r.b, 0) << byButton;
-        EXPECT_FALSE(r.reported) << byButton;
-        if (byButton) {
-            EXPECT_EQ(r.reward, 0) << "a cancelled game earns nothing";
-        }
-    }
+    FakeGuest a(3);
+    FakeGuest b(3);
+    auto* game = new ScriptedGame(&a, &b);
+    Open(*game);
+    game->SetResult(0, 3);
+    game->SetResult(1, 3);
+    game->FinishNow();
+    EXPECT_FALSE(game->ReportsResult());
+    ASSERT_TRUE(RunToReport(*game));
+    const auto& r = host.results.back();
+    EXPECT_EQ(r.a, 0);
+    EXPECT_EQ(r.b, 0);
+    EXPECT_FALSE(r.reported);
+}
+
+// A layout button ends the game through the dialog's fade with the results as they stand, and
+// the level applies them: the customers do not stay in their minigame.
+TEST_F(MiniDialog, ALayoutButtonEndsTheGameWithItsResultsReported) {
+    FakeGuest a(3);
+    FakeGuest b(3);
+    auto* game = new ScriptedGame(&a, &b);
+    Open(*game);
+    Updates(*game, 60); // the appear fade ends
+    game->SetResult(0, 3);
+    game->SetResult(1, 2);
+    game->SetTips(0, 10);
+    game->OnButtonClick("btnClose");
+    EXPECT_TRUE(game->ReportsResult());
+    ASSERT_TRUE(RunToReport(*game));
+    const auto& r = host.results.back();
+    EXPECT_EQ(r.a, 3) << "not evaluated: as it stood";
+    EXPECT_EQ(r.b, 2);
+    EXPECT_TRUE(r.reported);
+    EXPECT_EQ(r.reward, (1 + 3) * 10);
 }
 
 TEST_F(MiniDialog, AFinishedGameKeepsItsResultsWhenCancelledLate) {

@@ -1,5 +1,5 @@
 #include "game/minigames/CDialogMoney.h"
-#include "game/level/GameHelpers.h"
+#include "game/services/GameHelpers.h"
 
 #include "MiniGameFixture.h"
 

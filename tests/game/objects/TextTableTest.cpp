@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace Orvel {
 namespace {
 
@@ -73,10 +76,17 @@ TEST(TextTable, LoadAndLookUp) {
     folder.Write("data/data.txt", "plain text");
     EXPECT_FALSE(LoadTextTable());
     EXPECT_TRUE(gTextTable.empty());
+    // Cut short: within a line, or by one byte of its line break.
+    for (const std::size_t cut : {bytes.size() - 4, bytes.size() - 1}) {
+        folder.Write("data/data.txt", std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+        EXPECT_FALSE(LoadTextTable()) << cut;
+        EXPECT_TRUE(gTextTable.empty());
+    }
     // A table grown past any real one (sparse zeros behind a good start) is damaged, and is not
     // read into memory.
     const std::filesystem::path grown = folder.Write("data/data.txt", std::string(bytes.begin(), bytes.end()));
-    std::filesystem::resize_file(grown, kMaxTextTableBytes);
+    std::filesystem::resize_file(grown, kMaxTextTableBytes - 2);
+    std::ofstream(grown, std::ios::binary | std::ios::app).write("\n\0", 2);
     EXPECT_TRUE(LoadTextTable());
     std::filesystem::resize_file(grown, kMaxTextTableBytes + 1);
     EXPECT_FALSE(LoadTextTable());

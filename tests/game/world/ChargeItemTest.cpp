@@ -1,5 +1,5 @@
-#include "game/level/cChargeItem.h"
-#include "game/level/cChargeProto.h"
+#include "game/world/cChargeItem.h"
+#include "game/world/cChargeProto.h"
 
 #include "WorldFixture.h"
 
@@ -156,6 +156,30 @@ TEST_F(ChargeItemTest, TheWishCycleRunsThroughQueueServingAndCompletion) {
     // While it recharges it raises no new wish.
     phone.Update();
     EXPECT_EQ(phone.GetWish(), nullptr);
+}
+
+// A use lasts at most an hour and an item has at most 99 uses (a saved level's are checked in
+// WorldSaveStreamTest): 4000 ms times 268435459 uses once overflowed the capacity.
+TEST_F(ChargeItemTest, UsesAndTheirLengthAreBoundedSoTheCapacityStaysInRange) {
+    Write("DATA\\OBJECTS\\long.ini", "[main]\ncharge_time=2147483647\ncan_charge=1\n");
+    Write("many.obj", "[phone]\ncharge_point=268435459\n[long]\ncharge_point=2147483647\n");
+    AddProto<cChargeProto>("long", "DATA\\OBJECTS\\long.ini");
+    auto make = [&](const std::string& kind, const std::string& file) -> cChargeItem& {
+        auto object = std::make_unique<cChargeItem>();
+        object->SetIdentity(mScene.TakeObjectId(), cObject::kTypeCharge);
+        object->SetScene(&mScene);
+        object->ReadIni(file, kind);
+        object->SetSubType(kind);
+        object->Init();
+        return static_cast<cChargeItem&>(*mScene.Adopt(std::move(object), cScene::kObjectLayer));
+    };
+    cChargeItem& phone = make("phone", "many.obj");
+    EXPECT_EQ(phone.GetUses(), cChargeItem::kMaxUses);
+    EXPECT_EQ(phone.GetChargeCapacity(), 5000 * cChargeItem::kMaxUses);
+    cChargeItem& longest = make("long", "many.obj");
+    EXPECT_EQ(longest.GetUnit(), cChargeProto::kMaxUnit);
+    EXPECT_EQ(longest.GetChargeCapacity(), cChargeProto::kMaxUnit * cChargeItem::kMaxUses);
+    EXPECT_TRUE(longest.CanAddCharge() || longest.IsChargeFull());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "game/level/cCook.h"
-#include "game/level/cCookProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/cCook.h"
+#include "game/world/cCookProto.h"
 
 #include "WorldFixture.h"
 

@@ -1,5 +1,5 @@
-#include "game/level/cItem.h"
-#include "game/level/cItemProto.h"
+#include "game/world/cItem.h"
+#include "game/world/cItemProto.h"
 
 #include "WorldFixture.h"
 

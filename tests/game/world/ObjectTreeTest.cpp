@@ -1,4 +1,4 @@
-#include "game/level/cObject.h"
+#include "game/world/cObject.h"
 
 #include "WorldFixture.h"
 

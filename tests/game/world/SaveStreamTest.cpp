@@ -1,5 +1,5 @@
-#include "game/level/cSaveReader.h"
-#include "game/level/cSaveWriter.h"
+#include "game/world/cSaveReader.h"
+#include "game/world/cSaveWriter.h"
 
 #include <gtest/gtest.h>
 

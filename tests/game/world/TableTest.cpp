@@ -1,9 +1,9 @@
-#include "game/level/cCook.h"
-#include "game/level/cCookProto.h"
-#include "game/level/cPlate.h"
-#include "game/level/cPlateProto.h"
-#include "game/level/cTable.h"
-#include "game/level/cTableProto.h"
+#include "game/world/cCook.h"
+#include "game/world/cCookProto.h"
+#include "game/world/cPlate.h"
+#include "game/world/cPlateProto.h"
+#include "game/world/cTable.h"
+#include "game/world/cTableProto.h"
 
 #include "WorldFixture.h"
 

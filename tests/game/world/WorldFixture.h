@@ -1,16 +1,16 @@
 #pragma once
 
-#include "game/level/LevelDataFixture.h"
-#include "game/level/ProtoRegistry.h"
-#include "game/level/SceneObjectFactory.h"
-#include "game/level/WorldObjectTypes.h"
-#include "game/level/cAction.h"
-#include "game/level/cGameData.h"
-#include "game/level/cGuest.h"
-#include "game/level/cImageCache.h"
-#include "game/level/cLevelServices.h"
-#include "game/level/cObject.h"
-#include "game/level/cScene.h"
+#include "game/services/cImageCache.h"
+#include "game/world/LevelDataFixture.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/SceneObjectFactory.h"
+#include "game/world/WorldObjectTypes.h"
+#include "game/world/cAction.h"
+#include "game/world/cGameData.h"
+#include "game/world/cGuest.h"
+#include "game/world/cLevelServices.h"
+#include "game/world/cObject.h"
+#include "game/world/cScene.h"
 
 #include <gtest/gtest.h>
 

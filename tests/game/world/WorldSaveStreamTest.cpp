@@ -1,18 +1,18 @@
-#include "game/level/WorldSaveStream.h"
-#include "game/level/cChargeItem.h"
-#include "game/level/cChargeProto.h"
-#include "game/level/cCook.h"
-#include "game/level/cCookProto.h"
-#include "game/level/cDummyItem.h"
-#include "game/level/cKitchen.h"
-#include "game/level/cPlate.h"
-#include "game/level/cPlateProto.h"
-#include "game/level/cSaveReader.h"
-#include "game/level/cSaveWriter.h"
-#include "game/level/cTable.h"
-#include "game/level/cTableProto.h"
-#include "game/level/cWaiter.h"
-#include "game/level/cWaiterProto.h"
+#include "game/world/WorldSaveStream.h"
+#include "game/world/cChargeItem.h"
+#include "game/world/cChargeProto.h"
+#include "game/world/cCook.h"
+#include "game/world/cCookProto.h"
+#include "game/world/cDummyItem.h"
+#include "game/world/cKitchen.h"
+#include "game/world/cPlate.h"
+#include "game/world/cPlateProto.h"
+#include "game/world/cSaveReader.h"
+#include "game/world/cSaveWriter.h"
+#include "game/world/cTable.h"
+#include "game/world/cTableProto.h"
+#include "game/world/cWaiter.h"
+#include "game/world/cWaiterProto.h"
 
 #include "WorldFixture.h"
 
@@ -198,6 +198,11 @@ TEST_F(WorldSaveStreamTest, DamagedLengthsCountsMarkersAndValuesFailTheWholeLoad
          [](auto& b) { PutInt(b, Find(b, "link_object_beg", Find(b, "link_object_end")) + 15, 4); }},
         {"a cook request count beyond the stream", [](auto& b) { PutInt(b, Find(b, "link_cook_beg") + 13, 99999); }},
         {"a request for a food outside the menu", [](auto& b) { PutInt(b, Find(b, "plate_req_beg") + 13, 6); }},
+        // 4000 ms a use times 268435459 uses once overflowed the item's capacity.
+        {"a charge item with more uses than it can have",
+         [](auto& b) { PutInt(b, Find(b, "charge_item_beg") + 15 + 4, 268435459); }},
+        {"a charge beyond the item's capacity",
+         [](auto& b) { PutInt(b, Find(b, "charge_item_beg") + 15, 0x7FFFFFF0); }},
         {"an id taken twice",
          [](auto& b) {
              // The second object takes the first one's id (after the count, marker and type).

@@ -1,7 +1,0 @@
-#include "game/level/FoodPlan.h"
-
-namespace Orvel {
-
-std::array<std::uint8_t, kPlannedFoods> gFoodPlan{};
-
-} // namespace Orvel

@@ -1,0 +1,7 @@
+#include "game/services/GameHost.h"
+
+namespace Orvel {
+
+GameHost* gGameHost = nullptr;
+
+} // namespace Orvel

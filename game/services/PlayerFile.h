@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Orvel {
+
+// Reading and writing one player file ("profile.dat", "highscore.dat", "data.dat") in the
+// per-user data folder. A write replaces the file whole or not at all; a file that was found
+// damaged is kept aside, bytes unchanged, before anything can replace it.
+class PlayerFile {
+public:
+    // Files above this size are no player file of ours: they are treated as unreadable.
+    static constexpr std::uintmax_t kMaxSize = 16u << 20;
+
+    explicit PlayerFile(std::filesystem::path path = {}) : mPath(std::move(path)) {}
+
+    const std::filesystem::path& Path() const { return mPath; }
+    bool Exists() const;
+    // The whole file; none when it is missing, unreadable or too large (the reason is logged).
+    std::optional<std::vector<std::uint8_t>> ReadWhole() const;
+    // Writes through a temporary file and a rename; false (logged, and the reason kept for
+    // LastError) when anything failed, and then the old file is untouched.
+    [[nodiscard]] bool Replace(std::span<const std::uint8_t> bytes) const;
+    // Why the last Replace or KeepAside failed, in the system's words ("No space left on device").
+    const std::string& LastError() const { return mLastError; }
+    // Keeps what stands at the path (a damaged file of any size, or a folder) under the first
+    // free of "<name>.bak", "<name>.bak.2", ... (AsidePath): a file as a second link to the same
+    // bytes, so it stays in place too; anything else, or a file that cannot be linked, is moved
+    // there. A file already kept so is not kept twice. The name it is kept under, or none
+    // (logged) when nothing could be kept.
+    std::optional<std::filesystem::path> KeepAside() const;
+
+private:
+    std::filesystem::path mPath;
+    mutable std::string mLastError;
+};
+
+} // namespace Orvel

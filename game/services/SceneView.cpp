@@ -1,0 +1,7 @@
+#include "game/services/SceneView.h"
+
+namespace Orvel {
+
+SceneView gSceneView;
+
+} // namespace Orvel

@@ -1,0 +1,252 @@
+#include "game/services/cImageCache.h"
+
+#include "game/services/GameHelpers.h"
+#include "platform/Diagnostics.h"
+
+#include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectServices.h"
+#include "game/objects/ParallelJobs.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/SpriteSheetScaler.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+cImageCache* gImageCache = nullptr;
+
+namespace {
+
+constexpr std::size_t kReservedEntries = 1000;
+
+} // namespace
+
+cImageCache::cImageCache()
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); },
+                  [](const std::string& path) { return FileExists(path); }) {}
+
+cImageCache::cImageCache(Loader loader, Exists exists) : mLoader(std::move(loader)), mExists(std::move(exists)) {
+    Reset();
+}
+
+cImageCache::~cImageCache() {
+    DeleteAll();
+    if (gImageCache == this)
+        gImageCache = nullptr;
+}
+
+void cImageCache::Reset() {
+    std::lock_guard lock(mLock);
+    mKeepMode = false;
+    mEntries.clear();
+    mByPath.clear();
+    mEntries.reserve(kReservedEntries);
+}
+
+Image* cImageCache::Hold(cImageCacheEntry& entry, const bool keep, const std::int32_t celRows) {
+    entry.keep = entry.keep || keep;
+    Image* image = entry.image.get();
+    if (image != nullptr && celRows > 0 && image->mCelRows != celRows) {
+        if (entry.holders == 0)
+            SetImageRowCount(image, celRows);
+        else
+            Platform::Diagnostics::Log("images: " + entry.path + " is held with " + std::to_string(image->mCelRows) +
+                                       " cel rows; a request for " + std::to_string(celRows) + " keeps them");
+    }
+    ++entry.holders;
+    return image;
+}
+
+Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_t celRows) {
+    {
+        std::lock_guard lock(mLock);
+        if (const auto found = mByPath.find(path); found != mByPath.end())
+            return Hold(*found->second, keep || mKeepMode, celRows);
+    }
+    std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
+    std::lock_guard lock(mLock);
+    // Another thread may have loaded the same file meanwhile: its entry wins.
+    if (const auto found = mByPath.find(path); found != mByPath.end())
+        return Hold(*found->second, keep || mKeepMode, celRows);
+    auto entry = std::make_unique<cImageCacheEntry>();
+    entry->path = path;
+    entry->image = std::move(loaded);
+    Image* image = Hold(*entry, keep || mKeepMode, celRows);
+    mByPath.emplace(path, entry.get());
+    mEntries.push_back(std::move(entry));
+    return image;
+}
+
+std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& paths, std::size_t threads) {
+    std::vector<std::string> wanted;
+    {
+        std::lock_guard lock(mLock);
+        for (const std::string& path : paths)
+            if (!mByPath.contains(path) && std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+                wanted.push_back(path);
+    }
+    // A missing file is left to the request that needs it, which reports it.
+    std::vector<std::unique_ptr<Image>> loaded(wanted.size());
+    std::vector<char> tried(wanted.size(), 0);
+    RunJobsInParallel(
+        wanted.size(), threads,
+        [&](std::size_t i) {
+            if (!mLoader || (mExists && !mExists(wanted[i])))
+                return;
+            loaded[i] = mLoader(wanted[i]);
+            tried[i] = 1;
+        },
+        HandOverObjectImages, "prefetch");
+    std::vector<std::string> added;
+    std::lock_guard lock(mLock);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        // A request of another thread may have loaded the file meanwhile: its entry stays.
+        if (tried[i] == 0 || mByPath.contains(wanted[i]))
+            continue;
+        auto entry = std::make_unique<cImageCacheEntry>();
+        entry->path = wanted[i];
+        entry->image = std::move(loaded[i]);
+        mByPath.emplace(wanted[i], entry.get());
+        mEntries.push_back(std::move(entry));
+        added.push_back(wanted[i]);
+    }
+    return added;
+}
+
+void cImageCache::DropUnheld(const std::vector<std::string>& paths) {
+    std::lock_guard lock(mLock);
+    for (const std::string& path : paths) {
+        const auto found = mByPath.find(path);
+        if (found == mByPath.end() || found->second->holders != 0 || found->second->keep)
+            continue;
+        const auto at = std::find_if(mEntries.begin(), mEntries.end(),
+                                     [entry = found->second](const auto& e) { return e.get() == entry; });
+        RemoveAt(static_cast<std::size_t>(at - mEntries.begin()));
+    }
+}
+
+void cImageCache::ReleaseImage(const Image* image) {
+    std::lock_guard lock(mLock);
+    const auto found = std::find_if(mEntries.begin(), mEntries.end(), [image](const auto& entry) {
+        return entry->image.get() == image && entry->holders > 0;
+    });
+    if (found == mEntries.end())
+        return;
+    --(*found)->holders;
+    // A failed load stays as a marker, so the file is not tried (and reported) again.
+    if ((*found)->holders == 0 && (*found)->image != nullptr)
+        RemoveAt(static_cast<std::size_t>(found - mEntries.begin()));
+}
+
+void cImageCache::PurgeUnmarked() {
+    std::lock_guard lock(mLock);
+    for (std::size_t i = mEntries.size(); i-- > 0;)
+        if (!mEntries[i]->keep && mEntries[i]->holders == 0)
+            RemoveAt(i);
+}
+
+void cImageCache::DeleteAll() {
+    std::lock_guard lock(mLock);
+    mScaled.clear();
+    mByPath.clear();
+    mEntries.clear();
+}
+
+void cImageCache::RemoveAt(std::size_t index) {
+    mScaled.erase(mEntries[index]->image.get());
+    mByPath.erase(mEntries[index]->path);
+    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+namespace {
+
+// The picture's 32-bit pixels as a copy, read from whichever form holds them.
+std::vector<std::uint32_t> ReadPixels(MemoryImage& image) {
+    const auto count = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    std::vector<std::uint32_t> pixels(count);
+    if (image.mPaletteIndices != nullptr && image.mPalette != nullptr) {
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = image.mPalette[image.mPaletteIndices[i]];
+    } else if (const std::uint32_t* bits = image.mBits != nullptr ? image.mBits.get() : image.GetPixels()) {
+        std::copy(bits, bits + count, pixels.begin());
+    } else {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+cScaledCopy MakeScaledCopy(MemoryImage& source, float scale) {
+    cScaledCopy copy{scale, std::max(source.mCelRows, 1), nullptr, 0};
+    const std::vector<std::uint32_t> pixels = ReadPixels(source);
+    if (pixels.empty())
+        return copy;
+    const std::int32_t rows = copy.rows;
+    ScaledSheet sheet = ScaleSpriteSheet(pixels, source.GetWidth(), source.GetHeight(), rows, scale);
+    if (sheet.pixels.empty())
+        return copy;
+    MemoryImage scaled;
+    scaled.SetPixels(sheet.pixels.data(), sheet.width, sheet.height, true);
+    std::unique_ptr<MemoryImage> image = CopyObjectImage(scaled);
+    if (!image)
+        return copy;
+    image->mCelRows = rows;
+    image->mTextureFlags = source.mTextureFlags;
+    image->mName = source.mName + "@scaled";
+    copy.celHeight = sheet.celHeight;
+    copy.image = std::move(image);
+    return copy;
+}
+
+} // namespace
+
+const cScaledCopy* cImageCache::GetScaledCopy(const Image* image, float scale) {
+    if (image == nullptr)
+        return nullptr;
+    std::lock_guard lock(mLock);
+    const auto found = mScaled.find(image);
+    if (found != mScaled.end() && found->second.scale == scale && found->second.rows == std::max(image->mCelRows, 1))
+        return found->second.image != nullptr ? &found->second : nullptr;
+    const auto held = std::find_if(mEntries.begin(), mEntries.end(),
+                                   [image](const auto& entry) { return entry->image.get() == image; });
+    auto* source = held != mEntries.end() ? dynamic_cast<MemoryImage*>((*held)->image.get()) : nullptr;
+    if (source == nullptr)
+        return nullptr;
+    cScaledCopy& copy = mScaled[image];
+    copy = MakeScaledCopy(*source, scale);
+    return copy.image != nullptr ? &copy : nullptr;
+}
+
+std::size_t cImageCache::GetScaledCopyCount() const {
+    std::lock_guard lock(mLock);
+    return static_cast<std::size_t>(
+        std::count_if(mScaled.begin(), mScaled.end(), [](const auto& entry) { return entry.second.image != nullptr; }));
+}
+
+void cImageCache::SetKeepMode(bool keep) {
+    std::lock_guard lock(mLock);
+    mKeepMode = keep;
+}
+
+bool cImageCache::GetKeepMode() const {
+    std::lock_guard lock(mLock);
+    return mKeepMode;
+}
+
+std::size_t cImageCache::GetEntryCount() const {
+    std::lock_guard lock(mLock);
+    return mEntries.size();
+}
+
+std::int32_t cImageCache::GetHolderCount(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found == mByPath.end() ? -1 : found->second->holders;
+}
+
+bool cImageCache::IsKept(const std::string& path) const {
+    std::lock_guard lock(mLock);
+    const auto found = mByPath.find(path);
+    return found != mByPath.end() && found->second->keep;
+}
+
+} // namespace Orvel

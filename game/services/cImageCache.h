@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/graphics/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvel {
+
+// One cached image file. A failed load is cached too (a null image), so a missing file is
+// reported once and not retried.
+struct cImageCacheEntry {
+    std::string path;
+    std::unique_ptr<Image> image;
+    bool keep = false;
+    std::int32_t holders = 0;
+};
+
+// A cached picture resampled once at the scale a level is drawn at (each cel on its own), so the
+// level's sprites reach the screen 1:1.
+struct cScaledCopy {
+    float scale = 0.0f;
+    std::int32_t rows = 0;        // the picture's cel rows when it was copied
+    std::unique_ptr<Image> image; // null when the picture could not be copied
+    std::int32_t celHeight = 0;
+};
+
+// The game's images shared by file path. Every AcquireImage is paired with a ReleaseImage of the
+// image it gave; the image is freed on the last release. Entries acquired with the keep flag (or
+// while keep mode is on) are persistent, the others loose: PurgeUnmarked, run when an episode
+// loads, drops loose entries that nobody holds.
+//
+// The loading thread fills the cache while the main thread's dialogs use it, so every operation
+// takes the cache's lock. Files are loaded outside the lock: a failed load may show a message box,
+// which the main thread answers.
+class cImageCache {
+public:
+    using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
+
+    using Exists = std::function<bool(const std::string& path)>;
+
+    // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
+    cImageCache();
+    // Prefetch takes every path for an existing file unless exists says otherwise.
+    explicit cImageCache(Loader loader, Exists exists = {});
+    cImageCache(const cImageCache&) = delete;
+    cImageCache& operator=(const cImageCache&) = delete;
+    ~cImageCache();
+
+    // Keep mode off, every entry deleted, room for 1000 entries.
+    void Reset();
+    // The image of the path (null when the file could not be loaded), counted as one more holder.
+    // Paths compare exactly and case-sensitively. Cel rows above 0 set the picture's grid, but only
+    // while nobody holds it: a held picture may be on screen, drawn by another thread.
+    Image* AcquireImage(const std::string& path, bool keep, std::int32_t celRows = 0);
+    // One holder fewer for the first entry holding this image; the last one frees it. Nothing for an
+    // image the cache does not hold.
+    void ReleaseImage(const Image* image);
+    void PurgeUnmarked();
+    void DeleteAll();
+    void Clear() { DeleteAll(); }
+
+    // Loads the files of these paths that exist and are not cached yet, on the calling thread and
+    // threads - 1 helpers, as entries nobody holds yet, so the AcquireImage calls that follow find
+    // them loaded. Returns the paths it added, for DropUnheld.
+    std::vector<std::string> Prefetch(const std::vector<std::string>& paths, std::size_t threads);
+    // Deletes the entries of these paths that nobody holds or keeps (what a prefetch guessed
+    // wrong).
+    void DropUnheld(const std::vector<std::string>& paths);
+
+    // The picture resampled at `scale`, made on the first request at that scale (a request at
+    // another scale replaces it), kept with the picture and freed with it. Null for a picture the
+    // cache does not hold or that has no pixels to read; the copy's cels are celHeight high.
+    const cScaledCopy* GetScaledCopy(const Image* image, float scale);
+    std::size_t GetScaledCopyCount() const;
+
+    void SetKeepMode(bool keep);
+    bool GetKeepMode() const;
+
+    std::size_t GetEntryCount() const;
+    // Holders of the entry of a path; -1 when the path has no entry.
+    std::int32_t GetHolderCount(const std::string& path) const;
+    bool IsKept(const std::string& path) const;
+
+private:
+    void RemoveAt(std::size_t index);
+    // One more holder of the entry, with the grid asked for while it was not held.
+    static Image* Hold(cImageCacheEntry& entry, bool keep, std::int32_t celRows);
+
+    Loader mLoader;
+    Exists mExists;
+    mutable std::mutex mLock;
+    std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
+    std::unordered_map<std::string, cImageCacheEntry*> mByPath;
+    std::unordered_map<const Image*, cScaledCopy> mScaled;
+    bool mKeepMode = false;
+};
+
+// Created by the game application before anything loads; deleted at exit.
+extern cImageCache* gImageCache;
+
+} // namespace Orvel

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Font.h"
+#include "engine/graphics/MemoryImage.h"
+#include "game/level/cTutorial.h"
+#include "game/level/cTutorialMenuTarget.h"
+#include "game/objects/IniReader.h"
+#include "game/objects/TextTable.h"
+#include "game/services/ResourceId.h"
+#include "game/world/Profiles.h"
+#include "support/GameDataFolder.h"
+
+namespace Orvel {
+namespace {
+
+// Every character is 7 pixels wide; lines are 20 pixels high.
+class WideFont : public Font {
+public:
+    WideFont() {
+        mAscent = 16;
+        mHeight = 20;
+    }
+    std::int32_t GetStringWidth(const std::u16string& text) override {
+        return 7 * static_cast<std::int32_t>(text.size());
+    }
+    std::int32_t GetCharWidth(char16_t) override { return 7; }
+    std::int32_t GetCharWidthAfter(char16_t, char16_t) override { return 7; }
+    void DrawString(Graphics&, std::int32_t, std::int32_t, const std::u16string&, const Color&, const Rect&) override {}
+    std::unique_ptr<Font> Clone() const override { return std::make_unique<WideFont>(); }
+};
+
+std::string StepFile(const std::string& name, const std::string& autoName = "", int flags = 0,
+                     const std::string& extra = "") {
+    std::string text = "[main]\nname=" + name + "\n";
+    if (!autoName.empty())
+        text += "auto=" + autoName + "\n";
+    if ((flags & 1) != 0)
+        text += "pause=1\n";
+    if ((flags & 2) != 0)
+        text += "next=1\n";
+    text += "[point0]\nx0=10\ny0=10\nx1=20\ny1=10\n";
+    text += "[message0]\ntext=tutText\nx=100\ny=200\nsx=300\n";
+    return text + extra;
+}
+
+// A data folder with step files, a current profile with tips on, and the text table.
+class TutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gProfiles.Clear();
+        ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
+        gTextTable = {{"txtSkipTutorial", u"Skip"}, {"tutNext", u"Next"}, {"tutText", u"Go"}, {"tutClick1", u"Here"}};
+        gTutorial.Clear();
+        gTutorialPause = 0;
+        // The INI reader keeps the last file it read, by name; every test writes its own.
+        IniFileFreeCache();
+    }
+    void TearDown() override {
+        IniFileFreeCache();
+        gTutorial.Clear();
+        gProfiles.Clear();
+        gTextTable.clear();
+        gTutorialPause = 0;
+    }
+    void Write(const std::string& file, const std::string& content) { data.Write("DATA/TUTORIAL/" + file, content); }
+    void Load() { gTutorial.LoadSteps(cTutorial::kFolder, cTutorialImages{}); }
+    sProfile& Profile() { return *CurrentProfile(); }
+    std::string Shown() const {
+        const cTutorialStep* step = gTutorial.ShownStep();
+        return step != nullptr ? step->mName : "-";
+    }
+
+    Orvel::Test::GameDataFolder data;
+};
+
+TEST_F(TutorialTest, StepsLoadInNameOrderAndLinkTheirChains) {
+    Write("b.ini", StepFile("game_goal", "game_score"));
+    Write("a.ini", StepFile("game_score", "", 2, "[point1]\nx0=1\ny0=2\nx1=3\ny1=4\nclick=1\n[point3]\nx0=5\n"));
+    Write("c.ini", StepFile("gam_goal_misspelt", "no such name"));
+    Write("notes.txt", StepFile("game_clock"));
+    Load();
+    ASSERT_EQ(gTutorial.StepCount(), 3u);
+    const auto& steps = gTutorial.Steps();
+    EXPECT_EQ(steps[0]->mName, "game_score");
+    EXPECT_EQ(steps[1]->mName, "game_goal");
+    // Misspelt names count as "pre_intro", the step and its auto alike.
+    EXPECT_EQ(steps[2]->mIndex, 0);
+    EXPECT_EQ(steps[2]->mAuto, 0);
+    EXPECT_EQ(steps[1]->mNextStep, steps[0].get());
+    EXPECT_EQ(steps[0]->mPreviousStep, steps[1].get());
+    EXPECT_EQ(steps[0]->mAuto, cTutorialStep::kNone);
+    // The arrow list ends at the first section without "x0"; a click arrow carries its text.
+    ASSERT_EQ(steps[0]->mArrows.size(), 2u);
+    EXPECT_TRUE(steps[0]->mArrows[1].mHasText);
+    EXPECT_EQ(steps[0]->mArrows[1].mText, u"Here");
+    EXPECT_TRUE(steps[0]->mMessage.mButtonShown);
+    EXPECT_FALSE(steps[1]->mMessage.mButtonShown);
+}
+
+TEST_F(TutorialTest, AutoChainsThatLoopAreCut) {
+    // "pre_intro" names itself through a misspelt auto, and two steps name each other.
+    Write("a.ini", StepFile("pre_intro", "pre_intro_typo"));
+    Write("b.ini", StepFile("game_clock", "game_score"));
+    Write("c.ini", StepFile("game_score", "game_clock"));
+    Load();
+    const auto& steps = gTutorial.Steps();
+    EXPECT_EQ(steps[0]->mNextStep, nullptr);
+    EXPECT_EQ(steps[1]->mNextStep, steps[2].get());
+    EXPECT_EQ(steps[2]->mNextStep, nullptr);
+    // Closing a cut chain ends; the whole chain is recorded.
+    Profile().mTutorialShown = {};
+    gTutorial.Trigger({1});
+    EXPECT_EQ(Shown(), "pre_intro");
+    gTutorial.CloseStep();
+    EXPECT_EQ(Profile().mTutorialShown[0], 1);
+}
+
+TEST(TutorialArrow, TextArrowsSnapToTheDominantAxis) {
+    struct Case {
+        int x1, y1;
+        bool text;
+        int kind;
+        float dx, dy;
+    };
+    const Case cases[] = {
+        {90, 105, true, cTutorialArrow::kLeft, -8.0f, 0.0f},   {105, 105, true, cTutorialArrow::kDown, 0.0f, 8.0f},
+        {110, 97, true, cTutorialArrow::kRight, 8.0f, 0.0f},   {98, 50, true, cTutorialArrow::kUp, 0.0f, -8.0f},
+        {95, 95, true, cTutorialArrow::kUp, 0.0f, -8.0f},      {106, 108, false, cTutorialArrow::kRight, 4.8f, 6.4f},
+        {100, 100, false, cTutorialArrow::kRight, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        cTutorialArrow arrow;
+        arrow.mHasText = c.text;
+        arrow.SetPoints(100, 100, c.x1, c.y1);
+        EXPECT_EQ(arrow.mKind, c.kind) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(arrow.mDx, c.dx, 1e-5f) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(arrow.mDy, c.dy, 1e-5f) << c.x1 << "," << c.y1;
+        EXPECT_EQ(arrow.mX, 100);
+    }
+    cTutorialArrow left;
+    left.mHasText = true;
+    left.SetPoints(100, 100, 90, 105);
+    EXPECT_FLOAT_EQ(left.mAngle, 0.0f);
+}
+
+// A bubble of "Click here!" (head 30 x 40, base 150 x 60, overlapping by 5: it reaches 175 px
+// from the tip pointing sideways, 95 px pointing up or down) turns to the other side where it would leave the screen,
+// and only where that side has room.
+TEST(TutorialArrow, TextArrowsKeepTheirBubbleOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        float px, py;
+        std::int32_t drawn;
+    };
+    const Case cases[] = {
+        {"right, a guest at the left edge", cTutorialArrow::kRight, 60.0f, 300.0f, cTutorialArrow::kLeft},
+        {"right, room on the left", cTutorialArrow::kRight, 175.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, at the right edge", cTutorialArrow::kLeft, 900.0f, 300.0f, cTutorialArrow::kRight},
+        {"left, room on the right", cTutorialArrow::kLeft, 849.0f, 300.0f, cTutorialArrow::kLeft},
+        {"down, at the top", cTutorialArrow::kDown, 500.0f, 40.0f, cTutorialArrow::kUp},
+        {"up, at the bottom", cTutorialArrow::kUp, 500.0f, 700.0f, cTutorialArrow::kDown},
+        {"up, room below", cTutorialArrow::kUp, 500.0f, 500.0f, cTutorialArrow::kUp},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cTutorialArrow::KindOnScreen(c.kind, c.px, c.py, 30.0f, 40.0f, 150.0f, 60.0f), c.drawn) << c.what;
+}
+
+TEST_F(TutorialTest, MessageBoxGeometryFollowsItsPicturesAndFonts) {
+    WideFont font;
+    Font* savedGeneral = FONT_GENERAL;
+    Font* savedText = FONT_TEXT;
+    FONT_GENERAL = &font;
+    FONT_TEXT = &font;
+    const auto image = [](int w, int h, int rows = 1) {
+        auto made = std::make_unique<MemoryImage>();
+        made->InitEmpty(w, h);
+        made->mCelRows = rows;
+        return made;
+    };
+    auto corner = image(40, 50);
+    auto skip = image(30, 60, 2);
+    auto button = image(120, 90, 3);
+    cTutorialImages images;
+    images.cornerUpLeft = images.cornerUpRight = images.cornerDownLeft = images.cornerDownRight = corner.get();
+    images.skipBox = skip.get();
+    images.button = button.get();
+
+    cTutorialMessage message;
+    // 40 characters of 7 pixels wrap into 2 lines of the 240-pixel text width.
+    message.Layout(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 100, 200, 300, images);
+    EXPECT_EQ(message.mWidth, 300);
+    EXPECT_EQ(message.mTextWidth, 240);
+    EXPECT_EQ(message.mSkipWidth, 4 * 7 + 30);
+    EXPECT_EQ(message.mSkipHeight, 30);
+    EXPECT_EQ(message.mTextHeight, 40);
+    EXPECT_EQ(message.mHeight, 30 + 40 + 110);
+    EXPECT_EQ(message.mSkipX, 100 + (300 - 58) / 2);
+    EXPECT_EQ(message.mSkipY, 200 + 180 - 30 - 30);
+    EXPECT_EQ(message.mButtonX, 100 + (300 - 120) / 2);
+    EXPECT_EQ(message.mButtonY, 200 + 180 - 24);
+
+    // The minimum widths: both top corners, the skip box + 60, the button.
+    message.Layout(u"", 0, 0, 10, images);
+    EXPECT_EQ(message.mWidth, 120);
+    EXPECT_EQ(message.mHeight, 140);
+    FONT_GENERAL = savedGeneral;
+    FONT_TEXT = savedText;
+}
+
+// Which step each event starts, from a list holding one step of each name.
+TEST_F(TutorialTest, StartingConditions) {
+    const char* names[] = {"game_start_table",
+                           "game_start_food",
+                           "game_bill",
+                           "game_clear",
+                           "game_food_again",
+                           "game_reaction_good",
+                           "game_reaction_neutral",
+                           "game_reaction_bad",
+                           "game_phone_empty",
+                           "game_goal",
+                           "game_dance",
+                           "mini_tea",
+                           "mini_bento",
+                           "shop_stars",
+                           "shop_location",
+                           "pre_select",
+                           "game_fruits_charge"};
+    int n = 0;
+    for (const char* name : names)
+        Write("s" + std::to_string(10 + n++) + ".ini", StepFile(name));
+    Load();
+    struct Case {
+        cTutorialEvent event;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {{19, 0, 300, 400}, "game_start_table"},
+        {{19, 1, 300, 400}, "game_start_food"},
+        {{19, 8, 300, 400}, "game_bill"},
+        {{19, 11, 300, 400}, "game_clear"},
+        {{19, 10, 300, 400}, "game_food_again"},
+        {{19, 9, 300, 400}, "-"}, // not the fruit bowl's wish
+        {{19, 3, 300, 400}, "-"},
+        {{18, 1, 300, 400}, "game_reaction_good"},
+        {{18, 0, 300, 400}, "game_reaction_neutral"},
+        {{18, -2, 300, 400}, "game_reaction_bad"},
+        {{20, 17, 300, 400}, "game_phone_empty"},
+        {{20, 16, 300, 400}, "-"},
+        {{2}, "game_goal"},
+        {{24, 50, 60}, "game_dance"},
+        {{16}, "mini_tea"},
+        {{17}, "mini_bento"},
+        {{3}, "shop_stars"},
+        {{32}, "shop_location"},
+        {{27, 0, 1}, "-"}, // shown only as a successor
+        {{0}, "-"},
+    };
+    for (const Case& c : cases) {
+        Profile().mTutorialShown = {};
+        gTutorial.Reset();
+        gTutorial.Trigger(c.event);
+        EXPECT_EQ(Shown(), c.starts) << "event " << c.event.code << " p1 " << c.event.p1;
+    }
+    // The first arrow moves to the event's point.
+    Profile().mTutorialShown = {};
+    gTutorial.Reset();
+    gTutorial.Trigger({19, 1, 300, 400});
+    const cTutorialArrow& arrow = gTutorial.ShownStep()->mArrows.front();
+    EXPECT_EQ(arrow.mX, 295);
+    EXPECT_EQ(arrow.mY, 480);
+    gTutorial.Reset();
+    gTutorial.Trigger({24, 50, 60});
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mY, 50);
+
+    // A recorded step never starts again; with tips off nothing starts.
+    gTutorial.Reset();
+    Profile().mTutorialShown[11] = 1;
+    gTutorial.Trigger({2});
+    EXPECT_EQ(Shown(), "-");
+    Profile().mTutorialShown = {};
+    Profile().mTips = 0;
+    gTutorial.Trigger({2});
+    EXPECT_EQ(Shown(), "-");
+}
+
+TEST_F(TutorialTest, FileOrderDecidesBetweenStepsOfOneEvent) {
+    Write("a.ini", StepFile("game_happy"));
+    Write("b.ini", StepFile("game_reaction_good"));
+    Load();
+    gTutorial.Trigger({18, 2, 0, 0});
+    EXPECT_EQ(Shown(), "game_happy");
+    gTutorial.Reset();
+    gTutorial.Trigger({18, 1, 0, 0});
+    EXPECT_EQ(Shown(), "game_reaction_good");
+}
+
+TEST_F(TutorialTest, ServedWishesEndTheirStepsAndChainsAreRecordedAtTheirEnd) {
+    Write("a.ini", StepFile("game_start_table", "game_score"));
+    Write("b.ini", StepFile("game_score", "game_clock"));
+    Write("c.ini", StepFile("game_clock"));
+    Write("d.ini", StepFile("game_start_food"));
+    Load();
+    gTutorial.Trigger({19, 0, 10, 10});
+    EXPECT_EQ(Shown(), "game_start_table");
+    // Another step's event and other served orders go nowhere while a step is shown.
+    gTutorial.Trigger({21, 1});
+    gTutorial.Trigger({19, 1});
+    EXPECT_EQ(Shown(), "game_start_table");
+    gTutorial.Trigger({21, 0});
+    EXPECT_EQ(Shown(), "game_score");
+    EXPECT_EQ(Profile().mTutorialShown[14], 0);
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "game_clock");
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "-");
+    EXPECT_EQ(Profile().mTutorialShown[14], 1);
+    EXPECT_EQ(Profile().mTutorialShown[12], 1);
+    EXPECT_EQ(Profile().mTutorialShown[13], 1);
+    EXPECT_EQ(Profile().mTutorialShown[15], 0);
+}
+
+TEST_F(TutorialTest, FoodChoiceStepsBranch) {
+    for (const char* name : {"pre_select", "pre_number", "pre_cancel0", "pre_cancel1", "pre_reselect", "pre_cancel2",
+                             "pre_cancel3", "pre_intro"})
+        Write(std::string(name) + ".ini", StepFile(name, std::string(name) == "pre_intro" ? "pre_select" : ""));
+    // pre_select's successor is pre_number.
+    Write("pre_select.ini", StepFile("pre_select", "pre_number"));
+    Load();
+    struct Case {
+        std::vector<cTutorialEvent> events;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{{0}, {27, 0, 3}}, "pre_number"},
+        {{{0}, {27, 1, 3}}, "pre_cancel0"},
+        {{{0}, {27, 4, 3}}, "pre_cancel0"},
+        {{{0}, {27, 2, 3}}, "pre_cancel1"},
+        {{{0}, {27, 0, 3}, {27, 0, 1}}, "pre_number"},
+        {{{0}, {27, 0, 3}, {28, 0, 2}}, "pre_reselect"},
+        {{{0}, {27, 0, 3}, {28, 0, 2}, {27, 1, 2}}, "pre_cancel3"},
+        {{{0}, {27, 0, 3}, {28, 0, 2}, {27, 5, 2}}, "pre_cancel2"},
+        {{{0}, {27, 2, 3}, {28, 0, 1}}, "pre_cancel1"},
+        {{{0}, {27, 2, 3}, {28, 0, 2}}, "-"},
+    };
+    for (const Case& c : cases) {
+        gTutorial.Reset();
+        Profile().mTutorialShown = {};
+        gTutorial.Trigger({1});
+        ASSERT_EQ(Shown(), "pre_intro");
+        EXPECT_EQ(gTutorialPause, 1);
+        for (const cTutorialEvent& e : c.events)
+            gTutorial.Trigger(e);
+        EXPECT_EQ(gTutorialPause, 0);
+        EXPECT_EQ(Shown(), c.shown) << c.events.size() << " events";
+    }
+}
+
+TEST_F(TutorialTest, NextStepTakesEveryPressAndItsButtonAdvances) {
+    Write("a.ini", StepFile("game_goal", "game_score", 3));
+    Write("b.ini", StepFile("game_score"));
+    Load();
+    EXPECT_FALSE(gTutorial.MouseMove(5, 5));
+    EXPECT_FALSE(gTutorial.MouseDown());
+    gTutorial.Trigger({2});
+    ASSERT_EQ(Shown(), "game_goal");
+    EXPECT_EQ(gTutorial.Update(), 1);
+    cTutorialMessage& message = gTutorial.ShownStep()->mMessage;
+    // Far from the box the press is still taken and nothing advances.
+    EXPECT_TRUE(gTutorial.MouseMove(900, 20));
+    EXPECT_TRUE(gTutorial.MouseDown());
+    EXPECT_TRUE(gTutorial.MouseUp());
+    gTutorial.Update();
+    EXPECT_EQ(Shown(), "game_goal");
+    // A release over the button (pressed elsewhere) asks for the next step on the next update.
+    message.mButtonWidth = 50;
+    message.mButtonHeight = 20;
+    EXPECT_TRUE(gTutorial.MouseMove(message.mButtonX + 1, message.mButtonY + 1));
+    EXPECT_TRUE(message.mButtonHover);
+    EXPECT_TRUE(gTutorial.MouseUp());
+    EXPECT_EQ(Shown(), "game_goal");
+    EXPECT_EQ(gTutorial.Update(), 0);
+    EXPECT_EQ(Shown(), "game_score");
+    // Not a "next" step: presses outside its skip box go through.
+    EXPECT_FALSE(gTutorial.MouseMove(900, 20));
+    EXPECT_FALSE(gTutorial.MouseDown());
+    EXPECT_FALSE(gTutorial.MouseUp());
+}
+
+TEST_F(TutorialTest, SkipBoxSwitchesTipsOffAndTheChainEndsRecordedAtItsNextAdvance) {
+    Write("a.ini", StepFile("game_goal", "game_score"));
+    Write("b.ini", StepFile("game_score", "game_clock"));
+    Write("c.ini", StepFile("game_clock"));
+    Load();
+    gTutorial.Trigger({2});
+    cTutorialMessage& message = gTutorial.ShownStep()->mMessage;
+    message.mSkipWidth = 40;
+    message.mSkipHeight = 20;
+    EXPECT_TRUE(gTutorial.MouseMove(message.mSkipX + 39, message.mSkipY + 19));
+    EXPECT_TRUE(gTutorial.MouseDown());
+    EXPECT_EQ(Profile().mTips, 0);
+    EXPECT_TRUE(gTutorial.MouseUp());
+    EXPECT_EQ(Shown(), "game_goal");
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "-");
+    for (int step : {11, 12, 13})
+        EXPECT_EQ(Profile().mTutorialShown[step], 1) << step;
+}
+
+TEST_F(TutorialTest, CloseRecordsTheChainAndResetRecordsNothing) {
+    Write("a.ini", StepFile("game_goal", "game_score", 1));
+    Write("b.ini", StepFile("game_score"));
+    Load();
+    gTutorial.Trigger({2});
+    EXPECT_EQ(gTutorial.IsPaused(), 1);
+    gTutorial.Reset();
+    EXPECT_EQ(gTutorial.IsPaused(), 0);
+    EXPECT_EQ(Profile().mTutorialShown[11], 0);
+    gTutorial.Trigger({2});
+    gTutorial.CloseStep();
+    EXPECT_EQ(Shown(), "-");
+    EXPECT_EQ(Profile().mTutorialShown[11], 1);
+    EXPECT_EQ(Profile().mTutorialShown[12], 1);
+}
+
+// The sample data's own steps: however the player plans the kitchen before the first level,
+// the chain is recorded when the dialog closes and does not start again before the next level.
+TEST_F(TutorialTest, TheSampleKitchenPlanStepsStartOnlyOnce) {
+    const auto folder = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/files/data/tutorial";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        Write(entry.path().filename().string(), Orvel::Test::TempFolder::Read(entry.path()));
+    Load();
+    struct Case {
+        const char* what;
+        std::vector<cTutorialEvent> events; // after the dialog's opening (event 1)
+        const char* shownAtClose;
+    };
+    // Four portions to plan: event 27 adds one of food p1, 28 takes one back; p2 is the number left.
+    const std::vector<Case> cases{
+        {"opened and closed", {}, "pre_intro"},
+        {"the first dish, then all portions", {{0}, {27, 0, 3}, {27, 2, 2}, {27, 3, 1}, {27, 1, 0}}, "pre_start"},
+        {"another dish first", {{0}, {27, 1, 3}, {27, 3, 2}}, "pre_cancel0"},
+        {"a third dish first", {{0}, {27, 5, 3}}, "pre_cancel1"},
+        {"a portion taken back", {{0}, {27, 0, 3}, {27, 0, 2}, {27, 0, 1}, {28, 0, 2}}, "pre_reselect"},
+        {"taken back, then another dish",
+         {{0}, {27, 0, 3}, {27, 0, 2}, {27, 0, 1}, {28, 0, 2}, {27, 4, 1}},
+         "pre_cancel3"},
+    };
+    for (const Case& c : cases) {
+        Profile().mTutorialShown.fill(0);
+        gTutorial.Trigger({1});
+        for (const cTutorialEvent& event : c.events)
+            gTutorial.Trigger(event);
+        EXPECT_EQ(Shown(), c.shownAtClose) << c.what;
+        gTutorial.CloseStep();
+        for (const char* step : {"pre_intro", "pre_select", "pre_number", "pre_start"})
+            EXPECT_EQ(Profile().mTutorialShown[static_cast<std::size_t>(cTutorialStep::EventIndex(step))], 1)
+                << c.what << ": " << step;
+        gTutorial.Trigger({1});
+        EXPECT_EQ(Shown(), "-") << c.what;
+    }
+}
+
+// A level step still shown when a minigame opens is not drawn over the minigame; the
+// minigame's own steps are.
+TEST_F(TutorialTest, OnlyMinigameStepsShowOverAMinigame) {
+    Write("a.ini", StepFile("game_clear"));
+    Write("b.ini", StepFile("mini_tea", "", 3));
+    Load();
+    gTutorial.Trigger({19, 11, 300, 200});
+    ASSERT_EQ(Shown(), "game_clear");
+    EXPECT_FALSE(gTutorial.ShowsOverMinigame());
+    gTutorial.Trigger({21, 11});
+    gTutorial.Trigger({16});
+    ASSERT_EQ(Shown(), "mini_tea");
+    EXPECT_TRUE(gTutorial.ShowsOverMinigame());
+}
+
+class FakeMenu : public cTutorialMenuTarget {
+public:
+    bool ready = false, cooking = false, missing = false;
+    bool FindReadyFoodPoint(std::int32_t& x, std::int32_t& y) const override { return Give(ready, 10, x, y); }
+    bool FindCookingFoodPoint(std::int32_t& x, std::int32_t& y) const override { return Give(cooking, 20, x, y); }
+    bool FindMissingFoodPoint(std::int32_t& x, std::int32_t& y) const override { return Give(missing, 30, x, y); }
+
+private:
+    static bool Give(bool has, int at, std::int32_t& x, std::int32_t& y) {
+        x = at;
+        y = at + 100;
+        return has;
+    }
+};
+
+TEST_F(TutorialTest, MenuStepsFollowTheFoodOnTheDialog) {
+    for (const char* name :
+         {"mini_menu", "mini_menu_complete", "mini_menu_process", "mini_menu_incomplete", "mini_tea"})
+        Write(std::string(name) + ".ini", StepFile(name));
+    Write("mini_menu.ini", StepFile("mini_menu", "mini_tea"));
+    Load();
+    FakeMenu menu;
+    menu.ready = menu.cooking = menu.missing = true;
+    TriggerTutorial(4, 0, 0, &menu);
+    ASSERT_EQ(Shown(), "mini_menu");
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "mini_menu_complete");
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mY, 90);
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "mini_menu_process");
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 20);
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "mini_menu_incomplete");
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "-");
+
+    Profile().mTutorialShown = {};
+    menu.ready = menu.cooking = menu.missing = false;
+    TriggerTutorial(4, 0, 0, &menu);
+    gTutorial.Trigger({0});
+    EXPECT_EQ(Shown(), "mini_tea");
+}
+
+} // namespace
+} // namespace Orvel

@@ -1,0 +1,250 @@
+#include "game/services/cImageCache.h"
+
+#include "engine/graphics/MemoryImage.h"
+#include "game/services/SpriteSheetScaler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace Orvel::Test {
+namespace {
+
+// Loads a blank image for every path except those starting with "missing", and counts the loads.
+class ImageCacheTest : public testing::Test {
+protected:
+    std::map<std::string, int> mLoads;
+    cImageCache mCache{[this](const std::string& path) -> std::unique_ptr<Image> {
+        ++mLoads[path];
+        if (path.starts_with("missing"))
+            return nullptr;
+        auto image = std::make_unique<Image>();
+        image->mName = path;
+        return image;
+    }};
+};
+
+TEST_F(ImageCacheTest, OnePathIsLoadedOnceAndSharedCaseSensitively) {
+    Image* first = mCache.AcquireImage("DATA\\ORDERS\\tea.tga", false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(mCache.AcquireImage("DATA\\ORDERS\\tea.tga", false), first);
+    Image* other = mCache.AcquireImage("data\\orders\\tea.tga", false);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(mLoads["DATA\\ORDERS\\tea.tga"], 1);
+    EXPECT_EQ(mCache.GetEntryCount(), 2u);
+    EXPECT_EQ(mCache.GetHolderCount("DATA\\ORDERS\\tea.tga"), 2);
+}
+
+TEST_F(ImageCacheTest, KeepComesFromTheFlagOrTheModeAndIsNeverLost) {
+    mCache.AcquireImage("a.tga", false);
+    EXPECT_FALSE(mCache.IsKept("a.tga"));
+    mCache.AcquireImage("a.tga", true);
+    EXPECT_TRUE(mCache.IsKept("a.tga"));
+    mCache.AcquireImage("a.tga", false);
+    EXPECT_TRUE(mCache.IsKept("a.tga"));
+
+    mCache.SetKeepMode(true);
+    mCache.AcquireImage("b.tga", false);
+    mCache.SetKeepMode(false);
+    EXPECT_TRUE(mCache.IsKept("b.tga"));
+}
+
+TEST_F(ImageCacheTest, TheLastReleaseFreesTheImage) {
+    Image* image = mCache.AcquireImage("food.tga", false);
+    mCache.AcquireImage("food.tga", false);
+    mCache.ReleaseImage(image);
+    EXPECT_EQ(mCache.GetHolderCount("food.tga"), 1);
+    mCache.ReleaseImage(image);
+    EXPECT_EQ(mCache.GetHolderCount("food.tga"), -1);
+    // Asked for again, it is loaded again.
+    mCache.AcquireImage("food.tga", false);
+    EXPECT_EQ(mLoads["food.tga"], 2);
+    // An image the cache never gave is ignored.
+    Image stranger;
+    mCache.ReleaseImage(&stranger);
+    EXPECT_EQ(mCache.GetEntryCount(), 1u);
+}
+
+TEST_F(ImageCacheTest, APurgeDropsOnlyLooseEntriesThatNobodyHolds) {
+    Image* loose = mCache.AcquireImage("loose.tga", false);
+    Image* kept = mCache.AcquireImage("kept.tga", true);
+    mCache.AcquireImage("missing.tga", false);
+    mCache.ReleaseImage(nullptr);
+    // A customer kind still holds its loose image across an episode change.
+    mCache.PurgeUnmarked();
+    mCache.PurgeUnmarked();
+    EXPECT_EQ(mCache.GetHolderCount("loose.tga"), 1);
+    EXPECT_EQ(mCache.GetHolderCount("kept.tga"), 1);
+    EXPECT_EQ(mCache.GetHolderCount("missing.tga"), -1);
+    mCache.ReleaseImage(loose);
+    mCache.ReleaseImage(kept);
+    EXPECT_EQ(mCache.GetEntryCount(), 0u);
+}
+
+TEST_F(ImageCacheTest, AFailedLoadIsCachedAndNotRetried) {
+    EXPECT_EQ(mCache.AcquireImage("missing.tga", false), nullptr);
+    EXPECT_EQ(mCache.AcquireImage("missing.tga", false), nullptr);
+    mCache.ReleaseImage(nullptr);
+    mCache.ReleaseImage(nullptr);
+    // Released by everyone, the failure is still remembered until a purge or reset.
+    EXPECT_EQ(mCache.AcquireImage("missing.tga", false), nullptr);
+    EXPECT_EQ(mLoads["missing.tga"], 1);
+    EXPECT_EQ(mCache.GetHolderCount("missing.tga"), 1);
+}
+
+TEST_F(ImageCacheTest, ResetForgetsEverythingAndLeavesKeepModeOff) {
+    mCache.SetKeepMode(true);
+    mCache.AcquireImage("a.tga", false);
+    mCache.Reset();
+    EXPECT_EQ(mCache.GetEntryCount(), 0u);
+    EXPECT_FALSE(mCache.GetKeepMode());
+}
+
+TEST_F(ImageCacheTest, TwoThreadsAcquiringAndReleasingLeaveNothingBehind) {
+    auto work = [this](int seed) {
+        for (int i = 0; i < 2000; ++i) {
+            const std::string path = "img" + std::to_string((i * 7 + seed) % 13) + ".tga";
+            Image* image = mCache.AcquireImage(path, false);
+            mCache.ReleaseImage(image);
+        }
+    };
+    std::thread loading(work, 3);
+    work(5);
+    loading.join();
+    EXPECT_EQ(mCache.GetEntryCount(), 0u);
+}
+
+// Pictures decoded ahead on several threads: each existing file once, found by the requests
+// that follow without another load; a missing file is left to its request, which reports it.
+// Two cels of 4 x 2, the first all red, the second all blue; halved, each cel must stay its own
+// colour (no blue bleeds into the red cel's bottom row), and a cel's left/right halves average.
+TEST(SpriteSheetScaler, EachCelIsResampledOnItsOwn) {
+    std::vector<std::uint32_t> sheet(4 * 4, 0xFFFF0000u);
+    std::fill(sheet.begin() + 8, sheet.end(), 0xFF0000FFu);
+    sheet[0] = sheet[4] = 0x00FF0000u; // the red cel's left column transparent
+    const ScaledSheet half = ScaleSpriteSheet(sheet, 4, 4, 2, 0.5f);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.celHeight, 1);
+    ASSERT_EQ(half.height, 2);
+    // Target pixel 0 samples between source columns 0 and 1: half its alpha.
+    EXPECT_EQ(half.pixels[0], 0x80FF0000u);
+    EXPECT_EQ(half.pixels[1], 0xFFFF0000u);
+    EXPECT_EQ(half.pixels[2], 0xFF0000FFu);
+    EXPECT_EQ(half.pixels[3], 0xFF0000FFu);
+    // 0.73 of a 10-wide, 3-cel sheet: whole pixels per cel, every cel the same height.
+    const std::vector<std::uint32_t> big(10 * 30, 0xFF102030u);
+    const ScaledSheet odd = ScaleSpriteSheet(big, 10, 30, 3, 0.73f);
+    EXPECT_EQ(odd.width, 7);
+    EXPECT_EQ(odd.celHeight, 7);
+    EXPECT_EQ(odd.height, 21);
+    EXPECT_TRUE(std::all_of(odd.pixels.begin(), odd.pixels.end(), [](std::uint32_t p) { return p == 0xFF102030u; }));
+    // Refused: rows that do not divide the sheet, a scale of zero, too few pixels.
+    EXPECT_TRUE(ScaleSpriteSheet(big, 10, 30, 4, 0.5f).pixels.empty());
+    EXPECT_TRUE(ScaleSpriteSheet(big, 10, 30, 3, 0.0f).pixels.empty());
+    EXPECT_TRUE(ScaleSpriteSheet(std::span(big).first(20), 10, 30, 3, 0.5f).pixels.empty());
+}
+
+// A copy made at the level's scale lives as long as its picture in the cache; a new scale or a
+// new cel grid makes it again; a picture the cache does not hold gets none.
+TEST(ImageCacheScaledCopy, MadeOnceAndFreedWithItsPicture) {
+    cImageCache cache{[](const std::string&) -> std::unique_ptr<Image> {
+        auto image = std::make_unique<MemoryImage>();
+        std::vector<std::uint32_t> pixels(8 * 8, 0xFF336699u);
+        image->SetPixels(pixels.data(), 8, 8, true);
+        image->mCelRows = 2;
+        return image;
+    }};
+    Image* picture = cache.AcquireImage("chef.png", false);
+    ASSERT_NE(picture, nullptr);
+    const cScaledCopy* copy = cache.GetScaledCopy(picture, 0.5f);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->image->GetWidth(), 4);
+    EXPECT_EQ(copy->celHeight, 2);
+    EXPECT_EQ(copy->image->mCelRows, 2);
+    EXPECT_EQ(cache.GetScaledCopy(picture, 0.5f), copy) << "made once";
+    const cScaledCopy* other = cache.GetScaledCopy(picture, 0.75f);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->image->GetWidth(), 6);
+    picture->mCelRows = 4;
+    ASSERT_NE(cache.GetScaledCopy(picture, 0.75f), nullptr);
+    EXPECT_EQ(cache.GetScaledCopy(picture, 0.75f)->rows, 4);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 1u);
+    MemoryImage stranger;
+    EXPECT_EQ(cache.GetScaledCopy(&stranger, 0.5f), nullptr);
+    cache.ReleaseImage(picture);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 0u) << "freed with its picture";
+}
+
+TEST(ImageCachePrefetch, LoadsAheadOnceAndLeavesMissingFilesToTheirRequest) {
+    std::mutex lock;
+    std::map<std::string, int> loads;
+    cImageCache cache(
+        [&](const std::string& path) -> std::unique_ptr<Image> {
+            {
+                const std::lock_guard guard(lock);
+                ++loads[path];
+            }
+            if (path.starts_with("missing") || path.starts_with("broken"))
+                return nullptr;
+            auto image = std::make_unique<Image>();
+            image->mName = path;
+            return image;
+        },
+        [](const std::string& path) { return !path.starts_with("missing"); });
+    Image* early = cache.AcquireImage("held.tga", false);
+    std::vector<std::string> paths{"held.tga", "missing.tga", "broken.tga"};
+    for (int i = 0; i < 20; ++i)
+        paths.push_back("a" + std::to_string(i % 10) + ".tga"); // each twice
+    const std::vector<std::string> added = cache.Prefetch(paths, 4);
+    EXPECT_EQ(added.size(), 11u) << "ten pictures and the broken file's marker";
+    EXPECT_EQ(loads["held.tga"], 1) << "a cached path is not loaded again";
+    EXPECT_EQ(loads.count("missing.tga"), 0u);
+    EXPECT_EQ(loads["broken.tga"], 1);
+    for (int i = 0; i < 10; ++i) {
+        const std::string path = "a" + std::to_string(i) + ".tga";
+        EXPECT_EQ(cache.GetHolderCount(path), 0) << path;
+        Image* image = cache.AcquireImage(path, false);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->mName, path);
+        EXPECT_EQ(loads[path], 1) << path;
+    }
+    EXPECT_EQ(cache.AcquireImage("broken.tga", false), nullptr);
+    EXPECT_EQ(loads["broken.tga"], 1) << "the failure is remembered, not tried again";
+    EXPECT_EQ(cache.AcquireImage("missing.tga", false), nullptr);
+    EXPECT_EQ(loads["missing.tga"], 1) << "asked for, the missing file is tried (and reported) then";
+    EXPECT_EQ(cache.GetHolderCount("held.tga"), 1);
+    cache.ReleaseImage(early);
+}
+
+TEST(ImageCachePrefetch, DropUnheldDeletesOnlyWhatNobodyHoldsOrKeeps) {
+    cImageCache cache([](const std::string& path) -> std::unique_ptr<Image> {
+        if (path.starts_with("broken"))
+            return nullptr;
+        auto image = std::make_unique<Image>();
+        image->mName = path;
+        return image;
+    });
+    const std::vector<std::string> added =
+        cache.Prefetch({"guess.tga", "used.tga", "freed.tga", "broken-kept.tga", "broken.tga"}, 2);
+    ASSERT_EQ(added.size(), 5u);
+    cache.AcquireImage("used.tga", false);
+    cache.ReleaseImage(cache.AcquireImage("freed.tga", false));
+    // A failed load asked for in keep mode stays as a kept marker after its release.
+    cache.SetKeepMode(true);
+    cache.ReleaseImage(cache.AcquireImage("broken-kept.tga", false));
+    cache.SetKeepMode(false);
+    cache.DropUnheld(added);
+    EXPECT_EQ(cache.GetHolderCount("guess.tga"), -1) << "never asked for";
+    EXPECT_EQ(cache.GetHolderCount("broken.tga"), -1) << "never asked for";
+    EXPECT_EQ(cache.GetHolderCount("used.tga"), 1);
+    EXPECT_EQ(cache.GetHolderCount("freed.tga"), -1) << "freed by its last release already";
+    EXPECT_EQ(cache.GetHolderCount("broken-kept.tga"), 0);
+    EXPECT_TRUE(cache.IsKept("broken-kept.tga"));
+    EXPECT_EQ(cache.GetEntryCount(), 2u);
+}
+
+} // namespace
+} // namespace Orvel::Test

@@ -1,0 +1,435 @@
+// The sample data set's level files: every episode's scene, walk grid, actions, prototype lists and
+// food menu, and all forty task files, read by the game's own readers.
+
+#include "game/objects/IniReader.h"
+#include "game/services/GameHelpers.h"
+#include "game/services/IniSectionList.h"
+#include "game/world/LayerFileOutlines.h"
+#include "game/world/OrderKinds.h"
+#include "game/world/ProtoRegistry.h"
+#include "game/world/SceneObjectFactory.h"
+#include "game/world/cGameData.h"
+#include "game/world/cPathFinder.h"
+#include "game/world/cTask.h"
+#include "game/world/cTileMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace Orvel::Test {
+namespace {
+
+constexpr std::array<std::string_view, 9> kCustomerKinds{"beaver", "panda", "cat",      "fox",  "dog",
+                                                         "turtle", "bunny", "squirrel", "sheep"};
+
+class SampleLevelData : public testing::TestWithParam<std::int32_t> {
+protected:
+    SampleLevelData() : mPrevious(std::filesystem::current_path()) {
+        std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+    }
+    ~SampleLevelData() override {
+        std::filesystem::current_path(mPrevious);
+        IniFileFreeCache();
+    }
+    std::string Base() const { return EpisodeFilePath(GetParam(), ""); }
+    std::filesystem::path mPrevious;
+};
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_P(SampleLevelData, TheSceneHasItsLayersQueuesAndPeople) {
+    const auto map = ListIniSectionNames(Base() + ".map");
+    ASSERT_TRUE(map);
+    for (const char* section : {"map", "elem", "corner", "behind_window", "seat_queue", "exit_queue"})
+        EXPECT_TRUE(Contains(*map, section)) << section;
+    for (const char* extension : {".bk0", ".bk1", ".obj", ".frt"}) {
+        const std::string file = Base() + extension;
+        const auto sections = ListIniSectionNames(file);
+        ASSERT_TRUE(sections) << file;
+        EXPECT_FALSE(sections->empty()) << file;
+        for (const std::string& section : *sections) {
+            const std::string type = ReadIniString(file, section, "type");
+            const auto names = SceneObjectTypeNames();
+            EXPECT_TRUE(type.empty() || std::find(names.begin(), names.end(), type) != names.end()) << section;
+        }
+    }
+    const auto objects = ListIniSectionNames(Base() + ".obj");
+    for (const char* name : {"hero0", "kitchen", "cook0", "entrance0", "table1", "table4"})
+        EXPECT_TRUE(Contains(*objects, name)) << name;
+}
+
+// A mirrored picture turns about the middle of its box; without a box of its own the box starts at
+// the foot (x 0) and the picture lands one picture width to the right (the right front plant was
+// drawn outside the room). So every mirrored picture's box starts where the picture does.
+TEST_P(SampleLevelData, MirroredPicturesTurnAboutTheirOwnMiddle) {
+    std::int32_t mirrored = 0;
+    for (const char* extension : {".bk0", ".bk1", ".obj", ".frt"}) {
+        const std::string file = Base() + extension;
+        for (const std::string& section : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            if (ReadIniInt(file, section, "flip_x") == 0 || ReadIniString(file, section, "name").empty())
+                continue;
+            ++mirrored;
+            EXPECT_EQ(ReadIniInt(file, section, "bbx"), ReadIniInt(file, section, "sprx")) << file << " " << section;
+            EXPECT_GT(ReadIniInt(file, section, "bbxs"), 0) << file << " " << section;
+        }
+    }
+    EXPECT_GT(mirrored, 0);
+}
+
+// A point of the door's slot: where a guest walking in or out is routed to first.
+FloatPoint DoorSlotStart(const FloatPoint& door, std::string_view slotName) {
+    const std::string entrance = ReadIniString(cGameData::kCommonProtoFile, "entrance", "path");
+    for (const std::string& section : ListIniSectionNames(entrance).value_or(std::vector<std::string>{}))
+        if (ReadIniString(entrance, section, "name") == slotName)
+            return {door.x + ReadIniFloat(entrance, section, "way0_x"),
+                    door.y + ReadIniFloat(entrance, section, "way0_y")};
+    ADD_FAILURE() << "no door slot " << slotName;
+    return door;
+}
+
+FloatPoint ObjectPosition(const std::string& objects, const std::string& section) {
+    return {ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
+}
+
+// The walk grid as the place-bound objects' outlines block it: the waiter reaches every seat, the
+// kitchen, the queue and the door, and guests walk from the door to the queue and back.
+TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
+    const std::string objects = Base() + ".obj";
+    cTileMap grid;
+    ASSERT_TRUE(grid.LoadFromMapFile(Base() + ".map"));
+    EXPECT_EQ(grid.GetColumns(), 44);
+    EXPECT_EQ(grid.GetRows(), 33);
+    auto position = [&](const std::string& section) { return ObjectPosition(objects, section); };
+    const std::vector<std::string> sections = ListIniSectionNames(objects).value_or(std::vector<std::string>{});
+    const std::size_t blockers = BlockSceneOutlines(grid, Base());
+    EXPECT_GE(blockers, 8u);
+    cPathFinder finder;
+    finder.Init(&grid, 1500);
+    const FloatPoint waiter = position("hero0");
+    const FloatPoint inside = DoorSlotStart(position("entrance0"), "enter");
+    const FloatPoint outside = DoorSlotStart(position("entrance0"), "exit");
+    const std::string map = Base() + ".map";
+    std::vector<FloatPoint> goals{inside, outside, {position("kitchen").x, position("kitchen").y + 110.0f}};
+    // Both seats of every queue place.
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        for (std::int32_t n = 0; n < ReadIniInt(map, queue, "queue_size"); ++n)
+            for (const char* seat : {"pos0", "pos1"})
+                goals.push_back({ReadIniFloat(map, queue, std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                                 ReadIniFloat(map, queue, std::string(seat) + "_y") + step.y * static_cast<float>(n)});
+    }
+    // Where the waiter stands to serve each table.
+    for (const std::string& section : sections)
+        if (section.starts_with("table"))
+            goals.push_back({position(section).x, position(section).y + 70.0f});
+    for (const FloatPoint& goal : goals) {
+        EXPECT_TRUE(finder.FindPath(waiter, goal)) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(inside, goal)) << goal.x << ", " << goal.y;
+        EXPECT_TRUE(finder.FindPath(goal, outside)) << goal.x << ", " << goal.y;
+    }
+}
+
+// Before the location upgrade the level shows only x -512..512, y 0..768 of the room: the door,
+// both queues, the kitchen, the staff and every table not waiting for that upgrade's space must
+// stand inside it, with room for a guest's width, the waiter's serving place and the tables' chairs.
+TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
+    const std::string objects = Base() + ".obj";
+    const std::string upgrades = Base() + ".upd";
+    const auto inView = [](const FloatPoint& p) {
+        return p.x >= -472.0f && p.x <= 472.0f && p.y >= 0 && p.y <= 748.0f;
+    };
+    // Items that only the location upgrade, or an upgrade needing its space, brings in.
+    std::vector<std::string> later;
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        const bool location = ReadIniString(upgrades, upgrade, "group") == "location";
+        for (std::int32_t level = 0; level < 8; ++level) {
+            const std::string n = std::to_string(level);
+            if (!location && ReadIniInt(upgrades, upgrade, "need_space" + n) == 0)
+                continue;
+            for (std::int32_t i = 0; i < 8; ++i) {
+                const std::string item = ReadIniString(upgrades, upgrade, "item" + n + "_" + std::to_string(i));
+                if (!item.empty())
+                    later.push_back(item);
+            }
+        }
+    }
+    for (const std::string& section : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (Contains(later, section))
+            continue;
+        const FloatPoint at = ObjectPosition(objects, section);
+        EXPECT_TRUE(inView(at)) << section << " at " << at.x << ", " << at.y;
+        if (section.starts_with("table")) {
+            EXPECT_TRUE(inView({at.x, at.y + 70.0f})) << section << "'s serving place";
+            // The chairs stand 92 to either side; a seated guest reaches 58 beyond the seat.
+            EXPECT_TRUE(at.x - 150.0f >= -512.0f && at.x + 150.0f <= 512.0f) << section << "'s chairs and guests";
+        }
+    }
+    const FloatPoint door = ObjectPosition(objects, "entrance0");
+    EXPECT_TRUE(inView(DoorSlotStart(door, "enter")));
+    EXPECT_TRUE(inView(DoorSlotStart(door, "exit")));
+    const std::string map = Base() + ".map";
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        const FloatPoint noise{ReadIniFloat(map, queue, "noise_x"), ReadIniFloat(map, queue, "noise_y")};
+        const std::int32_t places = ReadIniInt(map, queue, "queue_size");
+        EXPECT_GT(places, 0) << queue;
+        for (const char* seat : {"pos0", "pos1"}) {
+            const FloatPoint front{ReadIniFloat(map, queue, std::string(seat) + "_x"),
+                                   ReadIniFloat(map, queue, std::string(seat) + "_y")};
+            for (std::int32_t n = 0; n < places; ++n)
+                for (const float corner : {-1.0f, 1.0f})
+                    EXPECT_TRUE(inView({front.x + step.x * static_cast<float>(n) + noise.x * corner,
+                                        front.y + step.y * static_cast<float>(n) + noise.y * corner}))
+                        << queue << " " << seat << " place " << n;
+        }
+    }
+}
+
+// Every guest in a queue shows its five patience hearts in a row above its box (16 px pictures one
+// width apart). Wherever two guests stand at their places their rows must not cover each other,
+// whatever kinds (box tops) they are and wherever the random noise of each place puts them (a pair
+// shares a place, so no noise parts its two guests).
+TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
+    constexpr float kHeartSize = 16.0f;
+    constexpr float kRowWidth = 5.0f * kHeartSize;
+    float highestTop = 0.0f;
+    float lowestTop = -1000.0f;
+    for (const std::string_view kind : kCustomerKinds) {
+        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
+        const auto top = static_cast<float>(ReadIniInt(stay, "default", "bby"));
+        ASSERT_LT(top, 0.0f) << stay;
+        highestTop = std::min(highestTop, top);
+        lowestTop = std::max(lowestTop, top);
+    }
+    const std::string map = Base() + ".map";
+    for (const char* queue : {"seat_queue", "exit_queue"}) {
+        const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
+        const FloatPoint noise{ReadIniFloat(map, queue, "noise_x"), ReadIniFloat(map, queue, "noise_y")};
+        const std::int32_t places = ReadIniInt(map, queue, "queue_size");
+        std::vector<FloatPoint> feet;
+        std::vector<std::int32_t> placeOf;
+        for (std::int32_t n = 0; n < places; ++n) {
+            for (const char* seat : {"pos0", "pos1"}) {
+                feet.push_back({ReadIniFloat(map, queue, std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                                ReadIniFloat(map, queue, std::string(seat) + "_y") + step.y * static_cast<float>(n)});
+                placeOf.push_back(n);
+            }
+        }
+        for (std::size_t a = 0; a < feet.size(); ++a) {
+            for (std::size_t b = a + 1; b < feet.size(); ++b) {
+                // Two places each move by up to their noise, towards each other at worst.
+                const bool samePlace = placeOf[a] == placeOf[b];
+                const float slackX = samePlace ? 0.0f : 2.0f * std::abs(noise.x);
+                const float slackY = samePlace ? 0.0f : 2.0f * std::abs(noise.y);
+                if (std::abs(feet[a].x - feet[b].x) - slackX >= kRowWidth)
+                    continue;
+                // The rows stand as far apart in height as the feet, give or take the box tops' spread.
+                const float dy = std::abs(feet[b].y - feet[a].y);
+                const float spread = lowestTop - highestTop;
+                EXPECT_TRUE(dy - spread - slackY >= kHeartSize)
+                    << queue << ": guests " << a << " and " << b << " at (" << feet[a].x << ", " << feet[a].y
+                    << ") and (" << feet[b].x << ", " << feet[b].y << ")";
+            }
+        }
+    }
+}
+
+// Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
+// its rug in the same level, so a place not bought shows bare floor rather than an empty rug.
+TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {
+    const std::string objects = Base() + ".obj";
+    const std::string floor = Base() + ".bk0";
+    const std::string upgrades = Base() + ".upd";
+    for (const std::string& table : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (!table.starts_with("table"))
+            continue;
+        const std::string rug = "rug" + table.substr(5);
+        EXPECT_EQ(ReadIniFloat(floor, rug, "x"), ReadIniFloat(objects, table, "x")) << rug;
+        EXPECT_EQ(ReadIniFloat(floor, rug, "y"), ReadIniFloat(objects, table, "y") - 6.0f) << rug;
+    }
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        for (std::int32_t level = 0; level < 8; ++level) {
+            std::vector<std::string> items;
+            for (std::int32_t i = 0; i < 8; ++i)
+                items.push_back(
+                    ReadIniString(upgrades, upgrade, "item" + std::to_string(level) + "_" + std::to_string(i)));
+            for (const std::string& item : items) {
+                if (item.starts_with("table")) {
+                    EXPECT_TRUE(Contains(items, "rug" + item.substr(5)))
+                        << upgrade << " level " << level << ": " << item;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {
+    const std::string actions = Base() + ".act";
+    const auto sections = ListIniSectionNames(actions);
+    ASSERT_TRUE(sections);
+    struct Special {
+        const char* type;
+        const char* id;
+        const char* mini;
+    };
+    for (const Special& special :
+         {Special{"action", "table", ""}, Special{"food", "food", "menu"}, Special{"food", "food_back", ""},
+          Special{"charge", "bill", ""}, Special{"charge", "bill", "money"}, Special{"charge", "clean", ""}}) {
+        const bool found = std::any_of(sections->begin(), sections->end(), [&](const std::string& s) {
+            return ReadIniString(actions, s, "type") == special.type && ReadIniString(actions, s, "id") == special.id &&
+                   ReadIniString(actions, s, "mini") == special.mini;
+        });
+        EXPECT_TRUE(found) << special.id << " " << special.mini;
+    }
+    // The INI reader merges sections of one name, so a second one would change the first.
+    auto names = *sections;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a section name repeats in " << actions;
+    for (const std::string& s : *sections) {
+        const std::string id = ReadIniString(actions, s, "id");
+        EXPECT_EQ(OrderKindNames()[static_cast<std::size_t>(FindNameIndex(OrderKindNames(), id))], id) << s;
+    }
+
+    const std::string menu = Base() + ".mel";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(ReadIniString(menu, "food" + std::to_string(i), "name").empty()) << i;
+        EXPECT_FALSE(ReadIniString(menu, "food" + std::to_string(i), "image").empty()) << i;
+    }
+    for (const std::string& list : {Base() + ".prt", std::string(cGameData::kCommonProtoFile)}) {
+        const auto protos = ListIniSectionNames(list);
+        ASSERT_TRUE(protos) << list;
+        for (const std::string& s : *protos) {
+            const std::string type = ReadIniString(list, s, "type");
+            EXPECT_NE(std::find(ProtoTypeNames().begin(), ProtoTypeNames().end(), type), ProtoTypeNames().end()) << s;
+            EXPECT_FALSE(ReadIniString(list, s, "path").empty()) << s;
+        }
+    }
+}
+
+TEST_P(SampleLevelData, EveryLevelHasATimeCustomersAndGoalsThatExist) {
+    std::int32_t previousCap = 0;
+    for (std::int32_t level = 0; level < 10; ++level) {
+        cTask task;
+        ASSERT_TRUE(task.Read(TaskFilePath(GetParam(), level), u":")) << level;
+        EXPECT_GE(task.time, 60000) << level;
+        EXPECT_GT(task.start_num, 0) << level;
+        EXPECT_GT(task.respawn_base, 0) << level;
+        EXPECT_GT(task.cap0, previousCap) << level;
+        previousCap = task.cap0;
+        std::int32_t kinds = 0;
+        for (const std::string* kind : {&task.c0, &task.c1, &task.c2, &task.c3}) {
+            if (kind->empty())
+                continue;
+            ++kinds;
+            EXPECT_NE(std::find(kCustomerKinds.begin(), kCustomerKinds.end(), *kind), kCustomerKinds.end()) << *kind;
+        }
+        EXPECT_GE(kinds, 2) << level;
+        ASSERT_GE(task.goals.size(), 1u) << level;
+        for (const cTaskGoal& goal : task.goals) {
+            EXPECT_NE(goal.type, cTaskGoal::kNone) << level;
+            EXPECT_TRUE(goal.count > 0 || goal.time > 0) << level;
+            if (goal.type == cTaskGoal::kFood) {
+                EXPECT_TRUE(goal.index >= 0 && goal.index < 6) << level;
+            }
+            if (goal.type == cTaskGoal::kSimCustomer) {
+                EXPECT_LT(goal.index, kinds) << level;
+            }
+            if (!goal.order.empty()) {
+                EXPECT_EQ(OrderKindNames()[static_cast<std::size_t>(goal.index)], goal.order) << level;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, SampleLevelData, testing::Values(0, 1, 2, 3));
+
+// A character on a slot is drawn with the item, in the order of the slots' levels (the item
+// itself at 0, a slot of the same level before it). The waiter serves from in front of tables and
+// stands, so his slot's level must put him over the item and over everything on a slot further
+// back: chairs, seated guests and plates.
+TEST(SampleMiscData, TheWaiterIsDrawnInFrontOfWhatHeServes) {
+    const std::filesystem::path objects =
+        std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files" / "data" / "objects";
+    std::int32_t checked = 0;
+    for (const char* folder : {"table", "items"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(objects / folder)) {
+            const std::string file = entry.path().string();
+            const std::vector<std::string> slots = ListIniSectionNames(file).value_or(std::vector<std::string>{});
+            const auto waiter = std::find_if(slots.begin(), slots.end(), [&](const std::string& section) {
+                return ReadIniString(file, section, "name") == "waiter";
+            });
+            if (waiter == slots.end())
+                continue;
+            ++checked;
+            const std::int32_t level = ReadIniInt(file, *waiter, "level");
+            const float y = ReadIniFloat(file, *waiter, "y");
+            EXPECT_GT(level, 0) << file;
+            for (const std::string& section : slots) {
+                if (section == *waiter || !section.starts_with("slot") || ReadIniFloat(file, section, "y") >= y)
+                    continue;
+                EXPECT_GT(level, ReadIniInt(file, section, "level")) << file << " " << section;
+            }
+        }
+    }
+    EXPECT_GE(checked, 14);
+}
+
+TEST(SampleMiscData, EveryIconAndClipSectionIsThere) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+    const auto sections = ListIniSectionNames(cGameData::kMiscFile);
+    ASSERT_TRUE(sections);
+    std::vector<std::string> icons{"marker0",   "marker1",  "marker2",    "marker3",    "marker4",   "marker5",
+                                   "map_empty", "map_fail", "map_normal", "map_master", "map_expert"};
+    for (std::string_view carry : CarryKindNames())
+        icons.emplace_back(carry);
+    EXPECT_EQ(icons.size(), 31u);
+    for (const std::string& icon : icons)
+        EXPECT_FALSE(ReadIniString(cGameData::kMiscFile, icon, "image").empty()) << icon;
+    EXPECT_TRUE(Contains(*sections, "rating_star"));
+    for (const char* clip : {"money0", "money1"})
+        EXPECT_FALSE(ReadIniString("DATA\\FX\\money.ini", clip, "name").empty()) << clip;
+    std::filesystem::current_path(previous);
+}
+
+// The image cache shares a picture between the clips that name it, and each clip sets the
+// picture's frame count: two counts for one picture draw one of the clips wrong.
+TEST(SampleMiscData, EachPictureHasOneFrameCountAcrossTheClipsNamingIt) {
+    const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
+    struct FirstUse {
+        std::string frames;
+        std::string where;
+    };
+    std::map<std::string, FirstUse> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        const std::string file = entry.path().string();
+        const std::string fallback = ReadIniString(file, "default", "frames");
+        for (const std::string& section : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            const std::string picture = ReadIniString(file, section, "name");
+            std::string frames = ReadIniString(file, section, "frames");
+            if (frames.empty())
+                frames = fallback;
+            if (picture.empty() || frames.empty())
+                continue;
+            const std::string where = file + " [" + section + "]";
+            const auto [first, added] = pictures.try_emplace(picture, FirstUse{frames, where});
+            EXPECT_TRUE(added || first->second.frames == frames)
+                << picture << ": " << first->second.frames << " frames in " << first->second.where << ", " << frames
+                << " in " << where;
+        }
+    }
+    IniFileFreeCache();
+    EXPECT_GT(pictures.size(), 100u) << "the clips of the sample data were not found";
+}
+
+} // namespace
+} // namespace Orvel::Test
