@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev lld
+  build-essential g++ cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev lld python3
   libsdl2-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libvorbisidec-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libopenjp2-7-dev
   libgtest-dev libgmock-dev libbenchmark-dev

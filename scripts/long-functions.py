@@ -198,8 +198,15 @@ def main():
     parser.add_argument("folders", nargs="*", default=["engine", "game"])
     args = parser.parse_args()
 
+    # Folders name places in the repository, wherever the script is started from.
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folders = [f if os.path.isabs(f) else os.path.relpath(os.path.join(root, f)) for f in args.folders]
+    missing = [f for f in folders if not os.path.isdir(f)]
+    if missing:
+        print(f"no such folder: {' '.join(missing)}", file=sys.stderr)
+        return 2
     functions = []
-    for path in source_files(args.folders):
+    for path in source_files(folders):
         with open(path, encoding="utf-8", errors="replace") as f:
             functions += functions_in(path, f.read())
     long_ones = sorted((f for f in functions if f.length > args.over), key=lambda f: -f.length)

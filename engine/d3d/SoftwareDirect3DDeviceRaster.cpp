@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Scan conversion of the device: polygons as fans of triangles through the span pipeline,
 // and points shaded one pixel at a time.
@@ -189,6 +190,39 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
     }
 }
 
+namespace {
+
+// The corner across from the first (the last one of a strip, the third of a fan) when the four
+// corners are finite and make an upright rectangle; nothing otherwise.
+std::optional<std::size_t> UprightAcross(const std::vector<DeviceVertex>& v, std::uint32_t type) {
+    std::size_t across = 0;
+    if (type == D3D::kTriangleStrip) {
+        across = 3;
+    } else if (type == D3D::kTriangleFan) {
+        across = 2;
+    } else {
+        return std::nullopt;
+    }
+    const DeviceVertex& a = v[0];
+    const DeviceVertex& c = v[across];
+    const DeviceVertex& b1 = v[1];
+    const DeviceVertex& b2 = v[across == 3 ? 2 : 3];
+    const bool upright = a.x != c.x && a.y != c.y &&
+                         ((b1.x == a.x && b1.y == c.y && b2.x == c.x && b2.y == a.y) ||
+                          (b1.x == c.x && b1.y == a.y && b2.x == a.x && b2.y == c.y));
+    if (!upright) {
+        return std::nullopt;
+    }
+    for (const DeviceVertex& corner : v) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !(corner.z >= 0.0f && corner.z <= 1.0f)) {
+            return std::nullopt;
+        }
+    }
+    return across;
+}
+
+} // namespace
+
 // An upright rectangle drawn as two triangles, cut to the draw rectangle, with a constant
 // colour and at most one texture mapped one texel to one pixel with texel centres on pixel
 // centres (every unscaled image and glyph): the two triangles cover the pixel centres
@@ -199,32 +233,12 @@ bool SoftwareDirect3DDevice::FillUprightQuad(std::uint32_t type) {
     if (v.size() != 4 || mGouraud || mRenderStates[D3D::kCullMode] != D3D::kCullNone || mFaults.texelShift != 0.0) {
         return false;
     }
-    // The corner across from the first: the last one of a strip, the third of a fan.
-    std::size_t across = 0;
-    if (type == D3D::kTriangleStrip) {
-        across = 3;
-    } else if (type == D3D::kTriangleFan) {
-        across = 2;
-    } else {
+    const std::optional<std::size_t> across = UprightAcross(v, type);
+    if (!across) {
         return false;
     }
-    const std::size_t side1 = 1;
-    const std::size_t side2 = across == 3 ? 2 : 3;
     const DeviceVertex& a = v[0];
-    const DeviceVertex& c = v[across];
-    const DeviceVertex& b1 = v[side1];
-    const DeviceVertex& b2 = v[side2];
-    const bool upright = a.x != c.x && a.y != c.y &&
-                         ((b1.x == a.x && b1.y == c.y && b2.x == c.x && b2.y == a.y) ||
-                          (b1.x == c.x && b1.y == a.y && b2.x == a.x && b2.y == c.y));
-    if (!upright) {
-        return false;
-    }
-    for (const DeviceVertex& corner : v) {
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !(corner.z >= 0.0f && corner.z <= 1.0f)) {
-            return false;
-        }
-    }
+    const DeviceVertex& c = v[*across];
     const auto [drawLeft, drawTop, drawRight, drawBottom] = DrawRect();
     // Cut to the draw rectangle, as the clipping would cut the two triangles.
     const float left = std::max(std::min(a.x, c.x), drawLeft);
@@ -247,35 +261,48 @@ bool SoftwareDirect3DDevice::FillUprightQuad(std::uint32_t type) {
     }
     double uAtOrigin = 0.0; // texels at pixel centre (0, 0)
     double vAtOrigin = 0.0;
-    if (sampled >= 0) {
-        PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(sampled)];
-        const auto set = static_cast<std::size_t>(stage.coordinateSet);
-        const auto& states = mStageStates[static_cast<std::size_t>(sampled)];
-        auto texelsU = [&](const DeviceVertex& p) { return static_cast<double>(p.u[set]) * stage.texture.width; };
-        auto texelsV = [&](const DeviceVertex& p) { return static_cast<double>(p.v[set]) * stage.texture.height; };
-        const double dx = static_cast<double>(c.x) - a.x;
-        const double dy = static_cast<double>(c.y) - a.y;
-        const bool oneToOne = texelsU(c) - texelsU(a) == dx && texelsV(c) - texelsV(a) == dy &&
-                              texelsU(b1) - texelsU(a) == static_cast<double>(b1.x) - a.x &&
-                              texelsV(b1) - texelsV(a) == static_cast<double>(b1.y) - a.y;
-        if (!oneToOne) {
-            return false;
-        }
-        // Wrapped coordinates move by whole textures toward 0, as for any polygon.
-        const double minU = std::min(texelsU(a), texelsU(c)) / stage.texture.width;
-        const double minV = std::min(texelsV(a), texelsV(c)) / stage.texture.height;
-        const double shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0;
-        const double shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0;
-        uAtOrigin = texelsU(a) - shiftU * stage.texture.width - a.x;
-        vAtOrigin = texelsV(a) - shiftV * stage.texture.height - a.y;
-        auto onCentre = [](double t) { return std::fabs(t - std::floor(t) - 0.5) < 1.0 / 1024.0; };
-        if (!onCentre(uAtOrigin) || !onCentre(vAtOrigin) || std::fabs(uAtOrigin) > 16384.0 ||
-            std::fabs(vAtOrigin) > 16384.0) {
-            return false;
-        }
-        stage.sample = stage.nearest;
+    if (sampled >= 0 && !OneTexelAPixel(sampled, a, v[1], c, uAtOrigin, vAtOrigin)) {
+        return false;
     }
+    FillUprightRows(left, top, right, bottom, sampled, uAtOrigin, vAtOrigin);
+    return true;
+}
 
+// One texel a pixel, exactly, across and down, with texel centres on pixel centres: then the
+// texels at pixel centre (0, 0), and the stage samples the nearest texel.
+bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVertex& a, const DeviceVertex& b1,
+                                            const DeviceVertex& c, double& uAtOrigin, double& vAtOrigin) {
+    PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(sampled)];
+    const auto set = static_cast<std::size_t>(stage.coordinateSet);
+    const auto& states = mStageStates[static_cast<std::size_t>(sampled)];
+    auto texelsU = [&](const DeviceVertex& p) { return static_cast<double>(p.u[set]) * stage.texture.width; };
+    auto texelsV = [&](const DeviceVertex& p) { return static_cast<double>(p.v[set]) * stage.texture.height; };
+    const double dx = static_cast<double>(c.x) - a.x;
+    const double dy = static_cast<double>(c.y) - a.y;
+    const bool oneToOne = texelsU(c) - texelsU(a) == dx && texelsV(c) - texelsV(a) == dy &&
+                          texelsU(b1) - texelsU(a) == static_cast<double>(b1.x) - a.x &&
+                          texelsV(b1) - texelsV(a) == static_cast<double>(b1.y) - a.y;
+    if (!oneToOne) {
+        return false;
+    }
+    // Wrapped coordinates move by whole textures toward 0, as for any polygon.
+    const double minU = std::min(texelsU(a), texelsU(c)) / stage.texture.width;
+    const double minV = std::min(texelsV(a), texelsV(c)) / stage.texture.height;
+    const double shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0;
+    const double shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0;
+    uAtOrigin = texelsU(a) - shiftU * stage.texture.width - a.x;
+    vAtOrigin = texelsV(a) - shiftV * stage.texture.height - a.y;
+    auto onCentre = [](double t) { return std::fabs(t - std::floor(t) - 0.5) < 1.0 / 1024.0; };
+    if (!onCentre(uAtOrigin) || !onCentre(vAtOrigin) || std::fabs(uAtOrigin) > 16384.0 ||
+        std::fabs(vAtOrigin) > 16384.0) {
+        return false;
+    }
+    stage.sample = stage.nearest;
+    return true;
+}
+
+void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right, float bottom, std::int32_t sampled,
+                                             double uAtOrigin, double vAtOrigin) {
     // Pixel centres from ceil(left) up to but not including ceil(right), as the scan conversion
     // takes them from the same fixed-point corners.
     const std::int32_t x0 = FixedCeilToInt(ToFixed(left));
@@ -295,7 +322,6 @@ bool SoftwareDirect3DDevice::FillUprightQuad(std::uint32_t type) {
             start.walks[sampled >= 0 ? sampled : 0].u += count << 16;
         }
     }
-    return true;
 }
 
 void SoftwareDirect3DDevice::ShadePixel(const DeviceVertex& at, std::int32_t x, std::int32_t y) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace Orvel {
 
@@ -74,6 +75,91 @@ std::uint8_t Clamp8(double v) {
     return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
 }
 
+// The codec of the file's signature: a JP2 box file or a bare code stream.
+std::optional<OPJ_CODEC_FORMAT> CodecFormat(PakFileHandle* file) {
+    std::uint8_t magic[12] = {};
+    const std::size_t got = PakRead(magic, 1, sizeof magic, file);
+    static constexpr std::uint8_t kJp2Signature[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    static constexpr std::uint8_t kCodeStream[4] = {0xFF, 0x4F, 0xFF, 0x51};
+    if (got == 12 && std::memcmp(magic, kJp2Signature, 12) == 0)
+        return OPJ_CODEC_JP2;
+    if (got >= 4 && std::memcmp(magic, kCodeStream, 4) == 0)
+        return OPJ_CODEC_J2K;
+    return std::nullopt;
+}
+
+// The decoded picture, read through the pak file; null when the decoder refuses it or its size
+// is not allowed.
+std::unique_ptr<opj_image_t, ImageCloser> Decode(PakFileHandle* file, std::int64_t size, OPJ_CODEC_FORMAT format) {
+    std::unique_ptr<opj_stream_t, StreamCloser> stream(opj_stream_create(4096, OPJ_TRUE));
+    std::unique_ptr<opj_codec_t, CodecCloser> codec(opj_create_decompress(format));
+    if (stream == nullptr || codec == nullptr)
+        return nullptr;
+    opj_stream_set_user_data(stream.get(), file, nullptr);
+    opj_stream_set_user_data_length(stream.get(), static_cast<OPJ_UINT64>(std::max<std::int64_t>(size, 0)));
+    opj_stream_set_read_function(stream.get(), StreamRead);
+    opj_stream_set_skip_function(stream.get(), StreamSkip);
+    opj_stream_set_seek_function(stream.get(), StreamSeek);
+    opj_set_info_handler(codec.get(), Quiet, nullptr);
+    opj_set_warning_handler(codec.get(), Quiet, nullptr);
+    opj_set_error_handler(codec.get(), Quiet, nullptr);
+
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!opj_setup_decoder(codec.get(), &parameters))
+        return nullptr;
+    opj_image_t* rawImage = nullptr;
+    if (!opj_read_header(stream.get(), codec.get(), &rawImage))
+        return nullptr;
+    std::unique_ptr<opj_image_t, ImageCloser> image(rawImage);
+    if (image->x1 <= image->x0 || image->y1 <= image->y0 || image->numcomps == 0)
+        return nullptr;
+    if (!ImageLib::ImageSizeAllowed(image->x1 - image->x0, image->y1 - image->y0))
+        return nullptr;
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return nullptr;
+    return image;
+}
+
+// Grey from one component, else RGB (or YCbCr) from the first three, each scaled to the picture's
+// size; transparency is not kept: every pixel is opaque. Null when a component holds no samples.
+std::unique_ptr<ImageLib::Image> ToImage(const opj_image_t& image) {
+    const std::uint32_t width = image.x1 - image.x0;
+    const std::uint32_t height = image.y1 - image.y0;
+    const std::uint32_t colorComponents = image.numcomps >= 3 ? 3 : 1;
+    for (std::uint32_t c = 0; c < colorComponents; ++c) {
+        const opj_image_comp_t& comp = image.comps[c];
+        if (comp.data == nullptr || comp.w == 0 || comp.h == 0 || comp.prec == 0 || comp.prec > 31)
+            return nullptr;
+    }
+    const bool ycc = image.color_space == OPJ_CLRSPC_SYCC && colorComponents == 3;
+    auto result =
+        std::make_unique<ImageLib::Image>(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    std::uint32_t* out = result->GetBits();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x, ++out) {
+            int r = Sample(image.comps[0], x, y, width, height);
+            int g = r;
+            int b = r;
+            if (colorComponents == 3) {
+                g = Sample(image.comps[1], x, y, width, height);
+                b = Sample(image.comps[2], x, y, width, height);
+                if (ycc) {
+                    const double cb = g - 128.0;
+                    const double cr = b - 128.0;
+                    const int luma = r;
+                    r = Clamp8(luma + 1.402 * cr);
+                    g = Clamp8(luma - 0.344136 * cb - 0.714136 * cr);
+                    b = Clamp8(luma + 1.772 * cb);
+                }
+            }
+            *out = 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                   static_cast<std::uint32_t>(b);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 bool Jpeg2000CodecVersionUsable(std::string_view version) {
@@ -109,88 +195,18 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000File(const std::string& path) {
     if (!gCodecLoaded.load())
         return nullptr;
 
-    std::uint8_t magic[12] = {};
-    const std::size_t got = PakRead(magic, 1, sizeof magic, file.get());
+    const std::optional<OPJ_CODEC_FORMAT> format = CodecFormat(file.get());
     PakSeek(file.get(), 0, SEEK_END);
     const std::int64_t size = PakTell(file.get());
     PakSeek(file.get(), 0, SEEK_SET);
-    static constexpr std::uint8_t kJp2Signature[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
-    static constexpr std::uint8_t kCodeStream[4] = {0xFF, 0x4F, 0xFF, 0x51};
-    OPJ_CODEC_FORMAT format;
-    if (got == 12 && std::memcmp(magic, kJp2Signature, 12) == 0)
-        format = OPJ_CODEC_JP2;
-    else if (got >= 4 && std::memcmp(magic, kCodeStream, 4) == 0)
-        format = OPJ_CODEC_J2K;
-    else
+    if (!format)
         return nullptr;
     // The decoder allocates for whatever the header declares before it reads any picture data.
     const auto header = Jpeg2000Header::Read(file.get());
     if (!header || !header->WithinLimits() || PakSeek(file.get(), 0, SEEK_SET) != 0)
         return nullptr;
-
-    std::unique_ptr<opj_stream_t, StreamCloser> stream(opj_stream_create(4096, OPJ_TRUE));
-    std::unique_ptr<opj_codec_t, CodecCloser> codec(opj_create_decompress(format));
-    if (stream == nullptr || codec == nullptr)
-        return nullptr;
-    opj_stream_set_user_data(stream.get(), file.get(), nullptr);
-    opj_stream_set_user_data_length(stream.get(), static_cast<OPJ_UINT64>(std::max<std::int64_t>(size, 0)));
-    opj_stream_set_read_function(stream.get(), StreamRead);
-    opj_stream_set_skip_function(stream.get(), StreamSkip);
-    opj_stream_set_seek_function(stream.get(), StreamSeek);
-    opj_set_info_handler(codec.get(), Quiet, nullptr);
-    opj_set_warning_handler(codec.get(), Quiet, nullptr);
-    opj_set_error_handler(codec.get(), Quiet, nullptr);
-
-    opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(codec.get(), &parameters))
-        return nullptr;
-    opj_image_t* rawImage = nullptr;
-    if (!opj_read_header(stream.get(), codec.get(), &rawImage))
-        return nullptr;
-    std::unique_ptr<opj_image_t, ImageCloser> image(rawImage);
-    if (image->x1 <= image->x0 || image->y1 <= image->y0 || image->numcomps == 0)
-        return nullptr;
-    const std::uint32_t width = image->x1 - image->x0;
-    const std::uint32_t height = image->y1 - image->y0;
-    if (!ImageLib::ImageSizeAllowed(width, height))
-        return nullptr;
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
-        return nullptr;
-
-    const std::uint32_t colorComponents = image->numcomps >= 3 ? 3 : 1;
-    for (std::uint32_t c = 0; c < colorComponents; ++c) {
-        const opj_image_comp_t& comp = image->comps[c];
-        if (comp.data == nullptr || comp.w == 0 || comp.h == 0 || comp.prec == 0 || comp.prec > 31)
-            return nullptr;
-    }
-    const bool ycc = image->color_space == OPJ_CLRSPC_SYCC && colorComponents == 3;
-    auto result =
-        std::make_unique<ImageLib::Image>(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    std::uint32_t* out = result->GetBits();
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x, ++out) {
-            int r = Sample(image->comps[0], x, y, width, height);
-            int g = r;
-            int b = r;
-            if (colorComponents == 3) {
-                g = Sample(image->comps[1], x, y, width, height);
-                b = Sample(image->comps[2], x, y, width, height);
-                if (ycc) {
-                    const double cb = g - 128.0;
-                    const double cr = b - 128.0;
-                    const int luma = r;
-                    r = Clamp8(luma + 1.402 * cr);
-                    g = Clamp8(luma - 0.344136 * cb - 0.714136 * cr);
-                    b = Clamp8(luma + 1.772 * cb);
-                }
-            }
-            // Transparency is not kept: every pixel is opaque.
-            *out = 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-                   static_cast<std::uint32_t>(b);
-        }
-    }
-    return result;
+    const std::unique_ptr<opj_image_t, ImageCloser> image = Decode(file.get(), size, *format);
+    return image != nullptr ? ToImage(*image) : nullptr;
 }
 
 } // namespace Orvel

@@ -133,6 +133,193 @@ std::vector<std::uint8_t> FontMaker::DescriptorBytes(const std::u16string& descr
     return bytes;
 }
 
+namespace {
+
+// The characters to render: the asked ones (printable ASCII when none), sorted, once each, none
+// below the space and none that a token cannot hold.
+std::u16string CharacterSet(std::u16string chars) {
+    if (chars.empty())
+        for (char16_t ch = 32; ch < 127; ++ch)
+            chars += ch;
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    std::erase_if(chars, [](char16_t ch) { return ch < 32; });
+    // A character needing both quote kinds cannot be written as a token.
+    std::erase_if(chars, [](char16_t ch) { return FontMaker::Quote(std::u16string(1, ch)).empty(); });
+    return chars;
+}
+
+// Each glyph gets a cell as large as its ink plus the padding, so that drawing blends no empty
+// rows; its offset puts the ink back where the face had it. The cells stand side by side.
+struct GlyphCells {
+    std::vector<std::int32_t> x;
+    std::vector<std::int32_t> widths;
+    std::vector<std::int32_t> heights;
+    std::vector<std::int32_t> advances;
+    std::vector<std::int32_t> offsetX;
+    std::vector<std::int32_t> offsetY;
+    std::int32_t stripWidth = 0;
+    std::int32_t rowHeight = 1;
+};
+
+GlyphCells MeasureCells(Platform::FontFace& face, const std::u16string& chars, std::int32_t pad) {
+    GlyphCells cells;
+    const std::int32_t ascent = face.GetAscent();
+    for (const char16_t ch : chars) {
+        const Platform::GlyphCoverage& glyph = face.RenderGlyph(ch);
+        const bool ink = glyph.width > 0 && glyph.height > 0;
+        cells.x.push_back(cells.stripWidth);
+        cells.widths.push_back(ink ? glyph.width + 2 * pad : 0);
+        cells.heights.push_back(ink ? glyph.height + 2 * pad : 0);
+        cells.advances.push_back(glyph.advance);
+        cells.offsetX.push_back(glyph.left - pad);
+        cells.offsetY.push_back(ascent - glyph.top - pad);
+        cells.stripWidth += cells.widths.back();
+        cells.rowHeight = std::max(cells.rowHeight, cells.heights.back());
+    }
+    cells.stripWidth = std::max(cells.stripWidth, 1);
+    return cells;
+}
+
+// The coverage of the strip: each glyph in its cell, its outline in a second row (outline), or
+// the outline under it with the face's own share kept apart in `faceCoverage` (baked).
+std::vector<std::uint8_t> PaintCoverage(Platform::FontFace& face, const std::u16string& chars, const GlyphCells& cells,
+                                        const FontMaker::Options& options, std::int32_t pad, std::int32_t width,
+                                        std::int32_t height, std::vector<std::uint8_t>& faceCoverage) {
+    const bool baked = options.effect == FontMaker::Effect::BakedOutline;
+    const bool outline = options.effect == FontMaker::Effect::Outline;
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    faceCoverage.assign(baked ? coverage.size() : 0, 0);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const Platform::GlyphCoverage& glyph = face.RenderGlyph(chars[i]);
+        const std::int32_t cell = cells.widths[i];
+        const std::int32_t cellHeight = cells.heights[i];
+        if (cell == 0)
+            continue;
+        std::vector<std::uint8_t> local(static_cast<size_t>(cell) * cellHeight, 0);
+        for (std::int32_t row = 0; row < glyph.height; ++row)
+            std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width, glyph.width,
+                        local.begin() + static_cast<ptrdiff_t>(row + pad) * cell + pad);
+        auto place = [&](const std::vector<std::uint8_t>& cellCoverage, std::int32_t rowIndex,
+                         std::vector<std::uint8_t>& into) {
+            for (std::int32_t y = 0; y < cellHeight; ++y)
+                std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
+                            into.begin() + static_cast<ptrdiff_t>(rowIndex * cells.rowHeight + y) * width + cells.x[i]);
+        };
+        if (baked) {
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 0, coverage);
+            place(local, 0, faceCoverage);
+        } else {
+            place(local, 0, coverage);
+        }
+        if (outline)
+            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1, coverage);
+    }
+    return coverage;
+}
+
+// White face over the outline's colour; the outline's coverage holds the face's.
+void BakeOutlineColour(const std::vector<std::uint8_t>& coverage, const std::vector<std::uint8_t>& faceCoverage,
+                       const std::array<std::uint8_t, 3>& outlineColour, std::vector<std::uint32_t>& pixels) {
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        const std::uint32_t a = coverage[i];
+        if (a == 0)
+            continue;
+        const std::uint32_t f = std::min<std::uint32_t>(faceCoverage[i], a);
+        std::uint32_t pixel = a << 24;
+        for (std::int32_t c = 0; c < 3; ++c) {
+            const std::uint32_t under = outlineColour[static_cast<size_t>(c)];
+            const std::uint32_t mixed = (under * (a - f) + 255u * f + a / 2) / a;
+            pixel |= mixed << (16 - 8 * c);
+        }
+        pixels[i] = pixel;
+    }
+}
+
+// The face's kerning pairs among the characters, as the descriptor's statement; empty for none.
+std::u16string KerningStatement(const Platform::FontFace& face, const std::u16string& chars) {
+    std::u16string pairs;
+    std::vector<std::int32_t> kerns;
+    for (const char16_t left : chars)
+        for (const char16_t right : chars) {
+            const std::int32_t kern = face.GetKerning(left, right);
+            const std::u16string pair = FontMaker::Quote(std::u16string{left, right});
+            if (kern == 0 || pair.empty())
+                continue;
+            pairs += (kerns.size() % 12 == 0 ? u"\n    " : u" ") + pair;
+            kerns.push_back(kern);
+        }
+    if (kerns.empty())
+        return {};
+    return u"LayerSetKerningPairs Face (" + pairs + u")\n    " + NumberList(kerns) + u";\n";
+}
+
+// The font's descriptor: the characters, their rectangles, and a layer each for the face and
+// its outline or shadow.
+std::u16string Descriptor(const Platform::FontFace& face, const FontMaker::Options& options, std::int32_t pixels,
+                          const std::u16string& chars, const GlyphCells& cells) {
+    const bool outline = options.effect == FontMaker::Effect::Outline;
+    auto rectList = [&](std::int32_t top) {
+        std::u16string list = u"(";
+        for (size_t i = 0; i < chars.size(); ++i) {
+            list += (i % 8 == 0) ? u"\n    " : u" ";
+            AppendTuple(list, {cells.x[i], top, cells.widths[i], cells.heights[i]});
+        }
+        return list + u")";
+    };
+
+    std::u16string d;
+    d += u"# Made by fontmaker from " + Widen(face.GetFamilyName()) + u" at " + Number(options.pointSize) +
+         u" points (" + Number(pixels) + u" pixels)\n";
+    d += u"Define CHARS (";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        d += (i % 16 == 0) ? u"\n    " : u" ";
+        d += FontMaker::Quote(std::u16string(1, chars[i]));
+    }
+    d += u");\n";
+    d += u"Define FACERECTS " + rectList(0) + u";\n";
+    d += u"SetDefaultPointSize " + Number(options.pointSize) + u";\n\n";
+
+    auto layerBasics = [&](const std::u16string& name) {
+        d += u"CreateLayer " + name + u";\n";
+        d += u"LayerSetImage " + name + u" " + FontMaker::Quote(Widen(options.imageName)) + u";\n";
+        d += u"LayerSetPointSize " + name + u" " + Number(options.pointSize) + u";\n";
+        d += u"LayerSetAscent " + name + u" " + Number(face.GetAscent()) + u";\n";
+        d += u"LayerSetHeight " + name + u" " + Number(face.GetHeight()) + u";\n";
+        d += u"LayerSetCharWidths " + name + u" CHARS " + NumberList(cells.advances) + u";\n";
+    };
+    std::u16string offsetList = u"(";
+    for (size_t i = 0; i < chars.size(); ++i) {
+        offsetList += (i % 12 == 0) ? u"\n    " : u" ";
+        AppendTuple(offsetList, {cells.offsetX[i], cells.offsetY[i]});
+    }
+    offsetList += u")";
+
+    if (outline) {
+        d += u"Define OUTLINERECTS " + rectList(cells.rowHeight) + u";\n";
+        layerBasics(u"Outline");
+        d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
+        d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";
+        d += u"LayerSetColorMult Outline (" + Channel(options.outlineColour[0]) + u" " +
+             Channel(options.outlineColour[1]) + u" " + Channel(options.outlineColour[2]) + u" 1);\n";
+        d += u"LayerSetBaseOrder Outline -1;\n\n";
+    }
+    layerBasics(u"Face");
+    d += u"LayerSetImageMap Face CHARS FACERECTS;\n";
+    d += u"LayerSetCharOffsets Face CHARS " + offsetList + u";\n";
+    d += KerningStatement(face, chars);
+
+    if (options.effect == FontMaker::Effect::Shadow) {
+        d += u"\nCreateLayerFrom Shadow Face;\n";
+        d += u"LayerSetOffset Shadow (" + Number(options.shadowX) + u" " + Number(options.shadowY) + u");\n";
+        d += u"LayerSetColorMult Shadow (0 0 0 0.5);\n";
+        d += u"LayerSetBaseOrder Shadow -1;\n";
+    }
+    return d;
+}
+
+} // namespace
+
 bool FontMaker::Make(const Options& options, Output& output, std::string& error) {
     if (options.pointSize <= 0) {
         error = "the point size must be positive";
@@ -151,16 +338,7 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
         error = "cannot open the face " + (options.fontFile.empty() ? options.family : options.fontFile);
         return false;
     }
-
-    std::u16string chars = options.characters;
-    if (chars.empty())
-        for (char16_t ch = 32; ch < 127; ++ch)
-            chars += ch;
-    std::sort(chars.begin(), chars.end());
-    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
-    std::erase_if(chars, [](char16_t ch) { return ch < 32; });
-    // A character needing both quote kinds cannot be written as a token.
-    std::erase_if(chars, [](char16_t ch) { return Quote(std::u16string(1, ch)).empty(); });
+    const std::u16string chars = CharacterSet(options.characters);
     if (chars.empty()) {
         error = "no characters to render";
         return false;
@@ -169,156 +347,18 @@ bool FontMaker::Make(const Options& options, Output& output, std::string& error)
     const bool baked = options.effect == Effect::BakedOutline;
     const bool outline = options.effect == Effect::Outline;
     const std::int32_t pad = outline || baked ? options.outlineRadius : 0;
-    const std::int32_t ascent = face->GetAscent();
-    const std::int32_t lineHeight = face->GetHeight();
-
-    // Each glyph gets a cell as large as its ink plus the padding, so that drawing blends
-    // no empty rows; its offset puts the ink back where the face had it.
-    std::vector<std::int32_t> cellWidths;
-    std::vector<std::int32_t> cellHeights;
-    std::vector<std::int32_t> advances;
-    std::vector<std::int32_t> offsetX;
-    std::vector<std::int32_t> offsetY;
-    std::int32_t stripWidth = 0;
-    std::int32_t rowHeight = 1;
-    for (const char16_t ch : chars) {
-        const Platform::GlyphCoverage& glyph = face->RenderGlyph(ch);
-        const bool ink = glyph.width > 0 && glyph.height > 0;
-        cellWidths.push_back(ink ? glyph.width + 2 * pad : 0);
-        cellHeights.push_back(ink ? glyph.height + 2 * pad : 0);
-        advances.push_back(glyph.advance);
-        offsetX.push_back(glyph.left - pad);
-        offsetY.push_back(ascent - glyph.top - pad);
-        stripWidth += cellWidths.back();
-        rowHeight = std::max(rowHeight, cellHeights.back());
-    }
-    stripWidth = std::max(stripWidth, 1);
-    const std::int32_t rows = outline ? 2 : 1;
-
-    output.width = stripWidth;
-    output.height = rowHeight * rows;
-    std::vector<std::uint8_t> coverage(static_cast<size_t>(output.width) * output.height, 0);
-    // Baked: the face's share of each pixel, over the outline's coverage in `coverage`.
-    std::vector<std::uint8_t> faceCoverage(baked ? coverage.size() : 0, 0);
-    std::int32_t x = 0;
-    std::vector<std::int32_t> cellX;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        cellX.push_back(x);
-        const Platform::GlyphCoverage& glyph = face->RenderGlyph(chars[i]);
-        const std::int32_t cell = cellWidths[i];
-        const std::int32_t cellHeight = cellHeights[i];
-        if (cell == 0)
-            continue;
-        std::vector<std::uint8_t> local(static_cast<size_t>(cell) * cellHeight, 0);
-        for (std::int32_t row = 0; row < glyph.height; ++row)
-            std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width, glyph.width,
-                        local.begin() + static_cast<ptrdiff_t>(row + pad) * cell + pad);
-        auto place = [&](const std::vector<std::uint8_t>& cellCoverage, std::int32_t rowIndex,
-                         std::vector<std::uint8_t>& into) {
-            for (std::int32_t y = 0; y < cellHeight; ++y)
-                std::copy_n(cellCoverage.begin() + static_cast<ptrdiff_t>(y) * cell, cell,
-                            into.begin() + static_cast<ptrdiff_t>(rowIndex * rowHeight + y) * output.width + x);
-        };
-        if (baked) {
-            place(Dilate(local, cell, cellHeight, options.outlineRadius), 0, coverage);
-            place(local, 0, faceCoverage);
-        } else {
-            place(local, 0, coverage);
-        }
-        if (outline)
-            place(Dilate(local, cell, cellHeight, options.outlineRadius), 1, coverage);
-        x += cell;
-    }
+    const GlyphCells cells = MeasureCells(*face, chars, pad);
+    output.width = cells.stripWidth;
+    output.height = cells.rowHeight * (outline ? 2 : 1);
+    std::vector<std::uint8_t> faceCoverage;
+    const std::vector<std::uint8_t> coverage =
+        PaintCoverage(*face, chars, cells, options, pad, output.width, output.height, faceCoverage);
     output.pixels.resize(coverage.size());
     std::transform(coverage.begin(), coverage.end(), output.pixels.begin(),
                    [](std::uint8_t a) { return a == 0 ? 0u : (std::uint32_t{a} << 24) | 0xFFFFFFu; });
-    if (baked) {
-        // White face over the outline's colour; the outline's coverage holds the face's.
-        for (size_t i = 0; i < coverage.size(); ++i) {
-            const std::uint32_t a = coverage[i];
-            if (a == 0)
-                continue;
-            const std::uint32_t f = std::min<std::uint32_t>(faceCoverage[i], a);
-            std::uint32_t pixel = a << 24;
-            for (std::int32_t c = 0; c < 3; ++c) {
-                const std::uint32_t under = options.outlineColour[static_cast<size_t>(c)];
-                const std::uint32_t mixed = (under * (a - f) + 255u * f + a / 2) / a;
-                pixel |= mixed << (16 - 8 * c);
-            }
-            output.pixels[i] = pixel;
-        }
-    }
-
-    auto rectList = [&](std::int32_t top) {
-        std::u16string list = u"(";
-        for (size_t i = 0; i < chars.size(); ++i) {
-            list += (i % 8 == 0) ? u"\n    " : u" ";
-            AppendTuple(list, {cellX[i], top, cellWidths[i], cellHeights[i]});
-        }
-        return list + u")";
-    };
-
-    std::u16string d;
-    d += u"# Made by fontmaker from " + Widen(face->GetFamilyName()) + u" at " + Number(options.pointSize) +
-         u" points (" + Number(pixels) + u" pixels)\n";
-    d += u"Define CHARS (";
-    for (size_t i = 0; i < chars.size(); ++i) {
-        d += (i % 16 == 0) ? u"\n    " : u" ";
-        d += Quote(std::u16string(1, chars[i]));
-    }
-    d += u");\n";
-    d += u"Define FACERECTS " + rectList(0) + u";\n";
-    d += u"SetDefaultPointSize " + Number(options.pointSize) + u";\n\n";
-
-    auto layerBasics = [&](const std::u16string& name) {
-        d += u"CreateLayer " + name + u";\n";
-        d += u"LayerSetImage " + name + u" " + Quote(Widen(options.imageName)) + u";\n";
-        d += u"LayerSetPointSize " + name + u" " + Number(options.pointSize) + u";\n";
-        d += u"LayerSetAscent " + name + u" " + Number(ascent) + u";\n";
-        d += u"LayerSetHeight " + name + u" " + Number(lineHeight) + u";\n";
-        d += u"LayerSetCharWidths " + name + u" CHARS " + NumberList(advances) + u";\n";
-    };
-    std::u16string offsetList = u"(";
-    for (size_t i = 0; i < chars.size(); ++i) {
-        offsetList += (i % 12 == 0) ? u"\n    " : u" ";
-        AppendTuple(offsetList, {offsetX[i], offsetY[i]});
-    }
-    offsetList += u")";
-
-    if (outline) {
-        d += u"Define OUTLINERECTS " + rectList(rowHeight) + u";\n";
-        layerBasics(u"Outline");
-        d += u"LayerSetImageMap Outline CHARS OUTLINERECTS;\n";
-        d += u"LayerSetCharOffsets Outline CHARS " + offsetList + u";\n";
-        d += u"LayerSetColorMult Outline (" + Channel(options.outlineColour[0]) + u" " +
-             Channel(options.outlineColour[1]) + u" " + Channel(options.outlineColour[2]) + u" 1);\n";
-        d += u"LayerSetBaseOrder Outline -1;\n\n";
-    }
-    layerBasics(u"Face");
-    d += u"LayerSetImageMap Face CHARS FACERECTS;\n";
-    d += u"LayerSetCharOffsets Face CHARS " + offsetList + u";\n";
-
-    std::u16string pairs;
-    std::vector<std::int32_t> kerns;
-    for (const char16_t left : chars)
-        for (const char16_t right : chars) {
-            const std::int32_t kern = face->GetKerning(left, right);
-            const std::u16string pair = Quote(std::u16string{left, right});
-            if (kern == 0 || pair.empty())
-                continue;
-            pairs += (kerns.size() % 12 == 0 ? u"\n    " : u" ") + pair;
-            kerns.push_back(kern);
-        }
-    if (!kerns.empty())
-        d += u"LayerSetKerningPairs Face (" + pairs + u")\n    " + NumberList(kerns) + u";\n";
-
-    if (options.effect == Effect::Shadow) {
-        d += u"\nCreateLayerFrom Shadow Face;\n";
-        d += u"LayerSetOffset Shadow (" + Number(options.shadowX) + u" " + Number(options.shadowY) + u");\n";
-        d += u"LayerSetColorMult Shadow (0 0 0 0.5);\n";
-        d += u"LayerSetBaseOrder Shadow -1;\n";
-    }
-    output.descriptor = std::move(d);
+    if (baked)
+        BakeOutlineColour(coverage, faceCoverage, options.outlineColour, output.pixels);
+    output.descriptor = Descriptor(*face, options, pixels, chars, cells);
     return true;
 }
 

@@ -17,6 +17,41 @@ std::array<GlyphDrawRecord*, 256> gGlyphOrderFirst;
 std::array<GlyphDrawRecord*, 256> gGlyphOrderLast;
 CriticalSectionLock gGlyphDrawLock;
 
+namespace {
+
+// Where one layer draws a glyph and how far the glyph moves the pen, at the layer's size factor.
+struct GlyphPlacement {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t advance;
+};
+
+GlyphPlacement PlaceGlyph(const FontLayerRecord& layer, const GlyphRecord& glyph, double f, std::int32_t cursor,
+                          std::int32_t y, char16_t next) {
+    if (f == 1.0) {
+        const std::int32_t kern = next != 0 ? glyph.GetKerning(next) + layer.mSpacing : 0;
+        return {cursor + layer.mOffsetX + glyph.mOffsetX, y - layer.mAscent + layer.mOffsetY + glyph.mOffsetY,
+                glyph.mWidth + kern};
+    }
+    const std::int32_t kern = next != 0 ? static_cast<std::int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
+    return {cursor + static_cast<std::int32_t>(f * (layer.mOffsetX + glyph.mOffsetX)),
+            y - static_cast<std::int32_t>(f * (layer.mAscent - layer.mOffsetY - glyph.mOffsetY)),
+            static_cast<std::int32_t>(f * glyph.mWidth) + kern};
+}
+
+// Appends a record to the chain of its draw order; the bucket it went to.
+size_t AppendInOrder(GlyphDrawRecord& record, std::int32_t order) {
+    const size_t bucket = static_cast<size_t>(std::clamp(order + 128, 0, 255));
+    if (gGlyphOrderLast[bucket])
+        gGlyphOrderLast[bucket]->mNext = &record;
+    else
+        gGlyphOrderFirst[bucket] = &record;
+    gGlyphOrderLast[bucket] = &record;
+    return bucket;
+}
+
+} // namespace
+
 ImageFont::ImageFont(FontHost* host, const std::string& descriptorPath) : mFontData(std::make_shared<FontData>()) {
     mFontData->Load(host, descriptorPath);
     FinishConstruction();
@@ -276,41 +311,19 @@ void ImageFont::DrawStringWithRects(Graphics& g, std::int32_t x, std::int32_t y,
             FontLayerRecord& layer = *active.mLayer;
             const GlyphRecord& glyph = active.Glyph(c);
             const Rect source = active.GetGlyphRect(c);
-            const double f = placing[l].factor;
-            std::int32_t dx = 0;
-            std::int32_t dy = 0;
-            std::int32_t a = 0;
-            std::int32_t k = 0;
-            if (f == 1.0) {
-                dx = cursor + layer.mOffsetX + glyph.mOffsetX;
-                dy = y - layer.mAscent + layer.mOffsetY + glyph.mOffsetY;
-                a = glyph.mWidth;
-                k = next != 0 ? glyph.GetKerning(next) + layer.mSpacing : 0;
-            } else {
-                dx = cursor + static_cast<std::int32_t>(f * (layer.mOffsetX + glyph.mOffsetX));
-                dy = y - static_cast<std::int32_t>(f * (layer.mAscent - layer.mOffsetY - glyph.mOffsetY));
-                a = static_cast<std::int32_t>(f * glyph.mWidth);
-                k = next != 0 ? static_cast<std::int32_t>(f * (glyph.GetKerning(next) + layer.mSpacing)) : 0;
-            }
-            const Color& mixed = placing[l].mixed;
-            const std::int32_t order = layer.mBaseOrder + glyph.mOrder;
+            const GlyphPlacement at = PlaceGlyph(layer, glyph, placing[l].factor, cursor, y, next);
             // A full table drops the rest of the string, advances included.
             if (used == gGlyphDrawTable.size())
                 break;
             GlyphDrawRecord& record = gGlyphDrawTable[used++];
-            record =
-                GlyphDrawRecord{active.mImage, dx, dy, source, layer.mDrawMode, mixed, nullptr, active.GlyphInk(c)};
-            const size_t bucket = static_cast<size_t>(std::clamp(order + 128, 0, 255));
+            record = GlyphDrawRecord{active.mImage,     at.x, at.y, source, layer.mDrawMode, placing[l].mixed, nullptr,
+                                     active.GlyphInk(c)};
+            const size_t bucket = AppendInOrder(record, layer.mBaseOrder + glyph.mOrder);
             firstBucket = std::min(firstBucket, bucket);
             lastBucket = std::max(lastBucket, bucket);
-            if (gGlyphOrderLast[bucket])
-                gGlyphOrderLast[bucket]->mNext = &record;
-            else
-                gGlyphOrderFirst[bucket] = &record;
-            gGlyphOrderLast[bucket] = &record;
             if (rects)
-                rects->emplace_back(dx, dy, source.mWidth, source.mHeight);
-            end = std::max(end, cursor + a + k);
+                rects->emplace_back(at.x, at.y, source.mWidth, source.mHeight);
+            end = std::max(end, cursor + at.advance);
         }
         cursor = end;
     }

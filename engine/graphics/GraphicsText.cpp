@@ -43,6 +43,57 @@ void ReadColorCode(const std::u16string& s, size_t pos, std::uint32_t oldColor, 
     blue = HexDigit(s[pos + 5]) * 16 + HexDigit(s[pos + 6]);
 }
 
+// Where a word wrap stands: the line being measured and the widest line so far.
+struct WrapState {
+    std::int32_t lineStart = 0;
+    std::int32_t p = 0;       // the character being measured
+    std::int32_t running = 0; // the line's width so far
+    std::int32_t lastBreak = -1;
+    char16_t previous = 0;
+    std::int32_t lineX = 0;
+    std::int32_t widest = 0;
+};
+
+// Writes the line that overflowed at character c, and starts the next one: up to the last
+// break (the break and, but after a newline, the spaces after it left out), or without a break
+// up to the overflowing character (at least one). False when the character limit is reached.
+template <typename Position, typename WriteLine, typename LineVisible>
+bool EndOverflowingLine(WrapState& w, Position& cy, char16_t c, const std::u16string& s, std::int32_t spacing,
+                        std::int32_t* widestOut, std::int32_t* lineOffset, WriteLine& writeLine,
+                        LineVisible& lineVisible) {
+    const auto length = static_cast<std::int32_t>(s.size());
+    std::int32_t recorded = 0;
+    if (w.lastBreak == -1) {
+        if (w.p < w.lineStart + 1)
+            ++w.p; // every line gets at least one character
+        const std::int32_t width = writeLine(w.lineX, cy, w.lineStart, w.p - w.lineStart, true);
+        if (width < 0)
+            return false;
+        if (widestOut)
+            *widestOut = std::max(*widestOut, width);
+        if (lineOffset)
+            *lineOffset = width;
+        recorded = width;
+    } else {
+        // The line's own width, measured when it is not drawn: the running width
+        // would count the overflowing word and, after a newline, the forced excess.
+        const bool visible = lineVisible(cy, spacing);
+        recorded = std::max(0, writeLine(w.lineX, cy, w.lineStart, w.lastBreak - w.lineStart, visible));
+        w.p = w.lastBreak + 1;
+        if (c != u'\n')
+            while (w.p < length && s[static_cast<size_t>(w.p)] == u' ')
+                ++w.p;
+    }
+    w.widest = std::max(w.widest, recorded);
+    w.lineStart = w.p;
+    w.lastBreak = -1;
+    w.running = 0;
+    w.previous = 0;
+    w.lineX = 0;
+    cy += spacing;
+    return true;
+}
+
 } // namespace
 
 void Graphics::DrawString(const std::u16string& text, std::int32_t x, std::int32_t y) {
@@ -129,82 +180,48 @@ Position Graphics::WordWrapCore(const std::u16string& s, std::int32_t areaWidth,
         lineSpacing = mFont->GetLineSpacing();
     const std::int32_t spacing = lineSpacing;
 
-    std::int32_t lineStart = 0;
-    std::int32_t p = 0;
-    std::int32_t running = 0;
-    std::int32_t lastBreak = -1;
-    char16_t previous = 0;
+    WrapState w;
     char16_t lastExamined = 0;
-    std::int32_t lineX = 0;
-    std::int32_t widest = 0;
     Position cy = static_cast<Position>(mFont->GetAscent() - mFont->GetAscentPadding());
     if (lineOffset) {
-        running = *lineOffset;
-        lineX = *lineOffset;
+        w.running = *lineOffset;
+        w.lineX = *lineOffset;
     }
 
-    while (p < length) {
-        char16_t c = s[static_cast<size_t>(p)];
+    while (w.p < length) {
+        char16_t c = s[static_cast<size_t>(w.p)];
         lastExamined = c;
-        if (c == u'^' && mWriteColorCodes && p + 1 < length) {
-            if (s[static_cast<size_t>(p + 1)] != u'^') {
-                p += kCodeLength; // a colour code takes no width
+        if (c == u'^' && mWriteColorCodes && w.p + 1 < length) {
+            if (s[static_cast<size_t>(w.p + 1)] != u'^') {
+                w.p += kCodeLength; // a colour code takes no width
                 continue;
             }
-            p += 1;
+            w.p += 1;
         } else if (c == u' ') {
-            lastBreak = p;
+            w.lastBreak = w.p;
         } else if (c == u'\n') {
-            running = areaWidth + 1;
-            lastBreak = p;
-            p += 1;
+            w.running = areaWidth + 1;
+            w.lastBreak = w.p;
+            w.p += 1;
         }
-        running += mFont->GetCharWidthAfter(c, previous);
-        previous = c;
-        if (running <= areaWidth) {
-            ++p;
+        w.running += mFont->GetCharWidthAfter(c, w.previous);
+        w.previous = c;
+        if (w.running <= areaWidth) {
+            ++w.p;
             continue;
         }
-
-        std::int32_t recorded = 0;
-        if (lastBreak == -1) {
-            if (p < lineStart + 1)
-                ++p; // every line gets at least one character
-            const std::int32_t w = writeLine(lineX, cy, lineStart, p - lineStart, true);
-            if (w < 0)
-                break; // the character limit is reached
-            if (widestOut)
-                *widestOut = std::max(*widestOut, w);
-            if (lineOffset)
-                *lineOffset = w;
-            recorded = w;
-        } else {
-            // The line's own width, measured when it is not drawn: the running width
-            // would count the overflowing word and, after a newline, the forced excess.
-            const bool visible = lineVisible(cy, spacing);
-            recorded = std::max(0, writeLine(lineX, cy, lineStart, lastBreak - lineStart, visible));
-            p = lastBreak + 1;
-            if (c != u'\n')
-                while (p < length && s[static_cast<size_t>(p)] == u' ')
-                    ++p;
-        }
-        widest = std::max(widest, recorded);
-        lineStart = p;
-        lastBreak = -1;
-        running = 0;
-        previous = 0;
-        lineX = 0;
-        cy += spacing;
+        if (!EndOverflowingLine(w, cy, c, s, spacing, widestOut, lineOffset, writeLine, lineVisible))
+            break;
     }
 
-    if (lineStart < length) {
-        const std::int32_t w = writeLine(lineX, cy, lineStart, length - lineStart, true);
-        if (w >= 0) {
-            widest = std::max(widest, w);
+    if (w.lineStart < length) {
+        const std::int32_t width = writeLine(w.lineX, cy, w.lineStart, length - w.lineStart, true);
+        if (width >= 0) {
+            w.widest = std::max(w.widest, width);
             if (widestOut)
-                *widestOut = std::max(*widestOut, w);
+                *widestOut = std::max(*widestOut, width);
             if (lineOffset)
-                *lineOffset = w;
+                *lineOffset = width;
             cy += spacing;
         }
     } else if (lastExamined == u'\n') {
@@ -213,7 +230,7 @@ Position Graphics::WordWrapCore(const std::u16string& s, std::int32_t areaWidth,
             *lineOffset = 0;
     }
     if (widestOut)
-        *widestOut = widest;
+        *widestOut = w.widest;
     return cy;
 }
 

@@ -80,6 +80,49 @@ bool IsChunkTag(const std::array<char, 4>& tag) {
 
 // A relative name gets a cached copy: longer than 2 characters, no leading separator, no drive,
 // and no ".." step, so that the copy stays inside the cache folder whatever the name holds.
+// A WAVE "fmt " chunk: plain PCM only.
+bool ReadFormatChunk(PakFileHandle* file, const std::uint32_t size, Platform::PcmFormat& format) {
+    std::uint16_t formatTag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t bytesPerSecond = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bits = 0;
+    if (size < 16 || !ReadLittle16(file, formatTag) || !ReadLittle16(file, channels) || !ReadLittle32(file, rate) ||
+        !ReadLittle32(file, bytesPerSecond) || !ReadLittle16(file, blockAlign) || !ReadLittle16(file, bits) ||
+        formatTag != 1) {
+        return false;
+    }
+    format = {channels, rate, bits};
+    return true;
+}
+
+// The "dep " chunk of a cached copy names its source and the source's time when the copy was
+// made: false when it cannot be read or the source changed since.
+bool SourceUnchanged(PakFileHandle* file) {
+    std::uint16_t pathLength = 0;
+    if (!ReadLittle16(file, pathLength)) {
+        return false;
+    }
+    std::string source(std::min<std::uint16_t>(pathLength, 255), '\0');
+    std::uint32_t storedLow = 0;
+    std::uint32_t storedHigh = 0;
+    if (!ReadBytes(file, source.data(), source.size()) || !ReadLittle32(file, storedLow) ||
+        !ReadLittle32(file, storedHigh)) {
+        return false;
+    }
+    const std::uint64_t current = GetSourceFileTime(source);
+    return static_cast<std::uint32_t>(current) == storedLow && static_cast<std::uint32_t>(current >> 32) == storedHigh;
+}
+
+// Chunks are not padded here, but common writers pad odd ones: true when only a pad byte stands
+// between the chunk that ends at `position` and the next tag.
+bool PadByteAt(PakFileHandle* file, const std::int64_t position) {
+    std::array<char, 5> next{};
+    return PakSeek(file, position, SEEK_SET) == 0 && ReadBytes(file, next.data(), next.size()) &&
+           !IsChunkTag({next[0], next[1], next[2], next[3]}) && IsChunkTag({next[1], next[2], next[3], next[4]});
+}
+
 bool HasCacheableName(const std::string& name) {
     if (name.size() <= 2 || name[0] == '\\' || name[0] == '/' || name[1] == ':') {
         return false;
@@ -271,35 +314,13 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
             return false;
         }
         if (std::memcmp(tag.data(), "fmt ", 4) == 0) {
-            std::uint16_t formatTag = 0;
-            std::uint16_t channels = 0;
-            std::uint32_t rate = 0;
-            std::uint32_t bytesPerSecond = 0;
-            std::uint16_t blockAlign = 0;
-            std::uint16_t bits = 0;
-            if (size < 16 || !ReadLittle16(file.get(), formatTag) || !ReadLittle16(file.get(), channels) ||
-                !ReadLittle32(file.get(), rate) || !ReadLittle32(file.get(), bytesPerSecond) ||
-                !ReadLittle16(file.get(), blockAlign) || !ReadLittle16(file.get(), bits) || formatTag != 1) {
+            if (!ReadFormatChunk(file.get(), size, format)) {
                 return false;
             }
-            format = {channels, rate, bits};
             here = -1;
         } else if (std::memcmp(tag.data(), "dep ", 4) == 0) {
-            std::uint16_t pathLength = 0;
-            if (!ReadLittle16(file.get(), pathLength)) {
+            if (!SourceUnchanged(file.get())) {
                 return false;
-            }
-            std::string source(std::min<std::uint16_t>(pathLength, 255), '\0');
-            std::uint32_t storedLow = 0;
-            std::uint32_t storedHigh = 0;
-            if (!ReadBytes(file.get(), source.data(), source.size()) || !ReadLittle32(file.get(), storedLow) ||
-                !ReadLittle32(file.get(), storedHigh)) {
-                return false;
-            }
-            const std::uint64_t current = GetSourceFileTime(source);
-            if (static_cast<std::uint32_t>(current) != storedLow ||
-                static_cast<std::uint32_t>(current >> 32) != storedHigh) {
-                return false; // the source changed since the copy was made
             }
             here = -1;
         } else if (std::memcmp(tag.data(), "xor ", 4) == 0) {
@@ -319,13 +340,9 @@ bool DSoundManager::LoadWavFile(const std::int32_t id, const std::string& path) 
             });
         }
         position = start + size;
-        // Chunks are not padded here, but common writers pad odd ones: skip the pad byte when
-        // only it stands between this chunk and the next tag.
         if ((size & 1) != 0 && position + 9 <= length) {
-            std::array<char, 5> next{};
             here = -1;
-            if (PakSeek(file.get(), position, SEEK_SET) == 0 && ReadBytes(file.get(), next.data(), next.size()) &&
-                !IsChunkTag({next[0], next[1], next[2], next[3]}) && IsChunkTag({next[1], next[2], next[3], next[4]})) {
+            if (PadByteAt(file.get(), position)) {
                 ++position;
             }
         }
