@@ -66,7 +66,7 @@ public:
         mTable.name = "table";
         mTable.orderId = 0;
     }
-    void RemoveTask(cObject&, bool, bool) override {}
+    void RemoveTask(cObject&, TaskEnd) override {}
     void ScoreWish(cObject&, const cAction*) override {}
     void OnObjectServed(cObject&) override {}
     cAction* FindAction(std::string_view name) override { return name == "table" ? &mTable : nullptr; }

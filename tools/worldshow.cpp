@@ -101,7 +101,7 @@ public:
         Add("food", cAction::kFood, 1);
         Add("charge_phone", cAction::kCharge, 17);
     }
-    void RemoveTask(cObject&, bool, bool) override {}
+    void RemoveTask(cObject&, TaskEnd) override {}
     void ScoreWish(cObject&, const cAction*) override {}
     void OnObjectServed(cObject&) override {}
     cAction* FindAction(std::string_view name) override {

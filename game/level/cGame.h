@@ -142,7 +142,6 @@ public:
 
     // Actions and wishes.
     cAction* FindActionByName(std::string_view name) { return mActions.FindByName(name); }
-    cAction* FindActionByOrderId(std::int32_t order) { return mActions.FindByOrder(order); }
     cAction* ChooseWishAction(const cAction* current, const cObject* partner, bool pair, std::int32_t levelMin,
                               std::int32_t levelMax);
     cLevelActions& GetActions() { return mActions; }
@@ -247,7 +246,6 @@ public:
     const std::vector<std::string>& GetCustomerKinds() const { return mKinds; }
     const std::vector<cCustomer*>& GetCustomersInside() const { return mInside; }
     const std::vector<cItem*>& GetSeatItems() const { return mSeatItems; }
-    std::int32_t GetCurrentKind() const { return mCurrentKind; }
     std::int32_t GetRatingStars() const { return mRatingStars; }
     const cTask& GetTask() const { return *mTask; }
     bool IsStartWaiting() const { return mStartWait; }
@@ -255,7 +253,7 @@ public:
     std::int32_t GetLiveParticleCount() const { return mParticles.ActiveParticleCount(); }
 
     // cLevelServices
-    void RemoveTask(cObject& object, bool release, bool done) override;
+    void RemoveTask(cObject& object, TaskEnd end) override;
     void ScoreWish(cObject& object, const cAction* action) override;
     void OnObjectServed(cObject& object) override;
     cAction* FindAction(std::string_view name) override { return mActions.FindByName(name); }

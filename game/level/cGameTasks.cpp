@@ -111,7 +111,7 @@ bool cGame::QueueTask(cObject& object) {
         if (!customer.ApplyMiniGameResult(mCombo.result, mCombo.value, mCombo.reward)) {
             customer.DropWish();
             customer.ReactAngry();
-            RemoveTask(customer, true, false);
+            RemoveTask(customer, TaskEnd::Dropped);
         }
         return true;
     } else {
@@ -169,14 +169,14 @@ void cGame::EraseMinigameEntries(const cObject& object) {
                          mMinigameQueue.end());
 }
 
-void cGame::RemoveTask(cObject& object, bool release, bool done) {
+void cGame::RemoveTask(cObject& object, TaskEnd end) {
     const auto found = std::find_if(mTaskList.begin(), mTaskList.end(),
                                     [&](const cWaiterTask* task) { return task->target == &object; });
     if (found == mTaskList.end())
         return;
     const auto index = static_cast<std::size_t>(found - mTaskList.begin());
     cWaiterTask* task = *found;
-    if (done) {
+    if (end == TaskEnd::Served) {
         object.OnServiceDone();
     } else {
         if (mMiniGameOpen && !mMinigameQueue.empty() && mMinigameQueue.front().object == &object) {
@@ -186,7 +186,7 @@ void cGame::RemoveTask(cObject& object, bool release, bool done) {
         }
         if (task->waiter != nullptr)
             task->waiter->AbortTask(&object);
-        object.CancelService(release);
+        object.CancelService(end == TaskEnd::Dropped);
     }
     EraseMinigameEntries(object);
     FreeTask(index);

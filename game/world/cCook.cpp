@@ -48,13 +48,13 @@ void cCook::Init() {
     mWorkSound.Assign("COOK_WORK");
     if (mCookProto != nullptr)
         mSprite.SetClipTable(mCookProto->GetClips());
-    PlayClip(cCookProto::kIdle, true, false);
+    PlayClip(cCookProto::kIdle, {.loop = true});
     mCookState = kIdle;
 }
 
-void cCook::PlayClip(std::size_t clip, bool loop, bool backward) {
+void cCook::PlayClip(std::size_t clip, ClipPlay play) {
     if (mCookProto != nullptr)
-        mSprite.Play(clip, loop, backward, true, true, 0);
+        mSprite.Play(clip, play.loop, play.backward, true, true, 0);
 }
 
 std::int32_t cCook::GetMade(std::int32_t food) const {
@@ -187,7 +187,7 @@ void cCook::FinishDish() {
 
 void cCook::StartCooking() {
     const std::int32_t r = RandomBelow(100);
-    PlayClip(r < 50 ? cCookProto::kAction0 : cCookProto::kAction1, true, false);
+    PlayClip(r < 50 ? cCookProto::kAction0 : cCookProto::kAction1, {.loop = true});
     mCookState = kCooking;
     mWorkSound.Start();
 }
@@ -204,30 +204,30 @@ void cCook::StepStates(bool passEnded) {
                 StartCooking();
             } else if (passEnded && RandomBelow(100) < 30) {
                 mCookState = kSettling;
-                PlayClip(cCookProto::kIdleIn, false, false);
+                PlayClip(cCookProto::kIdleIn, {});
             }
             break;
         case kSettling:
             if (passEnded) {
                 mCookState = kResting;
-                PlayClip(cCookProto::kRest, true, false);
+                PlayClip(cCookProto::kRest, {.loop = true});
             }
             break;
         case kResting:
             if (passEnded && (RandomBelow(100) < 70 || HasWork())) {
                 mCookState = kGettingUp;
-                PlayClip(cCookProto::kRest, false, true);
+                PlayClip(cCookProto::kRest, {.backward = true});
             }
             break;
         case kGettingUp:
             if (passEnded) {
                 mCookState = kIdle;
-                PlayClip(cCookProto::kIdle, true, false);
+                PlayClip(cCookProto::kIdle, {.loop = true});
             }
             break;
         case kCooking:
             if (!ProduceStep()) {
-                PlayClip(cCookProto::kIdle, true, false);
+                PlayClip(cCookProto::kIdle, {.loop = true});
                 mCookState = kIdle;
                 mWorkSound.Stop();
             } else if (passEnded && RandomBelow(100) < 30) {

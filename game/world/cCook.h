@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/services/SoundLoopHandle.h"
+#include "game/world/ClipPlay.h"
 #include "game/world/FoodPlan.h"
 #include "game/world/cItem.h"
 
@@ -70,20 +71,18 @@ public:
     void StartCooking();
 
     std::int32_t GetCookState() const { return mCookState; }
-    std::int32_t GetCurrentFood() const { return mCurrentFood; }
     std::int32_t GetElapsed() const { return mElapsed; }
     std::int32_t GetMade(std::int32_t food) const;
     std::int32_t GetReserved(std::int32_t food) const;
     std::int32_t GetProduct() const { return mProduct; }
     const std::vector<cCookRequest>& GetRequests() const { return mRequests; }
     const cObject* GetCurrentRequester() const { return mCurrentRequester; }
-    FloatPoint GetPlateOffset() const { return mPlateOffset; }
 
 private:
     static bool IsFood(std::int32_t food) { return food >= 0 && food < kFoodCount; }
     bool ChooseFood();
     void FinishDish();
-    void PlayClip(std::size_t clip, bool loop, bool backward);
+    void PlayClip(std::size_t clip, ClipPlay play);
     void StepStates(bool passEnded);
 
     std::int32_t mCookState = kIdle;

@@ -54,7 +54,7 @@ const cAnimClip* cCustomer::ClipOf(std::int32_t animation, std::int32_t row) con
 }
 
 void cCustomer::PlayBody(std::int32_t action, bool loop) {
-    SetAnim(kFirstBodyAnimation + action, mDirection, loop, false, false);
+    SetAnim(kFirstBodyAnimation + action, mDirection, {.loop = loop});
 }
 
 // ---- Object operations -------------------------------------------------------------------
@@ -65,7 +65,7 @@ void cCustomer::Init() {
         mKind = dynamic_cast<cCustomerProto*>(GetScene()->FindProto(GetSubType()));
     if (mKind != nullptr)
         SetSpeed(mKind->GetSpeed());
-    SetAnim(mAnimation, mDirection, true, false, true);
+    SetAnim(mAnimation, mDirection, {.loop = true, .force = true});
     const cClipGeometry& g = mSprite.GetGeometry();
     const float left = g.boxOrigin.x - g.drawOffset.x;
     const float right = (g.boxOrigin.x + g.boxSize.x) - (g.drawOffset.x + g.celSize.x);
@@ -129,15 +129,15 @@ bool cCustomer::WalkStep() {
         const FloatPoint v = GetVelocity();
         if (std::fabs(v.x) > 0.1f || std::fabs(v.y) > 0.1f)
             mDirection = DirectionFromVector(v);
-        SetAnim(kStayMove, mDirection, true, false, false);
+        SetAnim(kStayMove, mDirection, {.loop = true});
     }
     return moving;
 }
 
 // ---- Animation ---------------------------------------------------------------------------
 
-void cCustomer::SetAnim(std::int32_t animation, std::int32_t direction, bool loop, bool backward, bool force) {
-    if (!force && animation == mAnimation && direction == mDirection)
+void cCustomer::SetAnim(std::int32_t animation, std::int32_t direction, ClipPlay play) {
+    if (!play.force && animation == mAnimation && direction == mDirection)
         return;
     const DirectionRow dr = DirectionToRow(direction);
     std::int32_t row = dr.row;
@@ -157,22 +157,22 @@ void cCustomer::SetAnim(std::int32_t animation, std::int32_t direction, bool loo
     if (clip == nullptr || clip->image == nullptr)
         return;
     bool restart = true;
-    if (!force) {
+    if (!play.force) {
         const cAnimClip* showing = ClipOf(mAnimation, mRow);
         if (showing == nullptr || showing->image == nullptr || animation != mAnimation)
-            force = true;
+            play.force = true;
         else
             restart = false; // only the row turns: a walking figure keeps its step
     }
     mSprite.SetClipTable({clip, 1});
-    mSprite.Play(0, loop, backward, force, restart, 0);
+    mSprite.Play(0, play.loop, play.backward, play.force, restart, 0);
     mSprite.SetScale(1.0f);
     if (mFoot != nullptr && animation >= kFirstBodyAnimation && mKind != nullptr) {
         const std::size_t action = static_cast<std::size_t>(animation - kFirstBodyAnimation);
         if (action < cCustomerProto::kActionCount) {
             cAnimSprite& foot = mFoot->GetSprite();
             foot.SetClipTable({&mKind->GetFootClip(action), 1});
-            foot.Play(0, loop, backward, force, restart, 0);
+            foot.Play(0, play.loop, play.backward, play.force, restart, 0);
             foot.SetScale(1.0f);
         }
     }
@@ -186,7 +186,7 @@ void cCustomer::SetAnim(std::int32_t animation, std::int32_t direction, bool loo
 
 void cCustomer::ChooseIdle() {
     if (!IsSeated()) {
-        SetAnim(kStayIdle, mDirection, true, false, false);
+        SetAnim(kStayIdle, mDirection, {.loop = true});
         return;
     }
     const std::int32_t r = NextRandom15();
@@ -253,7 +253,7 @@ void cCustomer::StepQueueFlag(bool standing) {
     const std::int32_t singing = level != nullptr ? level->GetSingingCount() : 0;
     if (standing) {
         if (singing == 0) {
-            SetAnim(kStayIdle, kFaceFront, true, false, false);
+            SetAnim(kStayIdle, kFaceFront, {.loop = true});
         } else if (mState != kDancing) {
             const bool wishesTable = mState == kWishing && mWish != nullptr && mWish->orderId == kOrderTable;
             const bool partnerDances = mState == kInSeatQueue && mPartner != nullptr && mPartner->mState == kDancing;
@@ -363,7 +363,7 @@ void cCustomer::StepEntering(cCustomerLevel* level, bool standing) {
         level->GetEntrance()->AddEntering(*this);
         level->AddCustomerInside(*this);
         mState = kWaitingAtDoor;
-        SetAnim(kStayIdle, mDirection, true, false, false);
+        SetAnim(kStayIdle, mDirection, {.loop = true});
     } else {
         GoAway();
     }
@@ -391,7 +391,7 @@ void cCustomer::StepInSeatQueue(cCustomerLevel* level) {
 void cCustomer::StepDancing(cCustomerLevel* level) {
     if (level == nullptr || level->GetSingingCount() == 0) {
         mState = IsSeatLeader() ? kWishing : kInSeatQueue;
-        SetAnim(kStayIdle, 3, true, false, false);
+        SetAnim(kStayIdle, 3, {.loop = true});
     }
 }
 
@@ -486,12 +486,12 @@ void cCustomer::StepInExitQueue(cCustomerLevel* level, bool standing) {
     if (!standing)
         return;
     if (mQueuePlace == 0) {
-        SetAnim(kStayIdle, 0, true, false, false);
+        SetAnim(kStayIdle, 0, {.loop = true});
         if (level != nullptr && level->GetEntrance() != nullptr)
             level->GetEntrance()->AddLeaving(*this);
         mState = kWaitingToLeave;
     } else {
-        SetAnim(kStayIdle, 7, true, false, false);
+        SetAnim(kStayIdle, 7, {.loop = true});
     }
 }
 
@@ -505,7 +505,7 @@ void cCustomer::StepPassingDoorOut(cCustomerLevel* level, bool standing) {
 }
 
 void cCustomer::StartDancing() {
-    SetAnim(kStayDance, kFaceFront, true, false, false);
+    SetAnim(kStayDance, kFaceFront, {.loop = true});
     mState = kDancing;
     mDanceScore = 1;
     const FloatPoint bubble = GetBubbleScreenPoint();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/ClipPlay.h"
 #include "game/world/cCharacter.h"
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGuest.h"
@@ -112,7 +113,7 @@ public:
     // Set by the level's spawn before OnSceneLoaded.
     void SetSpawnInfo(std::int32_t seat, float wayInFraction, bool wayInSide);
     void SetPartner(cCustomer* partner) { mPartner = partner; }
-    void SetAnim(std::int32_t animation, std::int32_t direction, bool loop, bool backward, bool force);
+    void SetAnim(std::int32_t animation, std::int32_t direction, ClipPlay play);
     // Told by a queue: its place index and point; it walks there when in that queue's phase.
     void SetQueuePlace(std::int32_t mode, std::int32_t place, FloatPoint point);
     // The index of its kind in the level's list of kinds; -1 when absent.
@@ -157,15 +158,11 @@ public:
     std::int32_t GetDirection() const { return mDirection; }
     std::int32_t GetRow() const { return mRow; }
     std::int32_t GetReactionGrade() const { return mReactionGrade; }
-    std::int32_t GetReactionValue() const { return mReactionValue; }
     std::int32_t GetStateTimer() const { return mStateTimer; }
-    std::int32_t GetWishTimer() const { return mWishTimer; }
     std::int32_t GetBonusUnits() const { return mBonus; }
     std::int32_t GetBonusCoins() const { return mBonusCoins; }
-    std::int32_t GetDanceScore() const { return mDanceScore; }
     const cAction* GetServedWish() const { return mServedWish; }
     bool IsQueueable() const { return mQueueable != 0; }
-    bool IsWaitingAtPlace() const { return mWaitingAtPlace != 0; }
     // The bubble's tail point: above the middle of the box, over the hearts.
     FloatPoint GetBubbleAnchor() const;
     // The height of the box's top (the head) in the world.

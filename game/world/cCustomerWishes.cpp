@@ -58,7 +58,7 @@ void cCustomer::DropWish() {
     if (mState == kTableWishShown && mTable != nullptr)
         mTable->DropWish();
     if (cLevelServices* services = Services())
-        services->RemoveTask(*this, true, false);
+        services->RemoveTask(*this, TaskEnd::Dropped);
     if (mWish != nullptr && (mWish->type == cAction::kSee || mWish->type == cAction::kUse))
         ReleaseBookings(mWish->target);
     mWish = nullptr;
@@ -72,7 +72,7 @@ void cCustomer::CompleteWish() {
     cAction* wish = mWish;
     if (cLevelServices* services = Services()) {
         services->ScoreWish(*this, wish);
-        services->RemoveTask(*this, false, true);
+        services->RemoveTask(*this, TaskEnd::Served);
     }
     CompleteWishWith(wish);
 }
@@ -124,7 +124,7 @@ void cCustomer::OnServiceDone() {
     if (IsSeated())
         PlayBody(A::kIdle0, true);
     else
-        SetAnim(kStayIdle, mDirection, true, false, false);
+        SetAnim(kStayIdle, mDirection, {.loop = true});
 }
 
 void cCustomer::ReactAngry() {
@@ -132,7 +132,7 @@ void cCustomer::ReactAngry() {
     if (IsSeated()) {
         PlayReaction(false);
     } else {
-        SetAnim(kStayIdle, mDirection, false, false, true);
+        SetAnim(kStayIdle, mDirection, {.force = true});
         if (cCustomerLevel* level = Level(); level != nullptr && mKind != nullptr)
             level->PlaySound(mKind->GetSoundAngry());
     }
@@ -144,7 +144,7 @@ void cCustomer::ReactHappy() {
     if (IsSeated()) {
         PlayReaction(true);
     } else {
-        SetAnim(kStayIdle, mDirection, false, false, true);
+        SetAnim(kStayIdle, mDirection, {.force = true});
         if (cCustomerLevel* level = Level(); level != nullptr && mKind != nullptr)
             level->PlaySound(mKind->GetSoundHappy());
     }
@@ -210,7 +210,7 @@ void cCustomer::GoToWish() {
         if (onTarget && slot->kind == cItemSlot::kWalk) {
             mState = kLooking;
             mStateTimer = kLookTime;
-            SetAnim(kStayIdle, mDirection, true, false, false);
+            SetAnim(kStayIdle, mDirection, {.loop = true});
         } else {
             GoToSeeTarget();
         }
@@ -218,7 +218,7 @@ void cCustomer::GoToWish() {
         if (!onTarget) {
             GoToUseTarget();
         } else if (slot->kind == cItemSlot::kCustomer) {
-            SetAnim(kStayIdle, mDirection, true, false, false);
+            SetAnim(kStayIdle, mDirection, {.loop = true});
             StartWishing();
         }
     } else if (!SitsOnOwnSeat()) {
@@ -386,7 +386,7 @@ void cCustomer::ConsumeWish() {
     } else if (order == kOrderKaraoke) {
         mState = kConsuming;
         mStateTimer = kSongTime;
-        SetAnim(kStayDance, kFaceFront, true, false, false);
+        SetAnim(kStayDance, kFaceFront, {.loop = true});
         if (level != nullptr)
             level->StartSong(*this);
     } else if (order == kOrderBill) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/world/TaskEnd.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,10 +19,11 @@ class cLevelServices {
 public:
     virtual ~cLevelServices() = default;
 
-    // Removes the object's queued task. Done: the object keeps its served wish
+    // Removes the object's queued task. Served: the object keeps its served wish
     // (OnServiceDone); otherwise its minigame is finished, its waiter aborts the task and the
-    // object's service is cancelled (release passed on). Nothing when the object has no task.
-    virtual void RemoveTask(cObject& object, bool release, bool done) = 0;
+    // object's service is cancelled (dropped: its bookings released). Nothing when the object
+    // has no task.
+    virtual void RemoveTask(cObject& object, TaskEnd end) = 0;
     // Scores a completed wish: points, combo, money with the waiting bonus, goals.
     virtual void ScoreWish(cObject& object, const cAction* action) = 0;
     // The object is being served: it loses its highlight and stops being the hovered object.

@@ -65,7 +65,7 @@ void cWaiter::ReadIni(const std::string& file, const std::string& section) {
 void cWaiter::Init() {
     mProto = GetScene() != nullptr ? dynamic_cast<cWaiterProto*>(GetScene()->FindProto(GetSubType())) : nullptr;
     SetArrivalRadius(0.5f);
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, mRightBusy, true, false, true);
+    SetAnimation(mAnimationKind, mDirection, mLeftBusy, mRightBusy, {.loop = true, .force = true});
 }
 
 void cWaiter::OnSceneLoaded() {
@@ -113,7 +113,7 @@ void cWaiter::FailTask() {
     cObject* target = mTarget;
     AbortTask(target);
     if (cLevelServices* level = GetLevelServices(); level != nullptr && target != nullptr)
-        level->RemoveTask(*target, true, false);
+        level->RemoveTask(*target, TaskEnd::Dropped);
 }
 
 bool cWaiter::HasSomethingToShow() const {
@@ -127,14 +127,13 @@ bool cWaiter::HasSomethingToShow() const {
     return clip != nullptr && clip->image != nullptr;
 }
 
-void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, bool loop,
-                           bool backward, bool force) {
+void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, ClipPlay play) {
     if (mProto == nullptr || kind < kMove || kind > kIdle5)
         return;
-    mLoop = loop;
+    mLoop = play.loop;
     if (!IsDirectional(kind)) {
         mSprite.SetClipTable({mProto->GetExtraClip(kind), 1});
-        mSprite.Play(0, loop, backward, force, true, 0);
+        mSprite.Play(0, play.loop, play.backward, play.force, true, 0);
         mSprite.SetFlipX(false);
         mAnimationKind = kind;
         mDirection = direction;
@@ -143,7 +142,8 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
         mRow = 4;
         return;
     }
-    if (!force && kind == mAnimationKind && direction == mDirection && leftBusy == mLeftBusy && rightBusy == mRightBusy)
+    if (!play.force && kind == mAnimationKind && direction == mDirection && leftBusy == mLeftBusy &&
+        rightBusy == mRightBusy)
         return;
     const std::int32_t mode = kind == kMove ? 0 : 1;
     auto [row, mirror] = DirectionToRow(direction);
@@ -159,9 +159,9 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
     }
     const cWaiterProto::Record& record = *mProto->GetRecord(row, mode);
     bool restart = true;
-    bool bodyForce = force;
-    bool handForce = force;
-    if (!force) {
+    bool bodyForce = play.force;
+    bool handForce = play.force;
+    if (!play.force) {
         const bool wasDirectional = IsDirectional(mAnimationKind);
         const cWaiterProto::Record* old =
             wasDirectional ? mProto->GetRecord(mRow, mAnimationKind == kMove ? 0 : 1) : nullptr;
@@ -175,11 +175,11 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
         }
     }
     mSprite.SetClipTable({&record.body, 1});
-    mSprite.Play(0, loop, backward, bodyForce, restart, 0);
+    mSprite.Play(0, play.loop, play.backward, bodyForce, restart, 0);
     mSprite.SetFlipX(mirror);
     if (record.handEnabled != 0) {
         mHandSprite.SetClipTable(record.hand);
-        mHandSprite.Play(rightBusy ? 1 : 0, loop, backward, handForce, restart, 0);
+        mHandSprite.Play(rightBusy ? 1 : 0, play.loop, play.backward, handForce, restart, 0);
         mHandSprite.SetFlipX(mirror);
     }
     SetFlipped(mirror);
@@ -190,19 +190,20 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
     mRightBusy = rightBusy;
 }
 
-void cWaiter::PlayExtra(std::int32_t kind, bool loop, bool backward) {
-    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, loop, backward, true);
+void cWaiter::PlayExtra(std::int32_t kind, ClipPlay play) {
+    play.force = true;
+    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, play);
 }
 
 void cWaiter::PlayDirectional(std::int32_t kind, bool loop) {
-    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, loop, false, false);
+    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, {.loop = loop});
 }
 
 void cWaiter::TakeInRightHand(std::int32_t kind, std::int32_t value) {
     if (mRightHand.kind != kEmptyHand)
         return;
     mRightHand = {kind, value};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, kind != kEmptyHand, mLoop, false, false);
+    SetAnimation(mAnimationKind, mDirection, mLeftBusy, kind != kEmptyHand, {.loop = mLoop});
 }
 
 void cWaiter::PutFromRightHand(std::int32_t kind, std::int32_t value) {
@@ -210,7 +211,7 @@ void cWaiter::PutFromRightHand(std::int32_t kind, std::int32_t value) {
     if (mRightHand.kind != kind || mRightHand.value != value)
         return;
     mRightHand.kind = kEmptyHand;
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, mLoop, false, false);
+    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
 }
 
 void cWaiter::DropFromRightHand(std::int32_t kind) {
@@ -218,14 +219,14 @@ void cWaiter::DropFromRightHand(std::int32_t kind) {
     if (mRightHand.kind != kind)
         return;
     mRightHand = {};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, mLoop, false, false);
+    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
 }
 
 void cWaiter::EmptyHands() {
     mLeftHand = {};
-    SetAnimation(mAnimationKind, mDirection, false, mRightBusy, mLoop, false, false);
+    SetAnimation(mAnimationKind, mDirection, false, mRightBusy, {.loop = mLoop});
     mRightHand = {};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, mLoop, false, false);
+    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
 }
 
 std::int32_t cWaiter::PickIdle() const {
@@ -237,14 +238,14 @@ std::int32_t cWaiter::PickIdle() const {
 
 void cWaiter::ChooseIdle() {
     if (mAnimationKind == kIdle1In && mIdleReturn == 0) {
-        PlayExtra(kIdle1, true, false);
+        PlayExtra(kIdle1, {.loop = true});
     } else if (mAnimationKind == kIdle1) {
-        PlayExtra(kIdle1In, false, true);
+        PlayExtra(kIdle1In, {.backward = true});
         mIdleReturn = 1;
     } else if (mAnimationKind == kIdle4In && mIdleReturn == 0) {
-        PlayExtra(kIdle4, true, false);
+        PlayExtra(kIdle4, {.loop = true});
     } else if (mAnimationKind == kIdle4) {
-        PlayExtra(kIdle4In, false, true);
+        PlayExtra(kIdle4In, {.backward = true});
         mIdleReturn = 1;
     } else {
         mIdleReturn = 0;
@@ -253,7 +254,7 @@ void cWaiter::ChooseIdle() {
         if (IsDirectional(kind))
             PlayDirectional(kind, loop);
         else
-            PlayExtra(kind, loop, false);
+            PlayExtra(kind, {.loop = loop});
     }
 }
 
@@ -350,8 +351,7 @@ bool cWaiter::WalkStep() {
     if (walking) {
         const FloatPoint velocity = GetVelocity();
         const bool turns = std::fabs(velocity.x) > kTurnSpeed || std::fabs(velocity.y) > kTurnSpeed;
-        SetAnimation(kMove, turns ? DirectionFromVector(velocity) : mDirection, mLeftBusy, mRightBusy, true, false,
-                     false);
+        SetAnimation(kMove, turns ? DirectionFromVector(velocity) : mDirection, mLeftBusy, mRightBusy, {.loop = true});
     }
     return walking;
 }
@@ -464,12 +464,12 @@ void cWaiter::StepAtSource(bool arrived, bool passEnded, std::int32_t time, cObj
         // The source ran empty: the level counts the task as done.
         cObject* target = mTarget;
         if (level != nullptr)
-            level->RemoveTask(*target, false, true);
+            level->RemoveTask(*target, TaskEnd::Served);
         AbortTask(target);
         return;
     }
     if (mTaskState == kToSource && arrived) {
-        PlayExtra(kGet, false, false);
+        PlayExtra(kGet, {});
         mTaskState = kTaking;
         mTimer = 0;
         mTarget->BeginServing();
@@ -484,7 +484,7 @@ void cWaiter::StepAtSource(bool arrived, bool passEnded, std::int32_t time, cObj
 }
 
 void cWaiter::BeginPuttingDown(std::int32_t state) {
-    PlayExtra(kPut, false, false);
+    PlayExtra(kPut, {});
     mTaskState = state;
     mTimer = 0;
 }
@@ -528,7 +528,7 @@ void cWaiter::ArriveAtKitchen(cCook& cook) {
         cook.Reserve(mFoodIndex);
         cook.Consume(mTarget, mFoodIndex);
         TakeInRightHand(kCarryFood, mFoodIndex);
-        PlayExtra(kGet, false, false);
+        PlayExtra(kGet, {});
         mTaskState = kTakingDish;
         mTimer = 0;
         return;
@@ -536,7 +536,7 @@ void cWaiter::ArriveAtKitchen(cCook& cook) {
     cook.AddRequest(mTarget, mFoodIndex);
     cObject* target = mTarget;
     if (cLevelServices* level = GetLevelServices())
-        level->RemoveTask(*target, false, true);
+        level->RemoveTask(*target, TaskEnd::Served);
     Finish();
 }
 
@@ -645,7 +645,7 @@ bool cWaiter::LoadState(cSaveReader& reader) {
         return false;
     mProto = GetScene() != nullptr ? dynamic_cast<cWaiterProto*>(GetScene()->FindProto(GetSubType())) : nullptr;
     mRow = row;
-    SetAnimation(kind, direction, mLeftBusy, mRightBusy, true, false, true);
+    SetAnimation(kind, direction, mLeftBusy, mRightBusy, {.loop = true, .force = true});
     mAnimationKind = kind;
     mDirection = direction;
     return true;

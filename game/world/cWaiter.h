@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/ClipPlay.h"
 #include "game/world/cAnimSprite.h"
 #include "game/world/cCharacter.h"
 
@@ -71,8 +72,7 @@ public:
     // Drops the task when the object is its target: a dish request of it is withdrawn, the hands
     // are emptied, the walk stops and the waiter idles. The waiter stands still in any case.
     void AbortTask(const cObject* object);
-    void SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, bool loop,
-                      bool backward, bool force);
+    void SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, ClipPlay play);
     void TakeInRightHand(std::int32_t kind, std::int32_t value);
     void PutFromRightHand(std::int32_t kind, std::int32_t value);
     void DropFromRightHand(std::int32_t kind);
@@ -81,7 +81,6 @@ public:
     std::int32_t PickIdle() const;
 
     std::int32_t GetTaskState() const { return mTaskState; }
-    std::int32_t GetTimer() const { return mTimer; }
     cObject* GetTarget() const { return mTarget; }
     cAction* GetAction() const { return mAction; }
     std::int32_t GetFoodIndex() const { return mFoodIndex; }
@@ -89,10 +88,7 @@ public:
     std::int32_t GetDirection() const { return mDirection; }
     std::int32_t GetRow() const { return mRow; }
     const Hand& GetRightHand() const { return mRightHand; }
-    const Hand& GetLeftHand() const { return mLeftHand; }
-    FloatPoint GetHome() const { return mHome; }
     cWaiterProto* GetWaiterProto() const { return mProto; }
-    const cAnimSprite& GetHandSprite() const { return mHandSprite; }
     // Whether the current animation has a picture (a record of the row, or a clip with an image).
     bool HasSomethingToShow() const;
 
@@ -116,7 +112,7 @@ private:
     void BeginWorkOnTheSpot(std::int32_t state);
     void ArriveAtKitchen(cCook& cook);
     bool IsWalkingState() const;
-    void PlayExtra(std::int32_t kind, bool loop, bool backward);
+    void PlayExtra(std::int32_t kind, ClipPlay play);
     void PlayDirectional(std::int32_t kind, bool loop);
     void StepSprites();
     void DrawParts(const SceneColors& colors, std::uint8_t drawMode) const;

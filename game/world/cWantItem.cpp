@@ -117,14 +117,14 @@ void cWantItem::CancelService(bool release) {
 
 void cWantItem::DropWish() {
     if (cLevelServices* level = GetLevelServices())
-        level->RemoveTask(*this, true, false);
+        level->RemoveTask(*this, TaskEnd::Dropped);
     ClearWish();
 }
 
 void cWantItem::CompleteWish() {
     if (cLevelServices* level = GetLevelServices()) {
         level->ScoreWish(*this, mWish);
-        level->RemoveTask(*this, false, false);
+        level->RemoveTask(*this, TaskEnd::Cancelled);
     }
     ClearWish();
 }

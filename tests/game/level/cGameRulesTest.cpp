@@ -243,7 +243,7 @@ TEST_F(LevelRulesTest, OrdersInARowBuildACombo) {
     EXPECT_EQ(mGame->GetScore(), 20 + 40 + 48 + bonus);
     // The table order never chains.
     tables[0]->SetWish(mGame->GetTableAction(), false);
-    mGame->RemoveTask(*tables[0], true, false);
+    mGame->RemoveTask(*tables[0], TaskEnd::Dropped);
     ASSERT_TRUE(mGame->QueueTask(*tables[0]));
     EXPECT_EQ(mGame->GetTasks().back()->comboCount, 1);
     Tick();
@@ -264,14 +264,14 @@ TEST_F(LevelRulesTest, RemovingATaskForgetsItsMinigamesAndRenumbers) {
     ASSERT_EQ(mDialogs.launches.size(), 1u);
     EXPECT_EQ(mDialogs.opened.back(), "dlgMenu 113");
     EXPECT_EQ(mDialogs.launches[0].guestA, nullptr); // nobody sits at the table yet
-    mGame->RemoveTask(*tables[1], true, false);
+    mGame->RemoveTask(*tables[1], TaskEnd::Dropped);
     ASSERT_EQ(mGame->GetTasks().size(), 2u);
     EXPECT_EQ(mGame->GetTasks()[1]->target, tables[2]);
     EXPECT_EQ(mGame->GetTasks()[1]->position, 2);
     ASSERT_EQ(mGame->GetMinigameQueue().size(), 2u);
     EXPECT_EQ(mGame->GetMinigameQueue()[1].object, tables[2]);
     // The open game's own table leaves: its game is finished at once.
-    mGame->RemoveTask(*tables[0], true, false);
+    mGame->RemoveTask(*tables[0], TaskEnd::Dropped);
     EXPECT_EQ(mDialogs.finished, 1);
     mGame->OnMiniGameResult(3, 3, 0, 0);
     EXPECT_EQ(mGame->GetMinigameQueue().size(), 1u);

@@ -24,12 +24,13 @@ namespace Orvel::Test {
 // The running level as the world objects see it: records what they ask of it.
 class FakeLevel : public cLevelServices {
 public:
-    void RemoveTask(cObject& object, bool release, bool done) override {
-        calls.push_back("remove " + object.GetName() + (release ? " release" : "") + (done ? " done" : ""));
-        if (done)
+    void RemoveTask(cObject& object, TaskEnd end) override {
+        calls.push_back("remove " + object.GetName() + (end == TaskEnd::Dropped ? " release" : "") +
+                        (end == TaskEnd::Served ? " done" : ""));
+        if (end == TaskEnd::Served)
             object.OnServiceDone();
         else
-            object.CancelService(release);
+            object.CancelService(end == TaskEnd::Dropped);
     }
     void ScoreWish(cObject& object, const cAction* action) override {
         calls.push_back("score " + object.GetName() + " " + (action != nullptr ? action->name : "-"));
