@@ -183,10 +183,6 @@ std::unique_ptr<FontFace> FontFace::Duplicate() const {
     return copy;
 }
 
-bool FontFace::HasGlyph(char16_t ch) const {
-    return FT_Get_Char_Index(mLibrary->face, ch) != 0;
-}
-
 std::int32_t FontFace::GetAdvance(char16_t ch) {
     return RenderGlyph(ch).advance;
 }

@@ -45,11 +45,9 @@ public:
     std::int32_t GetAscent() const { return mAscent; }
     std::int32_t GetDescent() const { return mDescent; }
     std::int32_t GetHeight() const { return mAscent + mDescent; }
-    const std::string& GetFilePath() const { return mPath; }
     const std::string& GetFamilyName() const { return mFamily; }
     bool IsBold() const { return mBold; }
 
-    bool HasGlyph(char16_t ch) const;
     std::int32_t GetAdvance(char16_t ch);
     // Extra advance between two characters from the face's kerning table, whole pixels.
     std::int32_t GetKerning(char16_t left, char16_t right) const;

@@ -62,7 +62,6 @@ public:
     // Restores a minimised window and brings it to the front (another instance started).
     virtual void Raise() = 0;
 
-    virtual void SetTitle(const std::u16string& title) = 0;
     virtual std::u16string Title() const = 0;
 
     [[nodiscard]] virtual bool SetWindowed(bool windowed) = 0;

@@ -20,9 +20,7 @@ public:
     void ConsumeStep(double stepLength);
 
     double Accumulated() const { return mAccumulated; }
-    void SetAccumulated(double accumulated) { mAccumulated = accumulated; }
     std::int32_t CatchUpSkipTimer() const { return mSkipTimer; }
-    std::uint32_t LastReading() const { return mLastReading; }
 
 private:
     double mAccumulated = 0.0;

@@ -160,7 +160,6 @@ public:
 
     // ---- Developer tools (OrvelAppBaseDebug.cpp) ----------------------------------------------
     bool AreDebugKeysOn() const { return mDebugKeysOn; }
-    void SetDebugKeysOn(bool on) { mDebugKeysOn = on; }
     // The next numbered PNG of the frame last composed, in "_screenshots".
     void SaveScreenshot();
     // "_dump/imagelist.html" with every live image's PNG and thumbnail.
@@ -214,7 +213,6 @@ public:
     bool IsWindowedImpossible() const { return mWindowedImpossible; }
     bool IsFullScreenImpossible() const { return mFullScreenImpossible; }
     bool Was3DSwitchedThisRun() const { return m3DSwitchedThisRun; }
-    bool IsPresentationFailed() const { return mPresentationFailed; }
     virtual void ChangeScreenMode(bool windowed, bool want3D, bool force);
     virtual void SetWindowed(bool windowed);
     virtual void ReapplyScreenMode();
@@ -231,7 +229,6 @@ public:
     // The display made once, on the first window creation; tests stand in for it.
     virtual std::unique_ptr<DDInterface> MakeDisplay(Platform::DisplayDevice& device);
     DDInterface* GetDisplay() { return mDisplay.get(); }
-    Platform::DisplayDevice* GetDisplayDevice() { return mDisplayDevice.get(); }
     // The desktop layout of the display made by MakeDisplayDevice.
     Platform::PixelFormat mDesktopFormat = Platform::PixelFormats::kX8R8G8B8;
     // Images of the application take the display's pixel format and free their textures there.
@@ -362,7 +359,6 @@ public:
     std::int32_t GetDrawCount() const { return mDrawCount; }
     std::int32_t GetSleepCount() const { return mSleepCount; }
     std::int32_t GetLoopState() const { return mLoopState; }
-    std::int32_t GetNestingDepth() const { return mNestingDepth; }
     const FrameClock& GetFrameClock() const { return mFrameClock; }
     bool IsShuttingDown() const { return mShuttingDown.load(); }
     bool HasFocus() const { return mFocus; }
@@ -371,13 +367,11 @@ public:
     std::int32_t GetMuteCount() const { return mMuteCount; }
     std::int32_t GetAutoMuteCount() const { return mAutoMuteCount; }
     const std::string& GetDemoFileName() const { return mDemoFileName; }
-    const std::string& GetWorkingFolder() const { return mWorkingFolder; }
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
     bool IsIdlePaused() const { return mScreenSaverIdle.IsPaused(); }
     bool IsLoadingFinished() const { return mLoadingFinished.load(); }
     bool IsWindowedWish() const { return mWindowedWish; }
     std::int32_t GetCursorKind() const { return mCursorKind; }
-    std::uint32_t GetNotifyMessage() const { return mNotifyMessage; }
     const Rect& GetLogicalScreenRect() const { return mLogicalScreenRect; }
 
     // Set by the game before initialisation.

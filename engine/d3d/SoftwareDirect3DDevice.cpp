@@ -74,6 +74,132 @@ bool ReadsSecond(CombineOp op) {
     return op != CombineOp::SelectArg1;
 }
 
+using StageStates = std::array<std::uint32_t, D3D::kStageStateCount>;
+
+// Where a stage argument comes from; diffuse white reads as white, a missing texture too.
+StageSource SourceOf(std::uint32_t arg, std::uint32_t stageIndex, bool diffuseWhite, bool hasTexture) {
+    switch (arg & 0x0Fu) {
+        case D3D::kArgDiffuse:
+            return diffuseWhite ? StageSource::White : StageSource::Diffuse;
+        case D3D::kArgCurrent:
+            return stageIndex == 0 ? (diffuseWhite ? StageSource::White : StageSource::Diffuse) : StageSource::Current;
+        case D3D::kArgTexture:
+            return hasTexture ? StageSource::Texture : StageSource::White;
+        default:
+            return StageSource::White;
+    }
+}
+
+// The stage's colour and alpha operations with their arguments; a disabled alpha operation
+// passes the alpha on.
+void SetStageOperations(PipelineStage& stage, const StageStates& states, std::uint32_t stageIndex, bool diffuseWhite,
+                        bool hasTexture, KernelSet kernels) {
+    const auto source = [&](std::uint32_t arg) { return SourceOf(arg, stageIndex, diffuseWhite, hasTexture); };
+    stage.colorOp = ToCombineOp(states[D3D::kColorOp]);
+    stage.colorArg1 = source(states[D3D::kColorArg1]);
+    stage.colorArg2 = source(states[D3D::kColorArg2]);
+    if (states[D3D::kAlphaOp] == D3D::kOpDisable) {
+        stage.alphaOp = CombineOp::SelectArg1;
+        stage.alphaArg1 = stageIndex == 0 ? source(D3D::kArgDiffuse) : StageSource::Current;
+        stage.alphaArg2 = stage.alphaArg1;
+    } else {
+        stage.alphaOp = ToCombineOp(states[D3D::kAlphaOp]);
+        stage.alphaArg1 = source(states[D3D::kAlphaArg1]);
+        stage.alphaArg2 = source(states[D3D::kAlphaArg2]);
+    }
+    Simplify(stage.colorOp, stage.colorArg1, stage.colorArg2);
+    Simplify(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
+    stage.colorKernel = ChooseCombineKernel(stage.colorOp, kernels);
+    stage.alphaKernel = ChooseCombineKernel(stage.alphaOp, kernels);
+}
+
+bool ReadsTexture(const PipelineStage& stage) {
+    return (ReadsFirst(stage.colorOp) && stage.colorArg1 == StageSource::Texture) ||
+           (ReadsSecond(stage.colorOp) && stage.colorArg2 == StageSource::Texture) ||
+           (ReadsFirst(stage.alphaOp) && stage.alphaArg1 == StageSource::Texture) ||
+           (ReadsSecond(stage.alphaOp) && stage.alphaArg2 == StageSource::Texture);
+}
+
+// The stage's sampling of its texture (filter, wrapping, coordinate set); true when the texture
+// is opaque.
+bool SetStageSampling(PipelineStage& stage, const StageStates& states, const Direct3DTexture& texture,
+                      KernelSet kernels) {
+    const SamplingSource sampling = UpdateSamplingSource(texture);
+    stage.sampled = true;
+    stage.texture = sampling.texture;
+    const bool linear = states[D3D::kMagFilter] == D3D::kFilterLinear;
+    const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
+    const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
+    stage.linear = linear;
+    stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, kernels);
+    stage.filtered = linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, kernels) : stage.nearest;
+    stage.sample = stage.filtered;
+    stage.coordinateSet = std::min<std::int32_t>(static_cast<std::int32_t>(states[D3D::kTexCoordIndex] & 0xFFFFu), 1);
+    return sampling.opaque;
+}
+
+// Whether the alpha after the stage is opaque, from what its alpha operation reads.
+bool StageAlphaOpaque(const PipelineStage& stage, bool textureOpaque, bool diffuseOpaque, bool currentOpaque) {
+    const auto opaque = [&](StageSource source) {
+        switch (source) {
+            case StageSource::Texture:
+                return textureOpaque;
+            case StageSource::Diffuse:
+                return diffuseOpaque;
+            case StageSource::Current:
+                return currentOpaque;
+            case StageSource::White:
+                return true;
+        }
+        return false;
+    };
+    switch (stage.alphaOp) {
+        case CombineOp::SelectArg1:
+            return opaque(stage.alphaArg1);
+        case CombineOp::SelectArg2:
+            return opaque(stage.alphaArg2);
+        case CombineOp::Modulate:
+            return opaque(stage.alphaArg1) && opaque(stage.alphaArg2);
+        case CombineOp::Add:
+            return opaque(stage.alphaArg1) || opaque(stage.alphaArg2);
+    }
+    return currentOpaque;
+}
+
+// The blend of the pipeline from the blend states: a named mode where the factors make one (an
+// opaque source turns alpha blends into plain ones), else the generic factor kernels.
+void SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::uint32_t destBlend, bool opaque,
+              KernelSet kernels) {
+    auto is = [&](std::uint32_t s, std::uint32_t d) { return sourceBlend == s && destBlend == d; };
+    BlendMode mode = BlendMode::Replace;
+    bool generic = false;
+    if (!blending || is(D3D::kBlendOne, D3D::kBlendZero)) {
+        mode = BlendMode::Replace;
+    } else if (is(D3D::kBlendSourceAlpha, D3D::kBlendInverseSourceAlpha)) {
+        mode = opaque ? BlendMode::Replace : BlendMode::Alpha;
+    } else if (is(D3D::kBlendSourceAlpha, D3D::kBlendOne)) {
+        mode = opaque ? BlendMode::Add : BlendMode::AlphaAdd;
+    } else if (is(D3D::kBlendOne, D3D::kBlendOne)) {
+        mode = BlendMode::Add;
+    } else if (is(D3D::kBlendZero, D3D::kBlendSourceColor) || is(D3D::kBlendDestColor, D3D::kBlendZero)) {
+        mode = BlendMode::Multiply;
+    } else if (is(D3D::kBlendDestColor, D3D::kBlendSourceColor)) {
+        mode = BlendMode::Multiply2x;
+    } else {
+        generic = true;
+    }
+    if (generic) {
+        p.sourceFactor = ChooseFactorKernel(sourceBlend);
+        p.targetFactor = ChooseFactorKernel(destBlend);
+        if (p.sourceFactor == nullptr || p.targetFactor == nullptr) {
+            p.sourceFactor = nullptr;
+            p.targetFactor = nullptr;
+        }
+    }
+    p.blend = ChooseBlendKernel(mode, kernels);
+    p.tintedBlend = ChooseTintedBlendKernel(mode, kernels);
+}
+
 } // namespace
 
 SoftwareDirect3DDevice::SoftwareDirect3DDevice(Direct3DCaps caps) : mCaps(std::move(caps)) {
@@ -187,14 +313,6 @@ std::int32_t SoftwareDirect3DDevice::SetRenderState(std::uint32_t state, std::ui
     return Log("SetRenderState", {state, value}, D3D::kOk);
 }
 
-std::int32_t SoftwareDirect3DDevice::GetRenderState(std::uint32_t state, std::uint32_t& value) const {
-    if (state >= D3D::kRenderStateCount) {
-        return D3D::kErrInvalidParams;
-    }
-    value = mRenderStates[state];
-    return D3D::kOk;
-}
-
 std::int32_t SoftwareDirect3DDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t state,
                                                           std::uint32_t value) {
     if (stage >= D3D::kStageCount || state >= D3D::kStageStateCount) {
@@ -202,15 +320,6 @@ std::int32_t SoftwareDirect3DDevice::SetTextureStageState(std::uint32_t stage, s
     }
     mStageStates[stage][state] = value;
     return Log("SetTextureStageState", {stage, state, value}, D3D::kOk);
-}
-
-std::int32_t SoftwareDirect3DDevice::GetTextureStageState(std::uint32_t stage, std::uint32_t state,
-                                                          std::uint32_t& value) const {
-    if (stage >= D3D::kStageCount || state >= D3D::kStageStateCount) {
-        return D3D::kErrInvalidParams;
-    }
-    value = mStageStates[stage][state];
-    return D3D::kOk;
 }
 
 std::int32_t SoftwareDirect3DDevice::SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) {
@@ -270,11 +379,6 @@ std::int32_t SoftwareDirect3DDevice::SetViewport(const D3D::Viewport& viewport) 
     return Log("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}, result);
 }
 
-std::int32_t SoftwareDirect3DDevice::GetViewport(D3D::Viewport& viewport) const {
-    viewport = mViewport;
-    return D3D::kOk;
-}
-
 std::int32_t SoftwareDirect3DDevice::CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
                                                    std::shared_ptr<Direct3DTexture>& texture) {
     texture.reset();
@@ -329,129 +433,25 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
     // Stages, until the first disabled one.
     mTexels = false;
     bool currentOpaque = diffuseOpaque;
-    std::int32_t samplingStages = 0;
     for (std::uint32_t s = 0; s < D3D::kStageCount; ++s) {
-        const auto& states = mStageStates[s];
+        const StageStates& states = mStageStates[s];
         if (states[D3D::kColorOp] == D3D::kOpDisable) {
             break;
         }
         PipelineStage& stage = p.stages[s];
         const Direct3DTexture* texture = mTextures[s].get();
-        auto source = [&](std::uint32_t arg) {
-            switch (arg & 0x0Fu) {
-                case D3D::kArgDiffuse:
-                    return diffuseWhite ? StageSource::White : StageSource::Diffuse;
-                case D3D::kArgCurrent:
-                    return s == 0 ? (diffuseWhite ? StageSource::White : StageSource::Diffuse) : StageSource::Current;
-                case D3D::kArgTexture:
-                    return texture != nullptr ? StageSource::Texture : StageSource::White;
-                default:
-                    return StageSource::White;
-            }
-        };
-        stage.colorOp = ToCombineOp(states[D3D::kColorOp]);
-        stage.colorArg1 = source(states[D3D::kColorArg1]);
-        stage.colorArg2 = source(states[D3D::kColorArg2]);
-        if (states[D3D::kAlphaOp] == D3D::kOpDisable) {
-            stage.alphaOp = CombineOp::SelectArg1;
-            stage.alphaArg1 = s == 0 ? source(D3D::kArgDiffuse) : StageSource::Current;
-            stage.alphaArg2 = stage.alphaArg1;
-        } else {
-            stage.alphaOp = ToCombineOp(states[D3D::kAlphaOp]);
-            stage.alphaArg1 = source(states[D3D::kAlphaArg1]);
-            stage.alphaArg2 = source(states[D3D::kAlphaArg2]);
-        }
-        Simplify(stage.colorOp, stage.colorArg1, stage.colorArg2);
-        Simplify(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
-        stage.colorKernel = ChooseCombineKernel(stage.colorOp, mKernelSet);
-        stage.alphaKernel = ChooseCombineKernel(stage.alphaOp, mKernelSet);
-
-        const bool readsTexture = (ReadsFirst(stage.colorOp) && stage.colorArg1 == StageSource::Texture) ||
-                                  (ReadsSecond(stage.colorOp) && stage.colorArg2 == StageSource::Texture) ||
-                                  (ReadsFirst(stage.alphaOp) && stage.alphaArg1 == StageSource::Texture) ||
-                                  (ReadsSecond(stage.alphaOp) && stage.alphaArg2 == StageSource::Texture);
+        SetStageOperations(stage, states, s, diffuseWhite, texture != nullptr, mKernelSet);
         bool textureOpaque = true;
-        if (readsTexture) {
-            const SamplingSource sampling = UpdateSamplingSource(*texture);
-            stage.sampled = true;
-            stage.texture = sampling.texture;
-            const bool linear = states[D3D::kMagFilter] == D3D::kFilterLinear;
-            const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
-            const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
-            stage.linear = linear;
-            stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, mKernelSet);
-            stage.filtered =
-                linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, mKernelSet) : stage.nearest;
-            stage.sample = stage.filtered;
-            stage.coordinateSet =
-                std::min<std::int32_t>(static_cast<std::int32_t>(states[D3D::kTexCoordIndex] & 0xFFFFu), 1);
-            textureOpaque = sampling.opaque;
+        if (ReadsTexture(stage)) {
+            textureOpaque = SetStageSampling(stage, states, *texture, mKernelSet);
             mTexels = true;
-            ++samplingStages;
         }
-        auto opaque = [&](StageSource source) {
-            switch (source) {
-                case StageSource::Texture:
-                    return textureOpaque;
-                case StageSource::Diffuse:
-                    return diffuseOpaque;
-                case StageSource::Current:
-                    return currentOpaque;
-                case StageSource::White:
-                    return true;
-            }
-            return false;
-        };
-        switch (stage.alphaOp) {
-            case CombineOp::SelectArg1:
-                currentOpaque = opaque(stage.alphaArg1);
-                break;
-            case CombineOp::SelectArg2:
-                currentOpaque = opaque(stage.alphaArg2);
-                break;
-            case CombineOp::Modulate:
-                currentOpaque = opaque(stage.alphaArg1) && opaque(stage.alphaArg2);
-                break;
-            case CombineOp::Add:
-                currentOpaque = opaque(stage.alphaArg1) || opaque(stage.alphaArg2);
-                break;
-        }
+        currentOpaque = StageAlphaOpaque(stage, textureOpaque, diffuseOpaque, currentOpaque);
         p.stageCount = static_cast<std::int32_t>(s) + 1;
     }
-    (void)samplingStages;
 
-    // Blend.
     const bool blending = mRenderStates[D3D::kAlphaBlendEnable] != 0 && !mFaults.ignoreBlending;
-    const std::uint32_t sourceBlend = mRenderStates[D3D::kSourceBlend];
-    const std::uint32_t destBlend = mRenderStates[D3D::kDestBlend];
-    auto is = [&](std::uint32_t s, std::uint32_t d) { return sourceBlend == s && destBlend == d; };
-    BlendMode mode = BlendMode::Replace;
-    bool generic = false;
-    if (!blending || is(D3D::kBlendOne, D3D::kBlendZero)) {
-        mode = BlendMode::Replace;
-    } else if (is(D3D::kBlendSourceAlpha, D3D::kBlendInverseSourceAlpha)) {
-        mode = currentOpaque ? BlendMode::Replace : BlendMode::Alpha;
-    } else if (is(D3D::kBlendSourceAlpha, D3D::kBlendOne)) {
-        mode = currentOpaque ? BlendMode::Add : BlendMode::AlphaAdd;
-    } else if (is(D3D::kBlendOne, D3D::kBlendOne)) {
-        mode = BlendMode::Add;
-    } else if (is(D3D::kBlendZero, D3D::kBlendSourceColor) || is(D3D::kBlendDestColor, D3D::kBlendZero)) {
-        mode = BlendMode::Multiply;
-    } else if (is(D3D::kBlendDestColor, D3D::kBlendSourceColor)) {
-        mode = BlendMode::Multiply2x;
-    } else {
-        generic = true;
-    }
-    if (generic) {
-        p.sourceFactor = ChooseFactorKernel(sourceBlend);
-        p.targetFactor = ChooseFactorKernel(destBlend);
-        if (p.sourceFactor == nullptr || p.targetFactor == nullptr) {
-            p.sourceFactor = nullptr;
-            p.targetFactor = nullptr;
-        }
-    }
-    p.blend = ChooseBlendKernel(mode, mKernelSet);
-    p.tintedBlend = ChooseTintedBlendKernel(mode, mKernelSet);
+    SetBlend(p, blending, mRenderStates[D3D::kSourceBlend], mRenderStates[D3D::kDestBlend], currentOpaque, mKernelSet);
     p.noise = mFaults.noise;
     p.Prepare();
     return true;

@@ -31,16 +31,13 @@ public:
     // Fills the viewport with the colour (the device has no depth buffer to clear).
     std::int32_t Clear(std::uint32_t flags, std::uint32_t color, float z) override;
     std::int32_t SetRenderState(std::uint32_t state, std::uint32_t value) override;
-    std::int32_t GetRenderState(std::uint32_t state, std::uint32_t& value) const override;
     std::int32_t SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override;
-    std::int32_t GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t& value) const override;
     // A null texture: the stage reads white texels.
     std::int32_t SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) override;
     std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) override;
     std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const override;
     // A viewport must lie inside the render target.
     std::int32_t SetViewport(const D3D::Viewport& viewport) override;
-    std::int32_t GetViewport(D3D::Viewport& viewport) const override;
     std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                std::uint32_t count, std::uint32_t flags) override;
     // Power-of-two sides within the limits, in an offered format.
@@ -49,10 +46,6 @@ public:
     const Direct3DCaps& GetCaps() const override { return mCaps; }
     std::vector<D3D::PixelFormat> EnumTextureFormats() const override;
 
-    // Forces the plain kernels in place of the SIMD ones, or caps the SIMD ones at a level the
-    // CPU has (they all give the same pixels). The process-wide choice (Platform::KernelChoice)
-    // sets it for every new device.
-    void SetPlainKernels(bool plain) { mKernelSet = plain ? KernelSet::Plain : Platform::KernelChoice::Widest(); }
     void SetKernelSet(KernelSet set) { mKernelSet = set; }
     void SetFaults(const Direct3DFaults& faults) { mFaults = faults; }
 
@@ -64,7 +57,6 @@ public:
     };
     void EnableCallLog(bool enable) { mLogCalls = enable; }
     const std::vector<LoggedCall>& CallLog() const { return mCallLog; }
-    void ClearCallLog() { mCallLog.clear(); }
 
 private:
     // Builds the entry only while logging: every state change of every draw passes here.
@@ -74,6 +66,10 @@ private:
                       bool oddInStrip);
     void FillPolygon(const DevicePolygon& polygon);
     bool FillUprightQuad(std::uint32_t type);
+    bool OneTexelAPixel(std::int32_t sampled, const DeviceVertex& a, const DeviceVertex& b1, const DeviceVertex& c,
+                        double& uAtOrigin, double& vAtOrigin);
+    void FillUprightRows(float left, float top, float right, float bottom, std::int32_t sampled, double uAtOrigin,
+                         double vAtOrigin);
     void FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c);
     void DrawLine(const DeviceVertex& from, const DeviceVertex& to, bool pretransformed);
     void DrawPoint(const DeviceVertex& point, bool pretransformed);

@@ -33,7 +33,6 @@ public:
     Window Current() const { return mWindow; }
     bool IsClosed() const { return mClosed; }
     bool IsRetryBoxOpen() const { return mRetryBoxOpen; }
-    const std::string& UserText() const { return mUserText; }
     std::string WaitText() const;
     Platform::CrashWindowScene Scene() const;
 

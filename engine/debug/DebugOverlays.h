@@ -55,10 +55,8 @@ public:
 
     MemoryImage* GetOverlayImage() const { return mOverlayImage.get(); }
     MemoryImage* GetDemoClockImage() const { return mDemoClockImage.get(); }
-    std::int32_t GetFpsValue() const { return mFpsValue; }
     // The text each image shows now.
     const std::u16string& GetOverlayText() const { return mOverlayText; }
-    const std::u16string& GetDemoClockText() const { return mDemoClockText; }
 
 private:
     std::unique_ptr<MemoryImage> MakeImage();

@@ -78,7 +78,6 @@ public:
     static bool ParseDouble(const char* text, double& value);
 
     std::map<std::string, ModValFile>& Registry() { return mRegistry; }
-    std::map<std::string, std::int32_t>& Constants() { return mConstants; }
     std::int64_t NewestTime() const { return mNewestTime; }
     static ModValBox* BoxOf(const char* record);
 

@@ -61,7 +61,6 @@ public:
     ~D3DInterface() override;
 
     Direct3DDevice& GetDevice() override { return *mDevice; }
-    bool HasDevice() const { return mDevice != nullptr; }
     std::int32_t Width() const { return mWidth; }
     std::int32_t Height() const { return mHeight; }
 
@@ -94,14 +93,11 @@ public:
     // uploads them again from its pixels. Images drawn in the ending frame, and images whose
     // textures are their only pixels, keep theirs. 0: no budget.
     void SetTextureBudget(std::int64_t bytes) { mTextureBudget = bytes; }
-    std::int64_t TextureBudget() const { return mTextureBudget; }
     // Images whose textures the budget let go, since the renderer was made.
     std::int64_t EvictedTextureCount() const { return mEvictedTextures; }
     // The most the textures drawn in one frame held, since the renderer was made: under a
     // budget below it, frames upload again what the frames before let go.
     std::int64_t PeakFrameTextureBytes() const { return mPeakFrameTextureBytes; }
-    // Frames ended so far.
-    std::int64_t FrameNumber() const { return mFrame; }
 
     // 2D drawing.
     void DrawImage(Image* image, float x, float y, const Rect& source, const Color& color, std::int32_t drawMode,

@@ -59,13 +59,10 @@ public:
     [[nodiscard]] bool AcquireSurfaceLock();
     bool ReleaseSurfaceLock();
     void AdoptSurface(std::shared_ptr<Platform::DirectDrawSurface> surface);
-    bool IsAdopted() const { return mAdopted; }
     void SetNoSoftwareDrawing(bool on) { mNoSoftwareDrawing = on; }
     bool IsNoSoftwareDrawing() const { return mNoSoftwareDrawing; }
-    bool UsesVideoMemory() const { return mVideoMemory; }
     // The memory a surface made for this image is asked for in, without touching it.
     void SetVideoMemoryFlag(bool on) { mVideoMemory = on; }
-    bool IsSurfaceWanted() const { return mSurfaceWanted; }
     void SetSurfaceWanted(bool on) { mSurfaceWanted = on; }
     // Lifts a caller's outstanding lock around DirectDraw's own use of the
     // surface (a blit, text drawing) and takes it again afterwards, leaving the

@@ -378,11 +378,6 @@ void DDInterface::RemoveDDImage(DDImage* image) {
     mDDImages.erase(image);
 }
 
-std::size_t DDInterface::CountDDImages() {
-    CriticalSectionGuard guard(GetDisplayLock());
-    return mDDImages.size();
-}
-
 void DDInterface::RemoveImageTextures(MemoryImage* image) {
     RemoveDirect3DTextures(image);
 }

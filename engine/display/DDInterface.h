@@ -144,14 +144,9 @@ public:
     // True after an initialisation that ran the 3D capability test without a
     // cached verdict (the application then forgets its stored 3D choice).
     virtual bool Tested3DWithoutCache() const { return m3DTestedUncached; }
-    // A window of the game's size does not fit the desktop.
-    virtual bool IsWindowRefused() const { return mWindowRefused; }
     // The monitor's rate was unknown or out of 60..100 Hz and was replaced.
     virtual bool IsRefreshSubstituted() const { return mRefreshSubstituted; }
     virtual bool IsReady() const { return mReady; }
-    // The trace lines of the last initialisation (requested, window, desktop, display
-    // and draw sizes with their aspects).
-    const std::string& GetTraceText() const { return mTraceText; }
 
     DisplaySettings& Settings() { return mSettings; }
     // Called when the 3D capability test ran without a cached verdict.
@@ -172,7 +167,6 @@ public:
         return surface;
     }
     const std::shared_ptr<Platform::DirectDrawSurface>& GetPrimarySurface() const { return mPrimarySurface; }
-    const std::shared_ptr<Platform::DirectDrawSurface>& GetBackSurface() const { return mBackSurface; }
     Platform::Window* GetWindow() const { return mWindow; }
     bool IsWindowed() const { return mWindowed; }
     bool IsAspectCorrected() const { return mAspectCorrected; }
@@ -194,7 +188,6 @@ public:
 
     void AddDDImage(DDImage* image);
     void RemoveDDImage(DDImage* image);
-    std::size_t CountDDImages();
     bool IsCursorAreaImage(const DDImage* image) const {
         return image != nullptr && (image == mOldAreaImage.get() || image == mNewAreaImage.get());
     }
@@ -202,8 +195,6 @@ public:
     // Saturation table of a channel (0 red, 1 green, 2 blue): 2 x max + 1
     // entries, entry i = min(i, max) with max the channel's largest value.
     const std::vector<std::int32_t>& GetClampTable(int channel) const { return mClampTables[channel]; }
-    // An 8-bit channel value moved into the display's channel bits.
-    std::uint32_t GetChannelTableEntry(int channel, std::uint8_t value) const { return mChannelTables[channel][value]; }
 
     // The Direct3D renderer (made on first use, with the settings' device factory)
     // and the 3D capability tester (null until the test ran).

@@ -35,7 +35,6 @@ public:
     std::uint32_t Height() const { return mY1 - mY0; }
     std::uint64_t TileCount() const;
     std::uint64_t SampleCount() const;
-    const std::vector<Component>& Components() const { return mComponents; }
 
     // Whether the decoder may be given this stream: the picture, its samples and its tile
     // tables all stay within the limits above.

@@ -32,7 +32,6 @@ public:
     constexpr std::int32_t GetRed() const { return mRed; }
     constexpr std::int32_t GetGreen() const { return mGreen; }
     constexpr std::int32_t GetBlue() const { return mBlue; }
-    constexpr std::int32_t GetAlpha() const { return mAlpha; }
 
     // The channels are not masked: one out of range spills into its neighbours.
     constexpr std::uint32_t ToInt() const {

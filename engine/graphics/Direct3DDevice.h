@@ -24,15 +24,12 @@ public:
     virtual std::int32_t EndScene() = 0;
     virtual std::int32_t Clear(std::uint32_t flags, std::uint32_t color, float z) = 0;
     virtual std::int32_t SetRenderState(std::uint32_t state, std::uint32_t value) = 0;
-    virtual std::int32_t GetRenderState(std::uint32_t state, std::uint32_t& value) const = 0;
     virtual std::int32_t SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) = 0;
-    virtual std::int32_t GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t& value) const = 0;
     // A null texture: the stage reads white texels.
     virtual std::int32_t SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) = 0;
     virtual std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) = 0;
     virtual std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const = 0;
     virtual std::int32_t SetViewport(const D3D::Viewport& viewport) = 0;
-    virtual std::int32_t GetViewport(D3D::Viewport& viewport) const = 0;
     virtual std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                        std::uint32_t count, std::uint32_t flags) = 0;
     // A texture surface of power-of-two sides within the limits, in an offered format.

@@ -40,7 +40,6 @@ public:
     // Sets the duplicate's pan to base + instance pan; a sum out of range is refused and
     // leaves the pan as it was.
     void ApplyPan();
-    [[nodiscard]] bool HasBuffer() const { return mBuffer != nullptr; }
     // These two are for the manager, which holds its instance lock while it calls them.
     [[nodiscard]] bool IsAutoRelease() const { return mAutoRelease; }
     void SetAutoRelease(bool autoRelease) { mAutoRelease = autoRelease; }

@@ -30,7 +30,6 @@ public:
     [[nodiscard]] bool IsPending(std::string_view url) const { return mPending && mUrl == url; }
     [[nodiscard]] bool IsPending() const { return mPending; }
     [[nodiscard]] bool ShutDownAfter() const { return mShutDownAfter; }
-    [[nodiscard]] const std::string& GetUrl() const { return mUrl; }
 
     // Records the request (pending from now) and hands the address over; false when it
     // was refused or could not be handed over (the caller reports the failure).

@@ -26,7 +26,6 @@ public:
     void OnButtonAction(std::string name) override;
 
     Image* Icon() const { return mIcon; }
-    Image* PreviousIcon() const { return mPreviousIcon; }
     std::int32_t Rating() const { return mRating; }
 
 private:

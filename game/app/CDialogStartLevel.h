@@ -40,7 +40,6 @@ public:
     void RefreshPortions();
 
     std::int32_t PortionsLeft() const { return mPortionsLeft; }
-    std::int32_t PortionsTotal() const { return mPortionsTotal; }
     const std::array<FoodButton, kFoods>& FoodButtons() const { return mFoodButtons; }
     const std::array<FoodButton, kFoods>& PortionButtons() const { return mPortionButtons; }
     const std::vector<CustomerPortrait>& Portraits() const { return mPortraits; }

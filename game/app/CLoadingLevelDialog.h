@@ -31,8 +31,6 @@ public:
     void OnButtonAction(std::string name) override;
 
     std::int32_t GetState() const { return mState; }
-    std::int32_t LastPercent() const { return mLastPercent; }
-    float BarValue() const { return mBarValue; }
 
 private:
     sObjProgress* mLoadingBar = nullptr;

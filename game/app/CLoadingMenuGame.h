@@ -20,10 +20,6 @@ public:
     void Update() override;
     void OnButtonClick(std::string name) override;
 
-    sObjProgress* LoadingBar() const { return mLoadingBar; }
-    sObj* ContinueButton() const { return mContinueButton; }
-    float ShownBar() const { return mShownBar; }
-
 private:
     sObjProgress* mLoadingBar = nullptr;
     sObj* mContinueButton = nullptr;

@@ -43,8 +43,6 @@ public:
 
     bool IsDialogOpen() const { return mDialogOpen != 0; }
     const cMenuHero& Hero() const { return mHero; }
-    bool HasLogo() const { return mLogoPresent != 0; }
-    bool IsLogoHovered() const { return mLogoHover != 0; }
     std::int32_t EffectCountdown() const { return mEffectCountdown; }
 
 private:

@@ -73,7 +73,6 @@ public:
     std::int32_t TipRating() const { return mTipRating; }
     sObj* LocationButton() const { return mLocationButton; }
     bool LocationView() const { return mLocationView; }
-    std::int32_t PlayGlow() const { return mPlayGlow; }
     // The dialog the shop opened last (107 buy, 115 loading, 117 level start, 127 trophy); 0 none.
     std::int32_t OpenedDialog() const { return mOpenedDialog; }
     // The cook budget handed to the level-start dialog by "btnPlay".

@@ -84,7 +84,6 @@ public:
     // Puts the screen the loading thread built into its slot and publishes a level as the running
     // one (main thread, loading finished). False when the job built nothing.
     bool TakeBuiltScreen();
-    std::int32_t GetLoadMode() const { return mLoadMode.load(); }
 
     // The fatal message of the resource manager's error; the process ends when asked.
     void ReportResourceError(bool exit);

@@ -17,7 +17,6 @@ public:
     void Draw(Graphics& g) override;
 
     const Color& Background() const { return mBackground; }
-    const std::vector<Color>& LogoColors() const { return mLogoColors; }
     const Color& CurrentLogoColor() const { return mCurrentLogoColor; }
 
 protected:

@@ -43,7 +43,6 @@ public:
     // The next move on the shown game; none on turns where a person waits (the game fades,
     // shows a mistake, or has ended).
     std::optional<Move> Next(const CDialogMini& game);
-    std::int32_t MistakesMade() const { return mMade; }
 
 private:
     bool WantMistake() const { return mMade < mMistakes; }

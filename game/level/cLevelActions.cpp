@@ -31,10 +31,6 @@ std::int32_t ReadName(const std::string& file, const std::string& section, const
 
 } // namespace
 
-std::span<const std::string_view> cLevelActions::TypeNames() {
-    return kTypeNames;
-}
-
 std::span<const std::string_view> cLevelActions::MinigameNames() {
     return kMinigameNames;
 }

@@ -41,7 +41,6 @@ public:
     cAction* karaoke = nullptr;
     cAction* clean = nullptr;
 
-    static std::span<const std::string_view> TypeNames();
     static std::span<const std::string_view> MinigameNames();
 
 private:

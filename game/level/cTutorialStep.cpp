@@ -118,12 +118,6 @@ std::int32_t cTutorialStep::EventIndex(std::string_view name) {
     return kPreIntro;
 }
 
-std::string_view cTutorialStep::EventName(std::int32_t index) {
-    if (index < 0 || index >= kEventCount)
-        return {};
-    return kEventNames[static_cast<std::size_t>(index)];
-}
-
 void cTutorialStep::Load(std::string_view file, const cTutorialImages& images) {
     mName = ReadIniString(file, "main", "name");
     mIndex = EventIndex(mName);

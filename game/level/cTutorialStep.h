@@ -30,7 +30,6 @@ public:
 
     // The index of an event name; a name not in the table counts as "pre_intro" (0).
     static std::int32_t EventIndex(std::string_view name);
-    static std::string_view EventName(std::int32_t index);
 
     explicit cTutorialStep(cTutorial& manager) : mManager(&manager) {}
 

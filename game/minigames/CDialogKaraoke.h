@@ -36,7 +36,6 @@ public:
     std::int32_t GetTarget() const { return mTarget; }
     std::int32_t GetHover() const { return mHover; }
     std::int32_t GetPicked() const { return mPicked; }
-    std::uint32_t GetTimer() const { return mTimer; }
 
     const cKaraokeProto* GetProto() const { return mProto; }
 

@@ -65,7 +65,6 @@ public:
 
     const cMenuItem& GetItem(std::int32_t food) const { return mItems.at(static_cast<std::size_t>(food)); }
     const cMenuItem* GetHovered() const { return mHovered; }
-    const cMenuItem* GetPressed() const { return mPressed; }
 
 private:
     std::int32_t Availability(std::int32_t food) const;

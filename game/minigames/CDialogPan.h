@@ -64,7 +64,6 @@ public:
     std::int32_t GetWantedIndex() const { return mWanted; }
     float GetStartAngle() const { return mStartAngle; }
     const cPanItem* GetHovered() const { return mHovered; }
-    const cPanItem* GetPlaced() const { return mPlaced; }
     std::int32_t GetPhase() const { return mPhase; }
     std::int32_t GetGameState() const { return mGameState; }
     std::int32_t GetWrongPicks() const { return mWrongPicks; }

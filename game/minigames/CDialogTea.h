@@ -74,7 +74,6 @@ public:
     std::int32_t GetState() const { return mState; }
     std::int32_t GetOutcome() const { return mOutcome; }
     std::int32_t GetWrongClicks() const { return mWrongClicks; }
-    IntPoint GetMousePoint() const { return mMouse; }
     // The right variant's index in the current step.
     std::int32_t RightVariant() const;
 

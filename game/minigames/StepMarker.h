@@ -25,7 +25,6 @@ public:
     void Draw(Graphics& graphics, std::int32_t alpha) const;
 
     State GetState() const { return mState; }
-    std::int32_t GetTimer() const { return mTimer; }
     // The alpha the state gives the coin at a dialog alpha.
     std::int32_t DrawAlpha(std::int32_t alpha) const;
 

@@ -23,8 +23,6 @@ public:
     void ReleaseImages() override;
 
     bool IsValid() const { return mProblems.empty(); }
-    // What makes the data unplayable, one line each; empty when it is valid.
-    const std::vector<std::string>& GetProblems() const { return mProblems; }
 
 protected:
     // Reads the game's keys from the file (its INI path).

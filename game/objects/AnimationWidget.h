@@ -47,7 +47,6 @@ public:
     SceneObject& Root() { return mRoot; }
     const std::string& ResourceGroup() const { return mResourceGroup; }
     std::int32_t RunningPlayers() const { return mRunningPlayers; }
-    std::int32_t PausedPlayers() const { return mPausedPlayers; }
 
     AnimationListener* mListener = nullptr;
     // Milliseconds of one whole update.

@@ -286,10 +286,6 @@ void FreeDescriptionData() {
     FreeResourceImages();
 }
 
-const std::vector<LayoutIndexEntry>& DescriptionIndex() {
-    return Loaded().index;
-}
-
 bool CreateObjectTree(std::string_view layoutName, sObjList& list) {
     LayoutIndexEntry entry;
     {

@@ -47,8 +47,6 @@ inline constexpr const char* kDescriptionPath = "data\\data.dtm";
 bool LoadDataDescription();
 // Forgets the header and index and deletes every loaded resource image.
 void FreeDescriptionData();
-// The layout index as loaded.
-const std::vector<LayoutIndexEntry>& DescriptionIndex();
 
 // Appends the objects of the named layout (exact name; the first of equal names) in
 // depth-first order. False, with the list unchanged, when the layout is not in the index,

@@ -58,11 +58,9 @@ public:
     void UpdateEffective();
 
     const std::string& GetId() const { return mId; }
-    SceneObject* GetParent() const { return mParent; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return mChildren; }
     SceneObjectPlayer& Player() { return mPlayer; }
     const SceneServices* Services() const { return mServices; }
-    void SetServices(const SceneServices* services) { mServices = services; }
 
     KeyTimeline mTimeline;
     bool mDirty = true;

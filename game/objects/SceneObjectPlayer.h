@@ -49,7 +49,6 @@ public:
     SceneObject* GetOwner() const { return mOwner; }
     const qrn::time_process<float>& Timer() const { return mTimer; }
     qrn::time_process<float>& Timer() { return mTimer; }
-    const SceneObjectKey* WorkKey() const { return mWorkKey.get(); }
     float CurrentTime() const { return mCurrentTime; }
     std::uint8_t Flags() const { return mFlags; }
     bool IsFinished() const { return (mFlags & kFinished) != 0; }

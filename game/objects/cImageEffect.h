@@ -42,7 +42,6 @@ public:
 
     const EffectTween& Tween(TweenSlot slot) const { return mTweens[slot]; }
     std::uint32_t Time() const { return mTime; }
-    std::int32_t LoopCount() const { return mLoopCount; }
     bool IsActive() const { return mActive; }
 
 protected:

@@ -34,7 +34,6 @@ public:
     virtual float GetValue() const { return mShown; }
 
     void SetDraggable(bool draggable) { mDraggable = draggable; }
-    bool IsDragging() const { return mDragging; }
 
     float mSpeed = 0.0f;
     ObjectImage mFill;

@@ -31,7 +31,6 @@ public:
         const std::uint32_t at = timer * mLanes;
         return {mDuration[at], mRemaining[at], mStep[at]};
     }
-    bool Keyframes() const { return (*mKeyframes & mBit) != 0; }
     bool Cels() const { return (*mCels & mBit) != 0; }
     void SetKeyframes(bool on) const { Set(mKeyframes, on); }
     void SetCels(bool on) const { Set(mCels, on); }

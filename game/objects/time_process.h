@@ -57,10 +57,6 @@ public:
         if ((mFlags & kRunning) != 0 && (mFlags & kPaused) == 0)
             OnPause();
     }
-    void Resume() {
-        if ((mFlags & kPaused) != 0)
-            OnResume();
-    }
 
     virtual void OnTick(T /*dt*/) { Notify(kTicked); }
     virtual void OnStart() { Notify(kStarted); }

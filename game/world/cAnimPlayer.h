@@ -49,7 +49,6 @@ public:
         mFlags = static_cast<std::uint8_t>(on ? (mFlags | flag) : (mFlags & ~flag));
     }
     std::int32_t GetLoopCount() const { return mLoopCount; }
-    std::int32_t GetPreviousLoopCount() const { return mPreviousLoopCount; }
     // The loop count changed in the last step.
     bool PassEnded() const { return mLoopCount != mPreviousLoopCount; }
     void SetScale(float x, float y) {
@@ -57,7 +56,6 @@ public:
         mScaleY = y;
     }
     float GetScaleX() const { return mScaleX; }
-    float GetScaleY() const { return mScaleY; }
     void SetDurationFactor(float factor) { mDurationFactor = factor; }
     float GetDurationFactor() const { return mDurationFactor; }
 

@@ -39,7 +39,6 @@ public:
     // The clip's outline on its box in cel coordinates, mirrored like the picture, keeping its turn.
     std::array<FloatPoint, cAnimClip::kOutlinePoints> GetPolygon() const;
 
-    std::span<const cAnimClip> GetClipTable() const { return mTable; }
     std::size_t GetClipIndex() const { return mIndex; }
     // The clip the player shows; null when none.
     const cAnimClip* GetClip() const { return mPlayer.GetClip(); }

@@ -65,7 +65,6 @@ public:
 
     std::int32_t GetRouteState() const { return mRouteState; }
     std::int32_t GetRouteResult() const { return mRouteResult; }
-    cObject* GetRouteTarget() const { return mRouteTarget; }
     const cItemSlot* GetTargetSlot() const { return mTargetSlot; }
     const cItemSlot* GetCurrentSlot() const { return mCurrentSlot; }
     FloatPoint GetTargetPoint() const { return mTargetPoint; }
@@ -75,7 +74,6 @@ public:
     bool IsBehindWindow() const { return mWindow != 0; }
     float GetSpeed() const { return mSpeed; }
     void SetSpeed(float speed) { mSpeed = speed; }
-    float GetArrivalRadius() const { return mArrivalRadius; }
     void SetArrivalRadius(float radius) { mArrivalRadius = radius; }
 
 protected:

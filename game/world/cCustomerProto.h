@@ -96,7 +96,6 @@ public:
     Image* GetPortrait(std::size_t mood) const { return mPortraits[mood]; }
     std::int32_t GetWantMax() const { return mWantMax; }
     std::int32_t GetLevel() const { return mLevel; }
-    float GetTimeScale() const { return mTimeScale; }
     // The time of one eating, drinking or reading activity.
     std::int32_t GetActivityTime() const;
     const std::string& GetSoundHappy() const { return mSoundHappy; }

@@ -40,7 +40,6 @@ public:
     FloatPoint GetFrontPoint(std::int32_t seat) const { return seat == 0 ? mPos0 : mPos1; }
     const std::vector<Place>& GetPlaces() const { return mPlaces; }
     bool IsEmpty() const { return mPlaces.empty(); }
-    std::int32_t GetMode() const { return mMode; }
     std::int32_t GetQueueSize() const { return mQueueSize; }
 
     // Layout, for levels that build their queues without a file.

@@ -42,7 +42,6 @@ public:
     const cItemSlot* FindFreeSlot(std::int32_t kind) const;
 
     cItemProto* GetItemProto() const { return mProto; }
-    std::int32_t GetItemId() const { return mItemId; }
     std::int32_t GetSlotCount() const { return static_cast<std::int32_t>(mOccupants.size()); }
     cObject* GetOccupant(std::int32_t index) const;
     // Occupied slots of a kind (customer, foot, waiter, walk); 0 for any other kind.

@@ -149,8 +149,6 @@ public:
     void ShowClip(const cAnimClip* clip);
     const cAnimSprite& GetSprite() const { return mSprite; }
     cAnimSprite& GetSprite() { return mSprite; }
-    // Whether the sprite finished a pass in the last update; a clip with nothing to show always has.
-    bool HasPassEnded() const { return mPassEnded; }
 
     cObject* GetOwnerObject() const { return mOwner; }
     const std::vector<cObject*>& GetChildren() const { return mChildren; }
@@ -158,8 +156,6 @@ public:
     void SetSelectLevel(std::int32_t level) { mSelectLevel = level; }
     FloatPoint GetSortOffset() const { return mSortOffset; }
     std::uint8_t GetDrawMode() const { return mDrawMode; }
-    const std::string& GetIniFile() const { return mIniFile; }
-    const std::string& GetGroup() const { return mGroup; }
     std::int32_t GetRating() const { return mRating; }
     std::int32_t GetPulsePhase() const { return mPulsePhase; }
     void SetPulsePhase(std::int32_t phase) { mPulsePhase = phase; }

@@ -21,7 +21,6 @@ public:
     void SetSlot(const cItemSlot* slot) { mSlot = slot; }
     const cItemSlot* GetSlot() const { return mSlot; }
     cPlateProto* GetPlateProto() const { return mPlateProto; }
-    std::int32_t GetIconIndex() const { return mIconIndex; }
 
 private:
     void TakeClip();

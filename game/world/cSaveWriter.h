@@ -45,7 +45,6 @@ public:
     std::span<const std::uint8_t> GetWritten() const { return {mData, static_cast<std::size_t>(mPosition)}; }
     std::int32_t GetPosition() const { return mPosition; }
     std::int32_t GetCapacity() const { return mCapacity; }
-    bool IsGrowable() const { return mGrowable; }
     bool OwnsBuffer() const { return mData == mOwned.data() && mCapacity > 0; }
     bool HasFailed() const { return mFailed; }
 

@@ -77,7 +77,6 @@ public:
     const ObjectList& GetLayer(std::size_t layer) const { return mLayers[layer]; }
     ObjectList& GetLayer(std::size_t layer) { return mLayers[layer]; }
     const ObjectList& GetPending() const { return mPending; }
-    const std::vector<cSceneObject*>& GetDrawList() const { return mDrawList; }
     cTileMap& GetWalkGrid() { return mWalkGrid; }
     const cTileMap& GetWalkGrid() const { return mWalkGrid; }
     cPathFinder& GetPathFinder() { return mPathFinder; }

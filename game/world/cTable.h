@@ -66,11 +66,9 @@ public:
 
     std::int32_t GetTableState() const { return mTableState; }
     std::int32_t GetFoodIndex() const { return mFoodIndex; }
-    bool IsBillWithMiniGame() const { return mBillWithMiniGame != 0; }
     std::int32_t GetRowCount(std::int32_t row, std::int32_t carryKind) const;
     cGenericProto* GetFirstGuestKind() const { return mFirstGuestKind; }
     cGenericProto* GetSecondGuestKind() const { return mSecondGuestKind; }
-    cTableProto* GetTableProto() const { return mTableProto; }
 
 private:
     void BuildParts();

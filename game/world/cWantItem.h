@@ -60,7 +60,6 @@ public:
 
     std::int32_t GetWantState() const { return mWantState; }
     std::int32_t GetQueuePosition() const { return mQueuePosition; }
-    std::int32_t GetWaitTime() const { return mWaitTime; }
     cAction* GetServedWish() const { return mServedWish; }
     std::int32_t GetBonusTimer() const { return mBonusTimer; }
     std::int32_t GetBonusUnits() const { return mBonusUnits; }

@@ -74,10 +74,6 @@ DisplayMode DirectDraw::GetDisplayMode() const {
     return mModeSet ? mMode : mDevice.Desktop();
 }
 
-std::vector<DisplayMode> DirectDraw::EnumDisplayModes() const {
-    return mDevice.Modes();
-}
-
 std::int32_t DirectDraw::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<DirectDrawSurface>& out) {
     out.reset();
     if ((desc.flags & DDDesc::kCaps) == 0) {

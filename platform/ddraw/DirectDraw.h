@@ -52,7 +52,6 @@ public:
     std::int32_t RestoreDisplayMode();
     // The mode in use: the one set, or the desktop's.
     DisplayMode GetDisplayMode() const;
-    std::vector<DisplayMode> EnumDisplayModes() const;
 
     // A surface as the description asks: kPrimarySurface takes the display mode's
     // size and layout (with kFlip | kComplex and a back-buffer count of 1 a back
@@ -72,7 +71,6 @@ public:
     void ShowPendingPrimary();
 
     DisplayDevice& Device() { return mDevice; }
-    bool IsExclusive() const { return mExclusive; }
     Window* GetWindow() const { return mWindow; }
 
 private:

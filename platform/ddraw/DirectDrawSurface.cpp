@@ -325,17 +325,6 @@ bool DirectDrawSurface::PaddingIntact() const {
     return true;
 }
 
-std::vector<std::uint32_t> DirectDrawSurface::ReadArgb(const SurfaceRect& rect) const {
-    const SurfaceRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth),
-                        std::min(rect.bottom, mHeight)};
-    if (r.left >= r.right || r.top >= r.bottom) {
-        return {};
-    }
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()));
-    static_cast<void>(ReadArgbInto(r, out, static_cast<std::size_t>(r.Width())));
-    return out;
-}
-
 SurfaceRect DirectDrawSurface::ReadArgbInto(const SurfaceRect& rect, std::span<std::uint32_t> out,
                                             std::size_t outPitch) const {
     const SurfaceRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth),

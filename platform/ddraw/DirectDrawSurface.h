@@ -71,7 +71,6 @@ public:
     std::int32_t Height() const { return mHeight; }
     std::int32_t Pitch() const { return mPitch; }
     const PixelFormat& Format() const { return mFormat; }
-    std::uint32_t Caps() const { return mCaps; }
     // The view of a locked surface (empty pixels when it is not locked).
     SurfaceView View();
 
@@ -81,8 +80,6 @@ public:
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const;
     void SetPixelAt(std::int32_t x, std::int32_t y, std::uint32_t value);
     bool PaddingIntact() const;
-    // The pixels of a rectangle as opaque ARGB, for showing and for tests.
-    std::vector<std::uint32_t> ReadArgb(const SurfaceRect& rect) const;
     // The same written into rows of out, outPitch pixels apart (the rectangle clipped to
     // the surface must fit). Returns the clipped rectangle; empty when nothing is inside.
     SurfaceRect ReadArgbInto(const SurfaceRect& rect, std::span<std::uint32_t> out, std::size_t outPitch) const;

@@ -52,14 +52,6 @@ bool DisplayDevice::FindMode(std::int32_t width, std::int32_t height, std::int32
     return true;
 }
 
-PixelFormat DisplayDevice::FormatForDepth(std::int32_t bitCount) const {
-    std::lock_guard lock(mMutex);
-    if (mDesktop.format.bitCount == static_cast<std::uint32_t>(bitCount)) {
-        return mDesktop.format;
-    }
-    return bitCount == 16 ? PixelFormats::kR5G6B5 : PixelFormats::kX8R8G8B8;
-}
-
 std::pair<std::int32_t, std::int32_t> DisplayDevice::ClientOrigin() const {
     std::lock_guard lock(mMutex);
     return {mClientX, mClientY};

@@ -49,9 +49,6 @@ public:
     std::vector<DisplayMode> Modes() const;
     // The mode of this size and depth, when offered.
     bool FindMode(std::int32_t width, std::int32_t height, std::int32_t bitCount, DisplayMode& out) const;
-    // The layout a mode of that depth uses: the desktop's at its own depth, else
-    // R5G6B5 for 16 bits and X8R8G8B8 for 32.
-    PixelFormat FormatForDepth(std::int32_t bitCount) const;
 
     std::uint32_t MonitorFrequency() const { return mMonitorFrequency.load(); }
     void SetMonitorFrequency(std::uint32_t hz) { mMonitorFrequency.store(hz); }
@@ -77,7 +74,6 @@ public:
     // True when a counter of the faults says this call fails (and counts it
     // down).
     bool TakeFault(std::int32_t DisplayFaults::*counter);
-    std::mutex& FaultsLock() { return mMutex; }
 
     // The calls of the DirectDraw objects on this device that change what the screen
     // shows (cooperative level, display mode, its restoration, the flip to the desktop's

@@ -29,8 +29,6 @@ public:
     void Text(std::string_view utf8);
     void Close() { Push({WM_CLOSE, 0, 0}); }
 
-    std::size_t ScriptLeft() const { return mScript.size(); }
-
 protected:
     bool PollSystem(WindowMessage& message) override;
 

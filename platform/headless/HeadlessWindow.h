@@ -20,7 +20,6 @@ public:
         ++mRaised;
     }
 
-    void SetTitle(const std::u16string& title) override { mTitle = title; }
     std::u16string Title() const override { return mTitle; }
 
     bool SetWindowed(bool windowed) override;
@@ -47,7 +46,6 @@ public:
 
     // Test controls and observations.
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
-    void SetMinimized(bool minimized) { mMinimized = minimized; }
     void SetFocus(bool focus) { mFocus = focus; }
     // Full-screen requests stay windows, as where no window manager grants them.
     void SetRefuseFullScreen(bool refuse) { mRefuseFullScreen = refuse; }

@@ -27,7 +27,6 @@ public:
         const std::uint64_t base = (now / 1000) & ~std::uint64_t{0xFFFFFFFF};
         mMicroseconds = (base + tick) * 1000;
     }
-    std::uint64_t SleptMilliseconds() const { return mMicroseconds.load() / 1000; }
 
 private:
     std::atomic<std::uint64_t> mMicroseconds;

@@ -167,12 +167,6 @@ void SdlWindow::Raise() {
     SDL_RaiseWindow(mWindow);
 }
 
-void SdlWindow::SetTitle(const std::u16string& title) {
-    mTitle = title;
-    if (mWindow != nullptr)
-        SDL_SetWindowTitle(mWindow, TextConversion::Utf16ToUtf8(title).c_str());
-}
-
 bool SdlWindow::SetWindowed(bool windowed) {
     if (mWindow == nullptr)
         return false;

@@ -26,7 +26,6 @@ public:
     void Show() override;
     void Raise() override;
 
-    void SetTitle(const std::u16string& title) override;
     std::u16string Title() const override { return mTitle; }
 
     bool SetWindowed(bool windowed) override;

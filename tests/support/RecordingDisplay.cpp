@@ -37,20 +37,10 @@ std::int32_t RecordingDirect3DDevice::SetRenderState(std::uint32_t state, std::u
     return 0;
 }
 
-std::int32_t RecordingDirect3DDevice::GetRenderState(std::uint32_t, std::uint32_t& value) const {
-    value = 0;
-    return 0;
-}
-
 std::int32_t RecordingDirect3DDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t state,
                                                            std::uint32_t value) {
     mCalls.push_back(
         {.name = "SetTextureStageState", .state = static_cast<std::int32_t>(stage), .value = state, .value2 = value});
-    return 0;
-}
-
-std::int32_t RecordingDirect3DDevice::GetTextureStageState(std::uint32_t, std::uint32_t, std::uint32_t& value) const {
-    value = 0;
     return 0;
 }
 
@@ -72,12 +62,6 @@ std::int32_t RecordingDirect3DDevice::GetTransform(std::uint32_t state, D3D::Mat
 
 std::int32_t RecordingDirect3DDevice::SetViewport(const D3D::Viewport& viewport) {
     mCalls.push_back({.name = "SetViewport", .value = viewport.width, .value2 = viewport.height});
-    mViewport = viewport;
-    return 0;
-}
-
-std::int32_t RecordingDirect3DDevice::GetViewport(D3D::Viewport& viewport) const {
-    viewport = mViewport;
     return 0;
 }
 

@@ -45,14 +45,11 @@ public:
     std::int32_t EndScene() override;
     std::int32_t Clear(std::uint32_t flags, std::uint32_t color, float z) override;
     std::int32_t SetRenderState(std::uint32_t state, std::uint32_t value) override;
-    std::int32_t GetRenderState(std::uint32_t state, std::uint32_t& value) const override;
     std::int32_t SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override;
-    std::int32_t GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t& value) const override;
     std::int32_t SetTexture(std::uint32_t stage, std::shared_ptr<const Direct3DTexture> texture) override;
     std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) override;
     std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const override;
     std::int32_t SetViewport(const D3D::Viewport& viewport) override;
-    std::int32_t GetViewport(D3D::Viewport& viewport) const override;
     std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                std::uint32_t count, std::uint32_t flags) override;
     std::int32_t CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
@@ -61,7 +58,6 @@ public:
     std::vector<D3D::PixelFormat> EnumTextureFormats() const override { return mFormats; }
 
 private:
-    D3D::Viewport mViewport;
 };
 
 // The renderer over the recording device, with a scene that can be made unavailable; a
