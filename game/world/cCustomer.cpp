@@ -391,7 +391,7 @@ void cCustomer::StepInSeatQueue(cCustomerLevel* level) {
 void cCustomer::StepDancing(cCustomerLevel* level) {
     if (level == nullptr || level->GetSingingCount() == 0) {
         mState = IsSeatLeader() ? kWishing : kInSeatQueue;
-        SetAnim(kStayIdle, 3, {.loop = true});
+        SetAnim(kStayIdle, kFaceFrontLeft, {.loop = true});
     }
 }
 
@@ -486,12 +486,12 @@ void cCustomer::StepInExitQueue(cCustomerLevel* level, bool standing) {
     if (!standing)
         return;
     if (mQueuePlace == 0) {
-        SetAnim(kStayIdle, 0, {.loop = true});
+        SetAnim(kStayIdle, kFaceBack, {.loop = true});
         if (level != nullptr && level->GetEntrance() != nullptr)
             level->GetEntrance()->AddLeaving(*this);
         mState = kWaitingToLeave;
     } else {
-        SetAnim(kStayIdle, 7, {.loop = true});
+        SetAnim(kStayIdle, kFaceBackRight, {.loop = true});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/world/ClipPlay.h"
+#include "game/world/Facing.h"
 #include "game/world/cCharacter.h"
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGuest.h"
@@ -180,7 +181,6 @@ private:
     static constexpr std::int32_t kSongTime = 5000;
     static constexpr std::int32_t kVeryHappyLevel = 5;
     static constexpr std::int32_t kMaxRatingBonus = 2;
-    static constexpr std::int32_t kFaceFront = 4;
     static constexpr std::uint32_t kSpawnedByCode = 0x800;
 
     cCustomerLevel* Level() const;
@@ -260,7 +260,7 @@ private:
     std::int32_t mStateTimer = 0;
     std::int32_t mReservedTimer = 0;
     cObject* mFoot = nullptr;
-    std::int32_t mDirection = 4;
+    std::int32_t mDirection = kFaceFront;
     std::int32_t mRow = 4;
     std::int32_t mAnimation = kStayIdle;
     cCustomerProto* mKind = nullptr;

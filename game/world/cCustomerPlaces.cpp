@@ -190,7 +190,8 @@ void cCustomer::LeaveWithPartner() {
 void cCustomer::TakeSeat() {
     CreateFootObject();
     const cItemSlot* slot = GetCurrentSlot();
-    SetAnim(kFirstBodyAnimation + A::kIdle0, slot != nullptr && slot->flip != 0 ? 6 : 2, {.loop = true});
+    SetAnim(kFirstBodyAnimation + A::kIdle0, slot != nullptr && slot->flip != 0 ? kFaceRight : kFaceLeft,
+            {.loop = true});
 }
 
 void cCustomer::CreateFootObject() {

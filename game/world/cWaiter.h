@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/world/ClipPlay.h"
+#include "game/world/Facing.h"
 #include "game/world/cAnimSprite.h"
 #include "game/world/cCharacter.h"
 
@@ -120,7 +121,7 @@ private:
 
     std::int32_t mTimer = 0;
     cAnimSprite mHandSprite;
-    std::int32_t mDirection = 4;
+    std::int32_t mDirection = kFaceFront;
     std::int32_t mRow = 4;
     std::int32_t mAnimationKind = kIdle0;
     bool mLeftBusy = false;
