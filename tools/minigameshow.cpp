@@ -4,7 +4,7 @@
 //   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
 //                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]
-//                [--headless] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
+//                [--headless] [--tips] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
@@ -13,6 +13,9 @@
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
 // frames, or with Escape. --shot-every N also saves the window every N frames of a game, next to
 // the --screenshot file with the frame number added ("shot-120.png"), to see a game's course.
+//
+// --tips plays as a new player with tips on: a game shows its tutorial tip as at its first
+// showing in a level (and not again in later --plays).
 //
 // --plays opens the games one after another in one program, as a level does, each after a line
 // "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
@@ -41,6 +44,7 @@
 #include "game/minigames/CDialogTea.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/minigames/MiniGameTypes.h"
+#include "game/level/cTutorial.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ObjectServices.h"
@@ -52,6 +56,7 @@
 #include "game/world/CharacterTypes.h"
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGameData.h"
+#include "game/world/Profiles.h"
 #include "game/world/cGuest.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
@@ -83,6 +88,7 @@ struct Options {
     std::string screenshot;
     long shotEvery = 0;
     bool headless = false;
+    bool tips = false;
     std::vector<std::string> engineArguments;
 };
 
@@ -125,7 +131,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         else if (arg == "--plays" && value) {
             if (!ParsePlays(argv[++i], options.plays))
                 return std::nullopt;
-        } else if (arg == "--headless")
+        } else if (arg == "--tips")
+            options.tips = true;
+        else if (arg == "--headless")
             options.headless = true;
         else if (arg.starts_with("--"))
             return std::nullopt;
@@ -230,6 +238,8 @@ public:
         if (mScreen)
             GetWidgetManager().RemoveChild(mScreen.get());
         mScreen.reset();
+        gTutorial.Clear();
+        gProfiles.Clear();
         mGuests.clear();
         if (mData) {
             mData->GetLevelProtos().clear();
@@ -353,6 +363,11 @@ private:
             proto->Load("DATA\\OBJECTS\\" + upper + "\\" + kind, 0.0f, 1.0f);
             mGuests.push_back(std::make_unique<ShownGuest>(proto.get()));
             mData->GetLevelProtos()[kind] = std::move(proto);
+        }
+        if (mOptions.tips) {
+            gTutorial.LoadSteps(cTutorial::kFolder);
+            if (!CreateProfile(u"Tips"))
+                std::fprintf(stderr, "minigameshow: no player with tips on, so no tips\n");
         }
     }
 
