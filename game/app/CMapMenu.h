@@ -89,6 +89,9 @@ private:
     void EndShow();
     void AddCoinFlyer(std::int32_t i);
     void Burst(FloatPoint at, bool risingRadii);
+    void FindMedals();
+    void CollectPoints(const sProfile& profile, const cMiscIcon* empty);
+    void StartShowing(const sProfile& profile, sMapPoint* current);
     void ShowMedals(std::int32_t rank);
     void OpenLowRatingIfHeldBack();
     void DrawTooltip(Graphics& g, FloatPoint anchor, std::int32_t fade, const std::u16string& text, Image* icon) const;
