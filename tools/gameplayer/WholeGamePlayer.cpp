@@ -150,10 +150,13 @@ void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
     const cGame* level = LevelAutoPlayer::FindLevel(app);
     if (app.FindDialog(kDialogLevelGoal) != nullptr) {
         if (covers(kStartDialogGoals))
-            Fail("the tip \"" + step->mName + "\" covers the goals of the level-start dialog");
+            Fail("the tip \"" + step->mName + "\" covers the goals of the level-start dialog (box " +
+                 std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" +
+                 std::to_string(box.mHeight) + ")");
     } else if (level != nullptr && FrontSlot(app) == static_cast<std::int32_t>(ScreenSlot::Level) &&
                !level->IsMiniGameOpen() && covers(kGoalBoard)) {
-        Fail("the tip \"" + step->mName + "\" covers the level's goal board");
+        Fail("the tip \"" + step->mName + "\" covers the level's goal board (box " + std::to_string(box.mX) + "," +
+             std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" + std::to_string(box.mHeight) + ")");
     }
 }
 
