@@ -3,15 +3,16 @@
 //
 //   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
 //                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
-//                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
-//                [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
+//                [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]
+//                [--headless] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
 // platform's event source: "win" makes no mistake, "lose" makes two first (in the one-click
 // games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
-// frames, or with Escape.
+// frames, or with Escape. --shot-every N also saves the window every N frames of a game, next to
+// the --screenshot file with the frame number added ("shot-120.png"), to see a game's course.
 //
 // --plays opens the games one after another in one program, as a level does, each after a line
 // "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
@@ -80,6 +81,7 @@ struct Options {
     std::vector<Play> plays; // --plays, or the one of --game and --script
     long frames = 0;
     std::string screenshot;
+    long shotEvery = 0;
     bool headless = false;
     std::vector<std::string> engineArguments;
 };
@@ -118,6 +120,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--screenshot" && value)
             options.screenshot = argv[++i];
+        else if (arg == "--shot-every" && value)
+            options.shotEvery = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--plays" && value) {
             if (!ParsePlays(argv[++i], options.plays))
                 return std::nullopt;
@@ -272,6 +276,8 @@ public:
         if (!presented)
             return presented;
         const long frame = GetDrawCount() - mPlayStart;
+        if (mOptions.shotEvery > 0 && frame > 0 && frame % mOptions.shotEvery == 0)
+            SaveNumberedShot(frame);
         if (!CurrentPlay().script.empty() && !mHost.closed && frame % 6 == 0)
             PlayStep();
         if (mOptions.frames > 0 && frame >= mOptions.frames)
@@ -282,6 +288,7 @@ public:
     }
 
     bool Failed() const { return mFailed; }
+    void SetShotWindow(Platform::Window* window) { mShotWindow = window; }
 
 private:
     const Play& CurrentPlay() const { return mOptions.plays[mPlayIndex]; }
@@ -304,6 +311,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    void SaveNumberedShot(long frame) {
+        if (mShotWindow == nullptr || mOptions.screenshot.empty())
+            return;
+        const std::string& path = mOptions.screenshot;
+        const std::size_t dot = path.rfind('.');
+        const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? ".png" : path.substr(dot);
+        const std::string play = mOptions.plays.size() > 1 ? "-" + std::to_string(mPlayIndex) : "";
+        SaveWindowScreenshot(*mShotWindow, stem + play + "-" + std::to_string(frame) + extension, "minigameshow");
     }
 
     void NextPlay() {
@@ -432,6 +450,7 @@ private:
     std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;
+    Platform::Window* mShotWindow = nullptr;
 };
 
 } // namespace
@@ -442,8 +461,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
                      "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
-                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--headless]\n"
-                     "                    [--plays GAME:SCRIPT,...] [engine options]\n");
+                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]\n"
+                     "                    [--headless] [--plays GAME:SCRIPT,...] [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();
@@ -452,6 +471,7 @@ int main(int argc, char** argv) {
         return 1;
     AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     ShowApp app(std::move(environment), *options);
+    app.SetShotWindow(&services->GetWindow());
     app.InitializeApplication();
     if (app.Failed())
         return 1;
