@@ -113,22 +113,54 @@ void CMapMenu::Build(const cMapResources& resources) {
     mLevelName = Find("txtLevelName");
     mLevelStatus = Find("txtLevelStatus");
 
-    const std::int32_t shownRank = RatingRank(profile.mLastPlayStars < 1 ? profile.mRating : profile.mPreviousRating);
+    FindMedals();
+    ShowMedals(RatingRank(profile.mLastPlayStars < 1 ? profile.mRating : profile.mPreviousRating));
+
+    mSelection = cParticleEmitter();
+    mSelection.Start(-1, 2.0f, gFxCircle, cEmitShape::Point(0.0f, 0.0f), cEmitShape::Point(0.0f, 0.0f), 500, 0, 0);
+    mSelection.system = mParticles.get();
+
+    CollectPoints(profile, resources.flags[0]);
+    mHovered = nullptr;
+    mPointerX = 0;
+    mPointerY = 0;
+    mPressed = false;
+
+    mTotalText = Fraction(profile.mRating * 3 / 2, kMaxRating * 3 / 2);
+    mLocalText = Fraction(profile.mRankPoints, kMaxRankPoints);
+    mColumn.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, kColumnRows, 10, ColumnRow(profile.mRating));
+
+    mSelected = nullptr;
+    sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
+    RefreshGrades();
+    StartShowing(profile, current);
+
+    mBorderPoints.clear();
+    for (const auto& object : mObjects) {
+        if (object->mName.find("sprBorderVal") != std::string::npos) {
+            const FloatPoint corner = TopLeft(*object);
+            mBorderPoints.push_back({std::round(corner.x), std::round(corner.y)});
+        }
+    }
+    mBorder = GetResource("map_zagagulka");
+    SetPanelTexts(current);
+    mTotalHovered = mLocalHovered = false;
+    mTotalFade = mLocalFade = 0;
+    mClock = 0;
+}
+
+void CMapMenu::FindMedals() {
     for (std::size_t i = 0; i < 4; ++i) {
         mMedals[i] = Find("sprRatingVal" + std::to_string(i));
         mGrayMedals[i] = Find("sprRatingGr" + std::to_string(i));
         if (mGrayMedals[i] != nullptr)
             mGrayMedals[i]->SetAlpha(128);
     }
-    ShowMedals(shownRank);
+}
 
-    mSelection = cParticleEmitter();
-    mSelection.Start(-1, 2.0f, gFxCircle, cEmitShape::Point(0.0f, 0.0f), cEmitShape::Point(0.0f, 0.0f), 500, 0, 0);
-    mSelection.system = mParticles.get();
-
-    // Points episode by episode until an episode has no first point.
+// Points episode by episode until an episode has no first point; each hidden, drawn by the map.
+void CMapMenu::CollectPoints(const sProfile& profile, const cMiscIcon* empty) {
     mPoints.clear();
-    const cMiscIcon* empty = resources.flags[0];
     for (std::int32_t e = 0;; ++e) {
         const std::size_t before = mPoints.size();
         for (std::int32_t l = 0;; ++l) {
@@ -148,18 +180,11 @@ void CMapMenu::Build(const cMapResources& resources) {
         if (mPoints.size() == before)
             break;
     }
-    mHovered = nullptr;
-    mPointerX = 0;
-    mPointerY = 0;
-    mPressed = false;
+}
 
-    mTotalText = Fraction(profile.mRating * 3 / 2, kMaxRating * 3 / 2);
-    mLocalText = Fraction(profile.mRankPoints, kMaxRankPoints);
-    mColumn.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, kColumnRows, 10, ColumnRow(profile.mRating));
-
-    mSelected = nullptr;
-    sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
-    RefreshGrades();
+// Fresh from the menu the map is interactive at once; after a played level it first shows the
+// level's score and grows the rating column from the rating before it.
+void CMapMenu::StartShowing(const sProfile& profile, sMapPoint* current) {
     if (profile.mLastPlayStars < 1) {
         mState = kInteractive;
         mBarGrow = kFullBar;
@@ -177,19 +202,6 @@ void CMapMenu::Build(const cMapResources& resources) {
         ShowScoreCaption(played);
         mColumn.FillTo(ColumnRow(profile.mPreviousRating));
     }
-
-    mBorderPoints.clear();
-    for (const auto& object : mObjects) {
-        if (object->mName.find("sprBorderVal") != std::string::npos) {
-            const FloatPoint corner = TopLeft(*object);
-            mBorderPoints.push_back({std::round(corner.x), std::round(corner.y)});
-        }
-    }
-    mBorder = GetResource("map_zagagulka");
-    SetPanelTexts(current);
-    mTotalHovered = mLocalHovered = false;
-    mTotalFade = mLocalFade = 0;
-    mClock = 0;
 }
 
 void CMapMenu::ShowMedals(std::int32_t rank) {

@@ -93,6 +93,9 @@ private:
     void EndShow();
     void AddCoinFlyer(std::int32_t i);
     void Burst(FloatPoint at, bool risingRadii);
+    void FindMedals();
+    void CollectPoints(const sProfile& profile, const cMiscIcon* empty);
+    void StartShowing(const sProfile& profile, sMapPoint* current);
     void ShowMedals(std::int32_t rank);
     void OpenLowRatingIfHeldBack();
     std::u16string LevelTitle(const sMapPoint& point) const;
