@@ -61,6 +61,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,35 +111,26 @@ bool ParsePlays(std::string_view list, std::vector<Play>& plays) {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "minigameshow");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool value = i + 1 < argc;
-        if (arg == "--game" && value)
-            options.game = argv[++i];
-        else if (arg == "--variant" && value)
-            options.variant = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--seed" && value)
-            options.seed = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--script" && value)
-            options.script = argv[++i];
-        else if (arg == "--frames" && value)
-            options.frames = std::strtol(argv[++i], nullptr, 10);
-        else if (arg == "--screenshot" && value)
-            options.screenshot = argv[++i];
-        else if (arg == "--shot-every" && value)
-            options.shotEvery = std::strtol(argv[++i], nullptr, 10);
-        else if (arg == "--plays" && value) {
-            if (!ParsePlays(argv[++i], options.plays))
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    options.engineArguments.emplace_back(args.Program("minigameshow"));
+    while (args.Next()) {
+        if (args.Value("--game", options.game) || args.Value("--variant", options.variant) ||
+            args.Value("--seed", options.seed) || args.Value("--script", options.script) ||
+            args.Value("--frames", options.frames) || args.Value("--screenshot", options.screenshot) ||
+            args.Value("--shot-every", options.shotEvery))
+            continue;
+        if (const std::optional<std::string_view> plays = args.Value("--plays")) {
+            if (!ParsePlays(*plays, options.plays))
                 return std::nullopt;
-        } else if (arg == "--tips")
+        } else if (args.Is("--tips")) {
             options.tips = true;
-        else if (arg == "--headless")
+        } else if (args.Is("--headless")) {
             options.headless = true;
-        else if (arg.starts_with("--"))
+        } else if (args.Current().starts_with("--")) {
             return std::nullopt;
-        else
-            options.engineArguments.push_back(arg);
+        } else {
+            options.engineArguments.emplace_back(args.Current());
+        }
     }
     if (options.plays.empty())
         options.plays.push_back({options.game, options.script});
@@ -477,7 +469,7 @@ int main(int argc, char** argv) {
                      "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
                      "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
                      "                    [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]\n"
-                     "                    [--headless] [--plays GAME:SCRIPT,...] [engine options]\n");
+                     "                    [--headless] [--tips] [--plays GAME:SCRIPT,...] [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();
