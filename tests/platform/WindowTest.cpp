@@ -149,8 +149,9 @@ void CheckPartialPresent(Window& window, const std::function<WindowRect()>& last
     window.PresentArea(16, 8, {14, 6, 10, 10}, fill(0xFF00FF00u, &asked));
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2], (WindowRect{14, 6, 2, 2}));
-    if (lastWritten)
+    if (lastWritten) {
         EXPECT_EQ(lastWritten(), (WindowRect{14, 6, 2, 2}));
+    }
     std::vector<std::uint32_t> shown;
     std::int32_t w = 0;
     std::int32_t h = 0;
