@@ -79,7 +79,6 @@ bool InQuad(const sObj& object, std::int32_t x, std::int32_t y) {
 
 CShop::CShop(std::string_view layoutName)
     : CBaseMenu(layoutName), mImages(cUpgradeImages::FromGameData()), mParticles(std::make_unique<cParticleSystem>()) {
-    gShopClock = 0;
     mParticles->Init(500, 10);
     ReserveFlyers(10);
     mPriceLabel = GetText("shopPrice");
@@ -142,6 +141,8 @@ void CShop::PrepareScene(std::unique_ptr<cScene> scene) {
 }
 
 void CShop::TakeOver() {
+    // The clock the shop on screen runs by (a shop is built while another may be drawn).
+    gShopClock = 0;
     if (gGameData != nullptr) {
         if (mScene != nullptr && mScene->GetProtoSources().episode != nullptr)
             gGameData->PublishEpisode(mScene->GetProtoSources().episode);

@@ -19,7 +19,7 @@ class cScene;
 class cUpgradeList;
 class cUpgradePlace;
 
-// The shop's clock in ms: 0 when a shop is built, +10 every shop update.
+// The shop's clock in ms: 0 when the main thread takes a built shop, +10 every shop update.
 extern std::int32_t gShopClock;
 
 // Where the cafe's rating stars stand and the bought stars fly to.

@@ -27,6 +27,7 @@
 #include "game/app/cTrophyProto.h"
 #include "game/level/cGame.h"
 #include "game/level/cTutorial.h"
+#include "game/level/cTutorialImages.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -369,7 +370,8 @@ void GameApp::RunFirstLoad() {
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
     LoadGameDatabase();
-    gTutorial.LoadSteps(cTutorial::kFolder);
+    // The database is published when the load has finished: the steps take its pictures here.
+    gTutorial.LoadSteps(cTutorial::kFolder, cTutorialImages::FromGameData(mGameData.get()));
     SetFirstLoadBar(1.0f);
 }
 
