@@ -24,6 +24,7 @@
 #include "game/world/cGameData.h"
 #include "game/world/cLevelServices.h"
 #include "game/world/cScene.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,17 +136,15 @@ int main(int argc, char** argv) {
     int episode = 0;
     long ticks = 3000;
     bool pairs = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0)
-            data = argv[i + 1];
-        else if (std::strcmp(argv[i], "--episode") == 0)
-            episode = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--ticks") == 0)
-            ticks = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--out") == 0)
-            out = std::filesystem::absolute(argv[i + 1]).string();
-        else if (std::strcmp(argv[i], "--pairs") == 0)
-            pairs = std::atoi(argv[i + 1]) != 0;
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Value("--data", data) || args.Value("--episode", episode) || args.Value("--ticks", ticks) ||
+            args.Value("--pairs", pairs))
+            continue;
+        if (const std::optional<std::string_view> file = args.Value("--out"))
+            out = std::filesystem::absolute(*file).string();
+        else
+            args.Next(); // an unknown option's value is passed over
     }
     std::filesystem::current_path(data);
     InitSpanRoutineTable();

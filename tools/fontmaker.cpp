@@ -10,7 +10,8 @@
 
 #include "engine/fonts/FontMaker.h"
 
-#include "tools/ToolHelp.h"
+#include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <array>
 #include <cstdio>
@@ -88,42 +89,35 @@ int main(int argc, char** argv) {
         return Orvel::Tools::PrintHelp(kHelp);
     Orvel::FontMaker::Options options;
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
-        if (arg == "--out" && (v = value())) {
-            out = v;
-        } else if (arg == "--family" && (v = value())) {
-            options.family = v;
-        } else if (arg == "--font" && (v = value())) {
-            options.fontFile = v;
-        } else if (arg == "--size" && (v = value())) {
-            options.pointSize = std::atoi(v);
-        } else if (arg == "--bold") {
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Value("--out", out) || args.Value("--family", options.family) ||
+            args.Value("--font", options.fontFile) || args.Value("--size", options.pointSize))
+            continue;
+        std::optional<std::string_view> v;
+        std::span<char* const> shadow;
+        if (args.Is("--bold")) {
             options.bold = true;
-        } else if (arg == "--italic") {
+        } else if (args.Is("--italic")) {
             options.italic = true;
-        } else if (arg == "--outline" && (v = value())) {
+        } else if (args.Value("--outline", options.outlineRadius)) {
             options.effect = Orvel::FontMaker::Effect::Outline;
-            options.outlineRadius = std::atoi(v);
-        } else if (arg == "--baked-outline" && (v = value())) {
+        } else if (args.Value("--baked-outline", options.outlineRadius)) {
             options.effect = Orvel::FontMaker::Effect::BakedOutline;
-            options.outlineRadius = std::atoi(v);
-        } else if (arg == "--outline-colour" && (v = value())) {
-            if (!ParseColour(v, options.outlineColour))
+        } else if ((v = args.Value("--outline-colour"))) {
+            if (!ParseColour(std::string(*v), options.outlineColour))
                 return Usage();
-        } else if (arg == "--shadow" && i + 2 < argc) {
+        } else if (!(shadow = args.Values("--shadow", 2)).empty()) {
             options.effect = Orvel::FontMaker::Effect::Shadow;
-            options.shadowX = std::atoi(argv[++i]);
-            options.shadowY = std::atoi(argv[++i]);
-        } else if (arg == "--latin1") {
+            options.shadowX = std::atoi(shadow[0]);
+            options.shadowY = std::atoi(shadow[1]);
+        } else if (args.Is("--latin1")) {
             for (char16_t ch = 32; ch < 127; ++ch)
                 options.characters += ch;
             for (char16_t ch = 160; ch < 256; ++ch)
                 options.characters += ch;
-        } else if (arg == "--chars" && (v = value())) {
-            options.characters += FromUtf8(v);
+        } else if ((v = args.Value("--chars"))) {
+            options.characters += FromUtf8(std::string(*v));
         } else {
             return Usage();
         }

@@ -18,7 +18,8 @@
 #include "engine/swtri/SpanRoutineTable.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,19 +125,13 @@ int main(int argc, char** argv) {
     std::string screenshot;
     long frames = 0;
     bool verify = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--descriptor" && i + 1 < argc) {
-            descriptor = argv[++i];
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else if (arg == "--verify") {
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--verify"))
             verify = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
-        } else {
+        else if (!args.Value("--descriptor", descriptor) && !args.Value("--screenshot", screenshot) &&
+                 !args.Value("--frames", frames))
             return Orvel::Tools::UsageError(kHelp);
-        }
     }
     Orvel::InitSpanRoutineTable(); // the matrix text goes through the triangle rasterizer
     if (descriptor.empty()) {

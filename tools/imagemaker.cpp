@@ -3,7 +3,7 @@
 //
 //   imagemaker --out data/images
 #include "engine/files/ImageFiles.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cmath>
 #include <cstdint>

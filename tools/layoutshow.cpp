@@ -33,6 +33,7 @@
 #include "game/services/ResourceId.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <array>
 #include <cmath>
@@ -54,21 +55,18 @@ struct Options {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "layoutshow");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--layout" && i + 1 < argc)
-            options.layout = argv[++i];
-        else if (arg == "--frames" && i + 1 < argc)
-            options.frames = std::strtol(argv[++i], nullptr, 10);
-        else if (arg == "--screenshot" && i + 1 < argc)
-            options.screenshot = argv[++i];
-        else if (arg == "--headless")
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    options.engineArguments.emplace_back(args.Program("layoutshow"));
+    while (args.Next()) {
+        if (args.Value("--layout", options.layout) || args.Value("--frames", options.frames) ||
+            args.Value("--screenshot", options.screenshot))
+            continue;
+        if (args.Is("--headless"))
             options.headless = true;
-        else if (arg.starts_with("--"))
+        else if (args.Current().starts_with("--"))
             return std::nullopt;
         else
-            options.engineArguments.push_back(arg);
+            options.engineArguments.emplace_back(args.Current());
     }
     return options;
 }

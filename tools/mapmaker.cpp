@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/debug/MapFileWriter.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ToolHelp.h"
 
 namespace {
 

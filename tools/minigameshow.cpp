@@ -3,15 +3,16 @@
 //
 //   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
 //                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
-//                [--script win|lose] [--frames N] [--screenshot file.png] [--headless]
-//                [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
+//                [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]
+//                [--headless] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
 // platform's event source: "win" makes no mistake, "lose" makes two first (in the one-click
 // games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
-// frames, or with Escape.
+// frames, or with Escape. --shot-every N also saves the window every N frames of a game, next to
+// the --screenshot file with the frame number added ("shot-120.png"), to see a game's course.
 //
 // --plays opens the games one after another in one program, as a level does, each after a line
 // "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
@@ -55,6 +56,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +82,7 @@ struct Options {
     std::vector<Play> plays; // --plays, or the one of --game and --script
     long frames = 0;
     std::string screenshot;
+    long shotEvery = 0;
     bool headless = false;
     std::vector<std::string> engineArguments;
 };
@@ -102,31 +105,24 @@ bool ParsePlays(std::string_view list, std::vector<Play>& plays) {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "minigameshow");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool value = i + 1 < argc;
-        if (arg == "--game" && value)
-            options.game = argv[++i];
-        else if (arg == "--variant" && value)
-            options.variant = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--seed" && value)
-            options.seed = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--script" && value)
-            options.script = argv[++i];
-        else if (arg == "--frames" && value)
-            options.frames = std::strtol(argv[++i], nullptr, 10);
-        else if (arg == "--screenshot" && value)
-            options.screenshot = argv[++i];
-        else if (arg == "--plays" && value) {
-            if (!ParsePlays(argv[++i], options.plays))
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    options.engineArguments.emplace_back(args.Program("minigameshow"));
+    while (args.Next()) {
+        if (args.Value("--game", options.game) || args.Value("--variant", options.variant) ||
+            args.Value("--seed", options.seed) || args.Value("--script", options.script) ||
+            args.Value("--frames", options.frames) || args.Value("--screenshot", options.screenshot) ||
+            args.Value("--shot-every", options.shotEvery))
+            continue;
+        if (const std::optional<std::string_view> plays = args.Value("--plays")) {
+            if (!ParsePlays(*plays, options.plays))
                 return std::nullopt;
-        } else if (arg == "--headless")
+        } else if (args.Is("--headless")) {
             options.headless = true;
-        else if (arg.starts_with("--"))
+        } else if (args.Current().starts_with("--")) {
             return std::nullopt;
-        else
-            options.engineArguments.push_back(arg);
+        } else {
+            options.engineArguments.emplace_back(args.Current());
+        }
     }
     if (options.plays.empty())
         options.plays.push_back({options.game, options.script});
@@ -272,6 +268,8 @@ public:
         if (!presented)
             return presented;
         const long frame = GetDrawCount() - mPlayStart;
+        if (mOptions.shotEvery > 0 && frame > 0 && frame % mOptions.shotEvery == 0)
+            SaveNumberedShot(frame);
         if (!CurrentPlay().script.empty() && !mHost.closed && frame % 6 == 0)
             PlayStep();
         if (mOptions.frames > 0 && frame >= mOptions.frames)
@@ -282,6 +280,7 @@ public:
     }
 
     bool Failed() const { return mFailed; }
+    void SetShotWindow(Platform::Window* window) { mShotWindow = window; }
 
 private:
     const Play& CurrentPlay() const { return mOptions.plays[mPlayIndex]; }
@@ -304,6 +303,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    void SaveNumberedShot(long frame) {
+        if (mShotWindow == nullptr || mOptions.screenshot.empty())
+            return;
+        const std::string& path = mOptions.screenshot;
+        const std::size_t dot = path.rfind('.');
+        const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? ".png" : path.substr(dot);
+        const std::string play = mOptions.plays.size() > 1 ? "-" + std::to_string(mPlayIndex) : "";
+        SaveWindowScreenshot(*mShotWindow, stem + play + "-" + std::to_string(frame) + extension, "minigameshow");
     }
 
     void NextPlay() {
@@ -432,6 +442,7 @@ private:
     std::int32_t mReportedPick = CDialogKaraoke::kNoSector;
     std::int32_t mAfterClose = 0;
     bool mFailed = false;
+    Platform::Window* mShotWindow = nullptr;
 };
 
 } // namespace
@@ -442,8 +453,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
                      "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
-                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--headless]\n"
-                     "                    [--plays GAME:SCRIPT,...] [engine options]\n");
+                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]\n"
+                     "                    [--headless] [--plays GAME:SCRIPT,...] [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();
@@ -452,6 +463,7 @@ int main(int argc, char** argv) {
         return 1;
     AppEnvironment environment = ProgramEnvironment(*services, options->engineArguments, argv[0]);
     ShowApp app(std::move(environment), *options);
+    app.SetShotWindow(&services->GetWindow());
     app.InitializeApplication();
     if (app.Failed())
         return 1;

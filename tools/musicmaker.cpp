@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/ArgumentReader.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -316,15 +318,11 @@ int Usage(std::FILE* out, int code) {
 
 int main(int argc, char** argv) {
     std::string in, outPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help")
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--help"))
             return Usage(stdout, 0);
-        if (arg == "--in" && i + 1 < argc)
-            in = argv[++i];
-        else if (arg == "--out" && i + 1 < argc)
-            outPath = argv[++i];
-        else
+        if (!args.Value("--in", in) && !args.Value("--out", outPath))
             return Usage(stderr, 2);
     }
     if (in.empty() || outPath.empty())

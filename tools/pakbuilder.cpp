@@ -3,7 +3,7 @@
 // stores "data/data.xml" as the game asks for it.
 #include "engine/files/PakBuilder.h"
 
-#include "tools/ToolHelp.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <filesystem>

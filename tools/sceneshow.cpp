@@ -28,6 +28,7 @@
 #include "game/objects/sEffectCacheEntry.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <cstdio>
 #include <map>
@@ -48,27 +49,25 @@ struct Options {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "sceneshow");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--scene" && i + 1 < argc) {
-            options.scene = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        } else if (arg == "--effect" && i + 1 < argc) {
-            options.effects.emplace_back(argv[++i]);
-        } else if (arg == "--frames" && i + 1 < argc) {
-            options.frames = std::strtol(argv[++i], nullptr, 10);
-        } else if (arg == "--shot" && i + 1 < argc) {
-            const std::string shot = argv[++i];
-            const std::size_t colon = shot.find(':');
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    options.engineArguments.emplace_back(args.Program("sceneshow"));
+    while (args.Next()) {
+        if (args.Value("--scene", options.scene) || args.Value("--frames", options.frames))
+            continue;
+        std::string text;
+        if (args.Value("--effect", text)) {
+            options.effects.push_back(text);
+        } else if (args.Value("--shot", text)) {
+            const std::size_t colon = text.find(':');
             if (colon == std::string::npos)
                 return std::nullopt;
-            options.shots[std::strtol(shot.c_str(), nullptr, 10)] = shot.substr(colon + 1);
-        } else if (arg == "--headless") {
+            options.shots[std::strtol(text.c_str(), nullptr, 10)] = text.substr(colon + 1);
+        } else if (args.Is("--headless")) {
             options.headless = true;
-        } else if (arg.starts_with("--")) {
+        } else if (args.Current().starts_with("--")) {
             return std::nullopt;
         } else {
-            options.engineArguments.push_back(arg);
+            options.engineArguments.emplace_back(args.Current());
         }
     }
     return options;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/ArgumentReader.h"
+
 namespace {
 
 constexpr std::uint32_t kRate = 22050;
@@ -304,14 +306,15 @@ int Usage(std::FILE* out, int code) {
 int main(int argc, char** argv) {
     std::filesystem::path folder;
     bool game = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help")
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--help"))
             return Usage(stdout, 0);
-        if (arg == "--out" && i + 1 < argc)
-            folder = argv[++i];
-        else if (arg == "--set" && i + 1 < argc && std::string(argv[i + 1]) == "game")
-            game = (++i, true);
+        std::optional<std::string_view> value;
+        if ((value = args.Value("--out")))
+            folder = *value;
+        else if ((value = args.Value("--set")) && *value == "game")
+            game = true;
         else
             return Usage(stderr, 2);
     }

@@ -16,7 +16,8 @@
 #include "engine/sound/SoundInstance.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 namespace {
 
@@ -51,19 +52,10 @@ int main(int argc, char** argv) {
     std::string sound;
     std::string music;
     int seconds = 3;
-    for (int i = 1; i < argc; i += 2) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (!args.Value("--sound", sound) && !args.Value("--music", music) && !args.Value("--seconds", seconds))
             return Orvel::Tools::UsageError(kHelp);
-        if (option == "--sound") {
-            sound = argv[i + 1];
-        } else if (option == "--music") {
-            music = argv[i + 1];
-        } else if (option == "--seconds") {
-            seconds = std::atoi(argv[i + 1]);
-        } else {
-            return Orvel::Tools::UsageError(kHelp);
-        }
     }
     if (sound.empty() || music.empty() || seconds < 1 || seconds > 600)
         return Orvel::Tools::UsageError(kHelp);

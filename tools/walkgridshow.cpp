@@ -11,6 +11,7 @@
 #include "game/world/cGameData.h"
 #include "game/world/cPathFinder.h"
 #include "game/world/cTileMap.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,13 +109,14 @@ std::vector<FloatPoint> SeatPositions(const std::string& objects, std::int32_t e
 int main(int argc, char** argv) {
     std::string data = ".", out = "walkgrid.png";
     int episode = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0)
-            data = argv[i + 1];
-        else if (std::strcmp(argv[i], "--episode") == 0)
-            episode = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--out") == 0)
-            out = std::filesystem::absolute(argv[i + 1]).string();
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Value("--data", data) || args.Value("--episode", episode))
+            continue;
+        if (const std::optional<std::string_view> file = args.Value("--out"))
+            out = std::filesystem::absolute(*file).string();
+        else
+            args.Next(); // an unknown option's value is passed over
     }
     std::filesystem::current_path(data);
     const std::string base = Orvel::EpisodeFilePath(episode, "");

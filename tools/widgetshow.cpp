@@ -20,7 +20,8 @@
 #include "engine/widgets/WidgetManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -303,17 +304,12 @@ int main(int argc, char** argv) {
     std::string screenshot;
     long frames = 0;
     bool script = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else if (arg == "--frames" && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
-        } else if (arg == "--script") {
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--script"))
             script = true;
-        } else {
+        else if (!args.Value("--screenshot", screenshot) && !args.Value("--frames", frames))
             return Orvel::Tools::UsageError(kHelp);
-        }
     }
     using namespace Orvel::Platform;
     const std::unique_ptr<PlatformServices> platform = PlatformServices::CreateSdl();

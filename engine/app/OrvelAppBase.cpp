@@ -81,6 +81,7 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     mLastPresentStart = mConstructionTick;
     mLastInputTime = mConstructionTick;
     mEarliestNextPresent = mConstructionTick;
+    mFramesPacedToDisplay = mEnvironment.services != nullptr && !mEnvironment.services->IsHeadless();
     for (const auto& [id, text] : kDefaultStrings)
         mLocalizedStrings[id] = text;
     mDemoFileName = mDemoFilePrefix + ".dmo";

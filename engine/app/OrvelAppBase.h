@@ -462,6 +462,7 @@ protected:
     void RunTimedPass(double stepLength, bool allowSleep, bool& mayReturn);
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);
+    [[nodiscard]] bool TooSoonForTheDisplay(std::uint32_t now) const;
     std::uint32_t Now() const;
     // The idle pause of a windowed run, checked by the frame drawing once a second.
     void CheckScreenSaverIdle(std::uint32_t now);
@@ -568,6 +569,8 @@ protected:
     std::uint32_t mLastRecoveryTime = 0;
     Platform::WindowRect mLastPictureRect;
     std::atomic<std::int32_t> mRefreshRate{100}; // read by the cursor thread
+    // Frames at most at the refresh rate: on a real display (a headless run draws every update).
+    bool mFramesPacedToDisplay = false;
     Rect mLogicalScreenRect;
     bool mMouseInside = false;
     std::atomic<bool> mMainLoopRunning{false};

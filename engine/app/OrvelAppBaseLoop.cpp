@@ -309,7 +309,8 @@ bool OrvelAppBase::DrawFrame() {
         mLastIdleCheck = drawStart;
         CheckScreenSaverIdle(drawStart);
     }
-    if (mScreenSaverIdle.IsPaused()) {
+    if (mScreenSaverIdle.IsPaused() || TooSoonForTheDisplay(drawStart)) {
+        // What changed stays marked and goes with the next frame drawn.
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;
@@ -350,6 +351,15 @@ bool OrvelAppBase::DrawFrame() {
     mUpdateSinceDraw = false;
     mForcePresent = false;
     return true;
+}
+
+// A screen shows at most its refresh rate of frames: drawing and presenting more is work nobody
+// sees. Never under a demo, whose replay must draw as it recorded.
+bool OrvelAppBase::TooSoonForTheDisplay(std::uint32_t now) const {
+    if (!mFramesPacedToDisplay || mForcePresent || IsPlaying() || IsRecording() || !mLoadingFinished)
+        return false;
+    const auto period = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate.load(), 1));
+    return now - mLastPresentStart < period;
 }
 
 // During loading at most one frame is drawn per max(draw time, 15) + 35 ms.

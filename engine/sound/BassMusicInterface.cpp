@@ -131,29 +131,12 @@ void BassMusicInterface::FadeOut(const std::int32_t id, const bool stopWhenSilen
 
 void BassMusicInterface::FadeOutAll(const bool stopWhenSilent, const double step) {
     for (auto& [id, entry] : mEntries) {
-        entry.fadeStep = -step;
-        entry.stopWhenSilent = stopWhenSilent;
+        entry.StartFadeOut(step, stopWhenSilent);
     }
 }
 
 void BassMusicInterface::Update() {
-    for (auto& [id, entry] : mEntries) {
-        if (entry.fadeStep == 0.0) {
-            continue;
-        }
-        entry.volume += entry.fadeStep;
-        if (entry.volume > entry.volumeCap) {
-            entry.volume = entry.volumeCap;
-            entry.fadeStep = 0.0;
-        } else if (entry.volume < 0.0) {
-            entry.volume = 0.0;
-            entry.fadeStep = 0.0;
-            if (entry.stopWhenSilent) {
-                entry.channel->Stop();
-            }
-        }
-        ApplyVolume(entry);
-    }
+    StepMusicFades(mEntries, ApplyVolume);
 }
 
 void BassMusicInterface::StopMusic(const std::int32_t id) {

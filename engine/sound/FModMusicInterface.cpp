@@ -244,36 +244,18 @@ void FModMusicInterface::FadeIn(const std::int32_t id, const std::int32_t startO
 
 void FModMusicInterface::FadeOut(const std::int32_t id, const bool stopWhenSilent, const double step) {
     if (FModMusicEntry* entry = Find(id)) {
-        entry->fadeStep = -step;
-        entry->stopWhenSilent = stopWhenSilent;
+        entry->StartFadeOut(step, stopWhenSilent);
     }
 }
 
 void FModMusicInterface::FadeOutAll(const bool stopWhenSilent, const double step) {
     for (auto& [id, entry] : mEntries) {
-        entry.fadeStep = -step;
-        entry.stopWhenSilent = stopWhenSilent;
+        entry.StartFadeOut(step, stopWhenSilent);
     }
 }
 
 void FModMusicInterface::Update() {
-    for (auto& [id, entry] : mEntries) {
-        if (entry.fadeStep == 0.0) {
-            continue;
-        }
-        entry.volume += entry.fadeStep;
-        if (entry.volume > entry.volumeCap) {
-            entry.volume = entry.volumeCap;
-            entry.fadeStep = 0.0;
-        } else if (entry.volume < 0.0) {
-            entry.volume = 0.0;
-            entry.fadeStep = 0.0;
-            if (entry.stopWhenSilent) {
-                entry.channel->Stop();
-            }
-        }
-        ApplyVolume(entry);
-    }
+    StepMusicFades(mEntries, [this](auto& entry) { ApplyVolume(entry); });
 }
 
 void FModMusicInterface::StopMusic(const std::int32_t id) {

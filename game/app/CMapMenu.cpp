@@ -113,22 +113,54 @@ void CMapMenu::Build(const cMapResources& resources) {
     mLevelName = Find("txtLevelName");
     mLevelStatus = Find("txtLevelStatus");
 
-    const std::int32_t shownRank = RatingRank(profile.mLastPlayStars < 1 ? profile.mRating : profile.mPreviousRating);
+    FindMedals();
+    ShowMedals(RatingRank(profile.mLastPlayStars < 1 ? profile.mRating : profile.mPreviousRating));
+
+    mSelection = cParticleEmitter();
+    mSelection.Start(-1, 2.0f, gFxCircle, cEmitShape::Point(0.0f, 0.0f), cEmitShape::Point(0.0f, 0.0f), 500, 0, 0);
+    mSelection.system = mParticles.get();
+
+    CollectPoints(profile, resources.flags[0]);
+    mHovered = nullptr;
+    mPointerX = 0;
+    mPointerY = 0;
+    mPressed = false;
+
+    mTotalText = Fraction(profile.mRating * 3 / 2, kMaxRating * 3 / 2);
+    mLocalText = Fraction(profile.mRankPoints, kMaxRankPoints);
+    mColumn.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, kColumnRows, 10, ColumnRow(profile.mRating));
+
+    mSelected = nullptr;
+    sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
+    RefreshGrades();
+    StartShowing(profile, current);
+
+    mBorderPoints.clear();
+    for (const auto& object : mObjects) {
+        if (object->mName.find("sprBorderVal") != std::string::npos) {
+            const FloatPoint corner = TopLeft(*object);
+            mBorderPoints.push_back({std::round(corner.x), std::round(corner.y)});
+        }
+    }
+    mBorder = GetResource("map_zagagulka");
+    SetPanelTexts(current);
+    mTotalHovered = mLocalHovered = false;
+    mTotalFade = mLocalFade = 0;
+    mClock = 0;
+}
+
+void CMapMenu::FindMedals() {
     for (std::size_t i = 0; i < 4; ++i) {
         mMedals[i] = Find("sprRatingVal" + std::to_string(i));
         mGrayMedals[i] = Find("sprRatingGr" + std::to_string(i));
         if (mGrayMedals[i] != nullptr)
             mGrayMedals[i]->SetAlpha(128);
     }
-    ShowMedals(shownRank);
+}
 
-    mSelection = cParticleEmitter();
-    mSelection.Start(-1, 2.0f, gFxCircle, cEmitShape::Point(0.0f, 0.0f), cEmitShape::Point(0.0f, 0.0f), 500, 0, 0);
-    mSelection.system = mParticles.get();
-
-    // Points episode by episode until an episode has no first point.
+// Points episode by episode until an episode has no first point; each hidden, drawn by the map.
+void CMapMenu::CollectPoints(const sProfile& profile, const cMiscIcon* empty) {
     mPoints.clear();
-    const cMiscIcon* empty = resources.flags[0];
     for (std::int32_t e = 0;; ++e) {
         const std::size_t before = mPoints.size();
         for (std::int32_t l = 0;; ++l) {
@@ -148,18 +180,11 @@ void CMapMenu::Build(const cMapResources& resources) {
         if (mPoints.size() == before)
             break;
     }
-    mHovered = nullptr;
-    mPointerX = 0;
-    mPointerY = 0;
-    mPressed = false;
+}
 
-    mTotalText = Fraction(profile.mRating * 3 / 2, kMaxRating * 3 / 2);
-    mLocalText = Fraction(profile.mRankPoints, kMaxRankPoints);
-    mColumn.Setup({955.0f, 470.0f}, {1000.0f, 735.0f}, kColumnRows, 10, ColumnRow(profile.mRating));
-
-    mSelected = nullptr;
-    sMapPoint* current = FindPointOrFirst(profile.mEpisode, profile.mLevel);
-    RefreshGrades();
+// Fresh from the menu the map is interactive at once; after a played level it first shows the
+// level's score and grows the rating column from the rating before it.
+void CMapMenu::StartShowing(const sProfile& profile, sMapPoint* current) {
     if (profile.mLastPlayStars < 1) {
         mState = kInteractive;
         mBarGrow = kFullBar;
@@ -177,19 +202,6 @@ void CMapMenu::Build(const cMapResources& resources) {
         ShowScoreCaption(played);
         mColumn.FillTo(ColumnRow(profile.mPreviousRating));
     }
-
-    mBorderPoints.clear();
-    for (const auto& object : mObjects) {
-        if (object->mName.find("sprBorderVal") != std::string::npos) {
-            const FloatPoint corner = TopLeft(*object);
-            mBorderPoints.push_back({std::round(corner.x), std::round(corner.y)});
-        }
-    }
-    mBorder = GetResource("map_zagagulka");
-    SetPanelTexts(current);
-    mTotalHovered = mLocalHovered = false;
-    mTotalFade = mLocalFade = 0;
-    mClock = 0;
 }
 
 void CMapMenu::ShowMedals(std::int32_t rank) {
@@ -273,21 +285,61 @@ void CMapMenu::ShowScoreCaption(const sMapPoint* point) {
     mCloud = {static_cast<float>(point->x), static_cast<float>(point->y) + cloudHeight / 2.0f - 110.0f};
 }
 
+std::u16string CMapMenu::LevelTitle(const sMapPoint& point) const {
+    std::u16string name = GetText("txtMapHead");
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, " %d-%d", point.episode + 1, point.level + 1);
+    name += MakeWideString(numbers);
+    if (point.episode >= 0 && point.episode < cGameData::kEpisodeCount)
+        name += GetText("txtMapEpisode" + std::to_string(point.episode));
+    if (&point == mSelected)
+        name += GetText("txtMapCurr");
+    return name;
+}
+
+std::u16string CMapMenu::LevelStatus(const sMapPoint& point, bool withBest) {
+    static constexpr std::array<const char*, 5> kStatus{"txtMapNotPlay", "txtMapFail", "txtMapThirdPlace",
+                                                        "txtMapSecondPlace", "txtMapFirstPlace"};
+    const sProfile& profile = MapProfile();
+    const std::int32_t grade = profile.GetLevelGrade(point.episode, point.level);
+    if (grade < 0 || grade > 4)
+        return {};
+    std::u16string status = GetText(kStatus[static_cast<std::size_t>(grade)]);
+    const std::int32_t best = profile.GetBestScore(point.episode, point.level);
+    if (withBest && grade > 0 && best > 0)
+        status += GetText("txtMapBest") + u" " + FormatGroupedNumber(best);
+    return status;
+}
+
+std::vector<std::u16string> CMapMenu::LevelGoals(const sMapPoint& point) {
+    // In the order they are reached: the goal, then the master and expert goals.
+    static constexpr std::array<const char*, 3> kGoalHeads{"txtMapGoal", "txtMapGoalMaster", "txtMapGoalExpert"};
+    std::vector<std::u16string> goals;
+    if (gGameData == nullptr || point.episode < 0 || point.episode >= cGameData::kEpisodeCount || point.level < 0 ||
+        point.level >= cGameData::kLevelCount)
+        return goals;
+    const cTask& task = gGameData->GetTask(point.episode, point.level);
+    for (std::size_t i = 0; i < task.goals.size() && i < kGoalHeads.size(); ++i)
+        goals.push_back(GetText(kGoalHeads[i]) + u" " + task.goals[i].text);
+    return goals;
+}
+
 void CMapMenu::SetPanelTexts(const sMapPoint* point) {
     if (point == nullptr)
         return;
-    std::u16string name = GetText("txtMapHead");
-    char numbers[32];
-    std::snprintf(numbers, sizeof numbers, " %d-%d", point->episode + 1, point->level + 1);
-    name += MakeWideString(numbers);
-    if (point == mSelected)
-        name += GetText("txtMapCurr");
-    SetObjectText(mLevelName, name);
-    static constexpr std::array<const char*, 5> kStatus{"txtMapNotPlay", "txtMapFail", "txtMapThirdPlace",
-                                                        "txtMapSecondPlace", "txtMapFirstPlace"};
-    const std::int32_t grade = MapProfile().GetLevelGrade(point->episode, point->level);
-    if (grade >= 0 && grade <= 4)
-        SetObjectText(mLevelStatus, GetText(kStatus[static_cast<std::size_t>(grade)]));
+    SetObjectText(mLevelName, LevelTitle(*point));
+    if (const std::u16string status = LevelStatus(*point, false); !status.empty())
+        SetObjectText(mLevelStatus, status);
+}
+
+void CMapMenu::ShowCard(const sMapPoint* point) {
+    if (point == nullptr) {
+        mCard.Clear();
+        return;
+    }
+    mCard.Set(LevelTitle(*point), LevelStatus(*point, true), LevelGoals(*point));
+    mCard.Place(point->FlagBox(mResources.flags), FONT_BLUE_BOLD, FONT_GENERAL);
+    mCardFade = 0;
 }
 
 void CMapMenu::RefreshGrades() {
@@ -311,6 +363,7 @@ void CMapMenu::UpdateHover() {
         mPressed = false;
     }
     mHovered = point;
+    ShowCard(point);
     if (point != nullptr) {
         point->flags |= sMapPoint::kHovered;
         SetPanelTexts(point);
@@ -327,6 +380,7 @@ void CMapMenu::Update() {
     }
     mClock += 10;
     mCloudClock += 10;
+    mCardFade = std::min(mCardFade + 32, 255);
     mTotalFade = mTotalHovered ? std::min(mTotalFade + 10, 300) : std::max(mTotalFade - 10, 0);
     mLocalFade = mLocalHovered ? std::min(mLocalFade + 10, 300) : std::max(mLocalFade - 10, 0);
     mCaption.Update();
@@ -581,6 +635,7 @@ void CMapMenu::Draw(Graphics& g) {
         for (const FloatPoint& at : mBorderPoints)
             g.DrawImage(mBorder, static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y));
     }
+    mCard.Draw(g, FONT_BLUE_BOLD, FONT_GENERAL, mCardFade);
     g.SetColorizeImages(false);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/cMapLevelCard.h"
 #include "game/app/cMapResources.h"
 #include "game/app/cSparkleBar.h"
 #include "game/app/sMapPoint.h"
@@ -62,7 +63,10 @@ public:
     sMapPoint* PointAt(FloatPoint point);
     void SelectPoint(sMapPoint* point);
     void ShowScoreCaption(const sMapPoint* point);
+    // The panel names the level under the pointer (or the selected one) and its grade with the
+    // best score; the card over the level under the pointer adds its goals.
     void SetPanelTexts(const sMapPoint* point);
+    const cMapLevelCard& Card() const { return mCard; }
     void RefreshGrades();
     void UpdateHover();
 
@@ -89,8 +93,15 @@ private:
     void EndShow();
     void AddCoinFlyer(std::int32_t i);
     void Burst(FloatPoint at, bool risingRadii);
+    void FindMedals();
+    void CollectPoints(const sProfile& profile, const cMiscIcon* empty);
+    void StartShowing(const sProfile& profile, sMapPoint* current);
     void ShowMedals(std::int32_t rank);
     void OpenLowRatingIfHeldBack();
+    std::u16string LevelTitle(const sMapPoint& point) const;
+    static std::u16string LevelStatus(const sMapPoint& point, bool withBest);
+    static std::vector<std::u16string> LevelGoals(const sMapPoint& point);
+    void ShowCard(const sMapPoint* point);
     void DrawTooltip(Graphics& g, FloatPoint anchor, std::int32_t fade, const std::u16string& text, Image* icon) const;
     void DrawSelectedFlag(Graphics& g) const;
     void DrawScoreCloud(Graphics& g) const;
@@ -106,6 +117,8 @@ private:
     std::uint32_t mClock = 0;
     sObj* mLevelName = nullptr;
     sObj* mLevelStatus = nullptr;
+    cMapLevelCard mCard;
+    std::int32_t mCardFade = 0;
     std::array<sObj*, 4> mMedals{};
     std::array<sObj*, 4> mGrayMedals{};
     std::unique_ptr<cParticleSystem> mParticles;

@@ -36,14 +36,22 @@ bool sMapPoint::IsOpen(const sProfile& profile) const {
            (episode == furthestEpisode && level <= static_cast<std::int64_t>(profile.mFurthestLevel));
 }
 
-bool sMapPoint::HitTest(FloatPoint point, const sProfile& profile, const cMapFlags& flags) const {
+Rect sMapPoint::FlagBox(const cMapFlags& flags) const {
     const cMiscIcon* icon = FlagOf(flags, grade);
-    if (!IsOpen(profile) || icon == nullptr || icon->image == nullptr)
+    if (icon == nullptr || icon->image == nullptr)
+        return Rect();
+    return Rect(x - static_cast<std::int32_t>(std::round(icon->x)), y - static_cast<std::int32_t>(std::round(icon->y)),
+                icon->image->GetCelWidth(), icon->image->GetCelHeight());
+}
+
+bool sMapPoint::HitTest(FloatPoint point, const sProfile& profile, const cMapFlags& flags) const {
+    if (!IsOpen(profile))
         return false;
-    const float left = static_cast<float>(x) - std::round(icon->x);
-    const float top = static_cast<float>(y) - std::round(icon->y);
-    return point.x >= left && point.y >= top && point.x < left + static_cast<float>(icon->image->GetCelWidth()) &&
-           point.y < top + static_cast<float>(icon->image->GetCelHeight());
+    const Rect box = FlagBox(flags);
+    const auto left = static_cast<float>(box.mX);
+    const auto top = static_cast<float>(box.mY);
+    return box.mWidth > 0 && point.x >= left && point.y >= top && point.x < left + static_cast<float>(box.mWidth) &&
+           point.y < top + static_cast<float>(box.mHeight);
 }
 
 void sMapPoint::Draw(Graphics& g, std::int32_t alpha, const sProfile& profile, const cMapFlags& flags) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/Rect.h"
 
 class sObj;
 
@@ -38,6 +39,8 @@ struct sMapPoint {
     bool IsOpen(const sProfile& profile) const;
     // Inside the flag icon of its grade (right and bottom edges excluded), when open.
     bool HitTest(FloatPoint point, const sProfile& profile, const cMapFlags& flags) const;
+    // The box the hit test tries: the icon's cel at the point less its offset; empty without one.
+    Rect FlagBox(const cMapFlags& flags) const;
     void Draw(Graphics& g, std::int32_t alpha, const sProfile& profile, const cMapFlags& flags) const;
 };
 

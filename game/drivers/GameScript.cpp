@@ -168,6 +168,17 @@ GameScript::Status GameScript::Advance(GameApp& app, Platform::Window& window) {
 }
 
 bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) {
+    if (const std::optional<bool> met = TakeWait(step, app))
+        return *met;
+    if (const std::optional<bool> posted = TakePointer(step, app))
+        return *posted;
+    if (const std::optional<bool> posted = TakeKeys(step, app))
+        return *posted;
+    return TakeControl(step, app, window);
+}
+
+// The steps that wait for the game to reach a state; nothing for any other step.
+std::optional<bool> GameScript::TakeWait(const Step& step, GameApp& app) const {
     const std::string& arg = step.argument;
     if (step.command == "screen")
         return app.GetScreen(static_cast<ScreenSlot>(std::atoi(arg.c_str()))) != nullptr && app.IsFaderIdle();
@@ -177,6 +188,22 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         const sObj* object = FindOnTopScreen(app, arg);
         return object != nullptr && IsShown(*object);
     }
+    if (step.command == "dialog") {
+        const auto* dialog = dynamic_cast<const CBaseDialog*>(app.FindDialog(std::atoi(arg.c_str())));
+        return dialog != nullptr && TopLayoutOwner(app) == dialog && !dialog->Fader().IsRunning();
+    }
+    if (step.command == "nodialog")
+        return app.FindDialog(std::atoi(arg.c_str())) == nullptr;
+    if (step.command == "bar")
+        return FirstLoadBar() >= std::strtof(arg.c_str(), nullptr);
+    if (step.command == "frames")
+        return mWaited + 1 >= std::atoi(arg.c_str());
+    return std::nullopt;
+}
+
+// The mouse steps: clicks and drags on named objects or at points.
+std::optional<bool> GameScript::TakePointer(const Step& step, GameApp& app) {
+    const std::string& arg = step.argument;
     if (step.command == "click") {
         const sObj* object = FindOnTopScreen(app, arg);
         if (object == nullptr || !IsShown(*object))
@@ -186,29 +213,43 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         PostDrag(app, x, y, x, y);
         return true;
     }
-    if (step.command == "drag") {
-        std::stringstream words(arg);
-        std::string name;
-        float fraction = 0.0f;
-        if (!(words >> name >> fraction)) {
-            mFailure = "script step \"drag " + arg + "\" needs a name and a fraction";
-            return false;
-        }
-        const sObj* object = FindOnTopScreen(app, name);
-        if (object == nullptr || !IsShown(*object))
-            return false;
-        const auto& corners = object->mQuad.corners;
-        const auto x = static_cast<std::int32_t>(corners[0].x + (corners[1].x - corners[0].x) * fraction);
-        PostDrag(app, static_cast<std::int32_t>(object->mCenter.x), static_cast<std::int32_t>(object->mCenter.y), x,
-                 static_cast<std::int32_t>(object->mCenter.y));
-        return true;
+    if (step.command == "drag")
+        return TakeDrag(arg, app);
+    if (step.command == "move" || step.command == "clickat") {
+        if (!PostMouse(app, arg, step.command == "clickat"))
+            mFailure = "the point " + arg + " is not X,Y";
+        return mFailure.empty();
     }
-    if (step.command == "dialog") {
-        const auto* dialog = dynamic_cast<const CBaseDialog*>(app.FindDialog(std::atoi(arg.c_str())));
-        return dialog != nullptr && TopLayoutOwner(app) == dialog && !dialog->Fader().IsRunning();
+    if (step.command == "tutnext") {
+        const std::optional<IntPoint> next = LevelAutoPlayer::TutorialNextButton();
+        if (next)
+            PostMouseAt(app, *next, true);
+        return next.has_value();
     }
-    if (step.command == "nodialog")
-        return app.FindDialog(std::atoi(arg.c_str())) == nullptr;
+    return std::nullopt;
+}
+
+// "drag NAME FRACTION": from the object's centre to that fraction of its width.
+bool GameScript::TakeDrag(const std::string& arg, GameApp& app) {
+    std::stringstream words(arg);
+    std::string name;
+    float fraction = 0.0f;
+    if (!(words >> name >> fraction)) {
+        mFailure = "script step \"drag " + arg + "\" needs a name and a fraction";
+        return false;
+    }
+    const sObj* object = FindOnTopScreen(app, name);
+    if (object == nullptr || !IsShown(*object))
+        return false;
+    const auto& corners = object->mQuad.corners;
+    const auto x = static_cast<std::int32_t>(corners[0].x + (corners[1].x - corners[0].x) * fraction);
+    PostDrag(app, static_cast<std::int32_t>(object->mCenter.x), static_cast<std::int32_t>(object->mCenter.y), x,
+             static_cast<std::int32_t>(object->mCenter.y));
+    return true;
+}
+
+std::optional<bool> GameScript::TakeKeys(const Step& step, GameApp& app) {
+    const std::string& arg = step.argument;
     if (step.command == "enter") {
         // What the keyboard delivers for Enter: the key and its character.
         Platform::EventSource& events = app.Services().Events();
@@ -216,30 +257,6 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
         events.Post({Platform::WM_CHAR, 13, 0});
         events.Post({Platform::WM_KEYUP, Platform::VK_RETURN, 0});
         return true;
-    }
-    if (step.command == "move" || step.command == "clickat") {
-        if (!PostMouse(app, arg, step.command == "clickat"))
-            mFailure = "the point " + arg + " is not X,Y";
-        return mFailure.empty();
-    }
-    if (step.command == "go") {
-        if (!app.IsFaderIdle())
-            return false;
-        app.SwitchTo(std::atoi(arg.c_str()), TopScreenSlot(app));
-        return true;
-    }
-    if (step.command == "hold")
-        return true;
-    if (step.command == "bar")
-        return FirstLoadBar() >= std::strtof(arg.c_str(), nullptr);
-    if (step.command == "release") {
-        ReleaseFirstLoad();
-        return true;
-    }
-    if (step.command == "shot") {
-        if (!SaveWindowScreenshot(window, arg))
-            mFailure = "the screenshot " + arg + " could not be saved";
-        return mFailure.empty();
     }
     if (step.command == "key") {
         if (!PostKeys(app.Services().Events(), arg))
@@ -251,19 +268,34 @@ bool GameScript::Take(const Step& step, GameApp& app, Platform::Window& window) 
             app.Services().Events().Post({Platform::WM_CHAR, static_cast<std::uint8_t>(c), 0});
         return true;
     }
-    if (step.command == "tutnext") {
-        const std::optional<IntPoint> next = LevelAutoPlayer::TutorialNextButton();
-        if (next)
-            PostMouseAt(app, *next, true);
-        return next.has_value();
+    return std::nullopt;
+}
+
+// The steps that act on the program itself: screens, the first load, screenshots, play, quit.
+bool GameScript::TakeControl(const Step& step, GameApp& app, Platform::Window& window) {
+    const std::string& arg = step.argument;
+    if (step.command == "go") {
+        if (!app.IsFaderIdle())
+            return false;
+        app.SwitchTo(std::atoi(arg.c_str()), TopScreenSlot(app));
+        return true;
+    }
+    if (step.command == "hold")
+        return true;
+    if (step.command == "release") {
+        ReleaseFirstLoad();
+        return true;
+    }
+    if (step.command == "shot") {
+        if (!SaveWindowScreenshot(window, arg))
+            mFailure = "the screenshot " + arg + " could not be saved";
+        return mFailure.empty();
     }
     if (IsPlayStep(step.command)) {
         mPlayer.SetWishClicks(step.command != "idle");
         mPlayer.SetEveryGameLost(step.command == "fumble");
         return Play(step, app);
     }
-    if (step.command == "frames")
-        return mWaited + 1 >= std::atoi(arg.c_str());
     if (step.command == "quit") {
         ReleaseFirstLoad();
         app.ShutDownApplication();

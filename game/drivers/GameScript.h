@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,12 @@ public:
 private:
     // True when the step was taken.
     bool Take(const Step& step, GameApp& app, Platform::Window& window);
+    // Each a group of steps: the step's outcome, or nothing when the step is not of the group.
+    std::optional<bool> TakeWait(const Step& step, GameApp& app) const;
+    std::optional<bool> TakePointer(const Step& step, GameApp& app);
+    std::optional<bool> TakeKeys(const Step& step, GameApp& app);
+    bool TakeDrag(const std::string& arg, GameApp& app);
+    bool TakeControl(const Step& step, GameApp& app, Platform::Window& window);
     // Posts a mouse press at a logical point, moved to a second point and released there.
     static void PostDrag(GameApp& app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     static std::int32_t TopScreenSlot(GameApp& app);

@@ -44,6 +44,8 @@ bool IsOverButton(const cGame& level, std::int32_t x, std::int32_t y) {
     return false;
 }
 
+constexpr Color kComboInk(42, 75, 123, 255);
+
 std::int32_t Nearest(float v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
 }
@@ -287,11 +289,16 @@ void cGame::DrawScore(Graphics& g) {
     g.SetDrawMode(0);
     if (Image* coin = GameImageOf(GameImage::TaskCoin))
         g.DrawImage(coin, 132, 704);
+    // The fonts take the drawing colour: whatever the scene left (a fading sprite's alpha) made
+    // the score faint.
+    g.SetColor(gWhiteColor);
     DrawText(g, FONT_NUMBERS, FormatGroupedNumber(mScore), 222, 734);
 }
 
 void cGame::DrawComboPanel(Graphics& g) {
     const std::u16string combo = GetText("txtCombo");
+    // The bold font has no outline: dark ink on the light floors (the layouts' colour for it).
+    g.SetColor(kComboInk);
     if (mCombo.lastOrder == cAction::kNoOrder) {
         DrawText(g, FONT_BLUE_BOLD, combo, 400, 729);
         return;
@@ -319,6 +326,7 @@ void cGame::DrawComboPanel(Graphics& g) {
     if (mCombo.reward > 0)
         width += FONT_TEXT->GetStringWidth(rewardText);
     std::int32_t x = 430 - width / 2;
+    g.SetColor(gWhiteColor);
     for (const auto& [text, image] : parts) {
         DrawText(g, FONT_TEXT, text, x, 742);
         x += FONT_TEXT->GetStringWidth(text);

@@ -46,6 +46,7 @@ void cTutorial::Clear() {
     mShown = nullptr;
     mPause = 0;
     mRetrigger = 0;
+    mRefusedAt = -1;
 }
 
 void cTutorial::LinkChains() {
@@ -84,6 +85,7 @@ cTutorialStep* cTutorial::FindStep(std::int32_t index) const {
 
 void cTutorial::Show(cTutorialStep* step) {
     mShown = step;
+    mRefusedAt = -1;
     if (step != nullptr && step->HasFlag(cTutorialStep::kPause))
         mPause = 1;
 }
@@ -133,6 +135,8 @@ void cTutorial::Draw(Graphics& g) const {
         return;
     const sProfile* profile = CurrentProfile();
     mShown->Draw(g, mImages, mTimer, profile != nullptr ? profile->mTips : 0);
+    if (ShowsNextFirst())
+        mShown->mMessage.DrawNextFirst(g, mImages, mTimer - mRefusedAt, kNextFirstTime);
 }
 
 bool cTutorial::ShowsOverMinigame() const {
@@ -172,7 +176,13 @@ bool cTutorial::MouseDown() {
         message.mButtonPressed = true;
         return true;
     }
+    if (mShown->HasFlag(cTutorialStep::kNext))
+        mRefusedAt = mTimer;
     return TakesPoint();
+}
+
+bool cTutorial::ShowsNextFirst() const {
+    return mShown != nullptr && mRefusedAt >= 0 && mTimer - mRefusedAt < kNextFirstTime;
 }
 
 bool cTutorial::MouseUp() {

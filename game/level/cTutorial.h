@@ -47,6 +47,9 @@ public:
     bool MouseMove(std::int32_t x, std::int32_t y);
     bool MouseDown();
     bool MouseUp();
+    // A press a "next" step took away from the screen under it (not on its button or skip box):
+    // for a while its box says that Next comes first, so the press does not look ignored.
+    bool ShowsNextFirst() const;
     // Ends the shown step and records its whole chain as shown.
     void CloseStep();
     // Hides the shown step without recording anything.
@@ -57,6 +60,7 @@ public:
     const std::vector<std::unique_ptr<cTutorialStep>>& Steps() const { return mSteps; }
     cTutorialStep* ShownStep() const { return mShown; }
     std::uint8_t IsPaused() const { return mPause; }
+    static constexpr std::int32_t kNextFirstTime = 2000; // ms
     std::int32_t Timer() const { return mTimer; }
 
 private:
@@ -73,6 +77,8 @@ private:
     std::int32_t mTimer = 0;
     std::uint8_t mPause = 0;
     std::uint8_t mRetrigger = 0;
+    // The tutorial time of the last press a "next" step refused; negative: none yet.
+    std::int32_t mRefusedAt = -1;
 };
 
 // The game's tutorial.

@@ -25,6 +25,9 @@ std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
 }
 
+constexpr std::int32_t kScreenRight = 1024;
+constexpr std::int32_t kScreenBottom = 768;
+
 } // namespace
 
 void cTutorialMessage::Load(std::string_view file, std::string_view section, const cTutorialImages& images) {
@@ -96,6 +99,32 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
         g.WriteString(mSkipLabel, mSkipX + CelWidth(images.skipBox),
                       mSkipY + FONT_TEXT->GetHeight() / 2 + mSkipHeight / 2, -1, -1);
     }
+}
+
+void cTutorialMessage::DrawNextFirst(Graphics& g, const cTutorialImages& images, std::int32_t since,
+                                     std::int32_t length) const {
+    if (!mButtonShown)
+        return;
+    // Four flashes a second, fading out over the last half second.
+    const std::int32_t fade = std::clamp((length - since) * 255 / 500, 0, 255);
+    const bool lit = (since / 125) % 2 == 0;
+    if (images.button != nullptr && lit) {
+        g.SetColor(Color(255, 255, 255, fade));
+        g.DrawImageCel(images.button, mButtonX, mButtonY, 1);
+    }
+    Font* font = FONT_TEXT;
+    if (font == nullptr)
+        return;
+    const std::u16string line = GetText("tutNextFirst");
+    const std::int32_t width = font->GetStringWidth(line);
+    const std::int32_t x =
+        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kScreenRight - width - 4, 4));
+    std::int32_t y = mButtonY + mButtonHeight + 4 + font->GetAscent();
+    if (y + font->GetHeight() - font->GetAscent() > kScreenBottom)
+        y = mY - 6 - (font->GetHeight() - font->GetAscent());
+    g.SetFont(font);
+    g.SetColor(Color(255, 236, 140, fade));
+    g.WriteString(line, x, y, -1, -1);
 }
 
 void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {

@@ -19,6 +19,10 @@ public:
     void Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width, const cTutorialImages& images);
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
 
+    // After a refused press: the Next button flashes and a line under it (above the box when
+    // the screen ends there) says that Next comes first; fades out over its last half second.
+    void DrawNextFirst(Graphics& g, const cTutorialImages& images, std::int32_t since, std::int32_t length) const;
+
     bool InSkipBox(std::int32_t x, std::int32_t y) const;
     bool OnButton(std::int32_t x, std::int32_t y) const;
 

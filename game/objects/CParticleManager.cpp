@@ -40,26 +40,15 @@ EffectRecord::ValueSet BlendedLooks(const EffectParticle& particle) {
 } // namespace
 
 void CParticleManager::Init(std::int32_t particles, std::int32_t emitters) {
-    mParticles.assign(static_cast<std::size_t>(std::max(particles, 0)), EffectParticle{});
+    mParticles.Reset(particles);
     mEmitters.assign(static_cast<std::size_t>(std::max(emitters, 0)), CEmmiter{});
     for (CEmmiter& emitter : mEmitters)
         emitter.mManager = this;
-    mHead = nullptr;
-    mTail = nullptr;
-    mActiveCount = 0;
-    mFreeHint = 0;
     mEmittersInUse = 0;
 }
 
 EffectParticle* CParticleManager::FindFreeParticle() {
-    for (std::size_t i = mFreeHint; i < mParticles.size(); ++i) {
-        if (mParticles[i].IsFree()) {
-            mFreeHint = i;
-            return &mParticles[i];
-        }
-    }
-    mFreeHint = mParticles.size();
-    return nullptr;
+    return mParticles.FindFree();
 }
 
 CEmmiter* CParticleManager::FindFreeEmitter() {
@@ -73,49 +62,20 @@ CEmmiter* CParticleManager::FindFreeEmitter() {
 }
 
 void CParticleManager::LinkParticle(EffectParticle& particle) {
-    particle.previous = mTail;
-    particle.next = nullptr;
-    if (mTail != nullptr)
-        mTail->next = &particle;
-    else
-        mHead = &particle;
-    mTail = &particle;
-    ++mActiveCount;
-    // The hint's particle is taken now; the next search looks past it.
-    if (mFreeHint < mParticles.size() && &mParticles[mFreeHint] == &particle)
-        ++mFreeHint;
-}
-
-void CParticleManager::Unlink(EffectParticle& particle) {
-    if (particle.previous != nullptr)
-        particle.previous->next = particle.next;
-    else
-        mHead = particle.next;
-    if (particle.next != nullptr)
-        particle.next->previous = particle.previous;
-    else
-        mTail = particle.previous;
-    particle.next = nullptr;
-    particle.previous = nullptr;
-    --mActiveCount;
+    mParticles.Link(particle);
 }
 
 void CParticleManager::Free(EffectParticle& particle) {
     particle.flags = 0;
-    Unlink(particle);
-    mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(&particle - mParticles.data()));
+    mParticles.Unlink(particle);
 }
 
 void CParticleManager::Update() {
     // Each particle steps on its own, so the pool is walked in array order rather than along the
     // active list: the same result, without a chain of dependent loads through the links.
-    for (EffectParticle& particle : mParticles) {
-        if (particle.IsFree())
-            continue;
-        if (!particle.Update()) {
-            Unlink(particle);
-            mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(&particle - mParticles.data()));
-        }
+    for (EffectParticle& particle : mParticles.All()) {
+        if (!particle.IsFree() && !particle.Update())
+            mParticles.Unlink(particle);
     }
     for (std::size_t i = 0; i < mEmittersInUse; ++i) {
         if (mEmitters[i].IsActive())
@@ -124,8 +84,8 @@ void CParticleManager::Update() {
 }
 
 void CParticleManager::StopAll() {
-    while (mHead != nullptr)
-        Free(*mHead);
+    while (EffectParticle* oldest = mParticles.Oldest())
+        Free(*oldest);
     for (CEmmiter& emitter : mEmitters)
         emitter.Deactivate();
     mEmittersInUse = 0;
@@ -137,7 +97,7 @@ void CParticleManager::ForgetRecords(std::span<const EffectRecord> records) {
     const auto inRecords = [&](const EffectRecord* record) {
         return record >= records.data() && record < records.data() + records.size();
     };
-    for (EffectParticle* particle = mHead; particle != nullptr;) {
+    for (EffectParticle* particle = mParticles.Oldest(); particle != nullptr;) {
         EffectParticle* const next = particle->next;
         if (inRecords(particle->params))
             Free(*particle);
@@ -152,7 +112,7 @@ void CParticleManager::ForgetRecords(std::span<const EffectRecord> records) {
 void CParticleManager::Draw(Graphics& graphics) {
     const bool colorized = graphics.GetColorizeImages();
     graphics.SetColorizeImages(true);
-    for (const EffectParticle* particle = mHead; particle != nullptr; particle = particle->next)
+    for (const EffectParticle* particle = mParticles.Oldest(); particle != nullptr; particle = particle->next)
         DrawEffectParticle(graphics, *particle);
     graphics.SetColorizeImages(colorized);
 }

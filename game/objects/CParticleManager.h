@@ -2,6 +2,7 @@
 
 #include "game/objects/CEmmiter.h"
 #include "game/objects/EffectParticle.h"
+#include "game/objects/ParticlePool.h"
 
 #include <cstdint>
 #include <span>
@@ -12,8 +13,7 @@ namespace Orvel {
 class Graphics;
 struct EffectRecord;
 
-// The emitter particle system: one fixed pool of particles and emitters, sized once. Spawning
-// and dying only link and unlink pool elements; nothing is allocated while effects run.
+// The emitter particle system: one fixed pool of particles and emitters, sized once.
 class CParticleManager {
 public:
     CParticleManager() = default;
@@ -37,21 +37,15 @@ public:
     // Appends a spawned particle at the newest end of the active list.
     void LinkParticle(EffectParticle& particle);
 
-    std::int32_t ActiveParticleCount() const { return mActiveCount; }
-    EffectParticle* Oldest() const { return mHead; }
+    std::int32_t ActiveParticleCount() const { return mParticles.ActiveCount(); }
+    EffectParticle* Oldest() const { return mParticles.Oldest(); }
     std::span<CEmmiter> Emitters() { return mEmitters; }
 
 private:
-    void Unlink(EffectParticle& particle);
     void Free(EffectParticle& particle);
 
-    std::vector<EffectParticle> mParticles;
+    ParticlePool<EffectParticle> mParticles;
     std::vector<CEmmiter> mEmitters;
-    EffectParticle* mHead = nullptr;
-    EffectParticle* mTail = nullptr;
-    std::int32_t mActiveCount = 0;
-    // No particle below this index is free, so the search for the first free one starts here.
-    std::size_t mFreeHint = 0;
     // No emitter at or above this index was ever handed out, so the update stops here.
     std::size_t mEmittersInUse = 0;
 };

@@ -46,11 +46,7 @@ void cParticleSystem::Init(std::int32_t particles, std::int32_t emitters) {
     mEmitters.assign(static_cast<std::size_t>(std::max(emitters, 0)), cParticleEmitter{});
     for (cParticleEmitter& emitter : mEmitters)
         emitter.system = this;
-    mParticles.assign(static_cast<std::size_t>(std::max(particles, 0)), cParticle{});
-    mHead = nullptr;
-    mTail = nullptr;
-    mActiveCount = 0;
-    mFreeHint = 0;
+    mParticles.Reset(particles);
     mDrawOffset = {0.0f, 0.0f};
 }
 
@@ -65,52 +61,25 @@ cParticleEmitter* cParticleSystem::FindFreeEmitter() {
 }
 
 cParticle* cParticleSystem::FindFreeParticle() {
-    for (std::size_t i = mFreeHint; i < mParticles.size(); ++i) {
-        if (mParticles[i].IsFree()) {
-            mFreeHint = i;
-            return &mParticles[i];
-        }
-    }
-    mFreeHint = mParticles.size();
-    return nullptr;
+    return mParticles.FindFree();
 }
 
 void cParticleSystem::LinkParticle(cParticle& particle) {
     particle.flags = static_cast<std::uint16_t>(particle.flags | cParticleTemplate::kInUse);
-    particle.previous = mTail;
-    particle.next = nullptr;
-    if (mTail != nullptr)
-        mTail->next = &particle;
-    else
-        mHead = &particle;
-    mTail = &particle;
-    ++mActiveCount;
-    if (mFreeHint < mParticles.size() && &mParticles[mFreeHint] == &particle)
-        ++mFreeHint;
+    mParticles.Link(particle);
 }
 
-void cParticleSystem::Unlink(cParticle& particle) {
-    if (particle.previous != nullptr)
-        particle.previous->next = particle.next;
-    else
-        mHead = particle.next;
-    if (particle.next != nullptr)
-        particle.next->previous = particle.previous;
-    else
-        mTail = particle.previous;
-    particle.next = nullptr;
-    particle.previous = nullptr;
+void cParticleSystem::Free(cParticle& particle) {
     particle.flags = 0;
-    --mActiveCount;
-    mFreeHint = std::min(mFreeHint, static_cast<std::size_t>(&particle - mParticles.data()));
+    mParticles.Unlink(particle);
 }
 
 void cParticleSystem::Update() {
-    for (cParticle* particle = mHead; particle != nullptr;) {
+    for (cParticle* particle = mParticles.Oldest(); particle != nullptr;) {
         cParticle* const next = particle->next;
         particle->age += 10;
         if (particle->age > particle->life) {
-            Unlink(*particle);
+            Free(*particle);
         } else {
             particle->position = {particle->position.x + particle->velocity.x,
                                   particle->position.y + particle->velocity.y};
@@ -128,7 +97,7 @@ void cParticleSystem::Update() {
 }
 
 void cParticleSystem::Draw(Orvel::Graphics& graphics) {
-    for (const cParticle* particle = mHead; particle != nullptr; particle = particle->next)
+    for (const cParticle* particle = mParticles.Oldest(); particle != nullptr; particle = particle->next)
         DrawSystemParticle(graphics, *particle, mDrawOffset);
     graphics.SetDrawMode(0);
     graphics.SetColorizeImages(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/objects/ParticlePool.h"
 #include "game/objects/cParticle.h"
 #include "game/objects/cParticleEmitter.h"
 
@@ -29,21 +30,17 @@ public:
     cParticle* FindFreeParticle();
     void LinkParticle(cParticle& particle);
 
-    std::int32_t ActiveParticleCount() const { return mActiveCount; }
-    const cParticle* Oldest() const { return mHead; }
+    std::int32_t ActiveParticleCount() const { return mParticles.ActiveCount(); }
+    const cParticle* Oldest() const { return mParticles.Oldest(); }
     std::vector<cParticleEmitter>& Emitters() { return mEmitters; }
 
     Orvel::FloatPoint mDrawOffset;
 
 private:
-    void Unlink(cParticle& particle);
+    void Free(cParticle& particle);
 
-    std::vector<cParticle> mParticles;
+    Orvel::ParticlePool<cParticle> mParticles;
     std::vector<cParticleEmitter> mEmitters;
-    cParticle* mHead = nullptr;
-    cParticle* mTail = nullptr;
-    std::int32_t mActiveCount = 0;
-    std::size_t mFreeHint = 0; // no particle below it is free
 };
 
 // One particle as the system draws it (exposed for the benchmarks and tests).

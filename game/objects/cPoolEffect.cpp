@@ -119,18 +119,22 @@ void cPoolEffect::Draw(Orvel::Graphics& graphics) const {
 Orvel::Rect cPoolEffect::Bounds() const {
     if (image == nullptr || (timer < 0 && (flags & kDrawWhileWaiting) == 0))
         return {};
-    // The picture turns about its centre: the circle through its corners holds every turn; a
-    // pixel more on each side for the filtered edge.
-    const float radius = 0.5f * std::abs(scale) *
-                             std::hypot(static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())) +
-                         2.0f;
+    // The picture turned about its centre as it stands now: its box, and a pixel more on each
+    // side for the filtered edge.
+    const float halfWidth = 0.5f * std::abs(scale) * static_cast<float>(image->GetWidth());
+    const float halfHeight = 0.5f * std::abs(scale) * static_cast<float>(image->GetHeight());
+    const float c = std::abs(std::cos(rotation));
+    const float s = std::abs(std::sin(rotation));
+    const float extentX = c * halfWidth + s * halfHeight + 2.0f;
+    const float extentY = s * halfWidth + c * halfHeight + 2.0f;
     const float cx = position.x + std::cos(orbitAngle) * orbitRadius;
     const float cy = position.y + std::sin(orbitAngle) * orbitRadius;
-    if (!std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy) || radius > 1.0e6f)
+    if (!std::isfinite(extentX) || !std::isfinite(extentY) || !std::isfinite(cx) || !std::isfinite(cy) ||
+        extentX > 1.0e6f || extentY > 1.0e6f)
         return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};
-    const auto left = static_cast<std::int32_t>(std::floor(cx - radius));
-    const auto top = static_cast<std::int32_t>(std::floor(cy - radius));
-    const auto right = static_cast<std::int32_t>(std::ceil(cx + radius)) + 1;
-    const auto bottom = static_cast<std::int32_t>(std::ceil(cy + radius)) + 1;
+    const auto left = static_cast<std::int32_t>(std::floor(cx - extentX));
+    const auto top = static_cast<std::int32_t>(std::floor(cy - extentY));
+    const auto right = static_cast<std::int32_t>(std::ceil(cx + extentX)) + 1;
+    const auto bottom = static_cast<std::int32_t>(std::ceil(cy + extentY)) + 1;
     return {left, top, right - left, bottom - top};
 }

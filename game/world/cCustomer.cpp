@@ -265,135 +265,50 @@ void cCustomer::StepQueueFlag(bool standing) {
     }
 }
 
+// Long on purpose: one case per state, each a call or two.
 void cCustomer::StepState(bool standing) {
     cCustomerLevel* level = Level();
     switch (mState) {
         case kEntering:
-            if (!standing || level == nullptr)
-                break;
-            if (level->GetEntrance() != nullptr && level->GetEntrance()->CanEnter(*this) &&
-                level->GetSeatQueue().CanJoin(*this)) {
-                level->GetSeatQueue().Add(*this);
-                level->GetEntrance()->AddEntering(*this);
-                level->AddCustomerInside(*this);
-                mState = kWaitingAtDoor;
-                SetAnim(kStayIdle, mDirection, true, false, false);
-            } else {
-                GoAway();
-            }
+            StepEntering(level, standing);
             break;
         case kGoingAway:
             if (standing)
                 SetFlag(kAlive, false);
             break;
         case kWaitingAtDoor:
-            if (level != nullptr && level->GetEntrance() != nullptr && level->GetEntrance()->GetDoorUser() == this)
+            if (UsesTheDoor(level))
                 GoToDoor();
             break;
         case kPassingDoor:
-            if (!standing || level == nullptr)
-                break;
-            if (level->GetEntrance() != nullptr)
-                level->GetEntrance()->PopEntering();
-            ClearRoute();
-            SetRouteToPoint(mQueuePoint);
-            mInSeatQueue = 1;
-            mState = kInSeatQueue;
+            StepPassingDoorIn(level, standing);
             break;
         case kInSeatQueue:
-            if (IsSeatLeader() && IsAtQueuePlace() && (mPartner == nullptr || mPartner->IsAtQueuePlace()) &&
-                level != nullptr) {
-                CafeRatingBonus();
-                SetWish(level->GetTableAction(), true);
-            }
+            StepInSeatQueue(level);
             break;
         case kDancing:
-            if (level == nullptr || level->GetSingingCount() == 0) {
-                mState = IsSeatLeader() ? kWishing : kInSeatQueue;
-                SetAnim(kStayIdle, 3, true, false, false);
-            }
+            StepDancing(level);
             break;
         case kWaitingAtPlace:
-            if (IsSeatLeader() && (mPartner == nullptr || mPartner->mState == kWaitingAtPlace) && level != nullptr &&
-                level->GetTableAction() != nullptr)
-                SetWish(level->GetTableAction(), true);
-            else if (IsSeated() && PassEnded() && !PlayFollowUp())
-                ChooseIdle();
+            StepWaitingAtPlace(level);
             break;
         case kReadingMenu:
-            if (!PassEnded())
-                break;
-            if (mWishCount > 0) {
-                NextWish();
-            } else if (auto* table = dynamic_cast<cTable*>(mTable);
-                       table != nullptr && mOwner == mTable && IsSeatLeader() &&
-                       (mPartner == nullptr || mPartner->mOwner == mTable) && level != nullptr &&
-                       level->GetFoodAction() != nullptr) {
-                mWish = level->GetFoodAction();
-                table->StartOrder(mWish);
-                mState = kTableWishShown;
-            } else {
-                StartReadingMenu();
-            }
+            StepReadingMenu(level);
             break;
         case kIdle:
-            if (PassEnded() && !PlayFollowUp()) {
-                if (mPatience <= 0)
-                    DecideAfterActivity();
-                else
-                    GoIdleAgain();
-            }
+            StepIdle();
             break;
         case kIdleAgain:
-            if (!PassEnded())
-                break;
-            if (WantsToLeave())
-                DecideAfterActivity();
-            else if (IsSeated() && mOwner == mTable && mTable != nullptr)
-                StartReadingMenu();
-            else
-                NextWish();
+            StepIdleAgain();
             break;
         case kWalkingToTarget:
-            if (!standing)
-                break;
-            if (mTable != nullptr && mOwner == mTable && GetCurrentSlot() != nullptr &&
-                GetCurrentSlot()->kind == cItemSlot::kCustomer && mFoot == nullptr)
-                TakeSeat();
-            if (mWish != nullptr) {
-                GoToWish();
-            } else if (mTable == nullptr || IsAtRealTable()) {
-                GoIdleAgain();
-            } else {
-                mState = kWaitingAtPlace;
-                mWaitingAtPlace = 1;
-            }
+            StepWalkingToTarget(standing);
             break;
         case kReacting:
-            if (!PassEnded() || PlayFollowUp())
-                break;
-            if (mPatience <= 0 || mInSeatQueue != 0)
-                DecideAfterActivity();
-            else if (mTable != nullptr && mOwner == mTable)
-                GoIdleAgain();
-            else
-                GoToTable();
+            StepReacting();
             break;
         case kLooking:
-            if (mStateTimer > 0)
-                break;
-            {
-                const cObject* seen = mWish == nullptr          ? nullptr
-                                      : mWish->owner != nullptr ? mWish->owner
-                                                                : mWish->target;
-                const std::int32_t rating = seen != nullptr ? seen->GetRating() : 0;
-                if (rating >= 1)
-                    ReactHappy();
-                else if (rating < 0)
-                    ReactAngry();
-                else
-                    GoIdleAgain();
-            }
+            StepLooking();
             break;
         case kWishing:
         case kMinigamePending:
@@ -420,32 +335,173 @@ void cCustomer::StepState(bool standing) {
             }
             break;
         case kInExitQueue:
-            if (!standing)
-                break;
-            if (mQueuePlace == 0) {
-                SetAnim(kStayIdle, 0, true, false, false);
-                if (level != nullptr && level->GetEntrance() != nullptr)
-                    level->GetEntrance()->AddLeaving(*this);
-                mState = kWaitingToLeave;
-            } else {
-                SetAnim(kStayIdle, 7, true, false, false);
-            }
+            StepInExitQueue(level, standing);
             break;
         case kWaitingToLeave:
-            if (level != nullptr && level->GetEntrance() != nullptr && level->GetEntrance()->GetDoorUser() == this)
+            if (UsesTheDoor(level))
                 GoToExitDoor();
             break;
         case kPassingDoorOut:
-            if (!standing || level == nullptr)
-                break;
-            level->RemoveCustomerInside(*this);
-            if (level->GetEntrance() != nullptr)
-                level->GetEntrance()->PopLeaving();
-            GoAway();
+            StepPassingDoorOut(level, standing);
             break;
         default:
             break;
     }
+}
+
+bool cCustomer::UsesTheDoor(cCustomerLevel* level) const {
+    return level != nullptr && level->GetEntrance() != nullptr && level->GetEntrance()->GetDoorUser() == this;
+}
+
+// Once at the door, a guest comes in when the entrance and the seat queue have room, else leaves.
+void cCustomer::StepEntering(cCustomerLevel* level, bool standing) {
+    if (!standing || level == nullptr)
+        return;
+    if (level->GetEntrance() != nullptr && level->GetEntrance()->CanEnter(*this) &&
+        level->GetSeatQueue().CanJoin(*this)) {
+        level->GetSeatQueue().Add(*this);
+        level->GetEntrance()->AddEntering(*this);
+        level->AddCustomerInside(*this);
+        mState = kWaitingAtDoor;
+        SetAnim(kStayIdle, mDirection, true, false, false);
+    } else {
+        GoAway();
+    }
+}
+
+void cCustomer::StepPassingDoorIn(cCustomerLevel* level, bool standing) {
+    if (!standing || level == nullptr)
+        return;
+    if (level->GetEntrance() != nullptr)
+        level->GetEntrance()->PopEntering();
+    ClearRoute();
+    SetRouteToPoint(mQueuePoint);
+    mInSeatQueue = 1;
+    mState = kInSeatQueue;
+}
+
+// The pair's leader asks for a table once both stand at their queue places.
+void cCustomer::StepInSeatQueue(cCustomerLevel* level) {
+    if (IsSeatLeader() && IsAtQueuePlace() && (mPartner == nullptr || mPartner->IsAtQueuePlace()) && level != nullptr) {
+        CafeRatingBonus();
+        SetWish(level->GetTableAction(), true);
+    }
+}
+
+void cCustomer::StepDancing(cCustomerLevel* level) {
+    if (level == nullptr || level->GetSingingCount() == 0) {
+        mState = IsSeatLeader() ? kWishing : kInSeatQueue;
+        SetAnim(kStayIdle, 3, true, false, false);
+    }
+}
+
+void cCustomer::StepWaitingAtPlace(cCustomerLevel* level) {
+    if (IsSeatLeader() && (mPartner == nullptr || mPartner->mState == kWaitingAtPlace) && level != nullptr &&
+        level->GetTableAction() != nullptr)
+        SetWish(level->GetTableAction(), true);
+    else if (IsSeated() && PassEnded() && !PlayFollowUp())
+        ChooseIdle();
+}
+
+// After the menu: the next wish, else the leader orders food once the pair sits at its table.
+void cCustomer::StepReadingMenu(cCustomerLevel* level) {
+    if (!PassEnded())
+        return;
+    if (mWishCount > 0) {
+        NextWish();
+    } else if (auto* table = dynamic_cast<cTable*>(mTable); table != nullptr && mOwner == mTable && IsSeatLeader() &&
+                                                            (mPartner == nullptr || mPartner->mOwner == mTable) &&
+                                                            level != nullptr && level->GetFoodAction() != nullptr) {
+        mWish = level->GetFoodAction();
+        table->StartOrder(mWish);
+        mState = kTableWishShown;
+    } else {
+        StartReadingMenu();
+    }
+}
+
+void cCustomer::StepIdle() {
+    if (PassEnded() && !PlayFollowUp()) {
+        if (mPatience <= 0)
+            DecideAfterActivity();
+        else
+            GoIdleAgain();
+    }
+}
+
+void cCustomer::StepIdleAgain() {
+    if (!PassEnded())
+        return;
+    if (WantsToLeave())
+        DecideAfterActivity();
+    else if (IsSeated() && mOwner == mTable && mTable != nullptr)
+        StartReadingMenu();
+    else
+        NextWish();
+}
+
+// Arrived: sit down on a guest slot of the own table, then go on to the wish or wait.
+void cCustomer::StepWalkingToTarget(bool standing) {
+    if (!standing)
+        return;
+    if (mTable != nullptr && mOwner == mTable && GetCurrentSlot() != nullptr &&
+        GetCurrentSlot()->kind == cItemSlot::kCustomer && mFoot == nullptr)
+        TakeSeat();
+    if (mWish != nullptr) {
+        GoToWish();
+    } else if (mTable == nullptr || IsAtRealTable()) {
+        GoIdleAgain();
+    } else {
+        mState = kWaitingAtPlace;
+        mWaitingAtPlace = 1;
+    }
+}
+
+void cCustomer::StepReacting() {
+    if (!PassEnded() || PlayFollowUp())
+        return;
+    if (mPatience <= 0 || mInSeatQueue != 0)
+        DecideAfterActivity();
+    else if (mTable != nullptr && mOwner == mTable)
+        GoIdleAgain();
+    else
+        GoToTable();
+}
+
+// After a look at the wish's object, its rating decides the reaction.
+void cCustomer::StepLooking() {
+    if (mStateTimer > 0)
+        return;
+    const cObject* seen = mWish == nullptr ? nullptr : mWish->owner != nullptr ? mWish->owner : mWish->target;
+    const std::int32_t rating = seen != nullptr ? seen->GetRating() : 0;
+    if (rating >= 1)
+        ReactHappy();
+    else if (rating < 0)
+        ReactAngry();
+    else
+        GoIdleAgain();
+}
+
+void cCustomer::StepInExitQueue(cCustomerLevel* level, bool standing) {
+    if (!standing)
+        return;
+    if (mQueuePlace == 0) {
+        SetAnim(kStayIdle, 0, true, false, false);
+        if (level != nullptr && level->GetEntrance() != nullptr)
+            level->GetEntrance()->AddLeaving(*this);
+        mState = kWaitingToLeave;
+    } else {
+        SetAnim(kStayIdle, 7, true, false, false);
+    }
+}
+
+void cCustomer::StepPassingDoorOut(cCustomerLevel* level, bool standing) {
+    if (!standing || level == nullptr)
+        return;
+    level->RemoveCustomerInside(*this);
+    if (level->GetEntrance() != nullptr)
+        level->GetEntrance()->PopLeaving();
+    GoAway();
 }
 
 void cCustomer::StartDancing() {

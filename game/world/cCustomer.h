@@ -193,10 +193,29 @@ private:
     const cAnimClip* ClipOf(std::int32_t animation, std::int32_t row) const;
     bool KindHas(std::int32_t action) const;
     void PlayBody(std::int32_t action, bool loop);
+    void DrawWishBubble(FloatPoint anchor) const;
+    void DrawActivityFill(FloatPoint anchor) const;
+    void DrawDanceBubble(FloatPoint anchor) const;
+    void DrawHearts(FloatPoint anchor) const;
+    void DrawBonusCoins(FloatPoint anchor) const;
 
     // Movement and places.
     void StepQueueFlag(bool standing);
     void StepState(bool standing);
+    bool UsesTheDoor(cCustomerLevel* level) const;
+    void StepEntering(cCustomerLevel* level, bool standing);
+    void StepPassingDoorIn(cCustomerLevel* level, bool standing);
+    void StepInSeatQueue(cCustomerLevel* level);
+    void StepDancing(cCustomerLevel* level);
+    void StepWaitingAtPlace(cCustomerLevel* level);
+    void StepReadingMenu(cCustomerLevel* level);
+    void StepIdle();
+    void StepIdleAgain();
+    void StepWalkingToTarget(bool standing);
+    void StepReacting();
+    void StepLooking();
+    void StepInExitQueue(cCustomerLevel* level, bool standing);
+    void StepPassingDoorOut(cCustomerLevel* level, bool standing);
     void StartDancing();
     void GoToTable();
     void GoToSeeTarget();

@@ -80,106 +80,123 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     if (mState < kInSeatQueue || mState > kConsuming || gGameData == nullptr)
         return;
     const FloatPoint anchor = GetBubbleAnchor();
-    const bool highlighted = HasFlag(kHighlighted);
+    const bool wishShown = mState >= kWishing && mState <= kServedWaiting;
+    if (wishShown)
+        DrawWishBubble(anchor);
+    if ((mState == kReactingToWish || mState == kConsuming) && mPatience > 0 && mWish != nullptr)
+        DrawActivityFill(anchor);
+    if (mState == kDancing)
+        DrawDanceBubble(anchor);
+    if (mPatience >= 1)
+        DrawHearts(anchor);
+    if (wishShown && mBonus > 0 && mBonusCoins > 0)
+        DrawBonusCoins(anchor);
+}
 
-    if (mState >= kWishing && mState <= kServedWaiting) {
-        Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
-        const float bubbleHeight = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
-        const FloatPoint centre{anchor.x, anchor.y - bubbleHeight / 2.0f};
-        const std::int32_t base = mQueueable != 0 ? 255 : 80;
-        float scale = 1.0f;
-        std::int32_t alpha = base;
-        if (mWishTimer < 300) {
-            const float t = static_cast<float>(mWishTimer) / 300.0f;
-            scale = std::sin(t * 4.712389f + 4.712389f) * 0.45f + t * 0.5f + 0.5f;
-            alpha = static_cast<std::int32_t>(std::lround(t * static_cast<float>(base)));
-            if (highlighted)
-                scale += 0.3f;
-        } else if (highlighted) {
-            scale = 1.3f;
-        }
-        const auto drawLayer = [&](const Color& color, std::int32_t mode) {
-            DrawCentred(bubble, centre, scale, color, mode);
-            Image* picture = mState == kServedWaiting && mServedWish != nullptr
-                                 ? gGameData->GetImage(GameImage::Wait)
-                                 : gGameData->GetOrderImage(mWish != nullptr ? mWish->orderId : cAction::kNoOrder);
-            DrawCentred(picture, {centre.x, centre.y - 7.0f}, scale, color, mode);
-            if (mQueuePosition >= 1 && mQueuePosition <= 9)
-                DrawCentred(gGameData->GetImage(GameImage::WantOrder), {centre.x + 20.0f, centre.y - 20.0f}, scale,
-                            color, mode, mQueuePosition - 1);
-        };
-        drawLayer(Color(255, 255, 255, alpha), 0);
-        if (highlighted) {
-            const std::int32_t grey =
-                mWishTimer < 300
-                    ? static_cast<std::int32_t>(std::lround(static_cast<float>(mWishTimer) / 300.0f * 100.0f))
-                : mQueuePosition >= 1 && mQueuePosition <= 9 ? 64
-                                                             : 100;
-            drawLayer(Grey(grey), 5);
-        }
+// The wish bubble grows in over its first 300 ms; highlighted, it is larger and lit.
+void cCustomer::DrawWishBubble(FloatPoint anchor) const {
+    const bool highlighted = HasFlag(kHighlighted);
+    Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
+    const float bubbleHeight = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
+    const FloatPoint centre{anchor.x, anchor.y - bubbleHeight / 2.0f};
+    const std::int32_t base = mQueueable != 0 ? 255 : 80;
+    float scale = 1.0f;
+    std::int32_t alpha = base;
+    if (mWishTimer < 300) {
+        const float t = static_cast<float>(mWishTimer) / 300.0f;
+        scale = std::sin(t * 4.712389f + 4.712389f) * 0.45f + t * 0.5f + 0.5f;
+        alpha = static_cast<std::int32_t>(std::lround(t * static_cast<float>(base)));
+        if (highlighted)
+            scale += 0.3f;
+    } else if (highlighted) {
+        scale = 1.3f;
     }
-    if ((mState == kReactingToWish || mState == kConsuming) && mPatience > 0 && mWish != nullptr) {
-        const std::int32_t order = mWish->orderId;
-        const GameImage fill = order == kOrderBook       ? GameImage::FillBook
-                               : order == kOrderNotebook ? GameImage::FillNotebook
-                               : order == kOrderPhone    ? GameImage::FillPhone
-                                                         : GameImage::Count;
-        if (fill != GameImage::Count) {
-            Image* empty = gGameData->GetImage(GameImage::FillEmpty);
-            const float h = empty != nullptr ? static_cast<float>(empty->GetHeight()) : 0.0f;
-            const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
-            DrawCentred(empty, centre, 1.0f, Grey(255), 0);
-            DrawCentred(gGameData->GetImage(fill), centre, 1.0f, Grey(255), 0);
+    const auto drawLayer = [&](const Color& color, std::int32_t mode) {
+        DrawCentred(bubble, centre, scale, color, mode);
+        Image* picture = mState == kServedWaiting && mServedWish != nullptr
+                             ? gGameData->GetImage(GameImage::Wait)
+                             : gGameData->GetOrderImage(mWish != nullptr ? mWish->orderId : cAction::kNoOrder);
+        DrawCentred(picture, {centre.x, centre.y - 7.0f}, scale, color, mode);
+        if (mQueuePosition >= 1 && mQueuePosition <= 9)
+            DrawCentred(gGameData->GetImage(GameImage::WantOrder), {centre.x + 20.0f, centre.y - 20.0f}, scale, color,
+                        mode, mQueuePosition - 1);
+    };
+    drawLayer(Color(255, 255, 255, alpha), 0);
+    if (highlighted) {
+        const std::int32_t grey =
+            mWishTimer < 300 ? static_cast<std::int32_t>(std::lround(static_cast<float>(mWishTimer) / 300.0f * 100.0f))
+            : mQueuePosition >= 1 && mQueuePosition <= 9 ? 64
+                                                         : 100;
+        drawLayer(Grey(grey), 5);
+    }
+}
+
+// While a book, notebook or phone is used, its picture over an empty frame.
+void cCustomer::DrawActivityFill(FloatPoint anchor) const {
+    const std::int32_t order = mWish->orderId;
+    const GameImage fill = order == kOrderBook       ? GameImage::FillBook
+                           : order == kOrderNotebook ? GameImage::FillNotebook
+                           : order == kOrderPhone    ? GameImage::FillPhone
+                                                     : GameImage::Count;
+    if (fill == GameImage::Count)
+        return;
+    Image* empty = gGameData->GetImage(GameImage::FillEmpty);
+    const float h = empty != nullptr ? static_cast<float>(empty->GetHeight()) : 0.0f;
+    const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
+    DrawCentred(empty, centre, 1.0f, Grey(255), 0);
+    DrawCentred(gGameData->GetImage(fill), centre, 1.0f, Grey(255), 0);
+}
+
+void cCustomer::DrawDanceBubble(FloatPoint anchor) const {
+    Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
+    const float h = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
+    const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
+    DrawCentred(bubble, centre, 1.0f, Grey(255), 0);
+    DrawCentred(gGameData->GetImage(GameImage::Dance), centre, 1.0f, Grey(255), 0);
+}
+
+// Five hearts of patience, the last one filled in part; all five full pulse.
+void cCustomer::DrawHearts(FloatPoint anchor) const {
+    Image* emptyHeart = gGameData->GetImage(GameImage::HeartEmpty);
+    Image* fullHeart = gGameData->GetImage(GameImage::HeartFull);
+    const float w = emptyHeart != nullptr ? static_cast<float>(emptyHeart->GetWidth()) : 0.0f;
+    const float y = GetBoxTop() - kHeartsAboveBox;
+    const float x0 = anchor.x - 2.0f * w;
+    for (int i = 0; i < 5; ++i)
+        DrawCentred(emptyHeart, {x0 + static_cast<float>(i) * w, y}, 1.0f, Grey(255), 0);
+    const std::int32_t full = std::min(mPatience / kHeart, 5);
+    const auto drawFull = [&](float scale, const Color& color, std::int32_t mode) {
+        for (int i = 0; i < full; ++i)
+            DrawCentred(fullHeart, {x0 + static_cast<float>(i) * w, y}, scale, color, mode);
+        if (full < 5 && fullHeart != nullptr) {
+            const float part = static_cast<float>(mPatience % kHeart) / static_cast<float>(kHeart);
+            const float fw = static_cast<float>(fullHeart->GetWidth());
+            const float fh = static_cast<float>(fullHeart->GetHeight());
+            DrawPart(fullHeart, {x0 + static_cast<float>(full) * w - fw / 2.0f, y - fh / 2.0f}, part, color, mode);
         }
+    };
+    drawFull(1.0f, Grey(255), 0);
+    if (full >= 5) {
+        const std::int32_t phase = mClock % 1000;
+        drawFull(1.0f + static_cast<float>(phase) * 0.5f / 1000.0f, Grey((1000 - phase) * 140 / 1000), 5);
     }
-    if (mState == kDancing) {
-        Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
-        const float h = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
-        const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
-        DrawCentred(bubble, centre, 1.0f, Grey(255), 0);
-        DrawCentred(gGameData->GetImage(GameImage::Dance), centre, 1.0f, Grey(255), 0);
-    }
-    if (mPatience >= 1) {
-        Image* emptyHeart = gGameData->GetImage(GameImage::HeartEmpty);
-        Image* fullHeart = gGameData->GetImage(GameImage::HeartFull);
-        const float w = emptyHeart != nullptr ? static_cast<float>(emptyHeart->GetWidth()) : 0.0f;
-        const float y = GetBoxTop() - kHeartsAboveBox;
-        const float x0 = anchor.x - 2.0f * w;
-        for (int i = 0; i < 5; ++i)
-            DrawCentred(emptyHeart, {x0 + static_cast<float>(i) * w, y}, 1.0f, Grey(255), 0);
-        const std::int32_t full = std::min(mPatience / kHeart, 5);
-        const auto drawFull = [&](float scale, const Color& color, std::int32_t mode) {
-            for (int i = 0; i < full; ++i)
-                DrawCentred(fullHeart, {x0 + static_cast<float>(i) * w, y}, scale, color, mode);
-            if (full < 5 && fullHeart != nullptr) {
-                const float part = static_cast<float>(mPatience % kHeart) / static_cast<float>(kHeart);
-                const float fw = static_cast<float>(fullHeart->GetWidth());
-                const float fh = static_cast<float>(fullHeart->GetHeight());
-                DrawPart(fullHeart, {x0 + static_cast<float>(full) * w - fw / 2.0f, y - fh / 2.0f}, part, color, mode);
-            }
-        };
-        drawFull(1.0f, Grey(255), 0);
-        if (full >= 5) {
-            const std::int32_t phase = mClock % 1000;
-            drawFull(1.0f + static_cast<float>(phase) * 0.5f / 1000.0f, Grey((1000 - phase) * 140 / 1000), 5);
-        }
-    }
-    if (mState >= kWishing && mState <= kServedWaiting && mBonus > 0 && mBonusCoins > 0) {
-        Image* coin = gGameData->GetImage(GameImage::BonusMoney);
-        if (coin != nullptr) {
-            const auto width = static_cast<float>(coin->GetWidth());
-            const std::int32_t whole = mBonus / kCoinUnit;
-            const float y = GetBoxTop() + kCoinsBelowBox;
-            const float x0 = anchor.x - static_cast<float>(whole) * width / 2.0f + width / 2.0f;
-            for (std::int32_t i = 0; i < whole; ++i)
-                DrawCentred(coin, {x0 + static_cast<float>(i) * width, y}, 1.0f, Grey(255), 0);
-            const float part = static_cast<float>(mBonus % kCoinUnit) / static_cast<float>(kCoinUnit);
-            DrawPart(coin,
-                     {x0 + static_cast<float>(whole) * width - width / 2.0f,
-                      y - static_cast<float>(coin->GetHeight()) / 2.0f},
-                     part, Grey(255), 0);
-        }
-    }
+}
+
+// The tip bonus as a row of coins under the guest, the last one in part.
+void cCustomer::DrawBonusCoins(FloatPoint anchor) const {
+    Image* coin = gGameData->GetImage(GameImage::BonusMoney);
+    if (coin == nullptr)
+        return;
+    const auto width = static_cast<float>(coin->GetWidth());
+    const std::int32_t whole = mBonus / kCoinUnit;
+    const float y = GetBoxTop() + kCoinsBelowBox;
+    const float x0 = anchor.x - static_cast<float>(whole) * width / 2.0f + width / 2.0f;
+    for (std::int32_t i = 0; i < whole; ++i)
+        DrawCentred(coin, {x0 + static_cast<float>(i) * width, y}, 1.0f, Grey(255), 0);
+    const float part = static_cast<float>(mBonus % kCoinUnit) / static_cast<float>(kCoinUnit);
+    DrawPart(coin,
+             {x0 + static_cast<float>(whole) * width - width / 2.0f, y - static_cast<float>(coin->GetHeight()) / 2.0f},
+             part, Grey(255), 0);
 }
 
 bool cCustomer::HitTest(FloatPoint world, FloatPoint pickSize) {

@@ -409,58 +409,23 @@ void cWaiter::StepTask(bool arrived) {
             return;
         case kToSource:
         case kTaking:
-            if (owner == nullptr) {
-                FailTask();
-                return;
-            }
-            if ((mTaskState == kTaking || arrived) && owner->IsChargeEmpty()) {
-                // The source ran empty: the level counts the task as done.
-                cObject* target = mTarget;
-                if (level != nullptr)
-                    level->RemoveTask(*target, false, true);
-                AbortTask(target);
-                return;
-            }
-            if (mTaskState == kToSource && arrived) {
-                PlayExtra(kGet, false, false);
-                mTaskState = kTaking;
-                mTimer = 0;
-                mTarget->BeginServing();
-            } else if (mTaskState == kTaking && passEnded && mTimer >= time) {
-                mTaskState = kCarrying;
-                mTimer = 0;
-                owner->UseCharge();
-                if (mAction->carryKind != cAction::kNoCarry)
-                    TakeInRightHand(mAction->carryKind, -1);
-                GoToTarget();
-            }
+            StepAtSource(arrived, passEnded, time, owner, level);
             return;
         case kCarrying:
-            if (arrived) {
-                PlayExtra(kPut, false, false);
-                mTaskState = kPuttingDown;
-                mTimer = 0;
-            }
+            if (arrived)
+                BeginPuttingDown(kPuttingDown);
             return;
         case kPuttingDown:
-            if (passEnded) {
-                if (mAction->carryKind != cAction::kNoCarry)
-                    DropFromRightHand(mAction->carryKind);
-                mTarget->CompleteWish();
-                Finish();
-            }
+            if (passEnded)
+                FinishPuttingDown();
             return;
         case kToChargeItem:
             if (arrived)
                 BeginWorkOnTheSpot(kCharging);
             return;
         case kCharging:
-            if (mTimer >= time) {
-                cObject* charged = owner != nullptr ? owner : mTarget;
-                charged->StartRecharge();
-                charged->CompleteWish();
-                Finish();
-            }
+            if (mTimer >= time)
+                FinishCharging(owner != nullptr ? *owner : *mTarget);
             return;
         case kToKitchen:
             if (arrived) {
@@ -472,31 +437,82 @@ void cWaiter::StepTask(bool arrived) {
             }
             return;
         case kTakingDish:
-            if (passEnded) {
-                GoToItem(mTarget);
-                PlayDirectional(kMove, mLoop);
-                mTaskState = kCarryingDish;
-                mTimer = 0;
-            }
+            if (passEnded)
+                CarryDishToTarget();
             return;
         case kCarryingDish:
-            if (arrived) {
-                PlayExtra(kPut, false, false);
-                mTaskState = kServingDish;
-                mTimer = 0;
-            }
+            if (arrived)
+                BeginPuttingDown(kServingDish);
             return;
         case kServingDish:
-            if (passEnded) {
-                PutFromRightHand(kCarryFood, mFoodIndex);
-                mTarget->CompleteWish();
-                Finish();
-            }
+            if (passEnded)
+                ServeDish();
             return;
         default:
             mTaskState = kIdle;
             return;
     }
+}
+
+// Walking to the source of what the task carries, then taking it; an empty source ends the task.
+void cWaiter::StepAtSource(bool arrived, bool passEnded, std::int32_t time, cObject* owner, cLevelServices* level) {
+    if (owner == nullptr) {
+        FailTask();
+        return;
+    }
+    if ((mTaskState == kTaking || arrived) && owner->IsChargeEmpty()) {
+        // The source ran empty: the level counts the task as done.
+        cObject* target = mTarget;
+        if (level != nullptr)
+            level->RemoveTask(*target, false, true);
+        AbortTask(target);
+        return;
+    }
+    if (mTaskState == kToSource && arrived) {
+        PlayExtra(kGet, false, false);
+        mTaskState = kTaking;
+        mTimer = 0;
+        mTarget->BeginServing();
+    } else if (mTaskState == kTaking && passEnded && mTimer >= time) {
+        mTaskState = kCarrying;
+        mTimer = 0;
+        owner->UseCharge();
+        if (mAction->carryKind != cAction::kNoCarry)
+            TakeInRightHand(mAction->carryKind, -1);
+        GoToTarget();
+    }
+}
+
+void cWaiter::BeginPuttingDown(std::int32_t state) {
+    PlayExtra(kPut, false, false);
+    mTaskState = state;
+    mTimer = 0;
+}
+
+void cWaiter::FinishPuttingDown() {
+    if (mAction->carryKind != cAction::kNoCarry)
+        DropFromRightHand(mAction->carryKind);
+    mTarget->CompleteWish();
+    Finish();
+}
+
+void cWaiter::FinishCharging(cObject& charged) {
+    charged.StartRecharge();
+    charged.CompleteWish();
+    Finish();
+}
+
+void cWaiter::CarryDishToTarget() {
+    GoToItem(mTarget);
+    PlayDirectional(kMove, mLoop);
+    mTaskState = kCarryingDish;
+    mTimer = 0;
+}
+
+void cWaiter::ServeDish() {
+    PutFromRightHand(kCarryFood, mFoodIndex);
+    mTarget->CompleteWish();
+    Finish();
 }
 
 void cWaiter::BeginWorkOnTheSpot(std::int32_t state) {

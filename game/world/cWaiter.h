@@ -107,6 +107,12 @@ private:
     void GoToItem(cObject* item);
     void GoToKitchen();
     // Arrived: the waiter stands and works there for the action's time.
+    void StepAtSource(bool arrived, bool passEnded, std::int32_t time, cObject* owner, cLevelServices* level);
+    void BeginPuttingDown(std::int32_t state);
+    void FinishPuttingDown();
+    void FinishCharging(cObject& charged);
+    void CarryDishToTarget();
+    void ServeDish();
     void BeginWorkOnTheSpot(std::int32_t state);
     void ArriveAtKitchen(cCook& cook);
     bool IsWalkingState() const;

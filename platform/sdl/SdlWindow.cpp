@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <SDL2/SDL.h>
 
@@ -81,6 +83,10 @@ bool SdlWindow::Create(const WindowSettings& settings) {
         Destroy();
         return false;
     }
+    SDL_RendererInfo info{};
+    mKeepsOutput =
+        SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software";
+    mWholeOutput = {0, 0};
     if (!settings.windowed)
         mWindowed = !RequestFullScreen();
     return true;
@@ -146,6 +152,8 @@ void SdlWindow::Destroy() {
     mRenderer = nullptr;
     mWindow = nullptr;
     mTextureWidth = mTextureHeight = 0;
+    mKeepsOutput = false;
+    mWholeOutput = {0, 0};
 }
 
 void SdlWindow::Show() {
@@ -259,7 +267,30 @@ bool SdlWindow::Draw() {
     SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight);
     const WindowRect fit = Placement(outWidth, outHeight);
     const SDL_Rect destination{fit.x, fit.y, fit.width, fit.height};
-    return SDL_RenderCopy(mRenderer, mTexture, nullptr, &destination) == 0;
+    const bool drawn = SDL_RenderCopy(mRenderer, mTexture, nullptr, &destination) == 0;
+    mWholeOutput = drawn ? std::pair{outWidth, outHeight} : std::pair{0, 0};
+    return drawn;
+}
+
+bool SdlWindow::ShowPart(const WindowRect& part) {
+    int outWidth = 0;
+    int outHeight = 0;
+    if (!mKeepsOutput || mTexture == nullptr || SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight) != 0 ||
+        mWholeOutput != std::pair{outWidth, outHeight})
+        return false;
+    // A scaled picture's part would land on rounded edges: only a picture shown 1:1.
+    const WindowRect fit = Placement(outWidth, outHeight);
+    if (fit.width != mTextureWidth || fit.height != mTextureHeight)
+        return false;
+    const SDL_Rect from{part.x, part.y, part.width, part.height};
+    const SDL_Rect to{fit.x + part.x, fit.y + part.y, part.width, part.height};
+    if (SDL_RenderCopy(mRenderer, mTexture, &from, &to) != 0 || SDL_RenderFlush(mRenderer) != 0)
+        return false;
+    if (SDL_UpdateWindowSurfaceRects(mWindow, &to, 1) != 0) {
+        mWholeOutput = {0, 0};
+        return false;
+    }
+    return true;
 }
 
 void SdlWindow::Redraw() {
@@ -318,6 +349,8 @@ void SdlWindow::PresentArea(std::int32_t width, std::int32_t height, const Windo
         write(area, FrameRows{std::span<std::uint32_t>(static_cast<std::uint32_t*>(pixels), count), pitch});
         SDL_UnlockTexture(mTexture);
     }
+    if (area.width > 0 && ShowPart(area))
+        return;
     Draw();
     SDL_RenderPresent(mRenderer);
 }

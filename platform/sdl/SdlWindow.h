@@ -56,6 +56,8 @@ public:
 
 private:
     bool Draw(); // the last picture into the renderer's back buffer
+    // Only `part` of the picture to the window, when the output keeps what it was last shown.
+    bool ShowPart(const WindowRect& part);
     // A streaming texture of the picture's size; `made` tells that it holds no picture yet.
     bool EnsureTexture(std::int32_t width, std::int32_t height, bool& made);
     // Where the picture goes in the renderer's output, whose size is the drawable's as it
@@ -81,6 +83,12 @@ private:
     bool mFullScreenRefused = false;
     std::int32_t mWidth = 640;
     std::int32_t mHeight = 480;
+    // SDL's own renderer draws into the window's surface, which keeps its pixels between
+    // presents; a GPU's back buffer does not.
+    bool mKeepsOutput = false;
+    // The output size at the last whole present; 0 when nothing whole was shown since the
+    // output changed.
+    std::pair<int, int> mWholeOutput{0, 0};
 };
 
 } // namespace Orvel::Platform

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessCursors.h"
@@ -148,8 +149,9 @@ void CheckPartialPresent(Window& window, const std::function<WindowRect()>& last
     window.PresentArea(16, 8, {14, 6, 10, 10}, fill(0xFF00FF00u, &asked));
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2], (WindowRect{14, 6, 2, 2}));
-    if (lastWritten)
+    if (lastWritten) {
         EXPECT_EQ(lastWritten(), (WindowRect{14, 6, 2, 2}));
+    }
     std::vector<std::uint32_t> shown;
     std::int32_t w = 0;
     std::int32_t h = 0;
@@ -180,6 +182,42 @@ TEST(SdlWindow, PresentsOnlyTheChangedPart) {
     if (!window.Create({u"test", 16, 8, true, std::nullopt, std::nullopt}))
         GTEST_SKIP() << "no SDL video here";
     CheckPartialPresent(window, {});
+}
+
+// What the window itself holds (not the picture composed again, as ReadBack does): a part
+// shown alone must land at its place over the last picture, which stays around it.
+TEST(SdlWindow, TheWindowKeepsItsPictureAroundAPartShownAlone) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlWindow window;
+    if (!window.Create({u"test", 16, 8, true, std::nullopt, std::nullopt}))
+        GTEST_SKIP() << "no SDL video here";
+    const auto fill = [](std::uint32_t colour) {
+        return [colour](const WindowRect& area, const FrameRows& rows) {
+            for (std::int32_t y = 0; y < area.height; ++y)
+                for (std::int32_t x = 0; x < area.width; ++x)
+                    rows.pixels[static_cast<std::size_t>(y * rows.pitch + x)] =
+                        colour + static_cast<std::uint32_t>((area.y + y) * 16 + area.x + x);
+        };
+    };
+    window.PresentArea(16, 8, {0, 0, 16, 8}, fill(0xFF000000u));
+    window.PresentArea(16, 8, {4, 2, 5, 3}, fill(0xFFFF0000u));
+    SDL_Surface* shown = SDL_GetWindowSurface(window.Handle());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GE(shown->w, 16);
+    ASSERT_GE(shown->h, 8);
+    ASSERT_EQ(shown->format->BytesPerPixel, 4);
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 16; ++x) {
+            const std::uint32_t raw = static_cast<const std::uint32_t*>(
+                shown->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch / 4) + x];
+            std::uint8_t r = 0;
+            std::uint8_t g = 0;
+            std::uint8_t b = 0;
+            SDL_GetRGB(raw, shown->format, &r, &g, &b);
+            const bool part = x >= 4 && x < 9 && y >= 2 && y < 5;
+            const std::uint32_t expected = (part ? 0xFF0000u : 0u) + static_cast<std::uint32_t>(y * 16 + x);
+            ASSERT_EQ((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, expected) << x << "," << y;
+        }
 }
 
 } // namespace

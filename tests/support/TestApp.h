@@ -98,7 +98,9 @@ public:
     }
 
     using OrvelAppBase::mDemoSync;
+    using OrvelAppBase::mFramesPacedToDisplay;
     using OrvelAppBase::mHeight;
+    using OrvelAppBase::mRefreshRate;
     using OrvelAppBase::mRegistry;
     using OrvelAppBase::mWidgetManager;
     using OrvelAppBase::mWidth;

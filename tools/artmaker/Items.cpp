@@ -345,13 +345,15 @@ void AddEffects(Catalog& catalog) {
         svg.Close();
     });
     // The minigames write "with tips", the amount and its coin and heart inside it, centred on x 150.
-    catalog.Add(fx + "tips_bubble.tga", "minigame result bubble, its tail at the bottom left", 300, 140, [](Svg& svg) {
+    // It is drawn to the right of the portrait with its foot half its width below the
+    // portrait's middle, so the tail leaves the top left corner, up towards the guest.
+    catalog.Add(fx + "tips_bubble.tga", "minigame result bubble, its tail at the top left", 300, 140, [](Svg& svg) {
         // The text stands at 50 and 100 px: the bubble starts 20 px down, so it rises no higher
         // than its words need over what the minigame shows above it.
         svg.Flat(Geom::Rect(14, 28, 280, 96, 40), Rgb{0, 0, 0}, 0.2);
         // White text reads on the blue.
         const Rgb blue = Palette::Sky.Darker(0.3);
-        svg.Shape(Geom::Path("M4 136L40 106L70 116Z", 4, 106, 66, 30), blue, Paint{2.5, 0, 0, 0});
+        svg.Shape(Geom::Path("M3 3L76 30L40 52Z", 3, 3, 73, 49), blue, Paint{2.5, 0, 0, 0});
         svg.Shape(Geom::Rect(8, 22, 284, 96, 40), blue, Paint{2.5, 0.06, 0.1, 0.3});
     });
     catalog.Add("data/fx/rainbow_rays.jpg", "rainbow rays on black (drawn additively)", 256, 256, [](Svg& svg) {

@@ -73,7 +73,8 @@ void AddPancake(Catalog& catalog) {
             svg.FloorShadow(50, 86, 40, 6);
             svg.Shape(Geom::Path("M6 44H90C88 72 70 86 48 86C26 86 8 72 6 44Z", 6, 44, 84, 42), Palette::Sky,
                       kThingPaint);
-            svg.Open("translate(18 6)");
+            // Raised and a little smaller, so the bowl's front hides no more than the filling's foot.
+            svg.Open("translate(20 -6) scale(0.93)");
             Filling(svg, name);
             svg.Close();
         });

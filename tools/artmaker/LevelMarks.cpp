@@ -38,11 +38,18 @@ void TurningStar(Svg& svg, int frame) {
         svg.Sparkle(25, 6, 5, Palette::White);
 }
 
-// Three coins hop up from the table in arcs, spinning, and fade at the top; the foot of the
-// cel (24, 48) is where they start.
+// Three coins hop up from the table in arcs, spinning; the foot of the cel (24, 48) is where
+// they start. The last frame is the one a finished clip rests on (the minigames' step markers
+// show it): the three coins landed in a small pile, face on and whole.
 void JumpingCoins(Svg& svg, int frame) {
+    if (frame == kMoneyFrames - 1) {
+        Coin(svg, 16, 36, 8.5);
+        Coin(svg, 32, 36, 8.5);
+        Coin(svg, 24, 24, 8.5);
+        svg.Sparkle(38, 14, 5, Palette::White);
+        return;
+    }
     const double t = (frame + 0.5) / kMoneyFrames;
-    svg.OpenOpacity(frame == kMoneyFrames - 1 ? 0.5 : 1.0);
     for (int i = 0; i < 3; ++i) {
         const double delay = i * 0.12;
         const double u = std::clamp((t - delay) / (1 - delay), 0.0, 1.0);
@@ -53,7 +60,6 @@ void JumpingCoins(Svg& svg, int frame) {
     }
     if (frame >= 2)
         svg.Sparkle(36 - frame * 2, 12, 4 + frame % 2 * 2, Palette::Butter);
-    svg.Close();
 }
 
 void Banknote(Svg& svg) {

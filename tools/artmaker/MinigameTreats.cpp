@@ -147,8 +147,18 @@ void AddIcecream(Catalog& catalog) {
     catalog.AddStrip(
         i + "button.png", "ice cream: a cone's button (normal, lit by the arrow, pressed)", 110, 40, 1, 3,
         [](Svg& svg, int cel) {
-            const std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
-            ButtonCel(svg, 110, 40, states[static_cast<std::size_t>(cel)], Palette::Butter);
+            // The lit button must stand out from the three unlit ones: unlit is a muted latte,
+            // lit a bright butter with a glow round it, pressed a deeper gold.
+            if (cel == 1) {
+                svg.Flat(Geom::Rect(0, 0, 110, 40, 18), Palette::Gold, 0.35);
+                svg.Flat(Geom::Rect(2, 2, 106, 36, 16), Palette::White, 0.45);
+            }
+            const Rgb colours[] = {Palette::Latte.Mix(Palette::Grey, 0.35), Palette::Butter.Lighter(0.1),
+                                   Palette::Gold.Darker(0.1)};
+            const std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Normal, ButtonState::Pressed};
+            ButtonCel(svg, 110, 40, states[static_cast<std::size_t>(cel)], colours[cel]);
+            if (cel == 1)
+                svg.Sparkle(92, 12, 6, Palette::White);
         });
     // Kept in the top 150 px: the result bubble rises from below to there.
     catalog.Add(i + "cloud.png", "ice cream: the customer's thought cloud", 220, 160, [](Svg& svg) {

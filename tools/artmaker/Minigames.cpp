@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace Artmaker {
 
@@ -35,15 +36,15 @@ void AddMoney(Catalog& catalog) {
     });
     // Behind the falling money: the sky over a cafe's awning, a counter below, so the coins and
     // notes read against blue rather than the panel's cream.
-    catalog.Add("data/mini/money/back.png", "money game: sky with clouds under an awning, a counter below", 480, 560,
+    catalog.Add("data/mini/money/back.png", "money game: sky with clouds under an awning, a counter below", 420, 560,
                 [](Svg& svg) {
-                    svg.Shape(Geom::Rect(4, 4, 472, 552, 16), Palette::Sky.Lighter(0.3), kThingPaint);
-                    Cloud(svg, 110, 170, 70);
-                    Cloud(svg, 360, 300, 56);
-                    Cloud(svg, 170, 420, 44);
-                    Awning(svg, 6, 6, 468, 40, Palette::Cherry, 9);
-                    svg.Shape(Geom::Rect(4, 500, 472, 56, 10), Palette::Latte, kThingPaint);
-                    svg.Line(12, 516, 468, 516, Palette::Latte.Lighter(0.3), 3, 0.8);
+                    svg.Shape(Geom::Rect(4, 4, 412, 552, 16), Palette::Sky.Lighter(0.3), kThingPaint);
+                    Cloud(svg, 100, 170, 64);
+                    Cloud(svg, 320, 300, 52);
+                    Cloud(svg, 150, 420, 42);
+                    Awning(svg, 6, 6, 408, 40, Palette::Cherry, 8);
+                    svg.Shape(Geom::Rect(4, 500, 412, 56, 10), Palette::Latte, kThingPaint);
+                    svg.Line(12, 516, 408, 516, Palette::Latte.Lighter(0.3), 3, 0.8);
                 });
 }
 
@@ -241,29 +242,84 @@ void AddCookies(Catalog& catalog) {
         svg.Shape(Geom::Rect(4, 4, 286, 84, 30), Palette::White, kThingThin);
     });
     catalog.Add(c + "wrong.png", "cookies: the wrong-cutter mark", 64, 64, [](Svg& svg) { WrongMark(svg, 32, 26); });
+    // The cut cookies stack down the middle of it (the layout puts it under the game's stack).
+    catalog.Add(c + "plate.png", "cookies: the long serving plate the cut cookies go on", 130, 290, [](Svg& svg) {
+        svg.Flat(Geom::Rect(12, 14, 114, 272, 48), Rgb{0, 0, 0}, 0.25);
+        svg.Shape(Geom::Rect(4, 4, 114, 272, 48), Palette::White, kThingPaint);
+        svg.Stroke(Geom::Rect(16, 16, 90, 248, 38), Palette::Sky.Darker(0.1), 2.5, 0.7);
+    });
 }
 
-// A fish in a 90 x 56 box facing left.
-void TankFish(Svg& svg, const Rgb& colour, bool shadow) {
-    const Geom body = Geom::Path("M6 28Q30 2 62 22L84 8V48L62 34Q30 54 6 28Z", 6, 8, 78, 40);
-    if (shadow) {
-        svg.Flat(body, Palette::Ink, 0.45);
-        return;
+// The four kinds of tank fish, told apart by their outline first (the bag shows only the
+// outline of the wanted one), by colour and markings second. Each in a 90 x 56 box, facing left.
+struct FishKind {
+    Rgb colour;
+    std::vector<Geom> outline; // the parts of the silhouette, drawn as one shape
+};
+
+std::vector<FishKind> FishKinds() {
+    return {
+        // A slim fish with a forked tail.
+        {Palette::Cherry, {Geom::Path("M4 28Q30 6 60 22L86 6L78 28L86 50L60 34Q30 50 4 28Z", 4, 6, 82, 44)}},
+        // A round puffer with spikes and a stubby tail.
+        {Palette::Gold,
+         {Geom::Path("M58 28L76 16Q72 28 76 40Z", 58, 16, 18, 24), Geom::Circle(36, 28, 22),
+          Geom::Path("M30 8L36 0L42 8ZM30 48L36 56L42 48ZM16 14L12 6L22 10ZM16 42L12 50L22 46ZM52 12L58 6L56 16Z"
+                     "M52 44L58 50L56 40Z",
+                     12, 0, 46, 56)}},
+        // A tall angelfish with long fins above and below.
+        {Palette::Sky.Darker(0.2),
+         {Geom::Path("M6 28Q22 8 40 14L58 2L52 20Q58 28 52 36L58 54L40 42Q22 48 6 28Z", 6, 2, 52, 52),
+          Geom::Path("M52 28L84 14V42Z", 52, 14, 32, 28)}},
+        // A small fish with a big round fan of a tail.
+        {Palette::Plum,
+         {Geom::Ellipse(26, 28, 22, 14), Geom::Path("M42 28Q58 -2 88 4Q78 28 88 52Q58 58 42 28Z", 42, 2, 46, 52)}},
+    };
+}
+
+void TankFish(Svg& svg, const FishKind& kind, std::size_t index) {
+    for (const Geom& part : kind.outline)
+        svg.Shape(part, kind.colour, kThingPaint);
+    const Rgb mark = kind.colour.Darker(0.3);
+    switch (index) {
+        case 0:
+            svg.Line(40, 16, 40, 40, mark, 2.5);
+            break;
+        case 1:
+            for (const auto& [x, y] : {std::pair{32, 20}, {44, 24}, {36, 36}, {48, 36}})
+                svg.Flat(Geom::Circle(x, y, 3), mark);
+            break;
+        case 2:
+            for (int x : {24, 34, 44})
+                svg.Line(x, 16, x, 40, Palette::Ink.Lighter(0.2), 4);
+            break;
+        default:
+            for (int x : {56, 64, 72})
+                svg.Stroke(Geom::Path("M" + Num(x) + " 12Q" + Num(x + 8) + " 28 " + Num(x) + " 44", 0, 0, 0, 0), mark,
+                           2);
+            break;
     }
-    svg.Shape(body, colour, kThingPaint);
-    svg.Flat(Geom::Circle(20, 24, 4), Palette::Ink);
-    svg.Line(40, 16, 40, 40, colour.Darker(0.25), 2.5);
+    svg.Flat(Geom::Circle(16, 24, 4.5), Palette::White);
+    svg.Flat(Geom::Circle(15, 24, 2.5), Palette::Ink);
+}
+
+// The bag's hint: the wanted fish's outline, filled in a dark shade of its colour, no markings.
+void TankFishShadow(Svg& svg, const FishKind& kind) {
+    svg.OpenOpacity(0.6);
+    for (const Geom& part : kind.outline)
+        svg.Flat(part, kind.colour.Darker(0.55));
+    svg.Close();
 }
 
 void AddFishtank(Catalog& catalog) {
     const std::string f = "data/mini/fishtank/";
-    const std::array<Rgb, 4> colours{Palette::Cherry, Palette::Gold, Palette::Sky.Darker(0.2), Palette::Plum};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Rgb colour = colours[i];
+    const std::vector<FishKind> kinds = FishKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const FishKind& kind = kinds[i];
         catalog.Add(f + "fish" + std::to_string(i) + ".png", "tank fish, kind " + std::to_string(i), 90, 56,
-                    [colour](Svg& svg) { TankFish(svg, colour, false); });
-        catalog.Add(f + "shadow" + std::to_string(i) + ".png", "the wanted fish's shadow, kind " + std::to_string(i),
-                    90, 56, [colour](Svg& svg) { TankFish(svg, colour, true); });
+                    [kind, i](Svg& svg) { TankFish(svg, kind, i); });
+        catalog.Add(f + "shadow" + std::to_string(i) + ".png", "the wanted fish's outline, kind " + std::to_string(i),
+                    90, 56, [kind](Svg& svg) { TankFishShadow(svg, kind); });
     }
     catalog.Add(f + "water.png", "the tank's water", 480, 340, [](Svg& svg) {
         svg.Shape(Geom::Rect(4, 4, 472, 332, 16), Palette::Sky.Lighter(0.2), kThingPaint);
@@ -294,6 +350,13 @@ void AddMinigames(Catalog& catalog) {
     });
     // The frame of the games whose portrait box is inset 55 px at the sides: as wide as a
     // portrait is, so the face fills the window instead of sitting small at its foot.
+    // The fish tank's portrait box is inset only 10 px at the sides and 4 px at the top and
+    // bottom of its sprite: a thin frame whose window is that box, so the guest stays inside.
+    catalog.Add("data/mini/frame_tank.png", "minigame portrait frame, thin, for the fish tank", 260, 210, [](Svg& svg) {
+        svg.Flat(Geom::Rect(6, 6, 254, 204, 22), Rgb{0, 0, 0}, 0.2);
+        svg.Shape(Geom::Rect(1, 1, 256, 206, 22), Palette::Cream, Paint{2.5, 0.06, 0.1, 0});
+        svg.Shape(Geom::Rect(10, 4, 240, 202, 16), Palette::Sky.Lighter(0.35), kThingThin);
+    });
     catalog.Add("data/mini/frame_wide.png", "minigame portrait frame, wide", 280, 180, [](Svg& svg) {
         svg.Shape(Geom::Rect(6, 6, 268, 168, 24), Palette::Cream, kThingPaint);
         svg.Shape(Geom::Rect(20, 18, 240, 150, 16), Palette::Sky.Lighter(0.35), kThingThin);

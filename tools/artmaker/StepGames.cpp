@@ -4,6 +4,7 @@
 #include "Catalog.h"
 #include "Things.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,8 +125,16 @@ std::vector<StepPainter> Melon() {
     return {[rind](Svg& s) {
                 s.FloorShadow(164, 266, 124, 14);
                 s.Shape(Geom::Ellipse(160, 170, 120, 90), rind, kThingPaint);
-                for (int x = 80; x <= 240; x += 40)
-                    s.Line(x, 92, x, 248, rind.Darker(0.3), 5, 0.7);
+                // Each stripe bows with the melon and stops short of its outline.
+                for (int x = 80; x <= 240; x += 40) {
+                    const double u = (x - 160) / 120.0;
+                    const double half = 90 * std::sqrt(1 - u * u) - 8;
+                    const double bow = x + (x - 160) * 0.25;
+                    s.Stroke(Geom::Path("M" + Num(x) + " " + Num(170 - half) + "Q" + Num(bow) + " 170 " + Num(x) + " " +
+                                            Num(170 + half),
+                                        0, 0, 0, 0),
+                             rind.Darker(0.3), 5, 0.7);
+                }
             },
             [rind, flesh](Svg& s) {
                 s.FloorShadow(164, 266, 124, 14);

@@ -127,7 +127,8 @@ void Dumplings(Svg& svg) {
             svg.Line(x + k * 5, y - 22, x + k * 6, y - 14, Palette::Latte.Darker(0.25), 1.5, 0.8);
     }
     svg.Shape(Geom::Ellipse(30, 24, 10, 5), Palette::Coffee.Darker(0.1), kThingThin);
-    svg.Flat(Geom::Circle(-20, -20, 3), Palette::Leaf);
+    // A parsley leaf on the middle dumpling, not in the air above them.
+    svg.Flat(Geom::Ellipse(-2, -6, 4.5, 2.5), Palette::Leaf);
 }
 
 void Skewer(Svg& svg) {

@@ -5,7 +5,8 @@
 //            [--contact-sheet FILE.png [--only TEXT]] [--list] [--preview PATH FILE.png]
 #include "Builder.h"
 #include "Raster.h"
-#include "tools/ToolHelp.h"
+#include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,33 +32,22 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--list") {
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--list")) {
             options.list = true;
-        } else if (!hasValue) {
-            return false;
-        } else if (arg == "--out") {
-            options.root = argv[++i];
-        } else if (arg == "--svg") {
-            options.svgFolder = argv[++i];
-        } else if (arg == "--state") {
-            options.state = argv[++i];
-        } else if (arg == "--stamp") {
-            options.stamp = argv[++i];
-        } else if (arg == "--contact-sheet") {
-            options.contactSheet = argv[++i];
-        } else if (arg == "--preview" && i + 2 < argc) {
-            options.preview = argv[++i];
-            options.previewFile = argv[++i];
-        } else if (arg == "--only") {
-            options.only = argv[++i];
-        } else if (arg == "--jobs") {
-            options.jobs = std::atoi(argv[++i]);
-        } else {
-            return false;
+            continue;
         }
+        if (args.Value("--out", options.root) || args.Value("--svg", options.svgFolder) ||
+            args.Value("--state", options.state) || args.Value("--stamp", options.stamp) ||
+            args.Value("--contact-sheet", options.contactSheet) || args.Value("--only", options.only) ||
+            args.Value("--jobs", options.jobs))
+            continue;
+        const std::span<char* const> preview = args.Values("--preview", 2);
+        if (preview.empty())
+            return false;
+        options.preview = preview[0];
+        options.previewFile = preview[1];
     }
     return options.list || !options.preview.empty() || !options.root.empty();
 }

@@ -9,6 +9,7 @@
 // --check   checks the data folder under <root> against the sources, the resource manifest
 //           <root>/data/data.xml and the game's needs listed in <source>/check/*.txt; prints
 //           one line for each thing missing and exits 1 when anything is
+#include "tools/common/ArgumentReader.h"
 #include "tools/datacompiler/DataCheck.h"
 #include "tools/datacompiler/SourceSet.h"
 
@@ -65,17 +66,18 @@ int main(int argc, char** argv) {
     std::filesystem::path root;
     bool build = false;
     bool check = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h")
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.Is("--help") || args.Is("-h"))
             return Usage(stdout, 0);
-        if (arg == "--source" && i + 1 < argc)
-            source = argv[++i];
-        else if (arg == "--root" && i + 1 < argc)
-            root = argv[++i];
-        else if (arg == "--build")
+        std::optional<std::string_view> folder;
+        if ((folder = args.Value("--source")))
+            source = *folder;
+        else if ((folder = args.Value("--root")))
+            root = *folder;
+        else if (args.Is("--build"))
             build = true;
-        else if (arg == "--check")
+        else if (args.Is("--check"))
             check = true;
         else
             return Usage(stderr, 2);

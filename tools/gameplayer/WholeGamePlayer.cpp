@@ -1,5 +1,6 @@
 #include "WholeGamePlayer.h"
 
+#include "engine/graphics/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/CDialogStartLevel.h"
 #include "game/app/CShop.h"
@@ -10,6 +11,7 @@
 #include "game/drivers/MiniGameAutoPlayer.h"
 #include "game/level/cGame.h"
 #include "game/level/cTutorial.h"
+#include "game/level/cTutorialMessage.h"
 #include "game/level/cTutorialStep.h"
 #include "game/minigames/CDialogMini.h"
 #include "game/services/CBaseDialog.h"
@@ -35,6 +37,11 @@ namespace {
 
 // Frames in which nothing moves on before the run is called stuck (each frame runs many updates).
 constexpr std::int32_t kIdleFrameLimit = 3000;
+// Where the goals are drawn: the level-start dialog's column (three goal icons with their
+// sentences) and the running level's goal board.
+constexpr Rect kStartDialogGoals(30, 250, 450, 300);
+constexpr Rect kGoalBoard(505, 674, 373, 94);
+
 // A person does not click again within a few updates: the game sees each click first.
 constexpr std::int32_t kUpdatesBetweenClicks = 30;
 // Frames into the closing scene when its picture is taken (the scene has come in by then).
@@ -126,10 +133,38 @@ void WholeGamePlayer::WatchTutorial() {
     mChainTips.push_back(step->mName);
 }
 
+// A tip must leave the goals readable: on the level-start dialog their column on the left, in
+// the running level their board at the bottom. The box counts with its Next button.
+void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
+    const cTutorialStep* step = gTutorial.ShownStep();
+    if (step == nullptr)
+        return;
+    const cTutorialMessage& m = step->mMessage;
+    const std::int32_t bottom =
+        m.mButtonShown ? std::max(m.mY + m.mHeight, m.mButtonY + m.mButtonHeight) : m.mY + m.mHeight;
+    const Rect box(m.mX, m.mY, m.mWidth, bottom - m.mY);
+    const auto covers = [&box](const Rect& area) {
+        return box.mX < area.mX + area.mWidth && area.mX < box.mX + box.mWidth && box.mY < area.mY + area.mHeight &&
+               area.mY < box.mY + box.mHeight;
+    };
+    const cGame* level = LevelAutoPlayer::FindLevel(app);
+    if (app.FindDialog(kDialogLevelGoal) != nullptr) {
+        if (covers(kStartDialogGoals))
+            Fail("the tip \"" + step->mName + "\" covers the goals of the level-start dialog (box " +
+                 std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" +
+                 std::to_string(box.mHeight) + ")");
+    } else if (level != nullptr && FrontSlot(app) == static_cast<std::int32_t>(ScreenSlot::Level) &&
+               !level->IsMiniGameOpen() && covers(kGoalBoard)) {
+        Fail("the tip \"" + step->mName + "\" covers the level's goal board (box " + std::to_string(box.mX) + "," +
+             std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" + std::to_string(box.mHeight) + ")");
+    }
+}
+
 WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
     if (!mFailure.empty())
         return Status::Failed;
     WatchTutorial();
+    WatchTipPlacement(app);
     if (!mFailure.empty())
         return Status::Failed;
     if (mAwaitStore && app.IsFaderIdle() && FrontSlot(app) != static_cast<std::int32_t>(ScreenSlot::Level))
@@ -237,15 +272,21 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     else if (level != nullptr && IsGoalIconHalfway(*level) && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "goal-flyer";
     else if (level != nullptr && level->GetClock() > 120000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
-        due = "level-late";
+        due = "level-late" + EpisodeSuffix();
     else if (level != nullptr && level->GetClock() > 30000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
-        due = "level";
+        due = "level" + EpisodeSuffix();
     else if (slot == ScreenSlot::Slide && gSlideScene == CSlide::kClosingScene && mSlideFrames >= kClosingShotFrame)
         due = "closing";
     if (due.empty() || std::find(mShotsTaken.begin(), mShotsTaken.end(), due) != mShotsTaken.end())
         return {};
     mShotsTaken.push_back(due);
     return due;
+}
+
+// Each episode's cafe is drawn on its own floor and walls: the running level's pictures are
+// taken once an episode ("level.png", then "level-e2.png" ...).
+std::string WholeGamePlayer::EpisodeSuffix() const {
+    return mCurrent.episode > 0 ? "-e" + std::to_string(mCurrent.episode + 1) : std::string();
 }
 
 // A goal icon in flight for a third of a second: its trail and both glows are on their way.

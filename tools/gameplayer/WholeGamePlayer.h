@@ -47,6 +47,7 @@ public:
     // main menu, the map, the shop, the level's goals, the level at 30 s and at 2 min, the first
     // three kinds of minigame being played, the result, the closing scene and the high-score
     // table after it; empty otherwise.
+    std::string EpisodeSuffix() const;
     std::string DueShot(GameApp& app);
     const std::string& Failure() const { return mFailure; }
     const std::vector<PlayedLevel>& Levels() const { return mLevels; }
@@ -67,6 +68,7 @@ private:
     // A tutorial step starts at most once for a player: one seen again in a later chain was never
     // recorded as shown, and fails the run.
     void WatchTutorial();
+    void WatchTipPlacement(GameApp& app);
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);

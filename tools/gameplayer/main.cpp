@@ -44,6 +44,7 @@
 #include "game/world/Profiles.h"
 #include "platform/PlatformServices.h"
 #include "platform/TextConversion.h"
+#include "tools/common/ArgumentReader.h"
 
 #include <array>
 #include <cstdio>
@@ -79,40 +80,29 @@ struct Options {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    options.engineArguments.emplace_back(argc > 0 ? argv[0] : "gameplayer");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool value = i + 1 < argc;
-        if (arg == "--seed" && value)
-            options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--levels" && value)
-            options.levels = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--name" && value)
-            options.name = argv[++i];
-        else if (arg == "--updates" && value)
-            options.updates = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--idle-frames" && value)
-            options.idleFrames = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--max-memory-growth" && value)
-            options.maxMemoryGrowth = std::strtod(argv[++i], nullptr);
-        else if (arg == "--texture-budget" && value)
-            options.textureBudget = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
-        else if (arg == "--shots" && value)
-            options.shots = argv[++i];
-        else if (arg == "--screenshot" && value)
-            options.screenshot = argv[++i];
-        else if (arg == "--window")
+    Orvel::Tools::ArgumentReader args(argc, argv);
+    options.engineArguments.emplace_back(args.Program("gameplayer"));
+    while (args.Next()) {
+        if (args.Value("--seed", options.seed) || args.Value("--levels", options.levels) ||
+            args.Value("--name", options.name) || args.Value("--updates", options.updates) ||
+            args.Value("--idle-frames", options.idleFrames) ||
+            args.Value("--max-memory-growth", options.maxMemoryGrowth) ||
+            args.Value("--texture-budget", options.textureBudget) || args.Value("--shots", options.shots) ||
+            args.Value("--screenshot", options.screenshot))
+            continue;
+        std::optional<std::string_view> file;
+        if (args.Is("--window"))
             options.window = true;
-        else if (arg == "--lockstep")
+        else if (args.Is("--lockstep"))
             options.lockstep = true;
-        else if (arg == "--record" && value)
-            options.record = std::filesystem::absolute(argv[++i]).string();
-        else if (arg == "--replay" && value)
-            options.replay = std::filesystem::absolute(argv[++i]).string();
-        else if (arg.starts_with("--"))
+        else if ((file = args.Value("--record")))
+            options.record = std::filesystem::absolute(*file).string();
+        else if ((file = args.Value("--replay")))
+            options.replay = std::filesystem::absolute(*file).string();
+        else if (args.Current().starts_with("--"))
             return std::nullopt;
         else
-            options.engineArguments.push_back(arg);
+            options.engineArguments.emplace_back(args.Current());
     }
     if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty() ||
         (!options.record.empty() && !options.replay.empty()))

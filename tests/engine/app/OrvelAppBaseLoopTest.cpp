@@ -205,6 +205,35 @@ TEST_F(AppLoopTest, RestsWithoutTheFocusOnceStillAndWhileMinimised) {
     EXPECT_FALSE(rested({{WM_SIZE, SIZE_RESTORED, MakePointParam(640, 480)}}, false));
 }
 
+// On a display a screen that changes at every update is drawn and shown at most at the display's
+// refresh rate; the updates keep their hundred a second. A headless run shows every update.
+TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {
+    struct Moving : Widget {
+        void Update() override { Invalidate(); }
+    } moving;
+    moving.SetBounds(0, 0, 20, 20);
+    mApp->GetWidgetManager().AddChild(&moving);
+    FinishLoading();
+    const auto oneSecond = [&](bool paced, std::int32_t hz) {
+        mApp->mFramesPacedToDisplay = paced;
+        mApp->mRefreshRate = hz;
+        Steps(10);
+        const std::int32_t updates = mApp->GetUpdateCount();
+        const std::int32_t frames = mApp->GetDrawCount();
+        const std::uint32_t start = Clock().TickCount();
+        while (Clock().TickCount() - start < 1000)
+            mApp->RunLoopStep(nullptr);
+        EXPECT_NEAR(mApp->GetUpdateCount() - updates, 100, 2) << paced << " " << hz;
+        return mApp->GetDrawCount() - frames;
+    };
+    EXPECT_GE(oneSecond(false, 60), 98);
+    const std::int32_t at60 = oneSecond(true, 60);
+    EXPECT_LE(at60, 60);
+    EXPECT_GE(at60, 45) << "every second update at least";
+    EXPECT_GE(oneSecond(true, 100), 98);
+    mApp->GetWidgetManager().RemoveChild(&moving);
+}
+
 TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen) {
     mApp->GetWidgetManager().SetInputScaling(Rect(0, 0, 640, 480), Rect(0, 0, 1280, 960));
     Events().MouseMove(200, 100);

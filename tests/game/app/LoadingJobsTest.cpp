@@ -159,8 +159,9 @@ TEST_F(LoadingJobsTest, TheFirstLoadsDatabaseFillsTheBarFromAHalfToTheEnd) {
     // The common data ends the bar at 0.85 exactly; the episode goes on from there.
     std::size_t commonEnd = gReported.size();
     for (std::size_t i = 0; i < gReported.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(gReported[i], gReported[i - 1]) << "the bar never moves back (report " << i << ")";
+        }
         if (commonEnd == gReported.size() && std::abs(gReported[i] - 0.85f) < 1e-5f)
             commonEnd = i;
     }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/DialogIds.h"
+#include "game/app/cMapLevelCard.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/sObjSprite.h"
@@ -14,6 +20,88 @@
 
 namespace Orvel {
 namespace {
+
+// Every character is 7 pixels wide; lines are 20 pixels high.
+class WideFont : public Font {
+public:
+    WideFont() {
+        mAscent = 16;
+        mHeight = 20;
+    }
+    std::int32_t GetStringWidth(const std::u16string& text) override {
+        return 7 * static_cast<std::int32_t>(text.size());
+    }
+    std::int32_t GetCharWidth(char16_t) override { return 7; }
+    std::int32_t GetCharWidthAfter(char16_t, char16_t) override { return 7; }
+    void DrawString(Graphics&, std::int32_t, std::int32_t, const std::u16string&, const Color&, const Rect&) override {}
+    std::unique_ptr<Font> Clone() const override { return std::make_unique<WideFont>(); }
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+
+// Wherever the flag stands, the card is whole on the screen and leaves the flag free; a goal too
+// long for one line wraps instead of widening the card past its limit.
+TEST(MapLevelCard, StaysWholeOnTheScreenAndBesideItsFlag) {
+    WideFont font;
+    const std::u16string longGoal(90, u'w');
+    const Rect flags[] = {{0, 0, 32, 48},     {992, 0, 32, 48},   {0, 720, 32, 48},  {992, 720, 32, 48},
+                          {496, 360, 32, 48}, {300, 120, 32, 48}, {700, 600, 32, 48}};
+    for (const Rect& flag : flags) {
+        cMapLevelCard card;
+        card.Set(u"Level 1-2: by the sea", u"Not played yet", {u"Goal: Serve guests: 3", longGoal});
+        card.Place(flag, &font, &font);
+        const Rect box = card.Box();
+        const std::string where = std::to_string(flag.mX) + "," + std::to_string(flag.mY);
+        EXPECT_GE(box.mX, cMapLevelCard::kScreenMargin) << where;
+        EXPECT_GE(box.mY, cMapLevelCard::kScreenMargin) << where;
+        EXPECT_LE(box.mX + box.mWidth, cMapLevelCard::kScreenWidth - cMapLevelCard::kScreenMargin) << where;
+        EXPECT_LE(box.mY + box.mHeight, cMapLevelCard::kScreenHeight - cMapLevelCard::kScreenMargin) << where;
+        EXPECT_FALSE(Overlap(box, flag)) << where;
+        EXPECT_LE(box.mWidth, cMapLevelCard::kMaxTextWidth + 2 * cMapLevelCard::kPadding) << where;
+        // Title, status, the short goal, and the long one over two lines (90 x 7 pixels).
+        EXPECT_EQ(box.mHeight, 5 * 20 + 2 * cMapLevelCard::kPadding) << where;
+    }
+    cMapLevelCard narrow;
+    narrow.Set(u"Level 1-1", u"Not played yet", {u"Goal: Earn 300 coins"});
+    narrow.Place({496, 360, 32, 48}, &font, &font);
+    EXPECT_EQ(narrow.Box().mWidth, 20 * 7 + 2 * cMapLevelCard::kPadding) << "as wide as its widest line";
+    EXPECT_EQ(narrow.Box().mY + narrow.Box().mHeight, 360 - cMapLevelCard::kFlagGap) << "above the flag";
+}
+
+// The sample map's flags: the map draws each centred on its level's point and finds it in the
+// box at the point less the flag's offset. The offset must be half the flag's picture, or the
+// pointer finds levels beside their flags and nothing on them.
+TEST(MapSampleData, FlagsAreFoundWhereTheyAreDrawn) {
+    const auto misc = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/files/data/objects/misc/misc.ini";
+    std::ifstream ini(misc);
+    ASSERT_TRUE(ini) << misc;
+    std::string line;
+    std::string section;
+    std::map<std::string, std::pair<int, int>> offsets;
+    while (std::getline(ini, line)) {
+        if (line.size() > 2 && line.front() == '[')
+            section = line.substr(1, line.find(']') - 1);
+        else if (section.starts_with("map_") && line.starts_with("x="))
+            offsets[section].first = std::stoi(line.substr(2));
+        else if (section.starts_with("map_") && line.starts_with("y="))
+            offsets[section].second = std::stoi(line.substr(2));
+    }
+    ASSERT_EQ(offsets.size(), 5u);
+    for (const auto& [name, offset] : offsets) {
+        // The picture's size from its TGA header.
+        std::ifstream tga(std::filesystem::path(ORVEL_BUILD_DATA_ROOT) / "data/objects/misc" / (name + ".tga"),
+                          std::ios::binary);
+        ASSERT_TRUE(tga) << name;
+        std::array<unsigned char, 18> header{};
+        tga.read(reinterpret_cast<char*>(header.data()), header.size());
+        const int width = header[12] | (header[13] << 8);
+        const int height = header[14] | (header[15] << 8);
+        EXPECT_EQ(offset.first * 2, width) << name;
+        EXPECT_EQ(offset.second * 2, height) << name;
+    }
+}
 
 TEST(MapRank, RatingsGiveRanks) {
     const std::pair<int, int> cases[] = {{0, 0},  {8, 0},  {9, 1},   {34, 1}, {35, 2},
@@ -141,6 +229,25 @@ TEST_F(MapTest, OnlyOpenPointsAreChosenAndOnlyByAPressAndReleaseOnThem) {
     map->OnMouseMove(960, 200);
     EXPECT_TRUE(map->LocalTooltipHovered());
     EXPECT_FALSE(map->TotalTooltipHovered());
+}
+
+// The level under the pointer gets its card, beside its flag; off the flags there is none.
+TEST_F(MapTest, AnOpenLevelUnderThePointerShowsItsCard) {
+    Profile().mRank = 1;
+    Profile().mFurthestLevel = 1;
+    auto map = Open();
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    Point(*map, 0, 1, x, y);
+    map->OnMouseMove(x, y);
+    ASSERT_EQ(map->Hovered(), map->FindPoint(0, 1));
+    EXPECT_FALSE(map->Card().Empty());
+    EXPECT_FALSE(Overlap(map->Card().Box(), map->FindPoint(0, 1)->FlagBox(resources.flags)));
+    map->OnMouseMove(x, y + 150);
+    EXPECT_TRUE(map->Card().Empty());
+    Point(*map, 0, 2, x, y); // beyond the furthest level
+    map->OnMouseMove(x, y);
+    EXPECT_TRUE(map->Card().Empty());
 }
 
 TEST_F(MapTest, TheRewardShowFliesCoinsFillsTheColumnAndGrowsTheBar) {

@@ -393,6 +393,53 @@ TEST_F(TutorialTest, NextStepTakesEveryPressAndItsButtonAdvances) {
     EXPECT_FALSE(gTutorial.MouseUp());
 }
 
+// A press a "next" step takes from the screen (say on "Open the cafe") must not look ignored:
+// the box says for a while that Next comes first. Presses on its own button or skip box, and
+// presses under a step without Next, say nothing.
+TEST_F(TutorialTest, APressTakenByANextStepSaysThatNextComesFirst) {
+    Write("a.ini", StepFile("game_goal", "game_score", 3));
+    Write("b.ini", StepFile("game_score"));
+    Load();
+    gTutorial.Trigger({2});
+    ASSERT_EQ(Shown(), "game_goal");
+    cTutorialMessage& message = gTutorial.ShownStep()->mMessage;
+    message.mButtonWidth = 50;
+    message.mButtonHeight = 20;
+    message.mSkipWidth = 40;
+    message.mSkipHeight = 20;
+    message.mSkipX = message.mX; // clear of the button
+    EXPECT_FALSE(gTutorial.ShowsNextFirst());
+
+    gTutorial.MouseMove(message.mSkipX + 1, message.mSkipY + 1);
+    gTutorial.MouseDown();
+    gTutorial.MouseUp();
+    EXPECT_FALSE(gTutorial.ShowsNextFirst()) << "the skip box";
+    Profile().mTips = 1;
+
+    EXPECT_TRUE(gTutorial.MouseMove(400, 700));
+    EXPECT_TRUE(gTutorial.MouseDown());
+    EXPECT_TRUE(gTutorial.MouseUp());
+    EXPECT_TRUE(gTutorial.ShowsNextFirst());
+    for (std::int32_t t = 10; t < cTutorial::kNextFirstTime; t += 10)
+        gTutorial.Update();
+    EXPECT_TRUE(gTutorial.ShowsNextFirst()) << "just before its time is up";
+    gTutorial.Update();
+    EXPECT_FALSE(gTutorial.ShowsNextFirst()) << "after " << cTutorial::kNextFirstTime << " ms";
+
+    // A press on Next itself is no refusal; the next step starts without the line.
+    gTutorial.MouseMove(400, 700);
+    gTutorial.MouseDown();
+    EXPECT_TRUE(gTutorial.ShowsNextFirst());
+    gTutorial.MouseMove(message.mButtonX + 1, message.mButtonY + 1);
+    gTutorial.MouseUp();
+    gTutorial.Update();
+    ASSERT_EQ(Shown(), "game_score");
+    EXPECT_FALSE(gTutorial.ShowsNextFirst()) << "carried over to the next step";
+    gTutorial.MouseMove(400, 700);
+    EXPECT_FALSE(gTutorial.MouseDown());
+    EXPECT_FALSE(gTutorial.ShowsNextFirst()) << "a step without Next lets the press through";
+}
+
 TEST_F(TutorialTest, SkipBoxSwitchesTipsOffAndTheChainEndsRecordedAtItsNextAdvance) {
     Write("a.ini", StepFile("game_goal", "game_score"));
     Write("b.ini", StepFile("game_score", "game_clock"));

@@ -13,6 +13,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "support/RecordingImage.h"
 #include "support/TempFolder.h"
+#include "support/TestImageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,45 @@ TEST(EffectPoolTest, APulseRisesAndFallsAndAFullPoolGivesItsFirst) {
     effect->rotationStep = 0.5f;
     effect->FadeTo({1, 2, 3, 4}, 500, 0.0f);
     EXPECT_FLOAT_EQ(effect->rotationStep, 1.0f);
+}
+
+// The part redrawn for a turning effect: every pixel its draw touches lies inside its bounds,
+// and the bounds hug the turned picture (a box round the circle through its corners would
+// redraw up to twice the area each frame).
+TEST(EffectPoolTest, BoundsHoldEveryPixelDrawnAndHugTheTurnedPicture) {
+    Orvel::Test::TestImageHost host;
+    MemoryImage picture(&host);
+    const std::vector<std::uint32_t> white(64 * 40, 0xFFFFFFFFu);
+    picture.SetPixels(white.data(), 64, 40, true);
+    for (const float scale : {0.78f, 1.56f}) {
+        for (const float turn : {0.0f, 0.3f, 0.785398f, 1.2f, 2.5f, -0.7f}) {
+            MemoryImage screen(&host);
+            const std::vector<std::uint32_t> black(300 * 300, 0xFF000000u);
+            screen.SetPixels(black.data(), 300, 300, true);
+            cPoolEffect effect;
+            effect.Start(&picture, {150.25f, 149.5f}, 1000, turn, turn, 64.0f * scale, 0.0f, {0, 0, 255, 255},
+                         {0, 0, 255, 255}, true, true);
+            effect.Update();
+            {
+                Graphics g(&screen);
+                effect.Draw(g);
+            }
+            const Rect bounds = effect.Bounds();
+            Rect drawn;
+            const std::uint32_t* pixels = screen.GetPixels();
+            for (std::int32_t y = 0; y < 300; ++y)
+                for (std::int32_t x = 0; x < 300; ++x)
+                    if (pixels[y * 300 + x] != 0xFF000000u)
+                        drawn = drawn.Union(Rect(x, y, 1, 1));
+            ASSERT_GT(drawn.mWidth, 0) << scale << " " << turn;
+            EXPECT_GE(drawn.mX, bounds.mX) << scale << " " << turn;
+            EXPECT_GE(drawn.mY, bounds.mY) << scale << " " << turn;
+            EXPECT_LE(drawn.mX + drawn.mWidth, bounds.mX + bounds.mWidth) << scale << " " << turn;
+            EXPECT_LE(drawn.mY + drawn.mHeight, bounds.mY + bounds.mHeight) << scale << " " << turn;
+            EXPECT_LE(bounds.mWidth, drawn.mWidth + 8) << scale << " " << turn;
+            EXPECT_LE(bounds.mHeight, drawn.mHeight + 8) << scale << " " << turn;
+        }
+    }
 }
 
 TEST(EffectPoolTest, ADurationOfZeroEndsAtOnce) {
