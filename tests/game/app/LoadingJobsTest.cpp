@@ -116,13 +116,18 @@ TEST_F(LoadingJobsThreads, ALevelOfAnotherEpisodeIsBuiltWhileTheShopIsDrawnAndTa
     app->StartLevelLoading();
     CurrentProfile()->mEpisode = 0;
     gGame = nullptr;
-    bool held = true;
+    bool noLevel = true;
+    bool sameEpisode = true;
+    bool sameList = true;
     LoopUntilTaken([&] {
         Draw(shop);
-        held = held && gGame == nullptr && gGameData->GetEpisode() == shopEpisode &&
-               gUpgradeLists[0].GetRatingStars(nullptr) == stars;
+        noLevel = noLevel && gGame == nullptr;
+        sameEpisode = sameEpisode && gGameData->GetEpisode() == shopEpisode;
+        sameList = sameList && gUpgradeLists[0].GetRatingStars(nullptr) == stars;
     });
-    EXPECT_TRUE(held) << "the shop's episode, list or the running level changed before the take";
+    EXPECT_TRUE(noLevel) << "the level ran before the main thread took it";
+    EXPECT_TRUE(sameEpisode) << "the published episode changed before the take";
+    EXPECT_TRUE(sameList) << "the shop's upgrade list changed before the take";
     ASSERT_NE(gGame, nullptr);
     EXPECT_EQ(static_cast<Widget*>(gGame), app->GetScreen(ScreenSlot::Level));
     EXPECT_EQ(gGameData->GetCurrentEpisode(), 1) << "the level published its own episode";
