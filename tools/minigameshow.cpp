@@ -4,7 +4,7 @@
 //   minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|tea|
 //                origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]
-//                [--headless] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
+//                [--headless] [--tips] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
 // The data folder is the one of the working folder. The result the level would get is printed
 // on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
@@ -13,6 +13,9 @@
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
 // frames, or with Escape. --shot-every N also saves the window every N frames of a game, next to
 // the --screenshot file with the frame number added ("shot-120.png"), to see a game's course.
+//
+// --tips plays as a new player with tips on: a game shows its tutorial tip as at its first
+// showing in a level (and not again in later --plays).
 //
 // --plays opens the games one after another in one program, as a level does, each after a line
 // "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
@@ -26,6 +29,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/drivers/MiniGameAutoPlayer.h"
 #include "game/drivers/ProgramSupport.h"
+#include "game/level/cTutorial.h"
 #include "game/minigames/CDialogBento.h"
 #include "game/minigames/CDialogBlender.h"
 #include "game/minigames/CDialogCookies.h"
@@ -50,6 +54,7 @@
 #include "game/services/ResourceId.h"
 #include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
+#include "game/world/Profiles.h"
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGameData.h"
 #include "game/world/cGuest.h"
@@ -84,6 +89,7 @@ struct Options {
     std::string screenshot;
     long shotEvery = 0;
     bool headless = false;
+    bool tips = false;
     std::vector<std::string> engineArguments;
 };
 
@@ -116,6 +122,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         if (const std::optional<std::string_view> plays = args.Value("--plays")) {
             if (!ParsePlays(*plays, options.plays))
                 return std::nullopt;
+        } else if (args.Is("--tips")) {
+            options.tips = true;
         } else if (args.Is("--headless")) {
             options.headless = true;
         } else if (args.Current().starts_with("--")) {
@@ -222,6 +230,8 @@ public:
         if (mScreen)
             GetWidgetManager().RemoveChild(mScreen.get());
         mScreen.reset();
+        gTutorial.Clear();
+        gProfiles.Clear();
         mGuests.clear();
         if (mData) {
             mData->GetLevelProtos().clear();
@@ -346,6 +356,11 @@ private:
             mGuests.push_back(std::make_unique<ShownGuest>(proto.get()));
             mData->GetLevelProtos()[kind] = std::move(proto);
         }
+        if (mOptions.tips) {
+            gTutorial.LoadSteps(cTutorial::kFolder);
+            if (!CreateProfile(u"Tips"))
+                std::fprintf(stderr, "minigameshow: no player with tips on, so no tips\n");
+        }
     }
 
     bool OpenGame(const std::string& game) {
@@ -454,7 +469,7 @@ int main(int argc, char** argv) {
                      "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
                      "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
                      "                    [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]\n"
-                     "                    [--headless] [--plays GAME:SCRIPT,...] [engine options]\n");
+                     "                    [--headless] [--tips] [--plays GAME:SCRIPT,...] [engine options]\n");
         return 2;
     }
     InitSpanRoutineTable();

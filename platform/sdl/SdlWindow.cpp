@@ -319,7 +319,9 @@ bool SdlWindow::EnsureTexture(std::int32_t width, std::int32_t height, bool& mad
         return true;
     if (mTexture != nullptr)
         SDL_DestroyTexture(mTexture);
-    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // The picture is opaque: a texture without alpha is copied to the window, one with alpha
+    // would be blended pixel by pixel (the bytes are the same, the top one unread).
+    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     mTextureWidth = mTexture != nullptr ? width : 0;
     mTextureHeight = mTexture != nullptr ? height : 0;
     if (mTexture == nullptr)
