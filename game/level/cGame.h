@@ -209,6 +209,8 @@ public:
     void LaunchPendingMinigame();
     void OnMiniGameResult(std::int32_t resultA, std::int32_t resultB, std::int32_t value, std::int32_t reward);
     bool IsMiniGameOpen() const { return mMiniGameOpen; }
+    // The level's message lines ("Goal reached!", "Master!" ...), fully in.
+    bool ShowsMessage() const;
     struct PendingMinigame {
         std::int32_t minigame = 0;
         cObject* object = nullptr;
