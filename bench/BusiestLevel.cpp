@@ -475,7 +475,6 @@ private:
         Player().mLevel = level;
         gRandomSeed = kSeed;
         mGame = std::make_unique<cGame>("mnGame");
-        gGame = mGame.get();
         mGame->SetDialogs(&mDialogs);
         mGame->CreateSceneAndQueues();
         mGame->LoadLevelScene();
@@ -485,6 +484,7 @@ private:
             std::fprintf(stderr, "level %d-%d refused: %s\n", kEpisode + 1, level + 1, mGame->GetSetupError().c_str());
             return false;
         }
+        mGame->MakeRunning();
         return true;
     }
 

@@ -116,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     player->mFirstPlay = 0;
 
     auto game = std::make_unique<Orvel::cGame>("mnGame");
-    Orvel::gGame = game.get();
     game->SetDialogs(&session.dialogs);
     game->CreateSceneAndQueues();
     game->LoadLevelScene();
@@ -128,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
+    game->MakeRunning();
     for (std::int32_t tick = 0; tick < kTicks; ++tick) {
         if (tick % kTicksBetweenClicks == 0) {
             for (Orvel::cObject* wishing : game->FindQueueableWishes()) {

@@ -50,7 +50,7 @@ thread_tests=(
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
   "game_services_tests:ImageCachePrefetch.*"
   "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
-  "game_app_tests:GameAppShopLoad.*"
+  "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
 cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \

@@ -15,7 +15,8 @@
 // the --screenshot file with the frame number added ("shot-120.png"), to see a game's course.
 //
 // --tips plays as a new player with tips on: a game shows its tutorial tip as at its first
-// showing in a level (and not again in later --plays).
+// showing in a level (and not again in later --plays); --script clicks the tip's Next button
+// first and fails when the button lies off the screen.
 //
 // --plays opens the games one after another in one program, as a level does, each after a line
 // "play GAME SCRIPT"; --frames then bounds each game. The data is loaded once for all of them.
@@ -424,6 +425,10 @@ private:
     void PlayStep() {
         if (mDialog == nullptr || mDialog->IsFinished() || mDialog->FadeAlpha() < 255)
             return;
+        if (const cTutorialStep* tip = gTutorial.ShownStep()) {
+            PressNext(*tip);
+            return;
+        }
         if (const auto* karaoke = dynamic_cast<const CDialogKaraoke*>(mDialog))
             ReportWrongPick(*karaoke);
         const std::optional<MiniGameAutoPlayer::Move> move = mPlayer.Next(*mDialog);
@@ -433,6 +438,20 @@ private:
             Click(move->at);
         else
             Post(Platform::WM_MOUSEMOVE, 0, move->at);
+    }
+    // A tip holds its game until its Next button is clicked: one the player cannot reach leaves
+    // the game waiting for good.
+    void PressNext(const cTutorialStep& tip) {
+        const cTutorialMessage& box = tip.mMessage;
+        const bool onScreen = box.mButtonShown && box.mButtonX >= 0 && box.mButtonY >= 0 &&
+                              box.mButtonX + box.mButtonWidth <= mWidth && box.mButtonY + box.mButtonHeight <= mHeight;
+        if (!onScreen) {
+            std::fprintf(stderr, "minigameshow: the tip \"%s\" has no Next button on the screen\n", tip.mName.c_str());
+            Fail();
+            return;
+        }
+        Click({static_cast<float>(box.mButtonX + box.mButtonWidth / 2),
+               static_cast<float>(box.mButtonY + box.mButtonHeight / 2)});
     }
     // A wrong karaoke pick shows on the disc and the game goes on.
     void ReportWrongPick(const CDialogKaraoke& karaoke) {
@@ -486,5 +505,5 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() &&
         !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "minigameshow"))
         return 1;
-    return 0;
+    return app.Failed() ? 1 : 0;
 }

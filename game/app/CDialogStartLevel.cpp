@@ -56,7 +56,7 @@ CDialogStartLevel::CDialogStartLevel(std::string_view layoutName, std::int32_t d
         profile->mEpisode < cGameData::kEpisodeCount && profile->mLevel >= 0 &&
         profile->mLevel < cGameData::kLevelCount) {
         mTask = &gGameData->GetTask(profile->mEpisode, profile->mLevel);
-        cGame::PickCustomerKinds(*mTask, mKinds, 0.0f, 0.0f);
+        mKindProtos = cGame::PickCustomerKinds(*mTask, mKinds, 0.0f, 0.0f);
     }
     gFoodPlan = {};
     if (auto* menu = dynamic_cast<sObjButton*>(Find("btnMenu")))
@@ -89,7 +89,8 @@ void CDialogStartLevel::PlacePortraits() {
     const std::vector<FloatPoint>& places = kPlaces[mKinds.size()];
     for (std::size_t i = 0; i < places.size(); ++i) {
         CustomerPortrait& portrait = mPortraits.emplace_back();
-        portrait.proto = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[i]));
+        portrait.proto = dynamic_cast<const cCustomerProto*>(
+            gGameData != nullptr ? gGameData->FindProto(mKinds[i], mKindProtos.get(), nullptr) : nullptr);
         portrait.x = places[i].x;
         portrait.y = places[i].y;
     }

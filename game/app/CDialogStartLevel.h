@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/app/CustomerPortrait.h"
 #include "game/app/FoodButton.h"
 #include "game/services/CBaseDialog.h"
+#include "game/world/ProtoRegistry.h"
 
 class sObjText;
 
@@ -60,6 +62,8 @@ private:
     std::array<FoodButton, kFoods> mFoodButtons{};
     std::vector<CustomerPortrait> mPortraits;
     std::vector<std::string> mKinds;
+    // The kinds' prototypes (the published ones when they are all there).
+    std::shared_ptr<cProtoMap> mKindProtos;
     cTask* mTask = nullptr;
     sObjText* mCookStar = nullptr;
     std::uint8_t mPressed = 0;

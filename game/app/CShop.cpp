@@ -79,13 +79,11 @@ bool InQuad(const sObj& object, std::int32_t x, std::int32_t y) {
 
 CShop::CShop(std::string_view layoutName)
     : CBaseMenu(layoutName), mImages(cUpgradeImages::FromGameData()), mParticles(std::make_unique<cParticleSystem>()) {
-    gShopClock = 0;
     mParticles->Init(500, 10);
     ReserveFlyers(10);
     mPriceLabel = GetText("shopPrice");
     mLocationButton = Find("btnLocation");
     mMoneyText = Find("txtMoney");
-    UpdateMoneyText();
 }
 
 CShop::~CShop() {
@@ -95,53 +93,76 @@ CShop::~CShop() {
 }
 
 cUpgradeList& CShop::List() const {
-    return gUpgradeLists[static_cast<std::size_t>(Episode())];
+    return gUpgradeLists[static_cast<std::size_t>(mEpisode)];
 }
 
-void CShop::Setup() {
-    const std::int32_t episode = Episode();
-    if (gGameData != nullptr)
-        gGameData->LoadEpisode(episode, false, 0.0f, 0.2f);
+void CShop::Build(const cLevelStart& start) {
+    mEpisode = start.episode;
+    mComingLevel = start.level;
+    mLocationView = mLocationHovered = start.locationLevel != 0;
+    std::shared_ptr<cEpisodeData> episode =
+        gGameData != nullptr ? gGameData->BuildEpisode(mEpisode, false, 0.0f, 0.2f) : nullptr;
     auto scene = std::make_unique<cScene>();
-    if (!LoadScene(*scene, EpisodeFilePath(episode, ""), 0.2f, 0.3f))
-        Platform::Diagnostics::Log("shop: the episode scene " + EpisodeFilePath(episode, "") + " did not load whole");
-    SetupWithScene(std::move(scene));
+    scene->SetProtoSources({nullptr, std::move(episode)});
+    if (!LoadScene(*scene, EpisodeFilePath(mEpisode, ""), 0.2f, 0.3f))
+        Platform::Diagnostics::Log("shop: the episode scene " + EpisodeFilePath(mEpisode, "") + " did not load whole");
+    PrepareScene(std::move(scene));
     SetLoadingProgress(1.0f);
 }
 
-void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
+void CShop::PrepareScene(std::unique_ptr<cScene> scene) {
     mScene = std::move(scene);
-    mLocationButton = Find("btnLocation");
     // The shop shows hidden objects: the previews of what is not bought pulse.
     mScene->SetShowHidden(true);
+    // The list's levels were read from the profile when the job started; binding writes only the
+    // scene's objects (each learns its place).
     cUpgradeList& list = List();
-    list.ClearShopFlags();
-    list.ReadLevelsFromProfile();
     list.BindObjects(*mScene);
     list.ApplyToScene(*mScene);
     list.PreviewUnbought(*mScene);
-    RefreshRating();
+    mRatingStars = list.GetRatingStars(nullptr);
+    mStarValue = list.GetStarValue();
+    mStarProgress = list.GetStarProgress();
     mPreviousStars = mRatingStars;
     mStarsToFly = 0;
     mStarsArrived = 0;
     if (gGameData != nullptr) {
         // The coming level's customer kinds load now, behind the loading dialog.
-        ClearProtoMap(gGameData->GetLevelProtos());
         std::vector<std::string> kinds;
-        const std::int32_t level = std::clamp(ShopProfile().mLevel, 0, cGameData::kLevelCount - 1);
-        cGame::PickCustomerKinds(gGameData->GetTask(Episode(), level), kinds, 0.5f, 0.45f);
+        mComingKinds = cGame::PickCustomerKinds(gGameData->GetTask(mEpisode, mComingLevel), kinds, 0.5f, 0.45f);
     }
     mPreviousX = mPreviousY = 0;
     mTipShown = false;
     mPointerX = mPointerY = 512;
     mRest = 0;
     mHovered = nullptr;
-    mLocationView = mLocationHovered = CurrentLocationLevel() != 0;
     mViewBlend = mLocationView ? 1.0f : 0.0f;
-    ApplyLocationButton();
     mStarsFlying = 0;
-    // The tutorial belongs to the main thread: the shop tells it at its first update.
+}
+
+void CShop::TakeOver() {
+    // The clock the shop on screen runs by (a shop is built while another may be drawn).
+    gShopClock = 0;
+    if (gGameData != nullptr) {
+        if (mScene != nullptr && mScene->GetProtoSources().episode != nullptr)
+            gGameData->PublishEpisode(mScene->GetProtoSources().episode);
+        gGameData->PublishLevelProtos(mComingKinds);
+    }
+    mLocationButton = Find("btnLocation");
+    RefreshRating();
+    ApplyLocationButton();
+    UpdateMoneyText();
+    // The tutorial belongs to the main thread too: the shop tells it at its first update.
     mTutorialPending = true;
+}
+
+void CShop::SetupWithScene(std::unique_ptr<cScene> scene) {
+    mEpisode = Episode();
+    mComingLevel = std::clamp(ShopProfile().mLevel, 0, cGameData::kLevelCount - 1);
+    mLocationView = mLocationHovered = CurrentLocationLevel() != 0;
+    List().ReadLevelsFromProfile();
+    PrepareScene(std::move(scene));
+    TakeOver();
 }
 
 void CShop::ReportOpening() {
@@ -184,7 +205,7 @@ void CShop::Recommend() {
     if (gGameData == nullptr)
         return;
     cUpgradeList& list = List();
-    const std::int32_t episode = Episode();
+    const std::int32_t episode = mEpisode;
     const std::int32_t last = std::clamp(ShopProfile().mLevel, 0, cGameData::kLevelCount - 1);
     for (std::int32_t level = 0; level <= last; ++level) {
         for (const cTaskPurchase& purchase : gGameData->GetTask(episode, level).purchases) {
@@ -364,8 +385,8 @@ void CShop::OnButtonClick(std::string name) {
     if (gAppBase != nullptr)
         gAppBase->PlaySoundById(SOUND_BTN_CLK);
     if (name == "btnMenu") {
-        if (gGameData != nullptr)
-            ClearProtoMap(gGameData->GetLevelProtos());
+        if (gGameData != nullptr && gGameData->GetPublishedLevelProtos() == mComingKinds)
+            gGameData->PublishLevelProtos(nullptr);
         if (gGameApp != nullptr)
             gGameApp->SwitchTo(static_cast<std::int32_t>(ScreenSlot::MainMenu),
                                static_cast<std::int32_t>(ScreenSlot::Shop));

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/level/cLevelStart.h"
 #include "game/services/CBaseMenu.h"
+#include "game/world/ProtoRegistry.h"
 #include "game/world/cFlyManager.h"
 #include "game/world/cUpgradeImages.h"
 
@@ -17,7 +19,7 @@ class cScene;
 class cUpgradeList;
 class cUpgradePlace;
 
-// The shop's clock in ms: 0 when a shop is built, +10 every shop update.
+// The shop's clock in ms: 0 when the main thread takes a built shop, +10 every shop update.
 extern std::int32_t gShopClock;
 
 // Where the cafe's rating stars stand and the bought stars fly to.
@@ -27,15 +29,22 @@ inline constexpr float kStarRowY = 686.0f;
 // The shop before every level: the current episode's cafe with its upgrades, a price label on
 // every place that offers a further level, a preview of it while the pointer rests there, the
 // buy dialog on a click, and the cafe's rating stars. Built on the loading thread (construction
-// and Setup); used on the main thread once loading has finished.
+// and Build: only its own objects are written there), taken over by the main thread once loading
+// has finished (TakeOver) and used there from then on.
 class CShop : public CBaseMenu, public cFlyManager {
 public:
     explicit CShop(std::string_view layoutName);
     ~CShop() override;
 
-    // Loads the episode scene and applies the profile's upgrades to it.
-    void Setup();
-    // The same on a scene loaded elsewhere (the shop owns it from now on).
+    // Loading thread: the episode (the published one when it fits, else its own), the episode scene
+    // with the upgrade list's levels applied, the coming level's customer kinds. The list's levels
+    // are read from the profile by the main thread before the job starts.
+    void Build(const cLevelStart& start);
+    // Main thread: publishes the episode and kinds the shop was built with, and reads what the
+    // profile says now (money, tips, the location button).
+    void TakeOver();
+    // Build and TakeOver at once on a scene loaded elsewhere (the shop owns it from now on), for
+    // the current profile.
     void SetupWithScene(std::unique_ptr<cScene> scene);
 
     void Update() override;
@@ -80,6 +89,7 @@ public:
     void SetImages(const cUpgradeImages& images) { mImages = images; }
 
 private:
+    void PrepareScene(std::unique_ptr<cScene> scene);
     void ReportOpening();
     void ApplyLocationButton();
     void StepRest();
@@ -93,6 +103,9 @@ private:
     void DrawRankBar(Graphics& g) const;
 
     std::unique_ptr<cScene> mScene;
+    std::int32_t mEpisode = 0;
+    std::int32_t mComingLevel = 0;
+    std::shared_ptr<cProtoMap> mComingKinds;
     cUpgradeImages mImages;
     float mViewBlend = 0.0f;
     std::int32_t mPointerX = 512;

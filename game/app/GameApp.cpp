@@ -27,6 +27,7 @@
 #include "game/app/cTrophyProto.h"
 #include "game/level/cGame.h"
 #include "game/level/cTutorial.h"
+#include "game/level/cTutorialImages.h"
 #include "game/minigames/MiniGameTypes.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
@@ -309,6 +310,7 @@ void GameApp::OnLoadingFinished() {
     // heap: what they left free goes back to the system.
     RequestFreedMemoryRelease();
     if (mLoadMode != kLoadFirst) {
+        mLevelRefusal.clear();
         const bool built = TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
         // A level that cannot run leaves the player where the menus are, with the reason.
@@ -324,6 +326,8 @@ void GameApp::OnLoadingFinished() {
             dialog->StartDisappear();
         return;
     }
+    // The database the first load built is the game's from now on.
+    gGameData = mGameData.get();
     MemoryImage* cursor = GetResource("cust_cursor");
     SetGameCursorImage(cursor);
     SetCustomCursorsOn(gCustomCursors != 0);
@@ -366,13 +370,13 @@ void GameApp::RunFirstLoad() {
     CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
     LoadGameDatabase();
-    gTutorial.LoadSteps(cTutorial::kFolder);
+    // The database is published when the load has finished: the steps take its pictures here.
+    gTutorial.LoadSteps(cTutorial::kFolder, cTutorialImages::FromGameData(mGameData.get()));
     SetFirstLoadBar(1.0f);
 }
 
 void GameApp::LoadGameDatabase() {
     mGameData = std::make_unique<cGameData>(*mImageCache);
-    gGameData = mGameData.get();
     mGameData->SetPictureThreads(PictureWorkerCount());
     mGameData->LoadCommon(0.55f, 0.3f);
     const sProfile* profile = CurrentProfile();
@@ -381,51 +385,65 @@ void GameApp::LoadGameDatabase() {
     mGameData->SetGoalFont(FONT_TEXT);
 }
 
+void GameApp::PrepareJob(std::int32_t mode) {
+    mLoadMode = mode;
+    mJobStart = cLevelStart::FromProfile(CurrentProfile());
+    // The job reads the episode's upgrade list; the shop on screen may draw it meanwhile.
+    ReadCurrentUpgradeLevels();
+}
+
 void GameApp::RunShopLoad() {
     auto shop = std::make_unique<CShop>("mnShop");
-    shop->Setup();
+    shop->Build(mJobStart);
     KeepBuiltScreen(ScreenSlot::Shop, std::move(shop));
 }
 
-void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen) {
+void GameApp::KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen, std::string refusal) {
     const std::lock_guard lock(mBuiltScreenLock);
     mBuiltScreen = std::move(screen);
     mBuiltSlot = slot;
+    mBuiltRefusal = std::move(refusal);
 }
 
 bool GameApp::TakeBuiltScreen() {
     std::unique_ptr<Widget> screen;
     ScreenSlot slot = ScreenSlot::Shop;
+    std::string refusal;
     {
         const std::lock_guard lock(mBuiltScreenLock);
         screen = std::move(mBuiltScreen);
         slot = mBuiltSlot;
+        refusal = std::move(mBuiltRefusal);
+    }
+    if (!refusal.empty()) {
+        // A refused level goes here: its destruction ends the tutorial step and the level's state.
+        mLevelRefusal = std::move(refusal);
+        screen.reset();
+        return false;
     }
     if (screen == nullptr)
         return false;
-    // The level becomes the running level only here, once the main thread holds it.
+    // What the screen was built with is published only here, once the main thread holds it.
+    if (auto* shop = dynamic_cast<CShop*>(screen.get()))
+        shop->TakeOver();
     auto* level = slot == ScreenSlot::Level ? dynamic_cast<cGame*>(screen.get()) : nullptr;
     mScreens->Put(slot, std::move(screen));
     if (level != nullptr)
-        gGame = level;
+        level->MakeRunning();
     return true;
 }
 
 void GameApp::RunLevelLoad() {
-    mLevelRefusal.clear();
     if (gGameData == nullptr) {
-        mLevelRefusal = "the game data is not loaded";
+        KeepBuiltScreen(ScreenSlot::Level, nullptr, "the game data is not loaded");
         return;
     }
-    auto level = std::make_unique<cGame>("mnGame");
+    auto level = std::make_unique<cGame>("mnGame", mJobStart);
     level->AdoptDialogs(std::make_unique<GameLevelDialogs>(*level));
     level->CreateSceneAndQueues();
     level->LoadLevelScene();
-    if (!level->SetupLevel()) {
-        mLevelRefusal = level->GetSetupError();
-        return;
-    }
-    KeepBuiltScreen(ScreenSlot::Level, std::move(level));
+    std::string refusal = level->SetupLevel() ? std::string() : level->GetSetupError();
+    KeepBuiltScreen(ScreenSlot::Level, std::move(level), std::move(refusal));
 }
 
 void GameApp::LoadGameGroup() {
@@ -450,17 +468,14 @@ void GameApp::ShutDownApplication() {
 }
 
 void GameApp::StartLevelLoading() {
-    // What the level job reads of the player's upgrades is read here: the shop on screen draws
-    // the same lists while the job runs.
-    ReadCurrentUpgradeLevels();
-    mLoadMode = kLoadLevel;
+    PrepareJob(kLoadLevel);
     ResetLoadingFlags();
     mShutdownRequestedByOtherThread = false;
     LaunchLoadingThread();
 }
 
 void GameApp::StartShopLoading() {
-    mLoadMode = kLoadShop;
+    PrepareJob(kLoadShop);
     ResetLoadingFlags();
     mShutdownRequestedByOtherThread = false;
     LaunchLoadingThread();

@@ -10,6 +10,7 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/sound/MusicInterface.h"
+#include "game/level/cLevelStart.h"
 #include "game/objects/sObjList.h"
 #include "game/services/GameHost.h"
 #include "game/services/ScreenSlots.h"
@@ -81,8 +82,9 @@ public:
 
     void StartLevelLoading();
     void StartShopLoading();
-    // Puts the screen the loading thread built into its slot and publishes a level as the running
-    // one (main thread, loading finished). False when the job built nothing.
+    // Puts the screen the loading thread built into its slot and lets it publish what it was built
+    // with: a level becomes the running one (main thread, loading finished). False when the job
+    // built nothing to show (a refused level is deleted here).
     bool TakeBuiltScreen();
 
     // The fatal message of the resource manager's error; the process ends when asked.
@@ -110,9 +112,13 @@ protected:
     void EndEarlyFontLoad();
     void RunFirstLoad();
     void LoadGameDatabase();
+    // Main thread, before a job starts: the mode and what the job may read of the player (the
+    // profile's episode, level, first play and location; the episode's upgrade levels).
+    void PrepareJob(std::int32_t mode);
     void RunShopLoad();
-    // Hands a screen built on the loading thread to the main thread.
-    void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen);
+    // Hands a screen built on the loading thread to the main thread (with why it cannot be shown;
+    // empty when it can).
+    void KeepBuiltScreen(ScreenSlot slot, std::unique_ptr<Widget> screen, std::string refusal = {});
     void RunLevelLoad();
     void LoadGameGroup();
     // The music tracks opened on the loading thread; the main thread adopts them when it starts
@@ -125,22 +131,25 @@ protected:
     std::unique_ptr<ScreenSlots> mScreens;
     std::unique_ptr<CFade> mFader;
     std::atomic<std::int32_t> mLoadMode{kLoadFirst};
+    // What the running job builds for, taken by PrepareJob.
+    cLevelStart mJobStart;
     std::int32_t mCurrentMusic = -1;
     // Written by the first load, taken by the main thread once it has finished.
     std::vector<MusicInterface::OpenedMusic> mOpenedMusic;
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
-    // Why the last level job refused its level; empty when it was built.
-    std::string mLevelRefusal;
     std::unique_ptr<Platform::UrlOpener> mUrlOpener;
     std::unique_ptr<UrlLauncher> mUrlLauncher;
-    // The game database (gGameData), built by the first load.
+    // The game database, built by the first load and published as gGameData when it has finished.
     std::unique_ptr<cGameData> mGameData;
     // A screen the loading thread built, until the main thread takes it.
     std::mutex mBuiltScreenLock;
     std::unique_ptr<Widget> mBuiltScreen;
     ScreenSlot mBuiltSlot = ScreenSlot::Shop;
+    std::string mBuiltRefusal;
+    // Why the last level job refused its level (main thread, from the take); empty when built.
+    std::string mLevelRefusal;
     // The loading screen's fonts, loaded ahead while the window and the display are made: a
     // manifest of their own (the game's reading waits for the 3D choice, which its pictures'
     // settings depend on), and the workers (declared after it: they end first).

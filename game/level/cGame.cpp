@@ -71,7 +71,10 @@ sProfile* cGame::Profile() const {
     return CurrentProfile();
 }
 
-cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
+cGame::cGame(std::string_view layoutName) : cGame(layoutName, cLevelStart::FromProfile(CurrentProfile())) {}
+
+cGame::cGame(std::string_view layoutName, const cLevelStart& start)
+    : CBaseMenu(layoutName), mEpisode(start.episode), mLevel(start.level), mLocationLevel(start.locationLevel) {
     ReserveFlyers(kFlyerRoom);
     mParticles.Init(kParticles, kEmitters);
     mEffects.Init(kPoolEffects);
@@ -79,18 +82,13 @@ cGame::cGame(std::string_view layoutName) : CBaseMenu(layoutName) {
         mFlyerGlows[i] = GetResource(kFlyerGlowKeys[i]);
     mSeatQueue.SetMode(cCustomerQueue::kSeatQueue);
     mExitQueue.SetMode(cCustomerQueue::kExitQueue);
-    if (const sProfile* profile = Profile()) {
-        mEpisode = std::clamp(profile->mEpisode, 0, cGameData::kEpisodeCount - 1);
-        mLevel = std::clamp(profile->mLevel, 0, cGameData::kLevelCount - 1);
-    }
     static cTask noTask;
     mTask = gGameData != nullptr ? &gGameData->GetTask(mEpisode, mLevel) : &noTask;
     mClosedText = GetText("txtClosed");
     mClosedText1 = GetText("txtClosed1");
-    const bool firstPlay = Profile() != nullptr && Profile()->mFirstPlay != 0;
-    mDialogPause = firstPlay;
-    mStartPause = firstPlay;
-    PickCustomerKinds(*mTask, mKinds, 0.0f, 0.0f);
+    mDialogPause = start.firstPlay;
+    mStartPause = start.firstPlay;
+    mLevelKinds = PickCustomerKinds(*mTask, mKinds, 0.0f, 0.0f);
     InitGoalProgress();
     mStats.Reset(mKinds.size());
     mTimeLimit = static_cast<std::uint32_t>(std::max(mTask->time, 0));
@@ -116,19 +114,45 @@ cGame::~cGame() {
         mScene->SetLevel(nullptr);
         mScene.reset();
     }
-    if (gGame == this)
+    if (gGame == this) {
         gGame = nullptr;
-    if (gGameData != nullptr)
-        ClearProtoMap(gGameData->GetLevelProtos());
+        // The kinds go with the level that ran them.
+        if (gGameData != nullptr && gGameData->GetPublishedLevelProtos() == mLevelKinds)
+            gGameData->PublishLevelProtos(nullptr);
+    }
 }
 
 void cGame::CreateSceneAndQueues() {
-    if (gGameData != nullptr)
-        gGameData->LoadEpisode(mEpisode, false, 0.0f, 0.45f);
+    std::shared_ptr<cEpisodeData> episode =
+        gGameData != nullptr ? gGameData->BuildEpisode(mEpisode, false, 0.0f, 0.45f) : nullptr;
     const std::string map = EpisodeFilePath(mEpisode, ".map");
     mSeatQueue.Read(map, "seat_queue");
     mExitQueue.Read(map, "exit_queue");
     mScene = std::make_unique<cScene>();
+    mScene->SetProtoSources({mLevelKinds, std::move(episode)});
+}
+
+void cGame::MakeRunning() {
+    gGame = this;
+    if (gGameData == nullptr || mScene == nullptr)
+        return;
+    const cProtoSources& sources = mScene->GetProtoSources();
+    if (sources.episode != nullptr)
+        gGameData->PublishEpisode(sources.episode);
+    gGameData->PublishLevelProtos(sources.level);
+}
+
+cGenericProto* cGame::FindLevelProto(const std::string& name) const {
+    if (mScene != nullptr)
+        return mScene->FindProto(name);
+    return gGameData != nullptr ? gGameData->FindProto(name, mLevelKinds.get(), nullptr) : nullptr;
+}
+
+const cEpisodeFood* cGame::FindLevelFood(std::int32_t index) const {
+    const cEpisodeData* episode = mScene != nullptr ? mScene->GetProtoSources().episode.get() : nullptr;
+    if (episode != nullptr)
+        return episode->GetFood(index);
+    return gGameData != nullptr ? gGameData->GetFood(index) : nullptr;
 }
 
 void cGame::LoadLevelScene() {
@@ -145,8 +169,7 @@ bool cGame::SetupLevel() {
     upgrades.ApplyToScene(*mScene);
     // Halves round to the even star count.
     mRatingStars = static_cast<std::int32_t>(std::nearbyint(upgrades.GetRatingStars(nullptr)));
-    const sProfile* profile = Profile();
-    if (profile != nullptr && profile->GetLocationLevel(mEpisode) != 0)
+    if (mLocationLevel != 0)
         mScene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
     else
         mScene->SetView({0.0f, 384.0f}, {1024.0f, 768.0f}, 1.0f);

@@ -4,6 +4,7 @@
 #include "game/level/cGoalProgress.h"
 #include "game/level/cLevelActions.h"
 #include "game/level/cLevelDialogs.h"
+#include "game/level/cLevelStart.h"
 #include "game/level/cLevelStats.h"
 #include "game/objects/cEffectPool.h"
 #include "game/objects/cLetterCaption.h"
@@ -13,6 +14,7 @@
 #include "game/world/cCustomerQueue.h"
 #include "game/world/cFlyManager.h"
 #include "game/world/cLevelServices.h"
+#include "game/world/cProtoSources.h"
 
 #include <array>
 #include <cstdint>
@@ -93,11 +95,16 @@ public:
     static constexpr std::array<const char*, 9> kKindNames{"beaver", "panda", "cat",      "fox",  "dog",
                                                            "turtle", "bunny", "squirrel", "sheep"};
 
-    // Binds the current profile's task of gGameData and prepares the schedule; the kinds'
-    // prototypes are loaded into the game database's level registry.
+    // Binds the task of gGameData the start names and prepares the schedule; the kinds' prototypes
+    // are the published ones when they are all there, else loaded into a registry of the level's
+    // own.
+    cGame(std::string_view layoutName, const cLevelStart& start);
+    // For the current profile's level.
     explicit cGame(std::string_view layoutName);
     ~cGame() override;
 
+    // The episode's data (the published one when it fits, else built for this level), the queues
+    // and an empty scene that finds its prototypes in the level's kinds and that episode.
     void CreateSceneAndQueues();
     void LoadLevelScene();
     // False, with the reason in GetSetupError, when the level cannot run (no kinds, no door,
@@ -147,7 +154,17 @@ public:
     cLevelActions& GetActions() { return mActions; }
 
     // Spawning.
-    static void PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from, float span);
+    // The known kinds c0..c3 of the task into kinds, and a registry holding their prototypes: the
+    // published one when it holds them all, else a new one, loaded now (null without game data).
+    static std::shared_ptr<cProtoMap> PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from,
+                                                        float span);
+    // Main thread, once the level is built: it becomes the running level (gGame), and the game
+    // database publishes the episode and kinds it was built with, for the dialogs over it.
+    void MakeRunning();
+    // A prototype as the level's scene finds it (before the scene exists: as gGameData does).
+    cGenericProto* FindLevelProto(const std::string& name) const;
+    // A food of the level's episode; null outside 0..5.
+    const cEpisodeFood* FindLevelFood(std::int32_t index) const;
     std::int32_t NextSpawnInterval();
     void UpdateSpawning();
     void SpawnCustomers(float fraction);
@@ -208,6 +225,8 @@ public:
     void LaunchPendingMinigame();
     void OnMiniGameResult(std::int32_t resultA, std::int32_t resultB, std::int32_t value, std::int32_t reward);
     bool IsMiniGameOpen() const { return mMiniGameOpen; }
+    // The level's message lines ("Goal reached!", "Master!" ...), fully in.
+    bool ShowsMessage() const;
     struct PendingMinigame {
         std::int32_t minigame = 0;
         cObject* object = nullptr;
@@ -353,6 +372,8 @@ private:
     cTask* mTask = nullptr;
     std::int32_t mEpisode = 0;
     std::int32_t mLevel = 0;
+    std::int32_t mLocationLevel = 0;
+    std::shared_ptr<cProtoMap> mLevelKinds;
     std::uint32_t mClock = 0;
     std::uint32_t mTimeLimit = 0;
     bool mLevelOver = false;

@@ -67,6 +67,11 @@ void cGame::CheckTrophies() {
             PostLevelMessage(cLevelMessage::kTrophy, trophy);
 }
 
+bool cGame::ShowsMessage() const {
+    return std::any_of(mMessageCaptions.begin(), mMessageCaptions.end(),
+                       [](const cLetterCaption& caption) { return !caption.IsIdle() && caption.IsShown(); });
+}
+
 void cGame::ShowMessageLines(const std::array<std::u16string, 3>& texts, const std::array<Font*, 3>& fonts,
                              const std::array<float, 3>& ys, std::int32_t hold, bool bouncing) {
     cCaptionMotion in = LineMotion(10, 40, 300, -1.0f);

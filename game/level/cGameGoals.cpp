@@ -86,7 +86,7 @@ void cGame::CountKindGoals(std::int32_t kind, std::int32_t result, std::int32_t 
             if (kind == goal.goal->index && goal.CountStreak(result, mood)) {
                 Image* icon = nullptr;
                 if (kind >= 0 && static_cast<std::size_t>(kind) < mKinds.size())
-                    if (const cGenericProto* proto = FindProto(mKinds[static_cast<std::size_t>(kind)]))
+                    if (const cGenericProto* proto = FindLevelProto(mKinds[static_cast<std::size_t>(kind)]))
                         icon = proto->GetIconImage();
                 FlyToGoal(index, at, icon, 1.0f);
             }
@@ -104,7 +104,7 @@ void cGame::CountFoodGoals(std::int32_t food, std::int32_t result, std::int32_t 
         goal.TrackIndex(food);
         if (food != goal.goal->index || !goal.CountStreak(result, mood))
             continue;
-        const cEpisodeFood* dish = gGameData != nullptr ? gGameData->GetFood(food) : nullptr;
+        const cEpisodeFood* dish = FindLevelFood(food);
         Image* image = dish != nullptr ? dish->image : nullptr;
         float scale = 1.0f;
         if (image != nullptr) {

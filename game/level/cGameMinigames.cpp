@@ -106,7 +106,7 @@ void cGame::LaunchPendingMinigame() {
             launch.kindB = dynamic_cast<const cCustomerProto*>(table->GetSecondGuestKind());
         } else if (entry.object == nullptr && !mKinds.empty()) {
             const std::int32_t kind = RandomBelow(static_cast<std::int32_t>(mKinds.size()));
-            launch.kindA = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[static_cast<std::size_t>(kind)]));
+            launch.kindA = dynamic_cast<const cCustomerProto*>(FindLevelProto(mKinds[static_cast<std::size_t>(kind)]));
         }
     } else {
         launch.customer = entry.object;

@@ -37,27 +37,34 @@ std::int32_t CustomerPlaces(const cItem& item) {
 
 } // namespace
 
-void cGame::PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from, float span) {
+std::shared_ptr<cProtoMap> cGame::PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from,
+                                                    float span) {
     for (const std::string* name : {&task.c0, &task.c1, &task.c2, &task.c3}) {
         const bool known = std::find(kKindNames.begin(), kKindNames.end(), *name) != kKindNames.end();
         if (known && std::find(kinds.begin(), kinds.end(), *name) == kinds.end())
             kinds.push_back(*name);
     }
-    if (gGameData == nullptr || kinds.empty())
-        return;
-    const float step = span / static_cast<float>(kinds.size());
+    if (gGameData == nullptr)
+        return nullptr;
+    // The published kinds are only read here: a screen on the main thread may use them.
+    const std::shared_ptr<cProtoMap>& published = gGameData->GetPublishedLevelProtos();
+    const auto isPublished = [&published](const std::string& kind) {
+        return published != nullptr && ProtoMapFind(*published, kind) != nullptr;
+    };
+    if (published != nullptr && std::all_of(kinds.begin(), kinds.end(), isPublished))
+        return published;
+    auto level = std::make_shared<cProtoMap>();
+    const float step = kinds.empty() ? 0.0f : span / static_cast<float>(kinds.size());
     float at = from;
-    cProtoMap& level = gGameData->GetLevelProtos();
     for (const std::string& kind : kinds) {
-        if (ProtoMapFind(level, kind) == nullptr) {
-            if (std::unique_ptr<cGenericProto> proto = CreateProto("customer")) {
-                const auto index = std::find(kKindNames.begin(), kKindNames.end(), kind) - kKindNames.begin();
-                proto->Load(kKindPaths[static_cast<std::size_t>(index)], at, step);
-                level[kind] = std::move(proto);
-            }
+        if (std::unique_ptr<cGenericProto> proto = CreateProto("customer")) {
+            const auto index = std::find(kKindNames.begin(), kKindNames.end(), kind) - kKindNames.begin();
+            proto->Load(kKindPaths[static_cast<std::size_t>(index)], at, step);
+            (*level)[kind] = std::move(proto);
         }
         at += step;
     }
+    return level;
 }
 
 std::int32_t cGame::NextSpawnInterval() {
@@ -111,12 +118,11 @@ void cGame::SpawnCustomers(float fraction) {
         return;
     std::int32_t partnerKind = mCurrentKind;
     if (Percent() >= mTask->simular_pair) {
-        const auto* current = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[mCurrentKind]));
-        const std::int32_t episode = gGameData != nullptr ? gGameData->GetCurrentEpisode() : mEpisode;
+        const auto* current = dynamic_cast<const cCustomerProto*>(FindLevelProto(mKinds[mCurrentKind]));
         for (std::int32_t d = Scaled(count); d < count; ++d) {
-            const auto* other = dynamic_cast<const cCustomerProto*>(FindProto(mKinds[d]));
+            const auto* other = dynamic_cast<const cCustomerProto*>(FindLevelProto(mKinds[d]));
             if (d != mCurrentKind && current != nullptr && other != nullptr &&
-                current->SharesLikedFood(episode, *other)) {
+                current->SharesLikedFood(mEpisode, *other)) {
                 partnerKind = d;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/services/sProfile.h"
 #include "game/world/Profiles.h"
+#include "game/world/cGameData.h"
 #include "platform/Diagnostics.h"
 #include "platform/PathResolver.h"
 
@@ -22,7 +23,7 @@ cTutorial::cTutorial() = default;
 cTutorial::~cTutorial() = default;
 
 void cTutorial::LoadSteps(std::string_view folder) {
-    LoadSteps(folder, cTutorialImages::FromGameData());
+    LoadSteps(folder, cTutorialImages::FromGameData(gGameData));
 }
 
 void cTutorial::LoadSteps(std::string_view folder, const cTutorialImages& images) {

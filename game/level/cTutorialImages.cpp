@@ -8,11 +8,11 @@
 
 namespace Orvel {
 
-cTutorialImages cTutorialImages::FromGameData() {
+cTutorialImages cTutorialImages::FromGameData(const cGameData* data) {
     cTutorialImages images;
-    if (gGameData == nullptr)
+    if (data == nullptr)
         return images;
-    const auto get = [](GameImage role) { return gGameData->GetImage(role); };
+    const auto get = [data](GameImage role) { return data->GetImage(role); };
     images.cornerUpLeft = get(GameImage::TutorialCornerUpLeft);
     images.cornerUpRight = get(GameImage::TutorialCornerUpRight);
     images.cornerDownRight = get(GameImage::TutorialCornerDownRight);

@@ -6,6 +6,7 @@
 namespace Orvel {
 
 class Image;
+class cGameData;
 
 // The pictures of the tutorial's message box and arrows. Null pictures draw nothing and
 // measure 0.
@@ -26,7 +27,7 @@ struct cTutorialImages {
     Image* arrow = nullptr;     // the plain arrow
 
     // The pictures the game database loaded; all null without one.
-    static cTutorialImages FromGameData();
+    static cTutorialImages FromGameData(const cGameData* data);
 };
 
 std::int32_t CelWidth(const Image* image);

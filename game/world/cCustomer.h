@@ -66,10 +66,10 @@ public:
     static constexpr std::int32_t kNeutralGrade = 2;
     // The overlays stand on the top of the guest's box (its head, ears included), whatever the
     // guest's height: the hearts just above it, the wish bubble's tail above the hearts, the
-    // waiting bonus coins on the head.
+    // waiting bonus coins on the top of the head, between the hearts and the face.
     static constexpr float kHeartsAboveBox = 14.0f;
     static constexpr float kBubbleAboveBox = 28.0f;
-    static constexpr float kCoinsBelowBox = 21.0f;
+    static constexpr float kCoinsBelowBox = 4.0f;
 
     cCustomer();
 

@@ -57,8 +57,8 @@ cGameData::cGameData(cImageCache& cache) : mCache(cache) {
 }
 
 cGameData::~cGameData() {
-    ClearProtoMap(mEpisodeProtos);
-    ReleaseFoodImages();
+    mLevelProtos.reset();
+    mEpisode.reset();
     for (cMiscIcon& icon : mMarkerIcons)
         Release(icon.image);
     for (cMiscIcon& icon : mCarryIcons)
@@ -111,7 +111,6 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     const std::vector<std::string> ahead =
         mPictureThreads > 1 ? mCache.Prefetch(CommonPicturePaths(), mPictureThreads) : std::vector<std::string>();
     LoadProtoFile(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
-    mCurrentEpisode = 0;
     if (mCookProto)
         mCookProto->Load(kCookFile, f + 0.94f * s, 0.01f * s);
 
@@ -169,35 +168,36 @@ std::vector<std::string> cGameData::CommonPicturePaths() {
     return paths;
 }
 
-void cGameData::LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom,
-                                   float progressSpan) {
-    const std::vector<std::string> ahead = mPictureThreads > 1
-                                               ? mCache.Prefetch(PicturePathsOfProtoList(file), mPictureThreads)
-                                               : std::vector<std::string>();
-    LoadProtoFile(registry, file, progressFrom, progressSpan);
-    mCache.DropUnheld(ahead);
+std::shared_ptr<cEpisodeData> cGameData::BuildEpisode(std::int32_t episode, bool force, float progressFrom,
+                                                      float progressSpan) const {
+    if (mEpisode != nullptr && mEpisode->GetEpisode() == episode && !force)
+        return mEpisode;
+    mCache.PurgeUnmarked();
+    auto built = std::make_shared<cEpisodeData>(mCache, episode);
+    mCache.SetKeepMode(true);
+    built->Load(mPictureThreads, progressFrom, progressSpan);
+    mCache.SetKeepMode(false);
+    return built;
+}
+
+void cGameData::PublishEpisode(std::shared_ptr<cEpisodeData> episode) {
+    mEpisode = std::move(episode);
 }
 
 void cGameData::LoadEpisode(std::int32_t episode, bool force, float progressFrom, float progressSpan) {
-    if (episode == mCurrentEpisode && !force)
-        return;
-    ClearProtoMap(mEpisodeProtos);
-    ReleaseFoodImages();
-    mCache.PurgeUnmarked();
-    mCurrentEpisode = episode;
+    PublishEpisode(BuildEpisode(episode, force, progressFrom, progressSpan));
+}
 
-    mCache.SetKeepMode(true);
-    LoadProtoFileAhead(mEpisodeProtos, EpisodeFilePath(episode, ".prt"), progressFrom, progressSpan);
-    const std::string menu = EpisodeFilePath(episode, ".mel");
-    for (std::int32_t i = 0; i < kFoodCount; ++i) {
-        const std::string section = "food" + std::to_string(i);
-        cEpisodeFood& food = mFoods[static_cast<std::size_t>(i)];
-        food.name = ReadIniString(menu, section, "name");
-        const std::string image = ReadIniString(menu, section, "image");
-        food.image = image.empty() ? nullptr : mCache.AcquireImage(image, false);
-        food.index = i;
-    }
-    mCache.SetKeepMode(false);
+cProtoMap& cGameData::GetLevelProtos() {
+    if (mLevelProtos == nullptr)
+        mLevelProtos = std::make_shared<cProtoMap>();
+    return *mLevelProtos;
+}
+
+cProtoMap& cGameData::GetEpisodeProtos() {
+    if (mEpisode == nullptr)
+        mEpisode = std::make_shared<cEpisodeData>(mCache, 0);
+    return mEpisode->GetProtos();
 }
 
 void cGameData::LoadTasks() {
@@ -206,15 +206,19 @@ void cGameData::LoadTasks() {
             GetTask(episode, level).Read(TaskFilePath(episode, level), mTimeSeparator);
 }
 
-void cGameData::ReleaseFoodImages() {
-    for (cEpisodeFood& food : mFoods)
-        Release(food.image);
+cGenericProto* cGameData::FindProto(std::string_view name) const {
+    return FindProto(name, nullptr, nullptr);
 }
 
-cGenericProto* cGameData::FindProto(std::string_view name) const {
-    for (const cProtoMap* registry : {&mLevelProtos, &mEpisodeProtos, &mCommonProtos})
-        if (cGenericProto* proto = ProtoMapFind(*registry, name))
-            return proto;
+cGenericProto* cGameData::FindProto(std::string_view name, const cProtoMap* level, const cEpisodeData* episode) const {
+    if (level == nullptr)
+        level = mLevelProtos.get();
+    if (episode == nullptr)
+        episode = mEpisode.get();
+    for (const cProtoMap* registry : {level, episode != nullptr ? &episode->GetProtos() : nullptr, &mCommonProtos})
+        if (registry != nullptr)
+            if (cGenericProto* proto = ProtoMapFind(*registry, name))
+                return proto;
     return nullptr;
 }
 
@@ -229,7 +233,7 @@ const cAnimClip* cGameData::GetMoneyClip(std::int32_t i) const {
 }
 
 const cEpisodeFood* cGameData::GetFood(std::int32_t i) const {
-    return i >= 0 && i < kFoodCount ? &mFoods[static_cast<std::size_t>(i)] : nullptr;
+    return mEpisode != nullptr ? mEpisode->GetFood(i) : nullptr;
 }
 
 } // namespace Orvel

@@ -3,6 +3,8 @@
 #include "game/world/GameImages.h"
 #include "game/world/ProtoRegistry.h"
 #include "game/world/cAnimClip.h"
+#include "game/world/cEpisodeData.h"
+#include "game/world/cProtoSources.h"
 #include "game/world/cTask.h"
 
 #include <array>
@@ -25,25 +27,20 @@ struct cMiscIcon {
     float y = 0.0f;
 };
 
-// One food of the current episode's menu.
-struct cEpisodeFood {
-    std::string name;
-    Image* image = nullptr;
-    std::int32_t index = 0;
-};
-
 // The game database: everything loaded once and shared by the levels and screens. Prototypes sit
 // in three registries searched level, episode, common, so a level or an episode can shadow a
 // common prototype of the same name. Pictures come from the image cache and go back to it.
 //
-// The loading thread builds and loads it before the main thread uses it; afterwards the level and
-// the shop load episodes and fill the level registry on the loading thread while the main thread
-// shows a loading screen. Only the image cache it uses is locked.
+// The first load builds it before the main thread sees it. Afterwards it changes only on the main
+// thread: a loading job (the shop, a level) builds the episode and the level's customer kinds it
+// needs as objects of its own, and the main thread publishes them here when it takes the built
+// screen; until then the job's scene finds its prototypes in them (cProtoSources). Only the image
+// cache it uses is locked.
 class cGameData {
 public:
     static constexpr std::int32_t kMarkerCount = 6;
     static constexpr std::int32_t kMapFlagCount = 5;
-    static constexpr std::int32_t kFoodCount = 6;
+    static constexpr std::int32_t kFoodCount = cEpisodeData::kFoodCount;
     static constexpr std::int32_t kEpisodeCount = 4;
     static constexpr std::int32_t kLevelCount = 10;
     static constexpr const char* kMiscFile = "DATA\\OBJECTS\\MISC\\misc.ini";
@@ -65,17 +62,34 @@ public:
     void SetPictureThreads(std::size_t threads) { mPictureThreads = threads; }
 
     void LoadCommon(float progressFrom, float progressSpan);
-    // Nothing when the episode is loaded already and force is false.
+    // The data of the episode: the published one when it is that episode and force is false, else
+    // a new one loaded now that nobody else sees until it is published (any thread; the published
+    // one is only read).
+    std::shared_ptr<cEpisodeData> BuildEpisode(std::int32_t episode, bool force, float progressFrom,
+                                               float progressSpan) const;
+    // Main thread: the episode the screens and dialogs see from now on; the one before goes once
+    // no scene built from it is left.
+    void PublishEpisode(std::shared_ptr<cEpisodeData> episode);
+    const std::shared_ptr<cEpisodeData>& GetEpisode() const { return mEpisode; }
+    // BuildEpisode and PublishEpisode at once, for a thread that is the only one using the data.
     void LoadEpisode(std::int32_t episode, bool force, float progressFrom, float progressSpan);
+    // Main thread: the level's customer kinds the dialogs see from now on (null: none).
+    void PublishLevelProtos(std::shared_ptr<cProtoMap> protos) { mLevelProtos = std::move(protos); }
+    const std::shared_ptr<cProtoMap>& GetPublishedLevelProtos() const { return mLevelProtos; }
     void LoadTasks();
-    void ReleaseFoodImages();
 
+    // Searched in the published level kinds, episode and the common prototypes.
     cGenericProto* FindProto(std::string_view name) const;
+    // The same in the given level kinds and episode (either null: the published one).
+    cGenericProto* FindProto(std::string_view name, const cProtoMap* level, const cEpisodeData* episode) const;
     cProtoMap& GetCommonProtos() { return mCommonProtos; }
-    cProtoMap& GetLevelProtos() { return mLevelProtos; }
-    cProtoMap& GetEpisodeProtos() { return mEpisodeProtos; }
+    // The published registries, made empty when there are none (for a thread that is the only one
+    // using the data).
+    cProtoMap& GetLevelProtos();
+    cProtoMap& GetEpisodeProtos();
     cGenericProto* GetCookProto() const { return mCookProto.get(); }
-    std::int32_t GetCurrentEpisode() const { return mCurrentEpisode; }
+    // The published episode's number; 0 without one.
+    std::int32_t GetCurrentEpisode() const { return mEpisode != nullptr ? mEpisode->GetEpisode() : 0; }
 
     const cMiscIcon& GetMarkerIcon(std::int32_t i) const { return mMarkerIcons.at(static_cast<std::size_t>(i)); }
     const cMiscIcon& GetCarryIcon(std::int32_t i) const { return mCarryIcons.at(static_cast<std::size_t>(i)); }
@@ -87,7 +101,7 @@ public:
     // The coin clips "money0" and "money1"; null for another index.
     const cAnimClip* GetMoneyClip(std::int32_t i) const;
     const cAnimClip& GetRatingStarClip() const { return mRatingStarClip; }
-    // Null for an index outside 0..5.
+    // A food of the published episode; null for an index outside 0..5 or without an episode.
     const cEpisodeFood* GetFood(std::int32_t i) const;
     const std::u16string& GetThousandsSeparator() const { return mThousandsSeparator; }
     const std::u16string& GetTimeSeparator() const { return mTimeSeparator; }
@@ -103,8 +117,6 @@ public:
     void SetGoalFont(Font* font) { mGoalFont = font; }
 
 private:
-    // LoadProtoFile with the list's pictures decoded ahead on mPictureThreads threads.
-    void LoadProtoFileAhead(cProtoMap& registry, const std::string& file, float progressFrom, float progressSpan);
     // The pictures the common load asks for: its kinds', the cook's, the icons', the order
     // pictures, the game pictures, the trophy photos and the clips'. Some may be missing.
     static std::vector<std::string> CommonPicturePaths();
@@ -117,14 +129,12 @@ private:
     std::size_t mPictureThreads = 1;
     std::unique_ptr<cGenericProto> mCookProto;
     cProtoMap mCommonProtos;
-    cProtoMap mLevelProtos;
-    std::int32_t mCurrentEpisode = 0;
-    cProtoMap mEpisodeProtos;
+    std::shared_ptr<cProtoMap> mLevelProtos;
+    std::shared_ptr<cEpisodeData> mEpisode;
     std::array<cMiscIcon, kMarkerCount> mMarkerIcons{};
     std::array<cMiscIcon, 20> mCarryIcons{};
     std::array<cMiscIcon, kMapFlagCount> mMapFlagIcons{};
     std::array<Image*, 26> mOrderImages{};
-    std::array<cEpisodeFood, kFoodCount> mFoods{};
     std::array<Image*, kGameImageCount> mImages{};
     std::array<cAnimClip, kMoneyClipCount> mMoneyClips{};
     cAnimClip mRatingStarClip;

@@ -264,7 +264,7 @@ void cScene::RebuildWalkGrid() {
 }
 
 cGenericProto* cScene::FindProto(const std::string& name) const {
-    return gGameData != nullptr ? gGameData->FindProto(name) : nullptr;
+    return gGameData != nullptr ? gGameData->FindProto(name, mSources.level.get(), mSources.episode.get()) : nullptr;
 }
 
 void cScene::DestroyAllObjects() {

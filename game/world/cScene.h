@@ -3,6 +3,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatPoint.h"
 #include "game/world/cPathFinder.h"
+#include "game/world/cProtoSources.h"
 #include "game/world/cSceneObject.h"
 #include "game/world/cTileMap.h"
 
@@ -71,7 +72,11 @@ public:
     cSceneObject* FindObjectById(std::int32_t id) const;
     // Every visible place-bound object blocks the cells under it; nothing is unblocked.
     void RebuildWalkGrid();
+    // In the scene's own prototype sources, else in what gGameData publishes.
     cGenericProto* FindProto(const std::string& name) const;
+    // What a loading job built this scene from; the scene keeps them alive.
+    void SetProtoSources(cProtoSources sources) { mSources = std::move(sources); }
+    const cProtoSources& GetProtoSources() const { return mSources; }
     void DestroyAllObjects();
 
     const ObjectList& GetLayer(std::size_t layer) const { return mLayers[layer]; }
@@ -109,6 +114,7 @@ private:
     bool mShowHidden = false;
     std::int32_t mLastObjectId = 0;
     cLevelServices* mLevel = nullptr;
+    cProtoSources mSources;
 };
 
 // The level's and the shop's way to load a scene.

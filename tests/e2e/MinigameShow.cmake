@@ -1,5 +1,6 @@
 # Each minigame of the sample data played headless by scripted mouse input through the platform's
-# event source, once without a mistake and once with two: the result the level would get. The
+# event source, once without a mistake and once with two: the result the level would get. A new
+# player with tips on meets each game's tip first and must reach its Next button on the screen. The
 # games run in four programs of seven games each, one after another as a level opens them: the
 # data loads once per program (most of a single game's run is that loading).
 # Results are "A B": the game writes both customers' results, the second one is not shown.

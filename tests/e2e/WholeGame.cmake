@@ -1,8 +1,9 @@
 # The short path of the whole-game player: a new player plays the first episode's first three
 # levels (about a minute of a sanitizer build's time; the ten took six) headless from the first
 # start, fast-forwarded, buying in the shop and watching or skipping the
-# story scene; each level ends, nothing gets stuck, no error box shows and no tutorial step starts
-# again once it was shown (the player fails on one). The last picture is
+# story scene; each level ends, nothing gets stuck, no error box shows, no tutorial step starts
+# again once it was shown and no tip covers the goals (of the level-start dialog or on the level's
+# goal board): the player fails on any of them. The last picture is
 # saved. The forty levels to the high-score table: scripts/long-check.sh.
 add_test(NAME e2e_whole_game_first_levels_headless
          COMMAND ${CMAKE_COMMAND}

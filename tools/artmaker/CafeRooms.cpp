@@ -84,7 +84,7 @@ const std::array<RoomStyle, 4> kRooms{{
      Palette::Cream, Palette::Mint.Lighter(0.25), Palette::Cherry.Lighter(0.15), Palette::Mint.Lighter(0.15),
      Palette::Brick.Lighter(0.1)},
     {"episode2", "garden", FloorKind::Terracotta, Outside::Garden, Palette::Leaf.Lighter(0.6),
-     Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.45), Palette::Brick.Lighter(0.35),
+     Palette::Butter.Darker(0.05), Palette::Brick.Lighter(0.55), Palette::Brick.Lighter(0.45),
      Palette::Leaf.Lighter(0.2), Palette::Butter.Lighter(0.2), Palette::Butter.Darker(0.05)},
     {"episode3", "evening", FloorKind::Parquet, Outside::Dusk, Palette::Plum.Lighter(0.25), Palette::Gold,
      Palette::Coffee.Lighter(0.3), Palette::Coffee.Lighter(0.2), Palette::Plum.Darker(0.05), Palette::Plum.Darker(0.2),
@@ -136,18 +136,26 @@ void CheckerFloor(Svg& svg, const RoomStyle& s) {
         svg.Line(x, kWallBottom, x, kRoomH, s.floorB.Darker(0.25), 1.5, 0.5);
 }
 
+// Square tiles laid in a grid, with thin grout of nearly their own colour and a cream inset where
+// four meet: a floor. (Half-shifted rows of oblong tiles between pale joints read as a brick wall.)
 void TerracottaFloor(Svg& svg, const RoomStyle& s) {
-    constexpr double tileW = 88;
-    constexpr double tileH = 64;
-    svg.Flat(Geom::Rect(0, kWallBottom, kRoomW, kRoomH - kWallBottom), Palette::Cream.Darker(0.12));
+    constexpr double tile = 78;
+    constexpr double joint = 3;
+    svg.Flat(Geom::Rect(0, kWallBottom, kRoomW, kRoomH - kWallBottom), s.floorB.Darker(0.1));
     int row = 0;
-    for (double y = kWallBottom + 3; y < kRoomH; y += tileH, ++row) {
-        const double shift = (row % 2) * tileW / 2;
-        for (int col = -1; col * tileW + shift < kRoomW; ++col) {
-            const Rgb tile = s.floorA.Mix(s.floorB, Jitter(row, col));
-            svg.Shape(Geom::Rect(col * tileW + shift + 3, y, tileW - 6, tileH - 6, 8), tile, Paint{0, 0.06, 0.08, 0});
+    for (double y = kWallBottom + joint; y < kRoomH; y += tile, ++row) {
+        for (int col = 0; col * tile < kRoomW; ++col) {
+            const Rgb colour = s.floorA.Mix(s.floorB, Jitter(row, col));
+            svg.Shape(Geom::Rect(col * tile + joint, y, tile - joint, tile - joint, 4), colour,
+                      Paint{0, 0.05, 0.06, 0});
         }
     }
+    for (double y = kWallBottom + joint; y < kRoomH + tile; y += tile)
+        for (double x = 0; x < kRoomW + tile; x += tile)
+            svg.Shape(Geom::Path("M" + Num(x + 1.5) + " " + Num(y - 9) + "L" + Num(x + 10.5) + " " + Num(y) + "L" +
+                                     Num(x + 1.5) + " " + Num(y + 9) + "L" + Num(x - 7.5) + " " + Num(y) + "Z",
+                                 x - 7.5, y - 9, 18, 18),
+                      Palette::Cream, Paint{1, 0, 0, 0.2});
 }
 
 void ParquetFloor(Svg& svg, const RoomStyle& s) {

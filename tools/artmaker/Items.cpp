@@ -261,10 +261,9 @@ void AddHud(Catalog& catalog) {
     });
     catalog.Add(o + "coin_small.tga", "small gold coin", 24, 24, [](Svg& svg) { Coin(svg, 12, 12, 10); });
     catalog.Add(o + "task_coin_big.tga", "big gold coin", 48, 48, [](Svg& svg) { Coin(svg, 24, 24, 21); });
-    catalog.Add(o + "bonus_money.tga", "tip: a stack of coins", 48, 48, [](Svg& svg) {
-        for (int i = 0; i < 3; ++i)
-            Coin(svg, 24 - i * 3, 34 - i * 9, 16, 1.0);
-    });
+    // One a tip's ten seconds, in a row on the guest's head: small, so the row leaves the face and
+    // the hearts above it free.
+    catalog.Add(o + "bonus_money.tga", "tip: a small coin", 18, 18, [](Svg& svg) { Coin(svg, 8.5, 8.5, 7.5); });
     catalog.Add(o + "dance.tga", "dance notes", 48, 48, [](Svg& svg) {
         for (int i = 0; i < 2; ++i) {
             const double x = 14 + i * 18;

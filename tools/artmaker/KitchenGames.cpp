@@ -19,9 +19,13 @@ void Cross(Svg& svg, double c, double r) {
 // A filling drawn in a 60 x 60 box.
 void Filling(Svg& svg, std::string_view name) {
     if (name == "apple") {
-        svg.Shape(Geom::Path("M8 40A22 22 0 0 1 52 40Z", 8, 18, 44, 22), Palette::Cream, kThingThin);
-        svg.Stroke(Geom::Path("M8 40A22 22 0 0 1 52 40", 0, 0, 0, 0), Palette::Cherry, 5);
-        svg.Flat(Geom::Ellipse(30, 32, 3, 5), Palette::Coffee);
+        // A whole green apple: a pale slice read as a red ball sunk in its bowl, and red is the tomato's.
+        svg.Shape(
+            Geom::Path("M30 20C20 12 8 18 8 34C8 48 20 56 30 52C40 56 52 48 52 34C52 18 40 12 30 20Z", 8, 14, 44, 42),
+            Palette::Leaf.Lighter(0.25), kThingPaint);
+        svg.Line(30, 21, 32, 8, Palette::Coffee, 3);
+        svg.Shape(Geom::Path("M33 14Q40 4 50 8Q44 17 33 14Z", 33, 5, 17, 12), Palette::Leaf.Darker(0.15), kThingThin);
+        svg.Flat(Geom::Ellipse(20, 30, 4, 7), Palette::White, 0.5);
     } else if (name == "banana") {
         for (const auto& [x, y] : {std::pair{20, 22}, {40, 24}, {28, 40}})
             svg.Shape(Geom::Circle(x, y, 11), Palette::Butter.Lighter(0.3), kThingThin);

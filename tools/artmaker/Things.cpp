@@ -127,8 +127,10 @@ void Dumplings(Svg& svg) {
             svg.Line(x + k * 5, y - 22, x + k * 6, y - 14, Palette::Latte.Darker(0.25), 1.5, 0.8);
     }
     svg.Shape(Geom::Ellipse(30, 24, 10, 5), Palette::Coffee.Darker(0.1), kThingThin);
-    // A parsley leaf on the middle dumpling, not in the air above them.
-    svg.Flat(Geom::Ellipse(-2, -6, 4.5, 2.5), Palette::Leaf);
+    // A parsley sprig lying on the middle dumpling, outlined so that it reads as a leaf, not a dot.
+    svg.Line(-9, -4, 2, -9, Palette::Leaf.Darker(0.3), 1.2);
+    svg.Shape(Geom::Path("M-4 -6Q-2 -15 6 -13Q5 -7 -4 -6Z", -4, -15, 10, 9), Palette::Leaf, kThingThin);
+    svg.Shape(Geom::Path("M-2 -6Q6 -7 9 -2Q2 0 -2 -6Z", -2, -7, 11, 7), Palette::Leaf.Lighter(0.15), kThingThin);
 }
 
 void Skewer(Svg& svg) {

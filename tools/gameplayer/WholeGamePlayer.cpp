@@ -271,6 +271,8 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
         due = MinigameShot(MiniGameAutoPlayer::NameOf(*LevelAutoPlayer::OpenMinigame(*level)));
     else if (level != nullptr && IsGoalIconHalfway(*level) && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "goal-flyer";
+    else if (level != nullptr && level->ShowsMessage() && !level->IsMiniGameOpen())
+        due = "message" + EpisodeSuffix();
     else if (level != nullptr && level->GetClock() > 120000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())
         due = "level-late" + EpisodeSuffix();
     else if (level != nullptr && level->GetClock() > 30000 && !level->IsMiniGameOpen() && !level->IsDialogPaused())

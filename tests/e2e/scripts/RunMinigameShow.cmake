@@ -1,5 +1,6 @@
 # Plays minigames of the sample data headless, one after another in one minigameshow --plays run,
-# and checks what each printed. In: PROGRAM, ROOT, HOME_DIR, CASES (a list of "game|script|regex":
+# as a new player with tips on (each game's tip first, passed by its Next button), and checks what
+# each printed. In: PROGRAM, ROOT, HOME_DIR, CASES (a list of "game|script|regex":
 # the regular expression the game's own lines must match; its ^ and $ are the game's first and
 # last line).
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
@@ -14,7 +15,7 @@ foreach(case IN LISTS CASES)
   list(APPEND plays "${game}:${script}")
 endforeach()
 list(JOIN plays "," plays)
-execute_process(COMMAND "${PROGRAM}" --headless --plays "${plays}" --frames 4000 "-changedir=${ROOT}"
+execute_process(COMMAND "${PROGRAM}" --headless --tips --plays "${plays}" --frames 4000 "-changedir=${ROOT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 800)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "minigameshow failed: ${rc}\n${out}\n${err}")

@@ -135,12 +135,12 @@ cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
     data.LoadCommon(0.0f, 0.0f);
     data.LoadEpisode(episode, true, 0.0f, 0.0f);
     mGame = std::make_unique<cGame>("mnGame");
-    gGame = mGame.get();
     mGame->CreateSceneAndQueues();
     mGame->LoadLevelScene();
     // The level job reads the player's upgrades when it starts, before the thread runs.
     Orvel::ReadCurrentUpgradeLevels();
     EXPECT_TRUE(mGame->SetupLevel());
+    mGame->MakeRunning();
     return *mGame;
 }
 

@@ -46,7 +46,7 @@ public:
         mFullScreenImpossible = fullScreenImpossible;
     }
     bool CustomCursorsOn() const { return mCustomCursors; }
-    void UseLoadMode(std::int32_t mode) { mLoadMode = mode; }
+    void UseLoadMode(std::int32_t mode) { PrepareJob(mode); }
     using GameApp::LoadGameDatabase;
     // The full-screen fader, as the game's start makes it.
     void MakeFader();

@@ -20,7 +20,7 @@ namespace {
 class ShopLoadingApp : public GameApp {
 public:
     using GameApp::GameApp;
-    void UseLoadMode(std::int32_t mode) { mLoadMode = mode; }
+    void UseLoadMode(std::int32_t mode) { PrepareJob(mode); }
 };
 
 // The application in a folder holding only an episode's scene and upgrade list: the loading

@@ -107,13 +107,14 @@ protected:
         Player().mEpisode = episode;
         Player().mLevel = level;
         mGame = std::make_unique<cGame>("mnGame");
-        gGame = mGame.get();
         mGame->SetDialogs(&mDialogs);
         mGame->CreateSceneAndQueues();
         mGame->LoadLevelScene();
         // The level job reads the player's upgrades when it starts, before the thread runs.
         Orvel::ReadCurrentUpgradeLevels();
-        return mGame->SetupLevel();
+        const bool built = mGame->SetupLevel();
+        mGame->MakeRunning();
+        return built;
     }
 
     // One 10 ms update of the level.

@@ -102,11 +102,49 @@ TEST_F(GameDataTest, AnEpisodeLoadsItsKindsAndFoodsOnceUnlessForced) {
     EXPECT_EQ(mData->FindProto("cat")->GetName(), "cat1");
     EXPECT_TRUE(mCache.IsKept("data\\images\\food0.tga"));
 
+    const cGenericProto* dog = mData->FindProto("dog");
     mData->LoadEpisode(1, false, 0.0f, 1.0f);
+    EXPECT_EQ(mData->FindProto("dog"), dog);
     EXPECT_EQ(mLoads["dog.tga"], 1);
+    // Forced: new prototypes, built while the old ones still hold their pictures (they may be on
+    // screen), so the pictures come from the cache.
     mData->LoadEpisode(1, true, 0.0f, 1.0f);
-    EXPECT_EQ(mLoads["dog.tga"], 2);
-    EXPECT_EQ(mLoads["data\\images\\food0.tga"], 2);
+    EXPECT_NE(mData->FindProto("dog"), dog);
+    EXPECT_EQ(mLoads["dog.tga"], 1);
+    EXPECT_EQ(mCache.GetHolderCount("dog.tga"), 1) << "the old episode gave its picture back";
+    EXPECT_EQ(mLoads["data\\images\\food0.tga"], 1);
+}
+
+// A loading job builds the episode it needs as its own object: what the screens and dialogs see
+// changes only when the main thread publishes it, and the old episode stays whole while a scene
+// built from it holds it.
+TEST_F(GameDataTest, ABuiltEpisodeIsSeenOnlyOncePublishedAndTheOldOneLivesWithItsHolders) {
+    mData->LoadCommon(0.0f, 1.0f);
+    mData->LoadEpisode(0, true, 0.0f, 1.0f);
+    const cEpisodeData* shown = mData->GetEpisode().get();
+    EXPECT_EQ(mData->BuildEpisode(0, false, 0.0f, 1.0f).get(), shown) << "the published episode fits: nothing built";
+
+    std::shared_ptr<cEpisodeData> built = mData->BuildEpisode(1, false, 0.0f, 1.0f);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(mData->GetEpisode().get(), shown);
+    EXPECT_EQ(mData->GetCurrentEpisode(), 0);
+    EXPECT_EQ(mData->FindProto("dog"), nullptr) << "nobody sees the job's episode before it is published";
+    EXPECT_EQ(mData->FindProto("cat")->GetName(), "cat");
+    EXPECT_EQ(mData->FindProto("cat", nullptr, built.get())->GetName(), "cat1") << "the job's scene does";
+    EXPECT_EQ(mData->GetFood(0)->image, nullptr);
+    EXPECT_NE(built->GetFood(0)->image, nullptr);
+
+    // Published while the old episode is still held (a scene on screen): it stays whole.
+    const std::weak_ptr<cEpisodeData> old = mData->GetEpisode();
+    cProtoSources screen{nullptr, mData->GetEpisode()};
+    mData->PublishEpisode(std::move(built));
+    EXPECT_EQ(mData->GetCurrentEpisode(), 1);
+    EXPECT_EQ(mData->FindProto("dog")->GetName(), "dog");
+    EXPECT_EQ(mData->GetFood(0)->name, "dish0");
+    EXPECT_FALSE(old.expired());
+    screen = {};
+    EXPECT_TRUE(old.expired()) << "the last holder let it go";
+    EXPECT_EQ(mCache.GetHolderCount("dog.tga"), 1);
 }
 
 TEST_F(GameDataTest, AnEpisodeChangeFreesOnlyWhatNobodyHolds) {
