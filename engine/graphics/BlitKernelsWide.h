@@ -257,9 +257,9 @@ private:
         const V clearDest = W::Equal32(destAlpha, zero);
         V na;
         V k;
-        // Four pixels are often all opaque results or clear destinations and skip the
-        // division; eight seldom are, and there the branch costs more than the division.
-        if (kWords < 8 && W::All(W::Or(opaqueResult, clearDest))) {
+        // Groups of only opaque results and clear destinations (a sprite drawn onto a cleared
+        // picture) skip the division.
+        if (W::All(W::Or(opaqueResult, clearDest))) {
             na = Select(clearDest, weight, full);
             k = Select(clearDest, full, weight);
         } else {

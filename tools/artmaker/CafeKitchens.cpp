@@ -3,6 +3,8 @@
 // middle left empty. The cook and the stove (the cook's own picture, x 192..332 and up to y 98
 // here) are drawn there, and the waiter stands in the gap in front of them (x 220..300, feet at
 // y 240) when picking up: the kitchen is drawn over both, so nothing of it may reach that gap.
+// The near view of the first levels starts at x 108 here: left of it only the fridge and a
+// chopping board, which the far view shows; the sink and the fruit sit right of it.
 #include "Catalog.h"
 #include "Shapes.h"
 #include "Things.h"
@@ -65,13 +67,13 @@ void Fridge(Svg& svg, const KitchenStyle& k) {
 }
 
 void Sink(Svg& svg, const KitchenStyle& k) {
-    Counter(svg, k, 92, 86, kBackFoot, 42, 2);
-    svg.Shape(Geom::Rect(104, 50, 50, 12, 5), Palette::Grey.Lighter(0.3), Paint{2, 0, 0, 0});
-    svg.Flat(Geom::Rect(108, 53, 42, 6, 3), Palette::Sky.Lighter(0.3));
-    svg.Stroke(Geom::Path("M146 50V36Q146 28 138 28H132", 0, 0, 0, 0), Palette::Grey.Darker(0.15), 4);
+    Counter(svg, k, 92, 92, kBackFoot, 42, 2);
+    svg.Shape(Geom::Rect(118, 50, 48, 12, 5), Palette::Grey.Lighter(0.3), Paint{2, 0, 0, 0});
+    svg.Flat(Geom::Rect(122, 53, 40, 6, 3), Palette::Sky.Lighter(0.3));
+    svg.Stroke(Geom::Path("M158 50V36Q158 28 150 28H144", 0, 0, 0, 0), Palette::Grey.Darker(0.15), 4);
     // A drying rack with two plates.
     for (int i = 0; i < 2; ++i)
-        svg.Shape(Geom::Ellipse(166 - i * 6, 40 + i * 2, 5, 13), Palette::White, kRoomThin);
+        svg.Shape(Geom::Ellipse(178 - i * 6, 40 + i * 2, 5, 13), Palette::White, kRoomThin);
 }
 
 void CoffeeMachine(Svg& svg, const KitchenStyle& k) {
@@ -94,13 +96,13 @@ void CoffeeMachine(Svg& svg, const KitchenStyle& k) {
 }
 
 void PrepCounter(Svg& svg, const KitchenStyle& k) {
-    Counter(svg, k, 14, 164, kFrontFoot, 62, 3);
-    svg.Shape(Geom::Rect(34, 156, 70, 16, 5), Palette::Latte.Lighter(0.1), kRoomThin);
-    DrawThing(svg, "croissant", 62, 156, 34);
-    svg.Shape(Geom::Path("M118 170Q118 150 142 150Q166 150 166 170Z", 118, 150, 48, 20), Palette::Cream, kRoomThin);
-    svg.Shape(Geom::Circle(134, 150, 8), Palette::Cherry, kRoomThin);
-    svg.Shape(Geom::Circle(148, 148, 8), Palette::Butter, kRoomThin);
-    svg.Shape(Geom::Circle(141, 140, 7), Palette::Leaf.Lighter(0.1), kRoomThin);
+    Counter(svg, k, 14, 170, kFrontFoot, 62, 3);
+    svg.Shape(Geom::Rect(26, 156, 70, 16, 5), Palette::Latte.Lighter(0.1), kRoomThin);
+    DrawThing(svg, "croissant", 56, 156, 34);
+    svg.Shape(Geom::Path("M126 170Q126 150 150 150Q174 150 174 170Z", 126, 150, 48, 20), Palette::Cream, kRoomThin);
+    svg.Shape(Geom::Circle(142, 150, 8), Palette::Cherry, kRoomThin);
+    svg.Shape(Geom::Circle(156, 148, 8), Palette::Butter, kRoomThin);
+    svg.Shape(Geom::Circle(149, 140, 7), Palette::Leaf.Lighter(0.1), kRoomThin);
 }
 
 // The pass: plates wait here, and a bell calls the waiter.

@@ -141,10 +141,16 @@ TEST_F(LoadingJobsThreads, ALevelOfAnotherEpisodeIsBuiltWhileTheShopIsDrawnAndTa
 TEST_F(LoadingJobsThreads, ARefusedLevelGoesOnTheMainThreadWithItsReason) {
     PrepareLevelFiles(0, 0);
     UseGameData().LoadCommon(0.0f, 0.0f);
-    // No waiter can be found without the episode's objects.
+    CShop& shop = OpenShop();
+    // No door or waiter can be found without the episode's objects.
     std::filesystem::remove(mData.Path() / "data/maps/episode0.obj");
     app->StartLevelLoading();
-    LoopUntilTaken([] {});
+    // The shop under the loading dialog goes on: its update asks the tutorial, which a level's
+    // destruction changes.
+    LoopUntilTaken([&] {
+        shop.Update();
+        Draw(shop);
+    });
     EXPECT_EQ(app->GetScreen(ScreenSlot::Level), nullptr);
     EXPECT_EQ(gGame, nullptr);
     ASSERT_FALSE(Boxes().Log().empty());
