@@ -23,3 +23,13 @@ function(orvel_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Tests build long strings from temporaries and literals on purpose (std::string(600, 'a') + "/"),
+# where GCC 12's inlined copies also give out-of-bounds false positives of the same family.
+function(orvel_test_warnings target)
+  orvel_warnings(${target})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+  endif()
+endfunction()
