@@ -37,6 +37,20 @@ foreach(file ${ORVEL_PLAIN_FILES})
                      VERBATIM)
   list(APPEND ORVEL_DATA_OUTPUTS ${ORVEL_DATA_ROOT}/${file})
 endforeach()
+# A plain file renamed or removed in the sources goes from the build's data too: the game would
+# still find the old copy. The list of what the last configure copied says which files are ours.
+set(ORVEL_PLAIN_FILES_LIST ${CMAKE_BINARY_DIR}/sample-data-plain-files.txt)
+if(EXISTS ${ORVEL_PLAIN_FILES_LIST})
+  file(STRINGS ${ORVEL_PLAIN_FILES_LIST} previous_plain_files)
+  foreach(file ${previous_plain_files})
+    if(NOT file IN_LIST ORVEL_PLAIN_FILES)
+      file(REMOVE ${ORVEL_DATA_ROOT}/${file})
+    endif()
+  endforeach()
+endif()
+list(JOIN ORVEL_PLAIN_FILES "\n" plain_files_text)
+# Written only when it changes: the archive depends on it, so a removed file leaves the archive too.
+file(CONFIGURE OUTPUT ${ORVEL_PLAIN_FILES_LIST} CONTENT "${plain_files_text}\n" @ONLY)
 
 # The eight game fonts: name | face file (Debian's free font packages) | font maker options.
 # Outlines in dark coffee (titles, money) or ink; the text font is drawn white by every caller,
@@ -112,7 +126,7 @@ endif()
 # The archive the engine reads first, with every file of the data folder under "data/".
 add_custom_command(OUTPUT ${ORVEL_DATA_ROOT}/main.pak
                    COMMAND pakbuilder ${ORVEL_DATA_DIR} ${ORVEL_DATA_ROOT}/main.pak
-                   DEPENDS pakbuilder ${ORVEL_DATA_OUTPUTS}
+                   DEPENDS pakbuilder ${ORVEL_DATA_OUTPUTS} ${ORVEL_PLAIN_FILES_LIST}
                    COMMENT "Packing main.pak"
                    VERBATIM)
 add_custom_target(sample_data ALL DEPENDS ${ORVEL_DATA_OUTPUTS} ${ORVEL_DATA_ROOT}/main.pak)
