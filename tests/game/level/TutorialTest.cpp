@@ -14,25 +14,12 @@
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
 #include "support/GameDataFolder.h"
+#include "support/WideFont.h"
 
 namespace Orvel {
 namespace {
 
-// Every character is 7 pixels wide; lines are 20 pixels high.
-class WideFont : public Font {
-public:
-    WideFont() {
-        mAscent = 16;
-        mHeight = 20;
-    }
-    std::int32_t GetStringWidth(const std::u16string& text) override {
-        return 7 * static_cast<std::int32_t>(text.size());
-    }
-    std::int32_t GetCharWidth(char16_t) override { return 7; }
-    std::int32_t GetCharWidthAfter(char16_t, char16_t) override { return 7; }
-    void DrawString(Graphics&, std::int32_t, std::int32_t, const std::u16string&, const Color&, const Rect&) override {}
-    std::unique_ptr<Font> Clone() const override { return std::make_unique<WideFont>(); }
-};
+using Test::WideFont;
 
 std::string StepFile(const std::string& name, const std::string& autoName = "", int flags = 0,
                      const std::string& extra = "") {
