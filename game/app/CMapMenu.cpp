@@ -42,13 +42,6 @@ constexpr std::int32_t kMaxRankPoints = 80;
 constexpr std::int32_t kFullBar = 500;
 constexpr FloatPoint kCoinTarget{978.0f, 425.0f};
 
-sProfile& MapProfile() {
-    // The map needs a player; without one it shows a fresh record.
-    static sProfile blank;
-    sProfile* profile = CurrentProfile();
-    return profile != nullptr ? *profile : blank;
-}
-
 std::int32_t ColumnRow(std::int32_t rating) {
     return rating * kColumnRows / kMaxRating;
 }
@@ -57,11 +50,6 @@ std::u16string Fraction(std::int32_t value, std::int32_t of) {
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", value, of);
     return MakeWideString(text);
-}
-
-void SetObjectText(sObj* object, const std::u16string& text) {
-    if (auto* label = dynamic_cast<sObjText*>(object))
-        label->mText = text;
 }
 
 FloatPoint TopLeft(const sObj& object) {
@@ -88,6 +76,13 @@ CMapMenu::CMapMenu(std::string_view layoutName, const cMapResources& resources)
 }
 
 CMapMenu::~CMapMenu() = default;
+
+sProfile& CMapMenu::MapProfile() {
+    // The map needs a player; without one it shows a fresh record.
+    static sProfile blank;
+    sProfile* profile = CurrentProfile();
+    return profile != nullptr ? *profile : blank;
+}
 
 std::int32_t CMapMenu::RatingRank(std::int32_t rating) {
     static constexpr std::array<std::int32_t, 4> kThresholds{20, 78, 160, 268};
@@ -249,97 +244,6 @@ void CMapMenu::SelectPoint(sMapPoint* point) {
     profile.mLevel = point->level;
     profile.UpdateReachedLevel();
     mSelection.positionShape = cEmitShape::Point(static_cast<float>(point->x), static_cast<float>(point->y));
-}
-
-void CMapMenu::ShowScoreCaption(const sMapPoint* point) {
-    mCloudClock = 0;
-    const std::int32_t best = point != nullptr ? MapProfile().GetBestScore(point->episode, point->level) : 0;
-    if (best < 1) {
-        mCaption.Reset();
-        mCloudShown = false;
-        mCloud = {};
-        return;
-    }
-    mCaption.Clear();
-    if (mResources.totalSymbol != nullptr)
-        mCaption.AddImageLetter(mResources.totalSymbol, 0, 0, 2, 10);
-    if (auto* font = dynamic_cast<ImageFont*>(FONT_BLUE_BOLD))
-        mCaption.AddText(FormatGroupedNumber(best), *font);
-    cCaptionMotion flyIn;
-    flyIn.flags = cCaptionMotion::kScale | cCaptionMotion::kFade;
-    flyIn.letterDelay = 40;
-    flyIn.duration = 300;
-    flyIn.bounceAmplitude = 0.0f;
-    flyIn.bounceTime = 0;
-    flyIn.scaleAmplitude = -1.0f;
-    flyIn.rotationAmplitude = -2.0f * std::numbers::pi_v<float>;
-    cCaptionMotion flyOut = flyIn;
-    flyOut.rotationAmplitude = 2.0f * std::numbers::pi_v<float>;
-    // A hold of -1: the caption never flies out by itself.
-    mCaption.SetMotion(flyIn, flyOut, -1);
-    mCaption.mCentre = {static_cast<float>(point->x - 8), static_cast<float>(point->y - 95)};
-    mCaption.StartFlyIn();
-    const float cloudHeight =
-        mResources.moneyCloud != nullptr ? static_cast<float>(mResources.moneyCloud->GetCelHeight()) : 0.0f;
-    mCloudShown = true;
-    mCloud = {static_cast<float>(point->x), static_cast<float>(point->y) + cloudHeight / 2.0f - 110.0f};
-}
-
-std::u16string CMapMenu::LevelTitle(const sMapPoint& point) const {
-    std::u16string name = GetText("txtMapHead");
-    char numbers[32];
-    std::snprintf(numbers, sizeof numbers, " %d-%d", point.episode + 1, point.level + 1);
-    name += MakeWideString(numbers);
-    if (point.episode >= 0 && point.episode < cGameData::kEpisodeCount)
-        name += GetText("txtMapEpisode" + std::to_string(point.episode));
-    if (&point == mSelected)
-        name += GetText("txtMapCurr");
-    return name;
-}
-
-std::u16string CMapMenu::LevelStatus(const sMapPoint& point, bool withBest) {
-    static constexpr std::array<const char*, 5> kStatus{"txtMapNotPlay", "txtMapFail", "txtMapThirdPlace",
-                                                        "txtMapSecondPlace", "txtMapFirstPlace"};
-    const sProfile& profile = MapProfile();
-    const std::int32_t grade = profile.GetLevelGrade(point.episode, point.level);
-    if (grade < 0 || grade > 4)
-        return {};
-    std::u16string status = GetText(kStatus[static_cast<std::size_t>(grade)]);
-    const std::int32_t best = profile.GetBestScore(point.episode, point.level);
-    if (withBest && grade > 0 && best > 0)
-        status += GetText("txtMapBest") + u" " + FormatGroupedNumber(best);
-    return status;
-}
-
-std::vector<std::u16string> CMapMenu::LevelGoals(const sMapPoint& point) {
-    // In the order they are reached: the goal, then the master and expert goals.
-    static constexpr std::array<const char*, 3> kGoalHeads{"txtMapGoal", "txtMapGoalMaster", "txtMapGoalExpert"};
-    std::vector<std::u16string> goals;
-    if (gGameData == nullptr || point.episode < 0 || point.episode >= cGameData::kEpisodeCount || point.level < 0 ||
-        point.level >= cGameData::kLevelCount)
-        return goals;
-    const cTask& task = gGameData->GetTask(point.episode, point.level);
-    for (std::size_t i = 0; i < task.goals.size() && i < kGoalHeads.size(); ++i)
-        goals.push_back(GetText(kGoalHeads[i]) + u" " + task.goals[i].text);
-    return goals;
-}
-
-void CMapMenu::SetPanelTexts(const sMapPoint* point) {
-    if (point == nullptr)
-        return;
-    SetObjectText(mLevelName, LevelTitle(*point));
-    if (const std::u16string status = LevelStatus(*point, false); !status.empty())
-        SetObjectText(mLevelStatus, status);
-}
-
-void CMapMenu::ShowCard(const sMapPoint* point) {
-    if (point == nullptr) {
-        mCard.Clear();
-        return;
-    }
-    mCard.Set(LevelTitle(*point), LevelStatus(*point, true), LevelGoals(*point));
-    mCard.Place(point->FlagBox(mResources.flags), FONT_BLUE_BOLD, FONT_GENERAL);
-    mCardFade = 0;
 }
 
 void CMapMenu::RefreshGrades() {

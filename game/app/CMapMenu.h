@@ -84,6 +84,7 @@ public:
     std::int32_t OpenedDialog() const { return mOpenedDialog; }
 
 private:
+    static sProfile& MapProfile();
     void StepState();
     void StartCoins();
     void EndCoins();
