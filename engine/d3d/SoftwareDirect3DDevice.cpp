@@ -286,7 +286,14 @@ std::array<float, 4> SoftwareDirect3DDevice::DrawRect() const {
     const float right = std::min(static_cast<float>(mViewport.x + mViewport.width), static_cast<float>(mTarget.width));
     const float bottom =
         std::min(static_cast<float>(mViewport.y + mViewport.height), static_cast<float>(mTarget.height));
-    return {left, top, right, bottom};
+    if (mRenderStates[D3D::kScissorTestEnable] == 0) {
+        return {left, top, right, bottom};
+    }
+    // An empty intersection keeps right at left and bottom at top: nothing is drawn.
+    const float scissorLeft = std::max(left, static_cast<float>(mScissor.left));
+    const float scissorTop = std::max(top, static_cast<float>(mScissor.top));
+    return {scissorLeft, scissorTop, std::max(scissorLeft, std::min(right, static_cast<float>(mScissor.right))),
+            std::max(scissorTop, std::min(bottom, static_cast<float>(mScissor.bottom)))};
 }
 
 std::int32_t SoftwareDirect3DDevice::Clear(std::uint32_t flags, std::uint32_t color, float z) {
@@ -377,6 +384,19 @@ std::int32_t SoftwareDirect3DDevice::SetViewport(const D3D::Viewport& viewport) 
         mViewport = viewport;
     }
     return Log("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}, result);
+}
+
+std::int32_t SoftwareDirect3DDevice::SetScissorRect(const D3D::ScissorRect& rect) {
+    std::int32_t result = D3D::kOk;
+    if (rect.right < rect.left || rect.bottom < rect.top) {
+        result = D3D::kErrInvalidParams;
+    } else {
+        mScissor = rect;
+    }
+    return Log("SetScissorRect",
+               {static_cast<std::uint32_t>(rect.left), static_cast<std::uint32_t>(rect.top),
+                static_cast<std::uint32_t>(rect.right), static_cast<std::uint32_t>(rect.bottom)},
+               result);
 }
 
 std::int32_t SoftwareDirect3DDevice::CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,

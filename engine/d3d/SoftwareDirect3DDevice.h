@@ -38,6 +38,7 @@ public:
     std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const override;
     // A viewport must lie inside the render target.
     std::int32_t SetViewport(const D3D::Viewport& viewport) override;
+    std::int32_t SetScissorRect(const D3D::ScissorRect& rect) override;
     std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                std::uint32_t count, std::uint32_t flags) override;
     // Power-of-two sides within the limits, in an offered format.
@@ -88,6 +89,7 @@ private:
     D3D::Matrix mView = D3D::Matrix::Identity();
     D3D::Matrix mProjection = D3D::Matrix::Identity();
     D3D::Viewport mViewport;
+    D3D::ScissorRect mScissor;
     KernelSet mKernelSet = KernelSet::Plain;
     bool mLogCalls = false;
     std::vector<LoggedCall> mCallLog;

@@ -5,6 +5,7 @@
 #include "engine/display/D3DInterface.h"
 #include "engine/display/DDImage.h"
 #include "engine/display/DDInterface.h"
+#include "engine/display/DeviceScissor.h"
 
 namespace Orvel {
 
@@ -134,32 +135,36 @@ void DDImage::FillRectWithTexture(Image* image, float x, float y, float width, f
                                                 rightU, bottomV);
 }
 
-void DDImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount, const Rect&,
-                              const Color& color, std::int32_t drawMode, float offsetX, float offsetY, bool smooth) {
+void DDImage::DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
+                              const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX, float offsetY,
+                              bool smooth) {
     if (!UsesHardwarePath()) {
         return;
     }
+    const DeviceScissor scissor(mDisplay.GetRenderer()->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
     Mark(source);
     mDisplay.GetRenderer()->DrawTriangles3D(strip, triangleCount, color, drawMode, source, offsetX, offsetY, smooth);
 }
 
 void DDImage::DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
-                                     const Rect&, const Color& color, std::int32_t drawMode, float offsetX,
+                                     const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                      float offsetY, bool smooth) {
     if (!UsesHardwarePath()) {
         return;
     }
+    const DeviceScissor scissor(mDisplay.GetRenderer()->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
     Mark(source);
     mDisplay.GetRenderer()->DrawTriangles3DWrapped(strip, triangleCount, color, drawMode, source, offsetX, offsetY,
                                                    smooth);
 }
 
 void DDImage::DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
-                                    const Rect&, const Color& color, std::int32_t drawMode, float offsetX,
+                                    const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                     float offsetY, bool smooth) {
     if (!UsesHardwarePath()) {
         return;
     }
+    const DeviceScissor scissor(mDisplay.GetRenderer()->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
     Mark(source);
     mDisplay.GetRenderer()->DrawTriangles3DList(list, triangleCount, color, drawMode, source, offsetX, offsetY, smooth);
 }
@@ -184,11 +189,12 @@ void DDImage::FillRect3D(const Rect& rect, const Color& color, std::int32_t draw
 }
 
 void DDImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
-                                         const Rect&, const Color& color, std::int32_t drawMode, Image* second,
+                                         const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
                                          float offsetX, float offsetY, bool smooth) {
     if (!UsesHardwarePath()) {
         return;
     }
+    const DeviceScissor scissor(mDisplay.GetRenderer()->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
     Mark(source);
     Mark(second);
     mDisplay.GetRenderer()->DrawTriangles3DTwoTextures(strip, triangleCount, color, drawMode, source, second, offsetX,
@@ -196,11 +202,12 @@ void DDImage::DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* 
 }
 
 void DDImage::DrawTriangles3DTwoTexturesDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
-                                               const Rect&, const Color& color, std::int32_t drawMode, Image* second,
-                                               float offsetX, float offsetY, bool smooth) {
+                                               const Rect& clip, const Color& color, std::int32_t drawMode,
+                                               Image* second, float offsetX, float offsetY, bool smooth) {
     if (!UsesHardwarePath()) {
         return;
     }
+    const DeviceScissor scissor(mDisplay.GetRenderer()->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
     Mark(source);
     Mark(second);
     mDisplay.GetRenderer()->DrawTriangles3DTwoTexturesList(list, triangleCount, color, drawMode, source, second,

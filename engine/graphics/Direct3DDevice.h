@@ -30,6 +30,9 @@ public:
     virtual std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) = 0;
     virtual std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const = 0;
     virtual std::int32_t SetViewport(const D3D::Viewport& viewport) = 0;
+    // Unlike the viewport it does not move what is drawn: a part of the screen redrawn alone
+    // keeps every draw inside the part.
+    virtual std::int32_t SetScissorRect(const D3D::ScissorRect& rect) = 0;
     virtual std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                        std::uint32_t count, std::uint32_t flags) = 0;
     // A texture surface of power-of-two sides within the limits, in an offered format.

@@ -50,6 +50,7 @@ enum RenderState : std::uint32_t {
     kAlphaBlendEnable = 27,
     kSpecularEnable = 29,
     kLighting = 137,
+    kScissorTestEnable = 174,
 };
 inline constexpr std::uint32_t kRenderStateCount = 256;
 
@@ -188,6 +189,15 @@ struct Matrix {
         return out;
     }
     bool operator==(const Matrix&) const = default;
+};
+
+// Pixels of the render target that drawing and clearing keep to while kScissorTestEnable is on;
+// right and bottom are outside.
+struct ScissorRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
 };
 
 struct Viewport {

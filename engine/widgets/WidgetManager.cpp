@@ -538,8 +538,7 @@ bool WidgetManager::DrawDirtyWidgets() {
     const auto dirtyCount =
         std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
     // Changed parts beside whole dirty widgets: what lies in them is drawn whole too.
-    // Under a modal dialog (a fading one draws translucent layers over the screen) parts are drawn whole.
-    if (!parts.empty() && (dirtyCount != 0 || !mPartialRedraw || mModalBase != nullptr)) {
+    if (!parts.empty() && (dirtyCount != 0 || !mPartialRedraw)) {
         for (Widget* child : mChildren) {
             const Rect bounds(child->mX, child->mY, child->mWidth, child->mHeight);
             child->mDirty = child->mDirty ||

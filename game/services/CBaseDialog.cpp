@@ -1,5 +1,7 @@
 #include "game/services/CBaseDialog.h"
 
+#include <algorithm>
+
 #include "engine/app/OrvelAppBase.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
@@ -72,6 +74,12 @@ void CBaseDialog::OnDetached(WidgetManager* manager) {
 
 void CBaseDialog::Update() {
     UpdateObjects(mObjects, mUpdateCount);
+    // The fade and the objects' animations change the whole dialog and its backdrop, not only
+    // the parts of the screen marked as changed.
+    const bool playing = std::any_of(mObjects.begin(), mObjects.end(),
+                                     [](const std::unique_ptr<sObj>& object) { return object->IsPlaying(); });
+    if (mFader.IsRunning() || playing)
+        Invalidate();
     mFader.Step(mClickedName);
     Dialog::Update();
 }

@@ -65,6 +65,13 @@ std::int32_t RecordingDirect3DDevice::SetViewport(const D3D::Viewport& viewport)
     return 0;
 }
 
+std::int32_t RecordingDirect3DDevice::SetScissorRect(const D3D::ScissorRect& rect) {
+    mCalls.push_back({.name = "SetScissorRect",
+                      .value = static_cast<std::uint32_t>(rect.right - rect.left),
+                      .value2 = static_cast<std::uint32_t>(rect.bottom - rect.top)});
+    return 0;
+}
+
 std::int32_t RecordingDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat,
                                                     const void* vertices, std::uint32_t count, std::uint32_t flags) {
     Call call{.name = "DrawPrimitive", .primitive = type, .vertexFormat = vertexFormat, .count = count, .flags = flags};

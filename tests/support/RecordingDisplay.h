@@ -50,6 +50,7 @@ public:
     std::int32_t SetTransform(std::uint32_t state, const D3D::Matrix& matrix) override;
     std::int32_t GetTransform(std::uint32_t state, D3D::Matrix& matrix) const override;
     std::int32_t SetViewport(const D3D::Viewport& viewport) override;
+    std::int32_t SetScissorRect(const D3D::ScissorRect& rect) override;
     std::int32_t DrawPrimitive(std::uint32_t type, std::uint32_t vertexFormat, const void* vertices,
                                std::uint32_t count, std::uint32_t flags) override;
     std::int32_t CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,

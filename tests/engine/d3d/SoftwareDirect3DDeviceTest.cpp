@@ -423,6 +423,28 @@ TEST_F(SoftwareDeviceTest, ViewportLimitsDrawing) {
     EXPECT_EQ(target.Count(0xFF010203u), 16);
 }
 
+// The scissor rectangle limits drawing and clearing while its test is on, without moving what is
+// drawn; an empty one lets nothing through and a reversed one is refused.
+TEST_F(SoftwareDeviceTest, ScissorLimitsDrawingWhileItsTestIsOn) {
+    device.SetRenderState(D3D::kCullMode, D3D::kCullNone);
+    EXPECT_EQ(device.SetScissorRect({6, 2, 4, 8}), D3D::kErrInvalidParams);
+    ASSERT_EQ(device.SetScissorRect({2, 3, 7, 5}), D3D::kOk);
+    DrawQuad(device, 0.0f, 0.0f, 16.0f, 16.0f, 0xFFABCDEFu);
+    EXPECT_EQ(target.Count(0xFFABCDEFu), 16 * 16) << "the test is off";
+    device.SetRenderState(D3D::kScissorTestEnable, 1);
+    DrawQuad(device, 0.0f, 0.0f, 16.0f, 16.0f, 0xFF123456u);
+    EXPECT_EQ(target.Count(0xFF123456u), 5 * 2);
+    EXPECT_EQ(target.At(2, 3), 0xFF123456u);
+    EXPECT_EQ(target.At(6, 4), 0xFF123456u);
+    EXPECT_EQ(target.At(7, 4), 0xFFABCDEFu);
+    ASSERT_EQ(device.Clear(D3D::kClearTarget, 0xFF010203u, 1.0f), D3D::kOk);
+    EXPECT_EQ(target.Count(0xFF010203u), 5 * 2);
+    ASSERT_EQ(device.SetScissorRect({20, 20, 30, 30}), D3D::kOk);
+    DrawQuad(device, 0.0f, 0.0f, 16.0f, 16.0f, 0xFF00FF00u);
+    EXPECT_EQ(target.Count(0xFF00FF00u), 0);
+    EXPECT_TRUE(target.PaddingUntouched(0xFF000000u));
+}
+
 // Scene rules and refused calls give the device's error codes; the call log keeps the calls.
 TEST(SoftwareDeviceCallsTest, ErrorsAndCallLog) {
     TestTarget target(8, 8);

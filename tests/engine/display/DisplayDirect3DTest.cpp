@@ -215,6 +215,47 @@ TEST_F(DisplayDirect3D, TheGamesMatricesPlaceThe3DFillOnTheScreen) {
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, first " << wrong.front();
 }
 
+// A part of the screen redrawn alone: the game's quads, placed by its matrices, keep to the clip
+// as its texts and fills do, so what lies outside the part stays as it was.
+TEST_F(DisplayDirect3D, QuadsKeepToTheClip) {
+    Start(PF::kX8R8G8B8, kWidth, kHeight, true);
+    Matrix4x4 identity;
+    identity.SetIdentity();
+    Matrix4x4 projection = identity;
+    projection.SetOrtho(kWidth, kHeight, 0.0f, 1.0f);
+    DDImage& sprite = MakeImage(8, 8, 0xFFFF0000u);
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+    g.SetColor(Color(255, 255, 255, 255));
+    g.LimitClip(Rect(10, 5, 20, 12));
+    g.Set3DTransforms(&identity, &projection, &identity);
+    // Well beyond the screen on every side, however the matrices turn it.
+    constexpr float kW = kWidth;
+    constexpr float kH = kHeight;
+    FloatQuad whole;
+    whole.corners = {FloatPoint{-kW, -kH}, FloatPoint{2 * kW, -kH}, FloatPoint{2 * kW, 2 * kH},
+                     FloatPoint{-kW, 2 * kH}};
+    g.DrawImageCelQuad(&sprite, whole, 1, 1);
+    g.Restore3DTransforms();
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr)) << gDirectXErrorText;
+    const Platform::DirectDrawSurface& surface = *mDisplay->GetDrawSurface();
+    std::int32_t inside = 0;
+    std::vector<std::string> outside;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const bool red = (surface.PixelAt(x, y) & 0xFFFFFFu) == 0xFF0000u;
+            const bool inPart = x >= 10 && x < 30 && y >= 5 && y < 17;
+            inside += red && inPart ? 1 : 0;
+            if (red && !inPart) {
+                outside.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    EXPECT_EQ(inside, 20 * 12);
+    EXPECT_TRUE(outside.empty()) << outside.size() << " pixels outside the clip, first " << outside.front();
+}
+
 TEST_F(DisplayDirect3D, AFailedCallInTheFrameFailsThePresentAndLeaves3D) {
     Start(PF::kX8R8G8B8, kWidth, kHeight, true);
     Graphics g(mDisplay->GetScreenImage());

@@ -244,6 +244,25 @@ TEST_F(DialogClicks, OneClickPlaysTheSoundFadesOutAndActs) {
     EXPECT_EQ(app->FindDialog(101), nullptr);
 }
 
+// A part of the screen redrawn alone would leave the rest of a fading dialog at its old alpha:
+// each update of the fade marks the whole dialog; a dialog standing still marks nothing.
+TEST_F(DialogClicks, EachUpdateOfTheFadeRedrawsTheWholeDialog) {
+    TestDialog* dialog = Open(101);
+    int marked = 0;
+    int updates = 0;
+    while (dialog->Fader().IsRunning()) {
+        dialog->mDirty = false;
+        dialog->Update();
+        marked += dialog->mDirty ? 1 : 0;
+        ++updates;
+    }
+    EXPECT_GT(updates, 1);
+    EXPECT_EQ(marked, updates);
+    dialog->mDirty = false;
+    Updates(*dialog, 3);
+    EXPECT_FALSE(dialog->mDirty);
+}
+
 TEST_F(DialogClicks, KeysAndCharactersReachEveryNode) {
     TestDialog* dialog = Open(101);
     std::vector<RecordingNode*> nodes;
