@@ -43,7 +43,7 @@ section() {
   shift 3
   echo "## $name"
   echo
-  echo "$started on $cpu, $(nproc) cores, ${pin:+pinned to core $core, }load average (1 minute) before each run: $loads."
+  echo "$started on $cpu, $(nproc --all) cores, ${pin:+pinned to core $core, }load average (1 minute) before each run: $loads."
   echo
   awk -v runs="$runs" '
     FNR == 1 { run++ }
