@@ -487,18 +487,19 @@ int main(int argc, char** argv) {
     }
     auto sdl = std::make_shared<SdlFrame>();
     auto pixman = std::make_shared<PixmanFrame>();
-    rounds.Compare("Direct3DFrame", {{"ours",
-                                      [ours] {
-                                          ours->Draw(kAllParts);
-                                          benchmark::DoNotOptimize(ours->frame.data());
-                                      }},
-                                     {"sdl2", [sdl] { sdl->Draw(); }},
-                                     {"pixman", [pixman] {
-                                          pixman->Draw(kAllParts);
-                                          benchmark::DoNotOptimize(pixman->frame.data());
-                                      }}});
+    const auto drawOurs = [ours] {
+        ours->Draw(kAllParts);
+        benchmark::DoNotOptimize(ours->frame.data());
+    };
+    // Each reference in rounds of its own, so that ours and it run side by side (a round of
+    // SDL2 takes twenty of the others).
+    rounds.Compare("Direct3DFrame/pixman", {{"ours", drawOurs}, {"pixman", [pixman] {
+                                                                     pixman->Draw(kAllParts);
+                                                                     benchmark::DoNotOptimize(pixman->frame.data());
+                                                                 }}});
+    rounds.Compare("Direct3DFrame/SDL2", {{"ours beside SDL2", drawOurs}, {"sdl2", [sdl] { sdl->Draw(); }}});
     std::printf("Frame time (ours) %.3f ms\n", rounds.Median("ours") * 1e3);
-    rounds.PrintRatio("Direct3DFrame/SDL2", "ours", "sdl2");
+    rounds.PrintRatio("Direct3DFrame/SDL2", "ours beside SDL2", "sdl2");
     rounds.PrintRatio("Direct3DFrame/pixman", "ours", "pixman");
     return 0;
 }
