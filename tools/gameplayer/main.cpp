@@ -131,7 +131,9 @@ struct ImageMemory {
     std::size_t images = 0;
     std::size_t textured = 0;
     double pixelMegabytes = 0.0;
+    double paletteMegabytes = 0.0; // of pixelMegabytes: the palettised pictures' indices
     double textureMegabytes = 0.0;
+    double copyMegabytes = 0.0;             // of textureMegabytes: the 32-bit sampling copies
     double peakFrameTextureMegabytes = 0.0; // the most one frame drew from
 };
 
@@ -141,23 +143,31 @@ ImageMemory CountImageMemory(OrvelAppBase& host) {
         memory.peakFrameTextureMegabytes =
             static_cast<double>(display->GetRenderer()->PeakFrameTextureBytes()) / (1024.0 * 1024.0);
     std::int64_t pixels = 0;
+    std::int64_t palettised = 0;
     std::int64_t textures = 0;
+    std::int64_t copies = 0;
     // The loading thread adds and frees images meanwhile.
     const CriticalSectionGuard guard(host.GetDisplayLock());
     for (const MemoryImage* image : host.SnapshotRegistry()) {
         ++memory.images;
         if (image->mBits != nullptr)
             pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight * 4;
-        if (image->mPaletteIndices != nullptr)
+        if (image->mPaletteIndices != nullptr) {
+            palettised += static_cast<std::int64_t>(image->mWidth) * image->mHeight + 1024;
             pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight + 1024;
+        }
         if (image->mTextureGrid == nullptr)
             continue;
         ++memory.textured;
         for (const TextureTile& tile : image->mTextureGrid->mTiles)
-            if (tile.texture != nullptr)
-                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) +
-                            static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
+            if (tile.texture != nullptr) {
+                const auto copy = static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
+                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) + copy;
+                copies += copy;
+            }
     }
+    memory.paletteMegabytes = static_cast<double>(palettised) / (1024.0 * 1024.0);
+    memory.copyMegabytes = static_cast<double>(copies) / (1024.0 * 1024.0);
     memory.pixelMegabytes = static_cast<double>(pixels) / (1024.0 * 1024.0);
     memory.textureMegabytes = static_cast<double>(textures) / (1024.0 * 1024.0);
     return memory;
@@ -386,14 +396,16 @@ int main(int argc, char** argv) {
             const double cpu = app.TakeLevelCpu();
             const ImageMemory images = CountImageMemory(app);
             std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                        "rss %.1f MB (%+.1f %%) heap %.1f MB (images %zu: pixels %.1f MB, %zu textured %.1f MB, "
-                        "at most %.1f MB drawn in a frame) "
+                        "rss %.1f MB (%+.1f %%) heap %.1f MB (images %zu: pixels %.1f MB of which palettised "
+                        "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
+                        "drawn in a frame) "
                         "cpu %.2f s per played minute\n",
                         level.episode + 1, level.level + 1, level.grade, level.score, level.money,
                         static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
                         level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, HeapInUseMegabytes(),
-                        images.images, images.pixelMegabytes, images.textured, images.textureMegabytes,
-                        images.peakFrameTextureMegabytes, minutes > 0.0 ? cpu / minutes : 0.0);
+                        images.images, images.pixelMegabytes, images.paletteMegabytes, images.textured,
+                        images.textureMegabytes, images.copyMegabytes, images.peakFrameTextureMegabytes,
+                        minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
             if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&
                 memoryFailure.empty())
