@@ -104,7 +104,7 @@ TEST_F(FirstLoadThreads, TheParticlesAreTheMenusOnlyOncePublished) {
                              unseen = unseen && gFxSpark == nullptr && gParticleManager.Emitters().size() == 2u;
                          });
     EXPECT_TRUE(unseen) << "the particles changed while the loading thread built them";
-    EXPECT_EQ(gFxGlowSpot, nullptr);
+    EXPECT_EQ(gFxGlowSpot, nullptr) << "built, not yet published";
     mLoad->Publish();
     ASSERT_NE(gFxSpark, nullptr);
     EXPECT_FLOAT_EQ(gFxSpark->sets[0][3], 180.0f) << "the spark's green channel";
@@ -133,6 +133,8 @@ TEST_F(FirstLoadThreads, TheSoundIdsAndBankAreTheGamesOnlyOncePublished) {
                          });
     ASSERT_TRUE(built);
     EXPECT_TRUE(unseen) << "the sound ids or the bank changed while the loading thread built them";
+    EXPECT_EQ(SOUND_WISH_START, 0) << "built, not yet published";
+    EXPECT_EQ(gSoundBank, nullptr);
     mLoad->Publish();
     const std::int32_t wishStart = 200 + static_cast<std::int32_t>(ResourceId::SOUND_WISH_START);
     EXPECT_EQ(SOUND_WISH_START, wishStart);
@@ -156,6 +158,7 @@ TEST_F(FirstLoadThreads, TheTutorialIsTheGamesOnlyOncePublished) {
                              unseen = unseen && gTutorial.StepCount() == 0u;
                          });
     EXPECT_TRUE(unseen) << "the tutorial changed while the loading thread built it";
+    EXPECT_EQ(gTutorial.StepCount(), 0u) << "built, not yet published";
     mLoad->Publish();
     mLoad.reset();
     ASSERT_EQ(gTutorial.StepCount(), 38u) << "every step file of the sample";
