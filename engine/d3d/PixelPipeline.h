@@ -61,10 +61,17 @@ public:
     void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                   std::int32_t y) const;
 
+    // The shortcut's blend over a whole row: `count` pixels (any number) from texels that lie
+    // one a pixel, as RunChunk gives them chunk by chunk when its sampler hands over the
+    // texture's own row. False, touching nothing, when the draw has no shortcut.
+    bool BlendTexelRow(const std::uint32_t* texels, std::uint32_t* target, std::int32_t count) const;
+
 private:
     // Draws whose one stage yields the texels, or the texels by the constant diffuse colour,
     // with a fixed blend: the blend reads the texels straight from the sampler.
     enum class Shortcut { None, Texels, TintedTexels };
+
+    [[nodiscard]] Shortcut FindShortcut() const;
 
     Shortcut mShortcut = Shortcut::None;
     std::array<std::uint32_t, kSpanChunk> mWhite{};

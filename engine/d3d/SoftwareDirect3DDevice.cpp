@@ -476,7 +476,7 @@ std::int32_t SoftwareDirect3DDevice::DrawPrimitive(std::uint32_t type, std::uint
     const bool pretransformed = layout->PreTransformed();
     mVertices.clear();
     mVertices.reserve(count);
-    const D3D::Matrix transform = mWorld * mView * mProjection;
+    const D3D::Matrix transform = pretransformed ? D3D::Matrix{} : mWorld * mView * mProjection;
     const auto* bytes = static_cast<const std::uint8_t*>(vertices);
     for (std::uint32_t i = 0; i < count; ++i) {
         const DeviceVertex v = layout->Read(bytes, i);

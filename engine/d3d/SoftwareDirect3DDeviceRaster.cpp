@@ -312,6 +312,20 @@ void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right,
     auto* rows = static_cast<std::uint8_t*>(mTarget.pixels);
     for (std::int32_t y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * mTarget.pitch);
+        if (sampled == 0 && x0 < x1) {
+            // A row of texels inside the texture goes to the blend whole, as the point sampler
+            // would hand it over chunk by chunk.
+            const PipelineStage& stage = mPipeline.stages[0];
+            const std::int32_t column = ToFixed(uAtOrigin + x0) >> 16;
+            const std::int32_t texelRow = ToFixed(vAtOrigin + y) >> 16;
+            if (stage.sample == stage.nearest && column >= 0 && texelRow >= 0 && texelRow < stage.texture.height &&
+                column + (x1 - x0) <= stage.texture.width &&
+                mPipeline.BlendTexelRow(stage.texture.texels +
+                                            static_cast<std::ptrdiff_t>(texelRow) * stage.texture.stride + column,
+                                        row + x0, x1 - x0)) {
+                continue;
+            }
+        }
         SpanStart start;
         if (sampled >= 0) {
             start.walks[sampled] = {ToFixed(uAtOrigin + x0), ToFixed(vAtOrigin + y), 0x10000, 0};

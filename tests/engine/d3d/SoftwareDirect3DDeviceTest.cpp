@@ -584,12 +584,15 @@ struct UprightQuadCase {
     bool wrap;
     bool linear;
     bool fan;
+    std::int32_t textureSide = 16;
+    std::int32_t targetWidth = 48;
 };
 
 // Upright quads drawn as a strip or fan (filled row by row when they map texels one to one
 // onto pixel centres) give the pixels of the same two triangles drawn as a list (the
 // general scan conversion): glyph-like, tinted, additive, wrapped, clamped past the
-// texture, on the target's edges, and quads that do not qualify (off centre, scaled, cut).
+// texture, on the target's edges, rows longer than a span chunk (inside the texture they
+// are blended whole), and quads that do not qualify (off centre, scaled, cut).
 const UprightQuadCase kUprightQuads[] = {
     {"Glyph", 9.5f, 3.5f, 9, 16, 2, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
     {"Tinted", 0.5f, 0.5f, 16, 16, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, false},
@@ -604,14 +607,21 @@ const UprightQuadCase kUprightQuads[] = {
     {"OnePixel", 30.5f, 30.5f, 1, 1, 7, 7, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
     {"OffCentre", 5.25f, 7.75f, 12, 12, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
     {"CutByTheTarget", 40.5f, 30.5f, 16, 16, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
+    {"LongRows", 3.5f, 2.5f, 150, 20, 5, 7, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false, 256, 160},
+    {"LongTintedRows", 1.5f, 4.5f, 140, 9, 100, 30, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, false, 256,
+     160},
+    {"LongAdditiveRows", 0.5f, 0.5f, 159, 12, 0, 200, 0xFFFFFFFFu, D3D::kBlendOne, false, false, false, 256, 160},
+    {"LongRowsWrappedPastTheTexture", -0.5f, 3.5f, 150, 30, 180, 240, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, true,
+     true, false, 256, 160},
 };
 
 class UprightQuads : public ::testing::TestWithParam<UprightQuadCase> {};
 
 TEST_P(UprightQuads, SameAsTwoTriangles) {
     const UprightQuadCase& c = GetParam();
-    constexpr std::int32_t kSide = 16;
-    std::vector<std::uint32_t> texels(kSide * kSide);
+    const std::int32_t kSide = c.textureSide;
+    const std::int32_t width = c.targetWidth;
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kSide * kSide));
     std::uint32_t seed = 31;
     for (std::uint32_t& t : texels) {
         seed = seed * 1664525u + 1013904223u;
@@ -619,10 +629,11 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
     }
     const float right = c.left + c.width;
     const float bottom = c.top + c.height;
-    const float u0 = c.u0 / kSide;
-    const float v0 = c.v0 / kSide;
-    const float u1 = (c.u0 + c.width) / kSide;
-    const float v1 = (c.v0 + c.height) / kSide;
+    const auto side = static_cast<float>(kSide);
+    const float u0 = c.u0 / side;
+    const float v0 = c.v0 / side;
+    const float u1 = (c.u0 + c.width) / side;
+    const float v1 = (c.v0 + c.height) / side;
     const TLTestVertex topLeft = TL(c.left, c.top, u0, v0, c.diffuse);
     const TLTestVertex topRight = TL(right, c.top, u1, v0, c.diffuse);
     const TLTestVertex bottomLeft = TL(c.left, bottom, u0, v1, c.diffuse);
@@ -632,16 +643,16 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
     const TLTestVertex stripTriangles[6] = {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight};
     const TLTestVertex fanTriangles[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
 
-    std::vector<std::uint32_t> background(48 * 40);
+    std::vector<std::uint32_t> background(static_cast<std::size_t>(width * 40));
     for (std::uint32_t& pixel : background) {
         seed = seed * 1664525u + 1013904223u;
         pixel = seed | 0xFF000000u;
     }
-    std::vector<TestTarget> targets(2, TestTarget(48, 40));
+    std::vector<TestTarget> targets(2, TestTarget(width, 40));
     for (std::size_t t = 0; t < targets.size(); ++t) {
         for (std::int32_t y = 0; y < 40; ++y) {
-            for (std::int32_t x = 0; x < 48; ++x) {
-                targets[t].Set(x, y, background[static_cast<std::size_t>(y * 48 + x)]);
+            for (std::int32_t x = 0; x < width; ++x) {
+                targets[t].Set(x, y, background[static_cast<std::size_t>(y * width + x)]);
             }
         }
         SoftwareDirect3DDevice device;
@@ -667,13 +678,13 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
     std::int32_t differing = 0;
     std::int32_t drawn = 0;
     for (std::int32_t y = 0; y < 40; ++y) {
-        for (std::int32_t x = 0; x < 48; ++x) {
+        for (std::int32_t x = 0; x < width; ++x) {
             differing += targets[0].At(x, y) != targets[1].At(x, y) ? 1 : 0;
         }
     }
     for (std::int32_t y = 0; y < 40; ++y) {
-        for (std::int32_t x = 0; x < 48; ++x) {
-            drawn += targets[1].At(x, y) != background[static_cast<std::size_t>(y * 48 + x)] ? 1 : 0;
+        for (std::int32_t x = 0; x < width; ++x) {
+            drawn += targets[1].At(x, y) != background[static_cast<std::size_t>(y * width + x)] ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0);
