@@ -176,6 +176,12 @@ ImageMemory CountImageMemory(OrvelAppBase& host) {
     return memory;
 }
 
+std::string FormatPercent(double percent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g %%", percent);
+    return text;
+}
+
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
@@ -423,7 +429,7 @@ int main(int argc, char** argv) {
             if (options->maxMemoryGrowth >= 0.0 &&
                 otherHeap > firstOtherHeap * (1.0 + options->maxMemoryGrowth / 100.0) && memoryFailure.empty())
                 memoryFailure = "the heap outside the pictures grew beyond the first level's by more than " +
-                                std::to_string(options->maxMemoryGrowth) + " % (after level " +
+                                FormatPercent(options->maxMemoryGrowth) + " (after level " +
                                 std::to_string(level.episode + 1) + "-" + std::to_string(level.level + 1) + ")";
         });
         app.InitializeApplication();
