@@ -6,6 +6,7 @@
 // pose drawing shows (the blended keys, the moved corners) beside a plain loop of that arithmetic. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
 #include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
 #include "engine/fonts/SysFont.h"
@@ -417,8 +418,7 @@ void PlainKeyframes(benchmark::State& state) {
     PlainLoop<true>(state);
 }
 
-// Short rounds, many of them: with ours and the reference interleaved (main), a burst of
-// load on a shared machine falls on a few rounds of either side, not on one side's whole run.
+// Short repetitions, many of them, interleaved with the reference's (main).
 constexpr std::int32_t kUpdateRounds = 21;
 constexpr double kUpdateRoundSeconds = 0.05;
 BENCHMARK(LayoutUpdate)
@@ -445,13 +445,7 @@ BENCHMARK(PlainKeyframes)
 } // namespace
 
 int main(int argc, char** argv) {
-    // The rounds of every case in a shuffled order, ours and the reference taking turns; a flag
-    // given on the command line still wins.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    OrvelBench::InitializeInterleaved(argc, argv);
     // CPU time: the machine is shared, and the frame is one core's work.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -99,10 +99,13 @@ fi
   echo "kernels: bench_Blitters, bench_Direct3DFrame, bench_Rasterizer, bench_Rasterizer16) time ours and"
   echo "each reference of a case in turn, in 41 short rounds: each round times a batch of calls of every"
   echo "side (about 4 ms of work, after one untimed call that warms the caches; inputs a call changes are"
-  echo "put back untimed), the order turned by one each round. A side's figure is the median over the"
-  echo "rounds of its CPU time per call, and the RATIO divides the two medians: a busy second on a shared"
-  echo "core falls on both sides alike. The other programs give the CPU time of the medians of their"
-  echo "repetitions (Google Benchmark) unless they say otherwise."
+  echo "put back untimed), the order turned by one each round. A side's figure is the least over the"
+  echo "rounds of its CPU time per call (a batch's mean), the RATIO divides the two: a busy second on a"
+  echo "shared core falls on both sides alike, and the least is the time neither lost to others. At a"
+  echo "load of 20 to 25 on this machine the medians of a case swung by up to a third from run to run,"
+  echo "the least by up to a fifth for the shortest kernels (the programs print the medians beside). The"
+  echo "other programs give the CPU time of the medians of their repetitions (Google Benchmark) unless"
+  echo "they say otherwise."
   echo
   for s in "$work"/*.section; do
     [ -f "$s" ] && cat "$s"

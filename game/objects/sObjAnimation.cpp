@@ -14,13 +14,12 @@ namespace {
 
 // Key colours are data: out-of-range values clamp instead of overflowing the conversion.
 std::int32_t TruncateToInt(float value) {
+    // The usual colour first: one range test, which a NaN fails too.
+    if (value > -2147483648.0f && value < 2147483520.0f)
+        return static_cast<std::int32_t>(value);
     if (!(value == value))
         return 0;
-    if (value >= 2147483520.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
 }
 
 float Lerp(float a, float b, float t) {
@@ -301,7 +300,8 @@ void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose
 }
 
 void sObj::ApplyCurrentFrame() {
-    if (!IsPlaying() || mKeyAnimation < 0 || mFromKey < 0 || mToKey < 0 ||
+    // Not playing, or no key pair: one of the indices is -1.
+    if ((mCurrentAnimation | mKeyAnimation | mFromKey | mToKey) < 0 ||
         static_cast<std::size_t>(mKeyAnimation) >= mAnimations.size())
         return;
     const std::vector<sAnimKey>& keys = mAnimations[static_cast<std::size_t>(mKeyAnimation)].keys;
