@@ -44,7 +44,7 @@ bool IsOverButton(const cGame& level, std::int32_t x, std::int32_t y) {
     return false;
 }
 
-constexpr Color kComboInk(42, 75, 123, 255);
+constexpr Color kComboInk(123, 75, 42, 255);
 
 std::int32_t Nearest(float v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
