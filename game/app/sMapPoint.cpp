@@ -67,10 +67,10 @@ void sMapPoint::Draw(Graphics& g, std::int32_t alpha, const sProfile& profile, c
     const float cy = static_cast<float>(y) + icon->y - (empty != nullptr ? empty->y : 0.0f);
     LazyTransform transform;
     const auto glow = [&]() {
-        g.SetDrawMode(5);
+        g.SetDrawMode(kDrawHighlight);
         g.SetColor(Color(255, 255, 255, alpha * 64 / 256));
         g.DrawImageTransform(icon->image, transform, cx, cy);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
     };
     if (Has(kHovered)) {
         const float scale = Growth(grow) + Pulse(pulseClock);
