@@ -7,6 +7,7 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/services/GameDrawModes.h"
 #include "game/services/sProfile.h"
 #include "game/world/cGameData.h"
 
