@@ -4,7 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/Rect.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -12,10 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -73,8 +71,8 @@ void PremultiplyInto(const std::vector<std::uint32_t>& pixels, std::vector<std::
     }
 }
 
-std::unique_ptr<MemoryImage> MakeImage(const std::vector<std::uint32_t>& pixels, std::int32_t width) {
-    auto image = std::make_unique<MemoryImage>();
+std::shared_ptr<MemoryImage> MakeImage(const std::vector<std::uint32_t>& pixels, std::int32_t width) {
+    auto image = std::make_shared<MemoryImage>();
     image->SetPixels(pixels.data(), width, static_cast<std::int32_t>(pixels.size()) / width, true);
     return image;
 }
@@ -120,176 +118,171 @@ Pictures& Shared() {
     return pictures;
 }
 
-// Ours.
-void OursOpaqueBlit(benchmark::State& state) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = MakeImage(Shared().opaque, Pictures::kScreenW);
-    for (auto _ : state) {
-        dest->DrawImage(source.get(), 0, 0, Rect(0, 0, 1024, 768), Orvel::gWhiteColor, 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+using OrvelBench::AlternatingRounds;
+using Side = AlternatingRounds::Side;
+
+// Ours: each side owns its images.
+struct OursBlit {
+    std::shared_ptr<MemoryImage> dest;
+    std::shared_ptr<MemoryImage> source;
+};
+
+OursBlit OursImages(std::vector<std::uint32_t>& destPixels, const std::vector<std::uint32_t>& sourcePixels,
+                    std::int32_t sourceWidth) {
+    return {MakeImage(destPixels, Pictures::kScreenW), MakeImage(sourcePixels, sourceWidth)};
 }
 
-void OursAlphaBlit(benchmark::State& state) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = MakeImage(Shared().sprite, 512);
-    for (auto _ : state) {
-        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+Side OursOpaqueBlit() {
+    auto b = OursImages(Shared().screen, Shared().opaque, Pictures::kScreenW);
+    return {"ours/opaque_blit", [b] {
+                b.dest->DrawImage(b.source.get(), 0, 0, Rect(0, 0, 1024, 768), Orvel::gWhiteColor, 0);
+                benchmark::DoNotOptimize(b.dest->mBits[0]);
+            }};
 }
 
-void OursTintedBlit(benchmark::State& state, const Color& tint) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = MakeImage(Shared().sprite, 512);
-    for (auto _ : state) {
-        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), tint, 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+Side OursSpriteBlit(const char* name, const Color& tint, std::int32_t mode) {
+    auto b = OursImages(Shared().screen, Shared().sprite, 512);
+    return {name, [b, tint, mode] {
+                b.dest->DrawImage(b.source.get(), 100, 100, Rect(0, 0, 512, 512), tint, mode);
+                benchmark::DoNotOptimize(b.dest->mBits[0]);
+            }};
 }
 
 // Each draw starts from the same translucent destination (restored outside the timing).
-void OursDestAlphaBlit(benchmark::State& state) {
+Side OursDestAlphaBlit() {
     Pictures& p = Shared();
-    auto dest = MakeImage(p.translucent, Pictures::kScreenW);
-    auto source = MakeImage(p.sprite, 512);
-    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(dest->mBits.get(), p.translucent.data(), bytes);
-        state.ResumeTiming();
-        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+    auto b = OursImages(p.translucent, p.sprite, 512);
+    return {"ours/dest_alpha_blit",
+            [b] {
+                b.dest->DrawImage(b.source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
+                benchmark::DoNotOptimize(b.dest->mBits[0]);
+            },
+            [b] {
+                const std::vector<std::uint32_t>& start = Shared().translucent;
+                std::memcpy(b.dest->mBits.get(), start.data(), start.size() * sizeof(std::uint32_t));
+            }};
 }
 
 // The sprite turned left to right, as a character walking the other way.
-void OursMirroredAlphaBlit(benchmark::State& state) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = MakeImage(Shared().sprite, 512);
-    for (auto _ : state) {
-        dest->DrawImageMirrored(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+Side OursMirroredAlphaBlit() {
+    auto b = OursImages(Shared().screen, Shared().sprite, 512);
+    return {"ours/mirrored_alpha_blit", [b] {
+                b.dest->DrawImageMirrored(b.source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
+                benchmark::DoNotOptimize(b.dest->mBits[0]);
+            }};
 }
 
-void OursAdditiveBlit(benchmark::State& state) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = MakeImage(Shared().sprite, 512);
-    for (auto _ : state) {
-        dest->DrawImage(source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 1);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
-}
-
-void OursStretch(benchmark::State& state, bool fast, bool enlarge) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    auto source = enlarge ? MakeImage(Shared().small, 256) : MakeImage(Shared().large, 800);
+Side OursStretch(const char* name, bool fast, bool enlarge) {
+    auto b =
+        enlarge ? OursImages(Shared().screen, Shared().small, 256) : OursImages(Shared().screen, Shared().large, 800);
     const Rect sourceRect = enlarge ? Rect(0, 0, 256, 256) : Rect(0, 0, 800, 600);
     const Rect destRect = enlarge ? Rect(0, 0, 800, 600) : Rect(0, 0, 200, 150);
-    for (auto _ : state) {
-        dest->DrawImageStretched(source.get(), destRect, sourceRect, Rect(0, 0, 1024, 768), Orvel::gWhiteColor, 0,
-                                 fast);
-        benchmark::DoNotOptimize(dest->mBits[0]);
-    }
+    return {name, [b, sourceRect, destRect, fast] {
+                b.dest->DrawImageStretched(b.source.get(), destRect, sourceRect, Rect(0, 0, 1024, 768),
+                                           Orvel::gWhiteColor, 0, fast);
+                benchmark::DoNotOptimize(b.dest->mBits[0]);
+            }};
 }
 
-void OursAlphaFill(benchmark::State& state) {
-    auto dest = MakeImage(Shared().screen, Pictures::kScreenW);
-    for (auto _ : state) {
-        dest->FillRect(Rect(100, 100, 800, 600), Color(40, 80, 160, 128), 0);
-        benchmark::DoNotOptimize(dest->mBits[0]);
+Side OursAlphaFill() {
+    std::shared_ptr<MemoryImage> dest = MakeImage(Shared().screen, Pictures::kScreenW);
+    return {"ours/alpha_fill", [dest] {
+                dest->FillRect(Rect(100, 100, 800, 600), Color(40, 80, 160, 128), 0);
+                benchmark::DoNotOptimize(dest->mBits[0]);
+            }};
+}
+
+// An SDL2 surface owned with its pixels' owner.
+using SurfacePtr = std::shared_ptr<SDL_Surface>;
+SurfacePtr Surface(std::vector<std::uint32_t>& pixels, std::int32_t width, Uint32 format) {
+    SDL_Surface* surface = MakeSurface(pixels, width, format);
+    if (surface == nullptr) {
+        std::fprintf(stderr, "SDL surface: %s\n", SDL_GetError());
+        std::exit(1);
     }
+    return SurfacePtr(surface, SDL_FreeSurface);
 }
 
 // SDL2. Alpha sprites are run-length encoded, as SDL2 does for sprites blitted many times.
-void SdlBlit(benchmark::State& state, SDL_BlendMode mode, bool opaqueSource, const Color& tint = Orvel::gWhiteColor) {
+Side SdlBlit(const char* name, SDL_BlendMode mode, bool opaqueSource, const Color& tint = Orvel::gWhiteColor) {
     Pictures& p = Shared();
-    SDL_Surface* dest = MakeSurface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Surface* source = opaqueSource ? MakeSurface(p.opaque, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888)
-                                       : MakeSurface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
-    SDL_SetSurfaceBlendMode(source, mode);
-    SDL_SetSurfaceColorMod(source, static_cast<Uint8>(tint.mRed), static_cast<Uint8>(tint.mGreen),
+    SurfacePtr dest = Surface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
+    SurfacePtr source = opaqueSource ? Surface(p.opaque, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888)
+                                     : Surface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(source.get(), mode);
+    SDL_SetSurfaceColorMod(source.get(), static_cast<Uint8>(tint.mRed), static_cast<Uint8>(tint.mGreen),
                            static_cast<Uint8>(tint.mBlue));
-    SDL_SetSurfaceAlphaMod(source, static_cast<Uint8>(tint.mAlpha));
+    SDL_SetSurfaceAlphaMod(source.get(), static_cast<Uint8>(tint.mAlpha));
     if (mode == SDL_BLENDMODE_BLEND) {
-        SDL_SetSurfaceRLE(source, 1);
+        SDL_SetSurfaceRLE(source.get(), 1);
     }
-    SDL_Rect at{opaqueSource ? 0 : 100, opaqueSource ? 0 : 100, 0, 0};
-    for (auto _ : state) {
-        SDL_Rect target = at;
-        SDL_BlitSurface(source, nullptr, dest, &target);
-        benchmark::DoNotOptimize(p.screen[0]);
-    }
-    SDL_FreeSurface(source);
-    SDL_FreeSurface(dest);
+    const SDL_Rect at{opaqueSource ? 0 : 100, opaqueSource ? 0 : 100, 0, 0};
+    return {name, [dest, source, at] {
+                SDL_Rect target = at;
+                SDL_BlitSurface(source.get(), nullptr, dest.get(), &target);
+                benchmark::DoNotOptimize(Shared().screen[0]);
+            }};
 }
 
-void SdlDestAlphaBlit(benchmark::State& state) {
+Side SdlDestAlphaBlit() {
     Pictures& p = Shared();
-    SDL_Surface* dest = MakeSurface(p.translucentWork, Pictures::kScreenW, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* source = MakeSurface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(source, 1);
-    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(p.translucentWork.data(), p.translucent.data(), bytes);
-        state.ResumeTiming();
-        SDL_Rect target{100, 100, 0, 0};
-        SDL_BlitSurface(source, nullptr, dest, &target);
-        benchmark::DoNotOptimize(p.translucentWork[0]);
-    }
-    SDL_FreeSurface(source);
-    SDL_FreeSurface(dest);
+    SurfacePtr dest = Surface(p.translucentWork, Pictures::kScreenW, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr source = Surface(p.sprite, 512, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(source.get(), 1);
+    return {"sdl/dest_alpha_blit",
+            [dest, source] {
+                SDL_Rect target{100, 100, 0, 0};
+                SDL_BlitSurface(source.get(), nullptr, dest.get(), &target);
+                benchmark::DoNotOptimize(Shared().translucentWork[0]);
+            },
+            [] {
+                Pictures& q = Shared();
+                std::memcpy(q.translucentWork.data(), q.translucent.data(),
+                            q.translucent.size() * sizeof(std::uint32_t));
+            }};
 }
 
-void SdlStretch(benchmark::State& state, bool fast, bool enlarge) {
+Side SdlStretch(const char* name, bool fast, bool enlarge) {
     Pictures& p = Shared();
-    SDL_Surface* dest = MakeSurface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Surface* source = enlarge ? MakeSurface(p.small, 256, SDL_PIXELFORMAT_ARGB8888)
-                                  : MakeSurface(p.large, 800, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr dest = Surface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
+    SurfacePtr source =
+        enlarge ? Surface(p.small, 256, SDL_PIXELFORMAT_ARGB8888) : Surface(p.large, 800, SDL_PIXELFORMAT_ARGB8888);
     // The linear stretch works within one format and does not blend.
-    SDL_Surface* linearSource = enlarge ? MakeSurface(p.smallOpaque, 256, SDL_PIXELFORMAT_XRGB8888)
-                                        : MakeSurface(p.largeOpaque, 800, SDL_PIXELFORMAT_XRGB8888);
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    SurfacePtr linearSource = enlarge ? Surface(p.smallOpaque, 256, SDL_PIXELFORMAT_XRGB8888)
+                                      : Surface(p.largeOpaque, 800, SDL_PIXELFORMAT_XRGB8888);
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_BLEND);
     const SDL_Rect destRect = enlarge ? SDL_Rect{0, 0, 800, 600} : SDL_Rect{0, 0, 200, 150};
-    for (auto _ : state) {
-        SDL_Rect target = destRect;
-        if (fast) {
-            SDL_BlitScaled(source, nullptr, dest, &target);
-        } else {
-            SDL_SoftStretchLinear(linearSource, nullptr, dest, &target);
-        }
-        benchmark::DoNotOptimize(p.screen[0]);
-    }
-    SDL_FreeSurface(linearSource);
-    SDL_FreeSurface(source);
-    SDL_FreeSurface(dest);
+    return {name, [dest, source, linearSource, destRect, fast] {
+                SDL_Rect target = destRect;
+                if (fast) {
+                    SDL_BlitScaled(source.get(), nullptr, dest.get(), &target);
+                } else {
+                    SDL_SoftStretchLinear(linearSource.get(), nullptr, dest.get(), &target);
+                }
+                benchmark::DoNotOptimize(Shared().screen[0]);
+            }};
 }
 
-void SdlAlphaFill(benchmark::State& state) {
-    Pictures& p = Shared();
-    SDL_Surface* dest = MakeSurface(p.screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(dest);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 40, 80, 160, 128);
-    const SDL_Rect rect{100, 100, 800, 600};
-    for (auto _ : state) {
-        SDL_RenderFillRect(renderer, &rect);
-        SDL_RenderFlush(renderer);
-        benchmark::DoNotOptimize(p.screen[0]);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(dest);
+Side SdlAlphaFill() {
+    SurfacePtr dest = Surface(Shared().screen, Pictures::kScreenW, SDL_PIXELFORMAT_XRGB8888);
+    std::shared_ptr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(dest.get()), SDL_DestroyRenderer);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer.get(), 40, 80, 160, 128);
+    return {"sdl/alpha_fill", [dest, renderer] {
+                const SDL_Rect rect{100, 100, 800, 600};
+                SDL_RenderFillRect(renderer.get(), &rect);
+                SDL_RenderFlush(renderer.get());
+                benchmark::DoNotOptimize(Shared().screen[0]);
+            }};
 }
 
-void Memcpy(benchmark::State& state) {
-    Pictures& p = Shared();
-    for (auto _ : state) {
-        std::memcpy(p.screen.data(), p.opaque.data(), p.opaque.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(p.screen[0]);
-    }
+Side Memcpy() {
+    return {"memcpy/opaque_blit", [] {
+                Pictures& p = Shared();
+                std::memcpy(p.screen.data(), p.opaque.data(), p.opaque.size() * sizeof(std::uint32_t));
+                benchmark::DoNotOptimize(p.screen[0]);
+            }};
 }
 
 // pixman, with the fast paths an expert would give it: premultiplied sources, the
@@ -314,217 +307,213 @@ struct PixmanCase {
     bool mirrored = false;
 };
 
-void PixmanComposite(benchmark::State& state, const PixmanCase& c) {
-    Pictures& p = Shared();
-    std::vector<std::uint32_t>& destPixels = c.translucentDest ? p.translucentWork : p.screen;
-    pixman_image_t* dest = MakePixman(destPixels, Pictures::kScreenW,
-                                      c.translucentDest || c.alphaDest ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
-    pixman_image_t* src = MakePixman(*c.source, c.sourceWidth, PIXMAN_a8r8g8b8);
-    const std::int32_t sourceHeight = static_cast<std::int32_t>(c.source->size()) / c.sourceWidth;
-    if (c.destWidth != c.sourceWidth || c.destHeight != sourceHeight) {
-        const double sx = static_cast<double>(c.sourceWidth) / c.destWidth;
-        const double sy = static_cast<double>(sourceHeight) / c.destHeight;
+class PixmanComposite {
+public:
+    explicit PixmanComposite(const PixmanCase& c)
+        : mCase(c), mDestPixels(c.translucentDest ? Shared().translucentWork : Shared().screen),
+          mDest(MakePixman(mDestPixels, Pictures::kScreenW,
+                           c.translucentDest || c.alphaDest ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8)),
+          mSource(MakePixman(*c.source, c.sourceWidth, PIXMAN_a8r8g8b8)) {
+        const std::int32_t sourceHeight = static_cast<std::int32_t>(c.source->size()) / c.sourceWidth;
+        if (c.destWidth != c.sourceWidth || c.destHeight != sourceHeight) {
+            Scale(static_cast<double>(c.sourceWidth) / c.destWidth, static_cast<double>(sourceHeight) / c.destHeight);
+        }
+        if (c.mirrored) {
+            pixman_transform_t transform;
+            pixman_transform_init_identity(&transform);
+            transform.matrix[0][0] = pixman_int_to_fixed(-1);
+            transform.matrix[0][2] = pixman_int_to_fixed(c.sourceWidth);
+            pixman_image_set_transform(mSource, &transform);
+            pixman_image_set_filter(mSource, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        }
+        if (c.tint != nullptr) {
+            const auto channel = [&](std::int32_t value) {
+                return static_cast<std::uint16_t>(value * c.tint->mAlpha * 257 / 255);
+            };
+            const bool grey = c.tint->mRed == 255 && c.tint->mGreen == 255 && c.tint->mBlue == 255;
+            const pixman_color_t color{channel(c.tint->mRed), channel(c.tint->mGreen), channel(c.tint->mBlue),
+                                       static_cast<std::uint16_t>(c.tint->mAlpha * 257)};
+            mMask = pixman_image_create_solid_fill(&color);
+            pixman_image_set_component_alpha(mMask, grey ? 0 : 1);
+        }
+    }
+    ~PixmanComposite() {
+        if (mMask != nullptr) {
+            pixman_image_unref(mMask);
+        }
+        pixman_image_unref(mSource);
+        pixman_image_unref(mDest);
+    }
+    PixmanComposite(const PixmanComposite&) = delete;
+    PixmanComposite& operator=(const PixmanComposite&) = delete;
+
+    void Run() {
+        if (mCase.straightSource != nullptr) {
+            PremultiplyInto(*mCase.straightSource, *mCase.source);
+        }
+        const std::int32_t at = mCase.destWidth == mCase.sourceWidth ? 100 : 0;
+        pixman_image_composite32(mCase.op, mSource, mMask, mDest, 0, 0, 0, 0, at, at, mCase.destWidth,
+                                 mCase.destHeight);
+        benchmark::DoNotOptimize(mDestPixels[0]);
+    }
+
+    // The translucent destination back to its first pixels, premultiplied.
+    void Prepare() {
+        const std::vector<std::uint32_t>& start = Shared().translucentPremultiplied;
+        std::memcpy(mDestPixels.data(), start.data(), start.size() * sizeof(std::uint32_t));
+    }
+
+private:
+    void Scale(double sx, double sy) {
         pixman_transform_t transform;
         pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
-        pixman_image_set_transform(src, &transform);
-        if (c.boxConvolution) {
+        pixman_image_set_transform(mSource, &transform);
+        if (mCase.boxConvolution) {
             int count = 0;
             pixman_fixed_t* params = pixman_filter_create_separable_convolution(
                 &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
                 PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1);
-            pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+            pixman_image_set_filter(mSource, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
             std::free(params);
         } else {
-            pixman_image_set_filter(src, c.filter, nullptr, 0);
+            pixman_image_set_filter(mSource, mCase.filter, nullptr, 0);
         }
     }
-    if (c.mirrored) {
-        pixman_transform_t transform;
-        pixman_transform_init_identity(&transform);
-        transform.matrix[0][0] = pixman_int_to_fixed(-1);
-        transform.matrix[0][2] = pixman_int_to_fixed(c.sourceWidth);
-        pixman_image_set_transform(src, &transform);
-        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+
+    PixmanCase mCase;
+    std::vector<std::uint32_t>& mDestPixels;
+    pixman_image_t* mDest;
+    pixman_image_t* mSource;
+    pixman_image_t* mMask = nullptr;
+};
+
+Side Pixman(std::string name, const PixmanCase& c) {
+    auto composite = std::make_shared<PixmanComposite>(c);
+    Side side{std::move(name), [composite] { composite->Run(); }, {}};
+    if (c.translucentDest) {
+        side.prepare = [composite] { composite->Prepare(); };
     }
-    pixman_image_t* mask = nullptr;
-    if (c.tint != nullptr) {
-        const auto channel = [&](std::int32_t value) {
-            return static_cast<std::uint16_t>(value * c.tint->mAlpha * 257 / 255);
-        };
-        const bool grey = c.tint->mRed == 255 && c.tint->mGreen == 255 && c.tint->mBlue == 255;
-        const pixman_color_t color{channel(c.tint->mRed), channel(c.tint->mGreen), channel(c.tint->mBlue),
-                                   static_cast<std::uint16_t>(c.tint->mAlpha * 257)};
-        mask = pixman_image_create_solid_fill(&color);
-        pixman_image_set_component_alpha(mask, grey ? 0 : 1);
-    }
-    const std::int32_t at = c.destWidth == c.sourceWidth ? 100 : 0;
-    const std::size_t bytes = p.translucent.size() * sizeof(std::uint32_t);
-    for (auto _ : state) {
-        if (c.translucentDest) {
-            state.PauseTiming();
-            std::memcpy(p.translucentWork.data(), p.translucentPremultiplied.data(), bytes);
-            state.ResumeTiming();
-        }
-        if (c.straightSource != nullptr) {
-            PremultiplyInto(*c.straightSource, *c.source);
-        }
-        pixman_image_composite32(c.op, src, mask, dest, 0, 0, 0, 0, at, at, c.destWidth, c.destHeight);
-        benchmark::DoNotOptimize(destPixels[0]);
-    }
-    if (mask != nullptr) {
-        pixman_image_unref(mask);
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dest);
+    return side;
 }
 
-void PixmanAlphaFill(benchmark::State& state) {
-    Pictures& p = Shared();
-    pixman_image_t* dest = MakePixman(p.screen, Pictures::kScreenW, PIXMAN_x8r8g8b8);
-    // Premultiplied (40, 80, 160) at alpha 128, 16 bits per channel.
-    const pixman_color_t color{40 * 128 * 257 / 255, 80 * 128 * 257 / 255, 160 * 128 * 257 / 255, 128 * 257};
-    const pixman_rectangle16_t rect{100, 100, 800, 600};
-    for (auto _ : state) {
-        pixman_image_fill_rectangles(PIXMAN_OP_OVER, dest, &color, 1, &rect);
-        benchmark::DoNotOptimize(p.screen[0]);
-    }
-    pixman_image_unref(dest);
+Side PixmanAlphaFill() {
+    std::shared_ptr<pixman_image_t> dest(MakePixman(Shared().screen, Pictures::kScreenW, PIXMAN_x8r8g8b8),
+                                         pixman_image_unref);
+    return {
+        "pixman/alpha_fill", [dest] {
+            // Premultiplied (40, 80, 160) at alpha 128, 16 bits per channel.
+            const pixman_color_t color{40 * 128 * 257 / 255, 80 * 128 * 257 / 255, 160 * 128 * 257 / 255, 128 * 257};
+            const pixman_rectangle16_t rect{100, 100, 800, 600};
+            pixman_image_fill_rectangles(PIXMAN_OP_OVER, dest.get(), &color, 1, &rect);
+            benchmark::DoNotOptimize(Shared().screen[0]);
+        }};
 }
 
-// Collects the time of every run by name.
+PixmanCase SpriteCase(pixman_op_t op) {
+    PixmanCase c;
+    c.op = op;
+    c.source = &Shared().spritePremultiplied;
+    c.sourceWidth = c.destWidth = c.destHeight = 512;
+    return c;
+}
 
-void Register() {
-    auto reg = [](const char* name, auto fn) {
-        // Medians of five short runs: steadier than one long run on a shared machine.
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5);
-    };
+PixmanCase ScaledCase(std::vector<std::uint32_t>& source, std::int32_t width, std::int32_t destWidth,
+                      std::int32_t destHeight, pixman_filter_t filter, bool box) {
+    PixmanCase c;
+    c.source = &source;
+    c.sourceWidth = width;
+    c.destWidth = destWidth;
+    c.destHeight = destHeight;
+    c.filter = filter;
+    c.boxConvolution = box;
+    return c;
+}
+
+// The same pixman draws paying for the premultiply of the straight-alpha sprite each frame,
+// which no caller does: printed as a note, not a ratio to meet.
+PixmanCase Premultiplying(const Color* tint, bool translucentDest) {
+    PixmanCase c = SpriteCase(PIXMAN_OP_OVER);
+    c.source = &Shared().spriteWork;
+    c.straightSource = &Shared().sprite;
+    c.tint = tint;
+    c.translucentDest = translucentDest;
+    return c;
+}
+
+PixmanCase With(PixmanCase c, const Color* tint, bool translucentDest, bool alphaDest, bool mirrored) {
+    c.tint = tint;
+    c.translucentDest = translucentDest;
+    c.alphaDest = alphaDest;
+    c.mirrored = mirrored;
+    return c;
+}
+
+// Every case: its name and the sides timed in turn (ours first).
+void CompareAll(AlternatingRounds& rounds) {
     Pictures& p = Shared();
-    auto sprite = [&p](pixman_op_t op) {
-        PixmanCase c;
-        c.op = op;
-        c.source = &p.spritePremultiplied;
-        c.sourceWidth = c.destWidth = c.destHeight = 512;
-        return c;
-    };
-    auto scaled = [](std::vector<std::uint32_t>& source, std::int32_t width, std::int32_t destWidth,
-                     std::int32_t destHeight, pixman_filter_t filter, bool box) {
-        PixmanCase c;
-        c.source = &source;
-        c.sourceWidth = width;
-        c.destWidth = destWidth;
-        c.destHeight = destHeight;
-        c.filter = filter;
-        c.boxConvolution = box;
-        return c;
-    };
-    reg("ours/opaque_blit", OursOpaqueBlit);
-    reg("sdl/opaque_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_NONE, true); });
-    reg("memcpy/opaque_blit", Memcpy);
-    reg("ours/alpha_blit", OursAlphaBlit);
-    reg("sdl/alpha_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false); });
-    reg("pixman/alpha_blit", [sprite](benchmark::State& s) { PixmanComposite(s, sprite(PIXMAN_OP_OVER)); });
-    reg("ours/tinted_blit", [](benchmark::State& s) { OursTintedBlit(s, kFadeTint); });
-    reg("sdl/tinted_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false, kFadeTint); });
-    reg("pixman/tinted_blit", [sprite](benchmark::State& s) {
-        PixmanCase c = sprite(PIXMAN_OP_OVER);
-        c.tint = &kFadeTint;
-        PixmanComposite(s, c);
-    });
-    reg("ours/colour_tinted_blit", [](benchmark::State& s) { OursTintedBlit(s, kColourTint); });
-    reg("sdl/colour_tinted_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_BLEND, false, kColourTint); });
-    reg("pixman/colour_tinted_blit", [sprite](benchmark::State& s) {
-        PixmanCase c = sprite(PIXMAN_OP_OVER);
-        c.tint = &kColourTint;
-        PixmanComposite(s, c);
-    });
-    reg("ours/dest_alpha_blit", OursDestAlphaBlit);
-    reg("sdl/dest_alpha_blit", SdlDestAlphaBlit);
-    reg("pixman/dest_alpha_blit", [sprite](benchmark::State& s) {
-        PixmanCase c = sprite(PIXMAN_OP_OVER);
-        c.translucentDest = true;
-        PixmanComposite(s, c);
-    });
-    // The same pixman draws paying for the premultiply of the straight-alpha sprite each frame,
-    // which no caller does: printed as a note, not a ratio to meet.
-    auto premultiplying = [&p, sprite](const Color* tint, bool translucentDest) {
-        PixmanCase c = sprite(PIXMAN_OP_OVER);
-        c.source = &p.spriteWork;
-        c.straightSource = &p.sprite;
-        c.tint = tint;
-        c.translucentDest = translucentDest;
-        return c;
-    };
-    reg("pixman_premultiplying/alpha_blit",
-        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, false)); });
-    reg("pixman_premultiplying/tinted_blit",
-        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(&kFadeTint, false)); });
-    reg("pixman_premultiplying/colour_tinted_blit",
-        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(&kColourTint, false)); });
-    reg("pixman_premultiplying/dest_alpha_blit",
-        [premultiplying](benchmark::State& s) { PixmanComposite(s, premultiplying(nullptr, true)); });
-    reg("ours/mirrored_alpha_blit", OursMirroredAlphaBlit);
-    reg("pixman/mirrored_alpha_blit", [sprite](benchmark::State& s) {
-        PixmanCase c = sprite(PIXMAN_OP_OVER);
-        c.mirrored = true;
-        PixmanComposite(s, c);
-    });
-    reg("ours/additive_blit", OursAdditiveBlit);
-    reg("sdl/additive_blit", [](benchmark::State& s) { SdlBlit(s, SDL_BLENDMODE_ADD, false); });
-    reg("pixman/additive_blit", [sprite](benchmark::State& s) {
-        PixmanCase c = sprite(PIXMAN_OP_ADD);
-        c.alphaDest = true;
-        PixmanComposite(s, c);
-    });
-    reg("ours/fast_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, true, true); });
-    reg("sdl/fast_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, true, true); });
-    reg("pixman/fast_stretch_256_to_800x600", [&p, scaled](benchmark::State& s) {
-        PixmanComposite(s, scaled(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_NEAREST, false));
-    });
-    reg("ours/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, true, false); });
-    reg("sdl/fast_stretch_800x600_to_200x150", [](benchmark::State& s) { SdlStretch(s, true, false); });
-    reg("pixman/fast_stretch_800x600_to_200x150", [&p, scaled](benchmark::State& s) {
-        PixmanComposite(s, scaled(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, false));
-    });
-    reg("ours/smooth_stretch_256_to_800x600", [](benchmark::State& s) { OursStretch(s, false, true); });
-    reg("pixman/smooth_stretch_256_to_800x600", [&p, scaled](benchmark::State& s) {
-        PixmanComposite(s, scaled(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_BILINEAR, false));
-    });
-    reg("sdl/smooth_stretch_256_to_800x600", [](benchmark::State& s) { SdlStretch(s, false, true); });
+    const PixmanCase over = SpriteCase(PIXMAN_OP_OVER);
+    rounds.Compare("opaque_blit", {OursOpaqueBlit(), SdlBlit("sdl/opaque_blit", SDL_BLENDMODE_NONE, true), Memcpy()});
+    rounds.Compare("alpha_blit",
+                   {OursSpriteBlit("ours/alpha_blit", Orvel::gWhiteColor, 0),
+                    SdlBlit("sdl/alpha_blit", SDL_BLENDMODE_BLEND, false), Pixman("pixman/alpha_blit", over),
+                    Pixman("pixman_premultiplying/alpha_blit", Premultiplying(nullptr, false))});
+    rounds.Compare("tinted_blit", {OursSpriteBlit("ours/tinted_blit", kFadeTint, 0),
+                                   SdlBlit("sdl/tinted_blit", SDL_BLENDMODE_BLEND, false, kFadeTint),
+                                   Pixman("pixman/tinted_blit", With(over, &kFadeTint, false, false, false)),
+                                   Pixman("pixman_premultiplying/tinted_blit", Premultiplying(&kFadeTint, false))});
+    rounds.Compare("colour_tinted_blit",
+                   {OursSpriteBlit("ours/colour_tinted_blit", kColourTint, 0),
+                    SdlBlit("sdl/colour_tinted_blit", SDL_BLENDMODE_BLEND, false, kColourTint),
+                    Pixman("pixman/colour_tinted_blit", With(over, &kColourTint, false, false, false)),
+                    Pixman("pixman_premultiplying/colour_tinted_blit", Premultiplying(&kColourTint, false))});
+    rounds.Compare("dest_alpha_blit", {OursDestAlphaBlit(), SdlDestAlphaBlit(),
+                                       Pixman("pixman/dest_alpha_blit", With(over, nullptr, true, false, false)),
+                                       Pixman("pixman_premultiplying/dest_alpha_blit", Premultiplying(nullptr, true))});
+    rounds.Compare("mirrored_alpha_blit", {OursMirroredAlphaBlit(), Pixman("pixman/mirrored_alpha_blit",
+                                                                           With(over, nullptr, false, false, true))});
+    rounds.Compare("additive_blit",
+                   {OursSpriteBlit("ours/additive_blit", Orvel::gWhiteColor, 1),
+                    SdlBlit("sdl/additive_blit", SDL_BLENDMODE_ADD, false),
+                    Pixman("pixman/additive_blit", With(SpriteCase(PIXMAN_OP_ADD), nullptr, false, true, false))});
+    rounds.Compare("fast_stretch_256_to_800x600",
+                   {OursStretch("ours/fast_stretch_256_to_800x600", true, true),
+                    SdlStretch("sdl/fast_stretch_256_to_800x600", true, true),
+                    Pixman("pixman/fast_stretch_256_to_800x600",
+                           ScaledCase(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_NEAREST, false))});
+    rounds.Compare("fast_stretch_800x600_to_200x150",
+                   {OursStretch("ours/fast_stretch_800x600_to_200x150", true, false),
+                    SdlStretch("sdl/fast_stretch_800x600_to_200x150", true, false),
+                    Pixman("pixman/fast_stretch_800x600_to_200x150",
+                           ScaledCase(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, false))});
+    rounds.Compare("smooth_stretch_256_to_800x600",
+                   {OursStretch("ours/smooth_stretch_256_to_800x600", false, true),
+                    Pixman("pixman/smooth_stretch_256_to_800x600",
+                           ScaledCase(p.smallPremultiplied, 256, 800, 600, PIXMAN_FILTER_BILINEAR, false)),
+                    SdlStretch("sdl/smooth_stretch_256_to_800x600", false, true)});
     // The shrink is a box over every source pixel: pixman's separable box convolution does
     // that work.
-    reg("ours/smooth_shrink_800x600_to_200x150", [](benchmark::State& s) { OursStretch(s, false, false); });
-    reg("pixman_box/smooth_shrink_800x600_to_200x150", [&p, scaled](benchmark::State& s) {
-        PixmanComposite(s, scaled(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, true));
-    });
-    reg("ours/alpha_fill", OursAlphaFill);
-    reg("sdl/alpha_fill", SdlAlphaFill);
-    reg("pixman/alpha_fill", PixmanAlphaFill);
+    rounds.Compare("smooth_shrink_800x600_to_200x150",
+                   {OursStretch("ours/smooth_shrink_800x600_to_200x150", false, false),
+                    Pixman("pixman_box/smooth_shrink_800x600_to_200x150",
+                           ScaledCase(p.largePremultiplied, 800, 200, 150, PIXMAN_FILTER_NEAREST, true))});
+    rounds.Compare("alpha_fill", {OursAlphaFill(), SdlAlphaFill(), PixmanAlphaFill()});
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Register();
-    // CPU time: on a shared machine the wall clock also counts the time others hold the core.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu, benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& entry : reporter.Times()) {
-        const std::string& name = entry.first;
-        const auto endsWith = [&](std::string_view tail) {
-            return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-        };
-        // Each case once: the repetitions' aggregates are looked up by PrintRatio.
-        if (name.rfind("ours/", 0) != 0 || endsWith("_mean") || endsWith("_median") || endsWith("_stddev") ||
-            endsWith("_cv")) {
-            continue;
-        }
-        const std::string what = name.substr(5);
+    AlternatingRounds rounds(argc, argv);
+    CompareAll(rounds);
+    for (const char* what :
+         {"additive_blit", "alpha_blit", "alpha_fill", "colour_tinted_blit", "dest_alpha_blit",
+          "fast_stretch_256_to_800x600", "fast_stretch_800x600_to_200x150", "mirrored_alpha_blit", "opaque_blit",
+          "smooth_shrink_800x600_to_200x150", "smooth_stretch_256_to_800x600", "tinted_blit"}) {
+        const std::string ours = std::string("ours/") + what;
         for (const char* reference : {"sdl", "pixman", "pixman_box", "memcpy"}) {
-            reporter.PrintRatio(what + "_vs_" + reference, name, std::string(reference) + "/" + what);
+            rounds.PrintRatio(std::string(what) + "_vs_" + reference, ours, std::string(reference) + "/" + what);
         }
-        reporter.PrintNote(what + "_vs_pixman_premultiplying", name, "pixman_premultiplying/" + what);
+        rounds.PrintNote(std::string(what) + "_vs_pixman_premultiplying", ours,
+                         std::string("pixman_premultiplying/") + what);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,7 @@
 // third of them stretched with bilinear filtering) and 20 lines of image-font text. The same
 // scene goes through the renderer and the software Direct3D device, through SDL2's software
 // renderer (SDL_RenderGeometry) and through pixman composites of the same images.
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/TextureSizeRule.h"
 #include "engine/graphics/MemoryImage.h"
@@ -230,100 +230,103 @@ struct OursFrame {
     }
 };
 
-void Ours(benchmark::State& state) {
-    OursFrame ours;
-    if (!ours.ready) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        ours.Draw(kAllParts);
-        benchmark::DoNotOptimize(ours.frame.data());
-    }
-}
-
-void Sdl2(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    auto texture = [&](const Picture& p) {
-        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.pixels.data()), p.width,
-                                                                 p.height, 32, p.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, texels);
-        SDL_FreeSurface(texels);
-        return t;
-    };
-    // SDL2's software geometry cannot take a 1024-texel texture: the background goes as four
-    // quads of 512 x 384, the same pixels.
-    std::vector<SDL_Texture*> quarters;
-    for (std::int32_t q = 0; q < 4; ++q) {
-        Picture part{512, 384, std::vector<std::uint32_t>(512 * 384)};
-        for (std::int32_t y = 0; y < 384; ++y) {
-            for (std::int32_t x = 0; x < 512; ++x) {
-                part.pixels[static_cast<std::size_t>(y * 512 + x)] =
-                    scene.background.pixels[static_cast<std::size_t>((y + (q / 2) * 384) * kWidth + x + (q % 2) * 512)];
-            }
+// SDL2's software renderer on a surface over its own frame.
+class SdlFrame {
+public:
+    SdlFrame() {
+        mSurface = SDL_CreateRGBSurfaceWithFormatFrom(mFrame.data(), kWidth, kHeight, 32, kWidth * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        mRenderer = mSurface != nullptr ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
+        if (mRenderer == nullptr) {
+            std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+            std::exit(1);
         }
-        quarters.push_back(texture(part));
-        SDL_SetTextureBlendMode(quarters.back(), SDL_BLENDMODE_NONE);
-    }
-    std::vector<SDL_Texture*> pictures;
-    for (const Picture& p : scene.pictures) {
-        pictures.push_back(texture(p));
-    }
-    SDL_Texture* atlas = texture(scene.atlas);
-    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-    const std::array<int, 6> indices{0, 1, 2, 1, 3, 2};
-    auto quad = [&](SDL_Texture* t, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
-                    std::uint32_t tint) {
-        const SDL_Color color{static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint),
-                              static_cast<Uint8>(tint >> 24)};
-        const std::array<SDL_Vertex, 4> v{SDL_Vertex{{x, y}, color, {u0, v0}}, SDL_Vertex{{x + w, y}, color, {u1, v0}},
-                                          SDL_Vertex{{x, y + h}, color, {u0, v1}},
-                                          SDL_Vertex{{x + w, y + h}, color, {u1, v1}}};
-        SDL_RenderGeometry(renderer, t, v.data(), 4, indices.data(), 6);
-    };
-    auto draw = [&] {
+        // SDL2's software geometry cannot take a 1024-texel texture: the background goes as four
+        // quads of 512 x 384, the same pixels.
         for (std::int32_t q = 0; q < 4; ++q) {
-            quad(quarters[static_cast<std::size_t>(q)], static_cast<float>((q % 2) * 512),
-                 static_cast<float>((q / 2) * 384), 512, 384, 0, 0, 1, 1, 0xFFFFFFFFu);
+            Picture part{512, 384, std::vector<std::uint32_t>(512 * 384)};
+            for (std::int32_t y = 0; y < 384; ++y) {
+                for (std::int32_t x = 0; x < 512; ++x) {
+                    part.pixels[static_cast<std::size_t>(y * 512 + x)] =
+                        mScene.background
+                            .pixels[static_cast<std::size_t>((y + (q / 2) * 384) * kWidth + x + (q % 2) * 512)];
+                }
+            }
+            mQuarters.push_back(Texture(part));
+            SDL_SetTextureBlendMode(mQuarters.back(), SDL_BLENDMODE_NONE);
         }
-        for (const Sprite& s : scene.sprites) {
-            SDL_Texture* t = pictures[static_cast<std::size_t>(s.picture)];
+        for (const Picture& p : mScene.pictures) {
+            mPictures.push_back(Texture(p));
+        }
+        mAtlas = Texture(mScene.atlas);
+        SDL_SetTextureBlendMode(mAtlas, SDL_BLENDMODE_BLEND);
+        Draw();
+    }
+    ~SdlFrame() {
+        for (SDL_Texture* t : mQuarters)
+            SDL_DestroyTexture(t);
+        for (SDL_Texture* t : mPictures)
+            SDL_DestroyTexture(t);
+        SDL_DestroyTexture(mAtlas);
+        SDL_DestroyRenderer(mRenderer);
+        SDL_FreeSurface(mSurface);
+    }
+    SdlFrame(const SdlFrame&) = delete;
+    SdlFrame& operator=(const SdlFrame&) = delete;
+
+    void Draw() {
+        for (std::int32_t q = 0; q < 4; ++q) {
+            Quad(mQuarters[static_cast<std::size_t>(q)], static_cast<float>((q % 2) * 512),
+                 static_cast<float>((q / 2) * 384), 512, 384, {0, 0, 1, 1}, 0xFFFFFFFFu);
+        }
+        for (const Sprite& s : mScene.sprites) {
+            SDL_Texture* t = mPictures[static_cast<std::size_t>(s.picture)];
             SDL_SetTextureBlendMode(t, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, s.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            const auto size = static_cast<float>(scene.SpriteSize(s));
-            quad(t, static_cast<float>(s.x), static_cast<float>(s.y), size, size, 0, 0, 1, 1, s.tint);
+            const auto size = static_cast<float>(mScene.SpriteSize(s));
+            Quad(t, static_cast<float>(s.x), static_cast<float>(s.y), size, size, {0, 0, 1, 1}, s.tint);
         }
-        const float aw = static_cast<float>(scene.atlas.width);
-        const float ah = static_cast<float>(scene.atlas.height);
-        for (const Glyph& g : scene.glyphs) {
-            quad(atlas, static_cast<float>(g.x), static_cast<float>(g.y), kGlyphWidth, kGlyphHeight,
-                 static_cast<float>(g.sx) / aw, static_cast<float>(g.sy) / ah,
-                 static_cast<float>(g.sx + kGlyphWidth) / aw, static_cast<float>(g.sy + kGlyphHeight) / ah,
+        const float aw = static_cast<float>(mScene.atlas.width);
+        const float ah = static_cast<float>(mScene.atlas.height);
+        for (const Glyph& g : mScene.glyphs) {
+            Quad(mAtlas, static_cast<float>(g.x), static_cast<float>(g.y), kGlyphWidth, kGlyphHeight,
+                 {static_cast<float>(g.sx) / aw, static_cast<float>(g.sy) / ah,
+                  static_cast<float>(g.sx + kGlyphWidth) / aw, static_cast<float>(g.sy + kGlyphHeight) / ah},
                  0xFFFFFFFFu);
         }
-        SDL_RenderFlush(renderer);
-    };
-    draw();
-    for (auto _ : state) {
-        draw();
-        benchmark::DoNotOptimize(frame.data());
+        SDL_RenderFlush(mRenderer);
+        benchmark::DoNotOptimize(mFrame.data());
     }
-    for (SDL_Texture* t : quarters)
-        SDL_DestroyTexture(t);
-    for (SDL_Texture* t : pictures)
-        SDL_DestroyTexture(t);
-    SDL_DestroyTexture(atlas);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
+
+private:
+    SDL_Texture* Texture(const Picture& p) {
+        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.pixels.data()), p.width,
+                                                                 p.height, 32, p.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, texels);
+        SDL_FreeSurface(texels);
+        return t;
+    }
+
+    // uv: left, top, right, bottom.
+    void Quad(SDL_Texture* t, float x, float y, float w, float h, const std::array<float, 4>& uv, std::uint32_t tint) {
+        static constexpr std::array<int, 6> kIndices{0, 1, 2, 1, 3, 2};
+        const SDL_Color color{static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint),
+                              static_cast<Uint8>(tint >> 24)};
+        const std::array<SDL_Vertex, 4> v{
+            SDL_Vertex{{x, y}, color, {uv[0], uv[1]}}, SDL_Vertex{{x + w, y}, color, {uv[2], uv[1]}},
+            SDL_Vertex{{x, y + h}, color, {uv[0], uv[3]}}, SDL_Vertex{{x + w, y + h}, color, {uv[2], uv[3]}}};
+        SDL_RenderGeometry(mRenderer, t, v.data(), 4, kIndices.data(), 6);
+    }
+
+    const Scene& mScene = TheScene();
+    std::vector<std::uint32_t> mFrame =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight), 0xFF000000u);
+    SDL_Surface* mSurface = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::vector<SDL_Texture*> mQuarters;
+    std::vector<SDL_Texture*> mPictures;
+    SDL_Texture* mAtlas = nullptr;
+};
 
 // pixman works on premultiplied pixels: the images are converted once, outside the timing.
 std::vector<std::uint32_t> Premultiplied(const Picture& p) {
@@ -436,14 +439,6 @@ struct PixmanFrame {
     }
 };
 
-void Pixman(benchmark::State& state) {
-    PixmanFrame pixman;
-    for (auto _ : state) {
-        pixman.Draw(kAllParts);
-        benchmark::DoNotOptimize(pixman.frame.data());
-    }
-}
-
 // Each part drawn alone by both sides over the same background: how far the pictures lie
 // apart, per channel.
 void PrintPictureDifferences() {
@@ -482,19 +477,29 @@ void PrintPictureDifferences() {
 
 } // namespace
 
-BENCHMARK(Ours)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Sdl2)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     PrintPictureDifferences();
-    // CPU time: the machine is shared, and the frame is one core's work.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Frame time (ours) %.3f ms\n", reporter.Time("Ours"));
-    reporter.PrintRatio("Direct3DFrame/SDL2", "Ours", "Sdl2");
-    reporter.PrintRatio("Direct3DFrame/pixman", "Ours", "Pixman");
-    benchmark::Shutdown();
+    OrvelBench::AlternatingRounds rounds(argc, argv);
+    auto ours = std::make_shared<OursFrame>();
+    if (!ours->ready) {
+        std::fprintf(stderr, "no device\n");
+        return 1;
+    }
+    auto sdl = std::make_shared<SdlFrame>();
+    auto pixman = std::make_shared<PixmanFrame>();
+    const auto drawOurs = [ours] {
+        ours->Draw(kAllParts);
+        benchmark::DoNotOptimize(ours->frame.data());
+    };
+    // Each reference in rounds of its own, so that ours and it run side by side (a round of
+    // SDL2 takes twenty of the others).
+    rounds.Compare("Direct3DFrame/pixman", {{"ours", drawOurs}, {"pixman", [pixman] {
+                                                                     pixman->Draw(kAllParts);
+                                                                     benchmark::DoNotOptimize(pixman->frame.data());
+                                                                 }}});
+    rounds.Compare("Direct3DFrame/SDL2", {{"ours beside SDL2", drawOurs}, {"sdl2", [sdl] { sdl->Draw(); }}});
+    std::printf("Frame time (ours) %.3f ms\n", rounds.Least("ours") * 1e3);
+    rounds.PrintRatio("Direct3DFrame/SDL2", "ours beside SDL2", "sdl2");
+    rounds.PrintRatio("Direct3DFrame/pixman", "ours", "pixman");
     return 0;
 }

@@ -6,6 +6,7 @@
 // pose drawing shows (the blended keys, the moved corners) beside a plain loop of that arithmetic. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
 #include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
 #include "engine/fonts/SysFont.h"
@@ -19,9 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -265,41 +268,122 @@ void LayoutUpdateAndPose(benchmark::State& state) {
         bench.UpdateAndPose();
 }
 
-// The keyframe arithmetic of the layout's sprites as one plain loop: the same four kinds of
-// key pair (a move, an eased turn, a scale with a tint, corner offsets), the same timers (the
-// wait that holds a run back, the step and run timers of the ping-pong, the cel timer), the
-// blended pose and its centre, with no nodes, lists or virtual calls.
+// The keyframe arithmetic of the layout's sprites as one plain loop: the same timers (the wait
+// that holds a run back, the step and run timers of the ping-pong, the cel timer) and, with the
+// pose, what a keyframe player must do with a pair of keys it reads as data: blend every value
+// of the pair (eased where the key says so), move the quad by the blend (scaled and turned
+// about its centre and pivot, or by corner offsets) and give the colour as whole numbers, then
+// the centre - with no nodes, lists or virtual calls.
 struct PlainSprite {
-    std::int32_t kind = 0;
     float corners[8] = {};
     float pose[8] = {};
     float centre[2] = {};
-    float colour[4] = {};
+    std::int32_t colour[4] = {};
     float waitTimer = 0; // no waits in this layout, but every tick asks
     float duration = 0, remaining = 0, runTimer = 0;
     float celDuration = 0, celTimer = 0;
     std::int32_t direction = 1, cel = 0;
 };
 
-// withPose: also the blended pose and its centre, as drawing asks for them.
+// One key as the data gives it: the transform, the colour, the pivot and the corner offsets.
+struct PlainKey {
+    float rotation = 0, scaleX = 1, scaleY = 1, moveX = 0, moveY = 0;
+    float colour[4] = {255, 255, 255, 255}; // alpha, red, green, blue
+    float pivot[2] = {};
+    float offsets[8] = {};
+};
+
+struct PlainKeyPair {
+    PlainKey from, to;
+    bool eased = false;
+    bool cornerMode = false;
+};
+
+// The layout's four key pairs (a move, an eased turn, a scale with a tint, corner offsets).
+PlainKeyPair LayoutKeyPair(std::int32_t kind) {
+    PlainKeyPair pair;
+    switch (kind) {
+        case 0:
+            pair.to.moveX = 40;
+            pair.to.moveY = 10;
+            break;
+        case 1:
+            pair.eased = true;
+            pair.to.rotation = 1.5707964f;
+            break;
+        case 2:
+            pair.to.scaleX = 1.5f;
+            pair.to.scaleY = 0.5f;
+            pair.to.colour[0] = 128;
+            pair.to.colour[1] = 128;
+            pair.to.colour[3] = 128;
+            break;
+        default: {
+            constexpr float kOffsets[8] = {5, 0, 0, 5, -5, 0, 0, -5};
+            pair.cornerMode = true;
+            std::copy(kOffsets, kOffsets + 8, pair.to.offsets);
+            break;
+        }
+    }
+    return pair;
+}
+
+float PlainLerp(float a, float b, float t) {
+    return a + t * (b - a);
+}
+
+void PlainPose(PlainSprite& s, const PlainKeyPair& pair) {
+    const float progress = 1.0f - s.remaining / s.duration;
+    const float t = s.direction > 0 ? progress : 1.0f - progress;
+    const PlainKey& a = pair.from;
+    const PlainKey& b = pair.to;
+    const float w = pair.eased ? CosineWeight(t) : t;
+    if (pair.cornerMode) {
+        for (int j = 0; j < 8; ++j)
+            s.pose[j] = s.corners[j] + PlainLerp(a.offsets[j], b.offsets[j], w);
+    } else {
+        const float turn = PlainLerp(a.rotation, b.rotation, w);
+        const float sx = PlainLerp(a.scaleX, b.scaleX, w);
+        const float sy = PlainLerp(a.scaleY, b.scaleY, w);
+        const float px = (s.corners[0] + s.corners[4]) * 0.5f + PlainLerp(a.pivot[0], b.pivot[0], t);
+        const float py = (s.corners[1] + s.corners[5]) * 0.5f + PlainLerp(a.pivot[1], b.pivot[1], t);
+        const float tx = PlainLerp(a.moveX, b.moveX, w);
+        const float ty = PlainLerp(a.moveY, b.moveY, w);
+        const float c = turn != 0 ? std::cos(turn) : 1.0f;
+        const float sn = turn != 0 ? std::sin(turn) : 0.0f;
+        for (int j = 0; j < 4; ++j) {
+            const float dx = (s.corners[2 * j] - px) * sx;
+            const float dy = (s.corners[2 * j + 1] - py) * sy;
+            s.pose[2 * j] = dx * c + dy * sn + px + tx;
+            s.pose[2 * j + 1] = -dx * sn + dy * c + py + ty;
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        s.colour[k] = static_cast<std::int32_t>(PlainLerp(a.colour[k], b.colour[k], t));
+    s.centre[0] = (s.pose[0] + s.pose[2] + s.pose[4] + s.pose[6]) * 0.25f;
+    s.centre[1] = (s.pose[1] + s.pose[3] + s.pose[5] + s.pose[7]) * 0.25f;
+}
+
+// withPose: also the blended pose, as drawing asks for it.
 template <bool withPose>
 void PlainLoop(benchmark::State& state) {
     std::vector<PlainSprite> sprites(kSprites);
+    std::vector<PlainKeyPair> keys(kSprites);
     for (std::int32_t i = 0; i < kSprites; ++i) {
         PlainSprite& s = sprites[static_cast<std::size_t>(i)];
         const float x = static_cast<float>((i % 25) * 40);
         const float y = static_cast<float>((i / 25) * 36);
         const float corners[8] = {x, y, x + 48, y, x + 48, y + 48, x, y + 48};
         std::copy(corners, corners + 8, s.corners);
-        s.kind = i % 4;
+        keys[static_cast<std::size_t>(i)] = LayoutKeyPair(i % 4);
         s.duration = 19.0f / static_cast<float>(10 + i % 13);
         s.remaining = s.duration;
         s.celDuration = 8.0f / static_cast<float>(8 + i % 7);
         s.celTimer = s.celDuration;
     }
-    constexpr float kOffsets[8] = {5, 0, 0, 5, -5, 0, 0, -5};
     for (auto _ : state) {
-        for (PlainSprite& s : sprites) {
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            PlainSprite& s = sprites[i];
             if (s.waitTimer > 0.0f) {
                 s.waitTimer = std::max(s.waitTimer - 0.01f, 0.0f);
             } else {
@@ -317,46 +401,8 @@ void PlainLoop(benchmark::State& state) {
                 s.cel = (s.cel + 1) % 8;
                 s.celTimer = s.celDuration;
             }
-            if constexpr (!withPose)
-                continue;
-            const float progress = 1.0f - s.remaining / s.duration;
-            const float t = s.direction > 0 ? progress : 1.0f - progress;
-            const float cx = (s.corners[0] + s.corners[4]) * 0.5f;
-            const float cy = (s.corners[1] + s.corners[5]) * 0.5f;
-            float sx = 1, sy = 1, turn = 0, tx = 0, ty = 0;
-            s.colour[0] = s.colour[1] = s.colour[2] = s.colour[3] = 255;
-            switch (s.kind) {
-                case 0:
-                    tx = 40 * t;
-                    ty = 10 * t;
-                    break;
-                case 1:
-                    turn = 1.5707964f * CosineWeight(t);
-                    break;
-                case 2:
-                    sx = 1 + 0.5f * t;
-                    sy = 1 - 0.5f * t;
-                    s.colour[0] = 255 - 127 * t;
-                    s.colour[1] = 255 - 127 * t;
-                    s.colour[3] = 255 - 127 * t;
-                    break;
-                default:
-                    for (int j = 0; j < 8; ++j)
-                        s.pose[j] = s.corners[j] + kOffsets[j] * t;
-                    break;
-            }
-            if (s.kind != 3) {
-                const float c = turn != 0 ? std::cos(turn) : 1.0f;
-                const float sn = turn != 0 ? std::sin(turn) : 0.0f;
-                for (int j = 0; j < 4; ++j) {
-                    const float dx = (s.corners[2 * j] - cx) * sx;
-                    const float dy = (s.corners[2 * j + 1] - cy) * sy;
-                    s.pose[2 * j] = dx * c + dy * sn + cx + tx;
-                    s.pose[2 * j + 1] = -dx * sn + dy * c + cy + ty;
-                }
-            }
-            s.centre[0] = (s.pose[0] + s.pose[2] + s.pose[4] + s.pose[6]) * 0.25f;
-            s.centre[1] = (s.pose[1] + s.pose[3] + s.pose[5] + s.pose[7]) * 0.25f;
+            if constexpr (withPose)
+                PlainPose(s, keys[i]);
         }
         benchmark::DoNotOptimize(sprites.data());
     }
@@ -372,15 +418,34 @@ void PlainKeyframes(benchmark::State& state) {
     PlainLoop<true>(state);
 }
 
-BENCHMARK(LayoutUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PlainTimers)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(LayoutUpdateAndPose)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PlainKeyframes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Short repetitions, many of them, interleaved with the reference's (main).
+constexpr std::int32_t kUpdateRounds = 21;
+constexpr double kUpdateRoundSeconds = 0.05;
+BENCHMARK(LayoutUpdate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PlainTimers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(LayoutUpdateAndPose)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PlainKeyframes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    OrvelBench::InitializeInterleaved(argc, argv);
     // CPU time: the machine is shared, and the frame is one core's work.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,6 +4,7 @@
 // update alone beside a plain loop of the same particle arithmetic over an array. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
 #include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/common/LazyTransform.h"
 #include "engine/display/DDImage.h"
@@ -213,13 +214,24 @@ void PlainUpdate(benchmark::State& state) {
 
 BENCHMARK(SystemFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(SystemUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PlainUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Short repetitions, many of them, interleaved with the reference's (main).
+constexpr std::int32_t kUpdateRounds = 21;
+constexpr double kUpdateRoundSeconds = 0.05;
+BENCHMARK(SystemUpdate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PlainUpdate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kUpdateRounds)
+    ->MinTime(kUpdateRoundSeconds)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    OrvelBench::InitializeInterleaved(argc, argv);
     // CPU time: the machine is shared, and the frame is one core's work.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);

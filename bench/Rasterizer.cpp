@@ -6,7 +6,7 @@
 #include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -15,8 +15,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,201 +77,178 @@ Frame& TheFrame() {
     return frame;
 }
 
-void Finish(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
-}
+using OrvelBench::AlternatingRounds;
 
-void Ours(benchmark::State& state, const std::vector<std::uint32_t>& texels, bool hasAlpha, std::int32_t format,
-          bool bilinear) {
+AlternatingRounds::Side Ours(const char* name, const std::vector<std::uint32_t>& texels, bool hasAlpha,
+                             std::int32_t format, bool bilinear) {
     Orvel::InitSpanRoutineTable();
-    Frame& frame = TheFrame();
     const Orvel::RasterSource source{texels.data(), kTextureSize, kTextureSize, hasAlpha, false};
-    const auto strip = frame.Strip();
-    for (auto _ : state) {
-        Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                      frame.dest.data(), kWidth * 4, format, bilinear, false);
-        benchmark::ClobberMemory();
-    }
-    Finish(state);
+    return {name, [source, format, bilinear, strip = TheFrame().Strip()] {
+                Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
+                                              TheFrame().dest.data(), kWidth * 4, format, bilinear, false);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void BM_Ours_NearestOpaqueCopy(benchmark::State& state) {
-    Ours(state, TheFrame().opaque, false, 0x8888, false);
-}
-void BM_Ours_NearestArgbComposite(benchmark::State& state) {
-    Ours(state, TheFrame().translucent, true, 0x8888, false);
-}
-void BM_Ours_NearestRgbMix(benchmark::State& state) {
-    Ours(state, TheFrame().translucent, true, 0x888, false);
-}
-void BM_Ours_BilinearBlended(benchmark::State& state) {
-    Ours(state, TheFrame().translucent, true, 0x8888, true);
-}
-
-void BM_Ours_Gouraud(benchmark::State& state) {
+AlternatingRounds::Side OursGouraud(const char* name) {
     Orvel::InitSpanRoutineTable();
-    Frame& frame = TheFrame();
-    const auto strip = frame.Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u);
-    for (auto _ : state) {
-        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                      frame.dest.data(), kWidth * 4, 0x8888, false, true);
-        benchmark::ClobberMemory();
-    }
-    Finish(state);
+    return {name, [strip = TheFrame().Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u)] {
+                Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
+                                              TheFrame().dest.data(), kWidth * 4, 0x8888, false, true);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void Pixman(benchmark::State& state, const std::vector<std::uint32_t>& texels, pixman_format_code_t destFormat,
-            pixman_filter_t filter, pixman_format_code_t sourceFormat = PIXMAN_a8r8g8b8) {
-    Frame& frame = TheFrame();
-    pixman_image_t* source = pixman_image_create_bits(sourceFormat, kTextureSize, kTextureSize,
-                                                      const_cast<std::uint32_t*>(texels.data()), kTextureSize * 4);
-    pixman_image_t* dest = pixman_image_create_bits(destFormat, kWidth, kHeight, frame.dest.data(), kWidth * 4);
-    // Destination to source, as the frame's mapping.
-    double u0 = 0, v0 = 0, ux = 0, vx = 0, uy = 0, vy = 0;
-    MapToTexture(0, 0, u0, v0);
-    MapToTexture(1, 0, ux, vx);
-    MapToTexture(0, 1, uy, vy);
-    pixman_transform_t transform;
-    pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = pixman_double_to_fixed(ux - u0);
-    transform.matrix[0][1] = pixman_double_to_fixed(uy - u0);
-    transform.matrix[0][2] = pixman_double_to_fixed(u0);
-    transform.matrix[1][0] = pixman_double_to_fixed(vx - v0);
-    transform.matrix[1][1] = pixman_double_to_fixed(vy - v0);
-    transform.matrix[1][2] = pixman_double_to_fixed(v0);
-    pixman_image_set_transform(source, &transform);
-    pixman_image_set_filter(source, filter, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+class PixmanOver {
+public:
+    PixmanOver(const std::vector<std::uint32_t>& texels, pixman_format_code_t destFormat, pixman_filter_t filter,
+               pixman_format_code_t sourceFormat)
+        : mSource(pixman_image_create_bits(sourceFormat, kTextureSize, kTextureSize,
+                                           const_cast<std::uint32_t*>(texels.data()), kTextureSize * 4)),
+          mDest(pixman_image_create_bits(destFormat, kWidth, kHeight, TheFrame().dest.data(), kWidth * 4)) {
+        // Destination to source, as the frame's mapping.
+        double u0 = 0, v0 = 0, ux = 0, vx = 0, uy = 0, vy = 0;
+        MapToTexture(0, 0, u0, v0);
+        MapToTexture(1, 0, ux, vx);
+        MapToTexture(0, 1, uy, vy);
+        pixman_transform_t transform;
+        pixman_transform_init_identity(&transform);
+        transform.matrix[0][0] = pixman_double_to_fixed(ux - u0);
+        transform.matrix[0][1] = pixman_double_to_fixed(uy - u0);
+        transform.matrix[0][2] = pixman_double_to_fixed(u0);
+        transform.matrix[1][0] = pixman_double_to_fixed(vx - v0);
+        transform.matrix[1][1] = pixman_double_to_fixed(vy - v0);
+        transform.matrix[1][2] = pixman_double_to_fixed(v0);
+        pixman_image_set_transform(mSource, &transform);
+        pixman_image_set_filter(mSource, filter, nullptr, 0);
+    }
+    ~PixmanOver() {
+        pixman_image_unref(mDest);
+        pixman_image_unref(mSource);
+    }
+    PixmanOver(const PixmanOver&) = delete;
+    PixmanOver& operator=(const PixmanOver&) = delete;
+
+    void Run() {
+        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mDest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         benchmark::ClobberMemory();
     }
-    pixman_image_unref(dest);
-    pixman_image_unref(source);
-    Finish(state);
-}
 
-void BM_Pixman_NearestOverOpaque(benchmark::State& state) {
-    // The opaque texture declared without alpha, so pixman copies instead of compositing.
-    Pixman(state, TheFrame().opaque, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST, PIXMAN_x8r8g8b8);
-}
-void BM_Pixman_NearestOver(benchmark::State& state) {
-    Pixman(state, TheFrame().translucent, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST);
-}
-void BM_Pixman_NearestOverRgb(benchmark::State& state) {
-    Pixman(state, TheFrame().translucent, PIXMAN_x8r8g8b8, PIXMAN_FILTER_NEAREST);
-}
-void BM_Pixman_BilinearOver(benchmark::State& state) {
-    Pixman(state, TheFrame().translucent, PIXMAN_a8r8g8b8, PIXMAN_FILTER_BILINEAR);
+private:
+    pixman_image_t* mSource;
+    pixman_image_t* mDest;
+};
+
+AlternatingRounds::Side Pixman(const char* name, const std::vector<std::uint32_t>& texels,
+                               pixman_format_code_t destFormat, pixman_filter_t filter,
+                               pixman_format_code_t sourceFormat = PIXMAN_a8r8g8b8) {
+    auto over = std::make_shared<PixmanOver>(texels, destFormat, filter, sourceFormat);
+    return {name, [over] { over->Run(); }};
 }
 
 // SDL2's software renderer on a surface over the same frame.
-void Sdl(benchmark::State& state, bool textured) {
-    Frame& frame = TheFrame();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.dest.data(), kWidth, kHeight, 32, kWidth * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
+class SdlGeometry {
+public:
+    explicit SdlGeometry(bool textured) {
+        Frame& frame = TheFrame();
+        mSurface = SDL_CreateRGBSurfaceWithFormatFrom(frame.dest.data(), kWidth, kHeight, 32, kWidth * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        mRenderer = mSurface != nullptr ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
+        if (mRenderer == nullptr) {
+            std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        if (textured) {
+            SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(
+                frame.translucent.data(), kTextureSize, kTextureSize, 32, kTextureSize * 4, SDL_PIXELFORMAT_ARGB8888);
+            mTexture = SDL_CreateTextureFromSurface(mRenderer, texels);
+            SDL_FreeSurface(texels);
+            SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(mTexture, SDL_ScaleModeNearest);
+        }
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+        const auto strip = frame.Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint32_t c = textured ? 0xFFFFFFFFu : strip[i].mColor;
+            mVertices[i].position = {strip[i].mX, strip[i].mY};
+            mVertices[i].color = {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
+                                  static_cast<Uint8>(c >> 24)};
+            mVertices[i].tex_coord = {strip[i].mU, strip[i].mV};
+        }
     }
-    SDL_Texture* texture = nullptr;
-    if (textured) {
-        SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(
-            TheFrame().translucent.data(), kTextureSize, kTextureSize, 32, kTextureSize * 4, SDL_PIXELFORMAT_ARGB8888);
-        texture = SDL_CreateTextureFromSurface(renderer, texels);
-        SDL_FreeSurface(texels);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    ~SdlGeometry() {
+        if (mTexture != nullptr)
+            SDL_DestroyTexture(mTexture);
+        SDL_DestroyRenderer(mRenderer);
+        SDL_FreeSurface(mSurface);
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    const auto strip = frame.Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u);
-    std::array<SDL_Vertex, 4> vertices{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t c = textured ? 0xFFFFFFFFu : strip[i].mColor;
-        vertices[i].position = {strip[i].mX, strip[i].mY};
-        vertices[i].color = {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
-                             static_cast<Uint8>(c >> 24)};
-        vertices[i].tex_coord = {strip[i].mU, strip[i].mV};
-    }
-    const std::array<int, 6> indices{0, 1, 2, 1, 3, 2};
-    for (auto _ : state) {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), 4, indices.data(), 6);
-        SDL_RenderFlush(renderer);
+    SdlGeometry(const SdlGeometry&) = delete;
+    SdlGeometry& operator=(const SdlGeometry&) = delete;
+
+    void Run() {
+        static constexpr std::array<int, 6> kIndices{0, 1, 2, 1, 3, 2};
+        SDL_RenderGeometry(mRenderer, mTexture, mVertices.data(), 4, kIndices.data(), 6);
+        SDL_RenderFlush(mRenderer);
         benchmark::ClobberMemory();
     }
-    if (texture != nullptr)
-        SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    Finish(state);
+
+private:
+    SDL_Surface* mSurface = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    std::array<SDL_Vertex, 4> mVertices{};
+};
+
+AlternatingRounds::Side Sdl(const char* name, bool textured) {
+    auto geometry = std::make_shared<SdlGeometry>(textured);
+    return {name, [geometry] { geometry->Run(); }};
 }
 
-void BM_Sdl_GeometryTextured(benchmark::State& state) {
-    Sdl(state, true);
+AlternatingRounds::Side MemcpyFrame(const char* name) {
+    auto copy = std::make_shared<std::vector<std::uint32_t>>(TheFrame().dest.size());
+    return {name, [copy] {
+                std::memcpy(copy->data(), TheFrame().dest.data(), copy->size() * sizeof(std::uint32_t));
+                benchmark::ClobberMemory();
+            }};
 }
-void BM_Sdl_GeometryColour(benchmark::State& state) {
-    Sdl(state, false);
-}
-
-void BM_Memcpy_Frame(benchmark::State& state) {
-    Frame& frame = TheFrame();
-    std::vector<std::uint32_t> copy(frame.dest.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), frame.dest.data(), copy.size() * sizeof(std::uint32_t));
-        benchmark::ClobberMemory();
-    }
-    Finish(state);
-}
-
-BENCHMARK(BM_Ours_NearestOpaqueCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_NearestArgbComposite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_NearestRgbMix)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_BilinearBlended)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Gouraud)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_NearestOverOpaque)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_NearestOver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_NearestOverRgb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_BilinearOver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sdl_GeometryTextured)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sdl_GeometryColour)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    args.push_back(repetitions.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double pixels = static_cast<double>(kWidth) * kHeight;
-    const double memcpyTime = reporter.Time("BM_Memcpy_Frame");
-    struct Case {
-        const char* name;
-        const char* ours;
-        const char* reference;
-    };
+    AlternatingRounds rounds(argc, argv);
+    Frame& frame = TheFrame();
+    // The opaque texture declared without alpha for pixman, so it copies instead of compositing.
+    rounds.Compare("NearestOpaqueCopy", {Ours("ours/nearest_opaque_copy", frame.opaque, false, 0x8888, false),
+                                         Pixman("pixman/nearest_over_opaque", frame.opaque, PIXMAN_a8r8g8b8,
+                                                PIXMAN_FILTER_NEAREST, PIXMAN_x8r8g8b8),
+                                         MemcpyFrame("memcpy/frame")});
+    rounds.Compare("NearestArgbComposite",
+                   {Ours("ours/nearest_argb_composite", frame.translucent, true, 0x8888, false),
+                    Pixman("pixman/nearest_over", frame.translucent, PIXMAN_a8r8g8b8, PIXMAN_FILTER_NEAREST),
+                    Sdl("sdl/geometry_textured", true)});
+    rounds.Compare("NearestRgbMix",
+                   {Ours("ours/nearest_rgb_mix", frame.translucent, true, 0x888, false),
+                    Pixman("pixman/nearest_over_rgb", frame.translucent, PIXMAN_x8r8g8b8, PIXMAN_FILTER_NEAREST)});
+    rounds.Compare("BilinearBlended",
+                   {Ours("ours/bilinear_blended", frame.translucent, true, 0x8888, true),
+                    Pixman("pixman/bilinear_over", frame.translucent, PIXMAN_a8r8g8b8, PIXMAN_FILTER_BILINEAR)});
+    rounds.Compare("Gouraud", {OursGouraud("ours/gouraud"), Sdl("sdl/geometry_colour", false)});
     // RATIO is our time over the reference's time for the same frame: below 1 is faster.
-    for (const Case& c :
-         {Case{"NearestOpaqueCopy_vs_pixman_nearest", "BM_Ours_NearestOpaqueCopy", "BM_Pixman_NearestOverOpaque"},
-          Case{"NearestArgbComposite_vs_pixman_nearest", "BM_Ours_NearestArgbComposite", "BM_Pixman_NearestOver"},
-          Case{"NearestRgbMix_vs_pixman_nearest", "BM_Ours_NearestRgbMix", "BM_Pixman_NearestOverRgb"},
-          Case{"BilinearBlended_vs_pixman_bilinear", "BM_Ours_BilinearBlended", "BM_Pixman_BilinearOver"},
-          Case{"NearestArgbComposite_vs_sdl_geometry", "BM_Ours_NearestArgbComposite", "BM_Sdl_GeometryTextured"},
-          Case{"Gouraud_vs_sdl_geometry", "BM_Ours_Gouraud", "BM_Sdl_GeometryColour"}}) {
-        reporter.PrintRatio(c.name, c.ours, c.reference);
-    }
-    for (const char* name : {"BM_Ours_NearestOpaqueCopy", "BM_Ours_NearestArgbComposite", "BM_Ours_NearestRgbMix",
-                             "BM_Ours_BilinearBlended", "BM_Ours_Gouraud", "BM_Pixman_NearestOver",
-                             "BM_Pixman_BilinearOver", "BM_Sdl_GeometryTextured", "BM_Sdl_GeometryColour"}) {
-        const double t = reporter.Time(name); // milliseconds
+    rounds.PrintRatio("NearestOpaqueCopy_vs_pixman_nearest", "ours/nearest_opaque_copy", "pixman/nearest_over_opaque");
+    rounds.PrintRatio("NearestArgbComposite_vs_pixman_nearest", "ours/nearest_argb_composite", "pixman/nearest_over");
+    rounds.PrintRatio("NearestRgbMix_vs_pixman_nearest", "ours/nearest_rgb_mix", "pixman/nearest_over_rgb");
+    rounds.PrintRatio("BilinearBlended_vs_pixman_bilinear", "ours/bilinear_blended", "pixman/bilinear_over");
+    rounds.PrintRatio("NearestArgbComposite_vs_sdl_geometry", "ours/nearest_argb_composite", "sdl/geometry_textured");
+    rounds.PrintRatio("Gouraud_vs_sdl_geometry", "ours/gouraud", "sdl/geometry_colour");
+    const double pixels = static_cast<double>(kWidth) * kHeight;
+    const double memcpyTime = rounds.Least("memcpy/frame");
+    for (const char* name : {"ours/nearest_opaque_copy", "ours/nearest_argb_composite", "ours/nearest_rgb_mix",
+                             "ours/bilinear_blended", "ours/gouraud", "pixman/nearest_over", "pixman/bilinear_over",
+                             "sdl/geometry_textured", "sdl/geometry_colour"}) {
+        const double t = rounds.Least(name); // seconds
         if (t > 0 && memcpyTime > 0) {
-            std::printf("MPIXELS %s %.1f (%.3f of a memcpy of the frame)\n", name, pixels / (t * 1000.0),
-                        memcpyTime / t);
+            std::printf("MPIXELS %s %.1f (%.3f of a memcpy of the frame)\n", name, pixels / (t * 1e6), memcpyTime / t);
         }
     }
-    benchmark::Shutdown();
     return 0;
 }

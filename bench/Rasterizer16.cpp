@@ -6,7 +6,7 @@
 #include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -72,145 +74,131 @@ std::array<Orvel::RasterVertex, 4> Quad(float width, float height) {
             Orvel::RasterVertex{0, height, 0, 1, 0}, Orvel::RasterVertex{width, height, 1, 1, 0}};
 }
 
-void Ours(benchmark::State& state, const std::vector<std::uint32_t>& texels, bool hasAlpha, bool bilinear, float width,
-          float height) {
-    Orvel::InitSpanRoutineTable();
-    Frame& frame = TheFrame();
-    const Orvel::RasterSource source{texels.data(), kWidth, kHeight, hasAlpha, false};
-    const auto quad = Quad(width, height);
-    for (auto _ : state) {
-        Orvel::RasterizeTriangleStrip(quad, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                      frame.dest.data(), kWidth * 2, 0x565, bilinear, false);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(width * height));
-}
+using OrvelBench::AlternatingRounds;
 
-void BM_Ours_Copy565(benchmark::State& state) {
-    Ours(state, TheFrame().opaque, false, false, kWidth, kHeight);
-}
-void BM_Ours_HalfAlpha565(benchmark::State& state) {
-    Ours(state, TheFrame().half, true, false, kWidth, kHeight);
-}
-void BM_Ours_Bilinear565(benchmark::State& state) {
-    Ours(state, TheFrame().half, true, true, kScaledWidth, kScaledHeight);
+AlternatingRounds::Side Ours(const char* name, const std::vector<std::uint32_t>& texels, bool hasAlpha, bool bilinear,
+                             float width, float height) {
+    Orvel::InitSpanRoutineTable();
+    const Orvel::RasterSource source{texels.data(), kWidth, kHeight, hasAlpha, false};
+    return {name, [source, bilinear, quad = Quad(width, height)] {
+                Orvel::RasterizeTriangleStrip(quad, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
+                                              TheFrame().dest.data(), kWidth * 2, 0x565, bilinear, false);
+                benchmark::ClobberMemory();
+            }};
 }
 
 // SDL2's surface blit, the blitter an SDL program uses for a 32-bit image onto a 16-bit
 // surface: straight conversion, or per-pixel alpha blending.
-void Sdl(benchmark::State& state, const std::vector<std::uint32_t>& texels, SDL_BlendMode mode) {
-    Frame& frame = TheFrame();
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(texels.data()), kWidth, kHeight,
-                                                             32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dest =
-        SDL_CreateRGBSurfaceWithFormatFrom(frame.dest.data(), kWidth, kHeight, 16, kWidth * 2, SDL_PIXELFORMAT_RGB565);
-    if (source == nullptr || dest == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
+class SdlBlit {
+public:
+    SdlBlit(const std::vector<std::uint32_t>& texels, SDL_BlendMode mode)
+        : mSource(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(texels.data()), kWidth, kHeight, 32,
+                                                     kWidth * 4, SDL_PIXELFORMAT_ARGB8888)),
+          mDest(SDL_CreateRGBSurfaceWithFormatFrom(TheFrame().dest.data(), kWidth, kHeight, 16, kWidth * 2,
+                                                   SDL_PIXELFORMAT_RGB565)) {
+        if (mSource == nullptr || mDest == nullptr) {
+            std::fprintf(stderr, "SDL surface: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        SDL_SetSurfaceBlendMode(mSource, mode);
     }
-    SDL_SetSurfaceBlendMode(source, mode);
-    for (auto _ : state) {
-        SDL_BlitSurface(source, nullptr, dest, nullptr);
+    ~SdlBlit() {
+        SDL_FreeSurface(mDest);
+        SDL_FreeSurface(mSource);
+    }
+    SdlBlit(const SdlBlit&) = delete;
+    SdlBlit& operator=(const SdlBlit&) = delete;
+
+    void Run() {
+        SDL_BlitSurface(mSource, nullptr, mDest, nullptr);
         benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(dest);
-    SDL_FreeSurface(source);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
-}
 
-void BM_Sdl_BlitCopy565(benchmark::State& state) {
-    Sdl(state, TheFrame().opaque, SDL_BLENDMODE_NONE);
-}
-void BM_Sdl_BlitBlend565(benchmark::State& state) {
-    Sdl(state, TheFrame().half, SDL_BLENDMODE_BLEND);
+private:
+    SDL_Surface* mSource;
+    SDL_Surface* mDest;
+};
+
+AlternatingRounds::Side Sdl(const char* name, const std::vector<std::uint32_t>& texels, SDL_BlendMode mode) {
+    auto blit = std::make_shared<SdlBlit>(texels, mode);
+    return {name, [blit] { blit->Run(); }};
 }
 
 // pixman OVER onto r5g6b5: untransformed with the nearest filter (its plain fast path),
 // and scaled by 0.7 with the bilinear filter.
-void Pixman(benchmark::State& state, pixman_filter_t filter, std::int32_t width, std::int32_t height) {
-    Frame& frame = TheFrame();
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, TheFrame().half.data(), kWidth * 4);
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
-                                                    reinterpret_cast<std::uint32_t*>(frame.dest.data()), kWidth * 2);
-    if (width != kWidth) {
-        pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kScale),
-                                    pixman_double_to_fixed(1.0 / kScale));
-        pixman_image_set_transform(source, &transform);
+class PixmanOver {
+public:
+    PixmanOver(pixman_filter_t filter, std::int32_t width, std::int32_t height)
+        : mSource(pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, TheFrame().half.data(), kWidth * 4)),
+          mDest(pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
+                                         reinterpret_cast<std::uint32_t*>(TheFrame().dest.data()), kWidth * 2)),
+          mWidth(width), mHeight(height) {
+        if (width != kWidth) {
+            pixman_transform_t transform;
+            pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kScale),
+                                        pixman_double_to_fixed(1.0 / kScale));
+            pixman_image_set_transform(mSource, &transform);
+        }
+        pixman_image_set_filter(mSource, filter, nullptr, 0);
     }
-    pixman_image_set_filter(source, filter, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0, 0, 0, width, height);
+    ~PixmanOver() {
+        pixman_image_unref(mDest);
+        pixman_image_unref(mSource);
+    }
+    PixmanOver(const PixmanOver&) = delete;
+    PixmanOver& operator=(const PixmanOver&) = delete;
+
+    void Run() {
+        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mDest, 0, 0, 0, 0, 0, 0, mWidth, mHeight);
         benchmark::ClobberMemory();
     }
-    pixman_image_unref(dest);
-    pixman_image_unref(source);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * width * height);
-}
 
-void BM_Pixman_OverNearest565(benchmark::State& state) {
-    Pixman(state, PIXMAN_FILTER_NEAREST, kWidth, kHeight);
-}
-void BM_Pixman_OverBilinear565(benchmark::State& state) {
-    Pixman(state, PIXMAN_FILTER_BILINEAR, kScaledWidth, kScaledHeight);
+private:
+    pixman_image_t* mSource;
+    pixman_image_t* mDest;
+    std::int32_t mWidth;
+    std::int32_t mHeight;
+};
+
+AlternatingRounds::Side Pixman(const char* name, pixman_filter_t filter, std::int32_t width, std::int32_t height) {
+    auto over = std::make_shared<PixmanOver>(filter, width, height);
+    return {name, [over] { over->Run(); }};
 }
 
 // The same 100,000 Gouraud triangles, each a strip of three, onto RGB565 and onto ARGB.
-void Gouraud(benchmark::State& state, void* pixels, std::int32_t pitch, std::int32_t format) {
+AlternatingRounds::Side Gouraud(const char* name, void* pixels, std::int32_t pitch, std::int32_t format) {
     Orvel::InitSpanRoutineTable();
-    const std::span<const Orvel::RasterVertex> all(TheFrame().triangles);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < all.size(); i += 3) {
-            Orvel::RasterizeTriangleStrip(all.subspan(i, 3), nullptr, Orvel::gWhiteColor, 0,
-                                          Orvel::Rect(0, 0, kWidth, kHeight), pixels, pitch, format, false, true);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kTriangleCount);
+    return {name, [pixels, pitch, format] {
+                const std::span<const Orvel::RasterVertex> all(TheFrame().triangles);
+                for (std::size_t i = 0; i < all.size(); i += 3) {
+                    Orvel::RasterizeTriangleStrip(all.subspan(i, 3), nullptr, Orvel::gWhiteColor, 0,
+                                                  Orvel::Rect(0, 0, kWidth, kHeight), pixels, pitch, format, false,
+                                                  true);
+                }
+                benchmark::ClobberMemory();
+            }};
 }
-
-void BM_Ours_Gouraud565(benchmark::State& state) {
-    Gouraud(state, TheFrame().dest.data(), kWidth * 2, 0x565);
-}
-void BM_Ours_Gouraud8888(benchmark::State& state) {
-    Gouraud(state, TheFrame().dest32.data(), kWidth * 4, 0x8888);
-}
-
-BENCHMARK(BM_Ours_Copy565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sdl_BlitCopy565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_HalfAlpha565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_OverNearest565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sdl_BlitBlend565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Bilinear565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pixman_OverBilinear565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Gouraud565)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Gouraud8888)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    args.push_back(repetitions.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    // CPU time: on a shared machine the wall clock also counts the time others hold the core.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Case {
-        const char* name;
-        const char* ours;
-        const char* reference;
-    };
+    AlternatingRounds rounds(argc, argv);
+    Frame& frame = TheFrame();
+    rounds.Compare("Copy565", {Ours("ours/copy565", frame.opaque, false, false, kWidth, kHeight),
+                               Sdl("sdl/blit_copy565", frame.opaque, SDL_BLENDMODE_NONE)});
+    rounds.Compare("HalfAlpha565", {Ours("ours/half_alpha565", frame.half, true, false, kWidth, kHeight),
+                                    Pixman("pixman/over_nearest565", PIXMAN_FILTER_NEAREST, kWidth, kHeight),
+                                    Sdl("sdl/blit_blend565", frame.half, SDL_BLENDMODE_BLEND)});
+    rounds.Compare("Bilinear565",
+                   {Ours("ours/bilinear565", frame.half, true, true, kScaledWidth, kScaledHeight),
+                    Pixman("pixman/over_bilinear565", PIXMAN_FILTER_BILINEAR, kScaledWidth, kScaledHeight)});
+    rounds.Compare("Gouraud565", {Gouraud("ours/gouraud565", frame.dest.data(), kWidth * 2, 0x565),
+                                  Gouraud("ours/gouraud8888", frame.dest32.data(), kWidth * 4, 0x8888)});
     // RATIO is our time over the reference's time for the same work: below 1 is faster.
-    for (const Case& c : {Case{"Copy565_vs_sdl_blit", "BM_Ours_Copy565", "BM_Sdl_BlitCopy565"},
-                          Case{"HalfAlpha565_vs_pixman_nearest", "BM_Ours_HalfAlpha565", "BM_Pixman_OverNearest565"},
-                          Case{"HalfAlpha565_vs_sdl_blit_blend", "BM_Ours_HalfAlpha565", "BM_Sdl_BlitBlend565"},
-                          Case{"Bilinear565_vs_pixman_bilinear", "BM_Ours_Bilinear565", "BM_Pixman_OverBilinear565"},
-                          Case{"Gouraud565_vs_gouraud8888", "BM_Ours_Gouraud565", "BM_Ours_Gouraud8888"}}) {
-        reporter.PrintRatio(c.name, c.ours, c.reference);
-    }
-    benchmark::Shutdown();
+    rounds.PrintRatio("Copy565_vs_sdl_blit", "ours/copy565", "sdl/blit_copy565");
+    rounds.PrintRatio("HalfAlpha565_vs_pixman_nearest", "ours/half_alpha565", "pixman/over_nearest565");
+    rounds.PrintRatio("HalfAlpha565_vs_sdl_blit_blend", "ours/half_alpha565", "sdl/blit_blend565");
+    rounds.PrintRatio("Bilinear565_vs_pixman_bilinear", "ours/bilinear565", "pixman/over_bilinear565");
+    rounds.PrintRatio("Gouraud565_vs_gouraud8888", "ours/gouraud565", "ours/gouraud8888");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/files/XMLParser.h"
 #include "platform/PathResolver.h"
 
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/LibpngReference.h"
 #include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>
@@ -177,7 +178,14 @@ void XmlOurs(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(XmlOurs)->Unit(benchmark::kMicrosecond);
+// Short repetitions, many of them, interleaved with expat's (main).
+constexpr std::int32_t kXmlRounds = 21;
+constexpr double kXmlRoundSeconds = 0.05;
+BENCHMARK(XmlOurs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kXmlRounds)
+    ->MinTime(kXmlRoundSeconds)
+    ->ReportAggregatesOnly(true);
 
 // expat's handlers keep the same things the engine keeps: names, attributes and text.
 struct ExpatSink {
@@ -212,7 +220,11 @@ void XmlExpat(benchmark::State& state) {
         benchmark::DoNotOptimize(sink.count);
     }
 }
-BENCHMARK(XmlExpat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(XmlExpat)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kXmlRounds)
+    ->MinTime(kXmlRoundSeconds)
+    ->ReportAggregatesOnly(true);
 
 void GifOurs(benchmark::State& state) {
     Data();
@@ -257,7 +269,7 @@ BENCHMARK(GifGiflib)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    OrvelBench::InitializeInterleaved(argc, argv);
     // CPU time is steadier than wall time on a shared machine.
     OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,7 @@ public:
     FuzzApp& operator=(const FuzzApp&) = delete;
 
     void StepUpdateCount() { ++mUpdateCount; }
+    void SkipToUpdate(std::int32_t count) { mUpdateCount = count; }
 
 private:
     InputAnswerer mAnswerer;
@@ -125,6 +127,21 @@ void AnswerSynchronisedReads(DemoRecorder& player, FuzzApp& app) {
     }
 }
 
+// This application runs no update of its own: the updates before the next event's find nothing
+// due and change nothing, so the count goes straight to that event's update (to the bound when
+// the event lies behind, as such an event never becomes due). A damaged stream would otherwise
+// make an input step a million empty updates.
+void SkipIdleUpdates(const DemoRecorder& player, FuzzApp& app) {
+    const DemoEventStream& stream = player.GetStream();
+    if (stream.HeaderNeeded())
+        return;
+    const std::int32_t event = stream.EventUpdateCount();
+    if (event > app.GetUpdateCount())
+        app.SkipToUpdate(std::min(event, kMaxUpdates));
+    else if (event < app.GetUpdateCount())
+        app.SkipToUpdate(kMaxUpdates);
+}
+
 void Play(std::span<const std::uint8_t> bytes, const std::string& path) {
     std::unique_ptr<DemoRecorder> player;
     std::unique_ptr<FuzzApp> app;
@@ -147,6 +164,7 @@ void Play(std::span<const std::uint8_t> bytes, const std::string& path) {
             if (app->IsShuttingDown() || !player->MayRunUpdate(app->GetUpdateCount()))
                 break;
             app->StepUpdateCount();
+            SkipIdleUpdates(*player, *app);
         }
         // However it ended, a damaged stream was said with the one text.
         if (player->GetOutcome() == DemoRecorder::Outcome::Damaged && player->GetErrorText() != "Invalid demo file.")

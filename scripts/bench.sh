@@ -43,7 +43,7 @@ section() {
   shift 3
   echo "## $name"
   echo
-  echo "$started on $cpu, $(nproc) cores, ${pin:+pinned to core $core, }load average (1 minute) before each run: $loads."
+  echo "$started on $cpu, $(nproc --all) cores, ${pin:+pinned to core $core, }load average (1 minute) before each run: $loads."
   echo
   awk -v runs="$runs" '
     FNR == 1 { run++ }
@@ -91,10 +91,21 @@ fi
   echo "# Benchmark ratios"
   echo
   echo "Written by \`scripts/bench.sh\` (do not edit by hand). Each RATIO is our time over the reference's for"
-  echo "the same work, the CPU time of the medians of each program's repetitions unless the program says"
-  echo "otherwise: below 1 is faster. A NOTE compares with a reference that does more work than a caller"
+  echo "the same work: below 1 is faster. A NOTE compares with a reference that does more work than a caller"
   echo "would; it is information, not a target. Each program ran the given number of times back to back"
   echo "on one core; the load is that of the whole machine, which other work may share."
+  echo
+  echo "How a figure is taken. The programs built on \`bench/support/AlternatingRounds.h\` (the pixel"
+  echo "kernels: bench_Blitters, bench_Direct3DFrame, bench_Rasterizer, bench_Rasterizer16) time ours and"
+  echo "each reference of a case in turn, in 41 short rounds: each round times a batch of calls of every"
+  echo "side (about 4 ms of work, after one untimed call that warms the caches; inputs a call changes are"
+  echo "put back untimed), the order turned by one each round. A side's figure is the least over the"
+  echo "rounds of its CPU time per call (a batch's mean), the RATIO divides the two: a busy second on a"
+  echo "shared core falls on both sides alike, and the least is the time neither lost to others. At a"
+  echo "load of 20 to 25 on this machine the medians of a case swung by up to a third from run to run,"
+  echo "the least by up to a fifth for the shortest kernels (the programs print the medians beside). The"
+  echo "other programs give the CPU time of the medians of their repetitions (Google Benchmark) unless"
+  echo "they say otherwise."
   echo
   for s in "$work"/*.section; do
     [ -f "$s" ] && cat "$s"

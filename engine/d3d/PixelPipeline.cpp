@@ -34,13 +34,18 @@ std::int32_t NoiseAt(std::int32_t x, std::int32_t y, std::int32_t channel, std::
 } // namespace
 
 void PixelPipeline::Prepare() {
-    mWhite.fill(0xFFFFFFFFu);
-    mConstantDiffuse.fill(constantDiffuse);
+    mShortcut = FindShortcut();
+    // Only the stages' general road reads the constant buffers.
+    if (mShortcut == Shortcut::None) {
+        mWhite.fill(0xFFFFFFFFu);
+        mConstantDiffuse.fill(constantDiffuse);
+    }
+}
 
-    mShortcut = Shortcut::None;
+PixelPipeline::Shortcut PixelPipeline::FindShortcut() const {
     const PipelineStage& stage = stages[0];
     if (stageCount != 1 || !stage.sampled || sourceFactor != nullptr || noise > 0 || stage.colorOp != stage.alphaOp) {
-        return;
+        return Shortcut::None;
     }
     auto same = [&stage](StageSource first, StageSource second) {
         return stage.colorArg1 == first && stage.colorArg2 == second && stage.alphaArg1 == first &&
@@ -51,10 +56,24 @@ void PixelPipeline::Prepare() {
     const bool secondIsTexture = stage.colorArg2 == StageSource::Texture && stage.alphaArg2 == StageSource::Texture;
     if ((stage.colorOp == CombineOp::SelectArg1 && firstIsTexture) ||
         (stage.colorOp == CombineOp::SelectArg2 && secondIsTexture)) {
-        mShortcut = blend != nullptr ? Shortcut::Texels : Shortcut::None;
-    } else if (stage.colorOp == CombineOp::Modulate && !gouraud && pair(StageSource::Texture, StageSource::Diffuse)) {
-        mShortcut = tintedBlend != nullptr ? Shortcut::TintedTexels : Shortcut::None;
+        return blend != nullptr ? Shortcut::Texels : Shortcut::None;
     }
+    if (stage.colorOp == CombineOp::Modulate && !gouraud && pair(StageSource::Texture, StageSource::Diffuse)) {
+        return tintedBlend != nullptr ? Shortcut::TintedTexels : Shortcut::None;
+    }
+    return Shortcut::None;
+}
+
+bool PixelPipeline::BlendTexelRow(const std::uint32_t* texels, std::uint32_t* target, std::int32_t count) const {
+    if (mShortcut == Shortcut::Texels) {
+        blend(texels, target, count);
+        return true;
+    }
+    if (mShortcut == Shortcut::TintedTexels) {
+        tintedBlend(texels, constantDiffuse, target, count);
+        return true;
+    }
+    return false;
 }
 
 void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,

@@ -15,6 +15,10 @@ enum class StageSource { Texture, Diffuse, Current, White };
 struct PipelineStage {
     bool sampled = false;
     SamplerTexture texture;
+    // The texels that texture coordinates 0 to 1 span: the texture's sides, which a view
+    // texture's pixels (the sampler's) may not fill.
+    std::int32_t coordinateWidth = 0;
+    std::int32_t coordinateHeight = 0;
     SampleKernel sample = nullptr; // the one in use for the current triangle
     SampleKernel filtered = nullptr;
     SampleKernel nearest = nullptr; // for triangles whose texels fall on pixel centres
@@ -61,10 +65,17 @@ public:
     void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                   std::int32_t y) const;
 
+    // The shortcut's blend over a whole row: `count` pixels (any number) from texels that lie
+    // one a pixel, as RunChunk gives them chunk by chunk when its sampler hands over the
+    // texture's own row. False, touching nothing, when the draw has no shortcut.
+    bool BlendTexelRow(const std::uint32_t* texels, std::uint32_t* target, std::int32_t count) const;
+
 private:
     // Draws whose one stage yields the texels, or the texels by the constant diffuse colour,
     // with a fixed blend: the blend reads the texels straight from the sampler.
     enum class Shortcut { None, Texels, TintedTexels };
+
+    [[nodiscard]] Shortcut FindShortcut() const;
 
     Shortcut mShortcut = Shortcut::None;
     std::array<std::uint32_t, kSpanChunk> mWhite{};

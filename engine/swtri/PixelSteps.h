@@ -3,7 +3,9 @@
 #include "engine/swtri/BlendSpans.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
+#include "engine/swtri/TexelBlendArgb.h"
 #include "engine/swtri/TexelSampling.h"
+#include "engine/swtri/TexelSampling16.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -142,6 +144,9 @@ struct TexturedStep {
             k[4] += steps * dk[4];
             k[5] += steps * dk[5];
             return;
+        } else if constexpr (!kClamp && kBlend && !kAdditive && !kModulated && kBilinear) {
+            RunFiltered(dst, count, k, dk);
+            return;
         }
         // A private copy whose address never escapes: destination stores cannot alias it.
         const TexturedStep local = *this;
@@ -161,6 +166,26 @@ struct TexturedStep {
         for (int s = 0; s < 6; ++s) {
             k[s] = at[s];
         }
+    }
+
+    // The blended bilinear span of a plain texture inside its edges: the samples are filtered
+    // in chunks, then blended onto the pixels together (the same words as Pixel, a sample of
+    // all four taps inside being the same without the clamp).
+    void RunFiltered(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+        constexpr std::int64_t kChunk = 64;
+        std::uint32_t samples[kChunk];
+        std::uint32_t u = k[4];
+        std::uint32_t v = k[5];
+        for (std::int64_t done = 0; done < count;) {
+            const std::int64_t n = std::min(kChunk, count - done);
+            SampleBilinearRun<false>(texture, u, v, dk[4], dk[5], samples, static_cast<std::size_t>(n));
+            BlendPremultipliedOnto<kTarget == RasterTarget::Argb>(samples, dst + done, static_cast<std::size_t>(n));
+            u += static_cast<std::uint32_t>(n) * dk[4];
+            v += static_cast<std::uint32_t>(n) * dk[5];
+            done += n;
+        }
+        k[4] = u;
+        k[5] = v;
     }
 
     template <bool kClamp = true>

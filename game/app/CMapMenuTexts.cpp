@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/fonts/ImageFont.h"
+#include "engine/graphics/Image.h"
 #include "game/app/CMapMenu.h"
+#include "game/level/cGame.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/TypedWords.h"
 #include "game/objects/sObjText.h"

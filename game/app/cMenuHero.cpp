@@ -115,4 +115,12 @@ Rect cMenuHero::Bounds() const {
             static_cast<std::int32_t>(std::ceil(geometry.celSize.y)) + 3};
 }
 
+cMenuHero::Look cMenuHero::CurrentLook() const {
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr || clip->image == nullptr)
+        return {};
+    const cAnimPlayer& player = mSprite.GetPlayer();
+    return {clip->image, player.GetFrame(), player.GetFlags(), Bounds()};
+}
+
 } // namespace Orvel

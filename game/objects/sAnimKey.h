@@ -8,21 +8,22 @@
 
 // One key of a keyframe animation: a frame, a colour and a transform of the node's quad.
 struct sAnimKey {
+    // What a blend reads first, the path (rarely there) last.
     std::int32_t frame = 0;
     float rotation = 0.0f; // radians
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float translationX = 0.0f;
     float translationY = 0.0f;
-    sKeyPath path;
     float alpha = 255.0f;
     float red = 255.0f;
     float green = 255.0f;
     float blue = 255.0f;
-    // Corner mode moves the four corners by absolute offsets instead of transforming.
-    bool cornerMode = false;
-    std::array<Orvel::FloatPoint, 4> cornerOffsets{};
     float pivotX = 0.0f;
     float pivotY = 0.0f;
+    // Corner mode moves the four corners by absolute offsets instead of transforming.
+    bool cornerMode = false;
     bool cosineEasing = false;
+    std::array<Orvel::FloatPoint, 4> cornerOffsets{};
+    sKeyPath path;
 };

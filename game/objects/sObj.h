@@ -154,16 +154,8 @@ protected:
     std::int32_t mFromKey = -1;
     std::int32_t mToKey = -1;
 
-private:
-    friend class sTickList;
-    sTickLink mTick;
-    std::vector<sObj*> mLinkedObjects;
-
 public:
-    float mStep = 0.0f; // seconds per frame
-    std::vector<sAnimation> mAnimations;
-    std::int32_t mPlayMode = 0; // 0 stopped, 1 once, 2 loop, 3 ping-pong
-    std::int32_t mCurrentFrame = 0;
+    // What posing a playing node reads and writes lies together, near the front of the node.
     std::int32_t mDirection = 1;
     std::int32_t mRed = 255;
     std::int32_t mGreen = 255;
@@ -173,6 +165,21 @@ public:
     Orvel::FloatPoint mCenter;
     Orvel::FloatQuad mSavedQuad;
     Orvel::FloatPoint mSavedCenter;
+
+private:
+    friend class sTickList;
+    std::vector<sObj*> mLinkedObjects;
+
+public:
+    std::vector<sAnimation> mAnimations;
+
+private:
+    sTickLink mTick;
+
+public:
+    float mStep = 0.0f;         // seconds per frame
+    std::int32_t mPlayMode = 0; // 0 stopped, 1 once, 2 loop, 3 ping-pong
+    std::int32_t mCurrentFrame = 0;
     std::string mName;
     std::int32_t mTypeCode = 0;
     bool mVisible = true;

@@ -5,20 +5,21 @@
 #include "game/objects/sListener.h"
 #include "game/objects/sObj.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // Key colours are data: out-of-range values clamp instead of overflowing the conversion.
 std::int32_t TruncateToInt(float value) {
+    // The usual colour first: one range test, which a NaN fails too.
+    if (value > -2147483648.0f && value < 2147483520.0f)
+        return static_cast<std::int32_t>(value);
     if (!(value == value))
         return 0;
-    if (value >= 2147483520.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
 }
 
 float Lerp(float a, float b, float t) {
@@ -201,7 +202,8 @@ sKeyPose KeyPoseOf(const sAnimKey& key) {
 
 } // namespace
 
-sKeyPose sObj::BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const {
+// Inlined into the pose of a drawn frame, which every playing node runs.
+[[gnu::always_inline]] inline sKeyPose sObj::BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const {
     // Eased blends share one weight: (1 - w) a + w b, as CosineInterpolate gives each.
     const bool eased = a.cosineEasing;
     const float w = eased ? CosineWeight(t) : 0.0f;
@@ -237,16 +239,20 @@ sKeyPose sObj::BlendKeys(const sAnimKey& a, const sAnimKey& b, float t) const {
     return pose;
 }
 
-void sObj::MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
-                    const sKeyPose& pose) {
+[[gnu::always_inline]] inline void sObj::MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre,
+                                                  Orvel::FloatQuad& quad, const sKeyPose& pose) {
     if (pose.cornerMode) {
+        const std::array<Orvel::FloatPoint, 4> offsets = pose.cornerOffsets;
         for (std::size_t k = 0; k < 4; ++k) {
-            quad.corners[k].x += pose.cornerOffsets[k].x;
-            quad.corners[k].y += pose.cornerOffsets[k].y;
+            quad.corners[k].x += offsets[k].x;
+            quad.corners[k].y += offsets[k].y;
         }
         return;
     }
+    // Read once: for the compiler the corners written below might be the pose.
     const Orvel::FloatPoint pivot{centre.x + pivotOffset.x, centre.y + pivotOffset.y};
+    const float moveX = pose.translationX;
+    const float moveY = pose.translationY;
     // A scale and then a turn about the pivot, the affine products written out term by term:
     // the zero terms stay, so that a -0, an infinity or a NaN comes out as through the
     // matrices. cos 0 and sin 0 are exactly 1 and 0: an unturned key needs no turn.
@@ -266,7 +272,7 @@ void sObj::MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoin
             y = turn.m[3] * x + turn.m[4] * y + 0.0f;
             x = tx;
         }
-        corner = {x + pivot.x + pose.translationX, y + pivot.y + pose.translationY};
+        corner = {x + pivot.x + moveX, y + pivot.y + moveY};
     }
 }
 
@@ -278,28 +284,34 @@ void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose
     }
 }
 
-void sObj::ApplyPose(const sKeyPose& pose) {
-    mSavedQuad = mQuad;
+[[gnu::always_inline]] inline void sObj::ApplyPose(const sKeyPose& pose) {
     mAlpha = TruncateToInt(pose.alpha);
     mRed = TruncateToInt(pose.red);
     mGreen = TruncateToInt(pose.green);
     mBlue = TruncateToInt(pose.blue);
     const Orvel::FloatPoint pivot{pose.pivotX, pose.pivotY};
-    MoveQuad(pivot, mCenter, mSavedQuad, pose);
-    MoveLinked(pivot, pose);
+    // Moved in registers and stored once.
+    Orvel::FloatQuad moved = mQuad;
+    MoveQuad(pivot, mCenter, moved, pose);
+    mSavedQuad = moved;
+    if (!mLinkedObjects.empty())
+        MoveLinked(pivot, pose);
     UpdateSavedCenter();
 }
 
 void sObj::ApplyCurrentFrame() {
-    if (!IsPlaying())
+    // Not playing, or no key pair: one of the indices is -1.
+    if ((mCurrentAnimation | mKeyAnimation | mFromKey | mToKey) < 0 ||
+        static_cast<std::size_t>(mKeyAnimation) >= mAnimations.size())
         return;
-    const sAnimKey* from = FromKey();
-    const sAnimKey* to = ToKey();
-    if (from == nullptr || to == nullptr)
+    const std::vector<sAnimKey>& keys = mAnimations[static_cast<std::size_t>(mKeyAnimation)].keys;
+    const auto from = static_cast<std::size_t>(mFromKey);
+    const auto to = static_cast<std::size_t>(mToKey);
+    if (from >= keys.size() || to >= keys.size())
         return;
     const sTimer step = TickTimer(sTickState::kStep);
     const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
-    ApplyPose(BlendKeys(*from, *to, t));
+    ApplyPose(BlendKeys(keys[from], keys[to], t));
 }
 
 void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {

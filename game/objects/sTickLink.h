@@ -78,7 +78,8 @@ public:
 
 private:
     friend class sTickList;
-    Own mOwn;
+    // The list's place first: a node in a list reads only these.
     sTickList::Group* mGroup = nullptr;
     std::uint32_t mLane = 0;
+    Own mOwn;
 };

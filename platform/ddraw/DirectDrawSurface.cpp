@@ -2,6 +2,7 @@
 
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/ddraw/DisplayDevice.h"
+#include "platform/ddraw/OpaqueCopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -343,12 +344,8 @@ SurfaceRect DirectDrawSurface::ReadArgbInto(const SurfaceRect& rect, std::span<s
         const std::uint8_t* p = Row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes;
         const std::span<std::uint32_t> row = out.subspan(static_cast<std::size_t>(y - r.top) * outPitch, width);
         if (opaqueCopy) {
-            // One pass: read, set the alpha, write.
-            for (std::size_t i = 0; i < width; ++i) {
-                std::uint32_t word = 0;
-                std::memcpy(&word, p + i * sizeof(word), sizeof(word));
-                row[i] = word | 0xFF000000u;
-            }
+            // One pass: read, set the alpha, write (every presented frame goes through here).
+            OpaqueCopy::Copy(std::span<const std::uint8_t>(p, width * sizeof(std::uint32_t)), row);
             continue;
         }
         for (std::uint32_t& pixel : row) {

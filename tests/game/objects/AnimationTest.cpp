@@ -287,6 +287,45 @@ TEST_F(AnimationTest, TransformGivesTheMatricesResultBitForBit) {
     }
 }
 
+// A key's colour becomes the node's whole-number colour truncated toward zero; values no int
+// holds clamp to its ends and a NaN gives 0, at the very edges of the range too.
+TEST_F(AnimationTest, PosedColourTruncatesAndClampsAtTheIntRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        std::int32_t expected;
+    } cases[] = {
+        {127.9f, 127},
+        {-3.7f, -3},
+        {-0.0f, 0},
+        {2147483520.0f, kMax}, // the largest float below 2^31 already counts as past the end
+        {2147483392.0f, 2147483392},
+        {2147483648.0f, kMax},
+        {-2147483648.0f, kMin},
+        {-2147483904.0f, kMin},
+        {1e30f, kMax},
+        {-1e30f, kMin},
+        {inf, kMax},
+        {-inf, kMin},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        sAnimKey key;
+        key.alpha = c.value;
+        key.red = c.value;
+        key.green = -0.5f;
+        key.blue = 255.0f;
+        sObj node;
+        node.ApplyKey(key);
+        EXPECT_EQ(node.mAlpha, c.expected) << c.value;
+        EXPECT_EQ(node.mRed, c.expected) << c.value;
+        EXPECT_EQ(node.mGreen, 0) << c.value;
+        EXPECT_EQ(node.mBlue, 255) << c.value;
+    }
+}
+
 TEST(KeyStrings, ParserRules) {
     struct Case {
         const char* text;

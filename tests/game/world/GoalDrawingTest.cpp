@@ -3,6 +3,7 @@
 #include "game/services/cImageCache.h"
 #include "game/world/cGameData.h"
 #include "support/RecordingImage.h"
+#include "support/WideFont.h"
 
 #include "LevelDataFixture.h"
 
@@ -93,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
                             {"DrawImage smile_good_big.tga 335,185"},
                             {"DrawImage group_big.tga 290,185"}}),
     [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+
+// Writes down each text drawn with it on the screen's Graphics (not in a measuring pass) and the
+// colour it came in.
+class InkFont : public WideFont {
+public:
+    explicit InkFont(const Graphics& screen) : mScreen(screen) {}
+    void DrawString(Graphics& g, std::int32_t, std::int32_t, const std::u16string& text, const Color& color,
+                    const Rect&) override {
+        if (&g == &mScreen)
+            mDrawn.emplace_back(text, color);
+    }
+    const Graphics& mScreen;
+    std::vector<std::pair<std::u16string, Color>> mDrawn;
+};
+
+// The goal dialogs draw the line on a cream panel: a white line there reads as its outline only.
+TEST_F(GoalDrawingTest, TheGoalLineIsDarkInkAndTheBoardsNumberStaysWhite) {
+    InkFont goalFont(mGraphics);
+    InkFont lineFont(mGraphics);
+    mData.SetGoalFont(&goalFont);
+    mData.SetGoalLineFont(&lineFont);
+    cTaskGoal goal;
+    goal.type = cTaskGoal::kScore;
+    goal.count = 300;
+    goal.text = u"Earn 300 coins";
+    goal.DrawIcon(mGraphics, mData, {30.0f, 500.0f}, 450, 0, 200, {});
+    std::u16string line;
+    for (const auto& [text, ink] : lineFont.mDrawn) {
+        line += text;
+        EXPECT_EQ(ink.mAlpha, 200);
+        EXPECT_LT(ink.mRed + ink.mGreen + ink.mBlue, 3 * 96) << ink.mRed << "," << ink.mGreen << "," << ink.mBlue;
+    }
+    EXPECT_EQ(line, u"Earn 300 coins");
+    ASSERT_EQ(goalFont.mDrawn.size(), 1u);
+    EXPECT_EQ(goalFont.mDrawn[0].first, u"300");
+    EXPECT_EQ(goalFont.mDrawn[0].second, Color(255, 255, 255, 200));
+}
 
 TEST_F(GoalDrawingTest, AFoodIndexOutsideTheMenuDrawsNoIcon) {
     for (std::int32_t index : {2, 6, -1}) {
