@@ -2,9 +2,12 @@
 # The long check the test command does not run: the whole game, all forty levels, played headless
 # by the seeded whole-game player (tools/gameplayer) from the first start to the high-score table
 # after the closing scene, in a fresh per-user home. It prints per level the grade, score, money,
-# the minigames met, the resident memory and the CPU time per played minute, then the idle
-# program's CPU time, and fails when the player fails (a stuck character, a level that does not
-# end, an error box) or a sanitizer reports. Then it replays the checked-in recording of the first
+# the minigames met, the resident memory, the heap in use (the pictures' pixels and textures apart)
+# and the CPU time per played minute, then the idle program's CPU time, and fails when the player
+# fails (a stuck character, a level that does not end, an error box), a sanitizer reports, or (in
+# Release) the heap outside the pictures grows more than 10 % over the first level's: the pictures
+# are caches that fill as more of the game is seen (the level-scale copies of each sprite met, the
+# textures within their budget) and level off, so they are printed, not bounded by the first level. Then it replays the checked-in recording of the first
 # episode and fails unless the replay ends where the recording did.
 #
 #   scripts/long-check.sh [BUILD_DIR] [SEED]
@@ -29,7 +32,8 @@ export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The memory bound holds for a Release build; a sanitizer build keeps freed memory in quarantine.
+# The memory bound holds for a Release build; a sanitizer build keeps freed memory in quarantine
+# and has no heap figures.
 limits=()
 grep -q "^CMAKE_BUILD_TYPE:STRING=Release$" "$build/CMakeCache.txt" && limits=(--max-memory-growth 10)
 shots="$(cd "$build" && pwd)/long-check"

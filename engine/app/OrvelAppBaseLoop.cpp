@@ -339,12 +339,20 @@ bool OrvelAppBase::DrawFrame() {
 
     PlaceDebugOverlays();
     mLastPresentStart = Now();
-    // Only the part drawn goes to the window, unless something else asks for the whole frame.
-    const std::optional<Rect> part = mWidgetManager->LastDrawnPart();
-    const bool whole = !part || mForcePresent || mOverlayShown || mUnpresentedDrawing ||
+    // Only the parts drawn go to the window, each on its own, unless something else asks for the
+    // whole frame.
+    const std::vector<Rect>& parts = mWidgetManager->LastDrawnParts();
+    const bool whole = parts.empty() || mForcePresent || mOverlayShown || mUnpresentedDrawing ||
                        (display != nullptr && display->PresentsByFlip());
     mUnpresentedDrawing = false;
-    PresentScreen(whole ? nullptr : &*part);
+    if (whole) {
+        PresentScreen(nullptr);
+    } else {
+        for (const Rect& part : parts) {
+            if (!PresentScreen(&part))
+                break;
+        }
+    }
     mFrameClock.Accumulate(Now());
     mLastPresentDuration = static_cast<std::int32_t>(Now() - mLastPresentStart);
     UpdateEarliestNextPresent(drawStart);

@@ -15,6 +15,10 @@ enum class StageSource { Texture, Diffuse, Current, White };
 struct PipelineStage {
     bool sampled = false;
     SamplerTexture texture;
+    // The texels that texture coordinates 0 to 1 span: the texture's sides, which a view
+    // texture's pixels (the sampler's) may not fill.
+    std::int32_t coordinateWidth = 0;
+    std::int32_t coordinateHeight = 0;
     SampleKernel sample = nullptr; // the one in use for the current triangle
     SampleKernel filtered = nullptr;
     SampleKernel nearest = nullptr; // for triangles whose texels fall on pixel centres

@@ -124,12 +124,14 @@ bool ReadsTexture(const PipelineStage& stage) {
 // is opaque.
 bool SetStageSampling(PipelineStage& stage, const StageStates& states, const Direct3DTexture& texture,
                       KernelSet kernels) {
-    const SamplingSource sampling = UpdateSamplingSource(texture);
-    stage.sampled = true;
-    stage.texture = sampling.texture;
     const bool linear = states[D3D::kMagFilter] == D3D::kFilterLinear;
     const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
     const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
+    const SamplingSource sampling = UpdateSamplingSource(texture, wrapU || wrapV);
+    stage.sampled = true;
+    stage.texture = sampling.texture;
+    stage.coordinateWidth = texture.Width();
+    stage.coordinateHeight = texture.Height();
     stage.linear = linear;
     stage.nearest = ChooseSampleKernel(SampleFilter::Point, wrapU, wrapV, kernels);
     stage.filtered = linear ? ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, kernels) : stage.nearest;
@@ -379,27 +381,51 @@ std::int32_t SoftwareDirect3DDevice::SetViewport(const D3D::Viewport& viewport) 
     return Log("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}, result);
 }
 
-std::int32_t SoftwareDirect3DDevice::CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
-                                                   std::shared_ptr<Direct3DTexture>& texture) {
-    texture.reset();
-    std::int32_t result = D3D::kOk;
+std::int32_t SoftwareDirect3DDevice::CheckTextureRequest(std::int32_t width, std::int32_t height,
+                                                         D3D::PixelFormat format) const {
     const bool offered = (mCaps.textureFormats & static_cast<std::uint32_t>(format)) != 0 &&
                          format != D3D::PixelFormat::X8R8G8B8 && format != D3D::PixelFormat::Unknown;
     const std::int32_t longer = std::max(width, height);
     const std::int32_t shorter = std::min(width, height);
     if (!offered) {
-        result = D3D::kErrInvalidPixelFormat;
-    } else if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width < mCaps.minTextureWidth ||
-               height < mCaps.minTextureHeight || width > mCaps.maxTextureWidth || height > mCaps.maxTextureHeight ||
-               (mCaps.maxTextureAspectRatio > 0 && longer / shorter > mCaps.maxTextureAspectRatio)) {
-        result = D3D::kErrInvalidParams;
-    } else {
+        return D3D::kErrInvalidPixelFormat;
+    }
+    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width < mCaps.minTextureWidth ||
+        height < mCaps.minTextureHeight || width > mCaps.maxTextureWidth || height > mCaps.maxTextureHeight ||
+        (mCaps.maxTextureAspectRatio > 0 && longer / shorter > mCaps.maxTextureAspectRatio)) {
+        return D3D::kErrInvalidParams;
+    }
+    return D3D::kOk;
+}
+
+std::int32_t SoftwareDirect3DDevice::CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
+                                                   std::shared_ptr<Direct3DTexture>& texture) {
+    texture.reset();
+    const std::int32_t result = CheckTextureRequest(width, height, format);
+    if (result == D3D::kOk) {
         texture = std::make_shared<Direct3DTexture>(width, height, format);
     }
     return Log(
         "CreateTexture",
         {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(format)},
         result);
+}
+
+std::int32_t SoftwareDirect3DDevice::CreateTextureView(std::int32_t width, std::int32_t height, const TexelView& view,
+                                                       std::shared_ptr<Direct3DTexture>& texture) {
+    texture.reset();
+    std::int32_t result = CheckTextureRequest(width, height, D3D::PixelFormat::A8R8G8B8);
+    if (result == D3D::kOk && (view.pixels == nullptr || view.width < 1 || view.height < 1 || view.width > width ||
+                               view.height > height || view.stride < view.width)) {
+        result = D3D::kErrInvalidParams;
+    }
+    if (result == D3D::kOk) {
+        texture = std::make_shared<Direct3DTexture>(width, height, view);
+    }
+    return Log("CreateTextureView",
+               {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                static_cast<std::uint32_t>(view.width), static_cast<std::uint32_t>(view.height)},
+               result);
 }
 
 std::vector<D3D::PixelFormat> SoftwareDirect3DDevice::EnumTextureFormats() const {

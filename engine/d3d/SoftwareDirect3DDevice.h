@@ -43,6 +43,9 @@ public:
     // Power-of-two sides within the limits, in an offered format.
     std::int32_t CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
                                std::shared_ptr<Direct3DTexture>& texture) override;
+    // The sides as CreateTexture takes them (A8R8G8B8 offered); the view no larger than they.
+    std::int32_t CreateTextureView(std::int32_t width, std::int32_t height, const TexelView& view,
+                                   std::shared_ptr<Direct3DTexture>& texture) override;
     const Direct3DCaps& GetCaps() const override { return mCaps; }
     std::vector<D3D::PixelFormat> EnumTextureFormats() const override;
 
@@ -61,6 +64,8 @@ public:
 private:
     // Builds the entry only while logging: every state change of every draw passes here.
     std::int32_t Log(const char* name, std::initializer_list<std::uint32_t> arguments, std::int32_t result);
+    // kOk, or why a texture of these sides and format cannot be made.
+    std::int32_t CheckTextureRequest(std::int32_t width, std::int32_t height, D3D::PixelFormat format) const;
     bool BuildPipeline(const std::vector<DeviceVertex>& vertices, bool pretransformed);
     void DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, bool pretransformed,
                       bool oddInStrip);

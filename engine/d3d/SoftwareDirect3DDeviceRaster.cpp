@@ -144,8 +144,8 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
         if (primary >= 0) {
             const PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(primary)];
             const auto set = static_cast<std::size_t>(stage.coordinateSet);
-            f.u = ToFixed(static_cast<double>(v.u[set]) * stage.texture.width + mFaults.texelShift);
-            f.v = ToFixed(static_cast<double>(v.v[set]) * stage.texture.height);
+            f.u = ToFixed(static_cast<double>(v.u[set]) * stage.coordinateWidth + mFaults.texelShift);
+            f.v = ToFixed(static_cast<double>(v.v[set]) * stage.coordinateHeight);
         }
     }
     if (primary >= 0) {
@@ -155,12 +155,12 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
     if (secondary >= 0) {
         const PipelineStage& first = mPipeline.stages[static_cast<std::size_t>(primary)];
         const PipelineStage& second = mPipeline.stages[static_cast<std::size_t>(secondary)];
-        if (first.coordinateSet != second.coordinateSet || first.texture.width != second.texture.width ||
-            first.texture.height != second.texture.height) {
+        if (first.coordinateSet != second.coordinateSet || first.coordinateWidth != second.coordinateWidth ||
+            first.coordinateHeight != second.coordinateHeight) {
             const auto set = static_cast<std::size_t>(second.coordinateSet);
             auto texels = [&](const DeviceVertex& v, bool isU) {
-                return (isU ? static_cast<double>(v.u[set]) * second.texture.width
-                            : static_cast<double>(v.v[set]) * second.texture.height) *
+                return (isU ? static_cast<double>(v.u[set]) * second.coordinateWidth
+                            : static_cast<double>(v.v[set]) * second.coordinateHeight) *
                        65536.0;
             };
             const Plane u = PlaneThrough(a, b, c, texels(a, true), texels(b, true), texels(c, true));
@@ -275,8 +275,8 @@ bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVe
     PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(sampled)];
     const auto set = static_cast<std::size_t>(stage.coordinateSet);
     const auto& states = mStageStates[static_cast<std::size_t>(sampled)];
-    auto texelsU = [&](const DeviceVertex& p) { return static_cast<double>(p.u[set]) * stage.texture.width; };
-    auto texelsV = [&](const DeviceVertex& p) { return static_cast<double>(p.v[set]) * stage.texture.height; };
+    auto texelsU = [&](const DeviceVertex& p) { return static_cast<double>(p.u[set]) * stage.coordinateWidth; };
+    auto texelsV = [&](const DeviceVertex& p) { return static_cast<double>(p.v[set]) * stage.coordinateHeight; };
     const double dx = static_cast<double>(c.x) - a.x;
     const double dy = static_cast<double>(c.y) - a.y;
     const bool oneToOne = texelsU(c) - texelsU(a) == dx && texelsV(c) - texelsV(a) == dy &&
@@ -286,12 +286,12 @@ bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVe
         return false;
     }
     // Wrapped coordinates move by whole textures toward 0, as for any polygon.
-    const double minU = std::min(texelsU(a), texelsU(c)) / stage.texture.width;
-    const double minV = std::min(texelsV(a), texelsV(c)) / stage.texture.height;
+    const double minU = std::min(texelsU(a), texelsU(c)) / stage.coordinateWidth;
+    const double minV = std::min(texelsV(a), texelsV(c)) / stage.coordinateHeight;
     const double shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0;
     const double shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0;
-    uAtOrigin = texelsU(a) - shiftU * stage.texture.width - a.x;
-    vAtOrigin = texelsV(a) - shiftV * stage.texture.height - a.y;
+    uAtOrigin = texelsU(a) - shiftU * stage.coordinateWidth - a.x;
+    vAtOrigin = texelsV(a) - shiftV * stage.coordinateHeight - a.y;
     auto onCentre = [](double t) { return std::fabs(t - std::floor(t) - 0.5) < 1.0 / 1024.0; };
     if (!onCentre(uAtOrigin) || !onCentre(vAtOrigin) || std::fabs(uAtOrigin) > 16384.0 ||
         std::fabs(vAtOrigin) > 16384.0) {
@@ -354,8 +354,8 @@ void SoftwareDirect3DDevice::ShadePixel(const DeviceVertex& at, std::int32_t x, 
             const double v = static_cast<double>(at.v[set]) - std::floor(static_cast<double>(at.v[set]));
             const bool wrapU = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressU] != D3D::kAddressClamp;
             const bool wrapV = mStageStates[static_cast<std::size_t>(s)][D3D::kAddressV] != D3D::kAddressClamp;
-            start.walks[s] = {ToFixed((wrapU ? u : at.u[set]) * stage.texture.width + mFaults.texelShift),
-                              ToFixed((wrapV ? v : at.v[set]) * stage.texture.height), 0, 0};
+            start.walks[s] = {ToFixed((wrapU ? u : at.u[set]) * stage.coordinateWidth + mFaults.texelShift),
+                              ToFixed((wrapV ? v : at.v[set]) * stage.coordinateHeight), 0, 0};
         }
     }
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(mTarget.pixels) +

@@ -1,5 +1,6 @@
 #include "engine/d3d/TexelExpansion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -103,9 +104,66 @@ const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& t
     return copy;
 }
 
-SamplingSource UpdateSamplingSource(const Direct3DTexture& texture) {
+namespace {
+
+// A view's pixels as the texture's own texels would hold them: the pixels, their last column
+// and row once more beside them, transparent black beyond (what a wrapped sampler reaches).
+const Direct3DTexture::SamplingCopy& UpdatePaddedViewCopy(const Direct3DTexture& texture, const TexelView& view) {
+    Direct3DTexture::SamplingCopy& copy = texture.GetSamplingCopy();
+    if (copy.changeCount == texture.ChangeCount() && !copy.argb.empty()) {
+        return copy;
+    }
     const std::int32_t width = texture.Width();
     const std::int32_t height = texture.Height();
+    copy.argb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    if (view.pixels != nullptr) {
+        const std::int32_t columns = std::min(view.width + 1, width);
+        const std::int32_t rows = std::min(view.height + 1, height);
+        for (std::int32_t y = 0; y < rows; ++y) {
+            const std::uint32_t* in =
+                view.pixels + static_cast<std::ptrdiff_t>(std::min(y, view.height - 1)) * view.stride;
+            std::uint32_t* out = copy.argb.data() + static_cast<std::ptrdiff_t>(y) * width;
+            std::copy_n(in, view.width, out);
+            if (columns > view.width) {
+                out[view.width] = in[view.width - 1];
+            }
+        }
+    }
+    copy.opaque = EveryTexelOpaque(copy.argb, width, height, width);
+    copy.changeCount = texture.ChangeCount();
+    copy.palette = nullptr;
+    copy.paletteVersion = 0;
+    return copy;
+}
+
+SamplingSource UpdateViewSource(const Direct3DTexture& texture, const TexelView& view, bool wrapped) {
+    const bool whole = view.width == texture.Width() && view.height == texture.Height();
+    if (view.pixels == nullptr || (wrapped && !whole)) {
+        // Wrapping masks coordinates by the texture's sides, which the pixels do not fill.
+        const Direct3DTexture::SamplingCopy& copy = UpdatePaddedViewCopy(texture, view);
+        return {{copy.argb.data(), texture.Width(), texture.Height(), texture.Width()}, copy.opaque};
+    }
+    Direct3DTexture::SamplingCopy& state = texture.GetSamplingCopy();
+    if (state.changeCount != texture.ChangeCount() || !state.argb.empty()) {
+        std::vector<std::uint32_t>().swap(state.argb);
+        state.opaque = EveryTexelOpaque(
+            std::span(view.pixels, static_cast<std::size_t>(view.height - 1) * view.stride + view.width), view.width,
+            view.height, view.stride);
+        state.changeCount = texture.ChangeCount();
+        state.palette = nullptr;
+        state.paletteVersion = 0;
+    }
+    return {{view.pixels, view.width, view.height, view.stride}, state.opaque};
+}
+
+} // namespace
+
+SamplingSource UpdateSamplingSource(const Direct3DTexture& texture, bool wrapped) {
+    const std::int32_t width = texture.Width();
+    const std::int32_t height = texture.Height();
+    if (const TexelView* view = texture.View()) {
+        return UpdateViewSource(texture, *view, wrapped);
+    }
     if (texture.Format() != D3D::PixelFormat::A8R8G8B8) {
         const Direct3DTexture::SamplingCopy& copy = UpdateSamplingCopy(texture);
         return {{copy.argb.data(), width, height, width}, copy.opaque};

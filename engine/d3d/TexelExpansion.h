@@ -21,8 +21,11 @@ struct SamplingSource {
     bool opaque = false;
 };
 
-// An A8R8G8B8 texture's own texels, read in place (a copy made before is let go), or any
-// other format's ARGB copy; either brought up to date with the texels and the palette.
-SamplingSource UpdateSamplingSource(const Direct3DTexture& texture);
+// An A8R8G8B8 texture's own texels or a view texture's pixels, read in place (a copy made
+// before is let go), or any other format's ARGB copy; either brought up to date with the
+// texels and the palette. A view whose pixels do not fill the texture is sampled through a
+// copy laid out as the texture's own texels would be when `wrapped` (coordinates wrap round
+// the texture's sides) or when it has no pixels.
+SamplingSource UpdateSamplingSource(const Direct3DTexture& texture, bool wrapped = false);
 
 } // namespace Orvel

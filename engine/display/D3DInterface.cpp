@@ -247,8 +247,9 @@ void D3DInterface::EndFrameTextures() {
     };
     std::vector<Candidate> candidates;
     for (MemoryImage* image : mTexturedImages) {
+        // Views of the image's pixels hold nothing a release would give back.
         const bool hasPixels = image->mBits != nullptr || image->IsPalettized();
-        if (image->mTextureGrid->mLastDrawnFrame < mFrame && hasPixels) {
+        if (image->mTextureGrid->mLastDrawnFrame < mFrame && hasPixels && image->mTextureGrid->HeldBytes() > 0) {
             candidates.push_back({image->mTextureGrid->mLastDrawnFrame, image});
         }
     }

@@ -52,6 +52,9 @@ public:
     std::int32_t mFormat = 0;
     std::uint32_t mUploadedTextureFlags = 0;
     std::int64_t mLastDrawnFrame = 0; // the renderer's frame number of the last draw
+    // The tiles are views of these image pixels (no texels of their own); null when they hold copies.
+    const std::uint32_t* mViewedPixels = nullptr;
+    bool mViewsRefused = false; // the device cannot read pixels in place
 
     TextureTileGrid() = default;
     TextureTileGrid(const TextureTileGrid&) = delete;
@@ -65,6 +68,8 @@ public:
     void LayOutTiles(const MemoryImage& image);
     // The format the image's textures take on this device.
     static std::int32_t ChooseFormat(const MemoryImage& image);
+    // Where the device samples the image's own 32-bit pixels in place, the tiles are views of
+    // them; otherwise they hold the pixels converted to the chosen format.
     void Upload(MemoryImage& image, Direct3DRenderer& renderer);
     void EnsureCurrent(MemoryImage& image, Direct3DRenderer& renderer);
     // The tile under image point (x, y) and the piece of it from there: width and height are
@@ -91,6 +96,9 @@ public:
                                     std::uint32_t color, const TextureTileGrid& second, float x, float y) const;
 
 private:
+    // Makes (on a rebuild) or points again every tile as a view of the image's pixels; false,
+    // with no tile made, where the device cannot read them in place.
+    bool ViewPixels(MemoryImage& image, Direct3DRenderer& renderer, bool rebuild);
     bool SingleTile() const { return mUExtent <= 1.0f && mVExtent <= 1.0f; }
     template <class Vertex, class MakeVertex, class BindTextures>
     void DrawTriangleTiles(Direct3DRenderer& renderer, std::int32_t count, std::uint32_t vertexFormat,

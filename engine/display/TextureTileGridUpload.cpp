@@ -63,6 +63,13 @@ std::uint32_t R5G6B5ToPixel(std::uint16_t t) {
 }
 
 void TextureTileGrid::ReleaseTextures() {
+    // A device may still hold a tile bound: it must not read pixels the image lets go of next.
+    for (TextureTile& tile : mTiles) {
+        if (mViewedPixels != nullptr && tile.texture != nullptr) {
+            tile.texture->Repoint({});
+        }
+    }
+    mViewedPixels = nullptr;
     mTiles.clear();
     mPalette.reset();
     mTextureMemory = 0;
@@ -158,8 +165,12 @@ void TextureTileGrid::Upload(MemoryImage& image, Direct3DRenderer& renderer) {
         // A palettised image on another format reads through its colour table.
     }
 
+    image.mTexturesReadPixels = false;
+    const bool viewable =
+        format == kGridFormatA8R8G8B8 && !image.IsPalettized() && image.mBits != nullptr && !mViewsRefused;
     const bool rebuild = mUploadedWidth != image.mWidth || mUploadedHeight != image.mHeight || mFormat != format ||
-                         mUploadedTextureFlags != image.mTextureFlags || mTiles.empty();
+                         mUploadedTextureFlags != image.mTextureFlags || mTiles.empty() ||
+                         (mViewedPixels != nullptr) != viewable;
     if (rebuild) {
         ReleaseTextures();
         mFormat = format;
@@ -169,6 +180,13 @@ void TextureTileGrid::Upload(MemoryImage& image, Direct3DRenderer& renderer) {
     // A fresh palette replaces the previous one on every texture, so that a changed colour
     // table reaches them and the old palette is let go.
     mPalette = palette;
+    if (viewable && ViewPixels(image, renderer, rebuild)) {
+        mTextureMemory = 0;
+        mUploadedWidth = image.mWidth;
+        mUploadedHeight = image.mHeight;
+        mUploadedChangeCount = image.mChangeCount;
+        return;
+    }
     if (!image.IsPalettized() || format != kGridFormatPalette8) {
         image.GetPixels();
     }
@@ -200,9 +218,49 @@ void TextureTileGrid::Upload(MemoryImage& image, Direct3DRenderer& renderer) {
     mFormat = format;
 }
 
+bool TextureTileGrid::ViewPixels(MemoryImage& image, Direct3DRenderer& renderer, bool rebuild) {
+    const std::uint32_t* const pixels = image.mBits.get();
+    Direct3DDevice& device = renderer.GetDevice();
+    for (std::int32_t row = 0; row < mRows; ++row) {
+        for (std::int32_t column = 0; column < mColumns; ++column) {
+            TextureTile& tile = mTiles[static_cast<std::size_t>(row * mColumns + column)];
+            const std::int32_t left = column * mTileWidth;
+            const std::int32_t top = row * mTileHeight;
+            const TexelView view{pixels + static_cast<std::ptrdiff_t>(top) * image.mWidth + left,
+                                 std::min(tile.width, image.mWidth - left), std::min(tile.height, image.mHeight - top),
+                                 image.mWidth};
+            if (!rebuild && tile.texture != nullptr) {
+                tile.texture->Repoint(view);
+                continue;
+            }
+            std::int32_t result = device.SetTexture(0, nullptr);
+            if (!D3D::Failed(result)) {
+                result = device.CreateTextureView(tile.width, tile.height, view, tile.texture);
+            }
+            // A device that cannot read pixels in place says so at the first tile: the tiles then
+            // hold copies. Any other refusal fails the upload.
+            if (result == D3D::kErrUnsupported && row == 0 && column == 0) {
+                mViewsRefused = true;
+                return false;
+            }
+            if (renderer.CheckResult(result, "CreateTextureView")) {
+                ReleaseTextures();
+                mFormat = 0;
+                return true;
+            }
+            mViewedPixels = pixels; // from the first view on, a release repoints them
+        }
+    }
+    mViewedPixels = pixels;
+    image.mTexturesReadPixels = true;
+    return true;
+}
+
 void TextureTileGrid::EnsureCurrent(MemoryImage& image, Direct3DRenderer& renderer) {
+    // Views follow the image's pixels wherever they are now.
     if (mFormat == 0 || mUploadedWidth != image.mWidth || mUploadedHeight != image.mHeight ||
-        mUploadedChangeCount != image.mChangeCount || mUploadedTextureFlags != image.mTextureFlags) {
+        mUploadedChangeCount != image.mChangeCount || mUploadedTextureFlags != image.mTextureFlags ||
+        (mViewedPixels != nullptr && mViewedPixels != image.mBits.get())) {
         Upload(image, renderer);
     }
 }
@@ -299,7 +357,8 @@ const TextureTile* TextureTileGrid::GetTilePiece(std::int32_t x, std::int32_t y,
 }
 
 bool TextureTileGrid::ReadPixels(const MemoryImage& image, std::uint32_t* pixels, Direct3DRenderer& renderer) const {
-    if (mUploadedChangeCount != image.mChangeCount || mTiles.empty() || mFormat == 0) {
+    // Views hold nothing to give back: the image's pixels are the only copy.
+    if (mUploadedChangeCount != image.mChangeCount || mTiles.empty() || mFormat == 0 || mViewedPixels != nullptr) {
         return false;
     }
     for (std::int32_t row = 0; row < mRows; ++row) {

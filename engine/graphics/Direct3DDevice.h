@@ -35,6 +35,16 @@ public:
     // A texture surface of power-of-two sides within the limits, in an offered format.
     virtual std::int32_t CreateTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format,
                                        std::shared_ptr<Direct3DTexture>& texture) = 0;
+    // An A8R8G8B8 texture of those sides that samples `view` in place (its pixels must outlive
+    // the texture's use, or be repointed); kErrUnsupported where the device cannot read them.
+    virtual std::int32_t CreateTextureView(std::int32_t width, std::int32_t height, const TexelView& view,
+                                           std::shared_ptr<Direct3DTexture>& texture) {
+        static_cast<void>(width);
+        static_cast<void>(height);
+        static_cast<void>(view);
+        texture.reset();
+        return D3D::kErrUnsupported;
+    }
     virtual const Direct3DCaps& GetCaps() const = 0;
     virtual std::vector<D3D::PixelFormat> EnumTextureFormats() const = 0;
 };

@@ -19,8 +19,12 @@ Direct3DTexture::Direct3DTexture(std::int32_t width, std::int32_t height, D3D::P
     : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mFormat(format), mPitch(PaddedPitch(width, format)),
       mTexels(static_cast<std::size_t>(mPitch) / sizeof(std::uint32_t) * static_cast<std::size_t>(mHeight)) {}
 
+Direct3DTexture::Direct3DTexture(std::int32_t width, std::int32_t height, const TexelView& view)
+    : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mFormat(D3D::PixelFormat::A8R8G8B8),
+      mPitch(PaddedPitch(width, D3D::PixelFormat::A8R8G8B8)), mIsView(true), mView(view) {}
+
 std::int32_t Direct3DTexture::Lock(D3D::SurfaceView& out) {
-    if (mLocked) {
+    if (mLocked || mIsView) {
         return D3D::kErrSurfaceBusy;
     }
     mLocked = true;
@@ -39,6 +43,14 @@ std::int32_t Direct3DTexture::Unlock() {
     mLocked = false;
     ++mChangeCount;
     return D3D::kOk;
+}
+
+void Direct3DTexture::Repoint(const TexelView& view) {
+    if (!mIsView) {
+        return;
+    }
+    mView = view;
+    ++mChangeCount;
 }
 
 void Direct3DTexture::SetPalette(std::shared_ptr<Direct3DPalette> palette) {

@@ -10,14 +10,25 @@
 
 namespace Orvel {
 
+// ARGB pixels held elsewhere (a piece of an image's own pixels) that a texture reads in place:
+// `width` x `height` of them, rows `stride` words apart.
+struct TexelView {
+    const std::uint32_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t stride = 0;
+};
+
 // A texture surface of the Direct3D device: texels in one of the texture formats, rows a
 // padded pitch apart, written between Lock and Unlock; 8-bit textures take their colours
 // from an attached palette. A software device samples an A8R8G8B8 texture's own texels and
 // keeps beside any other the 32-bit ARGB copy it samples, made again whenever the texels or
-// the palette change.
+// the palette change. A view texture (A8R8G8B8) holds no texels: it reads pixels held
+// elsewhere, which may be smaller than its sides, and cannot be locked.
 class Direct3DTexture {
 public:
     Direct3DTexture(std::int32_t width, std::int32_t height, D3D::PixelFormat format);
+    Direct3DTexture(std::int32_t width, std::int32_t height, const TexelView& view);
 
     std::int32_t Width() const { return mWidth; }
     std::int32_t Height() const { return mHeight; }
@@ -35,8 +46,14 @@ public:
     }
     // The same as 32-bit words, rows Pitch() / 4 words apart (for 32-bit formats).
     std::span<const std::uint32_t> TexelWords() const { return mTexels; }
-    // Raised by every Unlock.
+    // Raised by every Unlock and Repoint.
     std::uint32_t ChangeCount() const { return mChangeCount; }
+
+    // The pixels a view texture reads; null for a texture with texels of its own.
+    const TexelView* View() const { return mIsView ? &mView : nullptr; }
+    // Points a view texture at its pixels again (they moved or changed); a view with null
+    // pixels reads as transparent black. The owner of the pixels lets go of them only after this.
+    void Repoint(const TexelView& view);
 
     void SetPalette(std::shared_ptr<Direct3DPalette> palette);
     const std::shared_ptr<Direct3DPalette>& GetPalette() const { return mPalette; }
@@ -61,6 +78,8 @@ private:
     std::shared_ptr<Direct3DPalette> mPalette;
     std::uint32_t mChangeCount = 0;
     bool mLocked = false;
+    bool mIsView = false;
+    TexelView mView;
     mutable SamplingCopy mSamplingCopy;
 };
 

@@ -248,6 +248,9 @@ const std::uint32_t* MemoryImage::GetAdditiveWords() {
 
 void MemoryImage::ReleaseSoftwarePixels() {
     mReleaseRequested = true;
+    if (mTextureGrid != nullptr && mTexturesReadPixels) {
+        return; // the textures read these very pixels: there is no second copy to let go
+    }
     if (mOwnerApp != nullptr && mOwnerApp->Is3DModeOn()) {
         if (mTextureGrid != nullptr) {
             mBits.reset();

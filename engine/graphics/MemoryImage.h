@@ -26,6 +26,8 @@ public:
     std::unique_ptr<std::uint32_t[]> mBits; // width x height words, then the guard word
     std::int32_t mChangeCount = 0;
     TextureTileGrid* mTextureGrid = nullptr; // owned by the display
+    // The textures sample mBits in place (then mBits is their only copy and stays with them).
+    bool mTexturesReadPixels = false;
     std::uint32_t mTextureFlags = 0;
     std::unique_ptr<std::uint32_t[]> mPalette; // 256 words
     std::unique_ptr<std::uint8_t[]> mPaletteIndices;

@@ -26,6 +26,13 @@ struct DirectSource {
     void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
         std::memcpy(dest, pixels + index, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
     }
+    // The words from `last` back, `count` of them.
+    void CopyRunReversed(std::uint32_t* dest, std::int32_t last, std::int32_t count) const {
+        const std::uint32_t* const from = pixels + last;
+        for (std::int32_t i = 0; i < count; ++i) {
+            dest[i] = from[-i];
+        }
+    }
 };
 
 // Source words of a palettised image, through its indices.
@@ -44,6 +51,11 @@ struct PaletteSource {
     void CopyRun(std::uint32_t* dest, std::int32_t index, std::int32_t count) const {
         for (std::int32_t i = 0; i < count; ++i) {
             dest[i] = palette[indices[index + i]];
+        }
+    }
+    void CopyRunReversed(std::uint32_t* dest, std::int32_t last, std::int32_t count) const {
+        for (std::int32_t i = 0; i < count; ++i) {
+            dest[i] = palette[indices[last - i]];
         }
     }
 };
@@ -126,9 +138,7 @@ void BlitMirroredRowsFrom(const Source& words, std::int32_t sourceWidth, std::sp
         std::uint32_t* const dest = bits + piece.mY * destWidth + piece.mX;
         for (std::int32_t row = 0; row < rect.mHeight; ++row) {
             const std::int32_t last = (rect.mY + row) * sourceWidth + rect.mX + rect.mWidth - 1;
-            for (std::int32_t i = 0; i < rect.mWidth; ++i) {
-                reversed[static_cast<std::size_t>(i)] = words[last - i];
-            }
+            words.CopyRunReversed(reversed.data(), last, rect.mWidth);
             const BlitRow blitRow{dest + row * destWidth, reversed.data(), rect.mWidth};
             kernel(std::span<const BlitRow>(&blitRow, 1));
         }

@@ -23,6 +23,8 @@ public:
     Rect Union(const Rect& other) const;
     // Rectangles that only touch along an edge do not overlap.
     bool Overlaps(const Rect& other) const;
+
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 } // namespace Orvel

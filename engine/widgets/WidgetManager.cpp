@@ -535,6 +535,7 @@ bool WidgetManager::DrawDirtyWidgets() {
     std::vector<Rect> parts;
     parts.swap(mChangedParts);
     mLastDrawnPart.reset();
+    mLastDrawnParts.clear();
     const auto dirtyCount =
         std::count_if(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty; });
     // Changed parts beside whole dirty widgets: what lies in them is drawn whole too.
@@ -562,6 +563,7 @@ bool WidgetManager::DrawDirtyWidgets() {
         drawn = drawn.Union(part);
     }
     mLastDrawnPart = drawn;
+    mLastDrawnParts = std::move(parts);
     return true;
 }
 

@@ -69,6 +69,7 @@ public:
     static constexpr std::size_t kMaxChangedParts = 4;
     std::vector<Rect> mChangedParts; // the parts invalidated since the last draw pass
     std::optional<Rect> mLastDrawnPart;
+    std::vector<Rect> mLastDrawnParts;
     bool mPartialRedraw = true;
     Rect mSourceRect;
     bool mPointerInside = false;
@@ -147,6 +148,8 @@ public:
     // What the last draw pass drew (the rectangle around its parts) when it drew only parts of
     // the screen; empty when it drew whole widgets (or nothing).
     [[nodiscard]] std::optional<Rect> LastDrawnPart() const { return mLastDrawnPart; }
+    // The parts themselves (each on its own, apart from the others); empty with no part drawn.
+    [[nodiscard]] const std::vector<Rect>& LastDrawnParts() const { return mLastDrawnParts; }
     void DrawDeferredWidgets(std::int32_t priorityLimit);
     // The widgets of one pass: the dirty ones, or with a part every visible one in it.
     bool DrawWidgetsIn(WidgetFlagState state, Graphics& g, const std::optional<Rect>& part);

@@ -70,6 +70,7 @@ void CMainMenu::LoadLogo() {
 
 void CMainMenu::RefreshWelcome() {
     mDialogOpen = 0;
+    mBackdrop.Drop();
     auto* welcome = dynamic_cast<sObjText*>(Find("welcome"));
     if (welcome == nullptr)
         return;
@@ -81,6 +82,7 @@ void CMainMenu::RefreshWelcome() {
 
 void CMainMenu::OnAttached(WidgetManager* manager) {
     CBaseMenu::OnAttached(manager);
+    mBackdrop.Drop();
     RefreshWelcome();
 }
 
@@ -151,18 +153,24 @@ void CMainMenu::StartBackgroundEffect() {
 }
 
 void CMainMenu::Update() {
+    mMarkingDue = false;
     CBaseMenu::Update();
+    if (mDialogOpen == 0) {
+        if (mEffectCountdown > 0) {
+            mEffectCountdown -= kTickMs;
+        } else {
+            StartBackgroundEffect();
+            mEffectCountdown = kEffectInterval;
+        }
+        mHero.Update();
+        gParticleManager.Update();
+        mEffects.Update();
+    }
+    // Marked once they moved: the frame drawn after this update shows them where they are now.
+    if (mMarkingDue)
+        MarkMoving();
     if (mDialogOpen != 0)
         return;
-    if (mEffectCountdown > 0) {
-        mEffectCountdown -= kTickMs;
-    } else {
-        StartBackgroundEffect();
-        mEffectCountdown = kEffectInterval;
-    }
-    mHero.Update();
-    gParticleManager.Update();
-    mEffects.Update();
     const bool faderIdle = gGameApp == nullptr || gGameApp->IsFaderIdle();
     if (gShowHighScores != 0 && faderIdle) {
         auto* scores = new CDialogHighscore("dlgScores", kDialogScores, AddHighScore());
@@ -177,22 +185,56 @@ void CMainMenu::Update() {
     }
 }
 
-// While the layout stands still only the figure and the glows move: their places before and
-// now are drawn again, not the whole screen.
 void CMainMenu::InvalidateUpdated() {
-    const Rect moving = mHero.Bounds().Union(mEffects.Bounds());
-    if (!LayoutSettled() || gParticleManager.ActiveParticleCount() > 0) {
-        mMovingLast = moving;
+    mMarkingDue = true;
+}
+
+// While the layout stands still only the figure and the glows move: their places before and
+// now are drawn again, each a part of its own (they lie far apart), the figure's only when its
+// picture changed.
+void CMainMenu::MarkMoving() {
+    const cMenuHero::Look hero = mHero.CurrentLook();
+    const Rect glows = mEffects.Bounds();
+    const bool settled = LayoutSettled();
+    if (!settled) {
+        mBackdrop.Drop();
+        mBackdropRefused = false;
+    }
+    // The layout's picture is kept from a frame that draws it whole.
+    const bool backdropWanted = settled && !mBackdrop.IsKept() && !mBackdropRefused;
+    if (!settled || backdropWanted || gParticleManager.ActiveParticleCount() > 0) {
+        mHeroLast = hero;
+        mGlowsLast = glows;
         Invalidate();
         return;
     }
-    InvalidatePart(moving.Union(mMovingLast));
-    mMovingLast = moving;
+    if (hero != mHeroLast)
+        InvalidatePart(hero.bounds.Union(mHeroLast.bounds));
+    InvalidatePart(glows.Union(mGlowsLast));
+    mHeroLast = hero;
+    mGlowsLast = glows;
+}
+
+// While the layout stands still its picture is kept from a frame that drew it whole, and put back
+// under the parts that move by a plain copy instead of drawing each of its pictures again.
+void CMainMenu::DrawLayout(Graphics& g) {
+    Image* screen = g.mDestImage;
+    if (!LayoutSettled() || screen == nullptr || g.mTransX != 0.0f || g.mTransY != 0.0f) {
+        mBackdrop.Drop();
+        CBaseMenu::Draw(g);
+        return;
+    }
+    if (mBackdrop.Restore(*screen, g.mClipRect))
+        return;
+    CBaseMenu::Draw(g);
+    const Rect whole(0, 0, screen->GetWidth(), screen->GetHeight());
+    if (g.mClipRect.Intersection(whole) == whole && !mBackdropRefused)
+        mBackdropRefused = !mBackdrop.Save(*screen);
 }
 
 void CMainMenu::Draw(Graphics& g) {
     gGameGraphics = &g;
-    CBaseMenu::Draw(g);
+    DrawLayout(g);
     g.SetColorizeImages(true);
     g.SetDrawMode(0);
     g.SetColor(Color(255, 255, 255, 255));

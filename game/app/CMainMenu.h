@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/display/ScreenBackdrop.h"
 #include "game/app/cMenuHero.h"
 #include "game/objects/cEffectPool.h"
 #include "game/services/CBaseMenu.h"
@@ -47,6 +48,8 @@ public:
 
 private:
     void InvalidateUpdated() override;
+    void MarkMoving();
+    void DrawLayout(Graphics& g);
     void LoadLogo();
     void StartBackgroundEffect();
     bool InLogo(std::int32_t x, std::int32_t y) const;
@@ -65,7 +68,13 @@ private:
     std::int32_t mLogoRight = 0;
     std::int32_t mLogoBottom = 0;
     std::uint8_t mLogoHover = 0;
-    Rect mMovingLast; // where the figure and the glows were at the last invalidation
+    bool mMarkingDue = false; // the update asked to mark what changed
+    // The figure and the glows at the last invalidation.
+    cMenuHero::Look mHeroLast;
+    Rect mGlowsLast;
+    // The layout's picture while it stands still, put back under the figure and the glows.
+    ScreenBackdrop mBackdrop;
+    bool mBackdropRefused = false; // the screen's pixels could not be reached: draw as before
 };
 
 } // namespace Orvel

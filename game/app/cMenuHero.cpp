@@ -1,6 +1,7 @@
 #include "game/app/cMenuHero.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/graphics/Color.h"
 #include "game/objects/GameRandom.h"
@@ -33,13 +34,12 @@ void cMenuHero::Load(std::string_view file) {
     mActionTime = ReadIniInt(file, "param", "action_time");
     mActionTimeDelta = ReadIniInt(file, "param", "action_time_delta");
     // The figure stays on the menu for the whole run: its pictures are kept.
-    const bool keep = gImageCache != nullptr && gImageCache->GetKeepMode();
+    std::optional<cImageCache::KeepScope> keep;
     if (gImageCache != nullptr)
-        gImageCache->SetKeepMode(true);
+        keep.emplace(*gImageCache);
     for (std::size_t i = 0; i < mClips.size(); ++i)
         ReadAnimClip(mClips[i], file, kClipSections[i]);
-    if (gImageCache != nullptr)
-        gImageCache->SetKeepMode(keep);
+    keep.reset();
     mSprite.SetClipTable(mClips);
     Play(kClipIdle, true, false);
     mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);
@@ -112,6 +112,14 @@ Rect cMenuHero::Bounds() const {
     const auto top = static_cast<std::int32_t>(std::floor(static_cast<float>(mY) + geometry.drawOffset.y)) - 1;
     return {left, top, static_cast<std::int32_t>(std::ceil(geometry.celSize.x)) + 3,
             static_cast<std::int32_t>(std::ceil(geometry.celSize.y)) + 3};
+}
+
+cMenuHero::Look cMenuHero::CurrentLook() const {
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr || clip->image == nullptr)
+        return {};
+    const cAnimPlayer& player = mSprite.GetPlayer();
+    return {clip->image, player.GetFrame(), player.GetFlags(), Bounds()};
 }
 
 } // namespace Orvel

@@ -10,6 +10,8 @@
 
 namespace Orvel {
 
+class Image;
+
 // The figure on the main menu: it idles for a while, steps into its action, keeps it up for a
 // while and steps back, each change waiting for the running pass of its clip to end.
 class cMenuHero {
@@ -30,6 +32,16 @@ public:
     void Draw() const;
     // The screen pixels Draw touches now (empty when it draws nothing).
     Rect Bounds() const;
+    // What Draw shows: two equal looks draw the same pixels, so the figure's place need not be
+    // drawn again between them.
+    struct Look {
+        const Image* image = nullptr;
+        std::int32_t frame = 0;
+        std::uint8_t flags = 0;
+        Rect bounds;
+        bool operator==(const Look&) const = default;
+    };
+    Look CurrentLook() const;
     // Gives the clips' pictures back to the image cache.
     void ReleaseImages();
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include "engine/display/DDInterface.h"
 
@@ -15,6 +17,7 @@ public:
         std::deque<std::int32_t> results; // answered by the next set-ups instead of the display, then real ones
         bool failPresents = false;
         int presents = 0;
+        std::vector<std::optional<Rect>> presentedAreas; // each present's area; none for the whole frame
         int setUps = 0;
     };
 
@@ -36,6 +39,7 @@ public:
 
     bool PresentFrame(const Rect* area) override {
         ++mScript.presents;
+        mScript.presentedAreas.push_back(area != nullptr ? std::optional<Rect>(*area) : std::nullopt);
         return !mScript.failPresents && DDInterface::PresentFrame(area);
     }
 

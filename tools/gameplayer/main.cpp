@@ -10,9 +10,11 @@
 // closing scene); --updates runs N game updates per loop step (20 by default); --idle-frames
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
-// level and the CPU time per minute of the level's clock; --max-memory-growth fails the run when
-// the resident memory after a level exceeds the first level's by more than PCT percent (the
-// images' pixels and textures are printed beside it); --texture-budget sets the renderer's texture
+// level, the heap in use and the part of it outside the pictures (their pixels and textures, which
+// fill as more of the game is seen), and the CPU time per minute of the level's clock;
+// --max-memory-growth fails the run when the heap outside the pictures after a level exceeds the
+// first level's by more than PCT percent (a leak; the resident memory moves with the allocator's
+// free lists and is only printed); --texture-budget sets the renderer's texture
 // budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
 // level.png (30 s), level-late.png (2 min), goal-flyer.png (the first goal icon in flight),
 // minigame.png, minigame2.png, minigame3.png, result.png,
@@ -40,6 +42,7 @@
 #include "game/app/GameApp.h"
 #include "game/drivers/ProgramSupport.h"
 #include "game/level/cGame.h"
+#include "game/services/cImageCache.h"
 #include "game/services/sProfile.h"
 #include "game/world/Profiles.h"
 #include "platform/PlatformServices.h"
@@ -131,7 +134,9 @@ struct ImageMemory {
     std::size_t images = 0;
     std::size_t textured = 0;
     double pixelMegabytes = 0.0;
+    double paletteMegabytes = 0.0; // of pixelMegabytes: the palettised pictures' indices
     double textureMegabytes = 0.0;
+    double copyMegabytes = 0.0;             // of textureMegabytes: the 32-bit sampling copies
     double peakFrameTextureMegabytes = 0.0; // the most one frame drew from
 };
 
@@ -141,26 +146,40 @@ ImageMemory CountImageMemory(OrvelAppBase& host) {
         memory.peakFrameTextureMegabytes =
             static_cast<double>(display->GetRenderer()->PeakFrameTextureBytes()) / (1024.0 * 1024.0);
     std::int64_t pixels = 0;
+    std::int64_t palettised = 0;
     std::int64_t textures = 0;
+    std::int64_t copies = 0;
     // The loading thread adds and frees images meanwhile.
     const CriticalSectionGuard guard(host.GetDisplayLock());
     for (const MemoryImage* image : host.SnapshotRegistry()) {
         ++memory.images;
         if (image->mBits != nullptr)
             pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight * 4;
-        if (image->mPaletteIndices != nullptr)
+        if (image->mPaletteIndices != nullptr) {
+            palettised += static_cast<std::int64_t>(image->mWidth) * image->mHeight + 1024;
             pixels += static_cast<std::int64_t>(image->mWidth) * image->mHeight + 1024;
+        }
         if (image->mTextureGrid == nullptr)
             continue;
         ++memory.textured;
         for (const TextureTile& tile : image->mTextureGrid->mTiles)
-            if (tile.texture != nullptr)
-                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) +
-                            static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
+            if (tile.texture != nullptr) {
+                const auto copy = static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
+                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) + copy;
+                copies += copy;
+            }
     }
+    memory.paletteMegabytes = static_cast<double>(palettised) / (1024.0 * 1024.0);
+    memory.copyMegabytes = static_cast<double>(copies) / (1024.0 * 1024.0);
     memory.pixelMegabytes = static_cast<double>(pixels) / (1024.0 * 1024.0);
     memory.textureMegabytes = static_cast<double>(textures) / (1024.0 * 1024.0);
     return memory;
+}
+
+std::string FormatPercent(double percent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g %%", percent);
+    return text;
 }
 
 double ResidentMegabytes() {
@@ -377,28 +396,41 @@ int main(int argc, char** argv) {
     {
         PlayerApp app(std::move(environment), *options, player);
         double firstRss = 0.0;
+        double firstOtherHeap = 0.0;
         std::string memoryFailure;
-        player.SetLevelReport([&app, &firstRss, &memoryFailure, &options](const PlayedLevel& level) {
+        player.SetLevelReport([&app, &firstRss, &firstOtherHeap, &memoryFailure, &options](const PlayedLevel& level) {
             const double rss = ResidentMegabytes();
             if (firstRss == 0.0)
                 firstRss = rss;
             const double minutes = static_cast<double>(level.clockMs) / 60000.0;
             const double cpu = app.TakeLevelCpu();
             const ImageMemory images = CountImageMemory(app);
+            // The pictures are caches that fill as more of the game is seen (bounded by the game's
+            // files and the texture budget); the rest of the heap must not grow from level to level.
+            const double heap = HeapInUseMegabytes();
+            const double otherHeap = heap - images.pixelMegabytes - images.textureMegabytes;
+            if (firstOtherHeap == 0.0)
+                firstOtherHeap = otherHeap;
             std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                        "rss %.1f MB (%+.1f %%) heap %.1f MB (images %zu: pixels %.1f MB, %zu textured %.1f MB, "
-                        "at most %.1f MB drawn in a frame) "
+                        "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.1f MB (%+.1f %%) "
+                        "(images %zu: pixels %.1f MB of which palettised "
+                        "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
+                        "drawn in a frame; image cache %zu files, %zu scaled copies) "
                         "cpu %.2f s per played minute\n",
                         level.episode + 1, level.level + 1, level.grade, level.score, level.money,
                         static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
-                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, HeapInUseMegabytes(),
-                        images.images, images.pixelMegabytes, images.textured, images.textureMegabytes,
-                        images.peakFrameTextureMegabytes, minutes > 0.0 ? cpu / minutes : 0.0);
+                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, heap, otherHeap,
+                        (otherHeap / firstOtherHeap - 1.0) * 100.0, images.images, images.pixelMegabytes,
+                        images.paletteMegabytes, images.textured, images.textureMegabytes, images.copyMegabytes,
+                        images.peakFrameTextureMegabytes, gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
+                        gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
+                        minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
-            if (options->maxMemoryGrowth >= 0.0 && rss > firstRss * (1.0 + options->maxMemoryGrowth / 100.0) &&
-                memoryFailure.empty())
-                memoryFailure = "the resident memory grew beyond the first level's by more than " +
-                                std::to_string(options->maxMemoryGrowth) + " %";
+            if (options->maxMemoryGrowth >= 0.0 &&
+                otherHeap > firstOtherHeap * (1.0 + options->maxMemoryGrowth / 100.0) && memoryFailure.empty())
+                memoryFailure = "the heap outside the pictures grew beyond the first level's by more than " +
+                                FormatPercent(options->maxMemoryGrowth) + " (after level " +
+                                std::to_string(level.episode + 1) + "-" + std::to_string(level.level + 1) + ")";
         });
         app.InitializeApplication();
         if (options->textureBudget >= 0 && app.GetDisplay() != nullptr)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,6 +234,31 @@ TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {
     EXPECT_GE(at60, 45) << "every second update at least";
     EXPECT_GE(oneSecond(true, 100), 98);
     mApp->GetWidgetManager().RemoveChild(&moving);
+}
+
+// Parts of the screen far apart are each shown on their own: a frame presents every part, not
+// the box around them all.
+TEST_F(AppLoopTest, PartsFarApartArePresentedEachOnItsOwn) {
+    struct Blinking : Widget {
+        void Update() override { InvalidatePart(Rect(0, 0, mWidth, mHeight)); }
+    } top, bottom;
+    top.SetBounds(10, 10, 20, 20);
+    bottom.SetBounds(600, 440, 20, 20);
+    mApp->GetWidgetManager().AddChild(&top);
+    mApp->GetWidgetManager().AddChild(&bottom);
+    FinishLoading();
+    Steps(20);
+    mApp->display.presentedAreas.clear();
+    Steps(40);
+    const std::vector<std::optional<Rect>>& areas = mApp->display.presentedAreas;
+    ASSERT_FALSE(areas.empty());
+    const auto count = [&areas](const Rect& part) { return std::count(areas.begin(), areas.end(), part); };
+    EXPECT_GT(count(Rect(10, 10, 20, 20)), 0);
+    EXPECT_EQ(count(Rect(10, 10, 20, 20)), count(Rect(600, 440, 20, 20)));
+    EXPECT_EQ(count(Rect(10, 10, 20, 20)) * 2, static_cast<std::ptrdiff_t>(areas.size()))
+        << "no whole frame and no box around both";
+    mApp->GetWidgetManager().RemoveChild(&top);
+    mApp->GetWidgetManager().RemoveChild(&bottom);
 }
 
 TEST_F(AppLoopTest, MousePositionsAreScaledToTheLogicalScreen) {

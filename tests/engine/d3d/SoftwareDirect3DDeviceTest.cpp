@@ -239,6 +239,111 @@ TEST_F(SoftwareDeviceTest, ArgbTexturesAreSampledInPlaceAcrossTheirPaddedRows) {
     EXPECT_EQ(target.At(2, 2), texels[10]);
 }
 
+// A view texture samples pixels held elsewhere (an image's, rows further apart than the
+// view is wide, which may not fill the texture) and draws what a texture holding them would
+// draw: the pixels, their last column and row repeated once, transparent black beyond. Each
+// case draws the same quad from both and compares every pixel of the target.
+TEST(ViewTextureTest, DrawsAsATextureHoldingItsPixels) {
+    struct Case {
+        const char* name;
+        std::int32_t viewWidth, viewHeight;
+        bool linear;
+        bool wrap;
+        float left, top, right, bottom; // the quad on the 40 x 40 target
+        float u1, v1;                   // its far texture coordinates (the near ones are 0)
+    };
+    // Clamped draws keep within the pixels (coordinates beyond them reach texels a view has not).
+    const Case cases[] = {
+        {"one to one, partial", 11, 6, true, false, 2.0f, 3.0f, 13.0f, 9.0f, 11.0f / 16.0f, 6.0f / 8.0f},
+        {"enlarged, partial", 11, 6, true, false, 1.3f, 0.7f, 38.1f, 27.9f, 11.0f / 16.0f, 6.0f / 8.0f},
+        {"shrunk, partial, nearest", 11, 6, false, false, 0.2f, 0.9f, 7.7f, 4.1f, 11.0f / 16.0f, 6.0f / 8.0f},
+        {"enlarged, whole", 16, 8, true, false, 0.5f, 0.5f, 39.0f, 30.0f, 1.0f, 1.0f},
+        {"wrapped, partial", 11, 6, true, true, 0.0f, 0.0f, 40.0f, 40.0f, 2.5f, 3.0f},
+        {"wrapped, whole, nearest", 16, 8, false, true, 0.0f, 0.0f, 40.0f, 40.0f, 2.5f, 3.0f},
+    };
+    constexpr std::int32_t kSide = 16;
+    constexpr std::int32_t kDown = 8;
+    constexpr std::int32_t kStride = 23;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> image(static_cast<std::size_t>(kStride) * kDown, 0xDEADBEEFu);
+        std::vector<std::uint32_t> held(static_cast<std::size_t>(kSide) * kDown, 0u);
+        std::srand(7);
+        for (std::int32_t y = 0; y < c.viewHeight; ++y)
+            for (std::int32_t x = 0; x < c.viewWidth; ++x)
+                image[static_cast<std::size_t>(y * kStride + x)] =
+                    (static_cast<std::uint32_t>(std::rand()) & 0xFFFFFFu) | (x % 3 == 0 ? 0xFF000000u : 0x90000000u);
+        for (std::int32_t y = 0; y < std::min(c.viewHeight + 1, kDown); ++y)
+            for (std::int32_t x = 0; x < std::min(c.viewWidth + 1, kSide); ++x)
+                held[static_cast<std::size_t>(y * kSide + x)] = image[static_cast<std::size_t>(
+                    std::min(y, c.viewHeight - 1) * kStride + std::min(x, c.viewWidth - 1))];
+        auto draw = [&](bool asView) {
+            SoftwareDirect3DDevice device;
+            TestTarget target(40, 40, 0xFF203040u);
+            EXPECT_EQ(device.SetRenderTarget(target.View()), D3D::kOk);
+            EXPECT_EQ(device.BeginScene(), D3D::kOk);
+            SetEngineSceneStates(device);
+            const std::uint32_t filter = c.linear ? D3D::kFilterLinear : D3D::kFilterPoint;
+            device.SetTextureStageState(0, D3D::kMagFilter, filter);
+            device.SetTextureStageState(0, D3D::kMinFilter, filter);
+            const std::uint32_t address = c.wrap ? D3D::kAddressWrap : D3D::kAddressClamp;
+            device.SetTextureStageState(0, D3D::kAddressU, address);
+            device.SetTextureStageState(0, D3D::kAddressV, address);
+            std::shared_ptr<Direct3DTexture> texture;
+            if (asView)
+                EXPECT_EQ(
+                    device.CreateTextureView(kSide, kDown, {image.data(), c.viewWidth, c.viewHeight, kStride}, texture),
+                    D3D::kOk);
+            else
+                texture = MakeArgbTexture(device, kSide, kDown, held);
+            EXPECT_NE(texture, nullptr);
+            device.SetTexture(0, texture);
+            EXPECT_EQ(DrawQuad(device, c.left, c.top, c.right, c.bottom, 0xFFFFFFFFu, 0.0f, 0.0f, c.u1, c.v1),
+                      D3D::kOk);
+            EXPECT_TRUE(texture->Texels().empty() == asView);
+            return target;
+        };
+        const TestTarget fromHeld = draw(false);
+        const TestTarget fromView = draw(true);
+        std::int32_t differing = 0;
+        for (std::int32_t y = 0; y < 40; ++y)
+            for (std::int32_t x = 0; x < 40; ++x)
+                differing += fromHeld.At(x, y) != fromView.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_LT(fromView.Count(0xFF203040u), 40 * 40) << "the quad was drawn";
+    }
+}
+
+// A view is made only where a texture of its sides could be, and only of pixels inside them; it
+// cannot be locked; pointed at new pixels its next draw reads them, and pointed at none it
+// draws nothing (a blend of transparent black).
+TEST_F(SoftwareDeviceTest, ViewTexturesFollowTheirPixels) {
+    std::vector<std::uint32_t> pixels(6 * 4, 0xFF112233u);
+    std::shared_ptr<Direct3DTexture> texture;
+    EXPECT_EQ(device.CreateTextureView(6, 4, {pixels.data(), 6, 4, 6}, texture), D3D::kErrInvalidParams);
+    EXPECT_EQ(device.CreateTextureView(4, 4, {pixels.data(), 6, 4, 6}, texture), D3D::kErrInvalidParams);
+    EXPECT_EQ(device.CreateTextureView(8, 4, {nullptr, 6, 4, 6}, texture), D3D::kErrInvalidParams);
+    EXPECT_EQ(device.CreateTextureView(8, 4, {pixels.data(), 6, 4, 5}, texture), D3D::kErrInvalidParams);
+    EXPECT_EQ(texture, nullptr);
+    ASSERT_EQ(device.CreateTextureView(8, 4, {pixels.data(), 6, 4, 6}, texture), D3D::kOk);
+    D3D::SurfaceView locked;
+    EXPECT_EQ(texture->Lock(locked), D3D::kErrSurfaceBusy);
+
+    SetEngineSceneStates(device);
+    device.SetTextureStageState(0, D3D::kMagFilter, D3D::kFilterPoint);
+    device.SetTextureStageState(0, D3D::kMinFilter, D3D::kFilterPoint);
+    device.SetTexture(0, texture);
+    DrawQuad(device, -0.5f, -0.5f, 5.5f, 3.5f, 0xFFFFFFFFu, 0.0f, 0.0f, 6.0f / 8.0f, 1.0f);
+    EXPECT_EQ(target.Count(0xFF112233u), 24);
+    std::vector<std::uint32_t> moved(6 * 4, 0xFF445566u);
+    texture->Repoint({moved.data(), 6, 4, 6});
+    DrawQuad(device, -0.5f, -0.5f, 5.5f, 3.5f, 0xFFFFFFFFu, 0.0f, 0.0f, 6.0f / 8.0f, 1.0f);
+    EXPECT_EQ(target.Count(0xFF445566u), 24);
+    texture->Repoint({});
+    DrawQuad(device, -0.5f, -0.5f, 5.5f, 3.5f, 0xFFFFFFFFu, 0.0f, 0.0f, 6.0f / 8.0f, 1.0f);
+    EXPECT_EQ(target.Count(0xFF445566u), 24);
+}
+
 // Texture formats: texels widen by repeating their high bits; palettised texels take their
 // colour and alpha from the palette, and a palette change reaches the texture.
 TEST(TexelExpansionTest, FormatsWidenToArgb) {

@@ -421,8 +421,8 @@ TEST(D3DInterfaceSoftwareTest, DrawsThePixels) {
     EXPECT_EQ(surface[static_cast<std::size_t>(1 * 64 + 45)], 0xFF000000u);
 }
 
-// A software renderer on a 64 x 48 surface, whose images are opaque 32-bit pictures of one
-// colour each, 64 x 64: one texture each.
+// A software renderer on a 64 x 48 surface, whose images are palettised pictures of one colour
+// each, 64 x 64: one texture each, holding texels and the 32-bit copy the device samples.
 class D3DTextureBudgetTest : public ::testing::Test {
 protected:
     D3DTextureBudgetTest() : surface(64 * 48, 0xFF000000u) {
@@ -440,6 +440,7 @@ protected:
         std::vector<std::uint32_t> pixels(64 * 64, color);
         image->SetPixels(pixels.data(), 64, 64, true);
         image->mTextureFlags = kTextureNever565;
+        EXPECT_TRUE(image->ConvertToPalette());
         return *image;
     }
     // One frame drawing the pictures at the surface's origin, one over the other.
@@ -464,8 +465,8 @@ TEST_F(D3DTextureBudgetTest, LetsTheLeastRecentlyDrawnTexturesGo) {
     MemoryImage& green = Picture(0xFF10C010u);
     MemoryImage& blue = Picture(0xFF1010C0u);
     Frame({&red});
-    // The texels at their padded pitch: the software device samples 32-bit texels in place.
-    const std::int64_t perPicture = 64 * (64 * 4 + 16);
+    // The palette indices at their padded pitch, the palette and the 32-bit sampling copy.
+    const std::int64_t perPicture = 64 * (64 + 16) + 1024 + 64 * 64 * 4;
     ASSERT_EQ(renderer.HeldTextureBytes(), perPicture);
     renderer.SetTextureBudget(perPicture * 5 / 2);
 
@@ -509,6 +510,25 @@ TEST_F(D3DTextureBudgetTest, LetsTheLeastRecentlyDrawnTexturesGo) {
     EXPECT_EQ(green.mTextureGrid, nullptr);
     EXPECT_EQ(surface[10 * 64 + 10] & 0xFFFFFFu, 0x1010C0u);
     EXPECT_EQ(renderer.EvictedTextureCount(), 6);
+}
+
+// A 32-bit picture's textures read its pixels in place: they hold nothing, so no budget lets
+// them go, and a release of the software pixels keeps the pixels they read.
+TEST_F(D3DTextureBudgetTest, TexturesReadingTheirPicturesPixelsHoldNothing) {
+    renderer.SetTextureBudget(1);
+    std::vector<std::uint32_t> pixels(64 * 64, 0x80C01010u);
+    MemoryImage& viewed = *images.emplace_back(std::make_unique<MemoryImage>());
+    viewed.SetPixels(pixels.data(), 64, 64, true);
+    viewed.mReleaseRequested = true;
+    Frame({&viewed});
+    ASSERT_NE(viewed.mTextureGrid, nullptr);
+    EXPECT_NE(viewed.mBits, nullptr);
+    EXPECT_EQ(renderer.HeldTextureBytes(), 0);
+    EXPECT_EQ(surface[10 * 64 + 10] & 0xFFFFFFu, 0x600808u);
+    Frame({&Picture(0xFF10C010u)});
+    Frame({&Picture(0xFF1010C0u)});
+    EXPECT_NE(viewed.mTextureGrid, nullptr);
+    EXPECT_EQ(renderer.EvictedTextureCount(), 1) << "the first palettised picture";
 }
 
 // Without a budget every texture stays.

@@ -4,6 +4,7 @@
 #include "engine/d3d/SoftwareDirect3DDevice.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/D3DTester.h"
+#include "engine/display/TextureTileGrid.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,43 @@ TEST_F(DisplayDirect3D, ImagesLeaveTheRendererWhenTheyDie) {
     }
     EXPECT_EQ(mDisplay->GetRenderer()->TexturedImageCount(), 0u);
     EXPECT_TRUE(mDisplay->PresentFrame(nullptr));
+}
+
+// A translucent picture's textures read the picture's own pixels: the renderer holds no texels
+// for it, a release of the software pixels keeps them (they are the only copy), and pixels
+// changed in place or replaced by a buffer of another size show in the next frame.
+TEST_F(DisplayDirect3D, TranslucentPicturesAreSampledFromTheirOwnPixels) {
+    Start(PF::kX8R8G8B8, kWidth, kHeight, true);
+    DDImage& sprite = MakeImage(20, 12, 0x80FF0000u);
+    Graphics g(mDisplay->GetScreenImage());
+    auto frame = [&](std::uint32_t background) {
+        g.SetColor(Color(static_cast<std::int32_t>(background >> 16 & 0xFF),
+                         static_cast<std::int32_t>(background >> 8 & 0xFF),
+                         static_cast<std::int32_t>(background & 0xFF)));
+        g.FillRect(0, 0, kWidth, kHeight);
+        g.SetColor(Color(255, 255, 255, 255));
+        g.DrawImage(&sprite, 3, 2);
+        EXPECT_TRUE(mDisplay->PresentFrame(nullptr)) << gDirectXErrorText;
+        return mDisplay->GetDrawSurface()->PixelAt(5, 5) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(frame(0x000000u), 0x800000u);
+    ASSERT_NE(sprite.mTextureGrid, nullptr);
+    EXPECT_EQ(sprite.mTextureGrid->HeldBytes(), 0);
+    EXPECT_EQ(mDisplay->GetRenderer()->HeldTextureBytes(), 0);
+
+    sprite.ReleaseSoftwarePixels();
+    ASSERT_NE(sprite.mBits, nullptr);
+    EXPECT_EQ(frame(0x000000u), 0x800000u);
+
+    std::fill_n(sprite.GetPixels(), 20 * 12, 0x800000FFu);
+    sprite.MarkPixelsChanged();
+    EXPECT_EQ(frame(0x000000u), 0x000080u);
+
+    auto larger = std::make_unique<std::uint32_t[]>(30 * 20 + 1);
+    std::fill_n(larger.get(), 30 * 20, 0xFF00FF00u);
+    sprite.AdoptPixels(std::move(larger), 30, 20, true);
+    EXPECT_EQ(frame(0x000000u), 0x00FF00u);
+    EXPECT_EQ(mDisplay->GetDrawSurface()->PixelAt(3 + 29, 2 + 19) & 0xFFFFFFu, 0x00FF00u);
 }
 
 TEST_F(DisplayDirect3D, TheCapabilityTestDecidesTheModeAndIsCached) {

@@ -327,6 +327,8 @@ TEST_F(WidgetContainerTest, ChangedPartsRedrawEverythingInThemClippedToThem) {
     EXPECT_EQ(mManager.LastDrawnPart()->mX, 140);
     EXPECT_EQ(mManager.LastDrawnPart()->mWidth, 130);
     EXPECT_EQ(mManager.LastDrawnPart()->mHeight, 140);
+    const std::vector<Rect> parts{Rect(140, 130, 30, 15), Rect(260, 260, 10, 10)};
+    EXPECT_EQ(mManager.LastDrawnParts(), parts) << "each part on its own";
     EXPECT_EQ(back.mDraws, 2);
     EXPECT_EQ(mover.mDraws, 2);
     EXPECT_EQ(above.mDraws, 0) << "no part reaches it";
@@ -350,6 +352,7 @@ TEST_F(WidgetContainerTest, ChangedPartsRedrawEverythingInThemClippedToThem) {
     aside.mDirty = true;
     EXPECT_TRUE(mManager.DrawDirtyWidgets());
     EXPECT_FALSE(mManager.LastDrawnPart().has_value());
+    EXPECT_TRUE(mManager.LastDrawnParts().empty());
     EXPECT_EQ(aside.mDraws, 1);
     EXPECT_EQ(mover.mDraws, 4);
     EXPECT_EQ(mover.mClip.mWidth, 200);

@@ -1,6 +1,14 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "FrontFixture.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/widgets/WidgetManager.h"
 #include "game/app/CMainMenu.h"
 #include "game/app/DialogIds.h"
+#include "game/objects/IniReader.h"
 #include "game/objects/sObjText.h"
 
 namespace Orvel {
@@ -99,6 +107,76 @@ TEST_F(MainMenu, PlayLoadsTheFirstLevelOrGoesToTheMap) {
     EXPECT_EQ(app->GetFader()->GetState(), CFade::kFadingOut);
     EXPECT_EQ(app->GetFader()->GetNewSlot(), static_cast<std::int32_t>(ScreenSlot::Map));
     EXPECT_EQ(app->GetFader()->GetOldSlot(), static_cast<std::int32_t>(ScreenSlot::MainMenu));
+}
+
+// On a still menu the figure's place is marked only when its picture changed (frames here hold
+// for ten ticks, the menu marks every second one), never wholly with the rest of the screen once
+// a whole frame kept the layout's picture; that picture comes back under the parts drawn.
+TEST_F(MainMenu, AStillMenuDrawsTheFiguresPlaceOnlyWhenItsPictureChanged) {
+    mData.Write("data/images/menu/hero/strip.tga", Tga(8, 16));
+    std::string ini = "[param]\nx=600\ny=500\nidle_time=50\nidle_time_delta=0\naction_time=50\n"
+                      "action_time_delta=0\n";
+    for (const char* clip : {"idle", "action_in", "action"})
+        ini += std::string("[") + clip + "]\nname=data\\images\\menu\\hero\\strip.tga\nframes=4\ntime=400\n";
+    mData.Write("data/images/menu/hero/hero_menu.ini", ini);
+    IniFileFreeCache();
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    CMainMenu* menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+    WidgetManager& manager = app->GetWidgetManager();
+    MemoryImage screen;
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(menu->mWidth) * menu->mHeight, 0xFF000000u);
+    screen.SetPixels(black.data(), menu->mWidth, menu->mHeight, true);
+    manager.mScreenImage = &screen;
+    const auto frame = [&] {
+        Tick();
+        (void)manager.DrawDirtyWidgets();
+    };
+    for (int tick = 0; tick < 100; ++tick)
+        frame(); // past the settling after the last input, and a whole frame drawn
+    ASSERT_GT(menu->Hero().Bounds().mWidth, 0);
+    // A mark beside the figure, inside its part: the kept picture of the layout replaces it.
+    const Rect figure = menu->Hero().Bounds();
+    const auto corner = static_cast<std::size_t>(figure.mY) * static_cast<std::size_t>(menu->mWidth) +
+                        static_cast<std::size_t>(figure.mX);
+    constexpr std::uint32_t kMark = 0xFF123456u;
+    const auto putMark = [&] {
+        screen.GetPixels()[corner] = kMark;
+        screen.MarkPixelsChanged();
+    };
+    putMark();
+    std::optional<cMenuHero::Look> marked; // at the last marking tick
+    int figureMarks = 0;
+    int stillMarks = 0;
+    for (int tick = 0; tick < 200; ++tick) {
+        Tick();
+        if (menu->mUpdateCount % 2 != 0)
+            continue; // the menu marks every second update
+        ASSERT_FALSE(menu->mDirty) << "tick " << tick << ": the still menu is marked in parts";
+        const cMenuHero::Look now = menu->Hero().CurrentLook();
+        const bool figureMarked = std::any_of(manager.mChangedParts.begin(), manager.mChangedParts.end(),
+                                              [&](const Rect& part) { return part.Overlaps(now.bounds); });
+        (void)manager.DrawDirtyWidgets();
+        if (figureMarked) {
+            EXPECT_NE(screen.GetPixels()[corner], kMark) << "tick " << tick;
+            putMark();
+        }
+        if (!marked) {
+            marked = now;
+            continue;
+        }
+        if (now == *marked) {
+            EXPECT_FALSE(figureMarked) << "tick " << tick;
+            ++stillMarks;
+        } else {
+            EXPECT_TRUE(figureMarked) << "tick " << tick;
+            ++figureMarks;
+            marked = now;
+        }
+    }
+    EXPECT_GT(figureMarks, 0) << "the figure moves";
+    EXPECT_GT(stillMarks, 0) << "and stands between its frames";
+    manager.mScreenImage = nullptr;
 }
 
 TEST_F(MainMenu, TheStoryOfAnEpisodeShowsOncePerPlayer) {
