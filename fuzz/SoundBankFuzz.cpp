@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Orvel::IniFileFreeCache();
     Orvel::SoundBank bank;
-    bank.LoadFromIni(input.Path());
+    bank.LoadFromIni(input.Path(), Orvel::PublishedGameSounds());
     const auto& definitions = bank.Definitions();
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const Orvel::sSoundDef& definition = *definitions[i];

@@ -24,8 +24,11 @@ command -v clang++ >/dev/null && compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_
 # tables). The libraries and test programs compile in batches of source files (a third of the time
 # on a two-core machine).
 # The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike, and
-# their own code without the sanitizers' instrumentation, which nothing here would run.
-test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all" -DORVEL_UNITY_BUILD=ON)
+# their own code without the sanitizers' instrumentation, which nothing here would run. The
+# tools' own code alike (a quarter of their compile time; the picture maker and the whole-game
+# player run a few percent longer).
+test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all"
+            -DORVEL_TOOL_COMPILE_OPTIONS="-O0;-g0" -DORVEL_UNITY_BUILD=ON)
 cmake -S . -B "$build" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" \
   "${test_build[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ=ON
 cmake --build "$build" -j "$jobs"
@@ -48,9 +51,9 @@ thread_tests=(
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
-  "game_services_tests:ImageCachePrefetch.*"
+  "game_services_tests:ImageCachePrefetch.*:ImageCacheKeepScope.*"
   "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
-  "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*"
+  "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*:FirstLoadThreads.*"
 )
 # Each program is compiled from the test files that define the suites of its filter.
 cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \

@@ -19,6 +19,7 @@
 #include "game/app/CMapMenu.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
+#include "game/app/FirstLoad.h"
 #include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
 #include "game/app/LoadingProgress.h"
@@ -29,7 +30,6 @@
 #include "game/level/cTutorial.h"
 #include "game/level/cTutorialImages.h"
 #include "game/minigames/MiniGameTypes.h"
-#include "game/objects/CParticleManager.h"
 #include "game/objects/DescriptionData.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/IniReader.h"
@@ -85,6 +85,7 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     gRandomSeed = static_cast<std::int32_t>(Services().GetClock().TickCount());
     mImageCache = std::make_unique<cImageCache>();
     gImageCache = mImageCache.get();
+    mFirstLoad = std::make_unique<FirstLoad>();
     RegisterWorldObjectTypes();
     RegisterCharacterTypes();
     RegisterMiniGameTypes();
@@ -326,7 +327,8 @@ void GameApp::OnLoadingFinished() {
             dialog->StartDisappear();
         return;
     }
-    // The database the first load built is the game's from now on.
+    // What the first load built is the game's from now on.
+    mFirstLoad->Publish();
     gGameData = mGameData.get();
     MemoryImage* cursor = GetResource("cust_cursor");
     SetGameCursorImage(cursor);
@@ -356,22 +358,21 @@ void GameApp::RunLoadingThreadWork() {
 }
 
 void GameApp::RunFirstLoad() {
-    LoadUpgradeLists();
+    // Everything here is built for the main thread to publish when the load has finished.
+    mFirstLoad->BuildUpgradeLists();
     SetFirstLoadBar(0.1f);
     PreloadResources(
         0.1f, 0.3f, [](float fraction) { SetFirstLoadBar(fraction); }, PictureWorkerCount());
-    CreateParticleTemplates();
+    mFirstLoad->BuildParticles(kParticlePool, kEmitterPool);
     LoadGameGroup();
     if (IsShuttingDown() || mShutdownRequestedByOtherThread)
         return;
     SetFirstLoadBar(0.5f);
-    gParticleManager.Init(kParticlePool, kEmitterPool);
     OpenMusicTracks();
-    CreateSoundBank("data/sound/sound.ini");
     SetFirstLoadBar(0.55f);
     LoadGameDatabase();
-    // The database is published when the load has finished: the steps take its pictures here.
-    gTutorial.LoadSteps(cTutorial::kFolder, cTutorialImages::FromGameData(mGameData.get()));
+    // The steps take the database's pictures before either is published.
+    mFirstLoad->BuildTutorial(cTutorial::kFolder, cTutorialImages::FromGameData(mGameData.get()));
     SetFirstLoadBar(1.0f);
 }
 
@@ -457,7 +458,7 @@ void GameApp::LoadGameGroup() {
             return;
         SetFirstLoadBar(std::min(0.3f + 0.2f * static_cast<float>(done) / static_cast<float>(total), 0.5f));
     }
-    if (mResourceManager->HasFailed() || !BindGameSounds(*mResourceManager)) {
+    if (mResourceManager->HasFailed() || !mFirstLoad->BuildSounds(*mResourceManager, "data/sound/sound.ini")) {
         ReportResourceError(false);
         mShutdownRequestedByOtherThread = true;
     }

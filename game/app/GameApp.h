@@ -18,6 +18,7 @@
 namespace Orvel {
 
 class CFade;
+class FirstLoad;
 class cGameData;
 class CLoadingLevelDialog;
 class UrlLauncher;
@@ -143,6 +144,8 @@ protected:
     std::unique_ptr<UrlLauncher> mUrlLauncher;
     // The game database, built by the first load and published as gGameData when it has finished.
     std::unique_ptr<cGameData> mGameData;
+    // The rest the first load builds (upgrade lists, particles, sounds, tutorial), published with it.
+    std::unique_ptr<FirstLoad> mFirstLoad;
     // A screen the loading thread built, until the main thread takes it.
     std::mutex mBuiltScreenLock;
     std::unique_ptr<Widget> mBuiltScreen;

@@ -1,6 +1,7 @@
 #include "game/app/cMenuHero.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/graphics/Color.h"
 #include "game/objects/GameRandom.h"
@@ -33,13 +34,12 @@ void cMenuHero::Load(std::string_view file) {
     mActionTime = ReadIniInt(file, "param", "action_time");
     mActionTimeDelta = ReadIniInt(file, "param", "action_time_delta");
     // The figure stays on the menu for the whole run: its pictures are kept.
-    const bool keep = gImageCache != nullptr && gImageCache->GetKeepMode();
+    std::optional<cImageCache::KeepScope> keep;
     if (gImageCache != nullptr)
-        gImageCache->SetKeepMode(true);
+        keep.emplace(*gImageCache);
     for (std::size_t i = 0; i < mClips.size(); ++i)
         ReadAnimClip(mClips[i], file, kClipSections[i]);
-    if (gImageCache != nullptr)
-        gImageCache->SetKeepMode(keep);
+    keep.reset();
     mSprite.SetClipTable(mClips);
     Play(kClipIdle, {.loop = true});
     mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);

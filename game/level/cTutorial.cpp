@@ -8,6 +8,8 @@
 #include "platform/Diagnostics.h"
 #include "platform/PathResolver.h"
 
+#include <utility>
+
 namespace Orvel {
 
 cTutorial gTutorial;
@@ -39,6 +41,15 @@ void cTutorial::LoadSteps(std::string_view folder, const cTutorialImages& images
         mSteps.push_back(std::move(step));
     }
     LinkChains();
+}
+
+void cTutorial::TakeSteps(cTutorial& loaded) {
+    Clear();
+    mSteps = std::move(loaded.mSteps);
+    mImages = loaded.mImages;
+    for (const auto& step : mSteps)
+        step->SetManager(*this);
+    loaded.Clear();
 }
 
 void cTutorial::Clear() {

@@ -32,6 +32,9 @@ public:
     // from the game database when none are given.
     void LoadSteps(std::string_view folder);
     void LoadSteps(std::string_view folder, const cTutorialImages& images);
+    // Takes the steps and pictures another tutorial loaded (the first load builds its own, which
+    // the main thread publishes here); nothing is shown afterwards. The other is left empty.
+    void TakeSteps(cTutorial& loaded);
     // Forgets every step.
     void Clear();
 

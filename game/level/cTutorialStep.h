@@ -32,6 +32,8 @@ public:
     static std::int32_t EventIndex(std::string_view name);
 
     explicit cTutorialStep(cTutorial& manager) : mManager(&manager) {}
+    // The tutorial whose steps this one looks its chain up in, once it is handed to another.
+    void SetManager(cTutorial& manager) { mManager = &manager; }
 
     void Load(std::string_view file, const cTutorialImages& images);
 

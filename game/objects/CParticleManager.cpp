@@ -7,6 +7,7 @@
 #include "game/objects/SafeNumbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvel {
 
@@ -45,6 +46,16 @@ void CParticleManager::Init(std::int32_t particles, std::int32_t emitters) {
     for (CEmmiter& emitter : mEmitters)
         emitter.mManager = this;
     mEmittersInUse = 0;
+}
+
+CParticleManager& CParticleManager::operator=(CParticleManager&& other) noexcept {
+    mParticles = std::move(other.mParticles);
+    mEmitters = std::move(other.mEmitters);
+    other.mEmitters.clear();
+    mEmittersInUse = std::exchange(other.mEmittersInUse, 0);
+    for (CEmmiter& emitter : mEmitters)
+        emitter.mManager = this;
+    return *this;
 }
 
 EffectParticle* CParticleManager::FindFreeParticle() {

@@ -19,6 +19,8 @@ public:
     CParticleManager() = default;
     CParticleManager(const CParticleManager&) = delete;
     CParticleManager& operator=(const CParticleManager&) = delete;
+    // A pool sized on the loading thread becomes the game's: its emitters are pointed to it.
+    CParticleManager& operator=(CParticleManager&& other) noexcept;
 
     void Init(std::int32_t particles, std::int32_t emitters);
     // One step of 10 ms: particles from the oldest, then every active emitter in array order.

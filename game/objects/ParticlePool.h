@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Orvel {
@@ -13,6 +14,21 @@ namespace Orvel {
 template <class Particle>
 class ParticlePool {
 public:
+    ParticlePool() = default;
+    ParticlePool(const ParticlePool&) = delete;
+    ParticlePool& operator=(const ParticlePool&) = delete;
+    // The live list moves with the elements (their addresses stay); the source is left empty.
+    ParticlePool(ParticlePool&& other) noexcept { *this = std::move(other); }
+    ParticlePool& operator=(ParticlePool&& other) noexcept {
+        mParticles = std::move(other.mParticles);
+        mHead = std::exchange(other.mHead, nullptr);
+        mTail = std::exchange(other.mTail, nullptr);
+        mActiveCount = std::exchange(other.mActiveCount, 0);
+        mFreeHint = std::exchange(other.mFreeHint, 0);
+        other.mParticles.clear();
+        return *this;
+    }
+
     void Reset(std::int32_t count) {
         mParticles.assign(static_cast<std::size_t>(std::max(count, 0)), Particle{});
         mHead = nullptr;

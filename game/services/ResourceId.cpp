@@ -204,9 +204,24 @@ bool BindLoadingFonts(ResourceManager& resources) {
         true, [&](const IdEntry& entry) { *entry.font = resources.GetFontOrThrow(std::string(entry.name)); });
 }
 
-bool BindGameSounds(ResourceManager& resources) {
-    return BindInNameOrder(
-        false, [&](const IdEntry& entry) { *entry.sound = resources.GetSoundOrThrow(std::string(entry.name)); });
+bool ReadGameSounds(ResourceManager& resources, GameSoundIds& ids) {
+    return BindInNameOrder(false, [&](const IdEntry& entry) {
+        ids[static_cast<std::size_t>(&entry - kTable.data())] = resources.GetSoundOrThrow(std::string(entry.name));
+    });
+}
+
+void PublishGameSounds(const GameSoundIds& ids) {
+    for (std::size_t i = 0; i < kTable.size(); ++i) {
+        if (kTable[i].sound != nullptr)
+            *kTable[i].sound = ids[i];
+    }
+}
+
+GameSoundIds PublishedGameSounds() {
+    GameSoundIds ids{};
+    for (std::size_t i = 0; i < kTable.size(); ++i)
+        ids[i] = kTable[i].sound != nullptr ? *kTable[i].sound : 0;
+    return ids;
 }
 
 void UnbindResourceIds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -132,7 +133,15 @@ bool FindLayoutFont(const std::string& name, Font*& font);
 // Fill the variables from the loaded groups; false at the first name the manager lacks
 // (the variables bound before it keep their values).
 [[nodiscard]] bool BindLoadingFonts(ResourceManager& resources);
-[[nodiscard]] bool BindGameSounds(ResourceManager& resources);
+// The engine sound ids of the sound names, indexed by id (0 for the font ids): read by a load
+// on its own thread, then published into the variables by the main thread.
+using GameSoundIds = std::array<std::int32_t, kResourceIdCount>;
+// The ids of the loaded groups in name order; false at the first name the manager lacks (the ids
+// read before it are filled in).
+[[nodiscard]] bool ReadGameSounds(ResourceManager& resources, GameSoundIds& ids);
+void PublishGameSounds(const GameSoundIds& ids);
+// The variables' values now.
+GameSoundIds PublishedGameSounds();
 // Every variable back to null or 0 (when the resources they name are unloaded).
 void UnbindResourceIds();
 

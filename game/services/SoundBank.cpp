@@ -12,7 +12,7 @@ namespace Orvel {
 
 std::unique_ptr<SoundBank> gSoundBank;
 
-void SoundBank::LoadFromIni(std::string_view path) {
+void SoundBank::LoadFromIni(std::string_view path, const GameSoundIds& sounds) {
     mDefinitions.clear();
     std::array<char, 10000> names{};
     // A list that does not fit keeps the names that did.
@@ -21,7 +21,7 @@ void SoundBank::LoadFromIni(std::string_view path) {
         auto definition = std::make_unique<sSoundDef>();
         sSoundDef& read = *definition;
         mDefinitions.push_back(std::move(definition));
-        read.ReadWithAlternatives(path, section, *this);
+        read.ReadWithAlternatives(path, section, *this, sounds);
     }
 }
 
@@ -50,12 +50,6 @@ void SoundBank::PlayByName(std::string_view name, SoundManager* sounds) const {
 
 void SoundBank::PlayByName(std::string_view name) const {
     PlayByName(name, gAppBase == nullptr ? nullptr : gAppBase->GetSoundManager());
-}
-
-void CreateSoundBank(std::string_view path) {
-    auto bank = std::make_unique<SoundBank>();
-    bank->LoadFromIni(path);
-    gSoundBank = std::move(bank);
 }
 
 void DestroySoundBank() {

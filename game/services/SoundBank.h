@@ -10,13 +10,13 @@ namespace Orvel {
 
 class SoundManager;
 
-// The game's named sounds, one per section of "data\sound\sound.ini", in file order. Built
-// once on the loading thread and read by the main thread afterwards.
+// The game's named sounds, one per section of "data\sound\sound.ini", in file order. The first
+// load builds one on the loading thread; the main thread publishes it as gSoundBank.
 class SoundBank {
 public:
-    // Lists the sections (the names that fit 10000 bytes) and reads each in file order; an
-    // unreadable file gives an empty bank.
-    void LoadFromIni(std::string_view path);
+    // Lists the sections (the names that fit 10000 bytes) and reads each in file order, with the
+    // engine sounds' ids from `sounds`; an unreadable file gives an empty bank.
+    void LoadFromIni(std::string_view path, const GameSoundIds& sounds);
     // The first definition of exactly that name, or null.
     const sSoundDef* FindSoundDef(std::string_view name) const;
     // Plays a variant of the named sound once with its volume and pan; silence for an empty
@@ -31,10 +31,9 @@ private:
     std::vector<std::unique_ptr<sSoundDef>> mDefinitions;
 };
 
-// The game's sound bank, from the loading thread's first load to the application's end.
+// The game's sound bank (main thread), from the end of the first load to the application's end.
 extern std::unique_ptr<SoundBank> gSoundBank;
 
-void CreateSoundBank(std::string_view path);
 void DestroySoundBank();
 
 } // namespace Orvel

@@ -37,7 +37,6 @@ cImageCache::~cImageCache() {
 
 void cImageCache::Reset() {
     std::lock_guard lock(mLock);
-    mKeepMode = false;
     mEntries.clear();
     mByPath.clear();
     mEntries.reserve(kReservedEntries);
@@ -57,21 +56,43 @@ Image* cImageCache::Hold(cImageCacheEntry& entry, const bool keep, const std::in
     return image;
 }
 
+cImageCache::KeepScope::KeepScope(cImageCache& cache) : mCache(cache) {
+    std::lock_guard lock(mCache.mLock);
+    ++mCache.mKeepingThreads[std::this_thread::get_id()];
+}
+
+cImageCache::KeepScope::~KeepScope() {
+    std::lock_guard lock(mCache.mLock);
+    const auto found = mCache.mKeepingThreads.find(std::this_thread::get_id());
+    if (found != mCache.mKeepingThreads.end() && --found->second <= 0)
+        mCache.mKeepingThreads.erase(found);
+}
+
+bool cImageCache::KeepsFor(std::thread::id thread) const {
+    return mKeepingThreads.contains(thread);
+}
+
+bool cImageCache::KeepsForThisThread() const {
+    std::lock_guard lock(mLock);
+    return KeepsFor(std::this_thread::get_id());
+}
+
 Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_t celRows) {
+    const std::thread::id caller = std::this_thread::get_id();
     {
         std::lock_guard lock(mLock);
         if (const auto found = mByPath.find(path); found != mByPath.end())
-            return Hold(*found->second, keep || mKeepMode, celRows);
+            return Hold(*found->second, keep || KeepsFor(caller), celRows);
     }
     std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
     std::lock_guard lock(mLock);
     // Another thread may have loaded the same file meanwhile: its entry wins.
     if (const auto found = mByPath.find(path); found != mByPath.end())
-        return Hold(*found->second, keep || mKeepMode, celRows);
+        return Hold(*found->second, keep || KeepsFor(caller), celRows);
     auto entry = std::make_unique<cImageCacheEntry>();
     entry->path = path;
     entry->image = std::move(loaded);
-    Image* image = Hold(*entry, keep || mKeepMode, celRows);
+    Image* image = Hold(*entry, keep || KeepsFor(caller), celRows);
     mByPath.emplace(path, entry.get());
     mEntries.push_back(std::move(entry));
     return image;
@@ -220,16 +241,6 @@ std::size_t cImageCache::GetScaledCopyCount() const {
     std::lock_guard lock(mLock);
     return static_cast<std::size_t>(
         std::count_if(mScaled.begin(), mScaled.end(), [](const auto& entry) { return entry.second.image != nullptr; }));
-}
-
-void cImageCache::SetKeepMode(bool keep) {
-    std::lock_guard lock(mLock);
-    mKeepMode = keep;
-}
-
-bool cImageCache::GetKeepMode() const {
-    std::lock_guard lock(mLock);
-    return mKeepMode;
 }
 
 std::size_t cImageCache::GetEntryCount() const {

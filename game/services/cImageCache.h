@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +33,8 @@ struct cScaledCopy {
 
 // The game's images shared by file path. Every AcquireImage is paired with a ReleaseImage of the
 // image it gave; the image is freed on the last release. Entries acquired with the keep flag (or
-// while keep mode is on) are persistent, the others loose: PurgeUnmarked, run when an episode
-// loads, drops loose entries that nobody holds.
+// by a thread inside a KeepScope) are persistent, the others loose: PurgeUnmarked, run when an
+// episode loads, drops loose entries that nobody holds.
 //
 // The loading thread fills the cache while the main thread's dialogs use it, so every operation
 // takes the cache's lock. Files are loaded outside the lock: a failed load may show a message box,
@@ -44,6 +45,20 @@ public:
 
     using Exists = std::function<bool(const std::string& path)>;
 
+    // While it lives, every picture the thread that made it acquires from the cache is kept: a
+    // load that keeps all it reads (an episode, the common data) says so once, and another
+    // thread's requests meanwhile stay as they asked. Scopes of one thread nest.
+    class KeepScope {
+    public:
+        explicit KeepScope(cImageCache& cache);
+        ~KeepScope();
+        KeepScope(const KeepScope&) = delete;
+        KeepScope& operator=(const KeepScope&) = delete;
+
+    private:
+        cImageCache& mCache;
+    };
+
     // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
     cImageCache();
     // Prefetch takes every path for an existing file unless exists says otherwise.
@@ -52,7 +67,7 @@ public:
     cImageCache& operator=(const cImageCache&) = delete;
     ~cImageCache();
 
-    // Keep mode off, every entry deleted, room for 1000 entries.
+    // Every entry deleted, room for 1000 entries.
     void Reset();
     // The image of the path (null when the file could not be loaded), counted as one more holder.
     // Paths compare exactly and case-sensitively. Cel rows above 0 set the picture's grid, but only
@@ -79,8 +94,8 @@ public:
     const cScaledCopy* GetScaledCopy(const Image* image, float scale);
     std::size_t GetScaledCopyCount() const;
 
-    void SetKeepMode(bool keep);
-    bool GetKeepMode() const;
+    // Whether the calling thread is inside a KeepScope of this cache.
+    bool KeepsForThisThread() const;
 
     std::size_t GetEntryCount() const;
     // Holders of the entry of a path; -1 when the path has no entry.
@@ -91,6 +106,8 @@ private:
     void RemoveAt(std::size_t index);
     // One more holder of the entry, with the grid asked for while it was not held.
     static Image* Hold(cImageCacheEntry& entry, bool keep, std::int32_t celRows);
+    // Under the lock.
+    bool KeepsFor(std::thread::id thread) const;
 
     Loader mLoader;
     Exists mExists;
@@ -98,7 +115,8 @@ private:
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;
     std::unordered_map<const Image*, cScaledCopy> mScaled;
-    bool mKeepMode = false;
+    // The threads inside a KeepScope, with how many scopes each has open.
+    std::unordered_map<std::thread::id, std::int32_t> mKeepingThreads;
 };
 
 // Created by the game application before anything loads; deleted at exit.

@@ -9,17 +9,19 @@
 
 namespace Orvel {
 
-void sSoundDef::ReadWithAlternatives(std::string_view path, std::string_view section, const SoundBank& bank) {
+void sSoundDef::ReadWithAlternatives(std::string_view path, std::string_view section, const SoundBank& bank,
+                                     const GameSoundIds& sounds) {
     for (std::int32_t link = 0;; ++link) {
         const std::string target = ReadIniString(path, section, "link" + std::to_string(link));
         if (target.empty())
             break;
         mAlternatives.push_back(bank.FindSoundDef(target));
     }
-    ReadFromIni(path, section, !mAlternatives.empty());
+    ReadFromIni(path, section, !mAlternatives.empty(), sounds);
 }
 
-void sSoundDef::ReadFromIni(std::string_view path, std::string_view section, bool hasAlternatives) {
+void sSoundDef::ReadFromIni(std::string_view path, std::string_view section, bool hasAlternatives,
+                            const GameSoundIds& sounds) {
     mName = section;
     mPan = ReadIniFloat(path, section, "pan");
     mVol = ReadIniFloat(path, section, "vol");
@@ -40,7 +42,7 @@ void sSoundDef::ReadFromIni(std::string_view path, std::string_view section, boo
     }
     // A name outside the id table plays nothing instead of reading past it.
     const ResourceId id = GetResourceIdByName("SOUND_" + mName);
-    mSoundId = id == ResourceId::NotFound ? kNoSound : GetResourceById(id).soundId;
+    mSoundId = id == ResourceId::NotFound ? kNoSound : sounds[static_cast<std::size_t>(id)];
 }
 
 const sSoundDef* sSoundDef::PickVariant() const {

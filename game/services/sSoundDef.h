@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "game/services/ResourceId.h"
 #include <string_view>
 #include <vector>
 
@@ -28,9 +30,10 @@ struct sSoundDef {
     std::vector<const sSoundDef*> mAlternatives;
 
     // Reads link0, link1, ... up to the first empty one (each resolved in the bank as it is
-    // so far), then the values.
-    void ReadWithAlternatives(std::string_view path, std::string_view section, const SoundBank& bank);
-    void ReadFromIni(std::string_view path, std::string_view section, bool hasAlternatives);
+    // so far), then the values; the engine sound's id comes from the given ids.
+    void ReadWithAlternatives(std::string_view path, std::string_view section, const SoundBank& bank,
+                              const GameSoundIds& sounds);
+    void ReadFromIni(std::string_view path, std::string_view section, bool hasAlternatives, const GameSoundIds& sounds);
     // Itself without alternatives; otherwise one of them drawn from the game's generator
     // (may be null).
     const sSoundDef* PickVariant() const;

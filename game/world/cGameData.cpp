@@ -102,18 +102,9 @@ void cGameData::ReadClip(cAnimClip& clip, const char* file, const std::string& s
     ReadAnimClip(clip, mCache, file, section);
 }
 
-void cGameData::LoadCommon(float progressFrom, float progressSpan) {
+void cGameData::ReadCommonPictures(float progressFrom, float progressSpan) {
     const float f = progressFrom;
     const float s = progressSpan;
-    mCache.SetKeepMode(true);
-    // Every picture of the common load decoded ahead at once: the icons, order pictures and
-    // game pictures after the kinds would otherwise load one by one.
-    const std::vector<std::string> ahead =
-        mPictureThreads > 1 ? mCache.Prefetch(CommonPicturePaths(), mPictureThreads) : std::vector<std::string>();
-    LoadProtoFile(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
-    if (mCookProto)
-        mCookProto->Load(kCookFile, f + 0.94f * s, 0.01f * s);
-
     ReportLoadingProgress(f + 0.96f * s);
     for (std::int32_t i = 0; i < kMarkerCount; ++i)
         ReadIcon(mMarkerIcons[static_cast<std::size_t>(i)], "marker" + std::to_string(i));
@@ -141,7 +132,22 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     for (std::size_t i = 0; i < mMoneyClips.size(); ++i)
         ReadClip(mMoneyClips[i], kMoneyClipFile, "money" + std::to_string(i));
     ReadClip(mRatingStarClip, kMiscFile, "rating_star");
-    mCache.SetKeepMode(false);
+}
+
+void cGameData::LoadCommon(float progressFrom, float progressSpan) {
+    const float f = progressFrom;
+    const float s = progressSpan;
+    // Every picture of the common load decoded ahead at once: the icons, order pictures and
+    // game pictures after the kinds would otherwise load one by one.
+    const std::vector<std::string> ahead =
+        mPictureThreads > 1 ? mCache.Prefetch(CommonPicturePaths(), mPictureThreads) : std::vector<std::string>();
+    {
+        const cImageCache::KeepScope keep(mCache);
+        LoadProtoFile(mCommonProtos, kCommonProtoFile, f, 0.94f * s);
+        if (mCookProto)
+            mCookProto->Load(kCookFile, f + 0.94f * s, 0.01f * s);
+        ReadCommonPictures(f, s);
+    }
     mCache.DropUnheld(ahead);
 
     mThousandsSeparator = GetText("txtThousandDot");
@@ -174,9 +180,10 @@ std::shared_ptr<cEpisodeData> cGameData::BuildEpisode(std::int32_t episode, bool
         return mEpisode;
     mCache.PurgeUnmarked();
     auto built = std::make_shared<cEpisodeData>(mCache, episode);
-    mCache.SetKeepMode(true);
-    built->Load(mPictureThreads, progressFrom, progressSpan);
-    mCache.SetKeepMode(false);
+    {
+        const cImageCache::KeepScope keep(mCache);
+        built->Load(mPictureThreads, progressFrom, progressSpan);
+    }
     return built;
 }
 

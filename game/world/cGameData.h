@@ -128,6 +128,9 @@ private:
     void Release(Image*& image);
     void ReadIcon(cMiscIcon& icon, const std::string& section);
     void ReadClip(cAnimClip& clip, const char* file, const std::string& section);
+    // The icons, order pictures, game pictures and clips of the common load, reporting progress
+    // within the load's span.
+    void ReadCommonPictures(float progressFrom, float progressSpan);
 
     cImageCache& mCache;
     std::size_t mPictureThreads = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "game/services/GameHelpers.h"
 #include "game/services/SceneView.h"
@@ -22,6 +23,22 @@ std::int32_t CappedSum(std::int64_t sum) {
 }
 
 } // namespace
+
+cUpgradeList::cUpgradeList(cUpgradeList&& other) noexcept {
+    *this = std::move(other);
+}
+
+cUpgradeList& cUpgradeList::operator=(cUpgradeList&& other) noexcept {
+    mPlaces = std::move(other.mPlaces);
+    mGroups = std::move(other.mGroups);
+    other.mPlaces.clear();
+    other.mGroups.clear();
+    for (cUpgradePlace& place : mPlaces) {
+        if (place.mOwner == &other)
+            place.mOwner = this;
+    }
+    return *this;
+}
 
 void cUpgradeList::Load(std::string_view file) {
     Clear();
@@ -161,9 +178,11 @@ cUpgradePlace* cUpgradeList::PlaceAt(FloatPoint screen, bool includeNeedingLocat
     return nullptr;
 }
 
-void LoadUpgradeLists() {
-    for (std::size_t episode = 0; episode < gUpgradeLists.size(); ++episode)
-        gUpgradeLists[episode].Load("DATA\\MAPS\\episode" + std::to_string(episode) + ".upd");
+std::array<cUpgradeList, 4> LoadUpgradeLists() {
+    std::array<cUpgradeList, 4> lists;
+    for (std::size_t episode = 0; episode < lists.size(); ++episode)
+        lists[episode].Load("DATA\\MAPS\\episode" + std::to_string(episode) + ".upd");
+    return lists;
 }
 
 void ReadCurrentUpgradeLevels() {

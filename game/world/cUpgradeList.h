@@ -24,6 +24,10 @@ public:
     cUpgradeList() = default;
     cUpgradeList(const cUpgradeList&) = delete;
     cUpgradeList& operator=(const cUpgradeList&) = delete;
+    // The places and groups keep their addresses; the places that named the source as their owner
+    // name this list.
+    cUpgradeList(cUpgradeList&& other) noexcept;
+    cUpgradeList& operator=(cUpgradeList&& other) noexcept;
 
     // A file that cannot be read, or whose section names do not fit, gives an empty list.
     void Load(std::string_view file);
@@ -68,8 +72,9 @@ private:
 // The four episodes' upgrade lists.
 extern std::array<cUpgradeList, 4> gUpgradeLists;
 
-// Loads "DATA\MAPS\episode0.upd" to "episode3.upd".
-void LoadUpgradeLists();
+// Loads "DATA\MAPS\episode0.upd" to "episode3.upd" into lists of their own (the first load's,
+// published by the main thread).
+std::array<cUpgradeList, 4> LoadUpgradeLists();
 // The current player's levels into the list of the player's episode (main thread: screens draw it).
 void ReadCurrentUpgradeLevels();
 // Every list's default levels into a new profile.

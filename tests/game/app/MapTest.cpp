@@ -103,7 +103,7 @@ class MapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gRandomSeed = 99;
-        CreateParticleTemplates();
+        PublishParticleTemplates(BuildParticleTemplates());
         gProfiles.Clear();
         ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
         flagImage.InitEmpty(32, 48);

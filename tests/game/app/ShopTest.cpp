@@ -55,7 +55,7 @@ rating0=1
 class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateParticleTemplates();
+        PublishParticleTemplates(BuildParticleTemplates());
         gProfiles.Clear();
         ASSERT_TRUE(gProfiles.Create(u"Ann", 1, 1));
         Profile().mMoney = 1000;

@@ -90,10 +90,12 @@ public:
     MiniGameSoundLog(const TempFolder& folder, const FakeSoundManager& sounds) : mSounds(sounds) {
         for (const Named& named : kNamed)
             *named.id = named.soundId;
-        CreateSoundBank(folder
-                            .Write("sound/minigames.ini", "[MINIGAME_ACTION]\n[MINIGAME_PHASE]\n"
-                                                          "[MINIGAME_COMPLETE]\n[MINIGAME_FAIL]\n")
-                            .string());
+        gSoundBank = std::make_unique<SoundBank>();
+        gSoundBank->LoadFromIni(folder
+                                    .Write("sound/minigames.ini", "[MINIGAME_ACTION]\n[MINIGAME_PHASE]\n"
+                                                                  "[MINIGAME_COMPLETE]\n[MINIGAME_FAIL]\n")
+                                    .string(),
+                                PublishedGameSounds());
         mFirst = sounds.instanceIds.size();
     }
     ~MiniGameSoundLog() {

@@ -88,24 +88,33 @@ TEST_F(ResourceIdBinding, FontsBindInNameOrder) {
     EXPECT_EQ(FindFontByName("SOUND_BTN_CLK"), nullptr);
 }
 
-TEST_F(ResourceIdBinding, SoundsBindInNameOrderAndStopAtAMissingOne) {
+TEST_F(ResourceIdBinding, SoundsAreReadInNameOrderStopAtAMissingOneAndReachTheVariablesWhenPublished) {
     manager.missing = "SOUND_CAT_ANGRY";
-    EXPECT_FALSE(BindGameSounds(manager));
+    GameSoundIds ids{};
+    EXPECT_FALSE(ReadGameSounds(manager, ids));
     const std::vector<std::string> order = {"SOUND_BEAVER_ANGRY", "SOUND_BEAVER_HAPPY", "SOUND_BTN_CLK",
                                             "SOUND_BUNNY_ANGRY",  "SOUND_BUNNY_HAPPY",  "SOUND_CAT_ANGRY"};
     EXPECT_EQ(manager.asked, order);
-    // Those bound before the missing one keep their values; the rest stay unbound.
-    EXPECT_EQ(SOUND_BTN_CLK, 103);
-    EXPECT_EQ(GetResourceById(ResourceId::SOUND_BTN_CLK).soundId, 103);
-    EXPECT_EQ(SOUND_CAT_ANGRY, 0);
-    EXPECT_EQ(SOUND_WISH_START, 0);
+    // Those read before the missing one keep their values; the rest stay unread.
+    const auto at = [&ids](ResourceId id) { return ids[static_cast<std::size_t>(id)]; };
+    EXPECT_EQ(at(ResourceId::SOUND_BTN_CLK), 103);
+    EXPECT_EQ(at(ResourceId::SOUND_CAT_ANGRY), 0);
+    EXPECT_EQ(at(ResourceId::SOUND_WISH_START), 0);
+    EXPECT_EQ(SOUND_BTN_CLK, 0) << "a load reads the ids for itself; the variables change when it publishes";
 
     manager.missing.clear();
     manager.asked.clear();
-    ASSERT_TRUE(BindGameSounds(manager));
+    ASSERT_TRUE(ReadGameSounds(manager, ids));
     EXPECT_EQ(manager.asked.size(), 37u);
     EXPECT_EQ(manager.asked.back(), "SOUND_WISH_START");
+    EXPECT_EQ(at(ResourceId::SOUND_WISH_START), 137);
+    EXPECT_EQ(at(ResourceId::FONT_TEXT), 0);
+    EXPECT_EQ(SOUND_WISH_START, 0);
+    PublishGameSounds(ids);
     EXPECT_EQ(SOUND_WISH_START, 137);
+    EXPECT_EQ(SOUND_BTN_CLK, 103);
+    EXPECT_EQ(GetResourceById(ResourceId::SOUND_BTN_CLK).soundId, 103);
+    EXPECT_EQ(PublishedGameSounds(), ids);
 }
 
 } // namespace

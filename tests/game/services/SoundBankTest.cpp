@@ -27,7 +27,7 @@ protected:
     }
     void Load(const std::string& text) {
         IniFileFreeCache();
-        bank.LoadFromIni(folder.Write("sound.ini", text).string());
+        bank.LoadFromIni(folder.Write("sound.ini", text).string(), PublishedGameSounds());
     }
 
     Orvel::Test::TempFolder folder;

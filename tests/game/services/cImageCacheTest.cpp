@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <semaphore>
 #include <thread>
 
 namespace Orvel::Test {
@@ -38,7 +40,7 @@ TEST_F(ImageCacheTest, OnePathIsLoadedOnceAndSharedCaseSensitively) {
     EXPECT_EQ(mCache.GetHolderCount("DATA\\ORDERS\\tea.tga"), 2);
 }
 
-TEST_F(ImageCacheTest, KeepComesFromTheFlagOrTheModeAndIsNeverLost) {
+TEST_F(ImageCacheTest, KeepComesFromTheFlagOrTheScopeAndIsNeverLost) {
     mCache.AcquireImage("a.tga", false);
     EXPECT_FALSE(mCache.IsKept("a.tga"));
     mCache.AcquireImage("a.tga", true);
@@ -46,10 +48,20 @@ TEST_F(ImageCacheTest, KeepComesFromTheFlagOrTheModeAndIsNeverLost) {
     mCache.AcquireImage("a.tga", false);
     EXPECT_TRUE(mCache.IsKept("a.tga"));
 
-    mCache.SetKeepMode(true);
-    mCache.AcquireImage("b.tga", false);
-    mCache.SetKeepMode(false);
+    {
+        const cImageCache::KeepScope outer(mCache);
+        {
+            const cImageCache::KeepScope inner(mCache);
+            mCache.AcquireImage("b.tga", false);
+        }
+        // The inner scope's end leaves the outer one in force.
+        mCache.AcquireImage("c.tga", false);
+    }
+    mCache.AcquireImage("d.tga", false);
     EXPECT_TRUE(mCache.IsKept("b.tga"));
+    EXPECT_TRUE(mCache.IsKept("c.tga"));
+    EXPECT_FALSE(mCache.IsKept("d.tga"));
+    EXPECT_FALSE(mCache.KeepsForThisThread());
 }
 
 TEST_F(ImageCacheTest, TheLastReleaseFreesTheImage) {
@@ -95,12 +107,12 @@ TEST_F(ImageCacheTest, AFailedLoadIsCachedAndNotRetried) {
     EXPECT_EQ(mCache.GetHolderCount("missing.tga"), 1);
 }
 
-TEST_F(ImageCacheTest, ResetForgetsEverythingAndLeavesKeepModeOff) {
-    mCache.SetKeepMode(true);
-    mCache.AcquireImage("a.tga", false);
+TEST_F(ImageCacheTest, ResetForgetsEveryEntry) {
+    mCache.AcquireImage("a.tga", true);
+    mCache.AcquireImage("b.tga", false);
     mCache.Reset();
     EXPECT_EQ(mCache.GetEntryCount(), 0u);
-    EXPECT_FALSE(mCache.GetKeepMode());
+    EXPECT_EQ(mCache.GetHolderCount("a.tga"), -1);
 }
 
 TEST_F(ImageCacheTest, TwoThreadsAcquiringAndReleasingLeaveNothingBehind) {
@@ -232,10 +244,11 @@ TEST(ImageCachePrefetch, DropUnheldDeletesOnlyWhatNobodyHoldsOrKeeps) {
     ASSERT_EQ(added.size(), 5u);
     cache.AcquireImage("used.tga", false);
     cache.ReleaseImage(cache.AcquireImage("freed.tga", false));
-    // A failed load asked for in keep mode stays as a kept marker after its release.
-    cache.SetKeepMode(true);
-    cache.ReleaseImage(cache.AcquireImage("broken-kept.tga", false));
-    cache.SetKeepMode(false);
+    // A failed load asked for inside a keep scope stays as a kept marker after its release.
+    {
+        const cImageCache::KeepScope keep(cache);
+        cache.ReleaseImage(cache.AcquireImage("broken-kept.tga", false));
+    }
     cache.DropUnheld(added);
     EXPECT_EQ(cache.GetHolderCount("guess.tga"), -1) << "never asked for";
     EXPECT_EQ(cache.GetHolderCount("broken.tga"), -1) << "never asked for";
@@ -244,6 +257,42 @@ TEST(ImageCachePrefetch, DropUnheldDeletesOnlyWhatNobodyHoldsOrKeeps) {
     EXPECT_EQ(cache.GetHolderCount("broken-kept.tga"), 0);
     EXPECT_TRUE(cache.IsKept("broken-kept.tga"));
     EXPECT_EQ(cache.GetEntryCount(), 2u);
+}
+
+// A load that keeps what it reads (an episode on the loading thread) and the main thread's own
+// requests meanwhile (a dialog's loose pictures, the menu figure's kept ones): neither thread's
+// scope reaches the other's requests, in either order of their ends.
+TEST(ImageCacheKeepScope, AScopeKeepsOnlyTheRequestsOfItsOwnThread) {
+    cImageCache cache([](const std::string& path) -> std::unique_ptr<Image> {
+        auto image = std::make_unique<Image>();
+        image->mName = path;
+        return image;
+    });
+    std::binary_semaphore toLoader{0};
+    std::binary_semaphore toMain{0};
+    std::thread loader([&] {
+        const cImageCache::KeepScope keep(cache);
+        cache.AcquireImage("episode-a.tga", false);
+        toMain.release();
+        toLoader.acquire(); // the main thread has asked for a loose picture and opened its own scope
+        toMain.release();
+        toLoader.acquire(); // ... and closed it again
+        cache.AcquireImage("episode-b.tga", false);
+    });
+    toMain.acquire();
+    cache.AcquireImage("dialog.tga", false);
+    std::optional<cImageCache::KeepScope> hero(std::in_place, cache);
+    cache.AcquireImage("hero.tga", false);
+    toLoader.release();
+    toMain.acquire();
+    hero.reset();
+    toLoader.release();
+    loader.join();
+    EXPECT_FALSE(cache.IsKept("dialog.tga")) << "the loading thread's scope kept the main thread's request";
+    EXPECT_TRUE(cache.IsKept("hero.tga"));
+    EXPECT_TRUE(cache.IsKept("episode-a.tga"));
+    EXPECT_TRUE(cache.IsKept("episode-b.tga")) << "the main thread's scope ended the loading thread's";
+    EXPECT_FALSE(cache.KeepsForThisThread());
 }
 
 } // namespace

@@ -98,6 +98,31 @@ FloatPoint ObjectPosition(const std::string& objects, const std::string& section
     return {ReadIniFloat(objects, section, "x") - 700.0f, ReadIniFloat(objects, section, "y")};
 }
 
+// The cafe's view before the back room is bought: 1024 x 768 from the top of the room, centred;
+// a point counts as in it when it lies that margin inside the edges.
+bool InFirstView(const FloatPoint& p, float marginX, float marginY) {
+    return p.x >= -512.0f + marginX && p.x <= 512.0f - marginX && p.y >= 0 && p.y <= 768.0f - marginY;
+}
+
+// Items that only the location upgrade (the back room), or an upgrade needing its space, brings in.
+std::vector<std::string> BackRoomItems(const std::string& upgrades) {
+    std::vector<std::string> items;
+    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
+        const bool location = ReadIniString(upgrades, upgrade, "group") == "location";
+        for (std::int32_t level = 0; level < 8; ++level) {
+            const std::string n = std::to_string(level);
+            if (!location && ReadIniInt(upgrades, upgrade, "need_space" + n) == 0)
+                continue;
+            for (std::int32_t i = 0; i < 8; ++i) {
+                const std::string item = ReadIniString(upgrades, upgrade, "item" + n + "_" + std::to_string(i));
+                if (!item.empty())
+                    items.push_back(item);
+            }
+        }
+    }
+    return items;
+}
+
 // The walk grid as the place-bound objects' outlines block it: the waiter reaches every seat, the
 // kitchen, the queue and the door, and guests walk from the door to the queue and back.
 TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
@@ -142,24 +167,8 @@ TEST_P(SampleLevelData, TheWaiterCanWalkEverywhereHeServes) {
 TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
     const std::string objects = Base() + ".obj";
     const std::string upgrades = Base() + ".upd";
-    const auto inView = [](const FloatPoint& p) {
-        return p.x >= -472.0f && p.x <= 472.0f && p.y >= 0 && p.y <= 748.0f;
-    };
-    // Items that only the location upgrade, or an upgrade needing its space, brings in.
-    std::vector<std::string> later;
-    for (const std::string& upgrade : ListIniSectionNames(upgrades).value_or(std::vector<std::string>{})) {
-        const bool location = ReadIniString(upgrades, upgrade, "group") == "location";
-        for (std::int32_t level = 0; level < 8; ++level) {
-            const std::string n = std::to_string(level);
-            if (!location && ReadIniInt(upgrades, upgrade, "need_space" + n) == 0)
-                continue;
-            for (std::int32_t i = 0; i < 8; ++i) {
-                const std::string item = ReadIniString(upgrades, upgrade, "item" + n + "_" + std::to_string(i));
-                if (!item.empty())
-                    later.push_back(item);
-            }
-        }
-    }
+    const auto inView = [](const FloatPoint& p) { return InFirstView(p, 40.0f, 20.0f); };
+    const std::vector<std::string> later = BackRoomItems(upgrades);
     for (const std::string& section : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
         if (Contains(later, section))
             continue;
@@ -268,6 +277,26 @@ TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {
             }
         }
     }
+}
+
+// Once bought, the back room shows the whole room: what it brings stands in the part that only it
+// shows (beside or below the first view), or that part stays bare while the first view crowds.
+TEST_P(SampleLevelData, TheBackRoomFurnishesThePartOnlyItShows) {
+    const std::vector<std::string> items = BackRoomItems(Base() + ".upd");
+    ASSERT_FALSE(items.empty());
+    bool below = false;
+    for (const std::string& item : items) {
+        std::string file;
+        for (const char* extension : {".obj", ".frt"})
+            if (Contains(ListIniSectionNames(Base() + extension).value_or(std::vector<std::string>{}), item))
+                file = Base() + extension;
+        if (file.empty())
+            continue; // the parts a table draws itself (its chairs) have no section of their own
+        const FloatPoint at = ObjectPosition(file, item);
+        EXPECT_FALSE(InFirstView(at, 0.0f, 0.0f)) << item << " at " << at.x << ", " << at.y;
+        below = below || at.y > 768.0f;
+    }
+    EXPECT_TRUE(below) << "nothing in the room's lower part";
 }
 
 TEST_P(SampleLevelData, ActionsMenusAndPrototypeListsAreComplete) {

@@ -78,7 +78,7 @@ TEST_F(GameDataTest, TheCommonLoadKeepsItsPicturesAndReadsIconsAndTasks) {
     EXPECT_EQ(mData->GetImage(GameImage::WantOrder)->mCelRows, 9);
     EXPECT_EQ(mData->GetImage(GameImage::FlagSmall)->mCelRows, 8);
     EXPECT_EQ(mLoads["DATA\\ORDERS\\customer.tga"], 1);
-    EXPECT_FALSE(mCache.GetKeepMode());
+    EXPECT_FALSE(mCache.KeepsForThisThread()) << "the load's keep scope ended with it";
     EXPECT_EQ(mData->GetTimeSeparator(), u":");
     EXPECT_EQ(mData->GetTask(1, 2).time, 240000);
     ASSERT_EQ(mData->GetTask(1, 2).goals.size(), 1u);
