@@ -11,8 +11,8 @@ namespace {
 
 namespace PF = Platform::PixelFormats;
 
-constexpr std::int32_t kWidth = 64;
-constexpr std::int32_t kHeight = 48;
+constexpr std::int32_t kBackdropWidth = 64;
+constexpr std::int32_t kBackdropHeight = 48;
 constexpr std::uint32_t kKept = 0x283C50u;
 constexpr std::uint32_t kOver = 0xC8641Eu;
 
@@ -20,7 +20,7 @@ void Fill(Image& screen, std::uint32_t rgb) {
     Graphics g(&screen);
     g.SetColor(Color(static_cast<std::int32_t>(rgb >> 16), static_cast<std::int32_t>(rgb >> 8 & 0xFF),
                      static_cast<std::int32_t>(rgb & 0xFF), 255));
-    g.FillRect(0, 0, kWidth, kHeight);
+    g.FillRect(0, 0, kBackdropWidth, kBackdropHeight);
 }
 
 class ScreenBackdropTest : public ::testing::Test, public DisplayFixture {};
@@ -39,14 +39,15 @@ TEST_F(ScreenBackdropTest, APartComesBackAsItWasKept) {
         {"Direct3D", true, false, true}, {"memory", false, true, true}, {"surface", false, false, false}};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        Start(PF::kX8R8G8B8, kWidth, kHeight, road.threeD);
+        Start(PF::kX8R8G8B8, kBackdropWidth, kBackdropHeight, road.threeD);
         MemoryImage memory(&mHost);
-        const std::vector<std::uint32_t> black(kWidth * kHeight, 0xFF000000u);
-        memory.SetPixels(black.data(), kWidth, kHeight, true);
+        const std::vector<std::uint32_t> black(kBackdropWidth * kBackdropHeight, 0xFF000000u);
+        memory.SetPixels(black.data(), kBackdropWidth, kBackdropHeight, true);
         Image& screen = road.memory ? static_cast<Image&>(memory) : *mDisplay->GetScreenImage();
         ASSERT_EQ(mDisplay->GetScreenImage()->UsesHardwarePath(), road.threeD);
         const auto pixel = [&](std::int32_t x, std::int32_t y) {
-            return (road.memory ? memory.GetPixels()[y * kWidth + x] : mDisplay->GetDrawSurface()->PixelAt(x, y)) &
+            return (road.memory ? memory.GetPixels()[y * kBackdropWidth + x]
+                                : mDisplay->GetDrawSurface()->PixelAt(x, y)) &
                    0xFFFFFFu;
         };
 
@@ -67,7 +68,7 @@ TEST_F(ScreenBackdropTest, APartComesBackAsItWasKept) {
             EXPECT_EQ(pixel(x, y), want) << x << "," << y;
         // A part reaching past the screen is cut to it.
         EXPECT_TRUE(backdrop.Restore(screen, Rect(50, 40, 100, 100)));
-        EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), kKept);
+        EXPECT_EQ(pixel(kBackdropWidth - 1, kBackdropHeight - 1), kKept);
         EXPECT_EQ(pixel(49, 40), kOver);
         // The screen draws and shows on: no lock is left behind.
         Graphics g(&screen);
@@ -80,9 +81,9 @@ TEST_F(ScreenBackdropTest, APartComesBackAsItWasKept) {
         }
         // Another screen gets nothing.
         MemoryImage other(&mHost);
-        other.SetPixels(black.data(), kWidth, kHeight, true);
+        other.SetPixels(black.data(), kBackdropWidth, kBackdropHeight, true);
         EXPECT_FALSE(backdrop.Restore(other, part));
-        EXPECT_EQ(other.GetPixels()[10 * kWidth + 15] & 0xFFFFFFu, 0u);
+        EXPECT_EQ(other.GetPixels()[10 * kBackdropWidth + 15] & 0xFFFFFFu, 0u);
         backdrop.Drop();
         EXPECT_FALSE(backdrop.Restore(screen, part));
         mImages.clear();
