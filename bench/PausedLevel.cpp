@@ -174,7 +174,10 @@ std::optional<std::pair<pid_t, std::string>> StartXServer(const fs::path& log) {
         waitpid(pid, nullptr, 0);
         return std::nullopt;
     }
-    return std::pair{pid, ":" + std::string(number, number + std::strcspn(number, "\n"))};
+    // Appended, not `":" + std::string(...)`: GCC 12 takes that insert for a copy beyond any object's size.
+    std::string display(":");
+    display.append(number, std::strcspn(number, "\n"));
+    return std::pair{pid, display};
 }
 
 } // namespace

@@ -24,8 +24,11 @@ command -v clang++ >/dev/null && compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_
 # tables). The libraries and test programs compile in batches of source files (a third of the time
 # on a two-core machine).
 # The benchmarks are only compiled here (scripts/bench.sh runs them in a Release tree): alike, and
-# their own code without the sanitizers' instrumentation, which nothing here would run.
-test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all" -DORVEL_UNITY_BUILD=ON)
+# their own code without the sanitizers' instrumentation, which nothing here would run. The
+# tools' own code alike (a quarter of their compile time; the picture maker and the whole-game
+# player run a few percent longer).
+test_build=(-DORVEL_TEST_COMPILE_OPTIONS="-O0;-g0" -DORVEL_BENCH_COMPILE_OPTIONS="-O0;-g0;-fno-sanitize=all"
+            -DORVEL_TOOL_COMPILE_OPTIONS="-O0;-g0" -DORVEL_UNITY_BUILD=ON)
 cmake -S . -B "$build" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" \
   "${test_build[@]}" -DORVEL_SANITIZE=ON -DORVEL_WERROR=ON -DORVEL_BUILD_FUZZ=ON
 cmake --build "$build" -j "$jobs"

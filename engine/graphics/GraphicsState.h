@@ -10,6 +10,11 @@ namespace Orvel {
 class Font;
 class Image;
 
+// Draw modes, ints as layouts and font descriptors store them: 0 blends by alpha, 1 adds and
+// saturates. Other values are the callers' own; operations that read the mode draw nothing in them.
+inline constexpr std::int32_t kDrawNormal = 0;
+inline constexpr std::int32_t kDrawAdditive = 1;
+
 // The drawing state of a Graphics: destination, translation, clip, colour, font, draw
 // mode and flags. Neither the image nor the font is owned.
 class GraphicsState {
@@ -22,7 +27,7 @@ public:
     bool mClipLimited = false;
     Color mColor;
     Font* mFont = nullptr;
-    std::int32_t mDrawMode = 0;   // 0 normal, 1 additive
+    std::int32_t mDrawMode = kDrawNormal;
     bool mColorizeImages = false; // image draws pass mColor instead of gWhiteColor
     bool mFastStretch = false;    // nearest sampling in the stretched draws
     bool mWriteColorCodes = true; // text writers interpret "^" colour codes

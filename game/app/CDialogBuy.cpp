@@ -71,7 +71,7 @@ void CDialogBuy::DrawCentred(Graphics& g, Image* picture, std::string_view objec
 
 void CDialogBuy::Draw(Graphics& g) {
     CBaseDialog::Draw(g);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(255, 255, 255, Fader().mAlpha));
     if (mPreviousIcon != nullptr) {

@@ -10,9 +10,9 @@
 namespace Orvel {
 
 CDialogGameMenu::CDialogGameMenu(std::string_view layoutName, std::int32_t dialogId, std::int32_t slotToLeave,
-                                 bool closeGoal, bool resumeLevel, Widget* parentWidget)
-    : CBaseDialog(layoutName, dialogId, parentWidget), mResumeLevel(resumeLevel ? 1 : 0), mSlotToLeave(slotToLeave),
-      mCloseGoal(closeGoal ? 1 : 0) {}
+                                 Opener opener, Widget* parentWidget)
+    : CBaseDialog(layoutName, dialogId, parentWidget), mResumeLevel(opener == Opener::Level ? 1 : 0),
+      mSlotToLeave(slotToLeave), mCloseGoal(opener == Opener::StartDialog ? 1 : 0) {}
 
 void CDialogGameMenu::OnButtonClick(std::string name) {
     if (name == "btnExit") {

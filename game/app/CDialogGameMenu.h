@@ -13,8 +13,12 @@ namespace Orvel {
 // level paused under it.
 class CDialogGameMenu : public CBaseDialog {
 public:
-    CDialogGameMenu(std::string_view layoutName, std::int32_t dialogId, std::int32_t slotToLeave, bool closeGoal,
-                    bool resumeLevel, Widget* parentWidget);
+    // Who opened the menu: the running level (resuming lifts its pause) or the level start dialog
+    // (leaving closes that dialog too).
+    enum class Opener : std::uint8_t { Level, StartDialog };
+
+    CDialogGameMenu(std::string_view layoutName, std::int32_t dialogId, std::int32_t slotToLeave, Opener opener,
+                    Widget* parentWidget);
 
     void OnButtonClick(std::string name) override;
     void OnButtonAction(std::string name) override;

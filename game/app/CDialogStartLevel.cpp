@@ -22,6 +22,7 @@
 #include "game/services/ScreenSlots.h"
 #include "game/world/FoodPlan.h"
 #include "game/world/Profiles.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGameData.h"
 
@@ -29,12 +30,6 @@ namespace Orvel {
 
 namespace {
 
-// Tutorial events of the plan.
-constexpr std::int32_t kEventDialogOpen = 1;
-constexpr std::int32_t kEventPortionAdded = 27;
-constexpr std::int32_t kEventPortionRemoved = 28;
-constexpr std::int32_t kEventStart = 29;
-constexpr std::int32_t kEventPortraitHover = 30;
 constexpr std::int32_t kLikedReaction = 3;
 
 constexpr std::array<FloatPoint, CDialogStartLevel::kFoods> kFoodSlots{FloatPoint{565, 365}, FloatPoint{565, 492},
@@ -72,7 +67,7 @@ CDialogStartLevel::CDialogStartLevel(std::string_view layoutName, std::int32_t d
                              gGameData != nullptr ? gGameData->GetFood(index) : nullptr, index);
     }
     RefreshPortions();
-    TriggerTutorial(kEventDialogOpen);
+    TriggerTutorial(kTutorialStartDialogOpened);
 }
 
 void CDialogStartLevel::PlacePortraits() {
@@ -173,7 +168,7 @@ void CDialogStartLevel::UpdateHover(FloatPoint point) {
     mHoveredPortrait = portrait;
     if (portrait != nullptr) {
         portrait->hover = 1;
-        TriggerTutorial(kEventPortraitHover, 0, static_cast<std::int32_t>(portrait->x),
+        TriggerTutorial(kTutorialPortraitHovered, 0, static_cast<std::int32_t>(portrait->x),
                         static_cast<std::int32_t>(portrait->y));
     }
 }
@@ -211,13 +206,13 @@ void CDialogStartLevel::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32
             return;
         ++planned;
         --mPortionsLeft;
-        event = kEventPortionAdded;
+        event = kTutorialPortionAdded;
     } else {
         if (planned == 0)
             return;
         --planned;
         ++mPortionsLeft;
-        event = kEventPortionRemoved;
+        event = kTutorialPortionRemoved;
     }
     TriggerTutorial(event, food, mPortionsLeft);
     RefreshPortions();
@@ -289,7 +284,7 @@ void CDialogStartLevel::Draw(Graphics& g) {
     gGameGraphics = &g;
     CBaseDialog::Draw(g);
     const std::int32_t a = mFader.mAlpha;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(255, 255, 255, a));
     DrawPortraits(g, a);
@@ -315,7 +310,7 @@ void CDialogStartLevel::Draw(Graphics& g) {
         }
     }
     gTutorial.Draw(g);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
 }
 
@@ -323,8 +318,8 @@ void CDialogStartLevel::OnButtonClick(std::string name) {
     if (name == "btnMenu" && InLevelWithGame()) {
         if (gAppBase != nullptr)
             gAppBase->PlaySoundById(SOUND_BTN_CLK);
-        (new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level), true, false,
-                             this))
+        (new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level),
+                             CDialogGameMenu::Opener::StartDialog, this))
             ->Show(mOwnerScreen);
         return;
     }
@@ -334,7 +329,7 @@ void CDialogStartLevel::OnButtonClick(std::string name) {
     CBaseDialog::OnButtonClick(std::move(name));
     if (InLevelWithGame()) {
         gGame->SetDialogPause(false);
-        TriggerTutorial(kEventStart);
+        TriggerTutorial(kTutorialStartPressed);
     }
 }
 

@@ -72,7 +72,7 @@ void CDialogTrophy::Draw(Graphics& g) {
         button.DrawLabel(g, mProto != nullptr ? mProto->GetHint() : nullptr, a);
     if (mZoom)
         mZoom->Draw(g, mPrompt, a);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
 }
 

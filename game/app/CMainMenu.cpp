@@ -149,7 +149,7 @@ void CMainMenu::StartBackgroundEffect() {
     const std::int32_t duration = 4000 + ((r4 * 1200) >> 15);
     Image* rays = gGameData != nullptr ? gGameData->GetImage(GameImage::RainbowRays) : nullptr;
     effect->Start(rays, FloatPoint{160.0f, 110.0f}, duration, rotation, rotation + 2.0f * kPi, 200.0f, 200.0f,
-                  {hueB, 128, 128, 0}, {hueA, 128, 128, 128}, false, false);
+                  {hueB, 128, 128, 0}, {hueA, 128, 128, 128}, cPoolEffect::kNoFlags);
 }
 
 void CMainMenu::Update() {
@@ -236,7 +236,7 @@ void CMainMenu::Draw(Graphics& g) {
     gGameGraphics = &g;
     DrawLayout(g);
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, 255));
     if (mLogoPresent != 0) {
         if (mLogoHover != 0) {

@@ -366,7 +366,7 @@ void CMapMenu::EndCoins() {
         for (std::int32_t i = 0; i < 7; ++i) {
             if (cPoolEffect* effect = mEffects->FindFree()) {
                 effect->Start(image, middle, 500, -2.0f * std::numbers::pi_v<float>, 0.0f, 300.0f, -220.0f, from, to,
-                              false, true);
+                              cPoolEffect::kLinear);
                 effect->timer = -70 * i;
             }
         }
@@ -547,7 +547,7 @@ void CMapMenu::DrawScoreCloud(Graphics& g) const {
     Image* cloud = mResources.moneyCloud;
     if (!mCloudShown || cloud == nullptr)
         return;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     const std::int32_t w = cloud->GetCelWidth();
     const std::int32_t h = cloud->GetCelHeight();
     const auto left = static_cast<std::int32_t>(mCloud.x) - w / 2;
@@ -571,7 +571,7 @@ void CMapMenu::DrawSelectedFlag(Graphics& g) const {
     if (mSelected == nullptr)
         return;
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(gWhiteColor);
     const std::int32_t x = mSelected->x;
     const std::int32_t y = mSelected->y;
@@ -586,7 +586,7 @@ void CMapMenu::DrawSelectedFlag(Graphics& g) const {
 void CMapMenu::DrawRankBar(Graphics& g) const {
     g.SetColor(gWhiteColor);
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     Image* bar = mResources.bar;
     if (bar == nullptr)
         return;
@@ -601,7 +601,7 @@ void CMapMenu::DrawTooltip(Graphics& g, FloatPoint anchor, std::int32_t fade, co
                            Image* icon) const {
     if (fade <= 0 || FONT_BLUE_BOLD == nullptr)
         return;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetFont(FONT_BLUE_BOLD);
     g.SetColorizeImages(true);
     const std::int32_t tw = g.StringWidth(text);

@@ -26,6 +26,7 @@
 #include "game/services/ScreenSlots.h"
 #include "game/services/cImageCache.h"
 #include "game/world/Profiles.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cCook.h"
 #include "game/world/cGameData.h"
 #include "game/world/cScene.h"
@@ -38,11 +39,6 @@ std::int32_t gShopClock = 0;
 
 namespace {
 
-// Events the shop reports to the tutorial.
-constexpr std::int32_t kTutorialShopOpened = 3;
-constexpr std::int32_t kTutorialPlaceClicked = 31;
-constexpr std::int32_t kTutorialLocationOffered = 32;
-constexpr std::int32_t kTutorialLocationClicked = 33;
 constexpr std::int32_t kShopStarsStep = 47;
 // The cook's budget when the scene shows no cook.
 constexpr std::int32_t kDefaultBudget = 4;

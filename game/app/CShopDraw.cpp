@@ -63,14 +63,14 @@ void CShop::Draw(Graphics& g) {
         mScene->Draw();
         List().Draw(mImages, gShopClock);
     }
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
     if (!mPlayHovered)
         DrawTip(g);
     CBaseMenu::Draw(g);
     g.SetColor(gWhiteColor);
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     DrawRankBar(g);
     if (FONT_MENU_ACTIVE != nullptr) {
         g.SetFont(FONT_MENU_ACTIVE);
@@ -126,7 +126,7 @@ void CShop::DrawStarRow(Graphics& g, float stars) const {
 
 void CShop::DrawStarPanel(Graphics& g) const {
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, mPlayGlow * 255 / 250));
     if (Image* plate = GameImageOf(GameImage::StarPlate))
         g.DrawImage(plate, 512 - Width(plate) / 2, 630 - Height(plate) / 2);
@@ -162,7 +162,7 @@ void CShop::DrawTip(Graphics& g) const {
         by = 964 - h;
     else
         by = mPointerY - h;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
     g.SetColor(gWhiteColor);
     if (box != nullptr)

@@ -25,7 +25,7 @@ FloatPoint CelSize(const Image* image) {
 void DrawCentred(Image* image, FloatPoint centre, FloatPoint halfSize, Color colour, std::int32_t mode) {
     if (image == nullptr)
         return;
-    DrawSpriteFrame(image, QuadAround(centre, halfSize), {colour, colour, colour, colour}, false, false, mode, 0);
+    DrawSpriteFrame(image, QuadAround(centre, halfSize), {colour, colour, colour, colour}, kNoFlip, mode, 0);
 }
 
 } // namespace
@@ -103,10 +103,10 @@ void FoodButton::DrawPlate(std::int32_t a) const {
     Image* plate = GameImageOf(GameImage::GreenButtonSmall);
     const FloatPoint size = CelSize(plate);
     DrawCentred(plate, FloatPoint{x + shift, y + shift}, FloatPoint{size.x * s / 2.0f, size.y * s / 2.0f},
-                Color(255, 255, 255, a), 0);
+                Color(255, 255, 255, a), kDrawNormal);
     if (a / 8 > 0) {
         const float d = pressed != 0 ? 2.0f : 4.0f;
-        DrawFitted(FloatPoint{x - 30.0f + d, y + d}, s, food->image, Color(0, 0, 0, a / 8), 4);
+        DrawFitted(FloatPoint{x - 30.0f + d, y + d}, s, food->image, Color(0, 0, 0, a / 8), kDrawShadow);
     }
 }
 
@@ -115,11 +115,11 @@ void FoodButton::DrawIcon(Graphics& g, std::int32_t a, bool tutorialPause) const
         const float shift = pressed != 0 ? 1.0f : 0.0f;
         const FloatPoint at{x - 30.0f + shift, y + shift};
         const float s = PressScale();
-        DrawFitted(at, s, food->image, Color(255, 255, 255, a), 0);
+        DrawFitted(at, s, food->image, Color(255, 255, 255, a), kDrawNormal);
         if (hover != 0)
-            DrawFitted(at, s, food->image, Color(64, 64, 64, a), 5);
+            DrawFitted(at, s, food->image, Color(64, 64, 64, a), kDrawHighlight);
         g.SetColorizeImages(true);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
         g.SetFont(FONT_TEXT);
         g.SetColor(Color(255, 255, 255, a));
         (void)g.WriteString(countText, RoundToInt(at.x) + 100, RoundToInt(at.y) - 20, -1, 0);

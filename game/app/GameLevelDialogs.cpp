@@ -22,8 +22,8 @@ void GameLevelDialogs::OpenStartLevel(std::int32_t product, std::int32_t ratingS
 }
 
 void GameLevelDialogs::OpenGameMenu() {
-    Show(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level), false, true,
-                             &mLevel));
+    Show(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level),
+                             CDialogGameMenu::Opener::Level, &mLevel));
 }
 
 void GameLevelDialogs::OpenGoals() {

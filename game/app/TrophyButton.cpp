@@ -55,7 +55,7 @@ void TrophyButton::Draw(Graphics& g, std::int32_t a) const {
         c = static_cast<std::int32_t>(hoverTimer) + 32;
     else
         scale = pressed != 0 ? 1.0f - 0.2f * t : 1.0f + 0.1f * t;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     const float cx = record->x + record->width / 2.0f;
     const float cy = record->y + record->height / 2.0f;

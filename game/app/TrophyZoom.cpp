@@ -31,7 +31,7 @@ void DrawTurned(Image* image, FloatPoint position, float scale, float degrees, s
                           static_cast<float>(image->GetCelHeight()) * scale / 2.0f};
     const FloatQuad quad = QuadAround(position, half, degrees * std::numbers::pi_v<float> / 180.0f);
     const Color white(255, 255, 255, alpha);
-    DrawSpriteFrame(image, quad, {white, white, white, white}, false, false, 0, 0);
+    DrawSpriteFrame(image, quad, {white, white, white, white}, kNoFlip, kDrawNormal, 0);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void TrophyZoom::Draw(Graphics& g, const std::u16string& prompt, std::int32_t a)
     const Pose pose = GetPose();
     if (pose.dim > 0) {
         g.SetColorizeImages(true);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
         g.SetColor(Color(84, 84, 128, a * pose.dim / 256));
         g.FillRect(0, 0, 1024, 768);
     }
@@ -137,7 +137,7 @@ void TrophyZoom::Draw(Graphics& g, const std::u16string& prompt, std::int32_t a)
             DrawTurned(gGameData->GetTrophyPhoto(index), pose.position, pose.scale, pose.angle, pose.pictureAlpha);
     }
     if (pose.textAlpha >= 1) {
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
         g.SetColorizeImages(true);
         g.SetColor(Color(255, 255, 255, pose.textAlpha));
         g.SetFont(FONT_BLUE_BOLD);

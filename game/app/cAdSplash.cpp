@@ -20,7 +20,7 @@ void cAdSplash::SequenceDone() {
 
 void cAdSplash::Draw(Graphics& g) {
     CBaseMenu::Draw(g);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, 1024, 768);

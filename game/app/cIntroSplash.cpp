@@ -43,7 +43,7 @@ void cIntroSplash::SequenceDone() {
 
 void cIntroSplash::Draw(Graphics& g) {
     CBaseMenu::Draw(g);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(mBackground);
     g.FillRect(0, 0, 1024, 768);

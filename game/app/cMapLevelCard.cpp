@@ -79,7 +79,7 @@ void cMapLevelCard::Place(const Rect& flag, Font* titleFont, Font* textFont) {
 void cMapLevelCard::Draw(Graphics& g, Font* titleFont, Font* textFont, std::int32_t alpha) const {
     if (Empty() || mHeights.size() != mGoals.size() + 2 || alpha <= 0)
         return;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(WithAlpha(kRim, alpha));
     g.FillRect(mBox.mX, mBox.mY, mBox.mWidth, mBox.mHeight);
     g.SetColor(WithAlpha(kPaper, alpha));

@@ -41,13 +41,13 @@ void cMenuHero::Load(std::string_view file) {
         ReadAnimClip(mClips[i], file, kClipSections[i]);
     keep.reset();
     mSprite.SetClipTable(mClips);
-    Play(kClipIdle, true, false);
+    Play(kClipIdle, {.loop = true});
     mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);
     mState = kIdle;
 }
 
-void cMenuHero::Play(Clip clip, bool loop, bool backward) {
-    mSprite.Play(clip, loop, backward, false, true, 0);
+void cMenuHero::Play(Clip clip, ClipRun run) {
+    mSprite.Play(clip, {.loop = run.loop, .backward = run.backward});
 }
 
 void cMenuHero::Update() {
@@ -57,28 +57,28 @@ void cMenuHero::Update() {
         case kIdle:
             mCountdown -= kTickMs;
             if (mCountdown <= 0 && passEnded) {
-                Play(kClipActionIn, false, false);
+                Play(kClipActionIn, {});
                 mCountdown = mActionTime + RandomBelow(mActionTimeDelta);
                 mState = kEntering;
             }
             break;
         case kEntering:
             if (passEnded) {
-                Play(kClipAction, true, false);
+                Play(kClipAction, {.loop = true});
                 mState = kAction;
             }
             break;
         case kAction:
             mCountdown -= kTickMs;
             if (mCountdown <= 0 && passEnded) {
-                Play(kClipActionIn, false, true);
+                Play(kClipActionIn, {.backward = true});
                 mCountdown = mIdleTime + RandomBelow(mIdleTimeDelta);
                 mState = kLeaving;
             }
             break;
         case kLeaving:
             if (passEnded) {
-                Play(kClipIdle, true, false);
+                Play(kClipIdle, {.loop = true});
                 mState = kIdle;
             }
             break;
@@ -98,8 +98,9 @@ void cMenuHero::Draw() const {
     quad.corners = {FloatPoint{left, top}, FloatPoint{right, top}, FloatPoint{right, bottom}, FloatPoint{left, bottom}};
     const Color white(255, 255, 255, 255);
     const cAnimPlayer& player = mSprite.GetPlayer();
-    DrawSpriteFrame(clip->image, quad, {white, white, white, white}, player.HasFlag(cAnimPlayer::kMirrorX),
-                    player.HasFlag(cAnimPlayer::kMirrorY), 0, player.GetFrame());
+    DrawSpriteFrame(clip->image, quad, {white, white, white, white},
+                    {.x = player.HasFlag(cAnimPlayer::kMirrorX), .y = player.HasFlag(cAnimPlayer::kMirrorY)},
+                    kDrawNormal, player.GetFrame());
 }
 
 Rect cMenuHero::Bounds() const {

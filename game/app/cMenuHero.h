@@ -50,7 +50,7 @@ public:
     const cAnimSprite& GetSprite() const { return mSprite; }
 
 private:
-    void Play(Clip clip, bool loop, bool backward);
+    void Play(Clip clip, ClipRun run);
 
     std::int32_t mX = 0;
     std::int32_t mY = 0;

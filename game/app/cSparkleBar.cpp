@@ -84,12 +84,12 @@ void cSparkleBar::Update() {
 }
 
 void cSparkleBar::Draw(Graphics& g) const {
-    g.SetDrawMode(1);
+    g.SetDrawMode(kDrawAdditive);
     g.SetColorizeImages(true);
     for (const sSparkle& sparkle : mSparkles)
         sparkle.Draw(g);
     g.SetColorizeImages(false);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
 }
 
 } // namespace Orvel

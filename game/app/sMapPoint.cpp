@@ -7,6 +7,7 @@
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "game/services/GameDrawModes.h"
 #include "game/services/sProfile.h"
 #include "game/world/cGameData.h"
 
@@ -67,10 +68,10 @@ void sMapPoint::Draw(Graphics& g, std::int32_t alpha, const sProfile& profile, c
     const float cy = static_cast<float>(y) + icon->y - (empty != nullptr ? empty->y : 0.0f);
     LazyTransform transform;
     const auto glow = [&]() {
-        g.SetDrawMode(5);
+        g.SetDrawMode(kDrawHighlight);
         g.SetColor(Color(255, 255, 255, alpha * 64 / 256));
         g.DrawImageTransform(icon->image, transform, cx, cy);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
     };
     if (Has(kHovered)) {
         const float scale = Growth(grow) + Pulse(pulseClock);

@@ -94,10 +94,10 @@ void DisplayShowcase::Draw(Graphics& g) {
     g.SetColor(Color(255, 255, 255, 128));
     g.FillRect(290, 20, 50, 60);
     // Additive red over the green box's right half: yellow.
-    g.SetDrawMode(1);
+    g.SetDrawMode(kDrawAdditive);
     g.SetColor(Color(255, 0, 0, 255));
     g.FillRect(180, 20, 50, 60);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
 
     // Images: opaque, translucent, rotated a quarter turn and a half of one, stretched.
     g.DrawImage(mChecker.get(), 20, 100);
@@ -131,9 +131,9 @@ void DisplayShowcase::DrawDirect3DQuads(Graphics& g) {
     g.DrawImage(mChecker.get(), 480, 20);
     g.SetColorizeImages(false);
     g.SetColor(Color(255, 255, 255, 255));
-    g.SetDrawMode(1);
+    g.SetDrawMode(kDrawAdditive);
     g.DrawImage(mDisc.get(), 560, 20);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     // The quads of the 3D layer lie on the far plane of an orthographic projection of the
     // screen, as the game's object layer sets it.
     ::Matrix4x4 identity;

@@ -117,13 +117,13 @@ const char* MiniGameAutoPlayer::NameOf(const CDialogMini& game) {
 std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::Click(FloatPoint at, bool wrong) {
     if (wrong)
         ++mMade;
-    return Move{at, true, wrong};
+    return Move{.at = at, .click = true, .wrong = wrong};
 }
 
 std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PointThenClick(FloatPoint at, bool wrong,
                                                                            std::int32_t pointingTurns) {
     if (mTurn++ < pointingTurns)
-        return Move{{at.x, at.y + static_cast<float>(mTurn) * 4.0f}, false, false};
+        return Move{.at = {at.x, at.y + static_cast<float>(mTurn) * 4.0f}};
     mTurn = 0;
     return Click(at, wrong);
 }
@@ -151,14 +151,14 @@ std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayMenu(const CDial
 // Right: the hook under the lowest falling piece; wrong: it stays away for the whole game.
 std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayMoney(const CDialogMoney& money) const {
     if (mMistakes > 0)
-        return Move{{80.0f, 80.0f}, false, true};
+        return Move{.at = {80.0f, 80.0f}, .wrong = true};
     const cMoneyPiece* lowest = nullptr;
     for (const cMoneyPiece& piece : money.GetPieces())
         if (piece.state == 0 && piece.y > 300.0f && (lowest == nullptr || piece.y > lowest->y))
             lowest = &piece;
     if (lowest == nullptr)
         return std::nullopt;
-    return Move{{lowest->x, lowest->y + 12.0f}, false, false};
+    return Move{.at = {lowest->x, lowest->y + 12.0f}};
 }
 
 std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayBento(const CDialogBento& bento) {
@@ -292,7 +292,7 @@ std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayKaraoke(const CD
     const FloatPoint at{proto->x + proto->radius * 0.6f * std::cos(middle),
                         proto->y + proto->radius * 0.6f * std::sin(middle)};
     if (mTurn++ % 4 != 3)
-        return Move{at, false, false};
+        return Move{.at = at};
     return Click(at, wrong);
 }
 

@@ -16,6 +16,7 @@
 #include "game/world/LoadingProgress.h"
 #include "game/world/Profiles.h"
 #include "game/world/ProtoRegistry.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cCook.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cEntrance.h"
@@ -265,7 +266,7 @@ void cGame::Update() {
         return;
     }
     if (mTutorialStartPending) {
-        TriggerTutorial(2, 0, 0, 0, nullptr);
+        TriggerTutorial(kTutorialLevelStarted, 0, 0, 0, nullptr);
         mTutorialStartPending = false;
     }
     RunTick();

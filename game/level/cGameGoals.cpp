@@ -9,6 +9,7 @@
 #include "game/services/SceneView.h"
 #include "game/world/GameImages.h"
 #include "game/world/OrderKinds.h"
+#include "game/world/ServiceGrade.h"
 #include "game/world/cGameData.h"
 #include "game/world/cTask.h"
 #include "game/world/cTaskGoal.h"
@@ -133,9 +134,10 @@ void cGame::CountOrderGoals(std::int32_t order, std::int32_t result, std::int32_
 
 void cGame::CountGroupGoals(std::int32_t resultA, std::int32_t resultB, std::int32_t moodA, std::int32_t moodB,
                             FloatPoint at) {
-    std::int32_t e = resultA < 2 || resultB < 2 ? 1 : 2;
-    if (resultA > 2 && resultB > 2)
-        e = 3;
+    // The pair's grade: bad when either was, good when both were.
+    std::int32_t e = resultA < kGradeNeutral || resultB < kGradeNeutral ? kGradeBad : kGradeNeutral;
+    if (resultA > kGradeNeutral && resultB > kGradeNeutral)
+        e = kGradeGood;
     std::int32_t m = 0;
     if (moodA < 0 || moodB < 0)
         m = -1;
@@ -152,7 +154,7 @@ void cGame::CountDanceGoals(std::int32_t mood, FloatPoint at) {
         cGoalProgress& goal = mGoals[i];
         if (goal.goal->type != cTaskGoal::kDance)
             continue;
-        if (goal.goal->emotion == 3) {
+        if (goal.goal->emotion == cTaskGoal::kHappy) {
             if (mood <= 0) {
                 goal.happyStreak = 0;
                 continue;
@@ -280,14 +282,14 @@ void cGame::StartFlyerGlows(cFlyObject& flyer, FloatPoint start) {
         const std::int32_t to = hue();
         const std::int32_t from = hue();
         first->Start(mFlyerGlows[0], start, 1000, 0.0f, kTurn, 100.0f, 50.0f, {from, 128, 255, 32}, {to, 128, 255, 64},
-                     true, false);
+                     cPoolEffect::kLoop);
         flyer.mFirstFollower = first;
     }
     if (cPoolEffect* second = mEffects.FindFree()) {
         const std::int32_t to = hue();
         const std::int32_t from = hue();
         second->Start(mFlyerGlows[1], start, 1000, 0.0f, -kTurn, 150.0f, -50.0f, {from, 128, 255, 64},
-                      {to, 128, 255, 32}, true, false);
+                      {to, 128, 255, 32}, cPoolEffect::kLoop);
         flyer.mSecondFollower = second;
     }
 }

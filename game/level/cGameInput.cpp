@@ -269,10 +269,10 @@ void cGame::DrawHud(Graphics& g) {
             g.DrawImage(arrow, 850 - d, 708);
         }
         if (Image* glow = GameImageOf(GameImage::SelectionGlow)) {
-            g.SetDrawMode(1);
+            g.SetDrawMode(kDrawAdditive);
             g.SetColor(Color(255, 255, 255, mGoalsPressed ? 255 : a));
             g.DrawImage(glow, 425, 608);
-            g.SetDrawMode(0);
+            g.SetDrawMode(kDrawNormal);
         }
     } else if (arrow != nullptr) {
         const float v = std::sin(t * 6.2831855f / 2000.0f) * 0.5f + 0.5f;
@@ -286,7 +286,7 @@ void cGame::DrawHud(Graphics& g) {
 
 void cGame::DrawScore(Graphics& g) {
     g.SetColorizeImages(false);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (Image* coin = GameImageOf(GameImage::TaskCoin))
         g.DrawImage(coin, 132, 704);
     // The fonts take the drawing colour: whatever the scene left (a fading sprite's alpha) made
@@ -353,7 +353,7 @@ void cGame::DrawGoalBoard(Graphics& g) {
 void cGame::DrawClock(Graphics& g) {
     g.SetColor(Color(255, 255, 255, 255));
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     const float degrees =
         mLevelOver || mTimeLimit == 0 ? -90.0f : -90.0f * static_cast<float>(mClock) / static_cast<float>(mTimeLimit);
     const double angle = static_cast<double>(degrees) * 3.1415927 / 180.0;

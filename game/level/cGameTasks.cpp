@@ -9,6 +9,7 @@
 #include "game/services/SceneView.h"
 #include "game/world/GameImages.h"
 #include "game/world/OrderKinds.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cCook.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cGameData.h"
@@ -100,7 +101,7 @@ bool cGame::QueueTask(cObject& object) {
     task->comboResult = mCombo.result;
     task->mood = object.GetMood();
     if (mCombo.count > 1)
-        TriggerTutorial(25, mCombo.count, wish->orderId, 0, nullptr);
+        TriggerTutorial(kTutorialComboGrew, mCombo.count, wish->orderId, 0, nullptr);
     if (wish->minigame == kNoMinigame || object.SkipsMiniGame() || object.HasServedWish()) {
         object.StartService(task->position, false);
     } else if (IsCustomer(object) && wish->type != kFoodType && wish->orderId == mCombo.lastOrder) {
@@ -237,7 +238,7 @@ void cGame::ScoreWish(cObject& object, const cAction* wish) {
         }
     }
     if (!mMiniGameOpen)
-        TriggerTutorial(26, c, wish->orderId, 0, nullptr);
+        TriggerTutorial(kTutorialComboServed, c, wish->orderId, 0, nullptr);
 }
 
 void cGame::AddScore(std::int32_t points) {

@@ -1,6 +1,7 @@
 #include "game/level/cGoalProgress.h"
 
 #include "game/level/cLevelStats.h"
+#include "game/world/ServiceGrade.h"
 #include "game/world/cTaskGoal.h"
 
 #include <algorithm>
@@ -62,17 +63,17 @@ bool cGoalProgress::Advance(std::int32_t& streak) {
 
 bool cGoalProgress::CountStreak(std::int32_t result, std::int32_t mood) {
     switch (goal->emotion) {
-        case 1:
-            if (result >= 2)
+        case cTaskGoal::kNoBad:
+            if (result >= kGradeNeutral)
                 return Advance(noBadStreak);
             noBadStreak = 0;
             return false;
-        case 2:
-            if (result > 2)
+        case cTaskGoal::kGood:
+            if (result > kGradeNeutral)
                 return Advance(goodStreak);
             goodStreak = 0;
             return false;
-        case 3:
+        case cTaskGoal::kHappy:
             if (mood > 0)
                 return Advance(happyStreak);
             happyStreak = 0;
@@ -90,15 +91,15 @@ bool cGoalProgress::CountCombo(std::int32_t comboCount, std::int32_t result, std
         return false;
     bool counts = false;
     switch (goal->emotion) {
-        case 1:
-            counts = result >= 2;
+        case cTaskGoal::kNoBad:
+            counts = result >= kGradeNeutral;
             noBadStreak = 0;
             break;
-        case 2:
-            counts = result > 2;
+        case cTaskGoal::kGood:
+            counts = result > kGradeNeutral;
             goodStreak = 0;
             break;
-        case 3:
+        case cTaskGoal::kHappy:
             counts = mood > 0;
             happyStreak = 0;
             break;

@@ -62,7 +62,7 @@ void cTutorialArrow::SetPoints(std::int32_t fromX, std::int32_t fromY, std::int3
 }
 
 void cTutorialArrow::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
     const float s = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(timer % 700) / 700.0f);
     const float px = static_cast<float>(mX) + mDx * s;

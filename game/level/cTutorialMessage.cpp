@@ -80,7 +80,7 @@ bool cTutorialMessage::OnButton(std::int32_t x, std::int32_t y) const {
 }
 
 void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const {
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     if (mButtonShown)
         DrawButton(g, images, timer);

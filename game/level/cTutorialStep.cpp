@@ -7,6 +7,7 @@
 #include "game/level/cTutorialMenuTarget.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/sProfile.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cAction.h"
 #include "game/world/cChargeItem.h"
 #include "game/world/cObject.h"
@@ -72,24 +73,8 @@ enum Step : std::int32_t {
     kShopLocation = 48,
 };
 
-// Event codes.
-enum Event : std::int32_t {
-    kNextButton = 0,
-    kLevelStartDialog = 1,
-    kLevelStarts = 2,
-    kShopOpened = 3,
-    kMenuAppeared = 4,
-    kReaction = 18,
-    kWishStarts = 19,
-    kWishUnqueueable = 20,
-    kWishServed = 21,
-    kDanceStarts = 24,
-    kFoodAdded = 27,
-    kFoodRemoved = 28,
-    kPlaceClicked = 31,
-    kLocationOffered = 32,
-    kLocationClicked = 33,
-};
+// The code the menu minigame's dialog raises on opening.
+constexpr std::int32_t kMenuAppeared = 4;
 
 // The minigame steps 33..45 and the codes of the dialogs that start them.
 constexpr std::array<std::int32_t, 13> kMinigameCodes = {16, 6, 13, 7, 12, 15, 8, 9, 5, 17, 14, 10, 11};
@@ -153,34 +138,34 @@ bool cTutorialStep::Accepts(const cTutorialEvent& e, const sProfile& profile) {
     };
     switch (mIndex) {
         case kPreIntro:
-            if (e.code != kLevelStartDialog)
+            if (e.code != kTutorialStartDialogOpened)
                 return false;
             gTutorialPause = 1;
             return true;
         case kPreRating0:
-            return e.code == kLevelStartDialog && profile.mTutorialShown[kPreIntro] != 0;
+            return e.code == kTutorialStartDialogOpened && profile.mTutorialShown[kPreIntro] != 0;
         case kGameGoal:
-            return e.code == kLevelStarts;
+            return e.code == kTutorialLevelStarted;
         case kStartTable:
-            return e.code == kWishStarts && e.p1 == kStepOrderTable && pointBelow(30);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderTable && pointBelow(30);
         case kStartFood:
-            return e.code == kWishStarts && e.p1 == kStepOrderFood && pointBelow(80);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderFood && pointBelow(80);
         case kReactionGood:
-            return e.code == kReaction && e.p1 > 0 && pointAbove(10);
+            return e.code == kTutorialReaction && e.p1 > 0 && pointAbove(10);
         case kReactionNeutral:
-            return e.code == kReaction && e.p1 == 0 && pointAbove(10);
+            return e.code == kTutorialReaction && e.p1 == 0 && pointAbove(10);
         case kReactionBad:
-            return e.code == kReaction && e.p1 < 0 && pointAbove(10);
+            return e.code == kTutorialReaction && e.p1 < 0 && pointAbove(10);
         case kBill:
-            return e.code == kWishStarts && e.p1 == kStepOrderBill && pointBelow(80);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderBill && pointBelow(80);
         case kClear:
-            return e.code == kWishStarts && e.p1 == kStepOrderClear && pointBelow(80);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderClear && pointBelow(80);
         case kFoodAgain:
-            return e.code == kWishStarts && e.p1 == kStepOrderFoodAgain && pointBelow(80);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderFoodAgain && pointBelow(80);
         case kFruitsCharge:
-            return e.code == kWishStarts && e.p1 == kStepOrderFruits && IsFruitBowl(e.wish);
+            return e.code == kTutorialWishShown && e.p1 == kStepOrderFruits && IsFruitBowl(e.wish);
         case kFruitsRecharge: {
-            if (e.code != kWishStarts || e.p1 != kStepOrderFruits || !IsFruitBowl(e.wish))
+            if (e.code != kTutorialWishShown || e.p1 != kStepOrderFruits || !IsFruitBowl(e.wish))
                 return false;
             const auto* item = dynamic_cast<const cChargeItem*>(e.wish->owner);
             if (item == nullptr || !item->IsChargeEmpty())
@@ -189,15 +174,15 @@ bool cTutorialStep::Accepts(const cTutorialEvent& e, const sProfile& profile) {
             return true;
         }
         case kPhoneEmpty:
-            return e.code == kWishUnqueueable && e.p1 == kStepOrderPhone && pointAbove(10);
+            return e.code == kTutorialWishUnqueueable && e.p1 == kStepOrderPhone && pointAbove(10);
         case kHappy:
-            return e.code == kReaction && e.p1 == 2 && pointAbove(10);
+            return e.code == kTutorialReaction && e.p1 == 2 && pointAbove(10);
         case kAngry:
-            return e.code == kReaction && e.p1 == -2 && pointAbove(10);
+            return e.code == kTutorialReaction && e.p1 == -2 && pointAbove(10);
         case kCombo0:
-            return e.code == kLevelStarts && profile.mEpisode == 0 && profile.mLevel > 0;
+            return e.code == kTutorialLevelStarted && profile.mEpisode == 0 && profile.mLevel > 0;
         case kDance:
-            if (e.code != kDanceStarts)
+            if (e.code != kTutorialDanceStarted)
                 return false;
             SetFirstArrow(e.p1, e.p2 - 10, e.p1, e.p2);
             return true;
@@ -208,9 +193,9 @@ bool cTutorialStep::Accepts(const cTutorialEvent& e, const sProfile& profile) {
             SetFirstArrow(e.p1, e.p2 - 10, e.p1, e.p2);
             return true;
         case kShopStars:
-            return e.code == kShopOpened;
+            return e.code == kTutorialShopOpened;
         case kShopLocation:
-            return e.code == kLocationOffered;
+            return e.code == kTutorialLocationOffered;
         default:
             break;
     }
@@ -221,16 +206,16 @@ bool cTutorialStep::Accepts(const cTutorialEvent& e, const sProfile& profile) {
 
 bool cTutorialStep::Advances(const cTutorialEvent& e, cTutorialStep*& next) {
     next = mNextStep;
-    const auto servedWith = [&e](std::int32_t order) { return e.code == kWishServed && e.p1 == order; };
+    const auto queuedWith = [&e](std::int32_t order) { return e.code == kTutorialWishQueued && e.p1 == order; };
     switch (mIndex) {
         case kPreIntro:
-            if (e.code != kNextButton)
+            if (e.code != kTutorialNextPressed)
                 return false;
             gTutorialPause = 0;
             return true;
         case kPreSelect:
         case kPreReselect:
-            if (e.code != kFoodAdded)
+            if (e.code != kTutorialPortionAdded)
                 return false;
             if (e.p1 == 1 || e.p1 == 4)
                 next = Named(mIndex == kPreSelect ? "pre_cancel0" : "pre_cancel3");
@@ -238,9 +223,9 @@ bool cTutorialStep::Advances(const cTutorialEvent& e, cTutorialStep*& next) {
                 next = Named(mIndex == kPreSelect ? "pre_cancel1" : "pre_cancel2");
             return true;
         case kPreNumber:
-            if (e.code == kFoodAdded && e.p2 == 0)
+            if (e.code == kTutorialPortionAdded && e.p2 == 0)
                 return true;
-            if (e.code == kFoodRemoved && e.p2 == 2) {
+            if (e.code == kTutorialPortionRemoved && e.p2 == 2) {
                 next = Named("pre_reselect");
                 return true;
             }
@@ -251,34 +236,34 @@ bool cTutorialStep::Advances(const cTutorialEvent& e, cTutorialStep*& next) {
         case kPreCancel1:
         case kPreCancel2:
         case kPreCancel3:
-            return e.code == kFoodRemoved && e.p2 == 2;
+            return e.code == kTutorialPortionRemoved && e.p2 == 2;
         case kStartTable:
-            return servedWith(kStepOrderTable);
+            return queuedWith(kStepOrderTable);
         case kStartFood:
-            return servedWith(kStepOrderFood);
+            return queuedWith(kStepOrderFood);
         case kBill:
-            return servedWith(kStepOrderBill);
+            return queuedWith(kStepOrderBill);
         case kClear:
-            return servedWith(kStepOrderClear);
+            return queuedWith(kStepOrderClear);
         case kFoodAgain:
-            return servedWith(kStepOrderFoodAgain);
+            return queuedWith(kStepOrderFoodAgain);
         case kFruitsCharge:
         case kFruitsRecharge:
-            return servedWith(kStepOrderFruits);
+            return queuedWith(kStepOrderFruits);
         case kMiniMenu:
         case kMenuComplete:
         case kMenuProcess:
-            if (e.code != kNextButton)
+            if (e.code != kTutorialNextPressed)
                 return false;
             if (cTutorialStep* found = MenuSuccessor(mIndex == kMiniMenu, mIndex != kMenuProcess))
                 next = found;
             return true;
         case kShopBuy:
-            return e.code == kPlaceClicked;
+            return e.code == kTutorialPlaceClicked;
         case kShopLocation:
-            return e.code == kLocationClicked;
+            return e.code == kTutorialLocationClicked;
         default:
-            return e.code == kNextButton;
+            return e.code == kTutorialNextPressed;
     }
 }
 

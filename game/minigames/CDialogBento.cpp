@@ -174,7 +174,7 @@ void CDialogBento::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr) {
         const Color white(255, 255, 255, alpha);
         DrawAt(mProto->box, {static_cast<float>(mProto->boxX), static_cast<float>(mProto->boxY)}, white);
@@ -194,7 +194,7 @@ void CDialogBento::RenderGame(Graphics& g) {
             const float jx = GameRandomFloat(3.0f);
             const float jy = GameRandomFloat(3.0f);
             DrawCentred(mProto->wrong, {static_cast<float>(mMissPoint.mX) + jx, static_cast<float>(mMissPoint.mY) + jy},
-                        1.0f, white, 0);
+                        1.0f, white, kDrawNormal);
         }
     }
     DrawResults(g, alpha);
@@ -210,20 +210,20 @@ void CDialogBento::DrawNextField(std::int32_t alpha) {
         centre.y += GameRandomFloat(4.0f);
     }
     const Color white(255, 255, 255, alpha);
-    DrawCentred(mProto->shapeImages[static_cast<std::size_t>(next.shape)], centre, scale, white, 0);
+    DrawCentred(mProto->shapeImages[static_cast<std::size_t>(next.shape)], centre, scale, white, kDrawNormal);
     if (mHovered == nullptr)
         return;
-    DrawCentred(mHovered->item->image, centre, scale, Color(255, 255, 255, alpha * 128 / 256), 0);
+    DrawCentred(mHovered->item->image, centre, scale, Color(255, 255, 255, alpha * 128 / 256), kDrawNormal);
     if (mState != kShowingMiss && mHovered->item->shape != next.shape)
-        DrawCentred(mProto->wrong, centre, 1.0f, white, 0);
+        DrawCentred(mProto->wrong, centre, 1.0f, white, kDrawNormal);
 }
 
 void CDialogBento::DrawPiece(const cBentoPiece& piece, std::int32_t alpha) const {
     const bool lifted = piece.hovered && piece.motion == cBentoPiece::kResting;
     const float scale = lifted ? 1.1f : 1.0f;
-    DrawCentred(piece.item->image, piece.position, scale, Color(255, 255, 255, alpha), 0);
+    DrawCentred(piece.item->image, piece.position, scale, Color(255, 255, 255, alpha), kDrawNormal);
     if (lifted)
-        DrawCentred(piece.item->image, piece.position, scale, Color(64, 64, 64, alpha), 5);
+        DrawCentred(piece.item->image, piece.position, scale, Color(64, 64, 64, alpha), kDrawHighlight);
 }
 
 } // namespace Orvel

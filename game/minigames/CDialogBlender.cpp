@@ -188,11 +188,11 @@ void CDialogBlender::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr) {
         const FloatPoint drink{static_cast<float>(mProto->finalX), static_cast<float>(mProto->finalY)};
         if (mState == kDrink || mState == kDrinkAndResults) {
-            DrawCentred(mProto->finalImage, drink, 1.0f, Color(255, 255, 255, alpha), 0);
+            DrawCentred(mProto->finalImage, drink, 1.0f, Color(255, 255, 255, alpha), kDrawNormal);
         } else {
             const std::int32_t b = mState == kMixing ? (kStateMs - mStateTimer) * alpha / kStateMs : alpha;
             const Color shaded(255, 255, 255, b);
@@ -203,7 +203,7 @@ void CDialogBlender::RenderGame(Graphics& g) {
             if (mState == kMixing) {
                 const float f = static_cast<float>(mStateTimer) / static_cast<float>(kStateMs);
                 DrawCentred(mProto->finalImage, drink, f,
-                            Color(255, 255, 255, static_cast<std::int32_t>(std::lround(f * 255.0f))), 0);
+                            Color(255, 255, 255, static_cast<std::int32_t>(std::lround(f * 255.0f))), kDrawNormal);
             }
         }
     }
@@ -218,29 +218,30 @@ void CDialogBlender::DrawPiece(const cBlenderPiece& piece, std::int32_t b) const
         case cBlenderPiece::kResting:
         case cBlenderPiece::kFlying: {
             const bool lifted = piece.hovered && piece.motion == cBlenderPiece::kResting;
-            DrawCentred(fruit.image, piece.position, lifted ? 1.1f : 1.0f, Color(255, 255, 255, b), 0);
+            DrawCentred(fruit.image, piece.position, lifted ? 1.1f : 1.0f, Color(255, 255, 255, b), kDrawNormal);
             if (lifted)
-                DrawCentred(fruit.image, piece.position, 1.1f, Color(32, 32, 32, b), 5);
+                DrawCentred(fruit.image, piece.position, 1.1f, Color(32, 32, 32, b), kDrawHighlight);
             return;
         }
         case cBlenderPiece::kAccepted: {
             // The piece fades into its small picture.
             const float f = std::min(t / static_cast<float>(cBlenderPiece::kShrinkMs), 1.0f);
             DrawCentred(fruit.image, piece.position, 1.0f - 0.7f * f,
-                        Color(255, 255, 255, static_cast<std::int32_t>((1.0f - f) * static_cast<float>(b))), 0);
+                        Color(255, 255, 255, static_cast<std::int32_t>((1.0f - f) * static_cast<float>(b))),
+                        kDrawNormal);
             DrawCentred(fruit.small, piece.position, 1.0f,
-                        Color(255, 255, 255, static_cast<std::int32_t>(f * static_cast<float>(b))), 0);
+                        Color(255, 255, 255, static_cast<std::int32_t>(f * static_cast<float>(b))), kDrawNormal);
             return;
         }
         case cBlenderPiece::kInBlender:
-            DrawCentred(fruit.small, piece.position, 1.0f, Color(255, 255, 255, 255), 0);
+            DrawCentred(fruit.small, piece.position, 1.0f, Color(255, 255, 255, 255), kDrawNormal);
             return;
         case cBlenderPiece::kRejected: {
             const float jx = GameRandomFloat(2.0f);
             const float jy = GameRandomFloat(2.0f);
             const float fade = t > 300.0f ? std::max(1.0f - (t - 300.0f) / 100.0f, 0.0f) : 1.0f;
             DrawCentred(mProto->wrong, {piece.position.x + jx, piece.position.y + jy}, 2.0f,
-                        Color(255, 255, 255, static_cast<std::int32_t>(static_cast<float>(b) * fade)), 0);
+                        Color(255, 255, 255, static_cast<std::int32_t>(static_cast<float>(b) * fade)), kDrawNormal);
             return;
         }
         default:

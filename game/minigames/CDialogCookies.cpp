@@ -156,19 +156,19 @@ void CDialogCookies::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr) {
         const Color white(255, 255, 255, alpha);
         DrawAt(mProto->dough, {static_cast<float>(mProto->doughX), static_cast<float>(mProto->doughY)}, white);
         for (const cCookieHole& hole : mHoles)
-            DrawCentred(hole.image, {static_cast<float>(hole.x), static_cast<float>(hole.y)}, 1.0f, white, 0);
+            DrawCentred(hole.image, {static_cast<float>(hole.x), static_cast<float>(hole.y)}, 1.0f, white, kDrawNormal);
         if (!mWish.empty())
             DrawWish(alpha);
     }
     DrawResults(g, alpha);
     if (mProto != nullptr) {
         g.SetColorizeImages(true);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
         for (const cCookieCutter& cutter : mCutters)
             DrawCutter(cutter, alpha);
         if (mWrongShown) {
@@ -176,7 +176,7 @@ void CDialogCookies::RenderGame(Graphics& g) {
             const float jy = GameRandomFloat(3.0f);
             DrawCentred(mProto->wrong,
                         {static_cast<float>(mWrongPoint.mX) + jx, static_cast<float>(mWrongPoint.mY) + jy}, 1.0f,
-                        Color(255, 255, 255, alpha), 0);
+                        Color(255, 255, 255, alpha), kDrawNormal);
         }
     }
     g.SetColorizeImages(false);
@@ -192,7 +192,7 @@ void CDialogCookies::DrawWish(std::int32_t alpha) const {
     float x = static_cast<float>(mProto->taskX) - total / 2.0f + 5.0f * static_cast<float>(mWish.size() - 1);
     for (std::int32_t shape : mWish) {
         Image* body = mProto->shapes[static_cast<std::size_t>(shape)].body;
-        DrawCentred(body, {x, static_cast<float>(mProto->taskY)}, mProto->taskScale, white, 0);
+        DrawCentred(body, {x, static_cast<float>(mProto->taskY)}, mProto->taskScale, white, kDrawNormal);
         x += static_cast<float>(CelWidthOf(body)) * mProto->taskScale;
     }
 }
@@ -204,13 +204,13 @@ void CDialogCookies::DrawCutter(const cCookieCutter& cutter, std::int32_t alpha)
     if (cutter.motion == cCookieCutter::kShaking && cutter.moveTimer < cCookieCutter::kShakeMs) {
         const float jx = GameRandomFloat(2.0f);
         const float jy = GameRandomFloat(2.0f);
-        DrawCentred(image, {cutter.position.x + jx, cutter.position.y + jy}, 0.8f, white, 0);
+        DrawCentred(image, {cutter.position.x + jx, cutter.position.y + jy}, 0.8f, white, kDrawNormal);
     }
     if (cutter.hovered) {
-        DrawCentred(image, cutter.position, 1.1f, white, 0);
-        DrawCentred(image, cutter.position, 1.1f, Color(128, 128, 128, alpha), 5);
+        DrawCentred(image, cutter.position, 1.1f, white, kDrawNormal);
+        DrawCentred(image, cutter.position, 1.1f, Color(128, 128, 128, alpha), kDrawHighlight);
     } else {
-        DrawCentred(image, cutter.position, 1.0f, white, 0);
+        DrawCentred(image, cutter.position, 1.0f, white, kDrawNormal);
     }
 }
 

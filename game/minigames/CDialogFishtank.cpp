@@ -200,7 +200,7 @@ void CDialogFishtank::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr) {
         for (const std::unique_ptr<cTankFish>& fish : mFish)
             DrawFish(g, *fish, alpha);
@@ -226,14 +226,14 @@ void CDialogFishtank::DrawFish(Graphics& g, const cTankFish& fish, std::int32_t 
     } else if (fish.direction > 0.0f) {
         transform.Scale(-1.0f, 1.0f);
     }
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(colour);
     g.DrawImageTransformF(image, transform, fish.x, fish.y);
     if (fish.hovered && !caught) {
-        g.SetDrawMode(5);
+        g.SetDrawMode(kDrawHighlight);
         g.SetColor(Color(128, 128, 128, alpha));
         g.DrawImageTransformF(image, transform, fish.x, fish.y);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
     }
 }
 
@@ -243,7 +243,7 @@ void CDialogFishtank::DrawSpot(const cFishSpot& spot, std::int32_t alpha) const 
     const FloatPoint at{static_cast<float>(spot.x), static_cast<float>(spot.y)};
     const Color white(255, 255, 255, alpha);
     if (spot.state != cFishSpot::kFilled) {
-        DrawCentred(shadow, at, 1.0f, white, 0);
+        DrawCentred(shadow, at, 1.0f, white, kDrawNormal);
         return;
     }
     Image* fish = mProto->fish[kind];
@@ -254,7 +254,7 @@ void CDialogFishtank::DrawSpot(const cFishSpot& spot, std::int32_t alpha) const 
         BoxQuad({at.x - static_cast<float>(shadow->GetCelWidth()) / 2.0f,
                  at.y - static_cast<float>(shadow->GetCelHeight()) / 2.0f},
                 static_cast<float>(shadow->GetCelWidth()), static_cast<float>(shadow->GetCelHeight()));
-    DrawSpriteFrame(fish, quad, {white, white, white, white}, false, false, 0, 0);
+    DrawSpriteFrame(fish, quad, {white, white, white, white}, kNoFlip, kDrawNormal, 0);
 }
 
 } // namespace Orvel

@@ -121,7 +121,7 @@ void CDialogFlowers::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (IsPlayable()) {
         const Color white(255, 255, 255, alpha);
         DrawAt(mProto->display, {static_cast<float>(mProto->displayX), static_cast<float>(mProto->displayY)}, white);
@@ -135,7 +135,7 @@ void CDialogFlowers::RenderGame(Graphics& g) {
         for (const cFlower& flower : mFlowers)
             DrawFlower(flower, alpha);
     }
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     DrawResults(g, alpha);
     g.SetColorizeImages(false);
 }
@@ -146,17 +146,17 @@ void CDialogFlowers::DrawFlower(const cFlower& flower, std::int32_t alpha) const
     if (flower.state == cFlower::kPulsing) {
         const auto t = static_cast<float>(flower.timer);
         const float scale = 1.0f + 0.2f * std::cos(4.0f * 3.1415927f * t / 500.0f) * (500.0f - t) / 500.0f;
-        DrawCentred(flower.image, centre, scale, white, 0);
+        DrawCentred(flower.image, centre, scale, white, kDrawNormal);
     } else if (flower.state == cFlower::kTrembling) {
         const float dy = GameRandomFloat(3.0f);
         const float dx = GameRandomFloat(3.0f);
         const FloatPoint shaken{centre.x + dx, centre.y + dy};
-        DrawCentred(flower.image, shaken, 1.0f, Color(128, 128, 128, alpha), 0);
-        DrawCentred(flower.image, shaken, 1.0f, Color(128, 0, 0, alpha), 5);
+        DrawCentred(flower.image, shaken, 1.0f, Color(128, 128, 128, alpha), kDrawNormal);
+        DrawCentred(flower.image, shaken, 1.0f, Color(128, 0, 0, alpha), kDrawHighlight);
     } else {
-        DrawCentred(flower.image, centre, flower.hovered ? 1.1f : 1.0f, white, 0);
+        DrawCentred(flower.image, centre, flower.hovered ? 1.1f : 1.0f, white, kDrawNormal);
         if (flower.hovered)
-            DrawCentred(flower.image, centre, 1.1f, Color(64, 64, 64, alpha), 5);
+            DrawCentred(flower.image, centre, 1.1f, Color(64, 64, 64, alpha), kDrawHighlight);
     }
 }
 

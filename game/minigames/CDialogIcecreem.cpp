@@ -101,7 +101,7 @@ void CDialogIcecreem::RenderGame(Graphics& g) {
     if (playable)
         for (const cIcecreemSlot& slot : mSlots)
             DrawSlot(slot, alpha);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(255, 255, 255, alpha));
     if (mCharBack != nullptr)
@@ -120,9 +120,9 @@ void CDialogIcecreem::DrawSlot(const cIcecreemSlot& slot, std::int32_t alpha) co
         return FloatPoint{slot.x + static_cast<float>(dx), slot.y + static_cast<float>(dy)};
     };
     DrawAt(mProto->back, at(0, 0), white);
-    DrawCentred(flavour.icon, at(mProto->iconX, mProto->iconY), 1.0f, white, 0);
+    DrawCentred(flavour.icon, at(mProto->iconX, mProto->iconY), 1.0f, white, kDrawNormal);
     const std::int32_t row = slot.pressed ? 2 : (slot.highlighted ? 1 : 0);
-    DrawCentred(mProto->button, at(mProto->buttonX, mProto->buttonY), 1.0f, white, 0, row);
+    DrawCentred(mProto->button, at(mProto->buttonX, mProto->buttonY), 1.0f, white, kDrawNormal, row);
     const std::int32_t shown =
         slot.state == cIcecreemSlot::kIdle
             ? 0

@@ -104,7 +104,7 @@ void CDialogKaraoke::Draw(Graphics& g) {
     const GameGraphicsScope scope(g);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, alpha));
     LazyTransform transform;
     transform.Rotate(mAngle);
@@ -118,7 +118,7 @@ void CDialogKaraoke::Draw(Graphics& g) {
         if (Image* shown = mPicked == mTarget ? mProto->right[sector] : mProto->wrong[sector])
             g.DrawImageTransformF(shown, transform, mProto->x, mProto->y);
     }
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
     DrawResults(g, alpha);
 }

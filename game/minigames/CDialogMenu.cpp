@@ -206,7 +206,7 @@ bool CDialogMenu::FindMissingFoodPoint(std::int32_t& x, std::int32_t& y) const {
 void CDialogMenu::RenderGame(Graphics& g) {
     CDialogMini::RenderGame(g);
     const std::int32_t alpha = FadeAlpha();
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(255, 255, 255, alpha));
     if (mProto != nullptr)
@@ -220,7 +220,7 @@ void CDialogMenu::DrawPlate(const cMenuItem& item, FloatPoint centre, float scal
     const Color white(255, 255, 255, alpha);
     const std::int32_t availability = Availability(item.index);
     if (availability <= 0 || availability >= kReady || mProto->greenPlate == nullptr) {
-        DrawCentred(availability >= kReady ? mProto->greenPlate : mProto->redPlate, centre, scale, white, 0);
+        DrawCentred(availability >= kReady ? mProto->greenPlate : mProto->redPlate, centre, scale, white, kDrawNormal);
         return;
     }
     // A food being cooked: the green plate fills from the left in proportion, the rest is yellow.
@@ -233,13 +233,13 @@ void CDialogMenu::DrawPlate(const cMenuItem& item, FloatPoint centre, float scal
     const auto filled = static_cast<std::int32_t>(static_cast<std::int64_t>(width) * availability / kReady);
     const QuadColors colours{white, white, white, white};
     if (filled > 0)
-        DrawSpriteRegion(green, BoxQuad({left, top}, static_cast<float>(filled) * scale, height), colours, false, false,
-                         0, 0.0f, 0, static_cast<float>(filled), static_cast<float>(green->GetCelHeight()));
+        DrawSpriteRegion(green, BoxQuad({left, top}, static_cast<float>(filled) * scale, height), colours, kNoFlip,
+                         kDrawNormal, 0.0f, 0, static_cast<float>(filled), static_cast<float>(green->GetCelHeight()));
     if (filled < width && mProto->yellowPlate != nullptr)
         DrawSpriteRegion(mProto->yellowPlate,
                          BoxQuad({left + static_cast<float>(filled) * scale, top},
                                  static_cast<float>(width - filled) * scale, height),
-                         colours, false, false, 0, static_cast<float>(filled), 0, static_cast<float>(width),
+                         colours, kNoFlip, kDrawNormal, static_cast<float>(filled), 0, static_cast<float>(width),
                          static_cast<float>(mProto->yellowPlate->GetCelHeight()));
 }
 
@@ -253,14 +253,16 @@ void CDialogMenu::DrawItem(const cMenuItem& item, std::int32_t alpha) const {
     if (alpha / 8 > 0) {
         const float shadowX = item.pressed ? p.shadX / 2.0f : p.shadX;
         const float shadowY = item.pressed ? p.shadY / 2.0f : p.shadY;
-        DrawCentred(picture, {item.x + shadowX, item.y + shadowY - p.offsetY}, foodScale, Color(0, 0, 0, alpha / 8), 4);
+        DrawCentred(picture, {item.x + shadowX, item.y + shadowY - p.offsetY}, foodScale, Color(0, 0, 0, alpha / 8),
+                    kDrawShadow);
     }
     const FloatPoint foodAt{at.x, at.y - p.offsetY};
-    DrawCentred(picture, foodAt, foodScale, Color(255, 255, 255, alpha), 0);
+    DrawCentred(picture, foodAt, foodScale, Color(255, 255, 255, alpha), kDrawNormal);
     if (item.highlighted)
-        DrawCentred(picture, foodAt, foodScale, Color(64, 64, 64, alpha), 5);
+        DrawCentred(picture, foodAt, foodScale, Color(64, 64, 64, alpha), kDrawHighlight);
     const bool preOrdered = gFoodPlan[static_cast<std::size_t>(item.index)] != 0;
-    DrawCentred(p.cookIcon, {at.x + p.starOffsetX, at.y}, 1.0f, Color(255, 255, 255, alpha), 0, preOrdered ? 0 : 1);
+    DrawCentred(p.cookIcon, {at.x + p.starOffsetX, at.y}, 1.0f, Color(255, 255, 255, alpha), kDrawNormal,
+                preOrdered ? 0 : 1);
 }
 
 } // namespace Orvel

@@ -63,11 +63,11 @@ void CDialogMini::BuildEffects() {
     for (std::size_t i = 0; i < mFailureEffects.size(); ++i)
         mFailureEffects[i] = (i == 1 || i == 2) ? std::make_unique<cPartEffect>() : std::make_unique<cImageEffect>();
     cImageEffect& f1 = *mFailureEffects[0];
-    f1.Setup(blue, 0, cImageEffect::kHold, none, 200);
+    f1.Setup(blue, kDrawNormal, cImageEffect::kHold, none, 200);
     f1.SetColourTweens(EffectTween::Constant(255), EffectTween::Constant(255), EffectTween::Constant(255),
                        Tween(EffectTween::kEaseOut, 0, 255));
-    mFailureEffects[1]->Setup(left, 0, cImageEffect::kStop, leftOffset, 200);
-    mFailureEffects[2]->Setup(right, 0, cImageEffect::kStop, rightOffset, 200);
+    mFailureEffects[1]->Setup(left, kDrawNormal, cImageEffect::kStop, leftOffset, 200);
+    mFailureEffects[2]->Setup(right, kDrawNormal, cImageEffect::kStop, rightOffset, 200);
     for (std::size_t i : {3u, 4u}) {
         cImageEffect& shake = *mFailureEffects[i];
         shake.Setup(i == 3 ? left : right, 0, cImageEffect::kStop, i == 3 ? leftOffset : rightOffset, 200);
@@ -156,10 +156,10 @@ void CDialogMini::BuildStepRow() {
     float x = mStepRowCentre.x - static_cast<float>(mStepCount - 1) * spacing / 2.0f;
     for (StepMarker& marker : mStepMarkers) {
         marker.Init({x, mStepRowCentre.y}, coin);
-        marker.SetLit(false, true);
+        marker.SetLit(false, StepMarker::Change::AtOnce);
         x += spacing;
     }
-    mStepMarkers.front().SetLit(true, true);
+    mStepMarkers.front().SetLit(true, StepMarker::Change::AtOnce);
 }
 
 void CDialogMini::ReportShown(std::int32_t tutorialEvent, std::int32_t argument) {
@@ -355,7 +355,7 @@ void CDialogMini::AdvanceStepMarker() {
     mTips[0] += 1;
     for (StepMarker& marker : mStepMarkers) {
         if (marker.GetState() != StepMarker::kAppearing && marker.GetState() != StepMarker::kShown) {
-            marker.SetLit(true, false);
+            marker.SetLit(true, StepMarker::Change::Spin);
             return;
         }
     }
@@ -477,11 +477,11 @@ void CDialogMini::DrawResultBubble(Graphics& g, std::int32_t customer, std::int3
             mTipsBubble,
             FloatQuad{{FloatPoint{anchor.x, anchor.y - height}, FloatPoint{anchor.x + width, anchor.y - height},
                        FloatPoint{anchor.x + width, anchor.y}, FloatPoint{anchor.x, anchor.y}}},
-            {white, white, white, white}, false, false, 0, 0);
+            {white, white, white, white}, kNoFlip, kDrawNormal, 0);
     }
     if (scale < 0.99f)
         return;
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetFont(FONT_BLUE_BOLD);
     g.SetColor(white);

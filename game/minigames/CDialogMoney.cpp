@@ -106,7 +106,7 @@ void CDialogMoney::StartPiece() {
     piece.vy = 0.1f;
     const cAnimClip* clip = gGameData != nullptr ? gGameData->GetMoneyClip(piece.kind) : nullptr;
     piece.animation.SetClip(clip, 0, true);
-    piece.animation.Play(true, false, 0);
+    piece.animation.Play({.loop = true}, 0);
     if (clip != nullptr && clip->image != nullptr) {
         piece.boxWidth = static_cast<float>(clip->image->GetCelWidth());
         piece.boxHeight = static_cast<float>(clip->image->GetCelHeight());
@@ -187,7 +187,7 @@ void CDialogMoney::RenderGame(Graphics& g) {
             DrawPortraitOf(g, mShownKinds[static_cast<std::size_t>(i)], i, 3);
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, alpha));
     const bool hookShown = gTutorial.ShownStep() == nullptr;
     if (hookShown && mProto != nullptr && mProto->hookBack != nullptr)
@@ -195,7 +195,7 @@ void CDialogMoney::RenderGame(Graphics& g) {
     for (const cMoneyPiece& piece : mPieces)
         DrawPiece(g, piece, alpha);
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, alpha));
     if (hookShown && mProto != nullptr && mProto->hookFront != nullptr)
         g.DrawImageF(mProto->hookFront, mHookX + mProto->hookFrontX, mHookY + mProto->hookFrontY);

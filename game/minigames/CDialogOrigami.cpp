@@ -222,7 +222,7 @@ void CDialogOrigami::StartNextStep() {
 void CDialogOrigami::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t a = FadeAlpha();
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     if (mCurrentStep != nullptr) {
         if (mPhase == kStepChange) {
@@ -240,7 +240,7 @@ void CDialogOrigami::RenderGame(Graphics& g) {
             const float jy = GameRandomFloat(3.0f);
             const float jx = GameRandomFloat(3.0f);
             DrawCentred(mProto->wrong, {static_cast<float>(mWrong.mX) + jx, static_cast<float>(mWrong.mY) + jy}, 1.0f,
-                        Color(255, 255, 255, 255), 0);
+                        Color(255, 255, 255, 255), kDrawNormal);
         }
         if (mPhase == kFinishedFigure)
             DrawFinishedFigure(a);
@@ -262,20 +262,20 @@ void CDialogOrigami::DrawPoint(const cOrigamiPoint& point, std::int32_t a) const
     if (point.state == cOrigamiPoint::kHit) {
         const float f = timer / static_cast<float>(cOrigamiPoint::kHitMs);
         const auto alpha = a - static_cast<std::int32_t>(std::lround(static_cast<float>(a) * f));
-        DrawCentred(mProto->select, centre, 2.0f * f + 1.0f, Color(255, 255, 255, std::max(alpha, 0)), 0);
+        DrawCentred(mProto->select, centre, 2.0f * f + 1.0f, Color(255, 255, 255, std::max(alpha, 0)), kDrawNormal);
     } else if (point.state == cOrigamiPoint::kDropped) {
         const std::int32_t t = static_cast<std::int32_t>(point.timer);
         const std::int32_t alpha = t < 500 ? 255 : 255 - (t - 500) * 255 / 100;
         DrawCentred(mProto->point, centre, std::cos(timer * 18.849556f / 600.0f) * 0.5f + 1.0f,
-                    Color(255, 255, 255, std::clamp(alpha, 0, 255)), 0);
+                    Color(255, 255, 255, std::clamp(alpha, 0, 255)), kDrawNormal);
     } else if (point.highlighted) {
-        DrawCentred(mProto->select, centre, 1.2f, Color(255, 255, 255, a), 0);
+        DrawCentred(mProto->select, centre, 1.2f, Color(255, 255, 255, a), kDrawNormal);
     } else {
         // Idle points pulse at their own alpha, whatever the dialog's fade.
         const auto alpha = static_cast<std::int32_t>(
             std::lround((std::cos(timer * 2.0f * std::numbers::pi_v<float> / 1000.0f) * 0.2f + 0.8f) * 255.0f));
         DrawCentred(mProto->point, centre, std::cos(timer * std::numbers::pi_v<float> / 500.0f) * 0.1f + 1.0f,
-                    Color(255, 255, 255, alpha), 0);
+                    Color(255, 255, 255, alpha), kDrawNormal);
     }
 }
 
@@ -288,12 +288,12 @@ void CDialogOrigami::DrawFinishedFigure(std::int32_t a) const {
         static_cast<float>(mBack.mX + mCurrentStep->imageX) + static_cast<float>(CelWidthOf(figure)) / 2.0f,
         static_cast<float>(mBack.mY + mCurrentStep->imageY) + static_cast<float>(CelHeightOf(figure)) / 2.0f};
     if (t >= 400) {
-        DrawCentred(figure, centre, 1.0f, Color(255, 255, 255, a), 0);
+        DrawCentred(figure, centre, 1.0f, Color(255, 255, 255, a), kDrawNormal);
         return;
     }
     const std::int32_t alpha = a * (t * 255 / 400) >> 8;
     DrawCentred(figure, centre, std::sin(static_cast<float>(t) * std::numbers::pi_v<float> / 400.0f) * 0.6f + 1.0f,
-                Color(255, 255, 255, alpha), 0);
+                Color(255, 255, 255, alpha), kDrawNormal);
 }
 
 } // namespace Orvel

@@ -183,7 +183,7 @@ void CDialogPan::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t a = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr && !mChosen.empty()) {
         if (mPhase == kFinalPause || mPhase == kResults)
             DrawAt(mProto->finalImage, {static_cast<float>(mProto->finalX), static_cast<float>(mProto->finalY)},
@@ -198,7 +198,7 @@ void CDialogPan::RenderGame(Graphics& g) {
                                         static_cast<float>(CelHeightOf(picture)) / 2.0f};
             DrawCentred(mProto->finalImage, centre,
                         std::sin(static_cast<float>(mPhaseTimer) * std::numbers::pi_v<float> / 500.0f) * 0.4f + 1.0f,
-                        Color(255, 255, 255, a * mPhaseTimer / 500), 0);
+                        Color(255, 255, 255, a * mPhaseTimer / 500), kDrawNormal);
         }
         if (mPhase <= kPlacedPause) {
             DrawPancake(a);
@@ -208,13 +208,13 @@ void CDialogPan::RenderGame(Graphics& g) {
                 const float jy = GameRandomFloat(3.0f);
                 const float jx = GameRandomFloat(3.0f);
                 DrawCentred(mProto->wrong, {static_cast<float>(mWrong.mX) + jx, static_cast<float>(mWrong.mY) + jy},
-                            1.0f, Color(255, 255, 255, a), 0);
+                            1.0f, Color(255, 255, 255, a), kDrawNormal);
             }
         }
     }
     DrawResults(g, a);
     g.SetColorizeImages(false);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
 }
 
 void CDialogPan::DrawPancake(std::int32_t alpha) const {
@@ -222,7 +222,7 @@ void CDialogPan::DrawPancake(std::int32_t alpha) const {
     DrawAt(mProto->pancake, {static_cast<float>(mProto->pancakeX), static_cast<float>(mProto->pancakeY)}, white);
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(mChosen.size()); ++i)
         if (i != mWanted)
-            DrawCentred(mChosen[static_cast<std::size_t>(i)]->small, PlaceAt(i), 1.0f, white, 0);
+            DrawCentred(mChosen[static_cast<std::size_t>(i)]->small, PlaceAt(i), 1.0f, white, kDrawNormal);
 }
 
 void CDialogPan::DrawItem(const cPanItem& item, std::int32_t a) const {
@@ -231,12 +231,12 @@ void CDialogPan::DrawItem(const cPanItem& item, std::int32_t a) const {
     if (item.motion == cPanItem::kOnPancake) {
         DrawCentred(filling.small, item.position,
                     std::sin(static_cast<float>(t) * std::numbers::pi_v<float> / 100.0f) * 0.2f + 1.0f,
-                    Color(255, 255, 255, a), 0);
+                    Color(255, 255, 255, a), kDrawNormal);
         return;
     }
     if (item.motion == cPanItem::kLanding) {
-        DrawCentred(filling.image, item.position, 1.0f, Color(255, 255, 255, a - t * a / 200), 0);
-        DrawCentred(filling.small, item.position, 1.0f, Color(255, 255, 255, t * a / 200), 0);
+        DrawCentred(filling.image, item.position, 1.0f, Color(255, 255, 255, a - t * a / 200), kDrawNormal);
+        DrawCentred(filling.small, item.position, 1.0f, Color(255, 255, 255, t * a / 200), kDrawNormal);
         return;
     }
     const bool lifted = item.hovered && item.motion == cPanItem::kWaiting;
@@ -245,9 +245,9 @@ void CDialogPan::DrawItem(const cPanItem& item, std::int32_t a) const {
         at.x += GameRandomFloat(4.0f);
         at.y += GameRandomFloat(4.0f);
     }
-    DrawCentred(filling.image, at, lifted ? 1.1f : 1.0f, Color(255, 255, 255, a), 0);
+    DrawCentred(filling.image, at, lifted ? 1.1f : 1.0f, Color(255, 255, 255, a), kDrawNormal);
     if (lifted)
-        DrawCentred(filling.image, at, 1.1f, Color(64, 64, 64, a), 5);
+        DrawCentred(filling.image, at, 1.1f, Color(64, 64, 64, a), kDrawHighlight);
 }
 
 } // namespace Orvel

@@ -155,7 +155,7 @@ void CDialogShashlik::RenderGame(Graphics& g) {
     DrawCustomers(g);
     const std::int32_t a = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     if (mProto != nullptr) {
         const Color white(255, 255, 255, a);
         DrawAt(mProto->back, {static_cast<float>(mProto->backX), static_cast<float>(mProto->backY)}, white);
@@ -164,7 +164,7 @@ void CDialogShashlik::RenderGame(Graphics& g) {
         DrawAt(mProto->stick, {static_cast<float>(mProto->stickX), static_cast<float>(mProto->stickY)}, white);
         for (const std::unique_ptr<cShashlikItem>& piece : mPieces)
             DrawItem(*piece, a);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
         if (!mOrder.empty()) {
             DrawAt(mProto->wish, {static_cast<float>(mProto->wishX), static_cast<float>(mProto->wishY)}, white);
             DrawOrder(a);
@@ -173,12 +173,12 @@ void CDialogShashlik::RenderGame(Graphics& g) {
             const float jy = GameRandomFloat(3.0f);
             const float jx = GameRandomFloat(3.0f);
             DrawCentred(mProto->wrong, {static_cast<float>(mWrong.mX) + jx, static_cast<float>(mWrong.mY) + jy}, 1.0f,
-                        Color(255, 255, 255, 255), 0);
+                        Color(255, 255, 255, 255), kDrawNormal);
         }
     }
     DrawResults(g, a);
     g.SetColorizeImages(false);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
 }
 
 // The order in the bubble, small: the stick, then the pieces from the last place to the first.
@@ -187,14 +187,14 @@ void CDialogShashlik::DrawOrder(std::int32_t a) const {
     const Color white(255, 255, 255, a);
     const auto taskX = static_cast<float>(mProto->taskX);
     const auto taskY = static_cast<float>(mProto->taskY);
-    DrawCentred(mProto->stick, {taskX, taskY}, scale, white, 0);
+    DrawCentred(mProto->stick, {taskX, taskY}, scale, white, kDrawNormal);
     float total = 0.0f;
     for (const std::int32_t kind : mOrder)
         total += static_cast<float>(CelWidthOf(mProto->ingredients[static_cast<std::size_t>(kind)].piece)) * scale;
     float p = taskX - total / 2.0f + 5.0f * static_cast<float>(mOrder.size() - 1);
     for (auto it = mOrder.rbegin(); it != mOrder.rend(); ++it) {
         Image* piece = mProto->ingredients[static_cast<std::size_t>(*it)].piece;
-        DrawCentred(piece, {p, taskY}, scale, white, 0);
+        DrawCentred(piece, {p, taskY}, scale, white, kDrawNormal);
         p += static_cast<float>(CelWidthOf(piece)) * scale;
     }
 }
@@ -205,28 +205,28 @@ void CDialogShashlik::DrawItem(const cShashlikItem& item, std::int32_t a) const 
         case cShashlikItem::kShaking: {
             const float dy = GameRandomFloat(2.0f);
             const float dx = GameRandomFloat(2.0f);
-            DrawCentred(item.image, {item.position.x + dx, item.position.y + dy}, 1.0f, white, 0);
+            DrawCentred(item.image, {item.position.x + dx, item.position.y + dy}, 1.0f, white, kDrawNormal);
             break;
         }
         case cShashlikItem::kLanding:
             DrawCentred(item.image, item.position,
                         static_cast<float>(item.moveTimer) / static_cast<float>(cShashlikItem::kLandingMs),
-                        Color(255, 255, 255, 255), 0);
+                        Color(255, 255, 255, 255), kDrawNormal);
             break;
         case cShashlikItem::kPlaced:
-            DrawCentred(item.image, item.position, 1.0f, white, 0);
+            DrawCentred(item.image, item.position, 1.0f, white, kDrawNormal);
             break;
         default:
             if (item.hovered) {
-                DrawCentred(item.image, item.position, 1.15f, white, 0);
-                DrawCentred(item.image, item.position, 1.15f, Color(128, 128, 128, a), 5);
+                DrawCentred(item.image, item.position, 1.15f, white, kDrawNormal);
+                DrawCentred(item.image, item.position, 1.15f, Color(128, 128, 128, a), kDrawHighlight);
             } else {
                 // A glow pulsing once a second, whatever the dialog's fade.
                 const auto glow = static_cast<std::int32_t>(std::lround(
                     (std::sin(static_cast<float>(item.moveTimer) * std::numbers::pi_v<float> / 500.0f) * 0.5f + 0.5f) *
                     255.0f));
-                DrawCentred(item.image, item.position, 1.0f, white, 0);
-                DrawCentred(item.image, item.position, 1.0f, Color(0, 64, 0, glow), 5);
+                DrawCentred(item.image, item.position, 1.0f, white, kDrawNormal);
+                DrawCentred(item.image, item.position, 1.0f, Color(0, 64, 0, glow), kDrawHighlight);
             }
             break;
     }

@@ -112,15 +112,15 @@ void TeaItem::Draw(Graphics& g, std::int32_t alpha) const {
     }
     LazyTransform transform;
     transform.Scale(scale, scale);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColor(Color(255, 255, 255, static_cast<std::int32_t>(std::lround(static_cast<float>(alpha) * fade))));
     g.DrawImageTransform(variant->image, transform, x, y);
     if (state == kIdle && highlighted) {
         // A second, additive pass brightens the pointed-at variant.
-        g.SetDrawMode(1);
+        g.SetDrawMode(kDrawAdditive);
         g.SetColor(Color(32, 32, 32, alpha));
         g.DrawImageTransform(variant->image, transform, x, y);
-        g.SetDrawMode(0);
+        g.SetDrawMode(kDrawNormal);
     }
 }
 
@@ -302,24 +302,24 @@ void CDialogTea::RenderGame(Graphics& g) {
         return;
     const std::int32_t alpha = FadeAlpha();
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     DrawAt(mProto->teapot, {static_cast<float>(mProto->teapotX), static_cast<float>(mProto->teapotY)},
            Color(255, 255, 255, alpha));
     const float pulse = static_cast<float>(mPulseTimer) * 3.1415927f / 1000.0f;
     const auto fillAlpha =
         static_cast<std::int32_t>(std::lround((std::sin(pulse) * 0.2f + 0.8f) * static_cast<float>(alpha)));
     DrawCentred(mProto->fill, {static_cast<float>(mProto->fillX), static_cast<float>(mProto->fillY)}, 1.0f,
-                Color(mProto->fillR, mProto->fillG, mProto->fillB, fillAlpha), 1, mStep);
+                Color(mProto->fillR, mProto->fillG, mProto->fillB, fillAlpha), kDrawAdditive, mStep);
     const std::int32_t hint = HintAlpha(alpha);
     if (hint > 0)
         DrawCentred((*mVariants)[static_cast<std::size_t>(RightVariant())].shadow, {mProto->x, mProto->y}, 1.0f,
-                    Color(255, 255, 255, hint), 0);
+                    Color(255, 255, 255, hint), kDrawNormal);
     g.SetColorizeImages(true);
     for (const std::unique_ptr<TeaItem>& item : mItems)
         item->Draw(g, alpha);
     if (mState == kWrongShown)
         DrawWrongMark(alpha);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     DrawResults(g, alpha);
     g.SetColorizeImages(false);
 }

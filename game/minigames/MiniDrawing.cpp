@@ -24,7 +24,7 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colo
                  std::int32_t row) {
     if (image == nullptr)
         return;
-    DrawSpriteFrame(image, CentredQuad(*image, centre, scale), {colour, colour, colour, colour}, false, false, drawMode,
+    DrawSpriteFrame(image, CentredQuad(*image, centre, scale), {colour, colour, colour, colour}, kNoFlip, drawMode,
                     row);
 }
 
@@ -33,7 +33,7 @@ void DrawAt(Image* image, FloatPoint topLeft, const Color& colour) {
         return;
     DrawSpriteFrame(image,
                     BoxQuad(topLeft, static_cast<float>(CelWidthOf(image)), static_cast<float>(CelHeightOf(image))),
-                    {colour, colour, colour, colour}, false, false, 0, 0);
+                    {colour, colour, colour, colour}, kNoFlip, kDrawNormal, 0);
 }
 
 bool BoxHit(FloatPoint centre, FloatPoint offset, float width, float height, std::int32_t x, std::int32_t y) {

@@ -3,6 +3,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
+#include "game/services/GameDrawModes.h"
 
 #include <cstdint>
 

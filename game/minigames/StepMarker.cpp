@@ -23,13 +23,13 @@ void StepMarker::RestOnLastFrame() {
     if (clip == nullptr)
         return;
     const auto last = static_cast<std::uint16_t>(clip->frames > 0 ? clip->frames - 1 : 0);
-    mPlayer.Play(false, false, last);
+    mPlayer.Play({}, last);
     mPlayer.SetFlag(cAnimPlayer::kPlaying, false);
 }
 
-void StepMarker::SetLit(bool lit, bool immediately) {
+void StepMarker::SetLit(bool lit, Change change) {
     mTimer = 0;
-    if (immediately) {
+    if (change == Change::AtOnce) {
         mState = lit ? kShown : kGrey;
         RestOnLastFrame();
         return;
@@ -38,7 +38,7 @@ void StepMarker::SetLit(bool lit, bool immediately) {
         mState = kAppearing;
     else if (!lit && (mState == kAppearing || mState == kShown))
         mState = kDisappearing;
-    mPlayer.Play(false, false, 0);
+    mPlayer.Play({}, 0);
 }
 
 void StepMarker::Update() {
@@ -83,7 +83,7 @@ void StepMarker::Draw(Graphics& graphics, std::int32_t alpha) const {
                           {topLeft.x, topLeft.y + size.y}}};
     const std::int32_t shade = mState == kGrey ? 32 : 255;
     const Color colour(shade, shade, shade, DrawAlpha(alpha));
-    DrawSpriteFrame(clip->image, quad, {colour, colour, colour, colour}, false, false, 0, mPlayer.GetFrame());
+    DrawSpriteFrame(clip->image, quad, {colour, colour, colour, colour}, kNoFlip, kDrawNormal, mPlayer.GetFrame());
 }
 
 } // namespace Orvel

@@ -16,11 +16,12 @@ class StepMarker {
 public:
     enum State : std::int32_t { kGrey = 0, kAppearing = 1, kShown = 2, kDisappearing = 3 };
     static constexpr std::int32_t kFadeMs = 200;
+    // How a coin takes its new state: spinning in or out from frame 0, or at once.
+    enum class Change : std::uint8_t { Spin, AtOnce };
 
     // Resting on the clip's last frame, grey.
     void Init(FloatPoint position, const cAnimClip* coin);
-    // Immediately: shown or grey at once. Otherwise the coin spins in or out from frame 0.
-    void SetLit(bool lit, bool immediately);
+    void SetLit(bool lit, Change change);
     void Update();
     void Draw(Graphics& graphics, std::int32_t alpha) const;
 

@@ -134,7 +134,7 @@ void DrawEffectParticle(Graphics& graphics, const EffectParticle& particle) {
     const EffectRecord::ValueSet looks = BlendedLooks(particle);
     const float scale = looks[0];
     const float rotation = looks[1];
-    graphics.SetDrawMode((particle.flags & EffectRecord::kAdditive) != 0 ? 1 : 0);
+    graphics.SetDrawMode((particle.flags & EffectRecord::kAdditive) != 0 ? kDrawAdditive : kDrawNormal);
     graphics.SetColor(Color(Channel(looks[2]), Channel(looks[3]), Channel(looks[4]), Channel(looks[5])));
     Image* const image = particle.image;
     const bool scaled = (particle.flags & EffectRecord::kScale) != 0;
@@ -150,7 +150,7 @@ void DrawEffectParticle(Graphics& graphics, const EffectParticle& particle) {
         graphics.DrawImageCelF(image, particle.position.x - static_cast<float>(image->GetCelWidth() / 2),
                                particle.position.y - static_cast<float>(image->GetCelHeight() / 2), 0, 0, false);
     }
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(kDrawNormal);
 }
 
 } // namespace Orvel

@@ -73,7 +73,7 @@ void SceneObject::ApplyKey(const SceneObjectKey& key) {
 void SceneObject::ResetBase() {
     DeleteChildren();
     mTimeline.Clear();
-    mDrawMode = 0;
+    mDrawMode = kDrawNormal;
     mVisibility = true;
     mInheritProperties = true;
     mParticle = false;

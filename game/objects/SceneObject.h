@@ -3,6 +3,7 @@
 #include "engine/common/Matrix3x3.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/GraphicsState.h"
 #include "game/objects/KeyTimeline.h"
 #include "game/objects/SceneObjectPlayer.h"
 
@@ -71,7 +72,7 @@ public:
     Color mColor{0, 0, 0, 255};
     bool mInheritColor = false;
     bool mVisible = false;
-    std::int32_t mDrawMode = 0;
+    std::int32_t mDrawMode = kDrawNormal;
     bool mVisibility = true;
     bool mInheritProperties = true;
     bool mParticle = false;

@@ -37,7 +37,7 @@ void cEffectPool::Draw(Orvel::Graphics& graphics) {
             effect.Draw(graphics);
     }
     graphics.SetColorizeImages(false);
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(Orvel::kDrawNormal);
 }
 
 Orvel::Rect cEffectPool::Bounds() const {

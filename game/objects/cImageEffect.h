@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/GraphicsState.h"
 #include "game/objects/EffectTween.h"
 
 #include <array>
@@ -56,7 +57,7 @@ protected:
     Orvel::FloatPoint mPosition;
     bool mStarted = false;
     bool mActive = true;
-    std::int32_t mDrawMode = 0;
+    std::int32_t mDrawMode = Orvel::kDrawNormal;
     std::int32_t mLoopCount = 0;
     std::int32_t mPreviousLoopCount = 0;
 };

@@ -99,7 +99,7 @@ void cParticleSystem::Update() {
 void cParticleSystem::Draw(Orvel::Graphics& graphics) {
     for (const cParticle* particle = mParticles.Oldest(); particle != nullptr; particle = particle->next)
         DrawSystemParticle(graphics, *particle, mDrawOffset);
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(Orvel::kDrawNormal);
     graphics.SetColorizeImages(false);
 }
 
@@ -108,7 +108,8 @@ void DrawSystemParticle(Orvel::Graphics& graphics, const cParticle& particle, co
     if (look == nullptr || look->image == nullptr)
         return;
     const cParticleTemplate::ValueSet values = BlendedLooks(particle, *look);
-    graphics.SetDrawMode((particle.flags & cParticleTemplate::kAdditive) != 0 ? 1 : 0);
+    graphics.SetDrawMode((particle.flags & cParticleTemplate::kAdditive) != 0 ? Orvel::kDrawAdditive
+                                                                              : Orvel::kDrawNormal);
     if ((particle.flags & cParticleTemplate::kColorize) != 0) {
         graphics.SetColorizeImages(true);
         graphics.SetColor(Orvel::Color(NearestInt(values[2] * particle.tintRed),

@@ -31,14 +31,14 @@ cPoolEffect::Rgba FromHsla(const cPoolEffect::Rgba& hsla) {
 
 void cPoolEffect::Start(Orvel::Image* effectImage, const Orvel::FloatPoint& at, std::int32_t durationMs,
                         float rotationFrom, float rotationTo, float startWidth, float widthDelta, const Rgba& hslaFrom,
-                        const Rgba& hslaTo, bool loop, bool linear) {
+                        const Rgba& hslaTo, std::uint8_t runFlags) {
     image = effectImage;
     position = at;
     duration = durationMs;
     timer = 0;
     colourDelay = 0;
     active = 1;
-    flags = static_cast<std::uint8_t>((loop ? kLoop : 0) | (linear ? kLinear : 0));
+    flags = static_cast<std::uint8_t>(runFlags & (kLoop | kLinear));
     rotation = rotationFrom;
     // A run without length turns at once to its end.
     rotationStep = duration > 0 ? (rotationTo - rotationFrom) / (static_cast<float>(duration) * 0.1f) : 0.0f;
@@ -107,7 +107,7 @@ void cPoolEffect::Update() {
 void cPoolEffect::Draw(Orvel::Graphics& graphics) const {
     if (image == nullptr || (timer < 0 && (flags & kDrawWhileWaiting) == 0))
         return;
-    graphics.SetDrawMode((flags & kNormalBlend) != 0 ? 0 : 1);
+    graphics.SetDrawMode((flags & kNormalBlend) != 0 ? Orvel::kDrawNormal : Orvel::kDrawAdditive);
     Orvel::LazyTransform transform;
     transform.Scale(scale, scale);
     transform.Rotate(rotation);

@@ -14,7 +14,7 @@ class Image;
 // One glow, halo or pulsing highlight of an effect pool: an image that grows or shrinks,
 // turns, changes colour and may circle its position, once or in a loop.
 struct cPoolEffect {
-    enum Flag : std::uint8_t { kLoop = 1, kLinear = 2, kNormalBlend = 4, kDrawWhileWaiting = 8 };
+    enum Flag : std::uint8_t { kNoFlags = 0, kLoop = 1, kLinear = 2, kNormalBlend = 4, kDrawWhileWaiting = 8 };
     using Rgba = std::array<std::int32_t, 4>;
 
     std::int32_t timer = 0; // ms; negative while waiting
@@ -39,10 +39,11 @@ struct cPoolEffect {
     std::int32_t active = 0;
     std::uint8_t flags = 0;
 
-    // The colours are hue, saturation, lightness (0..255) and alpha.
+    // The colours are hue, saturation, lightness (0..255) and alpha; of the flags only kLoop and
+    // kLinear are taken, the others start cleared.
     void Start(Orvel::Image* effectImage, const Orvel::FloatPoint& at, std::int32_t durationMs, float rotationFrom,
                float rotationTo, float startWidth, float widthDelta, const Rgba& hslaFrom, const Rgba& hslaTo,
-               bool loop, bool linear);
+               std::uint8_t runFlags);
     // Sends a running effect linearly to a colour (red, green, blue, alpha) and size.
     void FadeTo(const Rgba& rgba, std::int32_t durationMs, float widthDelta);
     void Update();

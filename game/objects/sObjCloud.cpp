@@ -26,7 +26,7 @@ void sObjCloud::Draw(Orvel::Graphics& graphics) {
         return;
     SetDrawColour(graphics);
     if (mAdditive)
-        graphics.SetDrawMode(1);
+        graphics.SetDrawMode(Orvel::kDrawAdditive);
     graphics.DrawImageQuadScrolled(mImage, mQuad, mOffsetU, mOffsetV);
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(Orvel::kDrawNormal);
 }

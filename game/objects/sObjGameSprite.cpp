@@ -50,7 +50,7 @@ void sObjGameSprite::Draw(Orvel::Graphics& graphics) {
     Orvel::Image* image = (!playing && mHighlighted && mOutlineImage) ? mOutlineImage.get() : mImage;
     graphics.DrawImageCelQuad(image, quad, mCelColumn, mCelRow);
     if (mSparklesRunning && mSparkleImage != nullptr) {
-        graphics.SetDrawMode(1);
+        graphics.SetDrawMode(Orvel::kDrawAdditive);
         for (const Sparkle& sparkle : mSparkles) {
             if (!sparkle.timer.IsRunning())
                 continue;
@@ -61,7 +61,7 @@ void sObjGameSprite::Draw(Orvel::Graphics& graphics) {
             graphics.DrawImageCelQuad(mSparkleImage, sparkle.quad, 1, 1);
         }
     }
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(Orvel::kDrawNormal);
 }
 
 void sObjGameSprite::Update(std::int32_t updateCounter) {

@@ -123,7 +123,7 @@ const Orvel::FloatQuad& sObjSprite::PrepareDraw(Orvel::Graphics& graphics) {
     graphics.SetColorizeImages(true);
     SetDrawColour(graphics);
     if (mAdditive)
-        graphics.SetDrawMode(1);
+        graphics.SetDrawMode(Orvel::kDrawAdditive);
     return PoseQuad();
 }
 
@@ -132,7 +132,7 @@ void sObjSprite::Draw(Orvel::Graphics& graphics) {
         return;
     const Orvel::FloatQuad& quad = PrepareDraw(graphics);
     graphics.DrawImageCelQuad(mImage, quad, mCelColumn, mCelRow);
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(Orvel::kDrawNormal);
 }
 
 void sObjSprite::StartCellAnimation() {

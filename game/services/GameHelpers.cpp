@@ -106,13 +106,13 @@ std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path) {
 
 namespace {
 
-void DrawSpriteUV(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
-                  std::int32_t drawMode, float left, float top, float right, float bottom) {
+void DrawSpriteUV(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip, std::int32_t drawMode,
+                  float left, float top, float right, float bottom) {
     if (image == nullptr || gGameGraphics == nullptr)
         return;
-    if (flipX)
+    if (flip.x)
         std::swap(left, right);
-    if (flipY)
+    if (flip.y)
         std::swap(top, bottom);
     gGameGraphics->SetColorizeImages(false);
     gGameGraphics->SetDrawMode(drawMode);
@@ -129,10 +129,10 @@ void DrawSpriteUV(Image* image, const FloatQuad& quad, const QuadColors& colors,
 // most, which the eye does not tell at the scene's scale). Everything else stays filtered:
 // sprites turned, zoomed beyond the scene's scale or flipped upside down, colour gradients,
 // partial cels, and pictures the image cache does not hold.
-bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                                std::int32_t drawMode, std::int32_t row) {
     const float scale = gSceneView.scale;
-    if (gImageCache == nullptr || gGameGraphics == nullptr || flipY || std::abs(scale - 1.0f) < 1.0e-3f ||
+    if (gImageCache == nullptr || gGameGraphics == nullptr || flip.y || std::abs(scale - 1.0f) < 1.0e-3f ||
         !(scale > 0.0f))
         return false;
     const auto& c = quad.corners;
@@ -157,7 +157,7 @@ bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadCo
     g.SetDrawMode(drawMode);
     const Rect cel(0, row * copy->celHeight, copy->image->GetWidth(), copy->celHeight);
     g.DrawImageMirrorRegion(copy->image.get(), static_cast<std::int32_t>(std::floor(c[0].x + 0.5f)),
-                            static_cast<std::int32_t>(std::floor(c[0].y + 0.5f)), cel, flipX);
+                            static_cast<std::int32_t>(std::floor(c[0].y + 0.5f)), cel, flip.x);
     g.SetColorizeImages(false);
     g.SetColor(colourBefore);
     return true;
@@ -165,25 +165,25 @@ bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadCo
 
 } // namespace
 
-void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                      std::int32_t drawMode, std::int32_t row) {
     if (image == nullptr || image->GetHeight() <= 0)
         return;
-    if (DrawSpriteFrameScaledCopy(image, quad, colors, flipX, flipY, drawMode, row))
+    if (DrawSpriteFrameScaledCopy(image, quad, colors, flip, drawMode, row))
         return;
     const float height = static_cast<float>(image->GetHeight());
     const float celHeight = static_cast<float>(image->GetCelHeight());
     const float top = static_cast<float>(row) * celHeight / height;
-    DrawSpriteUV(image, quad, colors, flipX, flipY, drawMode, 0.0f, top, 1.0f, top + celHeight / height);
+    DrawSpriteUV(image, quad, colors, flip, drawMode, 0.0f, top, 1.0f, top + celHeight / height);
 }
 
-void DrawSpriteRegion(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+void DrawSpriteRegion(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                       std::int32_t drawMode, float x0, std::int32_t y0, float x1, float y1) {
     if (image == nullptr || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return;
     const float width = static_cast<float>(image->GetWidth());
     const float height = static_cast<float>(image->GetHeight());
-    DrawSpriteUV(image, quad, colors, flipX, flipY, drawMode, x0 / width, static_cast<float>(y0) / height, x1 / width,
+    DrawSpriteUV(image, quad, colors, flip, drawMode, x0 / width, static_cast<float>(y0) / height, x1 / width,
                  y1 / height);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
+#include "game/services/GameDrawModes.h"
+#include "game/services/SpriteFlip.h"
 
 #include <array>
 #include <climits>
@@ -49,10 +51,10 @@ std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path);
 using QuadColors = std::array<Color, 4>;
 // Cel row `row` of a vertical strip on the quad through gGameGraphics, with the four corner
 // colours alone tinting it.
-void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                      std::int32_t drawMode, std::int32_t row);
 // The source rectangle (x0, y0)-(x1, y1) in pixels on the quad.
-void DrawSpriteRegion(Image* image, const FloatQuad& quad, const QuadColors& colors, bool flipX, bool flipY,
+void DrawSpriteRegion(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                       std::int32_t drawMode, float x0, std::int32_t y0, float x1, float y1);
 
 std::u16string MakeWideString(std::string_view text);

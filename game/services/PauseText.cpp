@@ -12,7 +12,7 @@ void DrawPauseText(Graphics& g) {
     if (gPauseDim < 1)
         return;
     g.SetColorizeImages(true);
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetFont(FONT_STAGE);
     g.SetColor(Color(255, 255, 255, gPauseDim * 255 / 1500));
     g.WriteString(GetText("txtPause"), 512, 384, -1, 0);

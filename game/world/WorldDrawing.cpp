@@ -38,7 +38,7 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const SceneColors
     const float width = static_cast<float>(image->GetCelWidth()) * scale;
     const float height = static_cast<float>(image->GetCelHeight()) * scale;
     DrawSpriteFrame(image, ScreenQuad({centre.x - width / 2.0f, centre.y - height / 2.0f}, width, height), colors,
-                    false, false, drawMode, row);
+                    kNoFlip, drawMode, row);
 }
 
 void DrawCentredLeftPart(Image* image, FloatPoint centre, float scale, float width, const SceneColors& colors,
@@ -50,7 +50,7 @@ void DrawCentredLeftPart(Image* image, FloatPoint centre, float scale, float wid
     DrawSpriteRegion(
         image,
         ScreenQuad({centre.x - fullWidth / 2.0f, centre.y - height * scale / 2.0f}, width * scale, height * scale),
-        colors, false, false, drawMode, 0.0f, 0, width, height);
+        colors, kNoFlip, drawMode, 0.0f, 0, width, height);
 }
 
 void DrawTimerBar(FloatPoint centre, std::int32_t value, std::int32_t total, const SceneColors& colors,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/services/GameDrawModes.h"
 #include "game/world/cSceneObject.h"
 
 #include <cstdint>

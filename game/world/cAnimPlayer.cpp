@@ -24,19 +24,19 @@ void cAnimPlayer::SetClip(const cAnimClip* clip, std::uint16_t startFrame, bool 
     mStep = ticks > 0 ? mLength / ticks : 0;
 }
 
-void cAnimPlayer::Play(bool loop, bool backward, std::uint16_t startFrame) {
+void cAnimPlayer::Play(ClipRun run, std::uint16_t startFrame) {
     if (mClip == nullptr)
         return;
     mFlags = kPlaying;
     mLoopCount = 0;
     mPreviousLoopCount = 0;
-    if (backward || mClip->reverse != 0) {
+    if (run.backward || mClip->reverse != 0) {
         mPosition = mLength - startFrame * kFrameUnit - 1;
         mFlags |= kBackward;
     } else {
         mPosition = startFrame * kFrameUnit;
     }
-    if (loop)
+    if (run.loop)
         mFlags |= kLoop;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/world/ClipPlay.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ public:
     // loop counts restart. Null stops at no clip.
     void SetClip(const cAnimClip* clip, std::uint16_t startFrame, bool reset);
     // Starts the clip; replaces every flag, the mirror bits included. Nothing without a clip.
-    void Play(bool loop, bool backward, std::uint16_t startFrame);
+    void Play(ClipRun run, std::uint16_t startFrame);
     // One tick. True when the clip wrapped or stands at its end in this tick; a clip that shows
     // nothing or stands still reports a finished pass every tick, and so does a stopped player.
     bool Step();

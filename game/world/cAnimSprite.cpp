@@ -33,18 +33,17 @@ void cAnimSprite::SetClipTable(std::span<const cAnimClip> table) {
     UpdateGeometry();
 }
 
-void cAnimSprite::Play(std::size_t index, bool loop, bool backward, bool force, bool restart,
-                       std::uint16_t startFrame) {
+void cAnimSprite::Play(std::size_t index, ClipPlay play, ClipStart start, std::uint16_t startFrame) {
     const bool sameBits =
-        mPlayer.HasFlag(cAnimPlayer::kLoop) == loop && mPlayer.HasFlag(cAnimPlayer::kBackward) == backward;
-    if (!force && index == mIndex && sameBits)
+        mPlayer.HasFlag(cAnimPlayer::kLoop) == play.loop && mPlayer.HasFlag(cAnimPlayer::kBackward) == play.backward;
+    if (!play.force && index == mIndex && sameBits)
         return;
     if (index >= mTable.size())
         return;
     mIndex = index;
     mPlayer.SetClip(&mTable[index], 0, true);
-    if (restart || !sameBits)
-        mPlayer.Play(loop, backward, startFrame);
+    if (start == ClipStart::Restart || !sameBits)
+        mPlayer.Play(play.Run(), startFrame);
     // Play clears the mirror bits; the sprite keeps them.
     mPlayer.SetFlag(cAnimPlayer::kMirrorX, HasFlag(kMirrorX));
     mPlayer.SetFlag(cAnimPlayer::kMirrorY, HasFlag(kMirrorY));
@@ -75,8 +74,9 @@ void cAnimSprite::Draw(FloatPoint position, const QuadColors& colors, std::int32
     FloatQuad quad;
     quad.corners = {gSceneView.WorldToScreen({left, top}), gSceneView.WorldToScreen({right, top}),
                     gSceneView.WorldToScreen({right, bottom}), gSceneView.WorldToScreen({left, bottom})};
-    DrawSpriteFrame(clip->image, quad, colors, mPlayer.HasFlag(cAnimPlayer::kMirrorX),
-                    mPlayer.HasFlag(cAnimPlayer::kMirrorY), drawMode, mPlayer.GetFrame());
+    DrawSpriteFrame(clip->image, quad, colors,
+                    {.x = mPlayer.HasFlag(cAnimPlayer::kMirrorX), .y = mPlayer.HasFlag(cAnimPlayer::kMirrorY)},
+                    drawMode, mPlayer.GetFrame());
 }
 
 std::array<FloatPoint, cAnimClip::kOutlinePoints> cAnimSprite::GetPolygon() const {

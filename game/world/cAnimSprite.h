@@ -30,8 +30,8 @@ public:
     // Keeps the clip index and the proportional place in the clip; nothing for the same table.
     void SetClipTable(std::span<const cAnimClip> table);
     // Nothing when clip `index` already plays with these loop and backward bits, unless forced.
-    // Without restart (and with the same bits) the place carries over into the clip.
-    void Play(std::size_t index, bool loop, bool backward, bool force, bool restart, std::uint16_t startFrame);
+    // KeepPlace (with the same bits) carries the place over into the clip.
+    void Play(std::size_t index, ClipPlay play, ClipStart start = ClipStart::Restart, std::uint16_t startFrame = 0);
     bool Step() { return mPlayer.Step(); }
     void SetScale(float factor);
     void SetFlipX(bool on);

@@ -319,7 +319,7 @@ void cCharacter::DrawLate(const SceneColors& colors) {
     const bool showHidden = GetScene() != nullptr && GetScene()->GetShowHidden();
     if (HasFlag(kHidden) && !showHidden)
         return;
-    DrawWithChildren(colors, 0);
+    DrawWithChildren(colors, kDrawNormal);
 }
 
 void cCharacter::DropDeadLinks() {

@@ -106,10 +106,10 @@ void cChargeItem::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     }
     if (HasFlag(kHighlighted)) {
         const std::int32_t a = GetPulseBrightness();
-        DrawUses(UniformColors(255, 255, 255, 200), 0);
-        DrawUses(UniformColors(a, a, a, 255), 5);
+        DrawUses(UniformColors(255, 255, 255, 200), kDrawNormal);
+        DrawUses(UniformColors(a, a, a, 255), kDrawHighlight);
     } else {
-        DrawUses(UniformColors(255, 255, 255, 128), 0);
+        DrawUses(UniformColors(255, 255, 255, 128), kDrawNormal);
     }
 }
 

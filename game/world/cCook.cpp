@@ -54,7 +54,7 @@ void cCook::Init() {
 
 void cCook::PlayClip(std::size_t clip, ClipPlay play) {
     if (mCookProto != nullptr)
-        mSprite.Play(clip, play.loop, play.backward, true, true, 0);
+        mSprite.Play(clip, {.loop = play.loop, .backward = play.backward, .force = true});
 }
 
 std::int32_t cCook::GetMade(std::int32_t food) const {

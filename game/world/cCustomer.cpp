@@ -3,6 +3,7 @@
 #include "game/objects/GameRandom.h"
 #include "game/world/OrderKinds.h"
 #include "game/world/SaveLinks.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cAction.h"
 #include "game/world/cCustomerLevel.h"
 #include "game/world/cCustomerQueue.h"
@@ -156,23 +157,23 @@ void cCustomer::SetAnim(std::int32_t animation, std::int32_t direction, ClipPlay
     }
     if (clip == nullptr || clip->image == nullptr)
         return;
-    bool restart = true;
+    ClipStart start = ClipStart::Restart;
     if (!play.force) {
         const cAnimClip* showing = ClipOf(mAnimation, mRow);
         if (showing == nullptr || showing->image == nullptr || animation != mAnimation)
             play.force = true;
         else
-            restart = false; // only the row turns: a walking figure keeps its step
+            start = ClipStart::KeepPlace; // only the row turns: a walking figure keeps its step
     }
     mSprite.SetClipTable({clip, 1});
-    mSprite.Play(0, play.loop, play.backward, play.force, restart, 0);
+    mSprite.Play(0, play, start);
     mSprite.SetScale(1.0f);
     if (mFoot != nullptr && animation >= kFirstBodyAnimation && mKind != nullptr) {
         const std::size_t action = static_cast<std::size_t>(animation - kFirstBodyAnimation);
         if (action < cCustomerProto::kActionCount) {
             cAnimSprite& foot = mFoot->GetSprite();
             foot.SetClipTable({&mKind->GetFootClip(action), 1});
-            foot.Play(0, play.loop, play.backward, play.force, restart, 0);
+            foot.Play(0, play, start);
             foot.SetScale(1.0f);
         }
     }
@@ -510,8 +511,8 @@ void cCustomer::StartDancing() {
     mDanceScore = 1;
     const FloatPoint bubble = GetBubbleScreenPoint();
     if (cLevelServices* services = Services())
-        services->TriggerTutorial(24, static_cast<std::int32_t>(bubble.x), static_cast<std::int32_t>(bubble.y), 0,
-                                  nullptr);
+        services->TriggerTutorial(kTutorialDanceStarted, static_cast<std::int32_t>(bubble.x),
+                                  static_cast<std::int32_t>(bubble.y), 0, nullptr);
     DanceBonus();
 }
 

@@ -63,7 +63,6 @@ public:
     static constexpr std::int32_t kMaxPatience = 120000;
     static constexpr std::int32_t kStartPatience = 40000;
     static constexpr std::int32_t kCoinUnit = 10000;
-    static constexpr std::int32_t kNeutralGrade = 2;
     // The overlays stand on the top of the guest's box (its head, ears included), whatever the
     // guest's height: the hearts just above it, the wish bubble's tail above the hearts, the
     // waiting bonus coins on the top of the head, between the hearts and the face.
@@ -278,7 +277,7 @@ private:
     FloatPoint mQueuePoint;
     std::int32_t mQueuePlace = 0;
     std::uint8_t mInSeatQueue = 0;
-    std::int32_t mReactionGrade = kNeutralGrade;
+    std::int32_t mReactionGrade = kGradeNeutral;
     std::int32_t mReactionValue = -1;
     std::uint8_t mWaitingAtPlace = 0;
     std::int32_t mWishTimer = 0;

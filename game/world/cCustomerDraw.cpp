@@ -45,7 +45,7 @@ void DrawCentred(Image* image, FloatPoint centre, float scale, const Color& colo
     quad.corners = {
         gSceneView.WorldToScreen({centre.x - w, centre.y - h}), gSceneView.WorldToScreen({centre.x + w, centre.y - h}),
         gSceneView.WorldToScreen({centre.x + w, centre.y + h}), gSceneView.WorldToScreen({centre.x - w, centre.y + h})};
-    DrawSpriteFrame(image, quad, {color, color, color, color}, false, false, mode, row);
+    DrawSpriteFrame(image, quad, {color, color, color, color}, kNoFlip, mode, row);
 }
 
 // The left `fraction` of an image with its top-left corner at a world point.
@@ -60,7 +60,7 @@ void DrawPart(Image* image, FloatPoint topLeft, float fraction, const Color& col
     quad.corners = {gSceneView.WorldToScreen(topLeft), gSceneView.WorldToScreen({topLeft.x + w, topLeft.y}),
                     gSceneView.WorldToScreen({topLeft.x + w, topLeft.y + h}),
                     gSceneView.WorldToScreen({topLeft.x, topLeft.y + h})};
-    DrawSpriteRegion(image, quad, {color, color, color, color}, false, false, mode, 0.0f, 0, w,
+    DrawSpriteRegion(image, quad, {color, color, color, color}, kNoFlip, mode, 0.0f, 0, w,
                      static_cast<float>(image->GetHeight()));
 }
 
@@ -76,7 +76,7 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
         return;
     mSprite.Draw(mPosition, colors, drawMode);
     if (HasFlag(kHighlighted))
-        mSprite.Draw(mPosition, {Grey(140), Grey(140), Grey(140), Grey(140)}, 5);
+        mSprite.Draw(mPosition, {Grey(140), Grey(140), Grey(140), Grey(140)}, kDrawHighlight);
     if (mState < kInSeatQueue || mState > kConsuming || gGameData == nullptr)
         return;
     const FloatPoint anchor = GetBubbleAnchor();
@@ -143,16 +143,16 @@ void cCustomer::DrawActivityFill(FloatPoint anchor) const {
     Image* empty = gGameData->GetImage(GameImage::FillEmpty);
     const float h = empty != nullptr ? static_cast<float>(empty->GetHeight()) : 0.0f;
     const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
-    DrawCentred(empty, centre, 1.0f, Grey(255), 0);
-    DrawCentred(gGameData->GetImage(fill), centre, 1.0f, Grey(255), 0);
+    DrawCentred(empty, centre, 1.0f, Grey(255), kDrawNormal);
+    DrawCentred(gGameData->GetImage(fill), centre, 1.0f, Grey(255), kDrawNormal);
 }
 
 void cCustomer::DrawDanceBubble(FloatPoint anchor) const {
     Image* bubble = gGameData->GetImage(GameImage::WantEmpty);
     const float h = bubble != nullptr ? static_cast<float>(bubble->GetCelHeight()) : 0.0f;
     const FloatPoint centre{anchor.x, anchor.y - h / 2.0f};
-    DrawCentred(bubble, centre, 1.0f, Grey(255), 0);
-    DrawCentred(gGameData->GetImage(GameImage::Dance), centre, 1.0f, Grey(255), 0);
+    DrawCentred(bubble, centre, 1.0f, Grey(255), kDrawNormal);
+    DrawCentred(gGameData->GetImage(GameImage::Dance), centre, 1.0f, Grey(255), kDrawNormal);
 }
 
 // Five hearts of patience, the last one filled in part; all five full pulse.
@@ -163,7 +163,7 @@ void cCustomer::DrawHearts(FloatPoint anchor) const {
     const float y = GetBoxTop() - kHeartsAboveBox;
     const float x0 = anchor.x - 2.0f * w;
     for (int i = 0; i < 5; ++i)
-        DrawCentred(emptyHeart, {x0 + static_cast<float>(i) * w, y}, 1.0f, Grey(255), 0);
+        DrawCentred(emptyHeart, {x0 + static_cast<float>(i) * w, y}, 1.0f, Grey(255), kDrawNormal);
     const std::int32_t full = std::min(mPatience / kHeart, 5);
     const auto drawFull = [&](float scale, const Color& color, std::int32_t mode) {
         for (int i = 0; i < full; ++i)
@@ -192,7 +192,7 @@ void cCustomer::DrawBonusCoins(FloatPoint anchor) const {
     const float y = GetBoxTop() + kCoinsBelowBox;
     const float x0 = anchor.x - static_cast<float>(whole) * width / 2.0f + width / 2.0f;
     for (std::int32_t i = 0; i < whole; ++i)
-        DrawCentred(coin, {x0 + static_cast<float>(i) * width, y}, 1.0f, Grey(255), 0);
+        DrawCentred(coin, {x0 + static_cast<float>(i) * width, y}, 1.0f, Grey(255), kDrawNormal);
     const float part = static_cast<float>(mBonus % kCoinUnit) / static_cast<float>(kCoinUnit);
     DrawPart(coin,
              {x0 + static_cast<float>(whole) * width - width / 2.0f, y - static_cast<float>(coin->GetHeight()) / 2.0f},

@@ -155,10 +155,10 @@ std::int32_t cCustomerProto::GetFoodReaction(std::int32_t food) const {
 }
 
 std::int32_t cCustomerProto::StrengthenReaction(std::int32_t grade) {
-    if (grade == 1)
-        return 0;
-    if (grade == 3)
-        return 4;
+    if (grade == kGradeBad)
+        return kGradeVeryBad;
+    if (grade == kGradeGood)
+        return kGradeVeryGood;
     return grade;
 }
 
@@ -201,7 +201,7 @@ void cCustomerProto::DrawPortrait(Graphics& graphics, std::int32_t alpha, FloatP
     const auto height = static_cast<float>(portrait->GetHeight());
     const float scale = PortraitScale(boxWidth, boxHeight, width, height);
     graphics.SetColorizeImages(true);
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(kDrawNormal);
     graphics.SetColor(Color(255, 255, 255, alpha));
     LazyTransform transform;
     transform.Scale(scale, scale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "game/world/ServiceGrade.h"
 #include "game/world/cAnimClip.h"
 #include "game/world/cGenericProto.h"
 

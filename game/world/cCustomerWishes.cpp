@@ -3,6 +3,7 @@
 #include "engine/graphics/Image.h"
 #include "game/objects/GameRandom.h"
 #include "game/world/OrderKinds.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/cAction.h"
 #include "game/world/cCustomerLevel.h"
 #include "game/world/cCustomerQueue.h"
@@ -34,7 +35,7 @@ void cCustomer::StartService(std::int32_t queuePosition, bool withMinigame) {
     mState = withMinigame ? kMinigamePending : kWaitingForWaiter;
     if (mWish == nullptr)
         return;
-    TellTutorial(21, mWish->orderId, nullptr);
+    TellTutorial(kTutorialWishQueued, mWish->orderId, nullptr);
     if (mWish->orderId == kOrderTable)
         ReserveSeat();
     if (mWish->type == cAction::kCarry && mWish->owner != nullptr)
@@ -65,7 +66,7 @@ void cCustomer::DropWish() {
     mBonus = 0;
     mBonusCoins = 0;
     mServedWish = nullptr;
-    mReactionGrade = kNeutralGrade;
+    mReactionGrade = kGradeNeutral;
 }
 
 void cCustomer::CompleteWish() {
@@ -113,7 +114,7 @@ bool cCustomer::CanQueueService() const {
 void cCustomer::RefreshQueueable() {
     const bool queueable = CanQueueService();
     if (!queueable && mQueueable != 0 && mWish != nullptr)
-        TellTutorial(20, mWish->orderId, mWish);
+        TellTutorial(kTutorialWishUnqueueable, mWish->orderId, mWish);
     mQueueable = queueable ? 1 : 0;
 }
 
@@ -179,7 +180,7 @@ void cCustomer::SetWish(cAction* wish, bool isNew) {
     if (mWish != nullptr && (mWish->type == cAction::kSee || mWish->type == cAction::kUse))
         ReleaseBookings(mWish->target);
     mWish = wish;
-    mReactionGrade = kNeutralGrade;
+    mReactionGrade = kGradeNeutral;
     if (isNew) {
         mBonus = 0;
         mBonusCoins = 0;
@@ -234,7 +235,7 @@ void cCustomer::StartWishing() {
     if (IsSeated())
         PlayBody(KindHas(A::kCall) ? A::kCall : A::kIdle0, !KindHas(A::kCall));
     if (mWish != nullptr)
-        TellTutorial(19, mWish->orderId, mWish);
+        TellTutorial(kTutorialWishShown, mWish->orderId, mWish);
 }
 
 void cCustomer::WishUpkeep() {
@@ -275,21 +276,21 @@ bool cCustomer::ApplyMiniGameResult(std::int32_t grade, std::int32_t value, std:
     if (gGameData != nullptr)
         if (const Image* icon = gGameData->GetImage(GameImage::ReactionBad))
             iconPoint.y -= 2.0f * static_cast<float>(icon->GetHeight());
-    if (grade < kNeutralGrade) {
+    if (grade < kGradeNeutral) {
         SetPatience(mPatience - kHeart);
         if (level != nullptr) {
             level->CountAngryReaction();
             level->ShowReaction(cCustomerLevel::Reaction::Bad, iconPoint);
         }
-        TellTutorial(18, mPatience > 0 ? -1 : -2, nullptr);
-    } else if (grade == kNeutralGrade) {
-        TellTutorial(18, 0, nullptr);
+        TellTutorial(kTutorialReaction, mPatience > 0 ? -1 : -2, nullptr);
+    } else if (grade == kGradeNeutral) {
+        TellTutorial(kTutorialReaction, 0, nullptr);
         if (level != nullptr)
             level->ShowReaction(cCustomerLevel::Reaction::Neutral, iconPoint);
     } else {
         SetPatience(mPatience + kHeart);
         const bool veryHappy = GetPatienceLevel() >= kVeryHappyLevel;
-        TellTutorial(18, veryHappy ? 2 : 1, nullptr);
+        TellTutorial(kTutorialReaction, veryHappy ? 2 : 1, nullptr);
         if (level != nullptr)
             level->ShowReaction(veryHappy ? cCustomerLevel::Reaction::Happy : cCustomerLevel::Reaction::Good,
                                 iconPoint);
@@ -310,7 +311,7 @@ void cCustomer::CompleteWishWith(const cAction* wish) {
         mWish = const_cast<cAction*>(wish);
     cCustomerLevel* level = Level();
     const std::int32_t order = wish != nullptr ? wish->orderId : cAction::kNoOrder;
-    TellTutorial(22, order, nullptr);
+    TellTutorial(kTutorialWishDone, order, nullptr);
     if (order != kOrderTable && wish != nullptr) {
         ++mWishCount;
         if (wish->minigame == cAction::kNoMinigame && !IsServiceOrder(order) && order != kOrderFoodBack)
@@ -335,15 +336,15 @@ void cCustomer::CompleteWishWith(const cAction* wish) {
 void cCustomer::ReactToWish() {
     if (!IsSeated() || mWaitingAtPlace != 0) {
         cCustomerLevel* level = Level();
-        if (level != nullptr && mKind != nullptr && mReactionGrade != kNeutralGrade)
-            level->PlaySound(mReactionGrade > kNeutralGrade ? mKind->GetSoundHappy() : mKind->GetSoundAngry());
+        if (level != nullptr && mKind != nullptr && mReactionGrade != kGradeNeutral)
+            level->PlaySound(mReactionGrade > kGradeNeutral ? mKind->GetSoundHappy() : mKind->GetSoundAngry());
         ConsumeWish();
         return;
     }
     mState = kReactingToWish;
-    if (mReactionGrade > kNeutralGrade)
+    if (mReactionGrade > kGradeNeutral)
         PlayReaction(true);
-    else if (mReactionGrade == kNeutralGrade)
+    else if (mReactionGrade == kGradeNeutral)
         PlayBody(A::kIdle0, false);
     else
         PlayReaction(false);

@@ -21,7 +21,7 @@ void cFlyManager::UpdateFlyers() {
 }
 
 void cFlyManager::DrawFlyers(Graphics& g) const {
-    g.SetDrawMode(0);
+    g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     for (const cFlyObject& flyer : mFlyers)
         flyer.Draw(g);

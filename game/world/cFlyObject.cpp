@@ -30,7 +30,7 @@ void cFlyObject::Start(FloatPoint start, FloatPoint target, float speed, const c
     if (clip != nullptr) {
         mPlayer.SetClip(clip, 0, true);
         const auto frame = static_cast<std::uint16_t>(clip->frames * NextRandom15() / 32768);
-        mPlayer.Play(true, false, frame);
+        mPlayer.Play({.loop = true}, frame);
     }
     mScale = 1.0f;
     mTimer = -delay;

@@ -92,7 +92,7 @@ void cObject::ShowClip(const cAnimClip* clip) {
         return;
     }
     mSprite.SetClipTable({clip, 1});
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
 }
 
 bool cObject::HitTest(FloatPoint world, FloatPoint pickSize) {
@@ -154,7 +154,7 @@ void cObject::DrawTree(const SceneColors& colors) {
         return;
     if (!HasFlag(kLoaded))
         return;
-    DrawWithChildren(colors, 0);
+    DrawWithChildren(colors, kDrawNormal);
 }
 
 void cObject::DrawWithChildren(const SceneColors& colors, std::uint8_t drawMode) {
@@ -187,16 +187,16 @@ void cObject::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     if (HasFlag(kPulsing)) {
         if (highlighted) {
             const std::int32_t a = GetPulseBrightness();
-            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 200), 0);
-            mSprite.Draw(mPosition, UniformColors(a, a, a, 255), 5);
+            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 200), kDrawNormal);
+            mSprite.Draw(mPosition, UniformColors(a, a, a, 255), kDrawHighlight);
         } else {
-            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 128), 0);
+            mSprite.Draw(mPosition, UniformColors(255, 255, 255, 128), kDrawNormal);
         }
         return;
     }
     mSprite.Draw(mPosition, colors, mDrawMode);
     if (highlighted)
-        mSprite.Draw(mPosition, UniformColors(140, 140, 140, 255), 5);
+        mSprite.Draw(mPosition, UniformColors(140, 140, 140, 255), kDrawHighlight);
 }
 
 void cObject::SetHighlighted(bool on) {

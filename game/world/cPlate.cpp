@@ -17,7 +17,7 @@ void cPlate::TakeClip() {
     if (mPlateProto == nullptr)
         return;
     mSprite.SetClipTable({&mPlateProto->GetClip(), 1});
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
 }
 
 void cPlate::SaveState(cSaveWriter& writer) const {

@@ -190,7 +190,7 @@ void cScene::Draw() {
     for (const std::unique_ptr<cSceneObject>& object : mLayers[kFront])
         object->DrawTree(kWhite);
     if (gGameGraphics != nullptr) {
-        gGameGraphics->SetDrawMode(0);
+        gGameGraphics->SetDrawMode(kDrawNormal);
         gGameGraphics->SetColorizeImages(false);
     }
 }

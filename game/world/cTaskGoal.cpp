@@ -44,11 +44,11 @@ std::string Postfix(std::int32_t n) {
     return cTaskGoal::IsPostfixNumber(n) ? "0" : "1";
 }
 
-// Keys by emotion 0..3: none, no_bad, good, happy.
+// Text keys by emotion, kAnyMood first.
 constexpr std::array<std::string_view, 4> kEmotionKeyParts{"", "NoLoose", "Smile", "Happy"};
 
 std::int32_t EmotionIndex(std::int32_t emotion) {
-    return emotion >= 0 && emotion <= 3 ? emotion : 0;
+    return emotion >= cTaskGoal::kAnyMood && emotion <= cTaskGoal::kHappy ? emotion : cTaskGoal::kAnyMood;
 }
 
 void DrawCentred(Graphics& graphics, Image* image, float x, float y) {
@@ -75,15 +75,15 @@ Image* SmileImage(const cGameData& data, std::int32_t emotion, bool big) {
                                                    GameImage::SmileHappyBig};
     static constexpr std::array<GameImage, 3> kSmall{GameImage::SmileNormalSmall, GameImage::SmileGoodSmall,
                                                      GameImage::SmileHappySmall};
-    if (emotion < 1 || emotion > 3)
+    if (emotion < cTaskGoal::kNoBad || emotion > cTaskGoal::kHappy)
         return nullptr;
-    return data.GetImage((big ? kBig : kSmall)[static_cast<std::size_t>(emotion - 1)]);
+    return data.GetImage((big ? kBig : kSmall)[static_cast<std::size_t>(emotion - cTaskGoal::kNoBad)]);
 }
 
 Image* GroupImage(const cGameData& data, std::int32_t group, bool big) {
-    if (group == 1)
+    if (group == cTaskGoal::kSingle)
         return data.GetImage(big ? GameImage::CustomerBig : GameImage::CustomerSmall);
-    if (group == 2)
+    if (group == cTaskGoal::kPair)
         return data.GetImage(big ? GameImage::GroupBig : GameImage::GroupSmall);
     return nullptr;
 }
@@ -126,7 +126,7 @@ PartLayout HudLayout(std::int32_t parts, bool hasCombo, float py) {
 }
 
 void BeginDrawing(Graphics& graphics, const cGameData& data, std::int32_t alpha) {
-    graphics.SetDrawMode(0);
+    graphics.SetDrawMode(kDrawNormal);
     graphics.SetColorizeImages(true);
     graphics.SetColor(Color(255, 255, 255, alpha));
     if (data.GetGoalFont() != nullptr)
@@ -316,7 +316,7 @@ void cTaskGoal::DrawIconBox(Graphics& graphics, const cGameData& data, FloatPoin
     DrawCentred(graphics, board, centre.x, centre.y);
     Image* smile = SmileImage(data, emotion, true);
     Image* groupImage = GroupImage(data, group, true);
-    const std::int32_t parts = 1 + (combo > 0 ? 1 : 0) + (emotion != 0 ? 1 : 0) + (group != 0 ? 1 : 0);
+    const std::int32_t parts = 1 + (combo > 0 ? 1 : 0) + (emotion != kAnyMood ? 1 : 0) + (group != kAnyGuests ? 1 : 0);
     const PartLayout layout = BoxLayout(parts, combo > 0, centre.y);
     const float y = centre.y - 5.0f;
     DrawScaledCentred(graphics, icon, iconScale, centre.x + layout.icon, y);
@@ -345,7 +345,7 @@ void cTaskGoal::DrawHudIcon(Graphics& graphics, const cGameData& data, FloatPoin
                             float iconScale, std::int32_t progress, std::int32_t timeMs, std::int32_t alpha,
                             std::int32_t state) const {
     BeginDrawing(graphics, data, alpha);
-    const std::int32_t parts = 1 + (combo > 0 ? 1 : 0) + (emotion != 0 ? 1 : 0) + (group != 0 ? 1 : 0);
+    const std::int32_t parts = 1 + (combo > 0 ? 1 : 0) + (emotion != kAnyMood ? 1 : 0) + (group != kAnyGuests ? 1 : 0);
     const PartLayout layout = HudLayout(parts, combo > 0, position.y);
     DrawScaledCentred(graphics, icon, iconScale, position.x + layout.icon, position.y - 20.0f);
     if (graphics.GetFont() != nullptr && combo > 0)

@@ -30,14 +30,18 @@ public:
         kCustomer,
         kGroup,
     };
+    // The guests a goal counts ("group" key, names in this order).
+    enum Group : std::int32_t { kAnyGuests = 0, kSingle, kPair };
+    // The mood a goal asks of them ("emotion" key): no bad grade, a good grade, or a happy guest.
+    enum Emotion : std::int32_t { kAnyMood = 0, kNoBad, kGood, kHappy };
 
     std::int32_t type = kNone;
     std::int32_t index = 0; // customer kind, food or order kind
     std::int32_t count = 0;
-    std::int32_t time = 0;    // ms
-    std::int32_t combo = 0;   // 0 or less: no combo condition
-    std::int32_t group = 0;   // 0 none, 1 single, 2 pair
-    std::int32_t emotion = 0; // 0 none, 1 no_bad, 2 good, 3 happy
+    std::int32_t time = 0;  // ms
+    std::int32_t combo = 0; // 0 or less: no combo condition
+    std::int32_t group = kAnyGuests;
+    std::int32_t emotion = kAnyMood;
     std::string order;
     std::u16string text;
     std::int32_t number = 0; // its place 0..2 in the task

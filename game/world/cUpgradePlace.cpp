@@ -42,7 +42,7 @@ void DrawCentred(Image* image, FloatPoint centre, float w, float h, const Color&
     FloatQuad quad;
     quad.corners = {gSceneView.WorldToScreen({left, top}), gSceneView.WorldToScreen({left + w, top}),
                     gSceneView.WorldToScreen({left + w, top + h}), gSceneView.WorldToScreen({left, top + h})};
-    DrawSpriteFrame(image, quad, {color, color, color, color}, false, false, drawMode, 0);
+    DrawSpriteFrame(image, quad, {color, color, color, color}, kNoFlip, drawMode, 0);
 }
 
 } // namespace
@@ -179,10 +179,10 @@ void cUpgradePlace::Draw(const cUpgradeImages& images, std::int32_t shopClock) c
     const Color color = affordable ? gWhiteColor : kUnaffordable;
     if (!mIsLocation) {
         if (mHover) {
-            DrawLabel(images, color, 0, kHoverScale);
-            DrawLabel(images, kGlow, 5, kHoverScale);
+            DrawLabel(images, color, kDrawNormal, kHoverScale);
+            DrawLabel(images, kGlow, kDrawHighlight, kHoverScale);
         } else {
-            DrawLabel(images, color, 0, 1.0f);
+            DrawLabel(images, color, kDrawNormal, 1.0f);
         }
     }
     if (mTip && (!mIsLocation || affordable))
@@ -211,7 +211,7 @@ void cUpgradePlace::DrawBubble(const cUpgradeImages& images, std::int32_t shopCl
         return;
     g->SetColor(gWhiteColor);
     g->SetColorizeImages(true);
-    g->SetDrawMode(0);
+    g->SetDrawMode(kDrawNormal);
     g->SetFont(FONT_TEXT);
     const FloatPoint anchor =
         mIsLocation ? FloatPoint{mX + cObject::kFileXOffset, mY} : gSceneView.WorldToScreen({mX, mY});

@@ -133,7 +133,7 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
     mLoop = play.loop;
     if (!IsDirectional(kind)) {
         mSprite.SetClipTable({mProto->GetExtraClip(kind), 1});
-        mSprite.Play(0, play.loop, play.backward, play.force, true, 0);
+        mSprite.Play(0, play);
         mSprite.SetFlipX(false);
         mAnimationKind = kind;
         mDirection = direction;
@@ -158,7 +158,7 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
         mirror = false;
     }
     const cWaiterProto::Record& record = *mProto->GetRecord(row, mode);
-    bool restart = true;
+    ClipStart start = ClipStart::Restart;
     bool bodyForce = play.force;
     bool handForce = play.force;
     if (!play.force) {
@@ -167,7 +167,7 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
             wasDirectional ? mProto->GetRecord(mRow, mAnimationKind == kMove ? 0 : 1) : nullptr;
         if (HasSomethingToShow() && kind == mAnimationKind) {
             // Turning keeps the step: the new view continues where the old one was.
-            restart = false;
+            start = ClipStart::KeepPlace;
             handForce = record.handEnabled != 0 && (old == nullptr || old->handEnabled == 0);
         } else {
             bodyForce = true;
@@ -175,11 +175,11 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
         }
     }
     mSprite.SetClipTable({&record.body, 1});
-    mSprite.Play(0, play.loop, play.backward, bodyForce, restart, 0);
+    mSprite.Play(0, {.loop = play.loop, .backward = play.backward, .force = bodyForce}, start);
     mSprite.SetFlipX(mirror);
     if (record.handEnabled != 0) {
         mHandSprite.SetClipTable(record.hand);
-        mHandSprite.Play(rightBusy ? 1 : 0, play.loop, play.backward, handForce, restart, 0);
+        mHandSprite.Play(rightBusy ? 1 : 0, {.loop = play.loop, .backward = play.backward, .force = handForce}, start);
         mHandSprite.SetFlipX(mirror);
     }
     SetFlipped(mirror);
@@ -552,16 +552,16 @@ void cWaiter::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     if (HasFlag(kPulsing)) {
         if (HasFlag(kHighlighted)) {
             const std::int32_t a = GetPulseBrightness();
-            DrawParts(UniformColors(255, 255, 255, 200), 0);
-            DrawParts(UniformColors(a, a, a, 255), 5);
+            DrawParts(UniformColors(255, 255, 255, 200), kDrawNormal);
+            DrawParts(UniformColors(a, a, a, 255), kDrawHighlight);
         } else {
-            DrawParts(UniformColors(255, 255, 255, 64), 0);
+            DrawParts(UniformColors(255, 255, 255, 64), kDrawNormal);
         }
         return;
     }
     DrawParts(colors, drawMode);
     if (HasFlag(kHighlighted))
-        DrawParts(UniformColors(140, 140, 140, 255), 5);
+        DrawParts(UniformColors(140, 140, 140, 255), kDrawHighlight);
     if ((mTaskState == kServing || mTaskState == kTaking || mTaskState == kCharging) && mAction != nullptr)
         DrawTimerBar(GetBarPoint(), mTimer, mAction->time, colors, drawMode);
 }

@@ -5,6 +5,7 @@
 #include "game/services/SceneView.h"
 #include "game/world/GameImages.h"
 #include "game/world/OrderKinds.h"
+#include "game/world/TutorialCode.h"
 #include "game/world/WorldDrawing.h"
 #include "game/world/cAction.h"
 #include "game/world/cChargeProto.h"
@@ -22,9 +23,6 @@ namespace Orvel {
 
 namespace {
 
-constexpr std::int32_t kTutorialWishShown = 19;
-constexpr std::int32_t kTutorialQueued = 21;
-constexpr std::int32_t kTutorialDone = 23;
 constexpr float kHighlightScale = 1.3f;
 
 } // namespace
@@ -106,7 +104,7 @@ void cWantItem::ClearWish() {
 void cWantItem::StartService(std::int32_t queuePosition, bool withMinigame) {
     mQueuePosition = queuePosition;
     mWantState = withMinigame ? kMiniGamePending : kWaitingForWaiter;
-    Raise(kTutorialQueued);
+    Raise(kTutorialWishQueued);
 }
 
 void cWantItem::CancelService(bool release) {
@@ -141,7 +139,7 @@ bool cWantItem::OnMiniGameResult(std::int32_t, std::int32_t, std::int32_t, std::
 }
 
 void cWantItem::OnServiceDone() {
-    Raise(kTutorialDone);
+    Raise(kTutorialWishItemDone);
     mServedWish = mWish;
     mQueuePosition = 0;
     mWantState = kServed;
@@ -159,15 +157,15 @@ void cWantItem::Draw(const SceneColors& colors, std::uint8_t drawMode) {
         const std::int32_t alpha = static_cast<std::int32_t>(std::lround(t * 256.0f));
         const std::int32_t brightness = static_cast<std::int32_t>(std::lround(t * 100.0f));
         const float shown = highlighted ? scale + 0.3f : scale;
-        DrawBubble(UniformColors(255, 255, 255, alpha), 0, shown);
+        DrawBubble(UniformColors(255, 255, 255, alpha), kDrawNormal, shown);
         if (highlighted)
-            DrawBubble(UniformColors(brightness, brightness, brightness, 255), 5, shown);
+            DrawBubble(UniformColors(brightness, brightness, brightness, 255), kDrawHighlight, shown);
     } else {
         const bool queued = mQueuePosition >= 1 && mQueuePosition <= 9;
         if (highlighted) {
             const std::int32_t glow = queued ? 64 : 100;
             DrawBubble(colors, drawMode, kHighlightScale);
-            DrawBubble(UniformColors(glow, glow, glow, 255), 5, kHighlightScale);
+            DrawBubble(UniformColors(glow, glow, glow, 255), kDrawHighlight, kHighlightScale);
         } else if (queued) {
             DrawBubble(UniformColors(255, 255, 255, 255), drawMode, 1.0f);
         } else {

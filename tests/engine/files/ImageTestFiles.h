@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvel::Test {
@@ -22,7 +23,7 @@ struct TgaLayout {
     std::uint8_t type = 2;
     int bits = 24;
     bool topFirst = false;
-    std::string id;
+    std::string_view id; // the id field's bytes, a literal
     bool colorMap = false;
 };
 

@@ -140,27 +140,28 @@ TEST_F(LevelDialogs, TheMenuResumesOrLeavesTheLevel) {
     cGame& level = BuildLevel(0, 0);
     struct Case {
         const char* button;
-        bool resumeLevel;
-        bool closeGoal;
+        CDialogGameMenu::Opener opener;
         bool pausedAfter;
         bool leaves;
     };
+    using enum CDialogGameMenu::Opener;
     const Case cases[] = {
-        {"btnResume", true, false, false, false},
-        {"btnResume", false, true, true, false},
-        {"btnExit", true, false, true, true},
-        {"btnExit", false, true, true, true},
+        {"btnResume", Level, false, false},
+        {"btnResume", StartDialog, true, false},
+        {"btnExit", Level, true, true},
+        {"btnExit", StartDialog, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + (c.closeGoal ? " from the start dialog" : " from the level"));
+        const bool fromStartDialog = c.opener == StartDialog;
+        SCOPED_TRACE(std::string(c.button) + (fromStartDialog ? " from the start dialog" : " from the level"));
         level.SetDialogPause(true);
         Open(new CBaseDialog("dlgLowRating", kDialogLevelGoal, nullptr)); // stands in for the start dialog
-        Open(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level),
-                                 c.closeGoal, c.resumeLevel, nullptr));
+        Open(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level), c.opener,
+                                 nullptr));
         Click(c.button);
         EXPECT_EQ(Dialog(kDialogGameMenu), nullptr);
         EXPECT_EQ(level.IsDialogPaused(), c.pausedAfter);
-        EXPECT_EQ(Dialog(kDialogLevelGoal) == nullptr, c.leaves && c.closeGoal);
+        EXPECT_EQ(Dialog(kDialogLevelGoal) == nullptr, c.leaves && fromStartDialog);
         EXPECT_EQ(app->GetFader()->IsIdle(), !c.leaves);
         if (c.leaves) {
             EXPECT_EQ(app->GetFader()->GetNewSlot(), static_cast<std::int32_t>(ScreenSlot::MainMenu));
@@ -172,7 +173,7 @@ TEST_F(LevelDialogs, TheMenuResumesOrLeavesTheLevel) {
 
 TEST_F(LevelDialogs, TheMenusOptionsOpenOverIt) {
     BuildLevel(0, 0);
-    Open(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, 2, false, true, nullptr));
+    Open(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, 2, CDialogGameMenu::Opener::Level, nullptr));
     Press("btnOptions");
     EXPECT_EQ(app->ClickSounds(), 1u);
     Tick(kFade);

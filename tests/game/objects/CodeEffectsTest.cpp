@@ -343,7 +343,8 @@ TEST(EffectPoolTest, ALinearEffectScalesAndEndsAfterItsDuration) {
     cEffectPool pool;
     pool.Init(2);
     cPoolEffect* effect = pool.FindFree();
-    effect->Start(&picture, {0, 0}, 1000, 0.0f, 1.0f, 32.0f, 64.0f, {0, 0, 0, 0}, {0, 0, 255, 255}, false, true);
+    effect->Start(&picture, {0, 0}, 1000, 0.0f, 1.0f, 32.0f, 64.0f, {0, 0, 0, 0}, {0, 0, 255, 255},
+                  cPoolEffect::kLinear);
     EXPECT_FLOAT_EQ(effect->scale, 0.5f);
     for (int i = 0; i < 100; ++i)
         pool.Update();
@@ -359,7 +360,7 @@ TEST(EffectPoolTest, APulseRisesAndFallsAndAFullPoolGivesItsFirst) {
     cEffectPool pool;
     pool.Init(1);
     cPoolEffect* effect = pool.FindFree();
-    effect->Start(&picture, {0, 0}, 1000, 0.0f, 0.0f, 10.0f, 0.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, true, false);
+    effect->Start(&picture, {0, 0}, 1000, 0.0f, 0.0f, 10.0f, 0.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, cPoolEffect::kLoop);
     std::vector<std::int32_t> alpha;
     for (int i = 1; i <= 150; ++i) {
         pool.Update();
@@ -389,7 +390,7 @@ TEST(EffectPoolTest, BoundsHoldEveryPixelDrawnAndHugTheTurnedPicture) {
             screen.SetPixels(black.data(), 300, 300, true);
             cPoolEffect effect;
             effect.Start(&picture, {150.25f, 149.5f}, 1000, turn, turn, 64.0f * scale, 0.0f, {0, 0, 255, 255},
-                         {0, 0, 255, 255}, true, true);
+                         {0, 0, 255, 255}, cPoolEffect::kLoop | cPoolEffect::kLinear);
             effect.Update();
             {
                 Graphics g(&screen);
@@ -416,12 +417,12 @@ TEST(EffectPoolTest, BoundsHoldEveryPixelDrawnAndHugTheTurnedPicture) {
 TEST(EffectPoolTest, ADurationOfZeroEndsAtOnce) {
     RecordingImage picture{10, 10};
     cPoolEffect effect;
-    effect.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, false, true);
+    effect.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, cPoolEffect::kLinear);
     EXPECT_EQ(effect.rotation, 2.0f);
     effect.Update();
     EXPECT_EQ(effect.active, 0);
     cPoolEffect looping;
-    looping.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, true, false);
+    looping.Start(&picture, {0, 0}, 0, 0.0f, 2.0f, 10.0f, 5.0f, {0, 0, 0, 0}, {0, 0, 0, 255}, cPoolEffect::kLoop);
     looping.Update();
     EXPECT_EQ(looping.active, 1);
 }

@@ -125,10 +125,10 @@ TEST(GameHelpers, SpriteFrameTexturesOneRowOfTheStripWithCornerColours) {
     const FloatQuad quad{{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}};
     const QuadColors colors{Color(255, 0, 0, 255), Color(0, 255, 0, 255), Color(0, 0, 255, 255),
                             Color(255, 255, 255, 128)};
-    DrawSpriteFrame(&strip, quad, colors, false, false, 1, 2);
+    DrawSpriteFrame(&strip, quad, colors, kNoFlip, kDrawAdditive, 2);
     ASSERT_EQ(screen.mCalls.size(), 1u);
     EXPECT_FALSE(graphics.GetColorizeImages());
-    EXPECT_EQ(graphics.GetDrawMode(), 1);
+    EXPECT_EQ(graphics.GetDrawMode(), kDrawAdditive);
     EXPECT_NE(screen.mCalls[0].find("DrawTexturedTriangles"), std::string::npos) << screen.mCalls[0];
     ASSERT_EQ(screen.mLastTriangles.size(), 6u);
     // row 2 of 4: v from 0.5 to 0.75; triangles (P0, P1, P2) and (P2, P3, P0)
@@ -143,10 +143,10 @@ TEST(GameHelpers, SpriteFrameTexturesOneRowOfTheStripWithCornerColours) {
         EXPECT_FLOAT_EQ(v.mV, expected[i][3]);
         EXPECT_EQ(v.mColor, colors[cornerOf[i]].ToInt());
     }
-    DrawSpriteFrame(&strip, quad, colors, true, true, 0, 0);
+    DrawSpriteFrame(&strip, quad, colors, {.x = true, .y = true}, kDrawNormal, 0);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mU, 1.0f) << "flip x exchanges u";
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mV, 0.25f) << "flip y exchanges top and bottom";
-    DrawSpriteRegion(&strip, quad, colors, false, false, 0, 5.0f, 10, 10.0f, 20.0f);
+    DrawSpriteRegion(&strip, quad, colors, kNoFlip, kDrawNormal, 5.0f, 10, 10.0f, 20.0f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mU, 0.5f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mV, 0.25f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[2].mV, 0.5f);

@@ -34,7 +34,7 @@ TEST(AnimPlayer, ANewPlayerIsStoppedAndReportsNothingPlaying) {
     TestClip noImage(4, 4);
     noImage.clip.image = nullptr;
     player.SetClip(&noImage.clip, 0, true);
-    player.Play(true, false, 0);
+    player.Play({.loop = true}, 0);
     EXPECT_TRUE(player.Step());
     EXPECT_EQ(player.GetPosition(), 0);
     EXPECT_EQ(player.GetLoopCount(), 0);
@@ -63,7 +63,7 @@ TEST(AnimPlayer, FourModesTickByTick) {
         player.SetClip(&test.clip, 0, true);
         EXPECT_EQ(player.GetLength(), 4096);
         EXPECT_EQ(player.GetStepSize(), 1024);
-        player.Play(c.loop, c.backward, 0);
+        player.Play({.loop = c.loop, .backward = c.backward}, 0);
         EXPECT_EQ(player.GetPosition(), c.start) << c.name;
         EXPECT_EQ(player.GetFrame(), c.start >> 10) << c.name;
         for (std::size_t i = 0; i < c.positions.size(); ++i) {
@@ -81,7 +81,7 @@ TEST(AnimPlayer, ReverseClipsPlayBackwardAndPlayReplacesTheMirrorBits) {
     cAnimPlayer player;
     player.SetClip(&test.clip, 0, true);
     player.SetFlag(cAnimPlayer::kMirrorX, true);
-    player.Play(false, false, 1);
+    player.Play({}, 1);
     EXPECT_EQ(player.GetFlags(), cAnimPlayer::kPlaying | cAnimPlayer::kBackward);
     EXPECT_EQ(player.GetPosition(), 4096 - 1024 - 1);
     EXPECT_EQ(player.GetStepSize(), 512);
@@ -110,7 +110,7 @@ TEST(AnimPlayer, ClipsThatCannotMoveEndTheirPassEveryTick) {
         player.SetDurationFactor(c.durationFactor);
         player.SetClip(&test.clip, 0, true);
         EXPECT_EQ(player.GetStepSize(), 0) << c.name;
-        player.Play(c.loop, false, 0);
+        player.Play({.loop = c.loop}, 0);
         for (int i = 1; i <= 3; ++i) {
             EXPECT_TRUE(player.Step()) << c.name;
             EXPECT_TRUE(player.PassEnded()) << c.name;
@@ -126,7 +126,7 @@ TEST(AnimPlayer, SetClipCarriesThePlaceInProportion) {
     TestClip none(0, 4);
     cAnimPlayer player;
     player.SetClip(&four.clip, 0, true);
-    player.Play(true, false, 0);
+    player.Play({.loop = true}, 0);
     player.Step();
     player.Step();
     ASSERT_EQ(player.GetFrame(), 2);

@@ -52,29 +52,29 @@ TEST(DirectionRows, EightDirectionsOnFiveRows) {
 TEST_F(AnimSpriteTest, PlayingTheSameClipGoesOnUnlessForced) {
     EXPECT_EQ(mSprite.GetFlags(), cAnimSprite::kScaleBox);
     mSprite.SetClipTable(mClips);
-    mSprite.Play(0, true, false, false, true, 0);
+    mSprite.Play(0, {.loop = true});
     mSprite.Step();
     mSprite.Step();
     ASSERT_EQ(mSprite.GetPlayer().GetFrame(), 2);
-    mSprite.Play(0, true, false, false, true, 0);
+    mSprite.Play(0, {.loop = true});
     EXPECT_EQ(mSprite.GetPlayer().GetFrame(), 2) << "same clip, same bits: it goes on";
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
     EXPECT_EQ(mSprite.GetPlayer().GetFrame(), 0) << "forced with restart";
     mSprite.Step();
-    mSprite.Play(0, true, false, true, false, 0);
+    mSprite.Play(0, {.loop = true, .force = true}, ClipStart::KeepPlace);
     EXPECT_EQ(mSprite.GetPlayer().GetFrame(), 1) << "forced without restart keeps the place";
-    mSprite.Play(0, false, false, false, false, 0);
+    mSprite.Play(0, {}, ClipStart::KeepPlace);
     EXPECT_EQ(mSprite.GetPlayer().GetFrame(), 0) << "other loop bit: restarted";
     EXPECT_FALSE(mSprite.GetPlayer().HasFlag(cAnimPlayer::kLoop));
     // Another clip of the table.
-    mSprite.Play(1, true, false, false, true, 0);
+    mSprite.Play(1, {.loop = true});
     EXPECT_EQ(mSprite.GetClip(), &mClips[1]);
     EXPECT_EQ(mSprite.GetClipIndex(), 1u);
 }
 
 TEST_F(AnimSpriteTest, AnotherTableKeepsTheIndexAndTheProportionalPlace) {
     mSprite.SetClipTable(std::span<const cAnimClip>(mClips).first(1));
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
     mSprite.Step();
     mSprite.Step();
     mSprite.SetClipTable(mOther);
@@ -87,11 +87,11 @@ TEST_F(AnimSpriteTest, AnotherTableKeepsTheIndexAndTheProportionalPlace) {
 
 TEST_F(AnimSpriteTest, MirroringSurvivesPlayAndMovesTheDrawOffset) {
     mSprite.SetClipTable(mClips);
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
     EXPECT_FLOAT_EQ(mSprite.GetGeometry().drawOffset.x, 5.0f);
     mSprite.SetFlipX(true);
     EXPECT_FLOAT_EQ(mSprite.GetGeometry().drawOffset.x, -5.0f) << "10 - (5 + 40 - 30)";
-    mSprite.Play(1, false, false, true, true, 0);
+    mSprite.Play(1, {.force = true});
     EXPECT_TRUE(mSprite.GetPlayer().HasFlag(cAnimPlayer::kMirrorX)) << "the sprite restores its mirror bit";
     EXPECT_FLOAT_EQ(mSprite.GetGeometry().drawOffset.x, -5.0f);
     mSprite.SetScale(2.0f);
@@ -106,7 +106,7 @@ TEST_F(AnimSpriteTest, OutlineMirroredKeepsItsTurn) {
     // Box L 10, T 0, R 30, B 100; distinct offsets per point.
     mClips[0].polygon = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
     mSprite.SetClipTable(mClips);
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
     struct Case {
         bool mirrorX;
         bool mirrorY;
@@ -145,7 +145,7 @@ TEST_F(AnimSpriteTest, DrawPutsTheCurrentCelThroughTheSceneView) {
     mSprite.Draw({0, 0}, white, 0);
     EXPECT_TRUE(screen.mCalls.empty()) << "no clip: nothing drawn";
     mSprite.SetClipTable(mClips);
-    mSprite.Play(0, true, false, true, true, 0);
+    mSprite.Play(0, {.loop = true, .force = true});
     mSprite.Step();
     mSprite.SetFlipX(true);
     mSprite.Draw({300, 200}, white, 0);
