@@ -3,7 +3,8 @@
 #include <array>
 #include <memory>
 
-struct cParticleTemplate;
+// Complete: a set of them is handed over by value.
+#include "game/objects/cParticleTemplate.h"
 
 // The seven templates of the code-driven particles, built once while loading and published by
 // the main thread.
