@@ -179,7 +179,8 @@ struct TexturedStep {
         for (std::int64_t done = 0; done < count;) {
             const std::int64_t n = std::min(kChunk, count - done);
             SampleBilinearRun<false>(texture, u, v, dk[4], dk[5], samples, static_cast<std::size_t>(n));
-            BlendPremultipliedOnto<kTarget == RasterTarget::Argb>(samples, dst + done, static_cast<std::size_t>(n));
+            BlendTexelRun<PremultipliedOnto32<kTarget == RasterTarget::Argb>>(samples, dst + done,
+                                                                              static_cast<std::size_t>(n));
             u += static_cast<std::uint32_t>(n) * dk[4];
             v += static_cast<std::uint32_t>(n) * dk[5];
             done += n;

@@ -177,8 +177,9 @@ struct TexturedStep16 {
         const std::uint32_t dv = dk[5];
         if (!kGuarded && OneTexelAPixel(u, v, du, dv, count)) {
             // The span reads a row's texels one after the other: they blend straight from the texture.
-            BlendTexelsOnto16<Format>(local.pixels + (v >> 16) * static_cast<std::uint32_t>(local.width) + (u >> 16),
-                                      dst, static_cast<std::size_t>(count));
+            BlendTexelRun<StraightTexelOnto16<Format>>(
+                local.pixels + (v >> 16) * static_cast<std::uint32_t>(local.width) + (u >> 16), dst,
+                static_cast<std::size_t>(count));
             k[4] = u + static_cast<std::uint32_t>(count) * du;
             k[5] = v + static_cast<std::uint32_t>(count) * dv;
             return;
@@ -189,7 +190,7 @@ struct TexturedStep16 {
             for (std::int64_t i = 0; i < n; ++i, u += du, v += dv) {
                 texels[i] = kGuarded ? FetchTexel(local, u, v) : FetchTexelInside(local, u, v);
             }
-            BlendTexelsOnto16<Format>(texels, dst + done, static_cast<std::size_t>(n));
+            BlendTexelRun<StraightTexelOnto16<Format>>(texels, dst + done, static_cast<std::size_t>(n));
             done += n;
         }
         k[4] = u;
@@ -212,7 +213,7 @@ struct TexturedStep16 {
             SampleBilinearRun<kGuarded>(local.texture, at[4], at[5], dk[4], dk[5], samples,
                                         static_cast<std::size_t>(n));
             if constexpr (kBlend && !kModulated) {
-                BlendPremultipliedOnto16<Format>(samples, dst + done, static_cast<std::size_t>(n));
+                BlendTexelRun<PremultipliedOnto16<Format>>(samples, dst + done, static_cast<std::size_t>(n));
             }
             for (std::int64_t i = 0; i < n && (kModulated || !kBlend); ++i) {
                 local.WriteFiltered(dst + done + i, samples[i], at);
