@@ -5,9 +5,8 @@
 // (timers, key and cel steps) beside a plain loop of the same steps; and the update with the
 // pose drawing shows (the blended keys, the moved corners) beside a plain loop of that arithmetic. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/Direct3DBenchDisplay.h"
-#include "bench/support/InterleavedRepetitions.h"
-#include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
 #include "engine/fonts/SysFont.h"
 #include "game/objects/DescriptionData.h"
@@ -222,51 +221,7 @@ Bench& TheBench() {
     return bench;
 }
 
-void LayoutFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display");
-        return;
-    }
-    bench.DrawLayout(); // uploads the textures and the glyphs
-    for (auto _ : state) {
-        bench.UpdateLayout();
-        bench.DrawLayout();
-    }
-}
-
-void StraightFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display");
-        return;
-    }
-    std::int32_t frame = 0;
-    bench.DrawStraight(frame);
-    for (auto _ : state)
-        bench.DrawStraight(++frame);
-}
-
-void LayoutUpdate(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display");
-        return;
-    }
-    for (auto _ : state)
-        bench.UpdateLayout();
-    state.counters["running_nodes"] = static_cast<double>(bench.RunningNodes());
-}
-
-void LayoutUpdateAndPose(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display");
-        return;
-    }
-    for (auto _ : state)
-        bench.UpdateAndPose();
-}
+using OrvelBench::AlternatingRounds;
 
 // The keyframe arithmetic of the layout's sprites as one plain loop: the same timers (the wait
 // that holds a run back, the step and run timers of the ping-pong, the cel timer) and, with the
@@ -366,9 +321,14 @@ void PlainPose(PlainSprite& s, const PlainKeyPair& pair) {
 
 // withPose: also the blended pose, as drawing asks for it.
 template <bool withPose>
-void PlainLoop(benchmark::State& state) {
-    std::vector<PlainSprite> sprites(kSprites);
-    std::vector<PlainKeyPair> keys(kSprites);
+AlternatingRounds::Side PlainLoop(const char* name) {
+    struct Loop {
+        std::vector<PlainSprite> sprites = std::vector<PlainSprite>(kSprites);
+        std::vector<PlainKeyPair> keys = std::vector<PlainKeyPair>(kSprites);
+    };
+    auto loop = std::make_shared<Loop>();
+    std::vector<PlainSprite>& sprites = loop->sprites;
+    std::vector<PlainKeyPair>& keys = loop->keys;
     for (std::int32_t i = 0; i < kSprites; ++i) {
         PlainSprite& s = sprites[static_cast<std::size_t>(i)];
         const float x = static_cast<float>((i % 25) * 40);
@@ -381,77 +341,60 @@ void PlainLoop(benchmark::State& state) {
         s.celDuration = 8.0f / static_cast<float>(8 + i % 7);
         s.celTimer = s.celDuration;
     }
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            PlainSprite& s = sprites[i];
-            if (s.waitTimer > 0.0f) {
-                s.waitTimer = std::max(s.waitTimer - 0.01f, 0.0f);
-            } else {
-                s.remaining = std::max(s.remaining - 0.01f, 0.0f);
-                s.runTimer = std::max(s.runTimer - 0.01f, 0.0f);
-                if (s.remaining == 0.0f) {
-                    s.direction = -s.direction;
-                    s.remaining = s.duration;
-                    if (s.runTimer == 0.0f)
-                        s.runTimer = s.duration;
+    return {name, [loop] {
+                std::vector<PlainSprite>& sprites = loop->sprites;
+                const std::vector<PlainKeyPair>& keys = loop->keys;
+                for (std::size_t i = 0; i < sprites.size(); ++i) {
+                    PlainSprite& s = sprites[i];
+                    if (s.waitTimer > 0.0f) {
+                        s.waitTimer = std::max(s.waitTimer - 0.01f, 0.0f);
+                    } else {
+                        s.remaining = std::max(s.remaining - 0.01f, 0.0f);
+                        s.runTimer = std::max(s.runTimer - 0.01f, 0.0f);
+                        if (s.remaining == 0.0f) {
+                            s.direction = -s.direction;
+                            s.remaining = s.duration;
+                            if (s.runTimer == 0.0f)
+                                s.runTimer = s.duration;
+                        }
+                    }
+                    s.celTimer = std::max(s.celTimer - 0.01f, 0.0f);
+                    if (s.celTimer == 0.0f) {
+                        s.cel = (s.cel + 1) % 8;
+                        s.celTimer = s.celDuration;
+                    }
+                    if constexpr (withPose)
+                        PlainPose(s, keys[i]);
                 }
-            }
-            s.celTimer = std::max(s.celTimer - 0.01f, 0.0f);
-            if (s.celTimer == 0.0f) {
-                s.cel = (s.cel + 1) % 8;
-                s.celTimer = s.celDuration;
-            }
-            if constexpr (withPose)
-                PlainPose(s, keys[i]);
-        }
-        benchmark::DoNotOptimize(sprites.data());
-    }
+                benchmark::DoNotOptimize(sprites.data());
+            }};
 }
-
-BENCHMARK(LayoutFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-void PlainTimers(benchmark::State& state) {
-    PlainLoop<false>(state);
-}
-
-void PlainKeyframes(benchmark::State& state) {
-    PlainLoop<true>(state);
-}
-
-// Short repetitions, many of them, interleaved with the reference's (main).
-constexpr std::int32_t kUpdateRounds = 21;
-constexpr double kUpdateRoundSeconds = 0.05;
-BENCHMARK(LayoutUpdate)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PlainTimers)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(LayoutUpdateAndPose)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PlainKeyframes)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    OrvelBench::InitializeInterleaved(argc, argv);
-    // CPU time: the machine is shared, and the frame is one core's work.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ObjectLayer/frame-vs-straight", "LayoutFrame", "StraightFrame");
-    reporter.PrintRatio("ObjectLayer/update-vs-plain-timers", "LayoutUpdate", "PlainTimers");
-    reporter.PrintRatio("ObjectLayer/update-and-pose-vs-plain-keyframes", "LayoutUpdateAndPose", "PlainKeyframes");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        std::fprintf(stderr, "no Direct3D display\n");
+        return 1;
+    }
+    bench.DrawLayout(); // uploads the textures and the glyphs
+    auto frame = std::make_shared<std::int32_t>(0);
+    bench.DrawStraight(*frame);
+    rounds.Compare("ObjectLayer/frame", {{"LayoutFrame",
+                                          [&bench] {
+                                              bench.UpdateLayout();
+                                              bench.DrawLayout();
+                                          }},
+                                         {"StraightFrame", [&bench, frame] { bench.DrawStraight(++*frame); }}});
+    rounds.Compare("ObjectLayer/update",
+                   {{"LayoutUpdate", [&bench] { bench.UpdateLayout(); }}, PlainLoop<false>("PlainTimers")});
+    std::printf("running nodes after the updates: %d\n", static_cast<int>(bench.RunningNodes()));
+    rounds.Compare("ObjectLayer/update-and-pose",
+                   {{"LayoutUpdateAndPose", [&bench] { bench.UpdateAndPose(); }}, PlainLoop<true>("PlainKeyframes")});
+    rounds.PrintRatio("ObjectLayer/frame-vs-straight", "LayoutFrame", "StraightFrame");
+    rounds.PrintRatio("ObjectLayer/update-vs-plain-timers", "LayoutUpdate", "PlainTimers");
+    rounds.PrintRatio("ObjectLayer/update-and-pose-vs-plain-keyframes", "LayoutUpdateAndPose", "PlainKeyframes");
     return 0;
 }

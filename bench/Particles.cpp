@@ -3,9 +3,8 @@
 // Graphics from a plain array (the same picture, transform, colour and mode each); and the
 // update alone beside a plain loop of the same particle arithmetic over an array. Prints
 // "RATIO <case> <ours/reference>" (time ratio, lower is better).
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/Direct3DBenchDisplay.h"
-#include "bench/support/InterleavedRepetitions.h"
-#include "bench/support/RatioReporter.h"
 #include "engine/common/LazyTransform.h"
 #include "engine/display/DDImage.h"
 #include "game/objects/CEffect.h"
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -144,99 +144,60 @@ Bench& TheBench() {
     return bench;
 }
 
-void SystemFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no full pool");
-        return;
-    }
-    bench.DrawSystem(); // uploads the texture
-    for (auto _ : state) {
-        bench.Update();
-        bench.DrawSystem();
-    }
-}
-
-void StraightFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no full pool");
-        return;
-    }
-    const std::vector<StraightParticle> particles = bench.Snapshot();
-    bench.DrawStraight(particles);
-    for (auto _ : state)
-        bench.DrawStraight(particles);
-}
-
-void SystemUpdate(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no full pool");
-        return;
-    }
-    for (auto _ : state)
-        bench.Update();
-}
+using OrvelBench::AlternatingRounds;
 
 // The same step of every particle over a plain array: life, position, drag and acceleration.
 struct PlainParticle {
     float x, y, vx, vy, ax, ay, life, lifeLeft, drag;
 };
 
-void PlainUpdate(benchmark::State& state) {
-    std::vector<PlainParticle> particles(kParticles);
+AlternatingRounds::Side PlainUpdate() {
+    auto particles = std::make_shared<std::vector<PlainParticle>>(kParticles);
     for (std::int32_t i = 0; i < kParticles; ++i) {
         const float a = static_cast<float>(i) * 0.01f;
-        particles[static_cast<std::size_t>(i)] = {512 + 300 * std::cos(a),
-                                                  384 + 300 * std::sin(a),
-                                                  0.03f * std::cos(a),
-                                                  0.03f * std::sin(a),
-                                                  0,
-                                                  0,
-                                                  100000.0f,
-                                                  100000.0f,
-                                                  0.999f};
+        (*particles)[static_cast<std::size_t>(i)] = {512 + 300 * std::cos(a),
+                                                     384 + 300 * std::sin(a),
+                                                     0.03f * std::cos(a),
+                                                     0.03f * std::sin(a),
+                                                     0,
+                                                     0,
+                                                     100000.0f,
+                                                     100000.0f,
+                                                     0.999f};
     }
-    for (auto _ : state) {
-        for (PlainParticle& p : particles) {
-            if (p.lifeLeft == 0.0f || p.life == 0.0f)
-                continue;
-            p.lifeLeft = std::max(p.lifeLeft - 0.01f, 0.0f);
-            p.x += p.vx;
-            p.y += p.vy;
-            p.vx = p.vx * p.drag + p.ax;
-            p.vy = p.vy * p.drag + p.ay;
-        }
-        benchmark::DoNotOptimize(particles.data());
-    }
+    return {"PlainUpdate", [particles] {
+                for (PlainParticle& p : *particles) {
+                    if (p.lifeLeft == 0.0f || p.life == 0.0f)
+                        continue;
+                    p.lifeLeft = std::max(p.lifeLeft - 0.01f, 0.0f);
+                    p.x += p.vx;
+                    p.y += p.vy;
+                    p.vx = p.vx * p.drag + p.ax;
+                    p.vy = p.vy * p.drag + p.ay;
+                }
+                benchmark::DoNotOptimize(particles->data());
+            }};
 }
-
-BENCHMARK(SystemFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StraightFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-// Short repetitions, many of them, interleaved with the reference's (main).
-constexpr std::int32_t kUpdateRounds = 21;
-constexpr double kUpdateRoundSeconds = 0.05;
-BENCHMARK(SystemUpdate)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PlainUpdate)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kUpdateRounds)
-    ->MinTime(kUpdateRoundSeconds)
-    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    OrvelBench::InitializeInterleaved(argc, argv);
-    // CPU time: the machine is shared, and the frame is one core's work.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Particles/frame-vs-straight", "SystemFrame", "StraightFrame");
-    reporter.PrintRatio("Particles/update-vs-plain", "SystemUpdate", "PlainUpdate");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        std::fprintf(stderr, "no Direct3D display or no full pool\n");
+        return 1;
+    }
+    bench.DrawSystem(); // uploads the texture
+    const std::vector<StraightParticle> particles = bench.Snapshot();
+    rounds.Compare("Particles/frame", {{"SystemFrame",
+                                        [&bench] {
+                                            bench.Update();
+                                            bench.DrawSystem();
+                                        }},
+                                       {"StraightFrame", [&bench, &particles] { bench.DrawStraight(particles); }}});
+    rounds.Compare("Particles/update", {{"SystemUpdate", [&bench] { bench.Update(); }}, PlainUpdate()});
+    rounds.PrintRatio("Particles/frame-vs-straight", "SystemFrame", "StraightFrame");
+    rounds.PrintRatio("Particles/update-vs-plain", "SystemUpdate", "PlainUpdate");
     return 0;
 }

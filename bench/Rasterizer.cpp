@@ -7,6 +7,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 
 #include "bench/support/AlternatingRounds.h"
+#include "bench/support/PixmanOver.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -99,50 +100,32 @@ AlternatingRounds::Side OursGouraud(const char* name) {
             }};
 }
 
-class PixmanOver {
-public:
-    PixmanOver(const std::vector<std::uint32_t>& texels, pixman_format_code_t destFormat, pixman_filter_t filter,
-               pixman_format_code_t sourceFormat)
-        : mSource(pixman_image_create_bits(sourceFormat, kTextureSize, kTextureSize,
-                                           const_cast<std::uint32_t*>(texels.data()), kTextureSize * 4)),
-          mDest(pixman_image_create_bits(destFormat, kWidth, kHeight, TheFrame().dest.data(), kWidth * 4)) {
-        // Destination to source, as the frame's mapping.
-        double u0 = 0, v0 = 0, ux = 0, vx = 0, uy = 0, vy = 0;
-        MapToTexture(0, 0, u0, v0);
-        MapToTexture(1, 0, ux, vx);
-        MapToTexture(0, 1, uy, vy);
-        pixman_transform_t transform;
-        pixman_transform_init_identity(&transform);
-        transform.matrix[0][0] = pixman_double_to_fixed(ux - u0);
-        transform.matrix[0][1] = pixman_double_to_fixed(uy - u0);
-        transform.matrix[0][2] = pixman_double_to_fixed(u0);
-        transform.matrix[1][0] = pixman_double_to_fixed(vx - v0);
-        transform.matrix[1][1] = pixman_double_to_fixed(vy - v0);
-        transform.matrix[1][2] = pixman_double_to_fixed(v0);
-        pixman_image_set_transform(mSource, &transform);
-        pixman_image_set_filter(mSource, filter, nullptr, 0);
-    }
-    ~PixmanOver() {
-        pixman_image_unref(mDest);
-        pixman_image_unref(mSource);
-    }
-    PixmanOver(const PixmanOver&) = delete;
-    PixmanOver& operator=(const PixmanOver&) = delete;
-
-    void Run() {
-        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mDest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-
-private:
-    pixman_image_t* mSource;
-    pixman_image_t* mDest;
-};
+// Destination to source, as the frame's mapping.
+pixman_transform_t FrameTransform() {
+    double u0 = 0, v0 = 0, ux = 0, vx = 0, uy = 0, vy = 0;
+    MapToTexture(0, 0, u0, v0);
+    MapToTexture(1, 0, ux, vx);
+    MapToTexture(0, 1, uy, vy);
+    pixman_transform_t transform;
+    pixman_transform_init_identity(&transform);
+    transform.matrix[0][0] = pixman_double_to_fixed(ux - u0);
+    transform.matrix[0][1] = pixman_double_to_fixed(uy - u0);
+    transform.matrix[0][2] = pixman_double_to_fixed(u0);
+    transform.matrix[1][0] = pixman_double_to_fixed(vx - v0);
+    transform.matrix[1][1] = pixman_double_to_fixed(vy - v0);
+    transform.matrix[1][2] = pixman_double_to_fixed(v0);
+    return transform;
+}
 
 AlternatingRounds::Side Pixman(const char* name, const std::vector<std::uint32_t>& texels,
                                pixman_format_code_t destFormat, pixman_filter_t filter,
                                pixman_format_code_t sourceFormat = PIXMAN_a8r8g8b8) {
-    auto over = std::make_shared<PixmanOver>(texels, destFormat, filter, sourceFormat);
+    const pixman_transform_t transform = FrameTransform();
+    auto over = std::make_shared<OrvelBench::PixmanOver>(
+        OrvelBench::PixmanBits{sourceFormat, kTextureSize, kTextureSize, const_cast<std::uint32_t*>(texels.data()),
+                               kTextureSize * 4},
+        OrvelBench::PixmanBits{destFormat, kWidth, kHeight, TheFrame().dest.data(), kWidth * 4}, &transform, filter,
+        kWidth, kHeight);
     return {name, [over] { over->Run(); }};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/swtri/SpanRoutineTable.h"
 
 #include "bench/support/AlternatingRounds.h"
+#include "bench/support/PixmanOver.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -126,42 +127,13 @@ AlternatingRounds::Side Sdl(const char* name, const std::vector<std::uint32_t>& 
 
 // pixman OVER onto r5g6b5: untransformed with the nearest filter (its plain fast path),
 // and scaled by 0.7 with the bilinear filter.
-class PixmanOver {
-public:
-    PixmanOver(pixman_filter_t filter, std::int32_t width, std::int32_t height)
-        : mSource(pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, TheFrame().half.data(), kWidth * 4)),
-          mDest(pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
-                                         reinterpret_cast<std::uint32_t*>(TheFrame().dest.data()), kWidth * 2)),
-          mWidth(width), mHeight(height) {
-        if (width != kWidth) {
-            pixman_transform_t transform;
-            pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / kScale),
-                                        pixman_double_to_fixed(1.0 / kScale));
-            pixman_image_set_transform(mSource, &transform);
-        }
-        pixman_image_set_filter(mSource, filter, nullptr, 0);
-    }
-    ~PixmanOver() {
-        pixman_image_unref(mDest);
-        pixman_image_unref(mSource);
-    }
-    PixmanOver(const PixmanOver&) = delete;
-    PixmanOver& operator=(const PixmanOver&) = delete;
-
-    void Run() {
-        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mDest, 0, 0, 0, 0, 0, 0, mWidth, mHeight);
-        benchmark::ClobberMemory();
-    }
-
-private:
-    pixman_image_t* mSource;
-    pixman_image_t* mDest;
-    std::int32_t mWidth;
-    std::int32_t mHeight;
-};
-
 AlternatingRounds::Side Pixman(const char* name, pixman_filter_t filter, std::int32_t width, std::int32_t height) {
-    auto over = std::make_shared<PixmanOver>(filter, width, height);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(1.0 / kScale), pixman_double_to_fixed(1.0 / kScale));
+    auto over = std::make_shared<OrvelBench::PixmanOver>(
+        OrvelBench::PixmanBits{PIXMAN_a8r8g8b8, kWidth, kHeight, TheFrame().half.data(), kWidth * 4},
+        OrvelBench::PixmanBits{PIXMAN_r5g6b5, kWidth, kHeight, TheFrame().dest.data(), kWidth * 2},
+        width != kWidth ? &scale : nullptr, filter, width, height);
     return {name, [over] { over->Run(); }};
 }
 

@@ -8,6 +8,7 @@
 #include "platform/PathResolver.h"
 
 #include "bench/support/LibpngReference.h"
+#include "bench/support/PakFolder.h"
 #include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -29,20 +30,11 @@ constexpr int kImages = 200;
 constexpr int kSize = 128;
 
 struct Fixture {
-    std::filesystem::path folder;
+    OrvelBench::PakFolder files;
     std::vector<Bytes> pngs;
-    std::unique_ptr<Orvel::Platform::PathResolver> resolver;
-    std::unique_ptr<Orvel::PakInterface> pak;
 
     Fixture() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        folder =
-            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
-        resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
-        pak = std::make_unique<Orvel::PakInterface>();
-        pak->SetResolver(resolver.get());
-        Orvel::PublishPakInterface(pak.get());
-
+        const std::filesystem::path& folder = files.Folder();
         Orvel::PakBuilder builder;
         std::string manifest = "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"bench\"/>\n";
         std::mt19937 random(7);
@@ -63,13 +55,7 @@ struct Fixture {
         }
         manifest += "</Resources></ResourceManifest>\n";
         builder.AddFile("bench/data.xml", Bytes(manifest.begin(), manifest.end()));
-        builder.Write(folder / "main.pak");
-        if (!pak->AddPakFile("main.pak"))
-            throw std::runtime_error("cannot open the benchmark's main.pak");
-    }
-    ~Fixture() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        files.Mount(builder);
     }
 };
 

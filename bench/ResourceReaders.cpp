@@ -6,9 +6,9 @@
 #include "engine/files/XMLParser.h"
 #include "platform/PathResolver.h"
 
-#include "bench/support/InterleavedRepetitions.h"
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/LibpngReference.h"
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PakFolder.h"
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <gif_lib.h>
@@ -31,40 +31,21 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Fixture {
-    std::filesystem::path folder;
-    Bytes png;
-    Bytes xml;
-    Bytes gif;
-    std::unique_ptr<Orvel::Platform::PathResolver> resolver;
-    std::unique_ptr<Orvel::PakInterface> pak;
+    OrvelBench::PakFolder files;
+    Bytes png = MakePng();
+    Bytes xml = MakeXml();
+    Bytes gif = MakeGif();
 
     Fixture() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        folder =
-            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
-        resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
-        pak = std::make_unique<Orvel::PakInterface>();
-        pak->SetResolver(resolver.get());
-        Orvel::PublishPakInterface(pak.get());
-
-        png = MakePng();
-        xml = MakeXml();
-        gif = MakeGif();
         Orvel::PakBuilder builder;
         builder.AddFile("bench/image.png", png);
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
-        builder.Write(folder / "main.pak");
-        if (!pak->AddPakFile("main.pak"))
-            throw std::runtime_error("cannot open the benchmark's main.pak");
-    }
-    ~Fixture() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        files.Mount(builder);
     }
 
     Bytes Slurp(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
+        std::ifstream in(files.Folder() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -146,46 +127,28 @@ struct MemoryReader {
     std::size_t position;
 };
 
-void PngOurs(benchmark::State& state) {
-    Data();
-    for (auto _ : state) {
-        auto image = Orvel::ReadPngFile("bench/image.png");
-        benchmark::DoNotOptimize(image->GetBits());
-    }
+void PngOurs() {
+    auto image = Orvel::ReadPngFile("bench/image.png");
+    benchmark::DoNotOptimize(image->GetBits());
 }
-BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
 
-void PngLibpng(benchmark::State& state) {
+void PngLibpng() {
     const Bytes& bytes = Data().png;
-    for (auto _ : state) {
-        std::vector<std::uint32_t> pixels;
-        std::vector<png_bytep> rows;
-        LibpngDecode(bytes, pixels, rows);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    std::vector<std::uint32_t> pixels;
+    std::vector<png_bytep> rows;
+    LibpngDecode(bytes, pixels, rows);
+    benchmark::DoNotOptimize(pixels.data());
 }
-BENCHMARK(PngLibpng)->Unit(benchmark::kMillisecond);
 
-void XmlOurs(benchmark::State& state) {
-    Data();
-    for (auto _ : state) {
-        Orvel::XMLParser parser;
-        parser.OpenFile("bench/manifest.xml");
-        Orvel::XmlParsedElement element;
-        std::size_t count = 0;
-        while (parser.ReadNextElement(element))
-            count += element.attributes.size();
-        benchmark::DoNotOptimize(count);
-    }
+void XmlOurs() {
+    Orvel::XMLParser parser;
+    parser.OpenFile("bench/manifest.xml");
+    Orvel::XmlParsedElement element;
+    std::size_t count = 0;
+    while (parser.ReadNextElement(element))
+        count += element.attributes.size();
+    benchmark::DoNotOptimize(count);
 }
-// Short repetitions, many of them, interleaved with expat's (main).
-constexpr std::int32_t kXmlRounds = 21;
-constexpr double kXmlRoundSeconds = 0.05;
-BENCHMARK(XmlOurs)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kXmlRounds)
-    ->MinTime(kXmlRoundSeconds)
-    ->ReportAggregatesOnly(true);
 
 // expat's handlers keep the same things the engine keeps: names, attributes and text.
 struct ExpatSink {
@@ -195,45 +158,34 @@ struct ExpatSink {
     std::size_t count = 0;
 };
 
-void XmlExpat(benchmark::State& state) {
+void XmlExpat() {
     const Bytes& bytes = Data().xml;
-    for (auto _ : state) {
-        ExpatSink sink;
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetUserData(parser, &sink);
-        XML_SetElementHandler(
-            parser,
-            [](void* user, const XML_Char* name, const XML_Char** attributes) {
-                auto* s = static_cast<ExpatSink*>(user);
-                s->name = name;
-                s->attributes.clear();
-                for (int i = 0; attributes[i] != nullptr; i += 2)
-                    s->attributes[attributes[i]] = attributes[i + 1];
-                s->count += s->attributes.size();
-            },
-            [](void* user, const XML_Char* name) { static_cast<ExpatSink*>(user)->name = name; });
-        XML_SetCharacterDataHandler(parser, [](void* user, const XML_Char* text, int length) {
-            static_cast<ExpatSink*>(user)->text.assign(text, static_cast<std::size_t>(length));
-        });
-        XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 1);
-        XML_ParserFree(parser);
-        benchmark::DoNotOptimize(sink.count);
-    }
+    ExpatSink sink;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &sink);
+    XML_SetElementHandler(
+        parser,
+        [](void* user, const XML_Char* name, const XML_Char** attributes) {
+            auto* s = static_cast<ExpatSink*>(user);
+            s->name = name;
+            s->attributes.clear();
+            for (int i = 0; attributes[i] != nullptr; i += 2)
+                s->attributes[attributes[i]] = attributes[i + 1];
+            s->count += s->attributes.size();
+        },
+        [](void* user, const XML_Char* name) { static_cast<ExpatSink*>(user)->name = name; });
+    XML_SetCharacterDataHandler(parser, [](void* user, const XML_Char* text, int length) {
+        static_cast<ExpatSink*>(user)->text.assign(text, static_cast<std::size_t>(length));
+    });
+    XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 1);
+    XML_ParserFree(parser);
+    benchmark::DoNotOptimize(sink.count);
 }
-BENCHMARK(XmlExpat)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kXmlRounds)
-    ->MinTime(kXmlRoundSeconds)
-    ->ReportAggregatesOnly(true);
 
-void GifOurs(benchmark::State& state) {
-    Data();
-    for (auto _ : state) {
-        auto image = Orvel::ReadGifFile("bench/picture.gif");
-        benchmark::DoNotOptimize(image->GetBits());
-    }
+void GifOurs() {
+    auto image = Orvel::ReadGifFile("bench/picture.gif");
+    benchmark::DoNotOptimize(image->GetBits());
 }
-BENCHMARK(GifOurs)->Unit(benchmark::kMillisecond);
 
 int ReadGifMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
@@ -244,38 +196,35 @@ int ReadGifMemory(GifFileType* gif, GifByteType* out, int length) {
     return static_cast<int>(n);
 }
 
-void GifGiflib(benchmark::State& state) {
+void GifGiflib() {
     const Bytes& bytes = Data().gif;
-    for (auto _ : state) {
-        MemoryReader reader{&bytes, 0};
-        int error = 0;
-        GifFileType* gif = DGifOpen(&reader, ReadGifMemory, &error);
-        DGifSlurp(gif);
-        const SavedImage& image = gif->SavedImages[0];
-        const ColorMapObject* map = gif->SColorMap;
-        const std::size_t count =
-            static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
-        std::vector<std::uint32_t> pixels(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const GifColorType& c = map->Colors[image.RasterBits[i]];
-            pixels[i] = 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
-        }
-        DGifCloseFile(gif, &error);
-        benchmark::DoNotOptimize(pixels.data());
+    MemoryReader reader{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadGifMemory, &error);
+    DGifSlurp(gif);
+    const SavedImage& image = gif->SavedImages[0];
+    const ColorMapObject* map = gif->SColorMap;
+    const std::size_t count =
+        static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
+    std::vector<std::uint32_t> pixels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const GifColorType& c = map->Colors[image.RasterBits[i]];
+        pixels[i] = 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
     }
+    DGifCloseFile(gif, &error);
+    benchmark::DoNotOptimize(pixels.data());
 }
-BENCHMARK(GifGiflib)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    OrvelBench::InitializeInterleaved(argc, argv);
-    // CPU time is steadier than wall time on a shared machine.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("PngDecodeThroughPakVsLibpng", "PngOurs", "PngLibpng");
-    reporter.PrintRatio("XmlParseVsExpat", "XmlOurs", "XmlExpat");
-    reporter.PrintRatio("GifDecodeVsGiflib", "GifOurs", "GifGiflib");
-    benchmark::Shutdown();
+    OrvelBench::AlternatingRounds rounds(argc, argv);
+    Data();
+    rounds.Compare("PngDecode", {{"PngOurs", PngOurs}, {"PngLibpng", PngLibpng}});
+    rounds.Compare("XmlParse", {{"XmlOurs", XmlOurs}, {"XmlExpat", XmlExpat}});
+    rounds.Compare("GifDecode", {{"GifOurs", GifOurs}, {"GifGiflib", GifGiflib}});
+    rounds.PrintRatio("PngDecodeThroughPakVsLibpng", "PngOurs", "PngLibpng");
+    rounds.PrintRatio("XmlParseVsExpat", "XmlOurs", "XmlExpat");
+    rounds.PrintRatio("GifDecodeVsGiflib", "GifOurs", "GifGiflib");
     return 0;
 }

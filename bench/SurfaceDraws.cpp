@@ -13,6 +13,7 @@
 #include "platform/headless/HeadlessWindow.h"
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SpritePixels.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -30,6 +31,8 @@ using Orvel::DDImage;
 using Orvel::DDInterface;
 using Orvel::MemoryImage;
 using Orvel::Rect;
+using OrvelBench::MakeSprite;
+using OrvelBench::Premultiplied;
 namespace Platform = Orvel::Platform;
 
 constexpr std::int32_t kScreenW = 1024;
@@ -38,34 +41,6 @@ constexpr std::int32_t kSprite = 256;
 constexpr double kAngle = 0.5; // radians
 const Rect kScreen(0, 0, kScreenW, kScreenH);
 const Rect kStretchTo(100, 100, 600, 450);
-
-// Transparent, partial and opaque pixels in blobs over noise.
-std::vector<std::uint32_t> MakeSprite(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    std::uint32_t seed = 12345;
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const std::int32_t cx = x % 64 - 32;
-            const std::int32_t cy = y % 64 - 32;
-            const std::int32_t d = cx * cx + cy * cy;
-            const std::uint32_t alpha = d < 400 ? 255 : d < 700 ? static_cast<std::uint32_t>(700 - d) * 255 / 300 : 0;
-            pixels[static_cast<std::size_t>(y * width + x)] = (alpha << 24) | ((seed >> 8) & 0x00FFFFFFu);
-        }
-    }
-    return pixels;
-}
-
-std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixels) {
-    std::vector<std::uint32_t> out(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint32_t a = p >> 24;
-        auto c = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255; };
-        out[i] = (a << 24) | (c(16) << 16) | (c(8) << 8) | c(0);
-    }
-    return out;
-}
 
 // An application stand-in: the display answers the format questions; no shared images.
 class BenchImageHost : public Orvel::ImageHost {

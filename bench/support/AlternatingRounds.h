@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/RatioLine.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -84,13 +86,13 @@ public:
     }
 
     bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return Print("RATIO", label, ours, reference);
+        return PrintRatioLine("RATIO", label, Least(ours), Least(reference));
     }
 
     // The same quotient as "NOTE <label> <ours/reference>": for information, against a
     // reference that does more work than any caller would.
     bool PrintNote(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return Print("NOTE", label, ours, reference);
+        return PrintRatioLine("NOTE", label, Least(ours), Least(reference));
     }
 
 private:
@@ -128,16 +130,6 @@ private:
             total = Now() - start;
         }
         return total / calls;
-    }
-
-    bool Print(const char* kind, const std::string& label, const std::string& ours,
-               const std::string& reference) const {
-        const double oursTime = Least(ours);
-        const double referenceTime = Least(reference);
-        if (oursTime <= 0 || referenceTime <= 0)
-            return false;
-        std::printf("%s %s %.3f\n", kind, label.c_str(), oursTime / referenceTime);
-        return true;
     }
 
     static constexpr double kLongCall = 0.02;

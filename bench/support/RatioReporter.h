@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/RatioLine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,26 +46,16 @@ public:
 
     // Prints "RATIO <label> <ours/reference>" when both ran.
     bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return Print("RATIO", label, ours, reference);
+        return PrintRatioLine("RATIO", label, Time(ours), Time(reference));
     }
 
     // The same quotient as "NOTE <label> <ours/reference>": for information, against a
     // reference that does more work than any caller would.
     bool PrintNote(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return Print("NOTE", label, ours, reference);
+        return PrintRatioLine("NOTE", label, Time(ours), Time(reference));
     }
 
 private:
-    bool Print(const char* kind, const std::string& label, const std::string& ours,
-               const std::string& reference) const {
-        const double oursTime = Time(ours);
-        const double referenceTime = Time(reference);
-        if (oursTime <= 0 || referenceTime <= 0)
-            return false;
-        std::printf("%s %s %.3f\n", kind, label.c_str(), oursTime / referenceTime);
-        return true;
-    }
-
     Clock mClock;
     std::map<std::string, double> mTimes;
 };

@@ -4,6 +4,7 @@
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
 #include "engine/swtri/RotationCore.h"
+#include "engine/swtri/SpanWalk.h"
 #include "engine/swtri/TexelBlend16.h"
 #include "engine/swtri/TexelSampling.h"
 #include "engine/swtri/TexelSampling16.h"
@@ -134,22 +135,9 @@ struct TexturedStep16 {
         }
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
         const TexturedStep16 local = *this;
-        std::uint32_t at[6];
-        std::uint32_t step[6];
-        for (int s = 0; s < 6; ++s) {
-            at[s] = k[s];
-            step[s] = dk[s];
-        }
-#pragma GCC unroll 4
-        for (std::int64_t n = 0; n < count; ++n) {
+        WalkSpan<kFirst>(count, k, dk, [&local, dst](std::int64_t n, const std::uint32_t* at) {
             local.Pixel<kGuarded>(dst + n, at);
-            for (int s = kFirst; s < 6; ++s) {
-                at[s] += step[s];
-            }
-        }
-        for (int s = 0; s < 6; ++s) {
-            k[s] = at[s];
-        }
+        });
     }
 
     // True when pixel n of the span reads texel (u >> 16) + n of row v >> 16, for every n:
@@ -177,8 +165,9 @@ struct TexturedStep16 {
         const std::uint32_t dv = dk[5];
         if (!kGuarded && OneTexelAPixel(u, v, du, dv, count)) {
             // The span reads a row's texels one after the other: they blend straight from the texture.
-            BlendTexelsOnto16<Format>(local.pixels + (v >> 16) * static_cast<std::uint32_t>(local.width) + (u >> 16),
-                                      dst, static_cast<std::size_t>(count));
+            BlendTexelRun<StraightTexelOnto16<Format>>(
+                local.pixels + (v >> 16) * static_cast<std::uint32_t>(local.width) + (u >> 16), dst,
+                static_cast<std::size_t>(count));
             k[4] = u + static_cast<std::uint32_t>(count) * du;
             k[5] = v + static_cast<std::uint32_t>(count) * dv;
             return;
@@ -189,7 +178,7 @@ struct TexturedStep16 {
             for (std::int64_t i = 0; i < n; ++i, u += du, v += dv) {
                 texels[i] = kGuarded ? FetchTexel(local, u, v) : FetchTexelInside(local, u, v);
             }
-            BlendTexelsOnto16<Format>(texels, dst + done, static_cast<std::size_t>(n));
+            BlendTexelRun<StraightTexelOnto16<Format>>(texels, dst + done, static_cast<std::size_t>(n));
             done += n;
         }
         k[4] = u;
@@ -212,7 +201,7 @@ struct TexturedStep16 {
             SampleBilinearRun<kGuarded>(local.texture, at[4], at[5], dk[4], dk[5], samples,
                                         static_cast<std::size_t>(n));
             if constexpr (kBlend && !kModulated) {
-                BlendPremultipliedOnto16<Format>(samples, dst + done, static_cast<std::size_t>(n));
+                BlendTexelRun<PremultipliedOnto16<Format>>(samples, dst + done, static_cast<std::size_t>(n));
             }
             for (std::int64_t i = 0; i < n && (kModulated || !kBlend); ++i) {
                 local.WriteFiltered(dst + done + i, samples[i], at);

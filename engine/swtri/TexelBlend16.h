@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/swtri/Pixel16Format.h"
-
-#include "platform/KernelChoice.h"
+#include "engine/swtri/TexelBlendRun.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,40 +12,6 @@
 #endif
 
 namespace Orvel {
-
-// The blended nearest-texel step on a run of pixels: each straight 0xAARRGGBB texel over its
-// 16-bit pixel. A texel alpha of 8 or less leaves the pixel, 240 or more stores the packed
-// colour, anything between blends the colour at that alpha with the 5-bit inverse alpha.
-// BlendTexelsOnto16Plain is the reference; BlendTexelsOnto16 gives the same pixels, eight at
-// a time with SSE2 unless the plain kernels are forced (Platform::KernelChoice).
-template <class Format>
-inline void BlendTexelsOnto16Plain(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t texel = texels[i];
-        const std::uint32_t alpha = texel >> 24;
-        if (alpha <= 8u) {
-            continue;
-        }
-        dst[i] =
-            alpha >= 240u ? static_cast<std::uint16_t>(Format::Pack(texel)) : Blend16<Format>(texel, alpha, dst[i]);
-    }
-}
-
-// The same step for premultiplied samples (the bilinear ones: red, green and blue already
-// weighted by the alpha in the top byte): 240 or more stores the packed colour, between 9
-// and 239 adds the destination scaled by the 5-bit inverse alpha, as OverPremultiplied.
-template <class Format>
-inline void BlendPremultipliedOnto16Plain(const std::uint32_t* samples, std::uint16_t* dst, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t sample = samples[i];
-        const std::uint32_t alpha = sample >> 24;
-        if (alpha <= 8u) {
-            continue;
-        }
-        dst[i] = alpha >= 240u ? static_cast<std::uint16_t>(Format::Pack(sample))
-                               : OverPremultiplied<Format>(sample, alpha, dst[i]);
-    }
-}
 
 #if defined(ORVEL_TEXEL_BLEND16_SSE2)
 namespace TexelBlend16Detail {
@@ -108,28 +73,38 @@ inline void BlendEight(const std::uint32_t* texels, std::uint16_t* dst) {
 } // namespace TexelBlend16Detail
 #endif
 
-template <class Format>
-inline void BlendTexelsOnto16(const std::uint32_t* texels, std::uint16_t* dst, std::size_t count) {
-    std::size_t i = 0;
-#if defined(ORVEL_TEXEL_BLEND16_SSE2)
-    const bool wide = count >= 8 && !Platform::KernelChoice::Plain();
-    for (; wide && i + 8 <= count; i += 8) {
-        TexelBlend16Detail::BlendEight<Format, false>(texels + i, dst + i);
+// The blended steps onto a 16-bit pixel (BlendTexelRun policies; Format is Rgb565 or Rgb555),
+// eight at a time with SSE2. Between the thresholds a straight texel (the nearest one) blends
+// its colour at its alpha with the 5-bit inverse alpha; a premultiplied sample (the bilinear
+// one: red, green and blue already weighted by the alpha) adds the destination scaled by the
+// 5-bit inverse alpha, as OverPremultiplied.
+template <class Format, bool kPremultiplied>
+struct TexelOnto16 {
+    using Pixel = std::uint16_t;
+
+    static Pixel Opaque(std::uint32_t sample) { return static_cast<Pixel>(Format::Pack(sample)); }
+
+    static Pixel Blend(std::uint32_t sample, std::uint32_t alpha, Pixel dest) {
+        if constexpr (kPremultiplied) {
+            return OverPremultiplied<Format>(sample, alpha, dest);
+        } else {
+            return Blend16<Format>(sample, alpha, dest);
+        }
     }
+
+#if defined(ORVEL_TEXEL_BLEND16_SSE2)
+    static constexpr std::size_t kLanes = 8;
+    static void BlendLanes(const std::uint32_t* samples, Pixel* dst) {
+        TexelBlend16Detail::BlendEight<Format, kPremultiplied>(samples, dst);
+    }
+#else
+    static constexpr std::size_t kLanes = 1;
 #endif
-    BlendTexelsOnto16Plain<Format>(texels + i, dst + i, count - i);
-}
+};
 
 template <class Format>
-inline void BlendPremultipliedOnto16(const std::uint32_t* samples, std::uint16_t* dst, std::size_t count) {
-    std::size_t i = 0;
-#if defined(ORVEL_TEXEL_BLEND16_SSE2)
-    const bool wide = count >= 8 && !Platform::KernelChoice::Plain();
-    for (; wide && i + 8 <= count; i += 8) {
-        TexelBlend16Detail::BlendEight<Format, true>(samples + i, dst + i);
-    }
-#endif
-    BlendPremultipliedOnto16Plain<Format>(samples + i, dst + i, count - i);
-}
+using StraightTexelOnto16 = TexelOnto16<Format, false>;
+template <class Format>
+using PremultipliedOnto16 = TexelOnto16<Format, true>;
 
 } // namespace Orvel

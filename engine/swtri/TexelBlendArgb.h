@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/swtri/TexelBlendRun.h"
 #include "engine/swtri/TexelSampling.h"
-
-#include "platform/KernelChoice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,36 +13,8 @@
 
 namespace Orvel {
 
-// The blended, unmodulated bilinear step of the 32-bit targets on a run of pixels: each
-// premultiplied sample (as SampleBilinear makes them: every channel below its alpha) onto
-// its pixel. Alpha 8 or less leaves the pixel, 240 or more stores the colour opaque; between,
-// an ARGB pixel gets the composite (with the division where the pixel is not opaque) and an
-// RGB pixel the mix. BlendPremultipliedOntoPlain is the reference; BlendPremultipliedOnto gives
-// the same pixels, four at a time with SSE2 unless the plain kernels are forced.
 template <bool kArgb>
-inline std::uint32_t BlendPremultipliedPixel(std::uint32_t sample, std::uint32_t dest) {
-    const std::uint32_t alpha = sample >> 24;
-    const std::uint32_t color = sample & 0xFFFFFFu;
-    if (alpha <= 8u) {
-        return dest;
-    }
-    if (alpha >= 240u) {
-        return color | 0xFF000000u;
-    }
-    if constexpr (kArgb) {
-        return (dest >> 24) != 255u ? CompositeOntoTranslucent(color, alpha, dest, true)
-                                    : CompositeOverOpaque(color, alpha, dest, true);
-    } else {
-        return MixOntoRgb(color, alpha, dest, true);
-    }
-}
-
-template <bool kArgb>
-inline void BlendPremultipliedOntoPlain(const std::uint32_t* samples, std::uint32_t* dst, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        dst[i] = BlendPremultipliedPixel<kArgb>(samples[i], dst[i]);
-    }
-}
+struct PremultipliedOnto32;
 
 #if defined(ORVEL_TEXEL_BLEND_ARGB_SSE2)
 namespace TexelBlendArgbDetail {
@@ -74,7 +45,7 @@ inline void BlendFour(const std::uint32_t* samples, std::uint32_t* dst) {
     if constexpr (kArgb) {
         // Pixels that are not opaque take the division: the plain step for the four.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaqueByte), opaqueByte)) != 0xFFFF) {
-            BlendPremultipliedOntoPlain<true>(samples, dst, 4);
+            BlendTexelRunPlain<PremultipliedOnto32<kArgb>>(samples, dst, 4);
             return;
         }
     }
@@ -95,16 +66,34 @@ inline void BlendFour(const std::uint32_t* samples, std::uint32_t* dst) {
 } // namespace TexelBlendArgbDetail
 #endif
 
+// The blended, unmodulated bilinear step of the 32-bit targets (a BlendTexelRun policy): each
+// premultiplied sample (as SampleBilinear makes them: every channel below its alpha) onto its
+// pixel. Between the thresholds an ARGB pixel gets the composite (with the division where the
+// pixel is not opaque) and an RGB pixel the mix; four at a time with SSE2.
 template <bool kArgb>
-inline void BlendPremultipliedOnto(const std::uint32_t* samples, std::uint32_t* dst, std::size_t count) {
-    std::size_t i = 0;
-#if defined(ORVEL_TEXEL_BLEND_ARGB_SSE2)
-    const bool wide = count >= 4 && !Platform::KernelChoice::Plain();
-    for (; wide && i + 4 <= count; i += 4) {
-        TexelBlendArgbDetail::BlendFour<kArgb>(samples + i, dst + i);
+struct PremultipliedOnto32 {
+    using Pixel = std::uint32_t;
+
+    static Pixel Opaque(std::uint32_t sample) { return sample | 0xFF000000u; }
+
+    static Pixel Blend(std::uint32_t sample, std::uint32_t alpha, Pixel dest) {
+        const std::uint32_t color = sample & 0xFFFFFFu;
+        if constexpr (kArgb) {
+            return (dest >> 24) != 255u ? CompositeOntoTranslucent(color, alpha, dest, true)
+                                        : CompositeOverOpaque(color, alpha, dest, true);
+        } else {
+            return MixOntoRgb(color, alpha, dest, true);
+        }
     }
+
+#if defined(ORVEL_TEXEL_BLEND_ARGB_SSE2)
+    static constexpr std::size_t kLanes = 4;
+    static void BlendLanes(const std::uint32_t* samples, Pixel* dst) {
+        TexelBlendArgbDetail::BlendFour<kArgb>(samples, dst);
+    }
+#else
+    static constexpr std::size_t kLanes = 1;
 #endif
-    BlendPremultipliedOntoPlain<kArgb>(samples + i, dst + i, count - i);
-}
+};
 
 } // namespace Orvel

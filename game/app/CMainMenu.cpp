@@ -143,10 +143,10 @@ void CMainMenu::StartBackgroundEffect() {
     if (effect == nullptr)
         return;
     constexpr float kPi = std::numbers::pi_v<float>;
-    const float rotation = static_cast<float>(r1) * (kPi / 2.0f) / 32768.0f;
-    const std::int32_t hueA = (r2 * 255) >> 15;
-    const std::int32_t hueB = (r3 * 255) >> 15;
-    const std::int32_t duration = 4000 + ((r4 * 1200) >> 15);
+    const float rotation = ScaleRandom15Float(r1, kPi / 2.0f);
+    const std::int32_t hueA = ScaleRandom15(r2, 255);
+    const std::int32_t hueB = ScaleRandom15(r3, 255);
+    const std::int32_t duration = 4000 + ScaleRandom15(r4, 1200);
     Image* rays = gGameData != nullptr ? gGameData->GetImage(GameImage::RainbowRays) : nullptr;
     effect->Start(rays, FloatPoint{160.0f, 110.0f}, duration, rotation, rotation + 2.0f * kPi, 200.0f, 200.0f,
                   {hueB, 128, 128, 0}, {hueA, 128, 128, 128}, cPoolEffect::kNoFlags);

@@ -341,8 +341,8 @@ void CMapMenu::StartCoins() {
 void CMapMenu::AddCoinFlyer(std::int32_t i) {
     if (mSelected == nullptr)
         return;
-    const float dy = static_cast<float>(NextRandomSigned()) * 5.0f / 32768.0f;
-    const float dx = static_cast<float>(NextRandomSigned()) * 5.0f / 32768.0f;
+    const float dy = GameRandomFloat(5.0f);
+    const float dx = GameRandomFloat(5.0f);
     const FloatPoint start{static_cast<float>(mSelected->x) + dx, static_cast<float>(mSelected->y) + dy};
     cFlyObject* coin = AddFlyer(start, kCoinTarget, 5.0f, mResources.coinClip, i * 50);
     coin->mAcceleration = 0.1f;

@@ -29,9 +29,9 @@ void cSparkleBar::ResetFreeColumns() {
 }
 
 FloatPoint cSparkleBar::GetSparklePosition(std::int32_t column, std::int32_t row) {
-    const float jitterY = static_cast<float>(NextRandomSigned()) * 2.0f / 32768.0f;
+    const float jitterY = GameRandomFloat(2.0f);
     const float y = mSecond.y - (mSecond.y - mFirst.y) * static_cast<float>(row) / static_cast<float>(mRows) + jitterY;
-    const float jitterX = static_cast<float>(NextRandomSigned()) * 2.0f / 32768.0f;
+    const float jitterX = GameRandomFloat(2.0f);
     const float x =
         mFirst.x + (mSecond.x - mFirst.x) * static_cast<float>(column) / static_cast<float>(mColumns) + jitterX;
     return {x, y};
@@ -55,7 +55,7 @@ bool cSparkleBar::AddSparkle() {
     const auto k = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(mFreeColumns.size())));
     const std::int32_t column = mFreeColumns[k];
     const FloatPoint at = GetSparklePosition(column, mCurrentRow);
-    const float velocity = 0.5f + static_cast<float>(NextRandom15()) / 32768.0f;
+    const float velocity = 0.5f + RandomFloatBelow(1.0f);
     mSparkles.emplace_back().Init({at.x, mFirst.y}, velocity, 0.5f, at.y, mImage);
     mFreeColumns.erase(mFreeColumns.begin() + static_cast<std::ptrdiff_t>(k));
     if (mFreeColumns.empty()) {

@@ -25,9 +25,9 @@ void sSparkle::Init(FloatPoint start, float velocity, float fall, float floorY, 
     image = coin;
     bounces = 0;
     age = 0;
-    angle = static_cast<float>(NextRandom15()) * kTurn / 32768.0f;
-    twinklePeriod = static_cast<std::uint32_t>((NextRandom15() * 1000) >> 15) + 500;
-    twinklePhase = static_cast<std::int32_t>(std::lround(static_cast<float>(NextRandom15()) * kTurn / 32768.0f));
+    angle = RandomFloatBelow(kTurn);
+    twinklePeriod = static_cast<std::uint32_t>(RandomBelow(1000)) + 500;
+    twinklePhase = static_cast<std::int32_t>(std::lround(RandomFloatBelow(kTurn)));
 }
 
 void sSparkle::Update() {

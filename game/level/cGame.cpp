@@ -96,12 +96,12 @@ cGame::cGame(std::string_view layoutName, const cLevelStart& start)
     mRushCounter = mTask->respawn_count > 0 && mTask->respawn_count1 > 0 ? mTask->respawn_count + 1 : 0;
     mSpawnTimer = NextSpawnInterval();
     mStartCount = mTask->start_num;
-    mRapidCounter = mTask->rapid_base + NextRandom15() * mTask->rapid_delta / 32768;
+    mRapidCounter = mTask->rapid_base + RandomBelow(mTask->rapid_delta);
     const auto kindCount = static_cast<std::int32_t>(mKinds.size());
     if (mTask->start_index >= 0 && mTask->start_index < kindCount)
         mCurrentKind = mTask->start_index;
     else
-        mCurrentKind = NextRandom15() * kindCount / 32768;
+        mCurrentKind = RandomBelow(kindCount);
 }
 
 cGame::~cGame() {

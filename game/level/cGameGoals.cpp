@@ -196,7 +196,7 @@ const cTaskGoal* cGame::PickKindGoal(std::int32_t type) const {
         return nullptr;
     if (open.size() == 1)
         return open.front()->goal;
-    const std::int32_t r = NextRandom15() * total / 32768;
+    const std::int32_t r = RandomBelow(total);
     std::int32_t sum = 0;
     for (const cGoalProgress* goal : open) {
         sum += Weight(*goal);
@@ -234,7 +234,7 @@ cAction* cGame::PickOrderGoalAction(std::int32_t levelMin, std::int32_t levelMax
         return nullptr;
     if (open.size() == 1)
         return open.front().first;
-    const std::int32_t r = NextRandom15() * total / 32768;
+    const std::int32_t r = RandomBelow(total);
     std::int32_t sum = 0;
     for (const auto& [action, weight] : open) {
         sum += weight;
@@ -270,13 +270,13 @@ cParticleEmitter* cGame::StartFlyerTrail(FloatPoint start) {
         trail->AddTemplate(gFxRocketTrail);
     static constexpr std::array<std::array<float, 3>, 6> kTints{
         {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {-1, -1, 0}, {0, -1, -1}, {-1, 0, -1}}};
-    trail->tintRange = kTints[static_cast<std::size_t>(NextRandom15() * 6 / 32768)];
+    trail->tintRange = kTints[static_cast<std::size_t>(RandomBelow(6))];
     return trail;
 }
 
 void cGame::StartFlyerGlows(cFlyObject& flyer, FloatPoint start) {
     constexpr float kTurn = 6.2831855f;
-    const auto hue = [] { return NextRandom15() * 255 / 32768; };
+    const auto hue = [] { return RandomBelow(255); };
     if (cPoolEffect* first = mEffects.FindFree()) {
         // Each effect draws its to-colour's hue first.
         const std::int32_t to = hue();

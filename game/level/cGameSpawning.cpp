@@ -22,14 +22,6 @@ constexpr std::array<const char*, 9> kKindPaths{
     "DATA\\OBJECTS\\FOX\\fox",       "DATA\\OBJECTS\\DOG\\dog",           "DATA\\OBJECTS\\TURTLE\\turtle",
     "DATA\\OBJECTS\\BUNNY\\bunny",   "DATA\\OBJECTS\\SQUIRREL\\squirrel", "DATA\\OBJECTS\\SHEEP\\sheep"};
 
-std::int32_t Percent() {
-    return NextRandom15() * 100 / 32768;
-}
-
-std::int32_t Scaled(std::int32_t n) {
-    return NextRandom15() * n / 32768;
-}
-
 std::int32_t CustomerPlaces(const cItem& item) {
     const cItemProto* proto = item.GetItemProto();
     return proto != nullptr ? proto->GetSlotCount(cItemSlot::kCustomer) : 0;
@@ -75,9 +67,9 @@ std::int32_t cGame::NextSpawnInterval() {
             mRushCounter = mRush ? t.respawn_count1 : t.respawn_count;
         }
         if (mRush)
-            return t.respawn_base1 + Scaled(t.respawn_delta1);
+            return t.respawn_base1 + RandomBelow(t.respawn_delta1);
     }
-    return t.respawn_base + Scaled(t.respawn_delta);
+    return t.respawn_base + RandomBelow(t.respawn_delta);
 }
 
 void cGame::UpdateSpawning() {
@@ -98,28 +90,29 @@ void cGame::SpawnCustomers(float fraction) {
         return;
     const std::int32_t r0 = NextRandom15();
     if (mRapidCounter <= 0) {
-        mRapidCounter = Scaled(mTask->rapid_delta) + mTask->rapid_base - 1;
+        mRapidCounter = RandomBelow(mTask->rapid_delta) + mTask->rapid_base - 1;
         std::int32_t k = 0;
-        const cTaskGoal* goal =
-            Percent() < GetKindGoalUrgency(cTaskGoal::kSimCustomer) ? PickKindGoal(cTaskGoal::kSimCustomer) : nullptr;
+        const cTaskGoal* goal = RandomBelow(100) < GetKindGoalUrgency(cTaskGoal::kSimCustomer)
+                                    ? PickKindGoal(cTaskGoal::kSimCustomer)
+                                    : nullptr;
         if (goal != nullptr)
             k = std::clamp(goal->index, 0, count - 1);
         else
-            k = Scaled(count);
+            k = RandomBelow(count);
         if (k == mCurrentKind)
-            k = (Scaled(count - 1) + k + 1) % count;
+            k = (RandomBelow(count - 1) + k + 1) % count;
         mCurrentKind = k;
     } else {
         --mRapidCounter;
     }
-    const std::int32_t side = r0 * 2 / 32768;
+    const std::int32_t side = ScaleRandom15(r0, 2);
     cCustomer* first = SpawnCustomer(false, fraction, side, mCurrentKind);
-    if (Percent() >= mTask->pair)
+    if (RandomBelow(100) >= mTask->pair)
         return;
     std::int32_t partnerKind = mCurrentKind;
-    if (Percent() >= mTask->simular_pair) {
+    if (RandomBelow(100) >= mTask->simular_pair) {
         const auto* current = dynamic_cast<const cCustomerProto*>(FindLevelProto(mKinds[mCurrentKind]));
-        for (std::int32_t d = Scaled(count); d < count; ++d) {
+        for (std::int32_t d = RandomBelow(count); d < count; ++d) {
             const auto* other = dynamic_cast<const cCustomerProto*>(FindLevelProto(mKinds[d]));
             if (d != mCurrentKind && current != nullptr && other != nullptr &&
                 current->SharesLikedFood(mEpisode, *other)) {

@@ -326,7 +326,7 @@ cAction* cGame::ChooseWishAction(const cAction* current, const cObject* partner,
     if (mActions.IsEmpty())
         return nullptr;
     const std::int32_t need = partner != nullptr && pair ? 2 : 1;
-    if (NextRandom15() * 100 / 32768 < GetOrderGoalUrgency(levelMin, levelMax))
+    if (RandomBelow(100) < GetOrderGoalUrgency(levelMin, levelMax))
         if (cAction* urgent = PickOrderGoalAction(levelMin, levelMax))
             return urgent;
     cAction* best = nullptr;

@@ -81,7 +81,7 @@ void CDialogBento::SetupPieces() {
     std::vector<cBentoField> remaining = mProto->fields;
     std::int32_t rowWidth = 0;
     while (!remaining.empty()) {
-        const auto e = static_cast<std::size_t>(static_cast<std::int32_t>(remaining.size()) * NextRandom15() / 32768);
+        const auto e = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(remaining.size())));
         if (mProto->RandomItemOfShape(remaining[e].shape) != nullptr) {
             // The piece is the second draw; its own width makes the row, so nothing overlaps.
             const cBentoItem* kind = mProto->RandomItemOfShape(remaining[e].shape);

@@ -35,12 +35,12 @@ bool CDialogBlender::IsPlayable() const {
 void CDialogBlender::SetupPieces() {
     std::vector<std::int32_t> list = mProto->formula;
     // Bone, cheese and fish in turn from a random start fill the table up.
-    const std::int32_t first = 3 * NextRandom15() / 32768;
+    const std::int32_t first = RandomBelow(3);
     const std::int32_t extra = mProto->elementCount - static_cast<std::int32_t>(mProto->formula.size());
     for (std::int32_t i = 0; i < extra; ++i)
         list.push_back((first + i) % 3 + cBlenderProto::kFirstWrong);
     for (std::int32_t a = 0; !list.empty(); ++a) {
-        const auto c = static_cast<std::size_t>(static_cast<std::int32_t>(list.size()) * NextRandom15() / 32768);
+        const auto c = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(list.size())));
         const FloatPoint at =
             a < mProto->columnCount
                 ? FloatPoint{mProto->leftX, mProto->leftY + static_cast<float>(a) * mProto->step}

@@ -33,7 +33,7 @@ bool CDialogCookies::IsPlayable() const {
 void CDialogCookies::Setup() {
     std::vector<std::int32_t> left{0, 1, 2, 3, 4};
     for (std::int32_t i = 0; i < mProto->taskCount; ++i) {
-        const auto e = static_cast<std::size_t>(static_cast<std::int32_t>(left.size()) * NextRandom15() / 32768);
+        const auto e = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(left.size())));
         mWish.push_back(left[e]);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(e));
     }

@@ -21,10 +21,6 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float Draw15() {
-    return static_cast<float>(NextRandom15());
-}
-
 } // namespace
 
 bool cTankFish::Contains(float px, float py) const {
@@ -60,14 +56,14 @@ bool CDialogFishtank::IsPlayable() const {
 void CDialogFishtank::Setup() {
     mSpots.reserve(static_cast<std::size_t>(std::max(mSpotCount, 0)));
     for (std::int32_t i = 0; i < mSpotCount; ++i) {
-        const std::int32_t kind = (4 * NextRandom15()) >> 15;
+        const std::int32_t kind = RandomBelow(4);
         // The prototype has one spot; the draw that picks among the remaining ones stays.
         (void)NextRandom15();
         mSpots.push_back({kind, mBagX + mProto->spotX, mBagY + mProto->spotY, cFishSpot::kFree});
         AddFish(kind);
     }
     for (std::int32_t i = mSpotCount; i < mFishCount; ++i)
-        AddFish((4 * NextRandom15()) >> 15);
+        AddFish(RandomBelow(4));
 }
 
 void CDialogFishtank::AddFish(std::int32_t kind) {
@@ -75,14 +71,14 @@ void CDialogFishtank::AddFish(std::int32_t kind) {
     const float w = static_cast<float>(CelWidthOf(image)) / 2.0f;
     const float l = static_cast<float>(CelHeightOf(image)) / 2.0f + mProto->amplitudeMax;
     auto fish = std::make_unique<cTankFish>();
-    fish->y = mWaterTop + l + (mWaterBottom - mWaterTop - 2.0f * l) * Draw15() / 32768.0f;
-    fish->x = mWaterLeft + w + (mWaterRight - mWaterLeft - 2.0f * w) * Draw15() / 32768.0f;
+    fish->y = mWaterTop + l + RandomFloatBelow(mWaterBottom - mWaterTop - 2.0f * l);
+    fish->x = mWaterLeft + w + RandomFloatBelow(mWaterRight - mWaterLeft - 2.0f * w);
     fish->kind = kind;
-    fish->phase = Draw15() * kTwoPi / 32768.0f;
+    fish->phase = RandomFloatBelow(kTwoPi);
     fish->period = static_cast<std::int32_t>(mProto->periodMin + (std::int64_t{mProto->periodMax} - mProto->periodMin) *
                                                                      NextRandom15() / 32768);
-    fish->amplitude = mProto->amplitudeMin + Draw15() * (mProto->amplitudeMax - mProto->amplitudeMin) / 32768.0f;
-    fish->speed = mProto->speedMin + Draw15() * (mProto->speedMax - mProto->speedMin) / 32768.0f;
+    fish->amplitude = mProto->amplitudeMin + RandomFloatBelow(mProto->amplitudeMax - mProto->amplitudeMin);
+    fish->speed = mProto->speedMin + RandomFloatBelow(mProto->speedMax - mProto->speedMin);
     fish->direction = (NextRandomSeed() & (1 << 30)) != 0 ? 1.0f : -1.0f;
     fish->baseX = fish->x;
     fish->baseY = fish->y;

@@ -37,7 +37,7 @@ void CDialogFlowers::Setup() {
         places.push_back(&kind);
     mFlowers.reserve(mProto->kinds.size());
     for (std::size_t a = 0; a < mProto->kinds.size(); ++a) {
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(places.size()) * NextRandom15() / 32768);
+        const auto k = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(places.size())));
         const cFlowerKind& place = *places[k];
         cFlower flower;
         flower.kind = static_cast<std::int32_t>(a);
@@ -51,7 +51,7 @@ void CDialogFlowers::Setup() {
         mFlowers.push_back(flower);
         places.erase(places.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    mWanted = static_cast<std::int32_t>(mProto->kinds.size()) * NextRandom15() / 32768;
+    mWanted = RandomBelow(static_cast<std::int32_t>(mProto->kinds.size()));
 }
 
 void CDialogFlowers::OnShown() {

@@ -26,7 +26,7 @@ CDialogIcecreem::CDialogIcecreem(std::string_view layoutName, std::int32_t dialo
     }
     // The first draw is thrown away; the second is the wish.
     (void)NextRandom15();
-    mTarget = NextRandom15() * 4 >> 15;
+    mTarget = RandomBelow(4);
     mCharBack = GetResource("char_back");
     HideSprite("sprChar");
 }

@@ -22,8 +22,8 @@ CDialogKaraoke::CDialogKaraoke(std::string_view layoutName, std::int32_t dialogI
                                Widget* parentWidget)
     : CDialogMini(layoutName, dialogId, customerA, customerB, parentWidget, 0),
       mProto(dynamic_cast<const cKaraokeProto*>(FindProto("mini_karaoke"))) {
-    mAngle = static_cast<float>(NextRandom15()) * kTurn / 32768.0f;
-    mTarget = NextRandom15() * 4 >> 15;
+    mAngle = RandomFloatBelow(kTurn);
+    mTarget = RandomBelow(4);
 }
 
 bool CDialogKaraoke::IsPlayable() const {

@@ -87,9 +87,9 @@ void CDialogMoney::Spawn() {
         return;
     }
     // 0..349 ms of chance plus 200, 150, 100 or 50 ms by the episode.
-    const auto r = static_cast<std::uint32_t>(NextRandom15());
+    const auto chance = static_cast<std::uint32_t>(RandomBelow(350));
     const auto episode = static_cast<std::uint32_t>(Episode());
-    mSpawnTimer = static_cast<std::int32_t>(((r * 350u) >> 15) + (((4u - episode) * 200u) >> 2));
+    mSpawnTimer = static_cast<std::int32_t>(chance + (((4u - episode) * 200u) >> 2));
     if (mSpawned >= mLimit)
         return;
     ++mSpawned;
@@ -99,8 +99,8 @@ void CDialogMoney::Spawn() {
 
 void CDialogMoney::StartPiece() {
     cMoneyPiece piece;
-    piece.kind = (NextRandom15() * 2) >> 15;
-    piece.x = mX0 + (mX1 - mX0) * static_cast<float>(NextRandom15()) / 32768.0f;
+    piece.kind = RandomBelow(2);
+    piece.x = mX0 + RandomFloatBelow(mX1 - mX0);
     piece.y = mY0;
     piece.vx = 0.0f;
     piece.vy = 0.1f;
@@ -139,8 +139,8 @@ void CDialogMoney::Catch(cMoneyPiece& piece) {
         piece.state = -1;
     } else {
         piece.state = caught;
-        piece.hookX = static_cast<float>(NextRandomSigned()) * 10.0f / 32768.0f;
-        piece.hookY = static_cast<float>(NextRandomSigned()) * 10.0f / 32768.0f;
+        piece.hookX = GameRandomFloat(10.0f);
+        piece.hookY = GameRandomFloat(10.0f);
         --mFalling;
     }
     if (MiniGameHost* host = GetHost()) {

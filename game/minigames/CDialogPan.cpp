@@ -63,8 +63,7 @@ void CDialogPan::Setup() {
     for (const cPanFilling& filling : mProto->fillings)
         mChosen.push_back(&filling);
     while (mChosen.size() >= kChosenCount + 1) {
-        const std::int32_t r = NextRandom15();
-        mChosen.erase(mChosen.begin() + static_cast<std::int32_t>(mChosen.size()) * r / 32768);
+        mChosen.erase(mChosen.begin() + RandomBelow(static_cast<std::int32_t>(mChosen.size())));
     }
     std::int32_t rowWidth = 0;
     for (const cPanFilling* filling : mChosen)
@@ -84,8 +83,8 @@ void CDialogPan::Setup() {
         left += width + mProto->step;
         mItems.push_back(std::move(item));
     }
-    mWanted = n * NextRandom15() / 32768;
-    mStartAngle = static_cast<float>(NextRandom15() * 6 >> 15);
+    mWanted = RandomBelow(n);
+    mStartAngle = static_cast<float>(RandomBelow(6));
 }
 
 FloatPoint CDialogPan::PlaceAt(std::int32_t i) const {

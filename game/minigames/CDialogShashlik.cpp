@@ -49,7 +49,7 @@ void CDialogShashlik::Setup() {
                          static_cast<float>(ingredient.y) + bowl.height / 2.0f};
     }
     for (std::int32_t i = 0; i < mProto->taskNum; ++i)
-        mOrder.push_back(NextRandom15() * 4 >> 15);
+        mOrder.push_back(RandomBelow(4));
 }
 
 bool CDialogShashlik::CanShowResults() const {

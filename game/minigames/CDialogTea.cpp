@@ -156,7 +156,7 @@ void CDialogTea::SetUpStep() {
     float angle = 0.7853982f;
     const float angleStep = n > 1 ? 1.5707964f / static_cast<float>(n - 1) : 0.0f;
     while (!work.empty()) {
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(work.size()) * NextRandom15() / 32768);
+        const auto k = static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(work.size())));
         auto item = std::make_unique<TeaItem>();
         item->Init(std::cos(angle) * mProto->radiusH + mProto->x, std::sin(angle) * mProto->radiusV + mProto->y, mStep,
                    (*mVariants)[static_cast<std::size_t>(work[k])]);

@@ -38,7 +38,7 @@ const cBentoItem* cBentoProto::RandomItemOfShape(std::int32_t shape) const {
     const std::int32_t r = NextRandom15();
     if (matching.empty())
         return nullptr;
-    return matching[static_cast<std::size_t>(static_cast<std::int32_t>(matching.size()) * r / 32768)];
+    return matching[static_cast<std::size_t>(ScaleRandom15(r, static_cast<std::int32_t>(matching.size())))];
 }
 
 void cBentoProto::ReadKeys(const std::string& file) {

@@ -28,7 +28,20 @@ std::int32_t NextRandomSigned() {
 }
 
 std::int32_t RandomBelow(std::int32_t n) {
-    return static_cast<std::int32_t>(std::int64_t{n} * NextRandom15() / 32768);
+    return ScaleRandom15(NextRandom15(), n);
+}
+
+std::int32_t ScaleRandom15(std::int32_t value15, std::int32_t n) {
+    return static_cast<std::int32_t>(std::int64_t{n} * value15 / 32768);
+}
+
+float RandomFloatBelow(float range) {
+    return ScaleRandom15Float(NextRandom15(), range);
+}
+
+// The order (value x range, then / 32768) is the one the replays were recorded with.
+float ScaleRandom15Float(std::int32_t value15, float range) {
+    return static_cast<float>(value15) * range / 32768.0f;
 }
 
 float GameRandomFloat(float range) {

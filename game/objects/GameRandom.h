@@ -18,6 +18,13 @@ std::int32_t NextRandom15();
 std::int32_t NextRandomSigned();
 // One step; n x the 15-bit value / 32768: 0 <= result < n for n > 0, 0 for n = 0.
 std::int32_t RandomBelow(std::int32_t n);
+// A 15-bit value drawn earlier, scaled as RandomBelow does (for draws taken before the value's use
+// is known, which keeps their place in the sequence). The product is formed in 64 bits.
+std::int32_t ScaleRandom15(std::int32_t value15, std::int32_t n);
+// One step; the 15-bit value x range / 32768, in [0, range).
+float RandomFloatBelow(float range);
+// A 15-bit value drawn earlier, scaled as RandomFloatBelow does.
+float ScaleRandom15Float(std::int32_t value15, float range);
 // One step; the signed value x range / 32768, in [-range, range).
 float GameRandomFloat(float range);
 

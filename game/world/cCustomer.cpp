@@ -192,8 +192,8 @@ void cCustomer::ChooseIdle() {
     }
     const std::int32_t r = NextRandom15();
     const std::int32_t count = mKind != nullptr ? mKind->GetIdleCount() : 0;
-    if ((r * 100 >> 15) < 30 && count >= 1) {
-        const std::int32_t m = count * NextRandom15() / 32768;
+    if (ScaleRandom15(r, 100) < 30 && count >= 1) {
+        const std::int32_t m = RandomBelow(count);
         if (m == 1) {
             if (KindHas(A::kIdle1In))
                 PlayBody(A::kIdle1In, false);

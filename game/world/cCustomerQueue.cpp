@@ -60,8 +60,8 @@ void cCustomerQueue::Add(cCustomer& customer) {
     }
     Place place;
     // Two draws in this order: y first, then x.
-    place.offset.y = mNoise.y * static_cast<float>(NextRandomSigned()) / 32768.0f;
-    place.offset.x = mNoise.x * static_cast<float>(NextRandomSigned()) / 32768.0f;
+    place.offset.y = GameRandomFloat(mNoise.y);
+    place.offset.x = GameRandomFloat(mNoise.x);
     place.seat[seat] = &customer;
     mPlaces.push_back(place);
     Tell(mPlaces.size() - 1, seat);

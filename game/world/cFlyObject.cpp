@@ -29,7 +29,7 @@ void cFlyObject::Start(FloatPoint start, FloatPoint target, float speed, const c
     mClip = clip;
     if (clip != nullptr) {
         mPlayer.SetClip(clip, 0, true);
-        const auto frame = static_cast<std::uint16_t>(clip->frames * NextRandom15() / 32768);
+        const auto frame = static_cast<std::uint16_t>(RandomBelow(clip->frames));
         mPlayer.Play({.loop = true}, frame);
     }
     mScale = 1.0f;

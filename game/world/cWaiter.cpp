@@ -230,10 +230,10 @@ void cWaiter::EmptyHands() {
 }
 
 std::int32_t cWaiter::PickIdle() const {
-    const std::int32_t r = 100 * NextRandom15() / 32768;
+    const std::int32_t r = RandomBelow(100);
     if (r >= 20 || mAnimationKind != kIdle0)
         return kIdle0;
-    return kRareIdles[static_cast<std::size_t>(5 * NextRandom15() / 32768)];
+    return kRareIdles[static_cast<std::size_t>(RandomBelow(5))];
 }
 
 void cWaiter::ChooseIdle() {

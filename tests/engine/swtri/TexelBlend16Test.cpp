@@ -23,8 +23,9 @@ struct KernelPair {
 
 template <class Format>
 std::vector<KernelPair> Kernels() {
-    return {{"straight", &BlendTexelsOnto16<Format>, &BlendTexelsOnto16Plain<Format>},
-            {"premultiplied", &BlendPremultipliedOnto16<Format>, &BlendPremultipliedOnto16Plain<Format>}};
+    return {{"straight", &BlendTexelRun<StraightTexelOnto16<Format>>, &BlendTexelRunPlain<StraightTexelOnto16<Format>>},
+            {"premultiplied", &BlendTexelRun<PremultipliedOnto16<Format>>,
+             &BlendTexelRunPlain<PremultipliedOnto16<Format>>}};
 }
 
 void ExpectSameAsPlain(const KernelPair& kernel, std::uint32_t seed) {

@@ -42,7 +42,7 @@ std::vector<std::uint32_t> SamplesAlongARun(const RasterTexture& texture, std::s
     return samples;
 }
 
-TEST(BlendPremultipliedOnto, WideKernelMatchesThePlainStepOnEveryKindOfPixel) {
+TEST(PremultipliedOnto32, WideKernelMatchesThePlainStepOnEveryKindOfPixel) {
     const std::vector<std::uint32_t> texels = MixedTexels(64, 48, 3);
     const RasterTexture texture = TextureOf(texels, 64);
     // Opaque pixels take the vector road; a translucent one sends its group of four to the
@@ -75,11 +75,11 @@ TEST(BlendPremultipliedOnto, WideKernelMatchesThePlainStepOnEveryKindOfPixel) {
                 std::vector<std::uint32_t> plain = dest;
                 std::vector<std::uint32_t> wide = dest;
                 if (argb) {
-                    BlendPremultipliedOntoPlain<true>(samples.data(), plain.data(), count);
-                    BlendPremultipliedOnto<true>(samples.data(), wide.data(), count);
+                    BlendTexelRunPlain<PremultipliedOnto32<true>>(samples.data(), plain.data(), count);
+                    BlendTexelRun<PremultipliedOnto32<true>>(samples.data(), wide.data(), count);
                 } else {
-                    BlendPremultipliedOntoPlain<false>(samples.data(), plain.data(), count);
-                    BlendPremultipliedOnto<false>(samples.data(), wide.data(), count);
+                    BlendTexelRunPlain<PremultipliedOnto32<false>>(samples.data(), plain.data(), count);
+                    BlendTexelRun<PremultipliedOnto32<false>>(samples.data(), wide.data(), count);
                 }
                 ASSERT_EQ(wide, plain) << d.name << (argb ? ", ARGB" : ", RGB") << ", count " << count;
             }
@@ -90,7 +90,7 @@ TEST(BlendPremultipliedOnto, WideKernelMatchesThePlainStepOnEveryKindOfPixel) {
 // The plain run is the textured fill's own per-pixel step (blended, bilinear, no modulation)
 // inside the texture, and the chunked sampler gives that step's samples: the span's new road
 // changes no pixel.
-TEST(BlendPremultipliedOnto, SpanMatchesThePerPixelStepOfBothTargets) {
+TEST(PremultipliedOnto32, SpanMatchesThePerPixelStepOfBothTargets) {
     const std::vector<std::uint32_t> texels = MixedTexels(64, 48, 9);
     const RasterTexture texture = TextureOf(texels, 64);
     // A turned, shrinking walk from texel (1.2, 2.7) that stays inside the taps' reach.

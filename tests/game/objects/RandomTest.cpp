@@ -56,6 +56,23 @@ TEST(GameRandom, BelowScalesTheFifteenBitValue) {
     EXPECT_EQ(RandomBelow(1 << 20), static_cast<std::int32_t>(std::int64_t{41} * (1 << 20) / 32768));
 }
 
+TEST(GameRandom, ScalingADrawnValueStaysBelowTheRangeWithoutOverflow) {
+    struct Case {
+        std::int32_t value15, n, scaled;
+    };
+    // The largest draw stays below n; n x value past 32 bits still scales; a negative n truncates
+    // toward zero as the division the replays were recorded with does (a shift would give -2).
+    const Case cases[] = {{0, 100, 0},           {32767, 100, 99}, {16384, 6, 3}, {32767, 1 << 20, 1048544},
+                          {32767, 70000, 69997}, {16384, -3, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleRandom15(c.value15, c.n), c.scaled) << c.value15 << " x " << c.n;
+    EXPECT_LT(ScaleRandom15Float(32767, 6.2831855f), 6.2831855f);
+    EXPECT_EQ(ScaleRandom15Float(16384, 3.0f), 1.5f);
+    gRandomSeed = 1;
+    EXPECT_EQ(RandomFloatBelow(6.2831855f), 41.0f * 6.2831855f / 32768.0f);
+    EXPECT_EQ(NextRandom15(), 18467) << "one draw per scaled float";
+}
+
 TEST(GameRandom, SignedDrawsAreTheUnmaskedHighHalf) {
     bool negative = false;
     for (int i = 0; i < 1000; ++i) {
