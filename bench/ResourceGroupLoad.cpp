@@ -7,13 +7,15 @@
 #include "engine/resources/ResourceManager.h"
 #include "platform/PathResolver.h"
 
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/LibpngReference.h"
 #include "bench/support/PakFolder.h"
-#include "bench/support/RatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,48 +68,54 @@ Fixture& Data() {
 
 using OrvelBench::LibpngDecode;
 
-void GroupThroughManager(benchmark::State& state) {
-    Data();
-    Orvel::StandaloneFontHost host;
-    Orvel::ResourceManager manager(host, host, nullptr);
-    if (!manager.LoadManifestFile("bench/data.xml")) {
-        state.SkipWithError(manager.GetErrorText().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        if (!manager.LoadGroup("Bench")) {
-            state.SkipWithError(manager.GetErrorText().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(manager.FindImage("image0").GetMemoryImage());
-        manager.UnloadGroup("Bench");
-        host.DeleteUnusedSharedImages();
-    }
-}
-BENCHMARK(GroupThroughManager)->Unit(benchmark::kMillisecond);
+using OrvelBench::AlternatingRounds;
 
-void GroupLibpng(benchmark::State& state) {
-    const std::vector<Bytes>& pngs = Data().pngs;
-    for (auto _ : state) {
-        // A loaded group holds all its pictures at once: so does the reference.
-        std::vector<std::vector<std::uint32_t>> group(pngs.size());
-        std::vector<png_bytep> rows;
-        for (std::size_t i = 0; i < pngs.size(); ++i) {
-            LibpngDecode(pngs[i], group[i], rows);
-            benchmark::DoNotOptimize(group[i].data());
+// The group loaded through the resource manager and unloaded again, its pictures freed.
+class ThroughManager {
+public:
+    bool Ready() {
+        if (mManager.LoadManifestFile("bench/data.xml") && mManager.LoadGroup("Bench"))
+            return true;
+        std::fprintf(stderr, "%s\n", mManager.GetErrorText().c_str());
+        return false;
+    }
+
+    void Run() {
+        mManager.UnloadGroup("Bench");
+        mHost.DeleteUnusedSharedImages();
+        if (!mManager.LoadGroup("Bench")) {
+            std::fprintf(stderr, "%s\n", mManager.GetErrorText().c_str());
+            std::exit(1);
         }
+        benchmark::DoNotOptimize(mManager.FindImage("image0").GetMemoryImage());
+    }
+
+private:
+    Orvel::StandaloneFontHost mHost;
+    Orvel::ResourceManager mManager{mHost, mHost, nullptr};
+};
+
+void GroupLibpng() {
+    const std::vector<Bytes>& pngs = Data().pngs;
+    // A loaded group holds all its pictures at once: so does the reference.
+    std::vector<std::vector<std::uint32_t>> group(pngs.size());
+    std::vector<png_bytep> rows;
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        LibpngDecode(pngs[i], group[i], rows);
+        benchmark::DoNotOptimize(group[i].data());
     }
 }
-BENCHMARK(GroupLibpng)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // CPU time is steadier than wall time on a shared machine.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ResourceGroup200PngFromPakVsLibpng", "GroupThroughManager", "GroupLibpng");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    Data();
+    auto manager = std::make_shared<ThroughManager>();
+    if (!manager->Ready())
+        return 1;
+    rounds.Compare("ResourceGroup",
+                   {{"group/through-manager", [manager] { manager->Run(); }}, {"group/libpng", GroupLibpng}});
+    rounds.PrintRatio("ResourceGroup200PngFromPakVsLibpng", "group/through-manager", "group/libpng");
     return 0;
 }
