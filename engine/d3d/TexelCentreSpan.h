@@ -31,10 +31,11 @@ std::int32_t AddressTexelOf(std::int64_t texel, std::int32_t size) {
     }
 }
 
-// The span's constant taps and weights, or nothing when it is no such span.
+// The span's constant taps and weights, or nothing when it is no such span. Every chunk of a
+// bilinear span asks, so it is kept inline in the samplers.
 template <bool kWrapU, bool kWrapV>
-std::optional<OneTexelSteps> FindOneTexelSteps(const SamplerTexture& texture, const TexelWalk& walk,
-                                               std::int32_t count) {
+[[gnu::always_inline]] inline std::optional<OneTexelSteps>
+FindOneTexelSteps(const SamplerTexture& texture, const TexelWalk& walk, std::int32_t count) {
     if (count <= 0 || walk.du < 0xFF00 || walk.du > 0x10100 || walk.dv < -0x100 || walk.dv > 0x100) {
         return std::nullopt;
     }
