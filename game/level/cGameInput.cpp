@@ -2,6 +2,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Rect.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/level/cTutorial.h"
@@ -58,6 +59,10 @@ void DrawText(Graphics& g, Font* font, const std::u16string& text, std::int32_t 
     g.DrawString(text, x, y);
 }
 
+// The goal board along the bottom edge (the goals from x 520 to 850 and the arrows at either end):
+// hovering lights it, a click there opens the goals dialog. x 505..877, y 674..768.
+constexpr Rect kGoalBoardBox{505, 674, 373, 95};
+
 } // namespace
 
 std::u16string FormatGroupedNumber(std::int32_t n) {
@@ -73,7 +78,7 @@ std::u16string FormatGroupedNumber(std::int32_t n) {
 }
 
 bool cGame::IsInGoalsArea(std::int32_t x, std::int32_t y) {
-    return x >= 505 && x <= 877 && y >= 674 && y <= 768;
+    return kGoalBoardBox.Contains(x, y);
 }
 
 std::vector<cObject*> cGame::FindQueueableWishes() const {
