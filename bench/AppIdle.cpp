@@ -8,8 +8,9 @@
 // desktop), else on SDL's offscreen driver, whose event wait polls every millisecond, so
 // its figure is higher than the application's own cost.
 
-#include "support/RatioReporter.h"
+#include "bench/support/RatioLine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/graphics/Graphics.h"
@@ -99,8 +101,9 @@ struct CpuWindow {
     double PerWallSecond() const { return (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall); }
 };
 
-// Runs the application's loop; only the idle stretch after the first second is timed.
-void BM_ApplicationIdle(benchmark::State& state) {
+// Runs the application's loop; only the idle stretch after the first second is timed. CPU
+// seconds per wall second.
+double ApplicationIdle() {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "orvel-idle-bench";
     std::filesystem::create_directories(home / "run");
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -110,72 +113,75 @@ void BM_ApplicationIdle(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InitSpanRoutineTable();
+    const std::unique_ptr<Platform::PlatformServices> services = Platform::PlatformServices::CreateSdl();
+    AppEnvironment environment;
+    environment.services = services.get();
+    environment.commandLine = "orvel-idle-bench";
+    environment.programPath = std::filesystem::current_path() / "orvel-idle-bench";
+    auto app = std::make_unique<IdleApp>(std::move(environment));
+    app->InitializeApplication();
     double cpuPerWall = 0.0;
-    for (auto _ : state) {
-        const std::unique_ptr<Platform::PlatformServices> services = Platform::PlatformServices::CreateSdl();
-        AppEnvironment environment;
-        environment.services = services.get();
-        environment.commandLine = "orvel-idle-bench";
-        environment.programPath = std::filesystem::current_path() / "orvel-idle-bench";
-        auto app = std::make_unique<IdleApp>(std::move(environment));
-        app->InitializeApplication();
-        std::int32_t updatesBefore = 0;
-        std::int32_t updates = 0;
-        std::int32_t presentsBefore = 0;
-        std::int32_t presents = 0;
-        // The end comes from another thread, as a window's close would.
-        std::thread timer([&] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            CpuWindow window;
-            window.Start();
-            updatesBefore = app->mUpdates;
-            presentsBefore = app->mPresents;
-            std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
-            cpuPerWall = window.PerWallSecond();
-            updates = app->mUpdates - updatesBefore;
-            presents = app->mPresents - presentsBefore;
-            app->ShutDownApplication();
-        });
-        app->RunApplication();
-        timer.join();
-        state.SetIterationTime(cpuPerWall);
-        state.counters["updates_per_s"] = updates / kWallSeconds;
-        state.counters["presents_per_s"] = presents / kWallSeconds;
-        app.reset();
-    }
-    state.counters["cpu_ms_per_s"] = cpuPerWall * 1000.0;
-}
-BENCHMARK(BM_ApplicationIdle)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-
-// The floor: a loop that only sleeps its 10 ms step.
-void BM_SleepLoopReference(benchmark::State& state) {
-    double cpuPerWall = 0.0;
-    for (auto _ : state) {
+    std::int32_t updates = 0;
+    std::int32_t presents = 0;
+    // The end comes from another thread, as a window's close would.
+    std::thread timer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         CpuWindow window;
         window.Start();
-        std::int64_t steps = 0;
-        while (WallSeconds() - window.wall < kWallSeconds) {
-            std::this_thread::sleep_for(kStep);
-            ++steps;
-        }
+        const std::int32_t updatesBefore = app->mUpdates;
+        const std::int32_t presentsBefore = app->mPresents;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
         cpuPerWall = window.PerWallSecond();
-        state.SetIterationTime(cpuPerWall);
-        state.counters["steps_per_s"] = static_cast<double>(steps) / kWallSeconds;
-    }
-    state.counters["cpu_ms_per_s"] = cpuPerWall * 1000.0;
+        updates = app->mUpdates - updatesBefore;
+        presents = app->mPresents - presentsBefore;
+        app->ShutDownApplication();
+    });
+    app->RunApplication();
+    timer.join();
+    std::printf("  application: %.2f ms CPU a second, %.1f updates and %.1f presents a second\n", cpuPerWall * 1e3,
+                updates / kWallSeconds, presents / kWallSeconds);
+    return cpuPerWall;
 }
-BENCHMARK(BM_SleepLoopReference)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The floor: a loop that only sleeps its 10 ms step.
+double SleepLoopReference() {
+    CpuWindow window;
+    window.Start();
+    std::int64_t steps = 0;
+    while (WallSeconds() - window.wall < kWallSeconds) {
+        std::this_thread::sleep_for(kStep);
+        ++steps;
+    }
+    const double cpuPerWall = window.PerWallSecond();
+    std::printf("  sleep loop: %.2f ms CPU a second, %.1f steps a second\n", cpuPerWall * 1e3,
+                static_cast<double>(steps) / kWallSeconds);
+    return cpuPerWall;
+}
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The reported time is the CPU time per second of wall time, in ms: the median of the runs.
-    std::printf("CPU per wall second: application %.2f ms, sleep loop %.2f ms\n", reporter.Time("BM_ApplicationIdle"),
-                reporter.Time("BM_SleepLoopReference"));
-    reporter.PrintRatio("application_idle_cpu_vs_sleep_loop", "BM_ApplicationIdle", "BM_SleepLoopReference");
-    benchmark::Shutdown();
+int main() {
+    // Three windows of each in turn, the order turned each round, as the other programs take
+    // their turns; the figure is each side's median.
+    constexpr int kRounds = 3;
+    std::vector<double> application;
+    std::vector<double> sleepLoop;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            application.push_back(ApplicationIdle());
+            sleepLoop.push_back(SleepLoopReference());
+        } else {
+            sleepLoop.push_back(SleepLoopReference());
+            application.push_back(ApplicationIdle());
+        }
+    }
+    std::sort(application.begin(), application.end());
+    std::sort(sleepLoop.begin(), sleepLoop.end());
+    std::printf("CPU per wall second (least, median, most): application %.2f %.2f %.2f ms, sleep loop %.2f %.2f "
+                "%.2f ms\n",
+                application.front() * 1e3, application[kRounds / 2] * 1e3, application.back() * 1e3,
+                sleepLoop.front() * 1e3, sleepLoop[kRounds / 2] * 1e3, sleepLoop.back() * 1e3);
+    OrvelBench::PrintRatioLine("RATIO", "application_idle_cpu_vs_sleep_loop", application[kRounds / 2],
+                               sleepLoop[kRounds / 2]);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/graphics/Rect.h"
 
 #include "bench/support/AlternatingRounds.h"
+#include "bench/support/SpritePixels.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -21,24 +22,8 @@ namespace {
 using Orvel::Color;
 using Orvel::MemoryImage;
 using Orvel::Rect;
-
-// A sprite sheet of transparent, partial and opaque pixels in bands and blobs.
-std::vector<std::uint32_t> MakeSprite(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    std::uint32_t seed = 12345;
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const std::int32_t cx = x % 64 - 32;
-            const std::int32_t cy = y % 64 - 32;
-            const std::int32_t d = cx * cx + cy * cy;
-            std::uint32_t alpha = d < 400 ? 255 : d < 700 ? (700 - d) * 255 / 300 : 0;
-            const std::uint32_t rgb = (seed >> 8) & 0x00FFFFFFu;
-            pixels[static_cast<std::size_t>(y * width + x)] = (alpha << 24) | rgb;
-        }
-    }
-    return pixels;
-}
+using OrvelBench::MakeSprite;
+using OrvelBench::Premultiplied;
 
 std::vector<std::uint32_t> MakeOpaque(std::int32_t width, std::int32_t height) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
@@ -46,17 +31,6 @@ std::vector<std::uint32_t> MakeOpaque(std::int32_t width, std::int32_t height) {
         pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     }
     return pixels;
-}
-
-std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixels) {
-    std::vector<std::uint32_t> out(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint32_t a = p >> 24;
-        auto c = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255; };
-        out[i] = (a << 24) | (c(16) << 16) | (c(8) << 8) | c(0);
-    }
-    return out;
 }
 
 // The same premultiply as a caller would run it per frame: c x a / 255 rounded, exact,

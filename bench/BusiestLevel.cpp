@@ -8,8 +8,8 @@
 // that frame is timed beside the floor it can reach: the same draw calls recorded once and
 // replayed with every sprite handed over 1:1 (its texel rows unscaled, the same colour and
 // blend), with no game layer. Prints "RATIO BusiestLevel/frame-vs-unscaled-blits <r>".
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/Direct3DBenchDisplay.h"
-#include "bench/support/RatioReporter.h"
 #include "engine/display/DDImage.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
@@ -645,40 +645,19 @@ Bench& TheBench() {
     return *gBench;
 }
 
-void LevelFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no level");
-        return;
-    }
-    bench.DrawLevel();
-    for (auto _ : state)
-        bench.DrawLevel();
-}
-
-void UnscaledFrame(benchmark::State& state) {
-    Bench& bench = TheBench();
-    if (!bench.Ready()) {
-        state.SkipWithError("no Direct3D display or no level");
-        return;
-    }
-    bench.DrawUnscaled();
-    for (auto _ : state)
-        bench.DrawUnscaled();
-}
-
-BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(UnscaledFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    OrvelBench::AlternatingRounds rounds(argc, argv);
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        std::fprintf(stderr, "no Direct3D display or no level\n");
+        return 1;
+    }
     // CPU time: the machine is shared, and the frame is one core's work.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BusiestLevel/frame-vs-unscaled-blits", "LevelFrame", "UnscaledFrame");
+    rounds.Compare("BusiestLevel/frame", {{"LevelFrame", [&bench] { bench.DrawLevel(); }},
+                                          {"UnscaledFrame", [&bench] { bench.DrawUnscaled(); }}});
+    rounds.PrintRatio("BusiestLevel/frame-vs-unscaled-blits", "LevelFrame", "UnscaledFrame");
     gBench.reset();
-    benchmark::Shutdown();
     return 0;
 }

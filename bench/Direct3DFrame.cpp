@@ -4,6 +4,7 @@
 // scene goes through the renderer and the software Direct3D device, through SDL2's software
 // renderer (SDL_RenderGeometry) and through pixman composites of the same images.
 #include "bench/support/AlternatingRounds.h"
+#include "bench/support/SpritePixels.h"
 #include "engine/display/D3DInterface.h"
 #include "engine/display/TextureSizeRule.h"
 #include "engine/graphics/MemoryImage.h"
@@ -330,14 +331,7 @@ private:
 
 // pixman works on premultiplied pixels: the images are converted once, outside the timing.
 std::vector<std::uint32_t> Premultiplied(const Picture& p) {
-    std::vector<std::uint32_t> out(p.pixels.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint32_t c = p.pixels[i];
-        const std::uint32_t a = c >> 24;
-        auto channel = [&](int shift) { return (((c >> shift) & 0xFFu) * a + 127u) / 255u << shift; };
-        out[i] = a << 24 | channel(16) | channel(8) | channel(0);
-    }
-    return out;
+    return OrvelBench::Premultiplied(p.pixels);
 }
 
 // pixman has no way to multiply a source by a colour per channel before blending (a

@@ -6,7 +6,7 @@
 #include "engine/files/PakInterface.h"
 #include "platform/PathResolver.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -88,90 +88,81 @@ Fixture& Files() {
     return fixture;
 }
 
+using OrvelBench::AlternatingRounds;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
+}
+
 // The archive opened (its directory read) and every entry read whole through the pak calls.
-void PakOpenAndReadAll(benchmark::State& state) {
+AlternatingRounds::Side PakOpenAndReadAll() {
     Fixture& f = Files();
-    const Orvel::Platform::PathResolver resolver(f.folder);
-    std::vector<std::uint8_t> buffer(f.largest);
-    for (auto _ : state) {
-        Orvel::PakInterface pak;
-        pak.SetResolver(&resolver);
-        if (!pak.AddPakFile("main.pak")) {
-            state.SkipWithError("AddPakFile");
-            return;
-        }
-        std::size_t total = 0;
-        for (const std::string& name : f.names) {
-            Orvel::PakFileHandle* file = pak.OpenFile(name, "rb");
-            total += pak.Read(buffer.data(), 1, buffer.size(), file);
-            pak.CloseFile(file);
-        }
-        if (total != kArchiveBytes) {
-            state.SkipWithError("short read");
-            return;
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    auto resolver = std::make_shared<const Orvel::Platform::PathResolver>(f.folder);
+    auto buffer = std::make_shared<std::vector<std::uint8_t>>(f.largest);
+    return {"pak/open-and-read-all", [&f, resolver, buffer] {
+                Orvel::PakInterface pak;
+                pak.SetResolver(resolver.get());
+                if (!pak.AddPakFile("main.pak"))
+                    Fail("AddPakFile");
+                std::size_t total = 0;
+                for (const std::string& name : f.names) {
+                    Orvel::PakFileHandle* file = pak.OpenFile(name, "rb");
+                    total += pak.Read(buffer->data(), 1, buffer->size(), file);
+                    pak.CloseFile(file);
+                }
+                if (total != kArchiveBytes)
+                    Fail("reading the archive whole");
+                benchmark::DoNotOptimize(buffer->data());
+            }};
 }
 
 // The same files read loose as a program would: open, size, one read, close.
-void LooseReadAll(benchmark::State& state) {
+AlternatingRounds::Side LooseReadAll() {
     Fixture& f = Files();
-    std::vector<std::string> paths;
+    auto paths = std::make_shared<std::vector<std::string>>();
     for (const std::string& name : f.names)
-        paths.push_back((f.folder / "loose" / name).string());
-    std::vector<std::uint8_t> buffer(f.largest);
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (const std::string& path : paths) {
-            const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat info {};
-            if (descriptor < 0 || fstat(descriptor, &info) != 0) {
-                state.SkipWithError("open");
-                return;
-            }
-            const ssize_t got = read(descriptor, buffer.data(), static_cast<std::size_t>(info.st_size));
-            close(descriptor);
-            total += got > 0 ? static_cast<std::size_t>(got) : 0;
-        }
-        if (total != kArchiveBytes) {
-            state.SkipWithError("short read");
-            return;
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+        paths->push_back((f.folder / "loose" / name).string());
+    auto buffer = std::make_shared<std::vector<std::uint8_t>>(f.largest);
+    return {"loose/read-all", [paths, buffer] {
+                std::size_t total = 0;
+                for (const std::string& path : *paths) {
+                    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                    struct stat info {};
+                    if (descriptor < 0 || fstat(descriptor, &info) != 0)
+                        Fail("open");
+                    const ssize_t got = read(descriptor, buffer->data(), static_cast<std::size_t>(info.st_size));
+                    close(descriptor);
+                    total += got > 0 ? static_cast<std::size_t>(got) : 0;
+                }
+                if (total != kArchiveBytes)
+                    Fail("reading the loose files");
+                benchmark::DoNotOptimize(buffer->data());
+            }};
 }
 
 // Opening alone: the directory, not the data.
-void PakOpenOnly(benchmark::State& state) {
+AlternatingRounds::Side PakOpenOnly() {
     Fixture& f = Files();
-    const Orvel::Platform::PathResolver resolver(f.folder);
-    for (auto _ : state) {
-        Orvel::PakInterface pak;
-        pak.SetResolver(&resolver);
-        if (!pak.AddPakFile("main.pak")) {
-            state.SkipWithError("AddPakFile");
-            return;
-        }
-        benchmark::DoNotOptimize(pak.Directory().size());
-    }
+    auto resolver = std::make_shared<const Orvel::Platform::PathResolver>(f.folder);
+    return {"pak/open-only", [resolver] {
+                Orvel::PakInterface pak;
+                pak.SetResolver(resolver.get());
+                if (!pak.AddPakFile("main.pak"))
+                    Fail("AddPakFile");
+                benchmark::DoNotOptimize(pak.Directory().size());
+            }};
 }
 
 } // namespace
 
-BENCHMARK(PakOpenAndReadAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(LooseReadAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PakOpenOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Files();
+    AlternatingRounds rounds(argc, argv);
     // CPU time (with the system's, where the copies and the page faults are): the files sit
-    // in the page cache after the first run, and the machine is shared.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Entries %zu, archive open %.3f ms\n", Files().names.size(), reporter.Time("PakOpenOnly"));
-    reporter.PrintRatio("PakOpenAndReadAll200MBVsLooseFiles", "PakOpenAndReadAll", "LooseReadAll");
-    benchmark::Shutdown();
+    // in the page cache after the first call, and the machine is shared.
+    rounds.Compare("PakReadAll", {PakOpenAndReadAll(), LooseReadAll()});
+    rounds.Compare("PakOpen", {PakOpenOnly()});
+    std::printf("Entries %zu, archive open %.3f ms\n", Files().names.size(), rounds.Least("pak/open-only") * 1e3);
+    rounds.PrintRatio("PakOpenAndReadAll200MBVsLooseFiles", "pak/open-and-read-all", "loose/read-all");
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "game/world/cPathFinder.h"
 #include "game/world/cTileMap.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -158,32 +158,33 @@ Fixture& SharedFixture() {
     return fixture;
 }
 
-void BM_PathFinder_Ours(benchmark::State& state) {
-    Fixture& fixture = SharedFixture();
-    Orvel::cPathFinder finder;
-    finder.Init(&fixture.map, 1500);
-    for (auto _ : state) {
-        std::size_t points = 0;
-        for (const Pair& pair : fixture.pairs) {
-            finder.FindPath(pair.start, pair.goal);
-            points += finder.GetPath().size();
-        }
-        benchmark::DoNotOptimize(points);
-    }
-}
-BENCHMARK(BM_PathFinder_Ours)->Unit(benchmark::kMillisecond);
+using OrvelBench::AlternatingRounds;
 
-void BM_PathFinder_PriorityQueue(benchmark::State& state) {
+// A call of a side finds the routes of all the pairs.
+AlternatingRounds::Side Ours() {
     Fixture& fixture = SharedFixture();
-    TextbookAStar reference(fixture.map);
-    for (auto _ : state) {
-        std::int32_t total = 0;
-        for (const Pair& pair : fixture.pairs)
-            total += reference.Find(pair.start, pair.goal);
-        benchmark::DoNotOptimize(total);
-    }
+    auto finder = std::make_shared<Orvel::cPathFinder>();
+    finder->Init(&fixture.map, 1500);
+    return {"pathfinder/ours", [&fixture, finder] {
+                std::size_t points = 0;
+                for (const Pair& pair : fixture.pairs) {
+                    finder->FindPath(pair.start, pair.goal);
+                    points += finder->GetPath().size();
+                }
+                benchmark::DoNotOptimize(points);
+            }};
 }
-BENCHMARK(BM_PathFinder_PriorityQueue)->Unit(benchmark::kMillisecond);
+
+AlternatingRounds::Side PriorityQueue() {
+    Fixture& fixture = SharedFixture();
+    auto reference = std::make_shared<TextbookAStar>(fixture.map);
+    return {"pathfinder/priority-queue", [&fixture, reference] {
+                std::int32_t total = 0;
+                for (const Pair& pair : fixture.pairs)
+                    total += reference->Find(pair.start, pair.goal);
+                benchmark::DoNotOptimize(total);
+            }};
+}
 
 // Both must find a route for the same pairs, at the same cost.
 bool SameRoutes() {
@@ -211,10 +212,8 @@ bool SameRoutes() {
 int main(int argc, char** argv) {
     if (!SameRoutes())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("PathFinderVsPriorityQueue", "BM_PathFinder_Ours", "BM_PathFinder_PriorityQueue");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    rounds.Compare("PathFinder", {Ours(), PriorityQueue()});
+    rounds.PrintRatio("PathFinderVsPriorityQueue", "pathfinder/ours", "pathfinder/priority-queue");
     return 0;
 }

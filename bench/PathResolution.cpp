@@ -3,7 +3,7 @@
 // would do without any lookup).
 #include "platform/PathResolver.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,35 +51,33 @@ Tree& SharedTree() {
     return tree;
 }
 
-void BM_Resolve_CachedCaseInsensitive(benchmark::State& state) {
-    Tree& tree = SharedTree();
-    const Orvel::Platform::PathResolver resolver(tree.root);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(resolver.Resolve(tree.enginePaths[i]));
-        i = (i + 1) % tree.enginePaths.size();
-    }
-}
-BENCHMARK(BM_Resolve_CachedCaseInsensitive);
+using OrvelBench::AlternatingRounds;
 
-void BM_Resolve_ExactStat(benchmark::State& state) {
+// A call of a side looks up every path of the tree once.
+AlternatingRounds::Side ResolveCached() {
     Tree& tree = SharedTree();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        struct stat st {};
-        benchmark::DoNotOptimize(stat(tree.exactPaths[i].c_str(), &st));
-        i = (i + 1) % tree.exactPaths.size();
-    }
+    auto resolver = std::make_shared<const Orvel::Platform::PathResolver>(tree.root);
+    return {"resolve/cached-case-insensitive", [&tree, resolver] {
+                for (const std::string& path : tree.enginePaths)
+                    benchmark::DoNotOptimize(resolver->Resolve(path));
+            }};
 }
-BENCHMARK(BM_Resolve_ExactStat);
+
+AlternatingRounds::Side ExactStat() {
+    Tree& tree = SharedTree();
+    return {"resolve/exact-stat", [&tree] {
+                for (const std::string& path : tree.exactPaths) {
+                    struct stat st {};
+                    benchmark::DoNotOptimize(stat(path.c_str(), &st));
+                }
+            }};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("PathResolveVsStat", "BM_Resolve_CachedCaseInsensitive", "BM_Resolve_ExactStat");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    rounds.Compare("PathResolve", {ResolveCached(), ExactStat()});
+    rounds.PrintRatio("PathResolveVsStat", "resolve/cached-case-insensitive", "resolve/exact-stat");
     return 0;
 }

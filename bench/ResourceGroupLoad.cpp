@@ -7,12 +7,15 @@
 #include "engine/resources/ResourceManager.h"
 #include "platform/PathResolver.h"
 
+#include "bench/support/AlternatingRounds.h"
 #include "bench/support/LibpngReference.h"
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PakFolder.h"
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,20 +32,11 @@ constexpr int kImages = 200;
 constexpr int kSize = 128;
 
 struct Fixture {
-    std::filesystem::path folder;
+    OrvelBench::PakFolder files;
     std::vector<Bytes> pngs;
-    std::unique_ptr<Orvel::Platform::PathResolver> resolver;
-    std::unique_ptr<Orvel::PakInterface> pak;
 
     Fixture() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        folder =
-            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
-        resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
-        pak = std::make_unique<Orvel::PakInterface>();
-        pak->SetResolver(resolver.get());
-        Orvel::PublishPakInterface(pak.get());
-
+        const std::filesystem::path& folder = files.Folder();
         Orvel::PakBuilder builder;
         std::string manifest = "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"bench\"/>\n";
         std::mt19937 random(7);
@@ -63,13 +57,7 @@ struct Fixture {
         }
         manifest += "</Resources></ResourceManifest>\n";
         builder.AddFile("bench/data.xml", Bytes(manifest.begin(), manifest.end()));
-        builder.Write(folder / "main.pak");
-        if (!pak->AddPakFile("main.pak"))
-            throw std::runtime_error("cannot open the benchmark's main.pak");
-    }
-    ~Fixture() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        files.Mount(builder);
     }
 };
 
@@ -80,48 +68,54 @@ Fixture& Data() {
 
 using OrvelBench::LibpngDecode;
 
-void GroupThroughManager(benchmark::State& state) {
-    Data();
-    Orvel::StandaloneFontHost host;
-    Orvel::ResourceManager manager(host, host, nullptr);
-    if (!manager.LoadManifestFile("bench/data.xml")) {
-        state.SkipWithError(manager.GetErrorText().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        if (!manager.LoadGroup("Bench")) {
-            state.SkipWithError(manager.GetErrorText().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(manager.FindImage("image0").GetMemoryImage());
-        manager.UnloadGroup("Bench");
-        host.DeleteUnusedSharedImages();
-    }
-}
-BENCHMARK(GroupThroughManager)->Unit(benchmark::kMillisecond);
+using OrvelBench::AlternatingRounds;
 
-void GroupLibpng(benchmark::State& state) {
-    const std::vector<Bytes>& pngs = Data().pngs;
-    for (auto _ : state) {
-        // A loaded group holds all its pictures at once: so does the reference.
-        std::vector<std::vector<std::uint32_t>> group(pngs.size());
-        std::vector<png_bytep> rows;
-        for (std::size_t i = 0; i < pngs.size(); ++i) {
-            LibpngDecode(pngs[i], group[i], rows);
-            benchmark::DoNotOptimize(group[i].data());
+// The group loaded through the resource manager and unloaded again, its pictures freed.
+class ThroughManager {
+public:
+    bool Ready() {
+        if (mManager.LoadManifestFile("bench/data.xml") && mManager.LoadGroup("Bench"))
+            return true;
+        std::fprintf(stderr, "%s\n", mManager.GetErrorText().c_str());
+        return false;
+    }
+
+    void Run() {
+        mManager.UnloadGroup("Bench");
+        mHost.DeleteUnusedSharedImages();
+        if (!mManager.LoadGroup("Bench")) {
+            std::fprintf(stderr, "%s\n", mManager.GetErrorText().c_str());
+            std::exit(1);
         }
+        benchmark::DoNotOptimize(mManager.FindImage("image0").GetMemoryImage());
+    }
+
+private:
+    Orvel::StandaloneFontHost mHost;
+    Orvel::ResourceManager mManager{mHost, mHost, nullptr};
+};
+
+void GroupLibpng() {
+    const std::vector<Bytes>& pngs = Data().pngs;
+    // A loaded group holds all its pictures at once: so does the reference.
+    std::vector<std::vector<std::uint32_t>> group(pngs.size());
+    std::vector<png_bytep> rows;
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        LibpngDecode(pngs[i], group[i], rows);
+        benchmark::DoNotOptimize(group[i].data());
     }
 }
-BENCHMARK(GroupLibpng)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // CPU time is steadier than wall time on a shared machine.
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ResourceGroup200PngFromPakVsLibpng", "GroupThroughManager", "GroupLibpng");
-    benchmark::Shutdown();
+    AlternatingRounds rounds(argc, argv);
+    Data();
+    auto manager = std::make_shared<ThroughManager>();
+    if (!manager->Ready())
+        return 1;
+    rounds.Compare("ResourceGroup",
+                   {{"group/through-manager", [manager] { manager->Run(); }}, {"group/libpng", GroupLibpng}});
+    rounds.PrintRatio("ResourceGroup200PngFromPakVsLibpng", "group/through-manager", "group/libpng");
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "bench/support/AlternatingRounds.h"
 #include "bench/support/LibpngReference.h"
+#include "bench/support/PakFolder.h"
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <gif_lib.h>
@@ -30,40 +31,21 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Fixture {
-    std::filesystem::path folder;
-    Bytes png;
-    Bytes xml;
-    Bytes gif;
-    std::unique_ptr<Orvel::Platform::PathResolver> resolver;
-    std::unique_ptr<Orvel::PakInterface> pak;
+    OrvelBench::PakFolder files;
+    Bytes png = MakePng();
+    Bytes xml = MakeXml();
+    Bytes gif = MakeGif();
 
     Fixture() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        folder =
-            mkdtemp(templ.data()) != nullptr ? std::filesystem::path(templ) : std::filesystem::temp_directory_path();
-        resolver = std::make_unique<Orvel::Platform::PathResolver>(folder);
-        pak = std::make_unique<Orvel::PakInterface>();
-        pak->SetResolver(resolver.get());
-        Orvel::PublishPakInterface(pak.get());
-
-        png = MakePng();
-        xml = MakeXml();
-        gif = MakeGif();
         Orvel::PakBuilder builder;
         builder.AddFile("bench/image.png", png);
         builder.AddFile("bench/manifest.xml", xml);
         builder.AddFile("bench/picture.gif", gif);
-        builder.Write(folder / "main.pak");
-        if (!pak->AddPakFile("main.pak"))
-            throw std::runtime_error("cannot open the benchmark's main.pak");
-    }
-    ~Fixture() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        files.Mount(builder);
     }
 
     Bytes Slurp(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
+        std::ifstream in(files.Folder() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 

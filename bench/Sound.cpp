@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ByteSource.h"
 #include "platform/audio/MusicStream.h"
@@ -25,6 +26,12 @@ namespace {
 
 using Orvel::Platform::AudioResult;
 using Orvel::Platform::PcmFormat;
+using OrvelBench::AlternatingRounds;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
+}
 
 constexpr int kVoices = 32;
 constexpr std::size_t kOutputFrames = 44100;
@@ -52,65 +59,66 @@ std::vector<Voice> MakeVoices() {
     return voices;
 }
 
-void MixOurs(benchmark::State& state) {
-    const auto device = Orvel::Platform::AudioDevice::CreateOffline();
-    std::vector<std::unique_ptr<Orvel::Platform::SoundBuffer>> buffers;
+AlternatingRounds::Side MixOurs() {
+    struct Mix {
+        std::shared_ptr<Orvel::Platform::AudioDevice> device = Orvel::Platform::AudioDevice::CreateOffline();
+        std::vector<std::unique_ptr<Orvel::Platform::SoundBuffer>> buffers;
+        std::vector<std::int16_t> out = std::vector<std::int16_t>(kOutputFrames * 2);
+    };
+    auto mix = std::make_shared<Mix>();
+    const auto& device = mix->device;
     for (const Voice& voice : MakeVoices()) {
         std::unique_ptr<Orvel::Platform::SoundBuffer> buffer;
         if (device->Mixer().CreateSoundBuffer(voice.format, static_cast<std::uint32_t>(voice.bytes.size()), buffer) !=
             AudioResult::Ok) {
-            state.SkipWithError("buffer");
-            return;
+            Fail("CreateSoundBuffer");
         }
         std::span<std::uint8_t> bytes;
         (void)buffer->Lock(bytes);
         std::memcpy(bytes.data(), voice.bytes.data(), bytes.size());
         (void)buffer->Unlock();
         (void)buffer->SetVolume(-600);
-        buffers.push_back(std::move(buffer));
+        mix->buffers.push_back(std::move(buffer));
     }
-    std::vector<std::int16_t> out(kOutputFrames * 2);
-    for (auto _ : state) {
-        for (const auto& buffer : buffers) {
-            (void)buffer->SetCurrentPosition(0);
-            (void)buffer->Play(false);
-        }
-        device->Mixer().Render(out);
-        benchmark::DoNotOptimize(out.data());
-    }
+    return {"MixOurs", [mix] {
+                for (const auto& buffer : mix->buffers) {
+                    (void)buffer->SetCurrentPosition(0);
+                    (void)buffer->Play(false);
+                }
+                mix->device->Mixer().Render(mix->out);
+                benchmark::DoNotOptimize(mix->out.data());
+            }};
 }
 
 // Every voice converted once to 44.1 kHz 16-bit stereo by SDL_AudioCVT, outside the timing:
 // the work timed is SDL_MixAudioFormat adding them at the same volume (-6 dB, 64 of 128).
-void MixSdl(benchmark::State& state) {
-    std::vector<std::vector<std::uint8_t>> converted;
+AlternatingRounds::Side MixSdl() {
+    auto converted = std::make_shared<std::vector<std::vector<std::uint8_t>>>();
     for (const Voice& voice : MakeVoices()) {
         SDL_AudioCVT cvt{};
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(voice.format.channels),
                               static_cast<int>(voice.format.samplesPerSecond), AUDIO_S16LSB, 2, 44100) < 0) {
-            state.SkipWithError("cvt");
-            return;
+            Fail("SDL_BuildAudioCVT");
         }
         std::vector<std::uint8_t> work(voice.bytes.size() * static_cast<std::size_t>(cvt.len_mult));
         std::memcpy(work.data(), voice.bytes.data(), voice.bytes.size());
         cvt.buf = work.data();
         cvt.len = static_cast<int>(voice.bytes.size());
         if (SDL_ConvertAudio(&cvt) < 0) {
-            state.SkipWithError("convert");
-            return;
+            Fail("SDL_ConvertAudio");
         }
         work.resize(static_cast<std::size_t>(cvt.len_cvt));
-        converted.push_back(std::move(work));
+        converted->push_back(std::move(work));
     }
-    std::vector<std::uint8_t> out(kOutputFrames * 4);
-    for (auto _ : state) {
-        std::fill(out.begin(), out.end(), 0);
-        for (const auto& voice : converted) {
-            const auto bytes = static_cast<Uint32>(std::min(out.size(), voice.size()));
-            SDL_MixAudioFormat(out.data(), voice.data(), AUDIO_S16LSB, bytes, 64);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+    auto out = std::make_shared<std::vector<std::uint8_t>>(kOutputFrames * 4);
+    return {"MixSdl", [converted, out] {
+                std::fill(out->begin(), out->end(), 0);
+                for (const auto& voice : *converted) {
+                    const auto bytes = static_cast<Uint32>(std::min(out->size(), voice.size()));
+                    SDL_MixAudioFormat(out->data(), voice.data(), AUDIO_S16LSB, bytes, 64);
+                }
+                benchmark::DoNotOptimize(out->data());
+            }};
 }
 
 // A plain mixer as one would write it for the job: each voice read with linear interpolation
@@ -141,8 +149,14 @@ void MixPlainVoice(const PlainVoice& voice, std::int32_t gain, std::vector<std::
     }
 }
 
-void MixPlain(benchmark::State& state) {
-    std::vector<PlainVoice> voices;
+AlternatingRounds::Side MixPlain() {
+    struct Mix {
+        std::vector<PlainVoice> voices;
+        std::vector<std::int32_t> sum = std::vector<std::int32_t>(kOutputFrames * 2);
+        std::vector<std::int16_t> out = std::vector<std::int16_t>(kOutputFrames * 2);
+    };
+    auto mix = std::make_shared<Mix>();
+    std::vector<PlainVoice>& voices = mix->voices;
     for (const Voice& voice : MakeVoices()) {
         PlainVoice plain;
         plain.channels = voice.format.channels;
@@ -151,23 +165,22 @@ void MixPlain(benchmark::State& state) {
         std::memcpy(plain.samples.data(), voice.bytes.data(), plain.samples.size() * 2);
         voices.push_back(std::move(plain));
     }
-    const std::int32_t gain = 32845; // -6 dB in Q16
-    std::vector<std::int32_t> sum(kOutputFrames * 2);
-    std::vector<std::int16_t> out(kOutputFrames * 2);
-    for (auto _ : state) {
-        std::fill(sum.begin(), sum.end(), 0);
-        for (const PlainVoice& voice : voices) {
-            if (voice.channels == 1) {
-                MixPlainVoice<1>(voice, gain, sum);
-            } else {
-                MixPlainVoice<2>(voice, gain, sum);
-            }
-        }
-        for (std::size_t i = 0; i < sum.size(); ++i) {
-            out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+    return {"MixPlain", [mix] {
+                const std::int32_t gain = 32845; // -6 dB in Q16
+                std::vector<std::int32_t>& sum = mix->sum;
+                std::fill(sum.begin(), sum.end(), 0);
+                for (const PlainVoice& voice : mix->voices) {
+                    if (voice.channels == 1) {
+                        MixPlainVoice<1>(voice, gain, sum);
+                    } else {
+                        MixPlainVoice<2>(voice, gain, sum);
+                    }
+                }
+                for (std::size_t i = 0; i < sum.size(); ++i) {
+                    mix->out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+                }
+                benchmark::DoNotOptimize(mix->out.data());
+            }};
 }
 
 // A 44.1 kHz stereo piece, so neither side resamples.
@@ -204,23 +217,24 @@ private:
 };
 
 // The whole piece played through a music stream (decoded ahead, then mixed) in an offline render.
-void OggStreamOurs(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = MusicBytes();
-    const auto device = Orvel::Platform::AudioDevice::CreateOffline();
-    std::vector<std::int16_t> out(4096 * 2);
-    for (auto _ : state) {
-        auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(bytes));
-        if (decoder == nullptr) {
-            state.SkipWithError("ogg");
-            return;
-        }
-        Orvel::Platform::MusicStream stream(device->SharedMixer(), std::move(decoder));
-        stream.Play(true);
-        while (stream.GetState() != Orvel::Platform::MusicStream::State::Stopped) {
-            device->RenderOffline(out);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+AlternatingRounds::Side OggStreamOurs() {
+    struct Stream {
+        std::vector<std::uint8_t> bytes = MusicBytes();
+        std::shared_ptr<Orvel::Platform::AudioDevice> device = Orvel::Platform::AudioDevice::CreateOffline();
+        std::vector<std::int16_t> out = std::vector<std::int16_t>(4096 * 2);
+    };
+    return {"OggStreamOurs", [s = std::make_shared<Stream>()] {
+                auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(s->bytes));
+                if (decoder == nullptr) {
+                    Fail("OggStreamDecoder::Open");
+                }
+                Orvel::Platform::MusicStream stream(s->device->SharedMixer(), std::move(decoder));
+                stream.Play(true);
+                while (stream.GetState() != Orvel::Platform::MusicStream::State::Stopped) {
+                    s->device->RenderOffline(s->out);
+                }
+                benchmark::DoNotOptimize(s->out.data());
+            }};
 }
 
 // libvorbisfile, loaded into a link-map namespace of its own: it and Tremor export the same
@@ -299,79 +313,77 @@ private:
     ClearFunction mClear = nullptr;
 };
 
-void OggVorbisfile(benchmark::State& state) {
-    const Vorbisfile vorbisfile;
-    if (!vorbisfile.Ready()) {
-        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = MusicBytes();
-    std::vector<char> out(4096 * 4);
-    for (auto _ : state) {
-        if (vorbisfile.Decode(bytes, out, [](std::size_t) {}) == 0) {
-            state.SkipWithError("vorbisfile");
-            return;
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+// The references' decoder state: the library (Ready() tells whether it loaded), the file and
+// the buffers.
+struct VorbisfileRun {
+    Vorbisfile vorbisfile;
+    std::vector<std::uint8_t> bytes = MusicBytes();
+    std::vector<char> decoded = std::vector<char>(4096 * 4);
+    std::vector<std::uint8_t> mixed = std::vector<std::uint8_t>(4096 * 4);
+};
+
+AlternatingRounds::Side OggVorbisfile(const std::shared_ptr<VorbisfileRun>& run) {
+    return {"OggVorbisfile", [run] {
+                if (run->vorbisfile.Decode(run->bytes, run->decoded, [](std::size_t) {}) == 0) {
+                    Fail("vorbisfile");
+                }
+                benchmark::DoNotOptimize(run->decoded.data());
+            }};
 }
 
 // What the music stream does, done with the references: libvorbisfile decodes and SDL mixes
 // each piece into the output.
-void OggVorbisfileMixed(benchmark::State& state) {
-    const Vorbisfile vorbisfile;
-    if (!vorbisfile.Ready()) {
-        state.SkipWithError("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer)");
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = MusicBytes();
-    std::vector<char> decoded(4096 * 4);
-    std::vector<std::uint8_t> mixed(4096 * 4);
-    for (auto _ : state) {
-        const std::size_t total = vorbisfile.Decode(bytes, decoded, [&](std::size_t got) {
-            std::fill_n(mixed.begin(), got, 0);
-            SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(decoded.data()), AUDIO_S16LSB,
-                               static_cast<Uint32>(got), SDL_MIX_MAXVOLUME);
-            benchmark::DoNotOptimize(mixed.data());
-        });
-        if (total == 0) {
-            state.SkipWithError("vorbisfile");
-            return;
-        }
-    }
+AlternatingRounds::Side OggVorbisfileMixed(const std::shared_ptr<VorbisfileRun>& run) {
+    return {"OggVorbisfileMixed", [run] {
+                std::vector<std::uint8_t>& mixed = run->mixed;
+                const std::size_t total = run->vorbisfile.Decode(run->bytes, run->decoded, [&](std::size_t got) {
+                    std::fill_n(mixed.begin(), got, 0);
+                    SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(run->decoded.data()), AUDIO_S16LSB,
+                                       static_cast<Uint32>(got), SDL_MIX_MAXVOLUME);
+                    benchmark::DoNotOptimize(mixed.data());
+                });
+                if (total == 0) {
+                    Fail("vorbisfile");
+                }
+            }};
 }
-BENCHMARK(OggVorbisfileMixed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The stream's decoder alone (Tremor), without the window and the mixing.
-void OggDecoderOurs(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = MusicBytes();
-    std::vector<std::int16_t> out(4096 * 2);
-    for (auto _ : state) {
-        auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(bytes));
-        while (decoder->Decode(out) > 0) {
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+AlternatingRounds::Side OggDecoderOurs() {
+    struct Decode {
+        std::vector<std::uint8_t> bytes = MusicBytes();
+        std::vector<std::int16_t> out = std::vector<std::int16_t>(4096 * 2);
+    };
+    return {"OggDecoderOurs", [d = std::make_shared<Decode>()] {
+                auto decoder = Orvel::Platform::OggStreamDecoder::Open(std::make_unique<MemorySource>(d->bytes));
+                if (decoder == nullptr) {
+                    Fail("OggStreamDecoder::Open");
+                }
+                while (decoder->Decode(d->out) > 0) {
+                }
+                benchmark::DoNotOptimize(d->out.data());
+            }};
 }
-BENCHMARK(OggDecoderOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OggVorbisfile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(MixOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(MixSdl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(MixPlain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OggStreamOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Mix32VoicesOneSecondVsSdlMixOfConvertedVoices", "MixOurs", "MixSdl");
-    reporter.PrintRatio("Mix32VoicesOneSecondVsPlainInterpolatingMixer", "MixOurs", "MixPlain");
-    if (std::filesystem::exists(kMusicFile)) {
-        reporter.PrintRatio("OggMusicStreamVsVorbisfileAndSdlMix", "OggStreamOurs", "OggVorbisfileMixed");
-        reporter.PrintRatio("OggDecodeTremorVsVorbisfile", "OggDecoderOurs", "OggVorbisfile");
+    AlternatingRounds rounds(argc, argv);
+    rounds.Compare("Mix32Voices", {MixOurs(), MixSdl(), MixPlain()});
+    rounds.PrintRatio("Mix32VoicesOneSecondVsSdlMixOfConvertedVoices", "MixOurs", "MixSdl");
+    rounds.PrintRatio("Mix32VoicesOneSecondVsPlainInterpolatingMixer", "MixOurs", "MixPlain");
+    if (!std::filesystem::exists(kMusicFile)) {
+        std::printf("no %s: the music cases are left out\n", kMusicFile);
+        return 0;
     }
-    benchmark::Shutdown();
+    const auto vorbisfile = std::make_shared<VorbisfileRun>();
+    if (!vorbisfile->vorbisfile.Ready()) {
+        std::printf("libvorbisfile cannot be loaded apart (not installed, or under a sanitizer): the music cases are "
+                    "left out\n");
+        return 0;
+    }
+    rounds.Compare("OggMusicStream", {OggStreamOurs(), OggVorbisfileMixed(vorbisfile)});
+    rounds.Compare("OggDecode", {OggDecoderOurs(), OggVorbisfile(vorbisfile)});
+    rounds.PrintRatio("OggMusicStreamVsVorbisfileAndSdlMix", "OggStreamOurs", "OggVorbisfileMixed");
+    rounds.PrintRatio("OggDecodeTremorVsVorbisfile", "OggDecoderOurs", "OggVorbisfile");
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "platform/PlatformServices.h"
 
 #include "bench/support/LibpngReference.h"
+#include "bench/support/RatioLine.h"
 
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -424,6 +425,6 @@ int main(int argc, char** argv) {
                 pictures, reference);
     std::printf("longest main-loop step during the first load: %.1f ms (worst run %.1f ms; limit 50 ms)\n",
                 Median(longestSteps), *std::max_element(longestSteps.begin(), longestSteps.end()));
-    std::printf("RATIO StartUpVsReadAndDecode %.3f\n", reference > 0.0 ? firstLoad / reference : 0.0);
+    OrvelBench::PrintRatioLine("RATIO", "StartUpVsReadAndDecode", firstLoad, reference);
     return 0;
 }

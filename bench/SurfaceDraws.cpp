@@ -12,7 +12,8 @@
 #include "platform/ddraw/DisplayDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
+#include "bench/support/SpritePixels.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -30,6 +31,8 @@ using Orvel::DDImage;
 using Orvel::DDInterface;
 using Orvel::MemoryImage;
 using Orvel::Rect;
+using OrvelBench::MakeSprite;
+using OrvelBench::Premultiplied;
 namespace Platform = Orvel::Platform;
 
 constexpr std::int32_t kScreenW = 1024;
@@ -38,34 +41,6 @@ constexpr std::int32_t kSprite = 256;
 constexpr double kAngle = 0.5; // radians
 const Rect kScreen(0, 0, kScreenW, kScreenH);
 const Rect kStretchTo(100, 100, 600, 450);
-
-// Transparent, partial and opaque pixels in blobs over noise.
-std::vector<std::uint32_t> MakeSprite(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    std::uint32_t seed = 12345;
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const std::int32_t cx = x % 64 - 32;
-            const std::int32_t cy = y % 64 - 32;
-            const std::int32_t d = cx * cx + cy * cy;
-            const std::uint32_t alpha = d < 400 ? 255 : d < 700 ? static_cast<std::uint32_t>(700 - d) * 255 / 300 : 0;
-            pixels[static_cast<std::size_t>(y * width + x)] = (alpha << 24) | ((seed >> 8) & 0x00FFFFFFu);
-        }
-    }
-    return pixels;
-}
-
-std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& pixels) {
-    std::vector<std::uint32_t> out(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint32_t a = p >> 24;
-        auto c = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255; };
-        out[i] = (a << 24) | (c(16) << 16) | (c(8) << 8) | c(0);
-    }
-    return out;
-}
 
 // An application stand-in: the display answers the format questions; no shared images.
 class BenchImageHost : public Orvel::ImageHost {
@@ -126,79 +101,105 @@ Platform::PixelFormat Layout(bool rgb565) {
     return rgb565 ? Platform::PixelFormats::kR5G6B5 : Platform::PixelFormats::kX8R8G8B8;
 }
 
+using OrvelBench::AlternatingRounds;
+
+std::string Suffix(bool rgb565) {
+    return rgb565 ? "565" : "Xrgb";
+}
+
 // --- Ours -------------------------------------------------------------------------------
 
-void OursRotated(benchmark::State& state, bool rgb565) {
-    Surfaces s(Layout(rgb565));
-    for (auto _ : state) {
-        s.screen->DrawImageRotated(s.sprite.get(), 384.0f, 256.0f, Rect(0, 0, kSprite, kSprite), kScreen,
-                                   Orvel::gWhiteColor, 0, kAngle, kSprite / 2.0f, kSprite / 2.0f);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side OursRotated(bool rgb565) {
+    auto s = std::make_shared<Surfaces>(Layout(rgb565));
+    return {"OursRotated" + Suffix(rgb565), [s] {
+                s->screen->DrawImageRotated(s->sprite.get(), 384.0f, 256.0f, Rect(0, 0, kSprite, kSprite), kScreen,
+                                            Orvel::gWhiteColor, 0, kAngle, kSprite / 2.0f, kSprite / 2.0f);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void OursStretchNearest(benchmark::State& state) {
-    Surfaces s(Layout(false));
-    for (auto _ : state) {
-        s.screen->DrawImageStretched(s.sprite.get(), kStretchTo, Rect(0, 0, kSprite, kSprite), kScreen,
-                                     Orvel::gWhiteColor, 0, true);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side OursStretchNearest() {
+    auto s = std::make_shared<Surfaces>(Layout(false));
+    return {"OursStretchNearestXrgb", [s] {
+                s->screen->DrawImageStretched(s->sprite.get(), kStretchTo, Rect(0, 0, kSprite, kSprite), kScreen,
+                                              Orvel::gWhiteColor, 0, true);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void OursFill(benchmark::State& state, bool rgb565) {
-    Surfaces s(Layout(rgb565));
-    const Color colour(40, 120, 200, 255);
-    for (auto _ : state) {
-        s.screen->FillRect(kScreen, colour, 0);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side OursFill(bool rgb565) {
+    auto s = std::make_shared<Surfaces>(Layout(rgb565));
+    return {"OursFill" + Suffix(rgb565), [s] {
+                s->screen->FillRect(kScreen, Color(40, 120, 200, 255), 0);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void OursAlphaBlit(benchmark::State& state, bool rgb565) {
-    Surfaces s(Layout(rgb565));
-    for (auto _ : state) {
-        s.screen->DrawImage(s.sprite.get(), 300, 200, Rect(0, 0, kSprite, kSprite), Orvel::gWhiteColor, 0);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side OursAlphaBlit(bool rgb565) {
+    auto s = std::make_shared<Surfaces>(Layout(rgb565));
+    return {"OursAlphaBlit" + Suffix(rgb565), [s] {
+                s->screen->DrawImage(s->sprite.get(), 300, 200, Rect(0, 0, kSprite, kSprite), Orvel::gWhiteColor, 0);
+                benchmark::ClobberMemory();
+            }};
 }
 
 // --- References -------------------------------------------------------------------------
 
 // pixman: premultiplied source, bilinear filter, the same rotation about the sprite's centre
 // placed where ours puts it, OVER onto the covered box of the destination.
-void PixmanRotated(benchmark::State& state, bool rgb565) {
-    std::vector<std::uint32_t> source = Premultiplied(MakeSprite(kSprite, kSprite));
-    std::vector<std::uint32_t> dest(static_cast<std::size_t>(kScreenW * kScreenH), 0);
-    pixman_image_t* const src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, source.data(), kSprite * 4);
-    pixman_image_t* const dst = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, kScreenW, kScreenH,
-                                                         dest.data(), kScreenW * 4);
-    const double c = std::cos(kAngle);
-    const double sn = std::sin(kAngle);
-    const double cx = 384.0 + kSprite / 2.0;
-    const double cy = 256.0 + kSprite / 2.0;
-    // Destination to source: translate to the centre, rotate back, translate to the sprite's centre.
-    pixman_transform_t t{};
-    t.matrix[0][0] = pixman_double_to_fixed(c);
-    t.matrix[0][1] = pixman_double_to_fixed(sn);
-    t.matrix[0][2] = pixman_double_to_fixed(kSprite / 2.0 - (c * cx + sn * cy));
-    t.matrix[1][0] = pixman_double_to_fixed(-sn);
-    t.matrix[1][1] = pixman_double_to_fixed(c);
-    t.matrix[1][2] = pixman_double_to_fixed(kSprite / 2.0 - (-sn * cx + c * cy));
-    t.matrix[2][2] = pixman_fixed_1;
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-    const double half = kSprite / 2.0 * (std::fabs(c) + std::fabs(sn));
-    const auto x0 = static_cast<std::int32_t>(std::floor(cx - half));
-    const auto y0 = static_cast<std::int32_t>(std::floor(cy - half));
-    const auto size = static_cast<std::int32_t>(std::ceil(2 * half)) + 1;
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x0, y0, 0, 0, x0, y0, size, size);
+class PixmanRotated {
+public:
+    explicit PixmanRotated(bool rgb565)
+        : mSource(Premultiplied(MakeSprite(kSprite, kSprite))), mDest(static_cast<std::size_t>(kScreenW * kScreenH), 0),
+          mSrc(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, mSource.data(), kSprite * 4)),
+          mDst(pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, kScreenW, kScreenH, mDest.data(),
+                                        kScreenW * (rgb565 ? 2 : 4))) {
+        const double c = std::cos(kAngle);
+        const double sn = std::sin(kAngle);
+        const double cx = 384.0 + kSprite / 2.0;
+        const double cy = 256.0 + kSprite / 2.0;
+        // Destination to source: translate to the centre, rotate back, translate to the sprite's centre.
+        pixman_transform_t t{};
+        t.matrix[0][0] = pixman_double_to_fixed(c);
+        t.matrix[0][1] = pixman_double_to_fixed(sn);
+        t.matrix[0][2] = pixman_double_to_fixed(kSprite / 2.0 - (c * cx + sn * cy));
+        t.matrix[1][0] = pixman_double_to_fixed(-sn);
+        t.matrix[1][1] = pixman_double_to_fixed(c);
+        t.matrix[1][2] = pixman_double_to_fixed(kSprite / 2.0 - (-sn * cx + c * cy));
+        t.matrix[2][2] = pixman_fixed_1;
+        pixman_image_set_transform(mSrc, &t);
+        pixman_image_set_filter(mSrc, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(mSrc, PIXMAN_REPEAT_NONE);
+        const double half = kSprite / 2.0 * (std::fabs(c) + std::fabs(sn));
+        mX = static_cast<std::int32_t>(std::floor(cx - half));
+        mY = static_cast<std::int32_t>(std::floor(cy - half));
+        mSize = static_cast<std::int32_t>(std::ceil(2 * half)) + 1;
+    }
+    ~PixmanRotated() {
+        pixman_image_unref(mSrc);
+        pixman_image_unref(mDst);
+    }
+    PixmanRotated(const PixmanRotated&) = delete;
+    PixmanRotated& operator=(const PixmanRotated&) = delete;
+
+    void Run() {
+        pixman_image_composite32(PIXMAN_OP_OVER, mSrc, nullptr, mDst, mX, mY, 0, 0, mX, mY, mSize, mSize);
         benchmark::ClobberMemory();
     }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+
+private:
+    std::vector<std::uint32_t> mSource;
+    std::vector<std::uint32_t> mDest;
+    pixman_image_t* mSrc;
+    pixman_image_t* mDst;
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    std::int32_t mSize = 0;
+};
+
+AlternatingRounds::Side Pixman(bool rgb565) {
+    auto pixman = std::make_shared<PixmanRotated>(rgb565);
+    return {"PixmanRotated" + Suffix(rgb565), [pixman] { pixman->Run(); }};
 }
 
 struct SdlPictures {
@@ -220,65 +221,56 @@ struct SdlPictures {
         SDL_FreeSurface(sprite);
         SDL_FreeSurface(screen);
     }
+    SdlPictures(const SdlPictures&) = delete;
+    SdlPictures& operator=(const SdlPictures&) = delete;
 };
 
-void SdlStretchBlend(benchmark::State& state) {
-    SdlPictures p(false);
-    SDL_Rect from{0, 0, kSprite, kSprite};
-    for (auto _ : state) {
-        SDL_Rect to{kStretchTo.mX, kStretchTo.mY, kStretchTo.mWidth, kStretchTo.mHeight};
-        SDL_BlitScaled(p.sprite, &from, p.screen, &to);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side SdlStretchBlend() {
+    auto p = std::make_shared<SdlPictures>(false);
+    return {"SdlStretchBlendXrgb", [p] {
+                SDL_Rect from{0, 0, kSprite, kSprite};
+                SDL_Rect to{kStretchTo.mX, kStretchTo.mY, kStretchTo.mWidth, kStretchTo.mHeight};
+                SDL_BlitScaled(p->sprite, &from, p->screen, &to);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void SdlFill(benchmark::State& state, bool rgb565) {
-    SdlPictures p(rgb565);
-    const Uint32 colour = SDL_MapRGB(p.screen->format, 40, 120, 200);
-    for (auto _ : state) {
-        SDL_FillRect(p.screen, nullptr, colour);
-        benchmark::ClobberMemory();
-    }
+AlternatingRounds::Side SdlFill(bool rgb565) {
+    auto p = std::make_shared<SdlPictures>(rgb565);
+    const Uint32 colour = SDL_MapRGB(p->screen->format, 40, 120, 200);
+    return {"SdlFill" + Suffix(rgb565), [p, colour] {
+                SDL_FillRect(p->screen, nullptr, colour);
+                benchmark::ClobberMemory();
+            }};
 }
 
-void SdlAlphaBlit(benchmark::State& state, bool rgb565) {
-    SdlPictures p(rgb565);
-    SDL_Rect from{0, 0, kSprite, kSprite};
-    for (auto _ : state) {
-        SDL_Rect to{300, 200, kSprite, kSprite};
-        SDL_BlitSurface(p.sprite, &from, p.screen, &to);
-        benchmark::ClobberMemory();
-    }
-}
-
-void RegisterAll() {
-    for (const bool rgb565 : {false, true}) {
-        const std::string suffix = rgb565 ? "565" : "Xrgb";
-        benchmark::RegisterBenchmark(("OursRotated" + suffix).c_str(), OursRotated, rgb565);
-        benchmark::RegisterBenchmark(("PixmanRotated" + suffix).c_str(), PixmanRotated, rgb565);
-        benchmark::RegisterBenchmark(("OursFill" + suffix).c_str(), OursFill, rgb565);
-        benchmark::RegisterBenchmark(("SdlFill" + suffix).c_str(), SdlFill, rgb565);
-        benchmark::RegisterBenchmark(("OursAlphaBlit" + suffix).c_str(), OursAlphaBlit, rgb565);
-        benchmark::RegisterBenchmark(("SdlAlphaBlit" + suffix).c_str(), SdlAlphaBlit, rgb565);
-    }
-    benchmark::RegisterBenchmark("OursStretchNearestXrgb", OursStretchNearest);
-    benchmark::RegisterBenchmark("SdlStretchBlendXrgb", SdlStretchBlend);
+AlternatingRounds::Side SdlAlphaBlit(bool rgb565) {
+    auto p = std::make_shared<SdlPictures>(rgb565);
+    return {"SdlAlphaBlit" + Suffix(rgb565), [p] {
+                SDL_Rect from{0, 0, kSprite, kSprite};
+                SDL_Rect to{300, 200, kSprite, kSprite};
+                SDL_BlitSurface(p->sprite, &from, p->screen, &to);
+                benchmark::ClobberMemory();
+            }};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RegisterAll();
-    OrvelBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* layout : {"Xrgb", "565"}) {
-        const std::string l = layout;
-        reporter.PrintRatio("rotated_bilinear_" + l + "_vs_pixman", "OursRotated" + l, "PixmanRotated" + l);
-        reporter.PrintRatio("fill_" + l + "_vs_SDL_FillRect", "OursFill" + l, "SdlFill" + l);
-        reporter.PrintRatio("alpha_blit_" + l + "_vs_SDL_BlitSurface", "OursAlphaBlit" + l, "SdlAlphaBlit" + l);
+    AlternatingRounds rounds(argc, argv);
+    for (const bool rgb565 : {false, true}) {
+        const std::string l = Suffix(rgb565);
+        rounds.Compare("Rotated" + l, {OursRotated(rgb565), Pixman(rgb565)});
+        rounds.Compare("Fill" + l, {OursFill(rgb565), SdlFill(rgb565)});
+        rounds.Compare("AlphaBlit" + l, {OursAlphaBlit(rgb565), SdlAlphaBlit(rgb565)});
     }
-    reporter.PrintRatio("stretch_nearest_Xrgb_vs_SDL_BlitScaled", "OursStretchNearestXrgb", "SdlStretchBlendXrgb");
-    benchmark::Shutdown();
+    rounds.Compare("StretchXrgb", {OursStretchNearest(), SdlStretchBlend()});
+    for (const bool rgb565 : {false, true}) {
+        const std::string l = Suffix(rgb565);
+        rounds.PrintRatio("rotated_bilinear_" + l + "_vs_pixman", "OursRotated" + l, "PixmanRotated" + l);
+        rounds.PrintRatio("fill_" + l + "_vs_SDL_FillRect", "OursFill" + l, "SdlFill" + l);
+        rounds.PrintRatio("alpha_blit_" + l + "_vs_SDL_BlitSurface", "OursAlphaBlit" + l, "SdlAlphaBlit" + l);
+    }
+    rounds.PrintRatio("stretch_nearest_Xrgb_vs_SDL_BlitScaled", "OursStretchNearestXrgb", "SdlStretchBlendXrgb");
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "platform/FontFace.h"
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/AlternatingRounds.h"
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -336,75 +336,64 @@ const std::u16string& Paragraph2000() {
     return text;
 }
 
+using OrvelBench::AlternatingRounds;
+
+std::shared_ptr<Graphics> OurGraphics() {
+    Ours& ours = GetOurs();
+    auto g = std::make_shared<Graphics>(&ours.canvas);
+    g->SetFont(ours.font.get());
+    g->SetColor(Color(255, 255, 255, 255));
+    return g;
+}
+
 // 1000 glyphs as 20 lines of 50.
-void BM_Glyphs1000_ImageFont(benchmark::State& state) {
-    Ours& ours = GetOurs();
-    Graphics g(&ours.canvas);
-    g.SetFont(ours.font.get());
-    g.SetColor(Color(255, 255, 255, 255));
-    const std::u16string& text = Glyphs1000();
-    for (auto _ : state) {
-        for (std::int32_t line = 0; line < 20; ++line)
-            g.DrawString(text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+AlternatingRounds::Side GlyphsImageFont() {
+    return {"Glyphs1000/image-font", [g = OurGraphics()] {
+                const std::u16string& text = Glyphs1000();
+                for (std::int32_t line = 0; line < 20; ++line)
+                    g->DrawString(text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
+                benchmark::ClobberMemory();
+            }};
 }
-BENCHMARK(BM_Glyphs1000_ImageFont);
 
-void BM_Glyphs1000_Atlas(benchmark::State& state) {
-    Reference& reference = GetReference();
-    const std::u16string& text = Glyphs1000();
-    for (auto _ : state) {
-        for (std::int32_t line = 0; line < 20; ++line)
-            reference.DrawLine(std::u16string_view(text).substr(static_cast<size_t>(line) * 50, 50), 10,
-                               20 + line * 20);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+AlternatingRounds::Side GlyphsAtlas() {
+    return {"Glyphs1000/atlas", [] {
+                Reference& reference = GetReference();
+                const std::u16string& text = Glyphs1000();
+                for (std::int32_t line = 0; line < 20; ++line)
+                    reference.DrawLine(std::u16string_view(text).substr(static_cast<size_t>(line) * 50, 50), 10,
+                                       20 + line * 20);
+                benchmark::ClobberMemory();
+            }};
 }
-BENCHMARK(BM_Glyphs1000_Atlas);
 
-void BM_Glyphs1000_Pixman(benchmark::State& state) {
+AlternatingRounds::Side GlyphsPixman() {
     Ours& ours = GetOurs();
-    PixmanText pixman(*ours.font);
+    auto pixman = std::make_shared<PixmanText>(*ours.font);
     const std::u16string& text = Glyphs1000();
     for (std::int32_t line = 0; line < 20; ++line)
-        pixman.AddLine(*ours.font, text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
-    for (auto _ : state) {
-        pixman.DrawLines();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+        pixman->AddLine(*ours.font, text.substr(static_cast<size_t>(line) * 50, 50), 10, 20 + line * 20);
+    return {"Glyphs1000/pixman", [pixman] {
+                pixman->DrawLines();
+                benchmark::ClobberMemory();
+            }};
 }
-BENCHMARK(BM_Glyphs1000_Pixman);
 
-void BM_WordWrap2000_ImageFont(benchmark::State& state) {
-    Ours& ours = GetOurs();
-    Graphics g(&ours.canvas);
-    g.SetFont(ours.font.get());
-    g.SetColor(Color(255, 255, 255, 255));
-    const std::u16string& text = Paragraph2000();
-    std::int32_t height = 0;
-    for (auto _ : state) {
-        height = g.WriteWordWrapped(Rect(10, 10, 600, 0), text);
-        benchmark::DoNotOptimize(height);
-    }
-    state.counters["height"] = height;
+// The wrapped height each side found, printed beside the times.
+AlternatingRounds::Side WordWrapImageFont(std::int32_t& height) {
+    return {"WordWrap2000/image-font", [g = OurGraphics(), &height] {
+                height = g->WriteWordWrapped(Rect(10, 10, 600, 0), Paragraph2000());
+                benchmark::DoNotOptimize(height);
+            }};
 }
-BENCHMARK(BM_WordWrap2000_ImageFont);
 
-void BM_WordWrap2000_Atlas(benchmark::State& state) {
-    Reference& reference = GetReference();
-    const std::u16string& text = Paragraph2000();
-    std::int32_t height = 0;
-    for (auto _ : state) {
-        height = reference.WrapAndDraw(text, 10, 10, 600, reference.face->GetHeight());
-        benchmark::DoNotOptimize(height);
-    }
-    state.counters["height"] = height;
+AlternatingRounds::Side WordWrapAtlas(std::int32_t& height) {
+    return {"WordWrap2000/atlas", [&height] {
+                Reference& reference = GetReference();
+                height = reference.WrapAndDraw(Paragraph2000(), 10, 10, 600, reference.face->GetHeight());
+                benchmark::DoNotOptimize(height);
+            }};
 }
-BENCHMARK(BM_WordWrap2000_Atlas);
 
 } // namespace
 
@@ -441,14 +430,16 @@ void PrintPictureDifference() {
 }
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    AlternatingRounds rounds(argc, argv);
     PrintPictureDifference();
-    OrvelBench::RatioReporter reporter(OrvelBench::RatioReporter::Clock::Cpu);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Glyphs1000_vs_pixman_glyphs", "BM_Glyphs1000_ImageFont", "BM_Glyphs1000_Pixman");
+    rounds.Compare("Glyphs1000", {GlyphsImageFont(), GlyphsPixman(), GlyphsAtlas()});
+    std::int32_t oursHeight = 0;
+    std::int32_t atlasHeight = 0;
+    rounds.Compare("WordWrap2000", {WordWrapImageFont(oursHeight), WordWrapAtlas(atlasHeight)});
+    std::printf("Wrapped height: ours %d, atlas %d\n", static_cast<int>(oursHeight), static_cast<int>(atlasHeight));
+    rounds.PrintRatio("Glyphs1000_vs_pixman_glyphs", "Glyphs1000/image-font", "Glyphs1000/pixman");
     for (const std::string what : {"Glyphs1000", "WordWrap2000"}) {
-        reporter.PrintNote(what + "_vs_FreeTypeAtlas", "BM_" + what + "_ImageFont", "BM_" + what + "_Atlas");
+        rounds.PrintNote(what + "_vs_FreeTypeAtlas", what + "/image-font", what + "/atlas");
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -54,14 +54,15 @@ file(CONFIGURE OUTPUT ${ORVEL_PLAIN_FILES_LIST} CONTENT "${plain_files_text}\n" 
 
 # The eight game fonts: name | face file (Debian's free font packages) | font maker options.
 # Outlines in dark coffee (titles, money) or ink; the text font is drawn white by every caller,
-# on dark boxes and on cream panels and floors alike, so its outline is what makes it readable.
+# on dark boxes and on cream panels and floors alike, so its outline is what makes it readable:
+# a bold face large enough that the white strokes stay wider than the outline between them.
 # The level's letter captions draw a font's first layer only: their fonts (stage, gold_bold) carry
 # the outline in the face's own pictures.
 set(ORVEL_FONTS
     "general|/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf|--size,16"
     "menu_active|/usr/share/fonts/opentype/lobster/lobster.otf|--size,34,--outline,2,--outline-colour,5C3820"
     "menu_pressed|/usr/share/fonts/opentype/lobster/lobster.otf|--size,34,--shadow,2,2"
-    "text|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|--size,14,--outline,2,--outline-colour,3A2A20"
+    "text|/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf|--size,17,--outline,2,--outline-colour,3A2A20"
     "stage|/usr/share/fonts/opentype/lobster/lobster.otf|--size,48,--baked-outline,3,--outline-colour,5C3820"
     "blue_bold|/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf|--size,18"
     "numbers|/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|--size,22,--outline,1,--outline-colour,3A2A20"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The long check the test command does not run: the whole game, all forty levels, played headless
 # by the seeded whole-game player (tools/gameplayer) from the first start to the high-score table
-# after the closing scene, in a fresh per-user home. It prints per level the grade, score, money,
+# after the closing scene, in a fresh per-user home. It runs in lockstep with the loading thread, so
+# that a seed gives the same run every time and a failure can be run again as it happened; a stuck
+# guest is reported with what its wait hangs on (state, wish, position, table and seat, the
+# waiter's task for it, the tables and who claims them). It prints per level the grade, score, money,
 # the minigames met, the resident memory, the heap in use (the pictures' pixels and textures apart)
 # and the CPU time per played minute, then the idle program's CPU time, and fails when the player
 # fails (a stuck character, a level that does not end, an error box), a sanitizer reports, or (in
@@ -10,15 +13,17 @@
 # textures within their budget) and level off, so they are printed, not bounded by the first level. Then it replays the checked-in recording of the first
 # episode and fails unless the replay ends where the recording did.
 #
-#   scripts/long-check.sh [BUILD_DIR] [SEED]
+#   scripts/long-check.sh [BUILD_DIR] [SEED] [LEVELS]
 #
 # BUILD_DIR defaults to build/release, configured as a Release build when it does not exist; an
-# existing sanitizer build (build/asan) may be named instead. Memory and CPU figures are meant
+# existing sanitizer build (build/asan) may be named instead. LEVELS > 0 stops the run after that
+# many won levels (0, the default: the whole game). Memory and CPU figures are meant
 # for a Release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 seed=${2:-1}
+levels=${3:-0}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # As the run and benchmark scripts: GCC 12 warns falsely (-Wrestrict) at -O3 in string code.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEL_BUILD_FUZZ=OFF
@@ -40,7 +45,7 @@ shots="$(cd "$build" && pwd)/long-check"
 mkdir -p "$shots"
 start=$(date +%s)
 status=0
-"$build/tools/gameplayer/gameplayer" --seed "$seed" --idle-frames 600 --shots "$shots" "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
+"$build/tools/gameplayer/gameplayer" --seed "$seed" --levels "$levels" --lockstep --idle-frames 600 --shots "$shots" "${limits[@]}" "-changedir=$(cd "$build" && pwd)" ||
   status=$?
 # The first episode as the recorder saw it (a new player, its ten levels, the map and the shop
 # between them) replayed in a fresh home: it must end where its recording ended. The test command

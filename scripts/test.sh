@@ -35,7 +35,8 @@ cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# The format check ran before the build.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --exclude-regex '^format_check$'
 
 # The thread tests under ThreadSanitizer: only the programs that hold them are built, and only
 # they run (program:gtest filter). A test that starts threads belongs in this list. Warnings
@@ -55,8 +56,10 @@ thread_tests=(
   "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
   "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*:FirstLoadThreads.*"
 )
-# Each program is compiled from the test files that define the suites of its filter.
-cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${small_debug[@]}" "${test_build[@]}" \
+# Each program is compiled from the test files that define the suites of its filter. Unoptimised:
+# the tree compiles in three quarters of the time at -O1, and its few tests run ten seconds longer.
+tsan_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG")
+cmake -S . -B "$tsan" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan_debug[@]}" "${test_build[@]}" \
   -DORVEL_SANITIZE_THREAD=ON -DORVEL_WERROR=OFF \
   -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=OFF -DORVEL_THREAD_TESTS="$(IFS=';'; echo "${thread_tests[*]}")"
 cmake --build "$tsan" -j "$jobs" --target $(for t in "${thread_tests[@]}"; do printf '%s ' "${t%%:*}"; done)

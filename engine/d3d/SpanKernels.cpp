@@ -1,6 +1,7 @@
 #include "engine/d3d/SpanKernels.h"
 
 #include "engine/d3d/SpanKernelsAvx2.h"
+#include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,6 +148,9 @@ __m128i Bilinear4(const Taps& p0, const Taps& p1, const Taps& p2, const Taps& p3
 template <bool kWrapU, bool kWrapV>
 const std::uint32_t* SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
                                       std::int32_t count) {
+    if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(texture, walk, out, count)) {
+        return texels;
+    }
     const auto du = static_cast<std::uint32_t>(walk.du);
     const auto dv = static_cast<std::uint32_t>(walk.dv);
     auto u = static_cast<std::uint32_t>(walk.u);

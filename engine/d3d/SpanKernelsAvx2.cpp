@@ -1,4 +1,5 @@
 #include "engine/d3d/SpanKernelsAvx2.h"
+#include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -209,6 +210,9 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAlongRowAvx2(const SamplerTexture& t
 template <bool kWrapU, bool kWrapV>
 ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, const TexelWalk& walk,
                                                  std::uint32_t* out, std::int32_t count) {
+    if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(texture, walk, out, count)) {
+        return texels;
+    }
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const auto du = static_cast<std::uint32_t>(walk.du);
     const auto dv = static_cast<std::uint32_t>(walk.dv);

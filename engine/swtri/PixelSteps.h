@@ -3,6 +3,7 @@
 #include "engine/swtri/BlendSpans.h"
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
+#include "engine/swtri/SpanWalk.h"
 #include "engine/swtri/TexelBlendArgb.h"
 #include "engine/swtri/TexelSampling.h"
 #include "engine/swtri/TexelSampling16.h"
@@ -150,22 +151,8 @@ struct TexturedStep {
         }
         // A private copy whose address never escapes: destination stores cannot alias it.
         const TexturedStep local = *this;
-        std::uint32_t at[6];
-        std::uint32_t step[6];
-        for (int s = 0; s < 6; ++s) {
-            at[s] = k[s];
-            step[s] = dk[s];
-        }
-#pragma GCC unroll 4
-        for (std::int64_t n = 0; n < count; ++n) {
-            local.Pixel<kClamp>(dst + n, at);
-            for (int s = kFirst; s < 6; ++s) {
-                at[s] += step[s];
-            }
-        }
-        for (int s = 0; s < 6; ++s) {
-            k[s] = at[s];
-        }
+        WalkSpan<kFirst>(count, k, dk,
+                         [&local, dst](std::int64_t n, const std::uint32_t* at) { local.Pixel<kClamp>(dst + n, at); });
     }
 
     // The blended bilinear span of a plain texture inside its edges: the samples are filtered

@@ -4,6 +4,7 @@
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
 #include "engine/swtri/RotationCore.h"
+#include "engine/swtri/SpanWalk.h"
 #include "engine/swtri/TexelBlend16.h"
 #include "engine/swtri/TexelSampling.h"
 #include "engine/swtri/TexelSampling16.h"
@@ -134,22 +135,9 @@ struct TexturedStep16 {
         }
         constexpr int kFirst = kVertexColourFlag ? 0 : 4;
         const TexturedStep16 local = *this;
-        std::uint32_t at[6];
-        std::uint32_t step[6];
-        for (int s = 0; s < 6; ++s) {
-            at[s] = k[s];
-            step[s] = dk[s];
-        }
-#pragma GCC unroll 4
-        for (std::int64_t n = 0; n < count; ++n) {
+        WalkSpan<kFirst>(count, k, dk, [&local, dst](std::int64_t n, const std::uint32_t* at) {
             local.Pixel<kGuarded>(dst + n, at);
-            for (int s = kFirst; s < 6; ++s) {
-                at[s] += step[s];
-            }
-        }
-        for (int s = 0; s < 6; ++s) {
-            k[s] = at[s];
-        }
+        });
     }
 
     // True when pixel n of the span reads texel (u >> 16) + n of row v >> 16, for every n:

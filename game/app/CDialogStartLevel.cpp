@@ -275,9 +275,15 @@ void CDialogStartLevel::DrawCafeStars(Graphics& g) const {
 void CDialogStartLevel::DrawGoals(Graphics& g, std::int32_t a) {
     if (mTask == nullptr || gGameData == nullptr)
         return;
-    float y = 500.0f;
-    for (auto goal = mTask->goals.rbegin(); goal != mTask->goals.rend(); ++goal, y -= 100.0f)
-        goal->DrawIcon(g, *gGameData, FloatPoint{30.0f, y}, 450, 0, a, mKinds);
+    auto y = static_cast<float>(kLastGoalY);
+    for (auto goal = mTask->goals.rbegin(); goal != mTask->goals.rend(); ++goal, y -= static_cast<float>(kGoalRowStep))
+        goal->DrawIcon(g, *gGameData, FloatPoint{static_cast<float>(kGoalsX), y}, kGoalsWidth, 0, a, mKinds);
+}
+
+Rect CDialogStartLevel::GoalsArea() const {
+    const auto rows = static_cast<std::int32_t>(mTask != nullptr ? mTask->goals.size() : 0);
+    const std::int32_t bottom = kLastGoalY + kGoalRowStep / 2;
+    return {kGoalsX, bottom - rows * kGoalRowStep, kGoalsWidth, rows * kGoalRowStep};
 }
 
 void CDialogStartLevel::Draw(Graphics& g) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/graphics/Rect.h"
 #include "game/app/CustomerPortrait.h"
 #include "game/app/FoodButton.h"
 #include "game/services/CBaseDialog.h"
@@ -26,6 +27,10 @@ class CDialogStartLevel : public CBaseDialog {
 public:
     static constexpr std::size_t kFoods = 6;
     static constexpr std::int32_t kPulsePeriod = 500;
+    static constexpr std::int32_t kGoalsX = 30;
+    static constexpr std::int32_t kGoalsWidth = 450;
+    static constexpr std::int32_t kLastGoalY = 500;
+    static constexpr std::int32_t kGoalRowStep = 100;
 
     CDialogStartLevel(std::string_view layoutName, std::int32_t dialogId, bool inLevel, std::int32_t portions,
                       std::int32_t cafeStars);
@@ -47,6 +52,9 @@ public:
     const std::vector<CustomerPortrait>& Portraits() const { return mPortraits; }
     const std::vector<std::string>& Kinds() const { return mKinds; }
     const FoodButton* HoveredButton() const { return mHovered; }
+    // The column the goals take: a row of kGoalRowStep per goal, growing up from the last one,
+    // which is centred on kLastGoalY.
+    Rect GoalsArea() const;
 
 private:
     void PlacePortraits();

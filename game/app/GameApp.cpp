@@ -384,7 +384,6 @@ void GameApp::LoadGameDatabase() {
     mGameData->LoadEpisode(profile != nullptr ? std::clamp(profile->mEpisode, 0, 3) : 0, true, 0.85f, 0.15f);
     mGameData->LoadTasks();
     mGameData->SetGoalFont(FONT_TEXT);
-    mGameData->SetGoalLineFont(FONT_GENERAL);
 }
 
 void GameApp::PrepareJob(std::int32_t mode) {

@@ -3,7 +3,9 @@
 #include "game/level/cGame.h"
 #include "game/world/cAction.h"
 #include "game/world/cCustomer.h"
+#include "game/world/cItemSlot.h"
 #include "game/world/cScene.h"
+#include "game/world/cTable.h"
 #include "game/world/cTask.h"
 #include "game/world/cWaiter.h"
 
@@ -19,7 +21,58 @@ bool IsServiceQueued(const cGame& level, const cCustomer& c) {
     return false;
 }
 
+std::string NameOf(const cObject* object) {
+    if (object == nullptr)
+        return "-";
+    return object->GetName().empty() ? object->GetSubType() : object->GetName();
+}
+
+std::string PointText(FloatPoint point) {
+    return "(" + std::to_string(static_cast<std::int32_t>(point.x)) + ", " +
+           std::to_string(static_cast<std::int32_t>(point.y)) + ")";
+}
+
+// Every table: its state, its seated guests and the guests inside that claim it.
+std::string DescribeTables(const cGame& level) {
+    std::string text;
+    for (const auto& object : level.GetScene()->GetLayer(cScene::kObjectLayer)) {
+        const auto* table = dynamic_cast<const cTable*>(object.get());
+        if (table == nullptr)
+            continue;
+        text += (text.empty() ? "" : "; ") + NameOf(table) + " state " + std::to_string(table->GetTableState()) +
+                " seated " + std::to_string(table->GetOccupiedCount(cItemSlot::kCustomer)) +
+                (table->HasFlag(cSceneObject::kHidden) ? " hidden" : "");
+        for (const cCustomer* guest : level.GetCustomersInside())
+            if (guest->GetTable() == table)
+                text += " claimed by " + guest->GetSubType() + " in state " + std::to_string(guest->GetState());
+    }
+    return text;
+}
+
 } // namespace
+
+std::string CharacterWatchdog::DescribeGuest(cGame& level, const cCustomer& c) {
+    std::string text = c.GetSubType() + " in state " + std::to_string(c.GetState()) + " wish " +
+                       (c.GetWish() != nullptr ? c.GetWish()->name : std::string("-")) + " at " +
+                       PointText(c.GetPosition()) + ", table " + NameOf(c.GetTable()) + " seat " +
+                       std::to_string(c.GetSeat()) + ", foot " + NameOf(c.GetFootObject()) +
+                       (c.IsWaitingAtPlace() ? ", waiting at a place" : "") + ", queue position " +
+                       std::to_string(c.GetQueuePosition()) + ", can queue " + (c.CanQueueService() ? "yes" : "no") +
+                       ", free table " + NameOf(level.FindFreeTable(c));
+    for (const cWaiterTask* task : level.GetTasks())
+        if (task->target == &c || (task->target != nullptr && task->target == c.GetTable()))
+            text += ", task " + std::to_string(task->position) + " (" +
+                    (task->wish != nullptr ? task->wish->name : std::string("-")) + " for " + NameOf(task->target) +
+                    (task->waiter != nullptr ? ", taken" : "") + ")";
+    if (const cWaiter* waiter = level.GetWaiter(); waiter != nullptr && waiter->GetTarget() != nullptr &&
+                                                   (waiter->GetTarget() == &c || waiter->GetTarget() == c.GetTable()))
+        text += ", the waiter at it in task state " + std::to_string(waiter->GetTaskState());
+    if (const cCustomer* partner = c.GetPartner())
+        text += ", partner " + partner->GetSubType() + " in state " + std::to_string(partner->GetState()) + " table " +
+                NameOf(partner->GetTable()) + " at " + PointText(partner->GetPosition());
+    return text + ", patience " + std::to_string(c.GetPatience()) + ", wish timer " +
+           std::to_string(c.GetWishWaitTime()) + "; tables: " + DescribeTables(level);
+}
 
 void CharacterWatchdog::Reset() {
     mReason.clear();
@@ -76,8 +129,7 @@ bool CharacterWatchdog::Watch(cGame& level) {
         const std::uint32_t since = same && !HasReasonToWait(level, *c) ? seen->second.second : now;
         seenNow[c] = {c->GetState(), since};
         if (now - since > kStuckMs && mReason.empty())
-            mReason = c->GetSubType() + " in state " + std::to_string(c->GetState()) + " wish " +
-                      (c->GetWish() != nullptr ? c->GetWish()->name : std::string("-"));
+            mReason = DescribeGuest(level, *c);
     }
     mSince = std::move(seenNow);
     return !mReason.empty();

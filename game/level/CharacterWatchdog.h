@@ -25,6 +25,9 @@ public:
     const std::string& Reason() const { return mReason; }
     // Forgets every character: a new level begins.
     void Reset();
+    // What a guest's wait hangs on, to trace a stuck one: kind, state, wish, position, its table and
+    // seat, the waiter task queued for it, whether its wish can be queued, its partner.
+    static std::string DescribeGuest(cGame& level, const cCustomer& guest);
 
 private:
     bool HasReasonToWait(cGame& level, const cCustomer& c) const;

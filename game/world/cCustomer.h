@@ -148,6 +148,7 @@ public:
     cCustomerProto* GetKind() const { return mKind; }
     cObject* GetTable() const { return mTable; }
     cObject* GetFootObject() const { return mFoot; }
+    bool IsWaitingAtPlace() const { return mWaitingAtPlace != 0; }
     std::int32_t GetPatience() const { return mPatience; }
     std::int32_t GetWishCount() const { return mWishCount; }
     std::int32_t GetQueuePosition() const { return mQueuePosition; }

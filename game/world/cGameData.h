@@ -115,10 +115,6 @@ public:
     // The font of the goal texts (FONT_TEXT), set by the game once its fonts are bound.
     Font* GetGoalFont() const { return mGoalFont; }
     void SetGoalFont(Font* font) { mGoalFont = font; }
-    // The font of a goal's line beside its board in the goal dialogs (their panel text's font);
-    // without it the line takes the goal font.
-    Font* GetGoalLineFont() const { return mGoalLineFont; }
-    void SetGoalLineFont(Font* font) { mGoalLineFont = font; }
 
 private:
     // The pictures the common load asks for: its kinds', the cook's, the icons', the order
@@ -150,7 +146,6 @@ private:
     std::u16string mTimeSeparator;
     std::array<cTask, kEpisodeCount * kLevelCount> mTasks{};
     Font* mGoalFont = nullptr;
-    Font* mGoalLineFont = nullptr;
 };
 
 // Built by the loading thread at start-up; null before and after.

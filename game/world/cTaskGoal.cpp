@@ -23,9 +23,6 @@ constexpr std::array<std::string_view, 3> kGroupNames{"none", "single", "pair"};
 constexpr std::array<std::string_view, 4> kEmotionNames{"", "no_bad", "good", "happy"};
 constexpr std::size_t kPostfixListLength = 127;
 constexpr float kFoodIconSide = 60.0f;
-// The goal line sits on the dialogs' cream panels: dark ink as their other texts (the goal
-// font's white face would leave only its thin outline to read there).
-constexpr Color kGoalLineInk(58, 42, 32, 255);
 
 std::int32_t IndexOrZero(std::span<const std::string_view> names, std::string_view name) {
     const auto found = std::find(names.begin(), names.end(), name);
@@ -292,9 +289,6 @@ void cTaskGoal::DrawIcon(Graphics& graphics, const cGameData& data, FloatPoint p
         DrawIconBox(graphics, data, centre, board, icon, scale, alpha);
     }
     BeginDrawing(graphics, data, alpha);
-    graphics.SetColor(Color(kGoalLineInk.mRed, kGoalLineInk.mGreen, kGoalLineInk.mBlue, alpha));
-    if (data.GetGoalLineFont() != nullptr)
-        graphics.SetFont(data.GetGoalLineFont());
     const std::int32_t textX = static_cast<std::int32_t>(centre.x + boardWidth / 2.0f + 20.0f);
     const std::int32_t wrapWidth = static_cast<std::int32_t>(position.x) + width - textX;
     if (graphics.GetFont() != nullptr) {

@@ -56,9 +56,8 @@ public:
     void BuildText(const std::u16string& timeSeparator);
     void BuildCountText(std::string_view word);
 
-    // Drawing with the database's images, the goal font and the goal line font. State: > 0
-    // reached, < 0 failed, 0 open. The kinds are the level's customer-kind names; a sim_customer
-    // index past them is set to 0.
+    // Drawing with the database's images and the goal font. State: > 0 reached, < 0 failed, 0 open.
+    // The kinds are the level's customer-kind names; a sim_customer index past them is set to 0.
     void DrawIcon(Graphics& graphics, const cGameData& data, FloatPoint position, std::int32_t width,
                   std::int32_t state, std::int32_t alpha, std::span<const std::string> kinds);
     void DrawIconBox(Graphics& graphics, const cGameData& data, FloatPoint centre, Image* board, Image* icon,

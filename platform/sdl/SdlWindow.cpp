@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,6 +155,8 @@ void SdlWindow::Destroy() {
     mTextureWidth = mTextureHeight = 0;
     mKeepsOutput = false;
     mWholeOutput = {0, 0};
+    mTextureBehind = {};
+    mWindowBehind = false;
 }
 
 void SdlWindow::Show() {
@@ -288,7 +291,12 @@ bool SdlWindow::ShowPart(const WindowRect& part) {
 }
 
 void SdlWindow::Redraw() {
-    if (mTexture != nullptr && Draw())
+    if (mTexture == nullptr)
+        return;
+    // Parts the window lost with its output come back from the picture at the next present.
+    if (!CatchUpTexture())
+        mWindowBehind = true;
+    if (Draw())
         SDL_RenderPresent(mRenderer);
 }
 
@@ -324,28 +332,133 @@ bool SdlWindow::EnsureTexture(std::int32_t width, std::int32_t height, bool& mad
     return true;
 }
 
+namespace {
+
+WindowRect UnionOf(const WindowRect& a, const WindowRect& b) {
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const std::int32_t left = std::min(a.x, b.x);
+    const std::int32_t top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+// The window surface's layout is the picture's: 32-bit pixels, red, green and blue where ARGB
+// has them (the top byte is not shown).
+bool HoldsArgbPixels(const SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    return f.BytesPerPixel == 4 && f.Rmask == 0xFF0000u && f.Gmask == 0xFF00u && f.Bmask == 0xFFu;
+}
+
+} // namespace
+
+bool SdlWindow::WriteToWindow(const WindowRect& part, const FrameWriter& write) {
+    int outWidth = 0;
+    int outHeight = 0;
+    if (!mKeepsOutput || mWindowBehind || mTexture == nullptr ||
+        SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight) != 0 ||
+        mWholeOutput != std::pair{outWidth, outHeight})
+        return false;
+    const WindowRect fit = Placement(outWidth, outHeight);
+    if (fit.width != mTextureWidth || fit.height != mTextureHeight)
+        return false;
+    // SDL's own renderer draws into this very surface; what it was asked to draw lands first.
+    SDL_RenderFlush(mRenderer);
+    SDL_Surface* const surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr || !HoldsArgbPixels(*surface) || fit.x < 0 || fit.y < 0 ||
+        fit.x + part.x + part.width > surface->w || fit.y + part.y + part.height > surface->h)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const std::int32_t pitch = surface->pitch / static_cast<std::int32_t>(sizeof(std::uint32_t));
+    auto* const first = static_cast<std::uint32_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(fit.y + part.y) * pitch + fit.x + part.x;
+    const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(part.height - 1) +
+                              static_cast<std::size_t>(part.width);
+    write(part, FrameRows{std::span<std::uint32_t>(first, count), pitch});
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    mTextureBehind = UnionOf(mTextureBehind, part);
+    const SDL_Rect to{fit.x + part.x, fit.y + part.y, part.width, part.height};
+    if (SDL_UpdateWindowSurfaceRects(mWindow, &to, 1) != 0) {
+        Diagnostics::Fail("SDL_UpdateWindowSurfaceRects", SDL_GetError());
+        mWholeOutput = {0, 0};
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::WriteToTexture(const WindowRect& part, const FrameWriter& write) {
+    // Only the locked part is uploaded; the rest of the texture keeps the last picture.
+    const SDL_Rect rect{part.x, part.y, part.width, part.height};
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(mTexture, &rect, &pixels, &pitchBytes) != 0)
+        return Diagnostics::Fail("SDL_LockTexture", SDL_GetError());
+    const std::int32_t pitch = pitchBytes / static_cast<std::int32_t>(sizeof(std::uint32_t));
+    const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(part.height - 1) +
+                              static_cast<std::size_t>(part.width);
+    write(part, FrameRows{std::span<std::uint32_t>(static_cast<std::uint32_t*>(pixels), count), pitch});
+    SDL_UnlockTexture(mTexture);
+    return true;
+}
+
+bool SdlWindow::CatchUpTexture() {
+    if (mTextureBehind.width <= 0)
+        return true;
+    int outWidth = 0;
+    int outHeight = 0;
+    if (SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight) != 0 ||
+        mWholeOutput != std::pair{outWidth, outHeight})
+        return false;
+    const WindowRect fit = Placement(outWidth, outHeight);
+    SDL_Surface* const surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr || !HoldsArgbPixels(*surface) || fit.width != mTextureWidth ||
+        fit.height != mTextureHeight || fit.x < 0 || fit.y < 0 || fit.x + fit.width > surface->w ||
+        fit.y + fit.height > surface->h)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const WindowRect part = mTextureBehind;
+    const bool copied = WriteToTexture(part, [surface, &fit](const WindowRect& area, const FrameRows& rows) {
+        const auto* const shown = static_cast<const std::uint8_t*>(surface->pixels);
+        for (std::int32_t y = 0; y < area.height; ++y)
+            std::memcpy(rows.pixels.data() + static_cast<std::ptrdiff_t>(y) * rows.pitch,
+                        shown + static_cast<std::ptrdiff_t>(fit.y + area.y + y) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(fit.x + area.x) * 4,
+                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+    });
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (copied)
+        mTextureBehind = {};
+    return copied;
+}
+
 void SdlWindow::PresentArea(std::int32_t width, std::int32_t height, const WindowRect& changed,
                             const FrameWriter& write) {
     bool made = false;
     if (mRenderer == nullptr || width <= 0 || height <= 0 || !EnsureTexture(width, height, made))
         return;
-    const WindowRect area = made ? WindowRect{0, 0, width, height} : ClipToPicture(changed, width, height);
-    if (area.width > 0) {
-        // Only the locked part is uploaded; the rest of the texture keeps the last picture.
-        const SDL_Rect part{area.x, area.y, area.width, area.height};
-        void* pixels = nullptr;
-        int pitchBytes = 0;
-        if (SDL_LockTexture(mTexture, &part, &pixels, &pitchBytes) != 0) {
-            Diagnostics::Fail("SDL_LockTexture", SDL_GetError());
-            return;
-        }
-        const std::int32_t pitch = pitchBytes / static_cast<std::int32_t>(sizeof(std::uint32_t));
-        const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(area.height - 1) +
-                                  static_cast<std::size_t>(area.width);
-        write(area, FrameRows{std::span<std::uint32_t>(static_cast<std::uint32_t*>(pixels), count), pitch});
-        SDL_UnlockTexture(mTexture);
+    if (made) {
+        mTextureBehind = {};
+        mWindowBehind = false;
     }
-    if (area.width > 0 && ShowPart(area))
+    const WindowRect area = made ? WindowRect{0, 0, width, height} : ClipToPicture(changed, width, height);
+    if (area.width > 0 && WriteToWindow(area, write))
+        return;
+    // Through the texture: what went only to the window comes along first, from the picture.
+    if (mTextureBehind.width > 0) {
+        const WindowRect behind = mTextureBehind;
+        mTextureBehind = {};
+        if (!WriteToTexture(behind, write))
+            return;
+    }
+    if (area.width > 0 && !WriteToTexture(area, write))
+        return;
+    const bool windowBehind = std::exchange(mWindowBehind, false);
+    if (area.width > 0 && !windowBehind && ShowPart(area))
         return;
     Draw();
     SDL_RenderPresent(mRenderer);
@@ -375,6 +488,8 @@ WindowRect SdlWindow::PictureRect() const {
 bool SdlWindow::ReadBack(std::vector<std::uint32_t>& pixels, std::int32_t& width, std::int32_t& height) {
     // The back buffer is undefined after a present: compose the last picture again and
     // read that, which is what the window shows.
+    if (!CatchUpTexture())
+        mWindowBehind = true;
     if (!Draw())
         return false;
     SDL_GetRendererOutputSize(mRenderer, &width, &height);

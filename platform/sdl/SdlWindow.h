@@ -10,11 +10,12 @@ struct SDL_Texture;
 namespace Orvel::Platform {
 
 // The main window on SDL: an SDL window with a renderer; the picture goes through a
-// streaming ARGB texture scaled into the client area. Full screen uses the desktop's
-// mode, so no mode switch happens; where no window manager grants it (none runs, or it
-// says no), the window stays a window and IsWindowed says so. A window never exceeds the
-// screen's usable area: a picture larger than that is shown scaled down. The user may
-// resize it; the picture follows, aspect kept. Main thread only.
+// streaming ARGB texture scaled into the client area. Where SDL's own renderer shows the
+// picture 1:1, a changed part is written straight into the window's pixels instead, and the
+// texture gets it only when it is shown again whole (expose, resize, scaling, read back). Full screen uses the
+// desktop's mode, so no mode switch happens; where no window manager grants it (none runs, or it says no), the window
+// stays a window and IsWindowed says so. A window never exceeds the screen's usable area: a picture larger than that is
+// shown scaled down. The user may resize it; the picture follows, aspect kept. Main thread only.
 class SdlWindow final : public Window {
 public:
     SdlWindow();
@@ -57,6 +58,14 @@ private:
     bool Draw(); // the last picture into the renderer's back buffer
     // Only `part` of the picture to the window, when the output keeps what it was last shown.
     bool ShowPart(const WindowRect& part);
+    // `part` written by `write` straight into the window's own pixels (one copy), where the
+    // output keeps them and shows the picture 1:1; false where it cannot.
+    bool WriteToWindow(const WindowRect& part, const FrameWriter& write);
+    // `part` written by `write` into the texture.
+    bool WriteToTexture(const WindowRect& part, const FrameWriter& write);
+    // The parts written only to the window copied back into the texture, before the texture is
+    // shown whole; false when the window no longer holds them (its output changed).
+    bool CatchUpTexture();
     // A streaming texture of the picture's size; `made` tells that it holds no picture yet.
     bool EnsureTexture(std::int32_t width, std::int32_t height, bool& made);
     // Where the picture goes in the renderer's output, whose size is the drawable's as it
@@ -88,6 +97,10 @@ private:
     // The output size at the last whole present; 0 when nothing whole was shown since the
     // output changed.
     std::pair<int, int> mWholeOutput{0, 0};
+    // What went straight to the window since the texture last got it (empty: nothing).
+    WindowRect mTextureBehind{};
+    // The window showed the texture while it was behind: the next present shows all again.
+    bool mWindowBehind = false;
 };
 
 } // namespace Orvel::Platform

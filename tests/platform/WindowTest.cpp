@@ -220,5 +220,65 @@ TEST(SdlWindow, TheWindowKeepsItsPictureAroundAPartShownAlone) {
         }
 }
 
+// A part shown 1:1 is written straight into the window's pixels, not the texture: an expose,
+// which composes the window from the texture again, must keep it; a resize that loses the
+// window's pixels must ask for it again at the next present, before the picture is shown whole.
+TEST(SdlWindow, PartsWrittenStraightToTheWindowSurviveExposeAndResize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlWindow window;
+    if (!window.Create({u"test", 16, 8, true, std::nullopt, std::nullopt}))
+        GTEST_SKIP() << "no SDL video here";
+    std::vector<WindowRect> asked;
+    const auto fill = [&asked](std::uint32_t colour) {
+        return [colour, &asked](const WindowRect& area, const FrameRows& rows) {
+            asked.push_back(area);
+            for (std::int32_t y = 0; y < area.height; ++y)
+                for (std::int32_t x = 0; x < area.width; ++x)
+                    rows.pixels[static_cast<std::size_t>(y * rows.pitch + x)] = colour;
+        };
+    };
+    const auto shownAt = [&window](std::int32_t x, std::int32_t y) {
+        SDL_Surface* shown = SDL_GetWindowSurface(window.Handle());
+        const std::uint32_t raw = static_cast<const std::uint32_t*>(
+            shown->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch / 4) + x];
+        std::uint8_t r = 0;
+        std::uint8_t g = 0;
+        std::uint8_t b = 0;
+        SDL_GetRGB(raw, shown->format, &r, &g, &b);
+        return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    };
+    window.PresentArea(16, 8, {0, 0, 16, 8}, fill(0xFF0000FFu));
+    window.PresentArea(16, 8, {4, 2, 5, 3}, fill(0xFFFF0000u));
+    window.Redraw();
+    EXPECT_EQ(shownAt(4, 2), 0xFF0000u) << "the expose kept the part";
+    EXPECT_EQ(shownAt(9, 2), 0x0000FFu);
+    window.PresentArea(16, 8, {0, 0, 2, 1}, fill(0xFF00FF00u));
+    ASSERT_EQ(asked.size(), 3u);
+
+    // Out to another size and back before the next present: the window's pixels are new, and
+    // the picture is 1:1 again.
+    SDL_SetWindowSize(window.Handle(), 32, 16);
+    SDL_PumpEvents();
+    window.Redraw();
+    SDL_SetWindowSize(window.Handle(), 16, 8);
+    SDL_PumpEvents();
+    window.Redraw();
+    window.PresentArea(16, 8, {10, 6, 1, 1}, fill(0xFFFFFFFFu));
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[3], (WindowRect{0, 0, 2, 1})) << "the part the resize lost is asked for again";
+    EXPECT_EQ(asked[4], (WindowRect{10, 6, 1, 1}));
+    EXPECT_EQ(shownAt(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(4, 2), 0xFF0000u);
+    EXPECT_EQ(shownAt(10, 6), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(15, 7), 0x0000FFu);
+    std::vector<std::uint32_t> pixels;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    ASSERT_TRUE(window.ReadBack(pixels, w, h));
+    ASSERT_EQ(w, 16);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(2 * 16 + 4)], 0xFFFF0000u);
+}
+
 } // namespace
 } // namespace Orvel::Test

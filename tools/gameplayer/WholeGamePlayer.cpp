@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Orvel {
 
@@ -37,9 +38,7 @@ namespace {
 
 // Frames in which nothing moves on before the run is called stuck (each frame runs many updates).
 constexpr std::int32_t kIdleFrameLimit = 3000;
-// Where the goals are drawn: the level-start dialog's column (three goal icons with their
-// sentences) and the running level's goal board.
-constexpr Rect kStartDialogGoals(30, 250, 450, 300);
+// Where the running level draws its goal board.
 constexpr Rect kGoalBoard(505, 674, 373, 94);
 
 // A person does not click again within a few updates: the game sees each click first.
@@ -60,6 +59,14 @@ std::int32_t FrontSlot(GameApp& app) {
         if (top != nullptr && app.GetScreen(static_cast<ScreenSlot>(slot)) == top)
             return slot;
     return -1;
+}
+
+std::int32_t Round(float value) {
+    return static_cast<std::int32_t>(std::lround(value));
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
 }
 
 // The open dialog among those the player answers, fully shown; null otherwise.
@@ -133,8 +140,31 @@ void WholeGamePlayer::WatchTutorial() {
     mChainTips.push_back(step->mName);
 }
 
-// A tip must leave the goals readable: on the level-start dialog their column on the left, in
-// the running level their board at the bottom. The box counts with its Next button.
+// What a tip on the level-start dialog must leave in view: the goals' rows, the coming guests'
+// portraits (their faces answer the dish under the pointer) and the kitchen plan's dishes; null
+// when it leaves them all.
+std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, const Rect& box) {
+    if (Overlaps(box, start.GoalsArea()))
+        return "the goals";
+    for (const CustomerPortrait& portrait : start.Portraits()) {
+        const Rect area(Round(portrait.x), Round(portrait.y - CustomerPortrait::kHeight),
+                        Round(CustomerPortrait::kWidth), Round(CustomerPortrait::kHeight));
+        if (Overlaps(box, area))
+            return "a guest's portrait";
+    }
+    for (const auto* buttons : {&start.FoodButtons(), &start.PortionButtons()})
+        for (const FoodButton& dish : *buttons) {
+            const Rect area(Round(dish.x + dish.offsetX), Round(dish.y + dish.offsetY), Round(dish.width),
+                            Round(dish.height));
+            if (dish.width > 0.0f && Overlaps(box, area))
+                return "the kitchen plan";
+        }
+    return std::nullopt;
+}
+
+// A tip must leave what the player reads and picks from in view: on the level-start dialog the
+// goals, the guests' portraits and the kitchen plan, in the running level the goal board. The box
+// counts with its Next button.
 void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
     const cTutorialStep* step = gTutorial.ShownStep();
     if (step == nullptr)
@@ -143,20 +173,15 @@ void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
     const std::int32_t bottom =
         m.mButtonShown ? std::max(m.mY + m.mHeight, m.mButtonY + m.mButtonHeight) : m.mY + m.mHeight;
     const Rect box(m.mX, m.mY, m.mWidth, bottom - m.mY);
-    const auto covers = [&box](const Rect& area) {
-        return box.mX < area.mX + area.mWidth && area.mX < box.mX + box.mWidth && box.mY < area.mY + area.mHeight &&
-               area.mY < box.mY + box.mHeight;
-    };
+    const std::string boxText = " (box " + std::to_string(box.mX) + "," + std::to_string(box.mY) + " " +
+                                std::to_string(box.mWidth) + "x" + std::to_string(box.mHeight) + ")";
     const cGame* level = LevelAutoPlayer::FindLevel(app);
-    if (app.FindDialog(kDialogLevelGoal) != nullptr) {
-        if (covers(kStartDialogGoals))
-            Fail("the tip \"" + step->mName + "\" covers the goals of the level-start dialog (box " +
-                 std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" +
-                 std::to_string(box.mHeight) + ")");
+    if (const auto* start = dynamic_cast<const CDialogStartLevel*>(app.FindDialog(kDialogLevelGoal))) {
+        if (const auto covered = CoveredOnStartDialog(*start, box))
+            Fail("the tip \"" + step->mName + "\" covers " + *covered + " of the level-start dialog" + boxText);
     } else if (level != nullptr && FrontSlot(app) == static_cast<std::int32_t>(ScreenSlot::Level) &&
-               !level->IsMiniGameOpen() && covers(kGoalBoard)) {
-        Fail("the tip \"" + step->mName + "\" covers the level's goal board (box " + std::to_string(box.mX) + "," +
-             std::to_string(box.mY) + " " + std::to_string(box.mWidth) + "x" + std::to_string(box.mHeight) + ")");
+               !level->IsMiniGameOpen() && Overlaps(box, kGoalBoard)) {
+        Fail("the tip \"" + step->mName + "\" covers the level's goal board" + boxText);
     }
 }
 

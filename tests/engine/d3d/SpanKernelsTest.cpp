@@ -169,6 +169,69 @@ TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
     }
 }
 
+// Spans whose pixels land on texel centres, one texel further each pixel (an image drawn at its
+// own size at a whole-pixel offset), skip the filter: their samples must stay the plain filter's
+// bits at every offset, length and edge, under clamping and wrapping, and so must the near
+// misses (a weight step past the centre, a step that drifts off it) that still filter. A span
+// inside the texture comes back as the texture's own row.
+TEST(SampleKernelsTest, TexelCentreSpansAreTheFiltersTexels) {
+    constexpr std::int32_t kWidth = 64;
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kTextureHeight));
+    std::uint32_t seed = 11;
+    for (std::uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    const SamplerTexture texture{texels.data(), kWidth, kTextureHeight, kWidth};
+    struct Case {
+        const char* name;
+        TexelWalk walk;
+        std::int32_t count;
+        enum { Row, Buffer, Either } comesBack; // the texture's row, the output buffer
+    };
+    const Case cases[] = {
+        {"Inside", {0x38000, 0x28000, 0x10000, 0}, 20, Case::Row},
+        {"WholeRow", {0x8000, 0x8000, 0x10000, 0}, kWidth, Case::Row},
+        {"OnePixel", {0x3F8000, 0x78000, 0x10000, 0}, 1, Case::Row},
+        {"EndsOnTheLastTexel", {0x2C8000, 0x48000, 0x10000, 0}, 20, Case::Row},
+        {"BelowAWeightStepPastTheCentre", {0x380FF, 0x180C0, 0x10000, 0}, 33, Case::Row},
+        {"StepDriftsWithinAWeightStep", {0x38000, 0x18000, 0x10003, 2}, 40, Case::Row},
+        {"StartsLeftOfTheTexture", {-0x58000, 0x38000, 0x10000, 0}, 30, Case::Buffer},
+        {"RunsPastTheRightEdge", {0x308000, 0x38000, 0x10000, 0}, 30, Case::Buffer},
+        {"RowAboveTheTexture", {0x48000, -0x28000, 0x10000, 0}, 12, Case::Either},
+        {"RowBelowTheTexture", {0x48000, 0xA8000, 0x10000, 0}, 12, Case::Either},
+        {"FarOutside", {0x7FE08000, 0x40008000, 0x10000, 0}, 17, Case::Either},
+        {"AWeightStepPastTheCentre", {0x38100, 0x18000, 0x10000, 0}, 20, Case::Buffer},
+        {"RowAWeightStepDown", {0x38000, 0x18100, 0x10000, 0}, 20, Case::Buffer},
+        {"StepDriftsOffTheCentre", {0x38000, 0x18000, 0x10009, 0}, 40, Case::Buffer},
+        {"RowDriftsOffTheCentre", {0x38000, 0x18000, 0x10000, 9}, 40, Case::Buffer},
+        {"HalfwayBetweenTexels", {0x30000, 0x10000, 0x10000, 0}, 20, Case::Buffer},
+    };
+    std::array<std::uint32_t, kSpanChunk> buffer{};
+    for (const Case& c : cases) {
+        for (bool wrapU : {false, true}) {
+            for (bool wrapV : {false, true}) {
+                const auto plain = Sample(ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, KernelSet::Plain),
+                                          texture, c.walk, c.count);
+                for (KernelSet level : SimdLevels()) {
+                    SCOPED_TRACE(std::string(c.name) + " " + LevelName(level) + " wrap " + std::to_string(wrapU) +
+                                 std::to_string(wrapV));
+                    const SampleKernel kernel = ChooseSampleKernel(SampleFilter::Linear, wrapU, wrapV, level);
+                    EXPECT_EQ(Sample(kernel, texture, c.walk, c.count), plain);
+                    const std::uint32_t* samples = kernel(texture, c.walk, buffer.data(), c.count);
+                    if (c.comesBack == Case::Row) {
+                        const std::int32_t column = (c.walk.u - 0x8000) >> 16;
+                        const std::int32_t row = (c.walk.v - 0x8000) >> 16;
+                        EXPECT_EQ(samples, texels.data() + row * kWidth + column);
+                    } else if (c.comesBack == Case::Buffer) {
+                        EXPECT_EQ(samples, buffer.data());
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Bilinear values: on a texel centre the texel itself; halfway between two texels across
 // and down, each channel's average rounded down at each step.
 TEST(SampleKernelsTest, BilinearWeights) {

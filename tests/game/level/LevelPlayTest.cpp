@@ -2,6 +2,7 @@
 
 #include "game/level/CharacterWatchdog.h"
 #include "game/level/cLevelActions.h"
+#include "game/world/cCustomer.h"
 
 #include <map>
 #include <string>
@@ -67,13 +68,31 @@ protected:
     }
 
     void Watch() {
+        KeepSeatedGuestsDescription();
         if (mWatchdog.Watch(*mGame) && !mStuck) {
             mStuck = true;
             std::fprintf(stderr, "stuck: %s\n", mWatchdog.Reason().c_str());
         }
     }
 
+    // The first guest seen seated at a table, described as a stuck one would be.
+    void KeepSeatedGuestsDescription() {
+        if (!mSeatedDescription.empty())
+            return;
+        for (const cCustomer* guest : mGame->GetCustomersInside())
+            if (guest->GetTable() != nullptr && guest->GetFootObject() != nullptr) {
+                mSeatedKind = guest->GetSubType();
+                const cObject* table = guest->GetTable();
+                mSeatedTable = table->GetName().empty() ? table->GetSubType() : table->GetName();
+                mSeatedDescription = CharacterWatchdog::DescribeGuest(*mGame, *guest);
+                return;
+            }
+    }
+
     std::int32_t mTicks = 0;
+    std::string mSeatedKind;
+    std::string mSeatedTable;
+    std::string mSeatedDescription;
     // Updates a minigame takes the person (0: answered within half a second).
     std::int32_t mGameTicks = 0;
     std::int32_t mGameOpenedAt = -1;
@@ -95,6 +114,17 @@ TEST_F(LevelPlayTest, APlayerBusyWithGamesLeavesNoGuestWaiting) {
     Play(30000, 3);
     EXPECT_FALSE(mStuck) << mWatchdog.Reason();
     EXPECT_GT(mClicks, 20);
+    // A guest stuck at its table could be traced from its report: its kind, where it stands, the
+    // table it holds and, among the tables, that one claimed by it.
+    ASSERT_FALSE(mSeatedTable.empty());
+    EXPECT_TRUE(mSeatedDescription.starts_with(mSeatedKind + " in state ")) << mSeatedDescription;
+    EXPECT_NE(mSeatedDescription.find(" at ("), std::string::npos) << mSeatedDescription;
+    EXPECT_NE(mSeatedDescription.find("table " + mSeatedTable + " seat "), std::string::npos) << mSeatedDescription;
+    const std::size_t tables = mSeatedDescription.find("; tables: ");
+    ASSERT_NE(tables, std::string::npos) << mSeatedDescription;
+    const std::size_t listed = mSeatedDescription.find(mSeatedTable + " state ", tables);
+    ASSERT_NE(listed, std::string::npos) << mSeatedDescription;
+    EXPECT_NE(mSeatedDescription.find("claimed by " + mSeatedKind, listed), std::string::npos) << mSeatedDescription;
     EXPECT_GT(mGame->GetClock(), 120000u);
 }
 

@@ -109,27 +109,24 @@ public:
     std::vector<std::pair<std::u16string, Color>> mDrawn;
 };
 
-// The goal dialogs draw the line on a cream panel: a white line there reads as its outline only.
-TEST_F(GoalDrawingTest, TheGoalLineIsDarkInkAndTheBoardsNumberStaysWhite) {
+// The board's number and the goal's line are both written in the goal font, white at the
+// row's alpha: the font's own outline is what sets them off the cream panels.
+TEST_F(GoalDrawingTest, TheBoardsNumberAndTheGoalLineAreWhiteInTheGoalFont) {
     InkFont goalFont(mGraphics);
-    InkFont lineFont(mGraphics);
     mData.SetGoalFont(&goalFont);
-    mData.SetGoalLineFont(&lineFont);
     cTaskGoal goal;
     goal.type = cTaskGoal::kScore;
     goal.count = 300;
     goal.text = u"Earn 300 coins";
     goal.DrawIcon(mGraphics, mData, {30.0f, 500.0f}, 450, 0, 200, {});
-    std::u16string line;
-    for (const auto& [text, ink] : lineFont.mDrawn) {
-        line += text;
-        EXPECT_EQ(ink.mAlpha, 200);
-        EXPECT_LT(ink.mRed + ink.mGreen + ink.mBlue, 3 * 96) << ink.mRed << "," << ink.mGreen << "," << ink.mBlue;
-    }
-    EXPECT_EQ(line, u"Earn 300 coins");
-    ASSERT_EQ(goalFont.mDrawn.size(), 1u);
+    ASSERT_GE(goalFont.mDrawn.size(), 2u);
     EXPECT_EQ(goalFont.mDrawn[0].first, u"300");
-    EXPECT_EQ(goalFont.mDrawn[0].second, Color(255, 255, 255, 200));
+    std::u16string line;
+    for (std::size_t i = 1; i < goalFont.mDrawn.size(); ++i)
+        line += goalFont.mDrawn[i].first;
+    EXPECT_EQ(line, u"Earn 300 coins");
+    for (const auto& [text, ink] : goalFont.mDrawn)
+        EXPECT_EQ(ink, Color(255, 255, 255, 200)) << ink.mRed << "," << ink.mGreen << "," << ink.mBlue;
 }
 
 TEST_F(GoalDrawingTest, AFoodIndexOutsideTheMenuDrawsNoIcon) {
