@@ -18,21 +18,27 @@ void Fill(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const 
     FillTriangle<Step>(triangle, pixels, pitch, texture, color);
 }
 
+// The drawing flags in the low five bits of a table index.
+template <std::size_t kIndex>
+struct SpanFlags {
+    static constexpr bool kTextured = (kIndex & 16) != 0;
+    static constexpr bool kBlend = (kIndex & 8) != 0;
+    static constexpr bool kVertexColor = (kIndex & 4) != 0;
+    static constexpr bool kTint = (kIndex & 2) != 0;
+    static constexpr bool kBilinear = (kIndex & 1) != 0;
+};
+
 // The routine of a 16-bit entry, from the bits of its index; flags a routine does not need
 // (blend and bilinear without a texture) share it.
 template <class Format, std::size_t kIndex>
 constexpr SpanRoutine Routine16For() {
-    constexpr bool kTextured = (kIndex & 16) != 0;
-    constexpr bool kBlend = (kIndex & 8) != 0;
-    constexpr bool kVertexColor = (kIndex & 4) != 0;
-    constexpr bool kTint = (kIndex & 2) != 0;
-    constexpr bool kBilinear = (kIndex & 1) != 0;
-    if constexpr (!kTextured && !kVertexColor) {
+    using F = SpanFlags<kIndex>;
+    if constexpr (!F::kTextured && !F::kVertexColor) {
         return &SpanEmpty;
-    } else if constexpr (!kTextured) {
-        return &Fill<GouraudStep16<Format, kTint>>;
+    } else if constexpr (!F::kTextured) {
+        return &Fill<GouraudStep16<Format, F::kTint>>;
     } else {
-        return &Fill<TexturedStep16<Format, kBlend, kVertexColor, kTint, kBilinear>>;
+        return &Fill<TexturedStep16<Format, F::kBlend, F::kVertexColor, F::kTint, F::kBilinear>>;
     }
 }
 
@@ -41,21 +47,17 @@ template <std::size_t kIndex, bool kAdditive>
 constexpr SpanRoutine Routine32For() {
     constexpr bool kRgb = (kIndex >> 5) == 1;
     constexpr RasterTarget kTarget = kRgb ? RasterTarget::Rgb : RasterTarget::Argb;
-    constexpr bool kTextured = (kIndex & 16) != 0;
-    constexpr bool kBlend = (kIndex & 8) != 0;
-    constexpr bool kVertexColor = (kIndex & 4) != 0;
-    constexpr bool kTint = (kIndex & 2) != 0;
-    constexpr bool kBilinear = (kIndex & 1) != 0;
-    if constexpr (!kTextured && !kVertexColor) {
+    using F = SpanFlags<kIndex>;
+    if constexpr (!F::kTextured && !F::kVertexColor) {
         return &SpanEmpty;
-    } else if constexpr (!kTextured) {
-        return &Fill<GouraudStep<kTarget, kTint, kAdditive>>;
-    } else if constexpr (kRgb && !kAdditive && !kBlend && !kVertexColor && !kTint) {
+    } else if constexpr (!F::kTextured) {
+        return &Fill<GouraudStep<kTarget, F::kTint, kAdditive>>;
+    } else if constexpr (kRgb && !kAdditive && !F::kBlend && !F::kVertexColor && !F::kTint) {
         // An unmodulated opaque draw never reads the destination and writes its top byte
         // as 0xFF: the ARGB routine serves the RGB format too.
-        return &Fill<TexturedStep<RasterTarget::Argb, false, false, false, kBilinear, false>>;
+        return &Fill<TexturedStep<RasterTarget::Argb, false, false, false, F::kBilinear, false>>;
     } else {
-        return &Fill<TexturedStep<kTarget, kBlend, kVertexColor, kTint, kBilinear, kAdditive>>;
+        return &Fill<TexturedStep<kTarget, F::kBlend, F::kVertexColor, F::kTint, F::kBilinear, kAdditive>>;
     }
 }
 
