@@ -143,13 +143,47 @@ __m128i Bilinear4(const Taps& p0, const Taps& p1, const Taps& p2, const Taps& p3
                      lanes(&Taps::fy));
 }
 
+// An image at its own size inside the texture: every pixel's taps are neighbours in two rows
+// with the same weights, so four pixels take four plain loads.
+inline const std::uint32_t* SampleOneTexelStepsSse2(const OneTexelSteps& steps, std::uint32_t* out,
+                                                    std::int32_t count) {
+    const __m128i fx = _mm_set1_epi32(static_cast<int>(steps.fx));
+    const __m128i fy = _mm_set1_epi32(static_cast<int>(steps.fy));
+    const std::uint32_t* const top = steps.top + steps.column;
+    const std::uint32_t* const bottom = steps.bottom + steps.column;
+    auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         Bilinear4(load(top + i), load(top + i + 1), load(bottom + i), load(bottom + i + 1), fx, fy));
+    }
+    if (i < count) {
+        // The last pixels' taps end at the span's last right tap: read no further.
+        const auto taps = static_cast<std::size_t>(count - i + 1);
+        alignas(16) std::uint32_t upper[5] = {};
+        alignas(16) std::uint32_t lower[5] = {};
+        std::copy_n(top + i, taps, upper);
+        std::copy_n(bottom + i, taps, lower);
+        alignas(16) std::uint32_t last[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(last),
+                        Bilinear4(load(upper), load(upper + 1), load(lower), load(lower + 1), fx, fy));
+        std::copy(last, last + (count - i), out + i);
+    }
+    return out;
+}
+
 // Four pixels per step in 16-bit lanes; the same numbers as the plain form. The last, partial
 // step goes through a small buffer so no write passes `count`.
 template <bool kWrapU, bool kWrapV>
 const std::uint32_t* SampleLinearSse2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t* out,
                                       std::int32_t count) {
-    if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(texture, walk, out, count)) {
-        return texels;
+    if (const auto steps = FindOneTexelSteps<kWrapU, kWrapV>(texture, walk, count)) {
+        if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(*steps, texture, out, count)) {
+            return texels;
+        }
+        if (steps->inside) {
+            return SampleOneTexelStepsSse2(*steps, out, count);
+        }
     }
     const auto du = static_cast<std::uint32_t>(walk.du);
     const auto dv = static_cast<std::uint32_t>(walk.dv);

@@ -205,13 +205,47 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAlongRowAvx2(const SamplerTexture& t
     return out;
 }
 
+// An image at its own size inside the texture: every pixel's taps are neighbours in two rows
+// with the same weights, so eight pixels take four plain loads (masked for the last ones, which
+// read no further than the span's last right tap).
+ORVEL_AVX2 const std::uint32_t* SampleOneTexelStepsAvx2(const OneTexelSteps& steps, std::uint32_t* out,
+                                                        std::int32_t count) {
+    const __m256i fx = _mm256_set1_epi32(static_cast<int>(steps.fx));
+    const __m256i fy = _mm256_set1_epi32(static_cast<int>(steps.fy));
+    const auto* const top = reinterpret_cast<const int*>(steps.top + steps.column);
+    const auto* const bottom = reinterpret_cast<const int*>(steps.bottom + steps.column);
+    for (std::int32_t i = 0; i < count; i += 8) {
+        __m256i t00, t10, t01, t11;
+        if (i + 8 <= count) {
+            t00 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+            t10 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i + 1));
+            t01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
+            t11 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i + 1));
+        } else {
+            const __m256i lanes = FirstLanes(count - i);
+            t00 = _mm256_maskload_epi32(top + i, lanes);
+            t10 = _mm256_maskload_epi32(top + i + 1, lanes);
+            t01 = _mm256_maskload_epi32(bottom + i, lanes);
+            t11 = _mm256_maskload_epi32(bottom + i + 1, lanes);
+        }
+        const __m256i pixels = Bilinear8(t00, t10, t01, t11, fx, fy);
+        StorePixels(out + i, pixels, count - i);
+    }
+    return out;
+}
+
 // Eight pixels per step, addresses computed in lanes and texels gathered; the texel
 // positions are those of the plain form (u + i x du, texel centres at c + 0.5).
 template <bool kWrapU, bool kWrapV>
 ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, const TexelWalk& walk,
                                                  std::uint32_t* out, std::int32_t count) {
-    if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(texture, walk, out, count)) {
-        return texels;
+    if (const auto one = FindOneTexelSteps<kWrapU, kWrapV>(texture, walk, count)) {
+        if (const std::uint32_t* texels = TexelCentreSpan<kWrapU, kWrapV>(*one, texture, out, count)) {
+            return texels;
+        }
+        if (one->inside) {
+            return SampleOneTexelStepsAvx2(*one, out, count);
+        }
     }
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const auto du = static_cast<std::uint32_t>(walk.du);

@@ -23,6 +23,11 @@ public:
     Rect Union(const Rect& other) const;
     // Rectangles that only touch along an edge do not overlap.
     bool Overlaps(const Rect& other) const;
+    // The right and bottom edges are outside; an empty rectangle holds no point.
+    constexpr bool Contains(std::int32_t x, std::int32_t y) const {
+        return x >= mX && y >= mY && std::int64_t{x} < std::int64_t{mX} + mWidth &&
+               std::int64_t{y} < std::int64_t{mY} + mHeight;
+    }
 
     constexpr bool operator==(const Rect&) const = default;
 };

@@ -41,6 +41,11 @@ constexpr std::int32_t kColumnRows = 40;
 constexpr std::int32_t kMaxRankPoints = 80;
 constexpr std::int32_t kFullBar = 500;
 constexpr FloatPoint kCoinTarget{978.0f, 425.0f};
+// Hovering these shows a tooltip: the rating column on the right edge (filled from y 470 to 735)
+// with its symbol above it, x 935..1004, y 410..739; the rank bar above the column (drawn from
+// 951, 151), x 949..997, y 147..380.
+constexpr Rect kRatingColumnBox{935, 410, 70, 330};
+constexpr Rect kRankBarBox{949, 147, 49, 234};
 
 std::int32_t ColumnRow(std::int32_t rating) {
     return rating * kColumnRows / kMaxRating;
@@ -257,8 +262,8 @@ void CMapMenu::RefreshGrades() {
 }
 
 void CMapMenu::UpdateHover() {
-    mTotalHovered = mPointerX >= 935 && mPointerX <= 1004 && mPointerY >= 410 && mPointerY <= 739;
-    mLocalHovered = mPointerX >= 949 && mPointerX <= 997 && mPointerY >= 147 && mPointerY <= 380;
+    mTotalHovered = kRatingColumnBox.Contains(mPointerX, mPointerY);
+    mLocalHovered = kRankBarBox.Contains(mPointerX, mPointerY);
     sMapPoint* point = PointAt({static_cast<float>(mPointerX), static_cast<float>(mPointerY)});
     if (point == mHovered)
         return;

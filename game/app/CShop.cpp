@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Rect.h"
 #include "game/app/CDialogBuy.h"
 #include "game/app/CDialogStartLevel.h"
 #include "game/app/CDialogTrophy.h"
@@ -43,6 +44,8 @@ constexpr std::int32_t kShopStarsStep = 47;
 // The cook's budget when the scene shows no cook.
 constexpr std::int32_t kDefaultBudget = 4;
 constexpr std::int32_t kEpisodeTrophies[4] = {0, 6, 1, 2};
+// Hovering here lights the star plate below the shelves (the play glow). x 398..632, y 655..703.
+constexpr Rect kPlayHoverBox{398, 655, 235, 49};
 
 sProfile& ShopProfile() {
     static sProfile blank;
@@ -239,7 +242,7 @@ void CShop::Update() {
         mLocationView = mLocationHovered;
     if (mStarsFlying == 0)
         StepViewBlend();
-    mPlayHovered = mPointerX >= 398 && mPointerX <= 632 && mPointerY >= 655 && mPointerY <= 703;
+    mPlayHovered = kPlayHoverBox.Contains(mPointerX, mPointerY);
     mPlayGlow = mPlayHovered ? std::min(mPlayGlow + 10, 250) : std::max(mPlayGlow - 10, 0);
     if (mScene != nullptr)
         mScene->Update();

@@ -14,6 +14,7 @@
 #include "game/objects/cParticleSystem.h"
 #include "game/services/CFade.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
 #include "game/world/cGameData.h"
@@ -24,8 +25,8 @@ namespace Orvel {
 
 namespace {
 
-constexpr float kFarScale = 768.0f / 1050.0f;
-constexpr float kNearCentreY = 384.0f;
+constexpr float kFarScale = kGameScreenSize.y / 1050.0f;
+constexpr float kNearCentreY = kGameScreenSize.y / 2.0f;
 constexpr float kFarCentreY = 525.0f;
 
 std::int32_t Width(const Image* image) {
@@ -53,13 +54,13 @@ void CShop::Draw(Graphics& g) {
         return;
     gGameGraphics = &g;
     g.SetColor(Color(0, 0, 0, 255));
-    g.FillRect(0, 0, 1024, 768);
+    g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mScene != nullptr) {
         // An eased blend of the near and the far view.
         const float t = std::cos(mViewBlend * std::numbers::pi_v<float> - std::numbers::pi_v<float>) * 0.5f + 0.5f;
         const float scale = 1.0f + (kFarScale - 1.0f) * t;
         const float centreY = kNearCentreY + (kFarCentreY - kNearCentreY) * t;
-        mScene->SetView({0.0f, centreY}, {1024.0f, 768.0f}, scale);
+        mScene->SetView({0.0f, centreY}, kGameScreenSize, scale);
         mScene->Draw();
         List().Draw(mImages, gShopClock);
     }
@@ -154,7 +155,7 @@ void CShop::DrawTip(Graphics& g) const {
     Image* box = GameImageOf(GameImage::ShopSmall);
     const std::int32_t w = Width(box);
     const std::int32_t h = Height(box);
-    const std::int32_t bx = mPointerX + w <= 1024 ? mPointerX + 20 : mPointerX - w;
+    const std::int32_t bx = mPointerX + w <= kGameScreenWidth ? mPointerX + 20 : mPointerX - w;
     std::int32_t by = 0;
     if (h >= mPointerY)
         by = mPointerY + 20;

@@ -4,6 +4,7 @@
 #include "game/objects/AnimationWidget.h"
 #include "game/objects/SceneObject.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ScreenSlots.h"
 
 namespace Orvel {
@@ -29,7 +30,7 @@ void CSlide::RemoveScene() {
 void CSlide::LoadScene() {
     RemoveScene();
     mScene = std::make_unique<AnimationWidget>();
-    mScene->SetBounds(0, 0, 1024, 768);
+    mScene->SetBounds(0, 0, kGameScreenWidth, kGameScreenHeight);
     // The layout's buttons take the mouse, not the scene.
     mScene->mMouseVisible = false;
     mScene->mListener = this;

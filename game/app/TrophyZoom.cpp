@@ -9,6 +9,7 @@
 #include "engine/graphics/Image.h"
 #include "game/app/FrontDrawing.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 #include "game/world/GameImages.h"
 #include "game/world/cGameData.h"
@@ -128,7 +129,7 @@ void TrophyZoom::Draw(Graphics& g, const std::u16string& prompt, std::int32_t a)
         g.SetColorizeImages(true);
         g.SetDrawMode(kDrawNormal);
         g.SetColor(Color(84, 84, 128, a * pose.dim / 256));
-        g.FillRect(0, 0, 1024, 768);
+        g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     }
     if (gGameData != nullptr) {
         DrawTurned(gGameData->GetImage(GameImage::TrophyFrame), pose.position, pose.scale, pose.angle,

@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/GameApp.h"
+#include "game/services/GameScreen.h"
 
 namespace Orvel {
 
@@ -23,10 +24,10 @@ void cAdSplash::Draw(Graphics& g) {
     g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(Color(0, 0, 0, 255));
-    g.FillRect(0, 0, 1024, 768);
+    g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mCurrentImage) {
         g.SetColor(Color(255, 255, 255, ImageAlpha()));
-        g.DrawImageStretched(mCurrentImage.get(), 0, 0, 1024, 768);
+        g.DrawImageStretched(mCurrentImage.get(), 0, 0, kGameScreenWidth, kGameScreenHeight);
     }
     g.SetColorizeImages(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/GameApp.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 
 namespace Orvel {
 
@@ -46,15 +47,15 @@ void cIntroSplash::Draw(Graphics& g) {
     g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
     g.SetColor(mBackground);
-    g.FillRect(0, 0, 1024, 768);
+    g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mCurrentImage) {
         const std::int32_t alpha = ImageAlpha();
         Color logo = mCurrentLogoColor;
         g.SetColor(Color(logo.GetRed(), logo.GetGreen(), logo.GetBlue(), alpha));
-        g.FillRect(0, 0, 1024, 768);
+        g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
         g.SetColor(Color(255, 255, 255, alpha));
-        g.DrawImage(mCurrentImage.get(), (1024 - mCurrentImage->GetWidth()) / 2,
-                    (768 - mCurrentImage->GetHeight()) / 2);
+        g.DrawImage(mCurrentImage.get(), (kGameScreenWidth - mCurrentImage->GetWidth()) / 2,
+                    (kGameScreenHeight - mCurrentImage->GetHeight()) / 2);
     }
     g.SetColorizeImages(false);
 }

@@ -5,6 +5,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "game/services/GameScreen.h"
 
 namespace Orvel {
 
@@ -70,9 +71,9 @@ void cMapLevelCard::Place(const Rect& flag, Font* titleFont, Font* textFont) {
     std::int32_t top = flag.mY - kFlagGap - height;
     if (top < kScreenMargin)
         top = flag.mY + flag.mHeight + kFlagGap;
-    top = std::clamp(top, kScreenMargin, std::max(kScreenHeight - kScreenMargin - height, kScreenMargin));
+    top = std::clamp(top, kScreenMargin, std::max(kGameScreenHeight - kScreenMargin - height, kScreenMargin));
     const std::int32_t left = std::clamp(flag.mX + flag.mWidth / 2 - width / 2, kScreenMargin,
-                                         std::max(kScreenWidth - kScreenMargin - width, kScreenMargin));
+                                         std::max(kGameScreenWidth - kScreenMargin - width, kScreenMargin));
     mBox = Rect(left, top, width, height);
 }
 

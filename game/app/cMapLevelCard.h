@@ -19,8 +19,6 @@ public:
     static constexpr std::int32_t kMaxTextWidth = 380;
     static constexpr std::int32_t kPadding = 10;
     static constexpr std::int32_t kScreenMargin = 6;
-    static constexpr std::int32_t kScreenWidth = 1024;
-    static constexpr std::int32_t kScreenHeight = 768;
     static constexpr std::int32_t kFlagGap = 6;
 
     void Set(std::u16string title, std::u16string status, std::vector<std::u16string> goals);

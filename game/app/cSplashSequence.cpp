@@ -40,6 +40,8 @@ std::unique_ptr<MemoryImage> cSplashSequence::LoadNextImage() {
 void cSplashSequence::Update() {
     CBaseMenu::Update();
     if (mCurrentImage) {
+        const std::int32_t alphaBefore = ImageAlpha();
+        bool imageChanged = false;
         if (mPhase == kFadeIn && mFadeTime < mTimer) {
             mPhase = kHold;
             mTimer = 0;
@@ -52,9 +54,12 @@ void cSplashSequence::Update() {
             mTimer = 0;
             mCurrentImage = std::move(mNextImage);
             ImageShown();
+            imageChanged = true;
         }
         mTimer += 10;
-        Invalidate();
+        // While an image holds, the screen stays as drawn: no frame to draw or present.
+        if (imageChanged || ImageAlpha() != alphaBefore)
+            Invalidate();
         return;
     }
     if (mDone == 0) {

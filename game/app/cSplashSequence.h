@@ -44,6 +44,9 @@ protected:
     virtual void ImageShown() {}
     // The switch once the images have run out.
     virtual void SequenceDone() = 0;
+    // The layout's objects lie under the splash's own picture: only a change of that picture
+    // (Update) redraws the screen.
+    void InvalidateUpdated() override {}
     std::string ImagePath(std::int32_t number) const;
 
     std::string mPathPattern;

@@ -10,6 +10,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameHost.h"
+#include "game/services/GameScreen.h"
 #include "game/services/PauseText.h"
 #include "game/services/SceneView.h"
 #include "game/services/SoundBank.h"
@@ -171,9 +172,9 @@ bool cGame::SetupLevel() {
     // Halves round to the even star count.
     mRatingStars = static_cast<std::int32_t>(std::nearbyint(upgrades.GetRatingStars(nullptr)));
     if (mLocationLevel != 0)
-        mScene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
+        mScene->SetView({0.0f, 525.0f}, kGameScreenSize, kGameScreenSize.x / 1400.0f);
     else
-        mScene->SetView({0.0f, 384.0f}, {1024.0f, 768.0f}, 1.0f);
+        mScene->SetView({0.0f, kGameScreenSize.y / 2.0f}, kGameScreenSize, 1.0f);
     if (!mActions.Load(base, *mScene))
         Platform::Diagnostics::Log("level: cannot read " + base + ".act");
     CollectSeatItems();
@@ -316,7 +317,7 @@ void cGame::Draw(Graphics& g) {
         return;
     gGameGraphics = &g;
     g.SetColor(Color(0, 0, 0, 255));
-    g.FillRect(0, 0, 1024, 768);
+    g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mScene)
         mScene->Draw();
     for (cFloatingCaption& floating : mCaptions) {

@@ -3,6 +3,7 @@
 #include "game/level/cLevelDialogs.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cCaptionMotion.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 #include "game/services/sProfile.h"
 #include "game/world/Profiles.h"
@@ -89,7 +90,7 @@ void cGame::ShowMessageLines(const std::array<std::u16string, 3>& texts, const s
             caption.Clear();
             continue;
         }
-        caption.SetText(texts[i], *font, 512.0f, ys[i], hold, in, out);
+        caption.SetText(texts[i], *font, kGameScreenSize.x / 2.0f, ys[i], hold, in, out);
         caption.StartFlyIn();
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Rect.h"
 #include "game/level/cGame.h"
 #include "game/level/cLevelDialogs.h"
 #include "game/level/cTutorial.h"
@@ -10,6 +11,7 @@
 #include "game/objects/TypedWords.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameHost.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 #include "game/services/SceneView.h"
 #include "game/world/GameImages.h"
@@ -57,6 +59,10 @@ void DrawText(Graphics& g, Font* font, const std::u16string& text, std::int32_t 
     g.DrawString(text, x, y);
 }
 
+// The goal board along the bottom edge (the goals from x 520 to 850 and the arrows at either end):
+// hovering lights it, a click there opens the goals dialog. x 505..877, y 674..768.
+constexpr Rect kGoalBoardBox{505, 674, 373, 95};
+
 } // namespace
 
 std::u16string FormatGroupedNumber(std::int32_t n) {
@@ -72,7 +78,7 @@ std::u16string FormatGroupedNumber(std::int32_t n) {
 }
 
 bool cGame::IsInGoalsArea(std::int32_t x, std::int32_t y) {
-    return x >= 505 && x <= 877 && y >= 674 && y <= 768;
+    return kGoalBoardBox.Contains(x, y);
 }
 
 std::vector<cObject*> cGame::FindQueueableWishes() const {
@@ -98,7 +104,8 @@ std::optional<IntPoint> cGame::FindPointOver(const cObject& object) const {
         for (std::int32_t dx = -120; dx <= 120; dx += 4) {
             const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
             const std::int32_t y = static_cast<std::int32_t>(centre.y) + dy;
-            if (x < 0 || y < 0 || x >= 1024 || y >= 768 || IsInGoalsArea(x, y) || IsOverButton(*this, x, y))
+            if (x < 0 || y < 0 || x >= kGameScreenWidth || y >= kGameScreenHeight || IsInGoalsArea(x, y) ||
+                IsOverButton(*this, x, y))
                 continue;
             const FloatPoint at{static_cast<float>(x), static_cast<float>(y)};
             if (mScene->PickObject(at, {1.0f, 1.0f}) == static_cast<const cSceneObject*>(&object))
@@ -366,7 +373,7 @@ void cGame::DrawClock(Graphics& g) {
                                 static_cast<float>(mask->GetCelWidth()) / 2.0f,
                                 static_cast<float>(mask->GetCelHeight()) / 2.0f);
     if (Image* clock = GameImageOf(GameImage::Clock))
-        g.DrawImage(clock, 0, 768 - clock->GetCelHeight());
+        g.DrawImage(clock, 0, kGameScreenHeight - clock->GetCelHeight());
     if (Image* hand = GameImageOf(GameImage::ClockArrow))
         g.DrawImageRotatedF(hand, kPivotX - static_cast<float>(hand->GetCelWidth()) / 2.0f, kPivotY - 97.0f, -angle,
                             static_cast<float>(hand->GetCelWidth()) / 2.0f, 97.0f);

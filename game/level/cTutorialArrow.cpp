@@ -9,6 +9,7 @@
 #include "game/level/cTutorialImages.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 
 namespace Orvel {
@@ -17,8 +18,8 @@ namespace {
 
 constexpr float kLength = 8.0f;
 constexpr std::int32_t kOverlap = 5;
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
+constexpr auto kScreenWidth = static_cast<float>(kGameScreenWidth);
+constexpr auto kScreenHeight = static_cast<float>(kGameScreenHeight);
 
 } // namespace
 

@@ -30,7 +30,7 @@ public:
     // Bobs along its direction once per 700 ms of the tutorial's timer.
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const;
     // The kind a text arrow with its tip at (px, py) is drawn as: its own, or the opposite one
-    // where its bubble (head w x h, base w x h) would leave the 1024 x 768 screen on that side
+    // where its bubble (head w x h, base w x h) would leave the screen on that side
     // and the other side has room (a guest at the screen's edge still gets a readable bubble).
     static std::int32_t KindOnScreen(std::int32_t kind, float px, float py, float headWidth, float headHeight,
                                      float baseWidth, float baseHeight);

@@ -11,6 +11,7 @@
 #include "game/level/cTutorialImages.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 
 namespace Orvel {
@@ -24,9 +25,6 @@ bool InBox(std::int32_t px, std::int32_t py, std::int32_t x, std::int32_t y, std
 std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
 }
-
-constexpr std::int32_t kScreenRight = 1024;
-constexpr std::int32_t kScreenBottom = 768;
 
 } // namespace
 
@@ -118,9 +116,9 @@ void cTutorialMessage::DrawNextFirst(Graphics& g, const cTutorialImages& images,
     const std::u16string line = GetText("tutNextFirst");
     const std::int32_t width = font->GetStringWidth(line);
     const std::int32_t x =
-        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kScreenRight - width - 4, 4));
+        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kGameScreenWidth - width - 4, 4));
     std::int32_t y = mButtonY + mButtonHeight + 4 + font->GetAscent();
-    if (y + font->GetHeight() - font->GetAscent() > kScreenBottom)
+    if (y + font->GetHeight() - font->GetAscent() > kGameScreenHeight)
         y = mY - 6 - (font->GetHeight() - font->GetAscent());
     g.SetFont(font);
     g.SetColor(Color(255, 236, 140, fade));

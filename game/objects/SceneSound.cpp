@@ -85,7 +85,7 @@ void SceneSound::OnPlayerEvent(SceneObjectPlayer& player, std::int32_t event) {
             if (services != nullptr && services->sounds != nullptr)
                 mInstance = services->sounds->CreateInstance(mSoundId);
             if (mInstance != nullptr)
-                mInstance->Play(false, false);
+                mInstance->Play(/*looping=*/false, /*autoRelease=*/false);
         } else if (mCommand == 2) {
             ReleaseInstance();
         }

@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 
 namespace Orvel {
@@ -15,7 +16,7 @@ void DrawPauseText(Graphics& g) {
     g.SetDrawMode(kDrawNormal);
     g.SetFont(FONT_STAGE);
     g.SetColor(Color(255, 255, 255, gPauseDim * 255 / 1500));
-    g.WriteString(GetText("txtPause"), 512, 384, -1, 0);
+    g.WriteString(GetText("txtPause"), kGameScreenWidth / 2, kGameScreenHeight / 2, -1, 0);
     g.SetColorizeImages(false);
 }
 

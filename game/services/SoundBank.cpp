@@ -45,7 +45,7 @@ void SoundBank::PlayByName(std::string_view name, SoundManager* sounds) const {
         return;
     instance->SetVolume(variant->mVol);
     instance->SetPan(variant->InstancePan());
-    (void)instance->Play(false, true);
+    (void)instance->Play(/*looping=*/false, /*autoRelease=*/true);
 }
 
 void SoundBank::PlayByName(std::string_view name) const {

@@ -34,7 +34,7 @@ void SoundLoopHandle::Start(SoundManager* sounds) {
         return;
     mInstance = sounds->CreateInstance(mDefinition->mSoundId);
     if (mInstance != nullptr)
-        (void)mInstance->Play(true, false);
+        (void)mInstance->Play(/*looping=*/true, /*autoRelease=*/false);
 }
 
 void SoundLoopHandle::Start() {

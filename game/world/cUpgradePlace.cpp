@@ -10,6 +10,7 @@
 #include "engine/graphics/Rect.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 #include "game/services/SceneView.h"
 #include "game/world/Profiles.h"
@@ -222,7 +223,7 @@ void cUpgradePlace::DrawBubble(const cUpgradeImages& images, std::int32_t shopCl
     const float baseW = Width(images.arrowBase);
     const float baseH = Height(images.arrowBase);
     Rect text;
-    if (std::lround(anchor.x) < static_cast<long>(1024.0f - leftW - baseW)) {
+    if (std::lround(anchor.x) < static_cast<long>(kGameScreenSize.x - leftW - baseW)) {
         const float bx = anchor.x + p * 15.0f;
         const float by = anchor.y;
         if (images.arrowBase != nullptr)

@@ -65,7 +65,7 @@ void cWaiter::ReadIni(const std::string& file, const std::string& section) {
 void cWaiter::Init() {
     mProto = GetScene() != nullptr ? dynamic_cast<cWaiterProto*>(GetScene()->FindProto(GetSubType())) : nullptr;
     SetArrivalRadius(0.5f);
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, mRightBusy, {.loop = true, .force = true});
+    SetAnimation(mAnimationKind, mDirection, mBusy, {.loop = true, .force = true});
 }
 
 void cWaiter::OnSceneLoaded() {
@@ -127,7 +127,7 @@ bool cWaiter::HasSomethingToShow() const {
     return clip != nullptr && clip->image != nullptr;
 }
 
-void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, ClipPlay play) {
+void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, BusyHands hands, ClipPlay play) {
     if (mProto == nullptr || kind < kMove || kind > kIdle5)
         return;
     mLoop = play.loop;
@@ -137,13 +137,11 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
         mSprite.SetFlipX(false);
         mAnimationKind = kind;
         mDirection = direction;
-        mLeftBusy = leftBusy;
-        mRightBusy = rightBusy;
+        mBusy = hands;
         mRow = 4;
         return;
     }
-    if (!play.force && kind == mAnimationKind && direction == mDirection && leftBusy == mLeftBusy &&
-        rightBusy == mRightBusy)
+    if (!play.force && kind == mAnimationKind && direction == mDirection && hands == mBusy)
         return;
     const std::int32_t mode = kind == kMove ? 0 : 1;
     auto [row, mirror] = DirectionToRow(direction);
@@ -179,31 +177,31 @@ void cWaiter::SetAnimation(std::int32_t kind, std::int32_t direction, bool leftB
     mSprite.SetFlipX(mirror);
     if (record.handEnabled != 0) {
         mHandSprite.SetClipTable(record.hand);
-        mHandSprite.Play(rightBusy ? 1 : 0, {.loop = play.loop, .backward = play.backward, .force = handForce}, start);
+        mHandSprite.Play(hands.right ? 1 : 0, {.loop = play.loop, .backward = play.backward, .force = handForce},
+                         start);
         mHandSprite.SetFlipX(mirror);
     }
     SetFlipped(mirror);
     mAnimationKind = kind;
     mDirection = direction;
     mRow = row;
-    mLeftBusy = leftBusy;
-    mRightBusy = rightBusy;
+    mBusy = hands;
 }
 
 void cWaiter::PlayExtra(std::int32_t kind, ClipPlay play) {
     play.force = true;
-    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, play);
+    SetAnimation(kind, mDirection, mBusy, play);
 }
 
 void cWaiter::PlayDirectional(std::int32_t kind, bool loop) {
-    SetAnimation(kind, mDirection, mLeftBusy, mRightBusy, {.loop = loop});
+    SetAnimation(kind, mDirection, mBusy, {.loop = loop});
 }
 
 void cWaiter::TakeInRightHand(std::int32_t kind, std::int32_t value) {
     if (mRightHand.kind != kEmptyHand)
         return;
     mRightHand = {kind, value};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, kind != kEmptyHand, {.loop = mLoop});
+    SetAnimation(mAnimationKind, mDirection, {.left = mBusy.left, .right = kind != kEmptyHand}, {.loop = mLoop});
 }
 
 void cWaiter::PutFromRightHand(std::int32_t kind, std::int32_t value) {
@@ -211,7 +209,7 @@ void cWaiter::PutFromRightHand(std::int32_t kind, std::int32_t value) {
     if (mRightHand.kind != kind || mRightHand.value != value)
         return;
     mRightHand.kind = kEmptyHand;
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
+    SetAnimation(mAnimationKind, mDirection, {.left = mBusy.left, .right = false}, {.loop = mLoop});
 }
 
 void cWaiter::DropFromRightHand(std::int32_t kind) {
@@ -219,14 +217,14 @@ void cWaiter::DropFromRightHand(std::int32_t kind) {
     if (mRightHand.kind != kind)
         return;
     mRightHand = {};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
+    SetAnimation(mAnimationKind, mDirection, {.left = mBusy.left, .right = false}, {.loop = mLoop});
 }
 
 void cWaiter::EmptyHands() {
     mLeftHand = {};
-    SetAnimation(mAnimationKind, mDirection, false, mRightBusy, {.loop = mLoop});
+    SetAnimation(mAnimationKind, mDirection, {.left = false, .right = mBusy.right}, {.loop = mLoop});
     mRightHand = {};
-    SetAnimation(mAnimationKind, mDirection, mLeftBusy, false, {.loop = mLoop});
+    SetAnimation(mAnimationKind, mDirection, {.left = mBusy.left, .right = false}, {.loop = mLoop});
 }
 
 std::int32_t cWaiter::PickIdle() const {
@@ -351,7 +349,7 @@ bool cWaiter::WalkStep() {
     if (walking) {
         const FloatPoint velocity = GetVelocity();
         const bool turns = std::fabs(velocity.x) > kTurnSpeed || std::fabs(velocity.y) > kTurnSpeed;
-        SetAnimation(kMove, turns ? DirectionFromVector(velocity) : mDirection, mLeftBusy, mRightBusy, {.loop = true});
+        SetAnimation(kMove, turns ? DirectionFromVector(velocity) : mDirection, mBusy, {.loop = true});
     }
     return walking;
 }
@@ -586,7 +584,7 @@ void cWaiter::DrawParts(const SceneColors& colors, std::uint8_t drawMode) const 
 }
 
 void cWaiter::DrawCarried(const SceneColors& colors, std::uint8_t drawMode) const {
-    if (!IsDirectional(mAnimationKind) || !mRightBusy || mRightHand.kind < 0 || mRightHand.kind >= kCarryKindCount ||
+    if (!IsDirectional(mAnimationKind) || !mBusy.right || mRightHand.kind < 0 || mRightHand.kind >= kCarryKindCount ||
         gGameData == nullptr)
         return;
     const cWaiterProto::Record* record = mProto->GetRecord(mRow, mAnimationKind == kMove ? 0 : 1);
@@ -603,8 +601,8 @@ void cWaiter::SaveState(cSaveWriter& writer) const {
     writer.WriteByte(static_cast<std::uint8_t>(mDirection));
     writer.WriteByte(static_cast<std::uint8_t>(mRow));
     writer.WriteByte(static_cast<std::uint8_t>(mAnimationKind));
-    writer.WriteByte(mLeftBusy ? 1 : 0);
-    writer.WriteByte(mRightBusy ? 1 : 0);
+    writer.WriteByte(mBusy.left ? 1 : 0);
+    writer.WriteByte(mBusy.right ? 1 : 0);
     writer.WriteByte(static_cast<std::uint8_t>(mTaskState));
     for (const Hand& hand : {mLeftHand, mRightHand}) {
         writer.WriteByte(static_cast<std::uint8_t>(hand.kind));
@@ -623,8 +621,8 @@ bool cWaiter::LoadState(cSaveReader& reader) {
     const std::int32_t direction = reader.ReadByte();
     const std::int32_t row = reader.ReadByte();
     const std::int32_t kind = reader.ReadByte();
-    mLeftBusy = reader.ReadByte() != 0;
-    mRightBusy = reader.ReadByte() != 0;
+    mBusy.left = reader.ReadByte() != 0;
+    mBusy.right = reader.ReadByte() != 0;
     mTaskState = reader.ReadByte();
     for (Hand* hand : {&mLeftHand, &mRightHand}) {
         hand->kind = reader.ReadByte();
@@ -645,7 +643,7 @@ bool cWaiter::LoadState(cSaveReader& reader) {
         return false;
     mProto = GetScene() != nullptr ? dynamic_cast<cWaiterProto*>(GetScene()->FindProto(GetSubType())) : nullptr;
     mRow = row;
-    SetAnimation(kind, direction, mLeftBusy, mRightBusy, {.loop = true, .force = true});
+    SetAnimation(kind, direction, mBusy, {.loop = true, .force = true});
     mAnimationKind = kind;
     mDirection = direction;
     return true;

@@ -73,7 +73,13 @@ public:
     // Drops the task when the object is its target: a dish request of it is withdrawn, the hands
     // are emptied, the walk stops and the waiter idles. The waiter stands still in any case.
     void AbortTask(const cObject* object);
-    void SetAnimation(std::int32_t kind, std::int32_t direction, bool leftBusy, bool rightBusy, ClipPlay play);
+    // Which hands hold something; a busy right hand shows the carrying hand clips.
+    struct BusyHands {
+        bool left = false;
+        bool right = false;
+        bool operator==(const BusyHands&) const = default;
+    };
+    void SetAnimation(std::int32_t kind, std::int32_t direction, BusyHands hands, ClipPlay play);
     void TakeInRightHand(std::int32_t kind, std::int32_t value);
     void PutFromRightHand(std::int32_t kind, std::int32_t value);
     void DropFromRightHand(std::int32_t kind);
@@ -124,8 +130,7 @@ private:
     std::int32_t mDirection = kFaceFront;
     std::int32_t mRow = 4;
     std::int32_t mAnimationKind = kIdle0;
-    bool mLeftBusy = false;
-    bool mRightBusy = false;
+    BusyHands mBusy;
     bool mLoop = true;
     cWaiterProto* mProto = nullptr;
     std::int32_t mTaskState = kIdleLoaded;

@@ -169,13 +169,13 @@ TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
     }
 }
 
-// Spans whose pixels land on texel centres, one texel further each pixel (an image drawn at its
-// own size at a whole-pixel offset), skip the filter: their samples must stay the plain filter's
-// bits at every offset, length and edge, under clamping and wrapping, and so must the near
-// misses (a weight step past the centre, a step that drifts off it) that still filter. A span
-// inside the texture comes back as the texture's own row.
-TEST(SampleKernelsTest, TexelCentreSpansAreTheFiltersTexels) {
-    constexpr std::int32_t kWidth = 64;
+// Spans of an image drawn at its own size (one texel further each pixel, the same weights on
+// every pixel) skip the per-pixel taps, and on texel centres the filter altogether: their
+// samples must stay the plain filter's bits at every offset, weight, length and edge, under
+// clamping and wrapping, and so must the near misses that still take the general path. A span
+// on centres inside the texture comes back as the texture's own row.
+TEST(SampleKernelsTest, ImagesAtTheirOwnSizeSampleAsThePlainFilter) {
+    constexpr std::int32_t kWidth = 128;
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kTextureHeight));
     std::uint32_t seed = 11;
     for (std::uint32_t& t : texels) {
@@ -190,22 +190,31 @@ TEST(SampleKernelsTest, TexelCentreSpansAreTheFiltersTexels) {
         enum { Row, Buffer, Either } comesBack; // the texture's row, the output buffer
     };
     const Case cases[] = {
+        // On texel centres.
         {"Inside", {0x38000, 0x28000, 0x10000, 0}, 20, Case::Row},
-        {"WholeRow", {0x8000, 0x8000, 0x10000, 0}, kWidth, Case::Row},
-        {"OnePixel", {0x3F8000, 0x78000, 0x10000, 0}, 1, Case::Row},
-        {"EndsOnTheLastTexel", {0x2C8000, 0x48000, 0x10000, 0}, 20, Case::Row},
+        {"FullChunk", {0x8000, 0x8000, 0x10000, 0}, kSpanChunk, Case::Row},
+        {"OnePixel", {0x7F8000, 0x78000, 0x10000, 0}, 1, Case::Row},
+        {"EndsOnTheLastTexel", {0x6C8000, 0x48000, 0x10000, 0}, 20, Case::Row},
         {"BelowAWeightStepPastTheCentre", {0x380FF, 0x180C0, 0x10000, 0}, 33, Case::Row},
         {"StepDriftsWithinAWeightStep", {0x38000, 0x18000, 0x10003, 2}, 40, Case::Row},
         {"StartsLeftOfTheTexture", {-0x58000, 0x38000, 0x10000, 0}, 30, Case::Buffer},
-        {"RunsPastTheRightEdge", {0x308000, 0x38000, 0x10000, 0}, 30, Case::Buffer},
+        {"RunsPastTheRightEdge", {0x708000, 0x38000, 0x10000, 0}, 30, Case::Buffer},
         {"RowAboveTheTexture", {0x48000, -0x28000, 0x10000, 0}, 12, Case::Either},
         {"RowBelowTheTexture", {0x48000, 0xA8000, 0x10000, 0}, 12, Case::Either},
         {"FarOutside", {0x7FE08000, 0x40008000, 0x10000, 0}, 17, Case::Either},
-        {"AWeightStepPastTheCentre", {0x38100, 0x18000, 0x10000, 0}, 20, Case::Buffer},
-        {"RowAWeightStepDown", {0x38000, 0x18100, 0x10000, 0}, 20, Case::Buffer},
+        // The same weights on every pixel, not 0.
+        {"HalfwayAcrossAndDown", {0x30000, 0x10000, 0x10000, 0}, 21, Case::Buffer},
+        {"TexelEdgesWithAStepJustUnderOne", {0x1FFFC0, 0x2FFC0, 0xFFFF, -1}, kSpanChunk, Case::Buffer},
+        {"AcrossOnly", {0x38100, 0x18000, 0x10000, 0}, 20, Case::Buffer},
+        {"DownOnly", {0x38000, 0x18100, 0x10000, 0}, 7, Case::Buffer},
+        {"LastTapOnTheLastTexel", {0x58C000, 0x3C000, 0x10000, 0}, 39, Case::Buffer},
+        {"LastTapPastTheLastTexel", {0x59C000, 0x3C000, 0x10000, 0}, 39, Case::Buffer},
+        {"LowerTapsOnTheBottomRowAndBelow", {0x14000, 0x7C000, 0x10000, 0}, 45, Case::Buffer},
+        {"FromLeftOfTheTexture", {-0x34000, 0x24000, 0x10000, 0}, 13, Case::Buffer},
+        // Weights that change along the span: the general path.
         {"StepDriftsOffTheCentre", {0x38000, 0x18000, 0x10009, 0}, 40, Case::Buffer},
         {"RowDriftsOffTheCentre", {0x38000, 0x18000, 0x10000, 9}, 40, Case::Buffer},
-        {"HalfwayBetweenTexels", {0x30000, 0x10000, 0x10000, 0}, 20, Case::Buffer},
+        {"StepDriftsAcrossAWeightStep", {0x380F0, 0x18000, 0x10001, 0}, 40, Case::Buffer},
     };
     std::array<std::uint32_t, kSpanChunk> buffer{};
     for (const Case& c : cases) {

@@ -58,6 +58,28 @@ TEST(RectTest, Overlaps) {
     }
 }
 
+TEST(RectTest, ContainsTakesTheLeftAndTopEdgesOnly) {
+    struct Case {
+        Rect r;
+        std::int32_t x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {Rect(505, 674, 373, 95), 505, 674, true},
+        {Rect(505, 674, 373, 95), 877, 768, true},
+        {Rect(505, 674, 373, 95), 878, 700, false},
+        {Rect(505, 674, 373, 95), 600, 769, false},
+        {Rect(505, 674, 373, 95), 504, 700, false},
+        {Rect(505, 674, 373, 95), 600, 673, false},
+        {Rect(4, 4, 0, 5), 4, 5, false},
+        {Rect(-10, -10, 5, 5), -6, -6, true},
+        // The far edges past the 32-bit range must not wrap round to the left.
+        {Rect(2147483600, 0, 100, 1), 2147483647, 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.r.Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
 TEST(DoubleRectTest, IntersectionFollowsTheIntegerRule) {
     for (const IntersectCase& c : kIntersections) {
         const DoubleRect a(c.a.mX, c.a.mY, c.a.mWidth, c.a.mHeight);

@@ -15,6 +15,7 @@
 #include "game/objects/GameRandom.h"
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/sObjSprite.h"
+#include "game/services/GameScreen.h"
 #include "game/world/Profiles.h"
 #include "game/world/cGameData.h"
 #include "support/WideFont.h"
@@ -43,8 +44,8 @@ TEST(MapLevelCard, StaysWholeOnTheScreenAndBesideItsFlag) {
         const std::string where = std::to_string(flag.mX) + "," + std::to_string(flag.mY);
         EXPECT_GE(box.mX, cMapLevelCard::kScreenMargin) << where;
         EXPECT_GE(box.mY, cMapLevelCard::kScreenMargin) << where;
-        EXPECT_LE(box.mX + box.mWidth, cMapLevelCard::kScreenWidth - cMapLevelCard::kScreenMargin) << where;
-        EXPECT_LE(box.mY + box.mHeight, cMapLevelCard::kScreenHeight - cMapLevelCard::kScreenMargin) << where;
+        EXPECT_LE(box.mX + box.mWidth, kGameScreenWidth - cMapLevelCard::kScreenMargin) << where;
+        EXPECT_LE(box.mY + box.mHeight, kGameScreenHeight - cMapLevelCard::kScreenMargin) << where;
         EXPECT_FALSE(Overlap(box, flag)) << where;
         EXPECT_LE(box.mWidth, cMapLevelCard::kMaxTextWidth + 2 * cMapLevelCard::kPadding) << where;
         // Title, status, the short goal, and the long one over two lines (90 x 7 pixels).

@@ -117,6 +117,34 @@ TEST_F(SplashData, AlphaByPhase) {
     EXPECT_EQ(fadeIn[100], 255);
 }
 
+// A splash marks itself for drawing only when its picture changes: each update of a fade, the
+// update that brings the next image, none while an image holds (a still screen costs no frames).
+TEST_F(SplashData, RedrawsOnlyWhileAnImageFadesOrChanges) {
+    folder.Write("fsdata/splash0.jpg");
+    folder.Write("fsdata/splash1.jpg");
+    cAdSplash splash("mnSplash");
+    int dirtyInHold = 0;
+    int cleanInFades = 0;
+    int updatesInHold = 0;
+    for (int guard = 0; guard < 10000 && splash.CurrentImage() != nullptr; ++guard) {
+        const std::int32_t phase = splash.Phase();
+        const std::int32_t alpha = splash.ImageAlpha();
+        const MemoryImage* image = splash.CurrentImage();
+        splash.mDirty = false;
+        splash.Update();
+        const bool changed = splash.ImageAlpha() != alpha || splash.CurrentImage() != image;
+        if (phase == cSplashSequence::kHold && splash.Phase() == cSplashSequence::kHold) {
+            ++updatesInHold;
+            dirtyInHold += splash.mDirty ? 1 : 0;
+        }
+        if (changed && !splash.mDirty)
+            ++cleanInFades;
+    }
+    EXPECT_EQ(updatesInHold, 2 * 200);
+    EXPECT_EQ(dirtyInHold, 0);
+    EXPECT_EQ(cleanInFades, 0);
+}
+
 TEST_F(SplashData, SequencesThatEndEarly) {
     struct Case {
         const char* what;

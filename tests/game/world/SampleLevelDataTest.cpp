@@ -250,6 +250,35 @@ TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
     }
 }
 
+// A guest steps in through the door onto its "enter" point and then walks to its queue place: no
+// queued guest may stand on that point, or every newcomer appears on top of the queue's front. A
+// place in the same row (feet less than a body's depth apart, give or take the noise) stands at
+// least the widest kind's box away from it.
+TEST_P(SampleLevelData, TheSeatQueueLeavesTheDoorsWayInFree) {
+    constexpr float kBodyDepth = 60.0f;
+    float widest = 0.0f;
+    for (const std::string_view kind : kCustomerKinds) {
+        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
+        widest = std::max(widest, static_cast<float>(ReadIniInt(stay, "default", "bbxs")));
+    }
+    ASSERT_GT(widest, 0.0f);
+    const FloatPoint enter = DoorSlotStart(ObjectPosition(Base() + ".obj", "entrance0"), "enter");
+    const std::string map = Base() + ".map";
+    const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
+    const FloatPoint noise{ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")};
+    for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
+        for (const char* seat : {"pos0", "pos1"}) {
+            const FloatPoint place{
+                ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)};
+            if (std::abs(place.y - enter.y) - std::abs(noise.y) >= kBodyDepth)
+                continue;
+            EXPECT_GE(std::abs(place.x - enter.x) - std::abs(noise.x), widest)
+                << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the way in at (" << enter.x
+                << ", " << enter.y << ")";
+        }
+}
+
 // Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
 // its rug in the same level, so a place not bought shows bare floor rather than an empty rug.
 TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {

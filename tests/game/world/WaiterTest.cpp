@@ -287,7 +287,7 @@ TEST_F(WaiterTest, WalkingTurnsOnlyWithAClearDirection) {
     // neither component passes 0.9 and the direction stays.
     for (const Case c : {Case{{400.0f, 500.0f}, 1.0f, 6, 2, true}, Case{{350.0f, 550.0f}, 0.75f, 4, 4, false}}) {
         mWaiter.SetPosition({300.0f, 500.0f});
-        mWaiter.SetAnimation(cWaiter::kIdle0, 4, false, false, {.loop = true, .force = true});
+        mWaiter.SetAnimation(cWaiter::kIdle0, 4, cWaiter::BusyHands{}, {.loop = true, .force = true});
         mWaiter.SetSpeed(c.speed);
         mWaiter.SetRouteToPoint(c.to);
         for (int i = 0; i < 3; ++i)
@@ -309,7 +309,7 @@ TEST_F(WaiterTest, IdlingStartsAnotherIdleAboutOncePerFivePassesAndComesBackThro
     EXPECT_LT(others, 250);
 
     // idle1 goes in, loops, and comes back out through its in-clip played backward.
-    mWaiter.SetAnimation(cWaiter::kIdle1In, 4, false, false, {.force = true});
+    mWaiter.SetAnimation(cWaiter::kIdle1In, 4, cWaiter::BusyHands{}, {.force = true});
     std::vector<std::int32_t> kinds{cWaiter::kIdle1In};
     for (int i = 0; i < 20 && kinds.size() < 4; ++i) {
         mScene.Update();
