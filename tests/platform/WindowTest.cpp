@@ -186,6 +186,17 @@ TEST(SdlWindow, PresentsOnlyTheChangedPart) {
 
 // What the window itself holds (not the picture composed again, as ReadBack does): a part
 // shown alone must land at its place over the last picture, which stays around it.
+// The pixel the window shows at (x, y) as 0xRRGGBB, whatever the window surface's format.
+std::uint32_t ShownRgb(SDL_Surface* shown, std::int32_t x, std::int32_t y) {
+    const std::uint32_t raw = static_cast<const std::uint32_t*>(
+        shown->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch / 4) + x];
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    SDL_GetRGB(raw, shown->format, &r, &g, &b);
+    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
 TEST(SdlWindow, TheWindowKeepsItsPictureAroundAPartShownAlone) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlWindow window;
@@ -208,15 +219,9 @@ TEST(SdlWindow, TheWindowKeepsItsPictureAroundAPartShownAlone) {
     ASSERT_EQ(shown->format->BytesPerPixel, 4);
     for (std::int32_t y = 0; y < 8; ++y)
         for (std::int32_t x = 0; x < 16; ++x) {
-            const std::uint32_t raw = static_cast<const std::uint32_t*>(
-                shown->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch / 4) + x];
-            std::uint8_t r = 0;
-            std::uint8_t g = 0;
-            std::uint8_t b = 0;
-            SDL_GetRGB(raw, shown->format, &r, &g, &b);
             const bool part = x >= 4 && x < 9 && y >= 2 && y < 5;
             const std::uint32_t expected = (part ? 0xFF0000u : 0u) + static_cast<std::uint32_t>(y * 16 + x);
-            ASSERT_EQ((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, expected) << x << "," << y;
+            ASSERT_EQ(ShownRgb(shown, x, y), expected) << x << "," << y;
         }
 }
 
@@ -238,14 +243,7 @@ TEST(SdlWindow, PartsWrittenStraightToTheWindowSurviveExposeAndResize) {
         };
     };
     const auto shownAt = [&window](std::int32_t x, std::int32_t y) {
-        SDL_Surface* shown = SDL_GetWindowSurface(window.Handle());
-        const std::uint32_t raw = static_cast<const std::uint32_t*>(
-            shown->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch / 4) + x];
-        std::uint8_t r = 0;
-        std::uint8_t g = 0;
-        std::uint8_t b = 0;
-        SDL_GetRGB(raw, shown->format, &r, &g, &b);
-        return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+        return ShownRgb(SDL_GetWindowSurface(window.Handle()), x, y);
     };
     window.PresentArea(16, 8, {0, 0, 16, 8}, fill(0xFF0000FFu));
     window.PresentArea(16, 8, {4, 2, 5, 3}, fill(0xFFFF0000u));

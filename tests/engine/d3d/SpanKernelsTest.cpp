@@ -15,9 +15,8 @@ namespace {
 constexpr std::int32_t kTextureWidth = 16;
 constexpr std::int32_t kTextureHeight = 8;
 
-std::vector<std::uint32_t> RandomTexels() {
-    std::vector<std::uint32_t> texels(kTextureWidth * kTextureHeight);
-    std::uint32_t seed = 77;
+std::vector<std::uint32_t> RandomTexels(std::int32_t width = kTextureWidth, std::uint32_t seed = 77) {
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(width * kTextureHeight));
     for (std::uint32_t& t : texels) {
         seed = seed * 1664525u + 1013904223u;
         t = seed;
@@ -138,12 +137,7 @@ TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
 // span's), across a weight step or not.
 TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
     constexpr std::int32_t kWidth = 64;
-    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kTextureHeight));
-    std::uint32_t seed = 5;
-    for (std::uint32_t& t : texels) {
-        seed = seed * 1664525u + 1013904223u;
-        t = seed;
-    }
+    const std::vector<std::uint32_t> texels = RandomTexels(kWidth, 5u);
     const SamplerTexture texture{texels.data(), kWidth, kTextureHeight, kWidth};
     for (const std::int32_t u : {-0x38000, 0x8000, 0x14C00, 0x3C000, 0x3F800}) {
         for (const std::int32_t v : {-0x10000, 0x8000, 0x3B000, 0x7E000, 0x90000}) {
@@ -176,12 +170,7 @@ TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
 // on centres inside the texture comes back as the texture's own row.
 TEST(SampleKernelsTest, ImagesAtTheirOwnSizeSampleAsThePlainFilter) {
     constexpr std::int32_t kWidth = 128;
-    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kTextureHeight));
-    std::uint32_t seed = 11;
-    for (std::uint32_t& t : texels) {
-        seed = seed * 1664525u + 1013904223u;
-        t = seed;
-    }
+    const std::vector<std::uint32_t> texels = RandomTexels(kWidth, 11u);
     const SamplerTexture texture{texels.data(), kWidth, kTextureHeight, kWidth};
     struct Case {
         const char* name;
