@@ -81,6 +81,10 @@ public:
         return std::make_unique<Orvel::MusicInterface>();
     }
 
+    // No user to come back: a start measured without the focus (the offscreen driver never
+    // gives it) must not hold still after its first load as a player's unfocused game does.
+    bool IsStillWithoutFocus() const override { return false; }
+
     void RunUpdate() override {
         // From the loop's first step: the start before it is no stall.
         const Clock::time_point now = Clock::now();
