@@ -100,6 +100,14 @@ std::optional<IntPoint> cGame::FindPointOver(const cObject& object) const {
         return std::nullopt;
     // The pictures stand above their object's foot point: search a box around it, top rows first.
     const FloatPoint centre = gSceneView.WorldToScreen(object.GetPosition());
+    // A point none of these hits cannot pick the object: the whole scene is searched only where one does.
+    const std::vector<cSceneObject*> pickable = mScene->PickableAs(object);
+    const auto mayPick = [&pickable](FloatPoint at) {
+        const FloatPoint world = gSceneView.ScreenToWorld(at);
+        return std::any_of(pickable.begin(), pickable.end(), [world](cSceneObject* part) {
+            return !part->HasFlag(cSceneObject::kHidden) && part->HitTest(world, {1.0f, 1.0f});
+        });
+    };
     for (std::int32_t dy = -260; dy <= 60; dy += 4) {
         for (std::int32_t dx = -120; dx <= 120; dx += 4) {
             const std::int32_t x = static_cast<std::int32_t>(centre.x) + dx;
@@ -108,7 +116,7 @@ std::optional<IntPoint> cGame::FindPointOver(const cObject& object) const {
                 IsOverButton(*this, x, y))
                 continue;
             const FloatPoint at{static_cast<float>(x), static_cast<float>(y)};
-            if (mScene->PickObject(at, {1.0f, 1.0f}) == static_cast<const cSceneObject*>(&object))
+            if (mayPick(at) && mScene->PickObject(at, {1.0f, 1.0f}) == static_cast<const cSceneObject*>(&object))
                 return IntPoint{x, y};
         }
     }

@@ -93,6 +93,7 @@ Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_
     entry->path = path;
     entry->image = std::move(loaded);
     Image* image = Hold(*entry, keep || KeepsFor(caller), celRows);
+    mScaled.erase(image);
     mByPath.emplace(path, entry.get());
     mEntries.push_back(std::move(entry));
     return image;
@@ -127,6 +128,7 @@ std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& p
         auto entry = std::make_unique<cImageCacheEntry>();
         entry->path = wanted[i];
         entry->image = std::move(loaded[i]);
+        mScaled.erase(entry->image.get());
         mByPath.emplace(wanted[i], entry.get());
         mEntries.push_back(std::move(entry));
         added.push_back(wanted[i]);
@@ -230,9 +232,13 @@ const cScaledCopy* cImageCache::GetScaledCopy(const Image* image, float scale) {
     const auto held = std::find_if(mEntries.begin(), mEntries.end(),
                                    [image](const auto& entry) { return entry->image.get() == image; });
     auto* source = held != mEntries.end() ? dynamic_cast<MemoryImage*>((*held)->image.get()) : nullptr;
-    if (source == nullptr)
-        return nullptr;
     cScaledCopy& copy = mScaled[image];
+    if (source == nullptr) {
+        // Remembered as having no copy: a picture the cache does not hold is drawn every frame,
+        // and each miss would search every entry again. An entry added later clears this.
+        copy = cScaledCopy{scale, std::max(image->mCelRows, 1), nullptr, 0};
+        return nullptr;
+    }
     copy = MakeScaledCopy(*source, scale);
     return copy.image != nullptr ? &copy : nullptr;
 }

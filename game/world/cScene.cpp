@@ -211,6 +211,26 @@ void cScene::BuildDrawList() {
     }
 }
 
+std::vector<cSceneObject*> cScene::PickableAs(const cSceneObject& target) const {
+    std::size_t objectCount = 0;
+    for (const ObjectList& layer : mLayers)
+        objectCount += layer.size();
+    std::vector<cSceneObject*> found;
+    for (const ObjectList& layer : mLayers) {
+        for (const std::unique_ptr<cSceneObject>& object : layer) {
+            const cSceneObject* owner = object.get();
+            for (std::size_t climbs = 0; owner != nullptr && climbs <= objectCount; ++climbs) {
+                if (owner == &target) {
+                    found.push_back(object.get());
+                    break;
+                }
+                owner = owner->GetOwner();
+            }
+        }
+    }
+    return found;
+}
+
 cSceneObject* cScene::PickObject(FloatPoint screen, FloatPoint pickSize) const {
     const FloatPoint world = gSceneView.ScreenToWorld(screen);
     cSceneObject* best = nullptr;

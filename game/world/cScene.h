@@ -68,6 +68,9 @@ public:
     void BuildDrawList();
     // The object under a screen point through the view of the last draw; null when none.
     cSceneObject* PickObject(FloatPoint screen, FloatPoint pickSize) const;
+    // The objects whose pick can end at the target: the target and those it owns, however deep.
+    // PickObject returns the target only at a point one of them is hit.
+    std::vector<cSceneObject*> PickableAs(const cSceneObject& target) const;
     cSceneObject* FindObject(const std::string& name) const;
     cSceneObject* FindObjectById(std::int32_t id) const;
     // Every visible place-bound object blocks the cells under it; nothing is unblocked.
