@@ -43,7 +43,8 @@ public:
         // so its draws of the shared generator come before the main thread's in every run.
         if (mOptions.headless && !mScript.HoldsFirstLoad())
             WaitForLoadingThread();
-        const std::int32_t updates = mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep() : 1;
+        const std::int32_t updates =
+            mScriptStatus == GameScript::Status::Running ? mScript.UpdatesPerStep(mOptions.headless) : 1;
         std::int32_t run = 0;
         do {
             for (std::int32_t i = 0; i < updates; ++i)
@@ -83,16 +84,17 @@ public:
     }
 
 private:
-    // A headless replay draws a running level as sparsely as the scripted run that recorded it
-    // (one frame per kPlayUpdatesPerStep updates); every other screen is drawn each update. While
-    // no minigame or dialog is open over the level, its frames change nothing the game reads
+    // A headless replay draws as sparsely as the scripted run that recorded it: a running level
+    // one frame per kPlayUpdatesPerStep updates, every other screen one per kScreenUpdatesPerStep.
+    // While no minigame or dialog is open over the level, its frames change nothing the game reads
     // (the level's and the tutorial's drawing only read): then only every tenth is drawn.
     bool SkipsReplayFrame() {
         if (!mOptions.headless || !IsPlaying())
             return false;
         const cGame* level = LevelAutoPlayer::FindLevel(*this);
         const bool running = level != nullptr && level->GetClock() > 0 && FindDialog(kDialogLevelUp) == nullptr;
-        if (running && GetUpdateCount() - mLastReplayFrame < GameScript::kPlayUpdatesPerStep)
+        const std::int32_t every = running ? GameScript::kPlayUpdatesPerStep : GameScript::kScreenUpdatesPerStep;
+        if (GetUpdateCount() - mLastReplayFrame < every)
             return true;
         mLastReplayFrame = GetUpdateCount();
         if (running && LevelAutoPlayer::ShowsTheLevelAlone(*level) &&

@@ -308,9 +308,10 @@ bool GameScript::HoldsFirstLoad() const {
     return std::ranges::any_of(mSteps, [](const Step& step) { return step.command == "hold"; });
 }
 
-std::int32_t GameScript::UpdatesPerStep() const {
-    const bool playing = mNext < mSteps.size() && IsPlayStep(mSteps[mNext].command);
-    return playing ? kPlayUpdatesPerStep : 1;
+std::int32_t GameScript::UpdatesPerStep(const bool headless) const {
+    if (mNext < mSteps.size() && IsPlayStep(mSteps[mNext].command))
+        return kPlayUpdatesPerStep;
+    return headless ? kScreenUpdatesPerStep : 1;
 }
 
 bool GameScript::MayLeaveFrameUndrawn(GameApp& app) const {

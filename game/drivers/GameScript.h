@@ -61,6 +61,8 @@ public:
 
     static constexpr std::int32_t kStepFrameLimit = 6000;
     static constexpr std::int32_t kPlayUpdatesPerStep = 40;
+    // A headless run draws every other screen as a 50 Hz display would: a frame per two updates.
+    static constexpr std::int32_t kScreenUpdatesPerStep = 2;
     // A multiple of the play steps', so that the drawn frames stay on one grid.
     static constexpr std::int32_t kQuietUpdatesPerStep = 10 * kPlayUpdatesPerStep;
 
@@ -77,8 +79,9 @@ public:
     const std::string& Failure() const { return mFailure; }
     // True when a step stops the first load at a bar (hold).
     bool HoldsFirstLoad() const;
-    // Game updates per loop step: more while the level is played.
-    std::int32_t UpdatesPerStep() const;
+    // Game updates per loop step: more while the level is played; in a window one per step
+    // otherwise (the display paces it), headless kScreenUpdatesPerStep.
+    std::int32_t UpdatesPerStep(bool headless) const;
     // While the level is played: true when a frame drawn now would show the player nothing to act
     // on and could not end the step (the loop step may then run on, up to kQuietUpdatesPerStep).
     bool MayLeaveFrameUndrawn(GameApp& app) const;

@@ -40,25 +40,28 @@ TEST(GameScript, Parsing) {
     EXPECT_EQ(script.Steps()[0].argument, "out/a b.png");
 }
 
-// The level's play steps run many updates for each drawn frame; every other step one.
+// The level's play steps run many updates for each drawn frame; every other step one in a
+// window, a few headless.
 TEST(GameScript, UpdatesPerStepFollowTheCurrentStep) {
     struct Case {
         const char* text;
-        std::int32_t updates;
+        std::int32_t headless;
+        std::int32_t window;
     };
     const Case cases[] = {
-        {"play 0", GameScript::kPlayUpdatesPerStep},
-        {"idle 30", GameScript::kPlayUpdatesPerStep},
-        {"fumble 0", GameScript::kPlayUpdatesPerStep},
-        {"frames 20; play 0", 1},
-        {"dialog 114", 1},
-        {"", 1},
+        {"play 0", GameScript::kPlayUpdatesPerStep, GameScript::kPlayUpdatesPerStep},
+        {"idle 30", GameScript::kPlayUpdatesPerStep, GameScript::kPlayUpdatesPerStep},
+        {"fumble 0", GameScript::kPlayUpdatesPerStep, GameScript::kPlayUpdatesPerStep},
+        {"frames 20; play 0", GameScript::kScreenUpdatesPerStep, 1},
+        {"dialog 114", GameScript::kScreenUpdatesPerStep, 1},
+        {"", GameScript::kScreenUpdatesPerStep, 1},
     };
     for (const Case& c : cases) {
         GameScript script;
         std::string error;
         ASSERT_TRUE(script.Parse(c.text, error)) << c.text;
-        EXPECT_EQ(script.UpdatesPerStep(), c.updates) << c.text;
+        EXPECT_EQ(script.UpdatesPerStep(true), c.headless) << c.text;
+        EXPECT_EQ(script.UpdatesPerStep(false), c.window) << c.text;
     }
 }
 
