@@ -97,23 +97,43 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
         }
         return;
     }
+    ShadeBuffers buffers;
+    BlendShaded(Shade(start, count, buffers), target, count);
+    if (noise > 0) {
+        AddNoise(target, count, x, y);
+    }
+}
 
-    std::array<std::uint32_t, kSpanChunk> diffuseBuffer;
-    std::array<std::array<std::uint32_t, kSpanChunk>, 2> texels; // one per stage: a stage may pass its texels on
-    std::array<std::uint32_t, kSpanChunk> current;
-    std::array<std::uint32_t, kSpanChunk> alphaBuffer;
+bool PixelPipeline::BlendConstantRows(std::uint32_t* target, std::ptrdiff_t targetStride, std::int32_t count,
+                                      std::int32_t rows) const {
+    const bool sampled = std::any_of(stages.begin(), stages.begin() + stageCount,
+                                     [](const PipelineStage& stage) { return stage.sampled; });
+    if (mShortcut != Shortcut::None || gouraud || noise > 0 || sampled) {
+        return false;
+    }
+    ShadeBuffers buffers;
+    const std::uint32_t* source = Shade(SpanStart{}, kSpanChunk, buffers);
+    for (std::int32_t r = 0; r < rows; ++r) {
+        std::uint32_t* row = target + r * targetStride;
+        for (std::int32_t x = 0; x < count; x += kSpanChunk) {
+            BlendShaded(source, row + x, std::min(count - x, kSpanChunk));
+        }
+    }
+    return true;
+}
 
+const std::uint32_t* PixelPipeline::Shade(const SpanStart& start, std::int32_t count, ShadeBuffers& buffers) const {
     const std::uint32_t* diffuse = mConstantDiffuse.data();
     if (gouraud) {
-        gouraudKernel(start.color, diffuseBuffer.data(), count);
-        diffuse = diffuseBuffer.data();
+        gouraudKernel(start.color, buffers.diffuse.data(), count);
+        diffuse = buffers.diffuse.data();
     }
     const std::uint32_t* result = diffuse;
     for (std::int32_t s = 0; s < stageCount; ++s) {
         const PipelineStage& stage = stages[static_cast<std::size_t>(s)];
         const std::uint32_t* texture = mWhite.data();
         if (stage.sampled) {
-            auto& buffer = texels[static_cast<std::size_t>(s)];
+            auto& buffer = buffers.texels[static_cast<std::size_t>(s)];
             texture = stage.sample(stage.texture, start.walks[s], buffer.data(), count);
         }
         const std::uint32_t* c1 = Pick(stage.colorArg1, texture, diffuse, result, mWhite.data());
@@ -130,35 +150,38 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
             continue;
         }
         if (sameForm) {
-            stage.colorKernel(c1, c2, current.data(), count);
+            stage.colorKernel(c1, c2, buffers.current.data(), count);
         } else {
-            stage.alphaKernel(a1, a2, alphaBuffer.data(), count);
-            stage.colorKernel(c1, c2, current.data(), count);
-            MergeColorAndAlpha(current.data(), alphaBuffer.data(), current.data(), count);
+            stage.alphaKernel(a1, a2, buffers.alpha.data(), count);
+            stage.colorKernel(c1, c2, buffers.current.data(), count);
+            MergeColorAndAlpha(buffers.current.data(), buffers.alpha.data(), buffers.current.data(), count);
         }
-        result = current.data();
+        result = buffers.current.data();
     }
+    return result;
+}
 
+void PixelPipeline::BlendShaded(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) const {
     if (sourceFactor != nullptr && targetFactor != nullptr) {
         std::array<std::uint32_t, kSpanChunk> sourceFactors;
         std::array<std::uint32_t, kSpanChunk> targetFactors;
-        sourceFactor(result, target, sourceFactors.data(), count);
-        targetFactor(result, target, targetFactors.data(), count);
-        BlendWithFactors(result, sourceFactors.data(), targetFactors.data(), target, count);
+        sourceFactor(source, target, sourceFactors.data(), count);
+        targetFactor(source, target, targetFactors.data(), count);
+        BlendWithFactors(source, sourceFactors.data(), targetFactors.data(), target, count);
     } else {
-        blend(result, target, count);
+        blend(source, target, count);
     }
+}
 
-    if (noise > 0) {
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::uint32_t out = target[i] & 0xFF000000u;
-            for (std::int32_t c = 0; c < 3; ++c) {
-                const std::int32_t value =
-                    static_cast<std::int32_t>((target[i] >> (8 * c)) & 0xFFu) + NoiseAt(x + i, y, c, noise);
-                out |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << (8 * c);
-            }
-            target[i] = out;
+void PixelPipeline::AddNoise(std::uint32_t* target, std::int32_t count, std::int32_t x, std::int32_t y) const {
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint32_t out = target[i] & 0xFF000000u;
+        for (std::int32_t c = 0; c < 3; ++c) {
+            const std::int32_t value =
+                static_cast<std::int32_t>((target[i] >> (8 * c)) & 0xFFu) + NoiseAt(x + i, y, c, noise);
+            out |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << (8 * c);
         }
+        target[i] = out;
     }
 }
 

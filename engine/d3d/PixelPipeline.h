@@ -80,7 +80,28 @@ public:
     bool BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t texelStride, std::uint32_t* target,
                         std::ptrdiff_t targetStride, std::int32_t count, std::int32_t rows) const;
 
+    // Rows of one source colour: a draw without a sampled stage, Gouraud colours or noise shades
+    // every pixel alike, so the colour is shaded once and blended over `rows` rows of `count`
+    // pixels, `targetStride` words apart, as RunChunk would. False, touching nothing, otherwise.
+    bool BlendConstantRows(std::uint32_t* target, std::ptrdiff_t targetStride, std::int32_t count,
+                           std::int32_t rows) const;
+
 private:
+    // A chunk's shading buffers: the interpolated diffuse colour, each stage's texels (a stage
+    // may pass its texels on), the combined colour and a split alpha.
+    struct ShadeBuffers {
+        std::array<std::uint32_t, kSpanChunk> diffuse;
+        std::array<std::array<std::uint32_t, kSpanChunk>, 2> texels;
+        std::array<std::uint32_t, kSpanChunk> current;
+        std::array<std::uint32_t, kSpanChunk> alpha;
+    };
+
+    // The stages' colour for `count` pixels from the span start: a pointer into the buffers
+    // or the constant ones.
+    const std::uint32_t* Shade(const SpanStart& start, std::int32_t count, ShadeBuffers& buffers) const;
+    void BlendShaded(const std::uint32_t* source, std::uint32_t* target, std::int32_t count) const;
+    void AddNoise(std::uint32_t* target, std::int32_t count, std::int32_t x, std::int32_t y) const;
+
     // Draws whose one stage yields the texels, or the texels by the constant diffuse colour,
     // with a fixed blend: the blend reads the texels straight from the sampler.
     enum class Shortcut { None, Texels, TintedTexels };

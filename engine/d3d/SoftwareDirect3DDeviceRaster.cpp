@@ -326,6 +326,12 @@ void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right,
             mTarget.pitch / 4, x1 - x0, y1 - y0)) {
         return;
     }
+    if (sampled < 0 && x0 < x1 &&
+        mPipeline.BlendConstantRows(
+            reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y0) * mTarget.pitch) + x0,
+            mTarget.pitch / 4, x1 - x0, y1 - y0)) {
+        return;
+    }
     for (std::int32_t y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * mTarget.pitch);
         if (texelRows) {

@@ -713,13 +713,15 @@ struct UprightQuadCase {
     bool fan;
     std::int32_t textureSide = 16;
     std::int32_t targetWidth = 48;
+    bool untextured = false; // a fill: one colour shaded once for every row
 };
 
 // Upright quads drawn as a strip or fan (filled row by row when they map texels one to one
 // onto pixel centres) give the pixels of the same two triangles drawn as a list (the
 // general scan conversion): glyph-like, tinted, additive, wrapped, clamped past the
 // texture, on the target's edges, rows longer than a span chunk (inside the texture they
-// are blended whole), and quads that do not qualify (off centre, scaled, cut).
+// are blended whole), untextured fills (a dialog's dimming, a fade), and quads that do not
+// qualify (off centre, scaled, cut).
 const UprightQuadCase kUprightQuads[] = {
     {"Glyph", 9.5f, 3.5f, 9, 16, 2, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false},
     {"Tinted", 0.5f, 0.5f, 16, 16, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, false},
@@ -740,6 +742,11 @@ const UprightQuadCase kUprightQuads[] = {
     {"LongAdditiveRows", 0.5f, 0.5f, 159, 12, 0, 200, 0xFFFFFFFFu, D3D::kBlendOne, false, false, false, 256, 160},
     {"LongRowsWrappedPastTheTexture", -0.5f, 3.5f, 150, 30, 180, 240, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, true,
      true, false, 256, 160},
+    {"DimmedWholeTarget", -0.5f, -0.5f, 160, 40, 0, 0, 0x80000000u, D3D::kBlendInverseSourceAlpha, false, true, false,
+     16, 160, true},
+    {"AdditiveFill", 3.5f, 5.5f, 70, 9, 0, 0, 0x40306090u, D3D::kBlendOne, false, true, false, 16, 160, true},
+    {"FillCutByTheTarget", 130.5f, 30.5f, 64, 20, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, true,
+     16, 160, true},
 };
 
 class UprightQuads : public ::testing::TestWithParam<UprightQuadCase> {};
@@ -791,7 +798,7 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
         device.SetTextureStageState(0, D3D::kAddressV, address);
         device.SetTextureStageState(0, D3D::kMagFilter, c.linear ? D3D::kFilterLinear : D3D::kFilterPoint);
         device.SetRenderState(D3D::kDestBlend, c.destBlend);
-        device.SetTexture(0, MakeArgbTexture(device, kSide, kSide, texels));
+        device.SetTexture(0, c.untextured ? nullptr : MakeArgbTexture(device, kSide, kSide, texels));
         if (t == 0) {
             ASSERT_EQ(device.DrawPrimitive(c.fan ? D3D::kTriangleFan : D3D::kTriangleStrip, D3D::kFormatTLVertex,
                                            c.fan ? fan : strip, 4, 0),
