@@ -357,6 +357,8 @@ public:
     DDImage* GetScreenImage();
     std::int32_t GetUpdateCount() const { return mUpdateCount; }
     std::int32_t GetDrawCount() const { return mDrawCount; }
+    // True when the last frame drawn changed nothing: the window already shows the whole state.
+    bool LastFrameStoodStill() const { return mLastFrameStoodStill; }
     std::int32_t GetSleepCount() const { return mSleepCount; }
     std::int32_t GetLoopState() const { return mLoopState; }
     const FrameClock& GetFrameClock() const { return mFrameClock; }
@@ -598,6 +600,7 @@ protected:
     std::int32_t mUpdatePasses = 0;
     bool mDrawingNow = false;
     bool mLastDrawSkipped = false;
+    bool mLastFrameStoodStill = false;
     bool mUpdateSinceDraw = true;
     std::int32_t mUpdateCount = 0;
     std::int32_t mDrawCount = 0;

@@ -299,6 +299,7 @@ void OrvelAppBase::RunFractionalUpdate(float) {}
 
 bool OrvelAppBase::DrawFrame() {
     const std::uint32_t drawStart = Now();
+    mLastFrameStoodStill = false;
     if (mPresentationFailed) {
         PresentScreen(nullptr);
         mUpdateSinceDraw = false;
@@ -325,6 +326,7 @@ bool OrvelAppBase::DrawFrame() {
     const std::uint32_t now = Now();
     // A frame in which nothing changed is not presented; the debug overlays change once a second.
     const bool unchanged = !dirty && !mForcePresent && (!mOverlayShown || now - mLastPresentStart < 1000);
+    mLastFrameStoodStill = unchanged && !mUnpresentedDrawing;
     if (unchanged || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
         // What was drawn and not shown goes with the next present.
         mUnpresentedDrawing = mUnpresentedDrawing || dirty;

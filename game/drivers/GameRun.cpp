@@ -61,7 +61,8 @@ public:
             return false;
         }
         const bool presented = GameApp::DrawFrame();
-        if (!presented)
+        // A frame that changed nothing still counts: the window shows what the game holds.
+        if (!presented && !LastFrameStoodStill())
             return presented;
         if (mScriptStatus == GameScript::Status::Running) {
             mScriptStatus = mScript.Advance(*this, Services().GetWindow());

@@ -137,8 +137,12 @@ TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
     EXPECT_EQ(mApp->GetFrameClock().Accumulated(), 0.0);
 }
 
-// Nothing changes on the screen: no frame is presented, however long it stands.
+// Nothing changes on the screen: no frame is presented, however long it stands, and each such
+// frame says that the window shows the whole state; the next change is presented again.
 TEST_F(AppLoopTest, AnIdleScreenIsNotPresentedAgain) {
+    Widget still;
+    still.SetBounds(0, 0, 20, 20);
+    mApp->GetWidgetManager().AddChild(&still);
     FinishLoading();
     Steps(10);
     const int presentsBefore = mApp->display.presents;
@@ -146,6 +150,12 @@ TEST_F(AppLoopTest, AnIdleScreenIsNotPresentedAgain) {
     while (Clock().TickCount() - start < 3000)
         mApp->RunLoopStep(nullptr);
     EXPECT_EQ(mApp->display.presents - presentsBefore, 0);
+    EXPECT_TRUE(mApp->LastFrameStoodStill());
+    still.Invalidate();
+    EXPECT_TRUE(mApp->DrawFrame());
+    EXPECT_FALSE(mApp->LastFrameStoodStill());
+    EXPECT_EQ(mApp->display.presents - presentsBefore, 1);
+    mApp->GetWidgetManager().RemoveChild(&still);
 }
 
 TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {
