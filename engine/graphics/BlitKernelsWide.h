@@ -75,6 +75,11 @@ public:
         std::uint32_t words[kChunk];
         for (std::int32_t start = 0; start < count; start += kChunk) {
             const std::int32_t n = count - start < kChunk ? count - start : kChunk;
+            // The destination words are asked for first: they are read only after the lookup,
+            // which would otherwise wait for all its words before the first of them is asked.
+            for (std::int32_t i = 0; i < n; i += 16) {
+                __builtin_prefetch(out + start + i, 1);
+            }
             for (std::int32_t i = 0; i < n; ++i) {
                 words[i] = row[columns[start + i]];
             }
