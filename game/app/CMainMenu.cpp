@@ -1,6 +1,7 @@
 #include "game/app/CMainMenu.h"
 
 #include <numbers>
+#include <utility>
 
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
@@ -165,6 +166,7 @@ void CMainMenu::Update() {
         mHero.Update();
         gParticleManager.Update();
         mEffects.Update();
+        mMovedSinceMarking = true;
     }
     // Marked once they moved: the frame drawn after this update shows them where they are now.
     if (mMarkingDue)
@@ -189,20 +191,21 @@ void CMainMenu::InvalidateUpdated() {
     mMarkingDue = true;
 }
 
-// While the layout stands still only the figure and the glows move: their places before and
-// now are drawn again, each a part of its own (they lie far apart), the figure's only when its
-// picture changed.
+// While the layout stands still only the figure, the glows and the particles move: their places
+// before and now are drawn again, each a part of its own (they lie far apart), the figure's only
+// when its picture changed. Under a dialog that stops them nothing moves and nothing is marked.
 void CMainMenu::MarkMoving() {
     const cMenuHero::Look hero = mHero.CurrentLook();
     const Rect glows = mEffects.Bounds();
     const bool settled = LayoutSettled();
+    const bool moved = std::exchange(mMovedSinceMarking, false);
     if (!settled) {
         mBackdrop.Drop();
         mBackdropRefused = false;
     }
     // The layout's picture is kept from a frame that draws it whole.
     const bool backdropWanted = settled && !mBackdrop.IsKept() && !mBackdropRefused;
-    if (!settled || backdropWanted || gParticleManager.ActiveParticleCount() > 0) {
+    if (!settled || backdropWanted || (moved && gParticleManager.ActiveParticleCount() > 0)) {
         mHeroLast = hero;
         mGlowsLast = glows;
         Invalidate();
@@ -210,7 +213,8 @@ void CMainMenu::MarkMoving() {
     }
     if (hero != mHeroLast)
         InvalidatePart(hero.bounds.Union(mHeroLast.bounds));
-    InvalidatePart(glows.Union(mGlowsLast));
+    if (moved)
+        InvalidatePart(glows.Union(mGlowsLast));
     mHeroLast = hero;
     mGlowsLast = glows;
 }

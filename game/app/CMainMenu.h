@@ -68,7 +68,8 @@ private:
     std::int32_t mLogoRight = 0;
     std::int32_t mLogoBottom = 0;
     std::uint8_t mLogoHover = 0;
-    bool mMarkingDue = false; // the update asked to mark what changed
+    bool mMarkingDue = false;        // the update asked to mark what changed
+    bool mMovedSinceMarking = false; // the figure, glows and particles ran since the last marking
     // The figure and the glows at the last invalidation.
     cMenuHero::Look mHeroLast;
     Rect mGlowsLast;

@@ -179,6 +179,43 @@ TEST_F(MainMenu, AStillMenuDrawsTheFiguresPlaceOnlyWhenItsPictureChanged) {
     manager.mScreenImage = nullptr;
 }
 
+// A dialog that stops the menu (the player list) leaves nothing moving on the screen: once its
+// fade ended and the layout settled, no update marks a part and no frame draws a pixel. Closed,
+// the menu's glows run and are drawn again.
+TEST_F(MainMenu, AMenuStoppedUnderADialogDrawsNothing) {
+    mData.Write("data/fx/rainbow_rays.tga", Tga(16, 16));
+    UseGameData().LoadCommon(0.0f, 0.0f);
+    ASSERT_NE(gGameData->GetImage(GameImage::RainbowRays), nullptr);
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    CMainMenu* menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+    WidgetManager& manager = app->GetWidgetManager();
+    MemoryImage screen;
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(menu->mWidth) * menu->mHeight, 0xFF000000u);
+    screen.SetPixels(black.data(), menu->mWidth, menu->mHeight, true);
+    manager.mScreenImage = &screen;
+    // Ticks and draws; the number of frames that drew anything.
+    const auto framesDrawn = [&](int ticks) {
+        int drawn = 0;
+        for (int tick = 0; tick < ticks; ++tick) {
+            Tick();
+            drawn += manager.DrawDirtyWidgets() ? 1 : 0;
+        }
+        return drawn;
+    };
+    EXPECT_GE(framesDrawn(20), 9) << "the glows turn: the menu marks them every second update";
+    PressOnMenu(*menu, "btnWelcome");
+    ASSERT_NE(Dialog(kDialogPlayer), nullptr);
+    ASSERT_TRUE(menu->IsDialogOpen());
+    Tick(kFade + 50); // the dialog's fade and the buttons' hover fade
+    EXPECT_GT(framesDrawn(2), 0) << "what changed meanwhile, and the layout's picture kept";
+    EXPECT_EQ(framesDrawn(100), 0) << "nothing changes under the dialog";
+    Click("btnOk");
+    ASSERT_EQ(Dialog(kDialogPlayer), nullptr);
+    EXPECT_GE(framesDrawn(20), 9) << "the menu runs again";
+    manager.mScreenImage = nullptr;
+}
+
 TEST_F(MainMenu, TheStoryOfAnEpisodeShowsOncePerPlayer) {
     ASSERT_TRUE(CreateProfile(u"Ann"));
     sProfile& profile = *CurrentProfile();
