@@ -19,9 +19,20 @@
 #include "game/drivers/EngineTestApp.h"
 #include "game/drivers/GameRun.h"
 #include "game/drivers/ProgramSupport.h"
+#include "platform/ParentDeath.h"
 #include "platform/TerminationSignals.h"
 
 namespace {
+
+// A run that a program drives (a test's script, a benchmark) ends with whatever started it.
+bool DrivenRun(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless" || arg == "--script" || arg == "--frames")
+            return true;
+    }
+    return false;
+}
 
 std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
     Orvel::GameRunOptions options;
@@ -57,6 +68,8 @@ std::optional<Orvel::GameRunOptions> ParseGameOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
     // SIGTERM and SIGINT end every mode as the close button does: settings saved, exit 0.
     const Orvel::Platform::TerminationSignals signals;
+    if (DrivenRun(argc, argv))
+        Orvel::Platform::ParentDeath::EndWithParent();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--engine-test")
             return Orvel::RunEngineTest(argc, argv);

@@ -31,6 +31,7 @@
 #include "game/objects/sListener.h"
 #include "game/services/CBaseMenu.h"
 #include "game/services/ResourceId.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
@@ -496,6 +497,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
+    if (options->headless)
+        Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "layoutshow");
     if (!services)
         return 1;

@@ -59,6 +59,7 @@
 #include "game/world/cCustomerProto.h"
 #include "game/world/cGameData.h"
 #include "game/world/cGuest.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
@@ -492,6 +493,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
+    if (options->headless)
+        Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "minigameshow");
     if (!services)
         return 1;

@@ -34,6 +34,7 @@
 #include "game/objects/sObjSlideBar.h"
 #include "game/services/CBaseMenu.h"
 #include "game/services/ResourceId.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
@@ -361,6 +362,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
+    if (options->headless)
+        Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "objectshow");
     if (!services)
         return 1;

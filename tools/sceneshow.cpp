@@ -26,6 +26,7 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sEffectCacheEntry.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
+    if (options->headless)
+        Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "sceneshow");
     if (!services)
         return 1;

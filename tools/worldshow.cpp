@@ -30,6 +30,7 @@
 #include "game/world/cScene.h"
 #include "game/world/cTable.h"
 #include "game/world/cWaiter.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
@@ -306,6 +307,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSpanRoutineTable();
+    if (options->headless)
+        Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(options->headless, "worldshow");
     if (!services)
         return 1;

@@ -64,13 +64,21 @@ PixelPipeline::Shortcut PixelPipeline::FindShortcut() const {
     return Shortcut::None;
 }
 
-bool PixelPipeline::BlendTexelRow(const std::uint32_t* texels, std::uint32_t* target, std::int32_t count) const {
+bool PixelPipeline::BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t texelStride, std::uint32_t* target,
+                                   std::ptrdiff_t targetStride, std::int32_t count, std::int32_t rows) const {
     if (mShortcut == Shortcut::Texels) {
-        blend(texels, target, count);
+        const BlendKernel kernel = blend;
+        for (std::int32_t r = 0; r < rows; ++r) {
+            kernel(texels + r * texelStride, target + r * targetStride, count);
+        }
         return true;
     }
     if (mShortcut == Shortcut::TintedTexels) {
-        tintedBlend(texels, constantDiffuse, target, count);
+        const TintedBlendKernel kernel = tintedBlend;
+        const std::uint32_t tint = constantDiffuse;
+        for (std::int32_t r = 0; r < rows; ++r) {
+            kernel(texels + r * texelStride, tint, target + r * targetStride, count);
+        }
         return true;
     }
     return false;

@@ -41,11 +41,10 @@ struct SpanStart {
     TexelWalk walks[2];
 };
 
-// Everything the pixels of one draw call go through, chosen once from the device's states
-// and the draw's vertices: diffuse (interpolated or constant), up to two stages, the blend,
-// and the faults the device was asked to show.
-class PixelPipeline {
-public:
+// What the pixels of one draw call go through, chosen once from the device's states and the
+// draw's vertices: diffuse (interpolated or constant), up to two stages, the blend, and the
+// faults the device was asked to show.
+struct PipelineSettings {
     bool gouraud = false;
     std::uint32_t constantDiffuse = 0xFFFFFFFFu;
     GouraudKernel gouraudKernel = nullptr;
@@ -56,6 +55,15 @@ public:
     FactorKernel sourceFactor = nullptr;     // both set: the generic blend
     FactorKernel targetFactor = nullptr;
     std::int32_t noise = 0; // fault: pixels off by up to this much per channel
+};
+
+// The settings of a draw with the buffers its stages read.
+class PixelPipeline : public PipelineSettings {
+public:
+    // The settings back to a new pipeline's, for the next draw. The buffers stay as they are
+    // (a draw call rebuilds its pipeline, and clearing them each time cost more than the rest
+    // of the build): Prepare fills them where they are read.
+    void Reset() { static_cast<PipelineSettings&>(*this) = PipelineSettings{}; }
 
     // Fills the constant buffers and finds the shortcut; call once the fields are set.
     void Prepare();
@@ -65,10 +73,12 @@ public:
     void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                   std::int32_t y) const;
 
-    // The shortcut's blend over a whole row: `count` pixels (any number) from texels that lie
-    // one a pixel, as RunChunk gives them chunk by chunk when its sampler hands over the
-    // texture's own row. False, touching nothing, when the draw has no shortcut.
-    bool BlendTexelRow(const std::uint32_t* texels, std::uint32_t* target, std::int32_t count) const;
+    // The shortcut's blend over whole rows: `count` pixels (any number) a row from texels that
+    // lie one a pixel, as RunChunk gives them chunk by chunk when its sampler hands over the
+    // texture's own rows; `rows` rows, the texels' and the target's `texelStride` and
+    // `targetStride` words apart. False, touching nothing, when the draw has no shortcut.
+    bool BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t texelStride, std::uint32_t* target,
+                        std::ptrdiff_t targetStride, std::int32_t count, std::int32_t rows) const;
 
 private:
     // Draws whose one stage yields the texels, or the texels by the constant diffuse colour,

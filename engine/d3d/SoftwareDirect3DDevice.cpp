@@ -462,7 +462,7 @@ std::vector<D3D::PixelFormat> SoftwareDirect3DDevice::EnumTextureFormats() const
 bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vertices, bool pretransformed) {
     (void)pretransformed;
     PixelPipeline& p = mPipeline;
-    p = PixelPipeline{};
+    p.Reset();
 
     // Diffuse: constant when every vertex has the same colour.
     mGouraud = false;

@@ -310,19 +310,30 @@ void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right,
     const std::int32_t y0 = FixedCeilToInt(ToFixed(top));
     const std::int32_t y1 = FixedCeilToInt(ToFixed(bottom));
     auto* rows = static_cast<std::uint8_t*>(mTarget.pixels);
+    // Rows of texels inside the texture go to the blend whole, as the point sampler would hand
+    // them over chunk by chunk. Texel centres lie on pixel centres: each row down is the next
+    // texel row, and the column is the same on every row.
+    const PipelineStage& first = mPipeline.stages[0];
+    const std::int32_t column = ToFixed(uAtOrigin + x0) >> 16;
+    const bool texelRows = sampled == 0 && x0 < x1 && first.sample == first.nearest && column >= 0 &&
+                           column + (x1 - x0) <= first.texture.width;
+    const std::int32_t texelRowAtTop = texelRows ? ToFixed(vAtOrigin + y0) >> 16 : 0;
+    if (texelRows && texelRowAtTop >= 0 && texelRowAtTop + (y1 - y0) <= first.texture.height &&
+        mPipeline.BlendTexelRows(
+            first.texture.texels + static_cast<std::ptrdiff_t>(texelRowAtTop) * first.texture.stride + column,
+            first.texture.stride,
+            reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y0) * mTarget.pitch) + x0,
+            mTarget.pitch / 4, x1 - x0, y1 - y0)) {
+        return;
+    }
     for (std::int32_t y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * mTarget.pitch);
-        if (sampled == 0 && x0 < x1) {
-            // A row of texels inside the texture goes to the blend whole, as the point sampler
-            // would hand it over chunk by chunk.
-            const PipelineStage& stage = mPipeline.stages[0];
-            const std::int32_t column = ToFixed(uAtOrigin + x0) >> 16;
-            const std::int32_t texelRow = ToFixed(vAtOrigin + y) >> 16;
-            if (stage.sample == stage.nearest && column >= 0 && texelRow >= 0 && texelRow < stage.texture.height &&
-                column + (x1 - x0) <= stage.texture.width &&
-                mPipeline.BlendTexelRow(stage.texture.texels +
-                                            static_cast<std::ptrdiff_t>(texelRow) * stage.texture.stride + column,
-                                        row + x0, x1 - x0)) {
+        if (texelRows) {
+            const std::int32_t texelRow = texelRowAtTop + (y - y0);
+            if (texelRow >= 0 && texelRow < first.texture.height &&
+                mPipeline.BlendTexelRows(first.texture.texels +
+                                             static_cast<std::ptrdiff_t>(texelRow) * first.texture.stride + column,
+                                         0, row + x0, 0, x1 - x0, 1)) {
                 continue;
             }
         }

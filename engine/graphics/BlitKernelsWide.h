@@ -32,13 +32,13 @@ public:
             BlitKernelsPlain::CompositeRows(rows, tint);
         } else if (tint == gWhiteColor) {
             const TintLanes t = MakeTintLanes(gWhiteColor);
-            for (const BlitRow& row : rows) {
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const BlitRow& row = rows[r];
                 if (row.count < 16) {
                     ForEachShortGroup(row.out, row.source, row.count,
                                       [&](V d, V s) { return BlendOntoOpaqueBlend(d, s, t); });
                 } else {
-                    ForEachGroup(row.out, row.source, row.count,
-                                 [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
+                    ForEachGroup(row, NextRow(rows, r), [&](V d, V s) { return BlendOntoOpaqueGroup(d, s, t); });
                 }
             }
         } else if (tint.mRed == 0 && tint.mGreen == 0 && tint.mBlue == 0) {
@@ -66,15 +66,33 @@ public:
         }
     }
 
+    // The lines of `row` that `columns` (ascending) will read, asked into the cache: every line
+    // between the first and the last column, where the columns touch each (steps of at most
+    // 16 words). A loop of its own: a fetch inside the lookup loop keeps the compiler from
+    // widening it, and a fetch of a line already there still costs.
+    static void FetchAhead(const std::uint32_t* row, const std::int32_t* columns, std::int32_t count) {
+        const std::int32_t first = columns[0];
+        const std::int32_t last = columns[count - 1];
+        if (last - first > 16 * count) {
+            return;
+        }
+        for (std::int32_t column = first; column <= last; column += 16) {
+            __builtin_prefetch(row + column);
+        }
+    }
+
     // The words are looked up into a buffer first and composed as a blit row: a loop of
     // loads alone keeps many reads in flight, where a lookup inside the composite waits on
     // each read behind the composite's branches.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                           std::int32_t count) {
+                           std::int32_t count, const std::uint32_t* nextRow) {
         constexpr std::int32_t kChunk = 256;
         std::uint32_t words[kChunk];
         for (std::int32_t start = 0; start < count; start += kChunk) {
             const std::int32_t n = count - start < kChunk ? count - start : kChunk;
+            if (nextRow != nullptr) {
+                FetchAhead(nextRow, columns + start, n);
+            }
             for (std::int32_t i = 0; i < n; ++i) {
                 words[i] = row[columns[start + i]];
             }
@@ -316,7 +334,8 @@ private:
     template <TintKind kKind>
     static void TintOntoOpaque(std::span<const BlitRow> rows, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
-        for (const BlitRow& row : rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const BlitRow& row = rows[r];
             if (row.count < 16) {
                 ForEachShortGroup(row.out, row.source, row.count, [&](V d, V s) {
                     const V weight = Divide255(W::MulLow16(W::template ShiftRight32<24>(s), t.tintAlpha));
@@ -325,8 +344,7 @@ private:
                                         W::Set32(static_cast<std::int32_t>(0xFF000000u))));
                 });
             } else {
-                ForEachGroup(row.out, row.source, row.count,
-                             [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
+                ForEachGroup(row, NextRow(rows, r), [&](V d, V s) { return TintOntoOpaqueGroup<kKind>(d, s, t); });
             }
         }
     }
@@ -344,11 +362,21 @@ private:
     // Runs group(d, s) over the words of a row a register at a time, blocks of 16 transparent
     // source words passed whole. The last words (less than a register) go through the same
     // group, the lanes past them read as transparent words (which change nothing) and not
-    // stored: a short row (a glyph's) costs one more group, not a word loop.
+    // stored: a short row (a glyph's) costs one more group, not a word loop. The next row's
+    // words, where there is one, are asked into the cache a block at a time meanwhile: rows lie
+    // a pitch apart, and the processor's own prefetch starts over at each row.
     template <typename Group>
-    static void ForEachGroup(std::uint32_t* out, const std::uint32_t* source, std::int32_t count, Group group) {
+    static void ForEachGroup(const BlitRow& row, const BlitRow* next, Group group) {
+        std::uint32_t* const out = row.out;
+        const std::uint32_t* const source = row.source;
+        const std::int32_t count = row.count;
+        const std::int32_t ahead = next != nullptr ? next->count : 0;
         std::int32_t i = 0;
         for (; i + 16 <= count; i += 16) {
+            if (i < ahead) {
+                __builtin_prefetch(next->out + i, 1);
+                __builtin_prefetch(next->source + i);
+            }
             if (!Transparent16(source + i)) {
                 for (std::int32_t j = 0; j < 16; j += kWords) {
                     W::Store(out + i + j, group(W::Load(out + i + j), W::Load(source + i + j)));
@@ -361,6 +389,18 @@ private:
         const std::int32_t rest = count - i;
         if (rest > 0) {
             W::StoreFirst(out + i, group(W::LoadFirst(out + i, rest), W::LoadFirst(source + i, rest)), rest);
+        }
+    }
+
+    static const BlitRow* NextRow(std::span<const BlitRow> rows, std::size_t r) {
+        return r + 1 < rows.size() ? &rows[r + 1] : nullptr;
+    }
+
+    // ForEachGroup over every row of a call.
+    template <typename Group>
+    static void ForEachRow(std::span<const BlitRow> rows, Group group) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ForEachGroup(rows[r], NextRow(rows, r), group);
         }
     }
 
@@ -381,9 +421,7 @@ private:
     template <TintKind kKind>
     static void Composite(std::span<const BlitRow> rows, const Color& tint) {
         const TintLanes t = MakeTintLanes(tint);
-        for (const BlitRow& row : rows) {
-            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return CompositeGroup<kKind>(d, s, t); });
-        }
+        ForEachRow(rows, [&](V d, V s) { return CompositeGroup<kKind>(d, s, t); });
     }
 
     enum class AddKind { White, WhiteWithAlpha, Tint, TintWithAlpha };
@@ -441,9 +479,7 @@ private:
         const V f = Lanes(alpha * static_cast<std::uint32_t>(tint.mBlue) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mGreen) / 255,
                           alpha * static_cast<std::uint32_t>(tint.mRed) / 255, 0);
-        for (const BlitRow& row : rows) {
-            ForEachGroup(row.out, row.source, row.count, [&](V d, V s) { return AddGroup<kKind>(d, s, f); });
-        }
+        ForEachRow(rows, [&](V d, V s) { return AddGroup<kKind>(d, s, f); });
     }
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/swtri/RasterTexture.h"
-
-#include <cstdint>
+#include "engine/swtri/BlendSpans.h"
 
 namespace Orvel {
 
@@ -11,10 +9,8 @@ namespace Orvel {
 class BlendSpanSse2 {
 public:
 #if defined(__SSE2__)
-    static void Argb(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u,
-                     std::uint32_t v, std::uint32_t du, std::uint32_t dv);
-    static void Rgb(std::uint32_t* dst, std::int64_t count, const RasterTexture& texture, std::uint32_t u,
-                    std::uint32_t v, std::uint32_t du, std::uint32_t dv);
+    static BlendSpanFunction Argb;
+    static BlendSpanFunction Rgb;
 #endif
 };
 

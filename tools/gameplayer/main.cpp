@@ -45,6 +45,7 @@
 #include "game/services/cImageCache.h"
 #include "game/services/sProfile.h"
 #include "game/world/Profiles.h"
+#include "platform/ParentDeath.h"
 #include "platform/PlatformServices.h"
 #include "platform/TextConversion.h"
 #include "tools/common/ArgumentReader.h"
@@ -382,6 +383,8 @@ int main(int argc, char** argv) {
             }
         }
     InitSpanRoutineTable();
+    // A test driver through and through: it never outlives what started it.
+    Platform::ParentDeath::EndWithParent();
     const std::unique_ptr<Platform::PlatformServices> services = OpenProgramServices(!options->window, "gameplayer");
     if (!services)
         return 1;

@@ -3,7 +3,8 @@
 # copy whose text LONG_TEXT, shown by LONG_OBJECT of LONG_LAYOUT, is 200 characters long.
 file(REMOVE_RECURSE "${OUT}")
 function(expect_failure what needle)
-  execute_process(COMMAND "${COMPILER}" ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE complained)
+  execute_process(COMMAND "${COMPILER}" ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE complained
+                  TIMEOUT 300)
   message("${what}:\n${complained}")
   if(result EQUAL 0)
     message(FATAL_ERROR "the check passed on data with ${what}")

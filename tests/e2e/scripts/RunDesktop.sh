@@ -16,7 +16,7 @@ if [ "$2" = reference ]; then
   rm -rf "$refs"
   mkdir -p "$refs"
   fresh_home "$refs/home"
-  SDL_VIDEODRIVER=dummy "$program" --headless --nosound --script \
+  SDL_VIDEODRIVER=dummy timeout 240 "$program" --headless --nosound --script \
     "visible btnClickHere; frames 100; shot $refs/loading.png; click btnClickHere; screen 1; frames 100; shot $refs/menu.png; quit" \
     >"$refs/headless.log" 2>&1 || { echo "FAIL: the headless run failed"; cat "$refs/headless.log"; exit 1; }
   exit 0

@@ -1,6 +1,12 @@
 # Sourced by the desktop test scripts: an X server of their own (Xvfb) on a free display,
 # optionally with a light window manager (openbox), torn down when the script ends.
 
+# What the script started (the game in GAME_PID, the X server, the window manager) goes with it
+# when it ends, by a signal too. SIGKILL runs no trap: the game then ends by its own tie to its
+# parent (a scripted run), the X server and window manager by the parent-death signal setpriv
+# gives them.
+trap stop_x EXIT
+
 # fresh_home DIR: a new per-user home for the game (data, settings, runtime folders).
 fresh_home() {
   rm -rf "$1"
@@ -12,9 +18,8 @@ fresh_home() {
 start_x() {
   local size=$1 out=$2
   rm -f "$out/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
   X_PID=$!
-  trap stop_x EXIT
   for _ in $(seq 100); do
     if [ -s "$out/display" ]; then
       export DISPLAY=":$(head -n1 "$out/display")"
@@ -28,7 +33,7 @@ start_x() {
 
 # start_wm XDRIVER: openbox, waited for until it manages the screen.
 start_wm() {
-  openbox --sm-disable >/dev/null 2>&1 &
+  setpriv --pdeathsig TERM openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   "$1" --wait-wm 20
 }

@@ -1,4 +1,4 @@
-#include "RasterTestHelpers.h"
+#include "engine/swtri/RasterTestHelpers.h"
 
 #include "engine/graphics/TriangleStrip.h"
 #include "engine/swtri/SpanRoutineTable.h"
