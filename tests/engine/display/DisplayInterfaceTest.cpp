@@ -1,5 +1,8 @@
 #include "DisplayFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "engine/graphics/Graphics.h"
 
 namespace Orvel::Test {
@@ -255,6 +258,41 @@ TEST_F(SoftwareCursor, MovingLeavesNoTraceAndNoHoleWhereTheAreasOverlap) {
     EXPECT_EQ(Shown(119, 89), 0xFFFFFFu);
     EXPECT_EQ(Shown(115, 89), kBackground);
     EXPECT_FALSE(mDisplay->PresentCursorMove()) << "the cursor stands where it is drawn";
+}
+
+// The cursor thread moves the pointer while the main thread presents frames and shows the moves:
+// the window ends with the cursor at the last place only, the picture everywhere else.
+TEST_F(SoftwareCursor, MovesFromAnotherThreadEndWithOneCursorAtTheLastPlace) {
+    mDisplay->SetCursorImage(&mCursor);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    std::atomic<bool> done{false};
+    std::thread cursor([&] {
+        for (std::int32_t i = 0; i < 200; ++i)
+            mDisplay->MoveCursor(10 + i % 100, 10 + (i * 7) % 70);
+        done = true;
+    });
+    const Rect part(0, 0, 128, 48);
+    while (!done) {
+        ASSERT_TRUE(mDisplay->PresentFrame(&part));
+        (void)mDisplay->PresentCursorMove();
+    }
+    cursor.join();
+    (void)mDisplay->PresentCursorMove();
+    const auto [x, y] = mDisplay->GetDrawnCursor();
+    EXPECT_EQ((std::pair{x, y}), (std::pair{10 + 199 % 100, 10 + (199 * 7) % 70}));
+    std::vector<std::uint32_t> pixels;
+    std::int32_t w = 0, h = 0;
+    ASSERT_TRUE(mWindow.ReadBack(pixels, w, h));
+    for (std::int32_t py = 0; py < 96; ++py) {
+        for (std::int32_t px = 0; px < 128; ++px) {
+            const bool under = px >= x - 2 && px < x + 2 && py >= y - 2 && py < y + 2;
+            ASSERT_EQ(
+                pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)] &
+                    0xFFFFFFu,
+                under ? 0xFFFFFFu : kBackground)
+                << px << "," << py;
+        }
+    }
 }
 
 TEST_F(SoftwareCursor, ACursorAtTheCornerSavesOnlyItsLowerRightQuarter) {
