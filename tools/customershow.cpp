@@ -4,7 +4,9 @@
 //   customershow --data FOLDER --episode N --ticks N --out FILE.png [--pairs 1]
 //
 // No waiter works here: the customers wait in the seat queue with their table wish. With
-// "--pairs 1" they come two by two (each kind with the next), as the level's pairs do.
+// "--pairs 1" they come two by two (each kind with the next), as the level's pairs do. With
+// "--thing NAME" the first to look for a place waits at that thing instead (a full cafe's pair
+// standing on its places), the others queue.
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
 #include "engine/graphics/Graphics.h"
@@ -87,7 +89,7 @@ public:
     void AddCustomerInside(cCustomer&) override {}
     void RemoveCustomerInside(cCustomer&) override {}
     cObject* FindFreeTable(const cCustomer&) override { return nullptr; }
-    cObject* FindFreePlace(const cCustomer&) override { return nullptr; }
+    cObject* FindFreePlace(const cCustomer&) override { return thing; }
     void ChangeReservedTables(std::int32_t) override {}
     bool IsNobodyWaitingForTable() const override { return false; }
     bool IsClosing() const override { return false; }
@@ -121,12 +123,28 @@ public:
     void PlaySound(std::string_view) override {}
 
     cEntrance* entrance = nullptr;
+    cObject* thing = nullptr;
     cCustomerQueue seatQueue;
     cCustomerQueue exitQueue;
 
 private:
     cAction mTable;
 };
+
+// The first guest (with its partner) wishing in the seat queue is served its table wish as the
+// waiter serves it; with no table free, the level gives it the thing to wait at.
+void SendToThing(cScene& scene, QueueLevel& level) {
+    for (const auto& object : scene.GetLayer(cScene::kObjectLayer)) {
+        auto* customer = dynamic_cast<cCustomer*>(object.get());
+        if (customer == nullptr || !customer->IsWishing() || !customer->IsInSeatQueue())
+            continue;
+        customer->StartService(1, false);
+        customer->OnServiceDone();
+        customer->CompleteWish();
+        level.thing = nullptr;
+        return;
+    }
+}
 
 } // namespace
 
@@ -136,10 +154,11 @@ int main(int argc, char** argv) {
     int episode = 0;
     long ticks = 3000;
     bool pairs = false;
+    std::string thing;
     Orvel::Tools::ArgumentReader args(argc, argv);
     while (args.Next()) {
         if (args.Value("--data", data) || args.Value("--episode", episode) || args.Value("--ticks", ticks) ||
-            args.Value("--pairs", pairs))
+            args.Value("--pairs", pairs) || args.Value("--thing", thing))
             continue;
         if (const std::optional<std::string_view> file = args.Value("--out"))
             out = std::filesystem::absolute(*file).string();
@@ -181,6 +200,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "episode %d has no entrance\n", episode);
         return 1;
     }
+    if (!thing.empty() && (level.thing = dynamic_cast<cObject*>(scene->FindObject(thing))) == nullptr) {
+        std::fprintf(stderr, "episode %d has no %s\n", episode, thing.c_str());
+        return 1;
+    }
     level.seatQueue.SetMode(cCustomerQueue::kSeatQueue);
     level.seatQueue.Read(base + ".map", "seat_queue");
     level.exitQueue.SetMode(cCustomerQueue::kExitQueue);
@@ -208,6 +231,8 @@ int main(int argc, char** argv) {
             }
             spawned += count;
         }
+        if (level.thing != nullptr)
+            SendToThing(*scene, level);
         scene->TickWaitTimers();
         scene->Update();
         scene->PurgeDeadObjects();

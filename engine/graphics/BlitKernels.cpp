@@ -64,20 +64,20 @@ void BlitKernels::AddRows(std::span<const BlitRow> rows, const Color& tint, bool
 }
 
 void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                             std::int32_t count, const std::uint32_t* nextRow) {
+                             std::int32_t count) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
-        BlitKernelsAvx2::StretchRow(out, row, columns, count, nextRow);
+        BlitKernelsAvx2::StretchRow(out, row, columns, count);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (Wide()) {
-        BlitKernelsSse2::StretchRow(out, row, columns, count, nextRow);
+        BlitKernelsSse2::StretchRow(out, row, columns, count);
         return;
     }
 #endif
-    BlitKernelsPlain::StretchRow(out, row, columns, count, nextRow);
+    BlitKernelsPlain::StretchRow(out, row, columns, count);
 }
 
 void BlitKernels::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {

@@ -17,7 +17,7 @@ public:
     static void BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint);
     static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                           std::int32_t count, const std::uint32_t* nextRow);
+                           std::int32_t count);
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);
     // True when the SIMD kernels (SSE2 or AVX2) run.
     [[nodiscard]] static bool Wide();

@@ -33,8 +33,8 @@ void BlitKernelsAvx2::AddRows(std::span<const BlitRow> rows, const Color& tint, 
 }
 
 void BlitKernelsAvx2::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                                 std::int32_t count, const std::uint32_t* nextRow) {
-    BlitKernelsWide<Avx2Vector>::StretchRow(out, row, columns, count, nextRow);
+                                 std::int32_t count) {
+    BlitKernelsWide<Avx2Vector>::StretchRow(out, row, columns, count);
 }
 
 void BlitKernelsAvx2::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {

@@ -186,7 +186,7 @@ void BlitKernelsPlain::AddRows(std::span<const BlitRow> rows, const Color& tint,
 }
 
 void BlitKernelsPlain::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                                  std::int32_t count, const std::uint32_t* /*nextRow*/) {
+                                  std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint32_t word = row[columns[i]];
         const std::uint32_t alpha = word >> 24;

@@ -25,10 +25,9 @@ public:
     // alpha over 255, and the source alpha when the source has partial alphas), saturated.
     static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha);
     // The fast stretch of one row: destination pixel i composites source word
-    // row[columns[i]] at its own alpha. `nextRow` is the source row of the next call (or
-    // null): the wide kernels ask its words into the cache meanwhile.
+    // row[columns[i]] at its own alpha.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                           std::int32_t count, const std::uint32_t* nextRow);
+                           std::int32_t count);
     // The fill with a translucent colour (word `colour`, `alpha` 1 to 254) over `count`
     // destination words.
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);

@@ -66,32 +66,19 @@ public:
         }
     }
 
-    // The lines of `row` that `columns` (ascending) will read, asked into the cache: every line
-    // between the first and the last column, where the columns touch each (steps of at most
-    // 16 words). A loop of its own: a fetch inside the lookup loop keeps the compiler from
-    // widening it, and a fetch of a line already there still costs.
-    static void FetchAhead(const std::uint32_t* row, const std::int32_t* columns, std::int32_t count) {
-        const std::int32_t first = columns[0];
-        const std::int32_t last = columns[count - 1];
-        if (last - first > 16 * count) {
-            return;
-        }
-        for (std::int32_t column = first; column <= last; column += 16) {
-            __builtin_prefetch(row + column);
-        }
-    }
-
     // The words are looked up into a buffer first and composed as a blit row: a loop of
     // loads alone keeps many reads in flight, where a lookup inside the composite waits on
     // each read behind the composite's branches.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
-                           std::int32_t count, const std::uint32_t* nextRow) {
+                           std::int32_t count) {
         constexpr std::int32_t kChunk = 256;
         std::uint32_t words[kChunk];
         for (std::int32_t start = 0; start < count; start += kChunk) {
             const std::int32_t n = count - start < kChunk ? count - start : kChunk;
-            if (nextRow != nullptr) {
-                FetchAhead(nextRow, columns + start, n);
+            // The destination words are asked for first: they are read only after the lookup,
+            // which would otherwise wait for all its words before the first of them is asked.
+            for (std::int32_t i = 0; i < n; i += 16) {
+                __builtin_prefetch(out + start + i, 1);
             }
             for (std::int32_t i = 0; i < n; ++i) {
                 words[i] = row[columns[start + i]];

@@ -349,17 +349,11 @@ void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest, const Do
         c = std::clamp(static_cast<std::int32_t>(column), 0, source.mWidth - 1);
         column += sx;
     }
-    // The rows of a shrink lie far apart: each row's kernel asks the next one's words into the
-    // cache while it works.
-    const auto sourceRowAt = [&](double position) {
-        return words + std::clamp(static_cast<std::int32_t>(position), 0, source.mHeight - 1) * source.mWidth;
-    };
     double rowPosition = sourceRect.mY;
     for (std::int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
-        const std::uint32_t* const in = sourceRowAt(rowPosition);
-        const std::uint32_t* const next = row + 1 < dest.mHeight ? sourceRowAt(rowPosition + sy) : nullptr;
-        BlitKernels::StretchRow(bits + (dest.mY + row) * mWidth + dest.mX, in, columns.data(), dest.mWidth,
-                                next != in ? next : nullptr);
+        const std::int32_t sourceRow = std::clamp(static_cast<std::int32_t>(rowPosition), 0, source.mHeight - 1);
+        const std::uint32_t* const in = words + sourceRow * source.mWidth;
+        BlitKernels::StretchRow(bits + (dest.mY + row) * mWidth + dest.mX, in, columns.data(), dest.mWidth);
     }
     MarkPixelsChanged();
 }

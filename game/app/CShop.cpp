@@ -44,8 +44,9 @@ constexpr std::int32_t kShopStarsStep = 47;
 // The cook's budget when the scene shows no cook.
 constexpr std::int32_t kDefaultBudget = 4;
 constexpr std::int32_t kEpisodeTrophies[4] = {0, 6, 1, 2};
-// Hovering here lights the star plate below the shelves (the play glow). x 398..632, y 655..703.
-constexpr Rect kPlayHoverBox{398, 655, 235, 49};
+// The cafe's star row at the bottom (x 398..632, y 655..703): resting on it lights the star plate
+// above it, which tells what a star is worth, and hides the upgrade tip meanwhile.
+constexpr Rect kStarRowBox{398, 655, 235, 49};
 
 sProfile& ShopProfile() {
     static sProfile blank;
@@ -242,8 +243,8 @@ void CShop::Update() {
         mLocationView = mLocationHovered;
     if (mStarsFlying == 0)
         StepViewBlend();
-    mPlayHovered = kPlayHoverBox.Contains(mPointerX, mPointerY);
-    mPlayGlow = mPlayHovered ? std::min(mPlayGlow + 10, 250) : std::max(mPlayGlow - 10, 0);
+    mStarRowHovered = kStarRowBox.Contains(mPointerX, mPointerY);
+    mStarPlateGlow = mStarRowHovered ? std::min(mStarPlateGlow + 10, 250) : std::max(mStarPlateGlow - 10, 0);
     if (mScene != nullptr)
         mScene->Update();
 }

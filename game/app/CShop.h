@@ -70,6 +70,8 @@ public:
     cUpgradePlace* Hovered() const { return mHovered; }
     bool TipShown() const { return mTipShown; }
     float ViewBlend() const { return mViewBlend; }
+    // Lit while the pointer rests on the star row: 0..250.
+    std::int32_t StarPlateGlow() const { return mStarPlateGlow; }
     float RatingStars() const { return mRatingStars; }
     float ShownStars() const;
     std::int32_t StarValue() const { return mStarValue; }
@@ -133,8 +135,8 @@ private:
     std::int32_t mStarProgress = 0;
     std::unique_ptr<cParticleSystem> mParticles;
     std::int32_t mStarsFlying = 0;
-    bool mPlayHovered = false;
-    std::int32_t mPlayGlow = 0;
+    bool mStarRowHovered = false;
+    std::int32_t mStarPlateGlow = 0;
     std::int32_t mOpenedDialog = 0;
     std::int32_t mStartBudget = 0;
     bool mTutorialPending = false;

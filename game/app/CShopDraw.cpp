@@ -66,7 +66,7 @@ void CShop::Draw(Graphics& g) {
     }
     g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
-    if (!mPlayHovered)
+    if (!mStarRowHovered)
         DrawTip(g);
     CBaseMenu::Draw(g);
     g.SetColor(gWhiteColor);
@@ -128,7 +128,7 @@ void CShop::DrawStarRow(Graphics& g, float stars) const {
 void CShop::DrawStarPanel(Graphics& g) const {
     g.SetColorizeImages(true);
     g.SetDrawMode(kDrawNormal);
-    g.SetColor(Color(255, 255, 255, mPlayGlow * 255 / 250));
+    g.SetColor(Color(255, 255, 255, mStarPlateGlow * 255 / 250));
     if (Image* plate = GameImageOf(GameImage::StarPlate))
         g.DrawImage(plate, 512 - Width(plate) / 2, 630 - Height(plate) / 2);
     Image* full = GameImageOf(GameImage::RatingStarFull);

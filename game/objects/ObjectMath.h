@@ -40,6 +40,15 @@ std::uint8_t ColorByte(std::int32_t value);
 // instead of overflowing the conversion.
 std::int32_t TruncateCoordinate(float value);
 
+// A node's centre: halfway between the middles of the top and the bottom edge. Inline: each
+// playing node's pose asks for it every frame.
+inline Orvel::FloatPoint QuadCentre(const Orvel::FloatQuad& quad) {
+    const auto& c = quad.corners;
+    const Orvel::FloatPoint top{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[1].y) * 0.5f};
+    const Orvel::FloatPoint bottom{(c[3].x + c[2].x) * 0.5f, (c[3].y + c[2].y) * 0.5f};
+    return {(top.x + bottom.x) * 0.5f, (top.y + bottom.y) * 0.5f};
+}
+
 // True inside or on the border of a convex quad whose corners run clockwise on the screen
 // (top-left, top-right, bottom-right, bottom-left with y growing downwards).
 bool PointInQuad(const Orvel::FloatQuad& quad, float x, float y);

@@ -6,17 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-Orvel::FloatPoint QuadCentre(const Orvel::FloatQuad& quad) {
-    const auto& c = quad.corners;
-    const Orvel::FloatPoint top{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[1].y) * 0.5f};
-    const Orvel::FloatPoint bottom{(c[3].x + c[2].x) * 0.5f, (c[3].y + c[2].y) * 0.5f};
-    return {(top.x + bottom.x) * 0.5f, (top.y + bottom.y) * 0.5f};
-}
-
-} // namespace
-
 sObj::~sObj() = default;
 
 void sObj::Init() {

@@ -294,9 +294,13 @@ void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose
     Orvel::FloatQuad moved = mQuad;
     MoveQuad(pivot, mCenter, moved, pose);
     mSavedQuad = moved;
-    if (!mLinkedObjects.empty())
+    if (mLinkedObjects.empty()) {
+        mSavedCenter = QuadCentre(moved);
+    } else {
+        // A node may move itself among its linked ones.
         MoveLinked(pivot, pose);
-    UpdateSavedCenter();
+        UpdateSavedCenter();
+    }
 }
 
 void sObj::ApplyCurrentFrame() {

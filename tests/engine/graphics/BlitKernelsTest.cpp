@@ -24,7 +24,7 @@ struct WideKernels {
     const char* name;
     void (*composite)(std::span<const BlitRow>, const Color&);
     void (*add)(std::span<const BlitRow>, const Color&, bool);
-    void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t, const std::uint32_t*);
+    void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
     void (*fill)(std::uint32_t*, std::int32_t, std::uint32_t, std::uint32_t);
     void (*blendOntoOpaque)(std::span<const BlitRow>, const Color&);
 };
@@ -247,10 +247,8 @@ TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
             std::sort(columns.begin(), columns.end());
             std::vector<std::uint32_t> plain = Destination(count);
             std::vector<std::uint32_t> wide = plain;
-            // With a next row to fetch ahead or without: the same words.
-            const std::uint32_t* const next = round % 2 == 0 ? row.data() : nullptr;
-            BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count, nullptr);
-            kernels.stretch(wide.data(), row.data(), columns.data(), count, next);
+            BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
+            kernels.stretch(wide.data(), row.data(), columns.data(), count);
             ASSERT_EQ(wide, plain) << "round " << round;
         }
     }

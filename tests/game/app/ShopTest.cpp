@@ -172,6 +172,31 @@ TEST_F(ShopTest, RestingOnTheLocationButtonBlendsTheCameraOut) {
     EXPECT_EQ(shop->ViewBlend(), 0.0f);
 }
 
+// The star row at the bottom (x 398..632, y 655..703, edges included) lights the star plate by 10
+// an update up to 250 and it fades by 10 once the pointer leaves; nothing else lights it.
+TEST_F(ShopTest, OnlyTheStarRowLightsTheStarPlate) {
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        bool lit;
+    };
+    const Case cases[] = {{398, 655, true},  {632, 703, true},  {512, 686, true},  {397, 686, false},
+                          {633, 686, false}, {512, 654, false}, {512, 704, false}, {874, 722, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        shop.reset();
+        Open();
+        shop->OnMouseMove(c.x, c.y);
+        Rest(3);
+        EXPECT_EQ(shop->StarPlateGlow(), c.lit ? 30 : 0);
+        Rest(30);
+        EXPECT_EQ(shop->StarPlateGlow(), c.lit ? 250 : 0);
+        shop->OnMouseMove(100, 100);
+        Rest(5);
+        EXPECT_EQ(shop->StarPlateGlow(), c.lit ? 200 : 0);
+    }
+}
+
 TEST_F(ShopTest, HoveringALabelPreviewsItsNextLevelAndRestingShowsTheTip) {
     Profile().SetUpgradeLevel(0, 1, 1);
     Profile().SetUpgradeLevel(0, 0, 1);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace Orvel::Test {
 namespace {
@@ -201,22 +202,38 @@ TEST_P(SampleLevelData, TheFirstViewShowsEverythingALevelNeeds) {
     }
 }
 
-// Every guest in a queue shows its five patience hearts in a row above its box (16 px pictures one
-// width apart). Wherever two guests stand at their places their rows must not cover each other,
-// whatever kinds (box tops) they are and wherever the random noise of each place puts them (a pair
-// shares a place, so no noise parts its two guests).
-TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
-    constexpr float kHeartSize = 16.0f;
-    constexpr float kRowWidth = 5.0f * kHeartSize;
+// Every waiting guest shows its five patience hearts in a row above its box (16 px pictures one
+// width apart), at the height of its kind's box top.
+constexpr float kHeartSize = 16.0f;
+constexpr float kHeartRowWidth = 5.0f * kHeartSize;
+
+// How far apart the kinds' box tops lie: two guests' rows stand as far apart in height as their
+// feet, give or take this.
+float BoxTopSpread() {
     float highestTop = 0.0f;
     float lowestTop = -1000.0f;
     for (const std::string_view kind : kCustomerKinds) {
         const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
         const auto top = static_cast<float>(ReadIniInt(stay, "default", "bby"));
-        ASSERT_LT(top, 0.0f) << stay;
+        EXPECT_LT(top, 0.0f) << stay;
         highestTop = std::min(highestTop, top);
         lowestTop = std::max(lowestTop, top);
     }
+    return lowestTop - highestTop;
+}
+
+// Two guests with their feet at a and b, each moved by up to `slack` towards the other: their rows
+// of hearts miss each other, whatever kinds they are.
+bool HeartRowsApart(const FloatPoint& a, const FloatPoint& b, const FloatPoint& slack, float topSpread) {
+    if (std::abs(a.x - b.x) - slack.x >= kHeartRowWidth)
+        return true;
+    return std::abs(a.y - b.y) - topSpread - slack.y >= kHeartSize;
+}
+
+// Wherever two guests stand at their queue places their rows must not cover each other, wherever
+// the random noise of each place puts them (a pair shares a place, so no noise parts its two guests).
+TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
+    const float spread = BoxTopSpread();
     const std::string map = Base() + ".map";
     for (const char* queue : {"seat_queue", "exit_queue"}) {
         const FloatPoint step{ReadIniFloat(map, queue, "step_x"), ReadIniFloat(map, queue, "step_y")};
@@ -235,19 +252,42 @@ TEST_P(SampleLevelData, QueuedGuestsNeverCoverEachOthersHearts) {
             for (std::size_t b = a + 1; b < feet.size(); ++b) {
                 // Two places each move by up to their noise, towards each other at worst.
                 const bool samePlace = placeOf[a] == placeOf[b];
-                const float slackX = samePlace ? 0.0f : 2.0f * std::abs(noise.x);
-                const float slackY = samePlace ? 0.0f : 2.0f * std::abs(noise.y);
-                if (std::abs(feet[a].x - feet[b].x) - slackX >= kRowWidth)
-                    continue;
-                // The rows stand as far apart in height as the feet, give or take the box tops' spread.
-                const float dy = std::abs(feet[b].y - feet[a].y);
-                const float spread = lowestTop - highestTop;
-                EXPECT_TRUE(dy - spread - slackY >= kHeartSize)
+                const FloatPoint slack =
+                    samePlace ? FloatPoint{0.0f, 0.0f} : FloatPoint{2.0f * std::abs(noise.x), 2.0f * std::abs(noise.y)};
+                EXPECT_TRUE(HeartRowsApart(feet[a], feet[b], slack, spread))
                     << queue << ": guests " << a << " and " << b << " at (" << feet[a].x << ", " << feet[a].y
                     << ") and (" << feet[b].x << ", " << feet[b].y << ")";
             }
         }
     }
+}
+
+// A pair waiting at a thing, or guests using or looking at it together, stand on its places
+// ("customer0", "customer1", ... and "walk0", "walk1", ...): no two of those put one guest's
+// hearts over another's.
+TEST_P(SampleLevelData, GuestsAtAThingNeverCoverEachOthersHearts) {
+    const float spread = BoxTopSpread();
+    const std::string prototypes = Base() + ".prt";
+    std::int32_t things = 0;
+    for (const std::string& section : ListIniSectionNames(prototypes).value_or(std::vector<std::string>{})) {
+        if (ReadIniString(prototypes, section, "type") != "item")
+            continue;
+        const std::string file = ReadIniString(prototypes, section, "path");
+        std::vector<std::pair<std::string, FloatPoint>> places;
+        for (const std::string& slot : ListIniSectionNames(file).value_or(std::vector<std::string>{})) {
+            const std::string name = ReadIniString(file, slot, "name");
+            if (name.starts_with("customer") || name.starts_with("walk"))
+                places.emplace_back(name, FloatPoint{ReadIniFloat(file, slot, "x"), ReadIniFloat(file, slot, "y")});
+        }
+        things += places.size() >= 2 ? 1 : 0;
+        for (std::size_t a = 0; a < places.size(); ++a)
+            for (std::size_t b = a + 1; b < places.size(); ++b)
+                EXPECT_TRUE(HeartRowsApart(places[a].second, places[b].second, {0.0f, 0.0f}, spread))
+                    << section << ": " << places[a].first << " at (" << places[a].second.x << ", " << places[a].second.y
+                    << ") and " << places[b].first << " at (" << places[b].second.x << ", " << places[b].second.y
+                    << ")";
+    }
+    EXPECT_GT(things, 0) << "no thing with places for a pair";
 }
 
 // A guest steps in through the door onto its "enter" point and then walks to its queue place: no

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Orvel::Data {
 namespace {
 
@@ -112,6 +115,33 @@ TEST_F(LayoutSourceTest, ResourcesTakeDefaultsAndRefuseBadCels) {
                                   R"(<resources><resource key="a" path="p.png" rows="2"/></resources>)"}) {
         std::vector<ResourceRecord> none;
         EXPECT_FALSE(ReadResources(bad, none)) << bad;
+    }
+}
+
+// The shop draws the cafe's star row over its layout at the bottom middle, and resting the pointer
+// there (x 398..632, y 655..703) lights the star plate that explains it: no object of the sample
+// shop may lie there, or the stars cover it and its hover lights the plate.
+TEST_F(LayoutSourceTest, TheSampleShopLeavesItsStarRowFree) {
+    const auto path = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "layouts" / "mnShop.xml";
+    XmlNode root;
+    Layout shop;
+    ASSERT_TRUE(XmlDocument::Load(path.string(), root, mError) &&
+                LayoutSource::ReadLayout(root, "mnShop", path.string(), shop, mError))
+        << mError;
+    ASSERT_FALSE(shop.root.children.empty());
+    for (const LayoutNode& node : shop.root.children) {
+        float left = node.quad[0];
+        float right = node.quad[0];
+        float top = node.quad[1];
+        float bottom = node.quad[1];
+        for (std::size_t i = 0; i < node.quad.size(); i += 2) {
+            left = std::min(left, node.quad[i]);
+            right = std::max(right, node.quad[i]);
+            top = std::min(top, node.quad[i + 1]);
+            bottom = std::max(bottom, node.quad[i + 1]);
+        }
+        const bool apart = right <= 398.0f || left > 632.0f || bottom <= 655.0f || top > 703.0f;
+        EXPECT_TRUE(apart) << node.name << " at " << left << "," << top << " to " << right << "," << bottom;
     }
 }
 
