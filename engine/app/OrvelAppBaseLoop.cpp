@@ -299,7 +299,7 @@ void OrvelAppBase::RunFractionalUpdate(float) {}
 
 bool OrvelAppBase::DrawFrame() {
     const std::uint32_t drawStart = Now();
-    mLastFrameStoodStill = false;
+    mLastFrameStill = false;
     if (mPresentationFailed) {
         PresentScreen(nullptr);
         mUpdateSinceDraw = false;
@@ -326,10 +326,11 @@ bool OrvelAppBase::DrawFrame() {
     const std::uint32_t now = Now();
     // A frame in which nothing changed is not presented; the debug overlays change once a second.
     const bool unchanged = !dirty && !mForcePresent && (!mOverlayShown || now - mLastPresentStart < 1000);
-    mLastFrameStoodStill = unchanged && !mUnpresentedDrawing;
     if (unchanged || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
         // What was drawn and not shown goes with the next present.
         mUnpresentedDrawing = mUnpresentedDrawing || dirty;
+        // Drawn earlier and not yet shown: the window is behind.
+        mLastFrameStill = unchanged && !mUnpresentedDrawing;
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/app/OrvelAppBase.h"
@@ -137,12 +138,8 @@ TEST_F(AppLoopTest, AfterResetWithSkipNoCatchUpForOneSecond) {
     EXPECT_EQ(mApp->GetFrameClock().Accumulated(), 0.0);
 }
 
-// Nothing changes on the screen: no frame is presented, however long it stands, and each such
-// frame says that the window shows the whole state; the next change is presented again.
+// Nothing changes on the screen: no frame is presented, however long it stands.
 TEST_F(AppLoopTest, AnIdleScreenIsNotPresentedAgain) {
-    Widget still;
-    still.SetBounds(0, 0, 20, 20);
-    mApp->GetWidgetManager().AddChild(&still);
     FinishLoading();
     Steps(10);
     const int presentsBefore = mApp->display.presents;
@@ -150,12 +147,6 @@ TEST_F(AppLoopTest, AnIdleScreenIsNotPresentedAgain) {
     while (Clock().TickCount() - start < 3000)
         mApp->RunLoopStep(nullptr);
     EXPECT_EQ(mApp->display.presents - presentsBefore, 0);
-    EXPECT_TRUE(mApp->LastFrameStoodStill());
-    still.Invalidate();
-    EXPECT_TRUE(mApp->DrawFrame());
-    EXPECT_FALSE(mApp->LastFrameStoodStill());
-    EXPECT_EQ(mApp->display.presents - presentsBefore, 1);
-    mApp->GetWidgetManager().RemoveChild(&still);
 }
 
 TEST_F(AppLoopTest, FocusAndMinimisingPushAndPopAutomaticMutes) {
@@ -244,6 +235,41 @@ TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {
     EXPECT_GE(at60, 45) << "every second update at least";
     EXPECT_GE(oneSecond(true, 100), 98);
     mApp->GetWidgetManager().RemoveChild(&moving);
+}
+
+// A screen on which nothing changes is neither drawn nor presented, update after update; the
+// frames it stands still are told apart from frames held back for the display. One change
+// brings one frame.
+TEST_F(AppLoopTest, AStillScreenIsNeitherDrawnNorPresented) {
+    struct Still : Widget {
+        bool change = false;
+        void Update() override {
+            if (std::exchange(change, false))
+                Invalidate();
+        }
+    } still;
+    still.SetBounds(0, 0, 20, 20);
+    mApp->GetWidgetManager().AddChild(&still);
+    FinishLoading();
+    mApp->mFramesPacedToDisplay = false;
+    Steps(20); // the first whole frame
+    const std::int32_t updates = mApp->GetUpdateCount();
+    const std::int32_t frames = mApp->GetDrawCount();
+    const std::size_t presents = mApp->display.presentedAreas.size();
+    const int calls = mApp->drawCalls;
+    const std::uint32_t start = Clock().TickCount();
+    while (Clock().TickCount() - start < 1000)
+        mApp->RunLoopStep(nullptr);
+    EXPECT_GE(mApp->GetUpdateCount() - updates, 98);
+    EXPECT_GE(mApp->drawCalls - calls, 98) << "a frame is asked for after every update";
+    EXPECT_EQ(mApp->GetDrawCount(), frames);
+    EXPECT_EQ(mApp->display.presentedAreas.size(), presents);
+    EXPECT_TRUE(mApp->LastFrameStoodStill());
+    still.change = true;
+    Steps(10);
+    EXPECT_EQ(mApp->GetDrawCount(), frames + 1);
+    EXPECT_EQ(mApp->display.presentedAreas.size(), presents + 1);
+    mApp->GetWidgetManager().RemoveChild(&still);
 }
 
 // Parts of the screen far apart are each shown on their own: a frame presents every part, not
