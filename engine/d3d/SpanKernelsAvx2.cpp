@@ -342,8 +342,9 @@ struct TintedLanes {
 };
 
 // Eight pixels per step, the last one masked (lanes past `count` are neither read nor
-// written). Alpha blends copy or keep runs of eight opaque or empty sources, as the plain
-// formula would leave them; Replace never reads the target.
+// written). Alpha blends copy or keep runs of eight opaque or empty sources and added blends
+// keep runs of empty ones, as the plain formula would leave them; Replace never reads the
+// target.
 template <BlendMode kMode, typename Source>
 ORVEL_AVX2 void BlendRowAvx2(const std::uint32_t* source, std::uint32_t* target, std::int32_t count,
                              const Source& load) {
@@ -361,6 +362,10 @@ ORVEL_AVX2 void BlendRowAvx2(const std::uint32_t* source, std::uint32_t* target,
                     continue;
                 }
                 if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
+                    continue;
+                }
+            } else if constexpr (kMode == BlendMode::AlphaAdd) {
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256())) == -1) {
                     continue;
                 }
             }
