@@ -50,6 +50,7 @@ thread_tests=(
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*:BackgroundGroupLoadTest.*"
   "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns:BassMusicTest.APieceOpenedOnAnotherThread*"
   "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
+  "engine_display_tests:SoftwareCursor.MovesFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
   "game_services_tests:ImageCachePrefetch.*:ImageCacheKeepScope.*"

@@ -357,6 +357,9 @@ public:
     DDImage* GetScreenImage();
     std::int32_t GetUpdateCount() const { return mUpdateCount; }
     std::int32_t GetDrawCount() const { return mDrawCount; }
+    // The last frame was neither drawn nor presented because nothing on the screen changed: the
+    // window shows it as it is.
+    bool LastFrameStoodStill() const { return mLastFrameStill; }
     std::int32_t GetSleepCount() const { return mSleepCount; }
     std::int32_t GetLoopState() const { return mLoopState; }
     const FrameClock& GetFrameClock() const { return mFrameClock; }
@@ -598,6 +601,7 @@ protected:
     std::int32_t mUpdatePasses = 0;
     bool mDrawingNow = false;
     bool mLastDrawSkipped = false;
+    bool mLastFrameStill = false;
     bool mUpdateSinceDraw = true;
     std::int32_t mUpdateCount = 0;
     std::int32_t mDrawCount = 0;

@@ -299,6 +299,7 @@ void OrvelAppBase::RunFractionalUpdate(float) {}
 
 bool OrvelAppBase::DrawFrame() {
     const std::uint32_t drawStart = Now();
+    mLastFrameStill = false;
     if (mPresentationFailed) {
         PresentScreen(nullptr);
         mUpdateSinceDraw = false;
@@ -328,6 +329,7 @@ bool OrvelAppBase::DrawFrame() {
     if (unchanged || static_cast<std::int32_t>(now - mEarliestNextPresent.load()) < 0) {
         // What was drawn and not shown goes with the next present.
         mUnpresentedDrawing = mUnpresentedDrawing || dirty;
+        mLastFrameStill = unchanged;
         mUpdateSinceDraw = false;
         mLastDrawSkipped = true;
         return false;

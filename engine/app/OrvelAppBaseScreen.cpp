@@ -425,10 +425,15 @@ void OrvelAppBase::RecoverDisplay() {
 }
 
 // A cursor move the cursor thread drew onto the primary surface is shown here, on the main
-// thread, without presenting the whole frame.
+// thread, without presenting the whole frame; a window shown straight from the picture gets the
+// cursor's old and new places presented.
 void OrvelAppBase::ShowCursorMove() {
     if (!mDisplay)
         return;
+    if (mDisplay->PresentsStraightFromThePicture()) {
+        (void)mDisplay->PresentCursorMove();
+        return;
+    }
     CriticalSectionGuard guard(GetDisplayLock());
     if (Platform::DirectDraw* directDraw = mDisplay->GetDirectDraw())
         directDraw->ShowPendingPrimary();

@@ -404,6 +404,25 @@ std::pair<std::int32_t, std::int32_t> DDInterface::ClientOrigin() const {
     return mWindowed ? mDevice.ClientOrigin() : std::pair<std::int32_t, std::int32_t>{0, 0};
 }
 
+bool DDInterface::PresentsStraightFromThePicture() const {
+    return mWindowed && !mUseVideoBackSurface && !mAspectCorrected && mDirectDraw != nullptr &&
+           mPresentationRect == Rect(0, 0, mDrawWidth, mDrawHeight);
+}
+
+bool DDInterface::PresentCursorMove() {
+    Rect old;
+    {
+        CriticalSectionGuard guard(GetDisplayLock());
+        if (!mReady || mCursorImage == nullptr || !PresentsStraightFromThePicture() ||
+            GetPendingCursor() == GetDrawnCursor()) {
+            return false;
+        }
+        old = CursorRect(mDrawnCursorX, mDrawnCursorY);
+    }
+    // The present takes the new place along and draws the cursor there.
+    return PresentFrame(&old);
+}
+
 bool DDInterface::PresentFrame(const Rect* area) {
     CriticalSectionGuard guard(GetDisplayLock());
     if (!mReady) {
@@ -448,7 +467,18 @@ bool DDInterface::PresentFrame(const Rect* area) {
     const char* call = nullptr;
     if (mWindowed) {
         std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
-        if (!mUseVideoBackSurface) {
+        if (PresentsStraightFromThePicture()) {
+            // The primary is shown past, but a lost display still fails the present.
+            result = mPrimarySurface->IsLost();
+            if (result == DDResult::kOk) {
+                DrawCursor(mDrawSurface.get(), false);
+                result = mDirectDraw->ShowPicture(*mDrawSurface, from);
+            }
+            if (mCursorSaved) {
+                RestoreCursorBackground(mDrawSurface.get(), false);
+                mCursorSaved = true;
+            }
+        } else if (!mUseVideoBackSurface) {
             DrawCursor(mDrawSurface.get(), false);
             result = mPrimarySurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
             if (mCursorSaved) {

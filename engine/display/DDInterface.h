@@ -119,8 +119,15 @@ public:
     virtual bool SetCursorImage(Image* image);
     // Called by the cursor thread: keeps the position and, unless a frame is
     // being presented, moves the cursor on the primary surface (shown with the
-    // next frame).
+    // next frame). Where the window is shown straight from the picture the
+    // primary holds no picture: the position waits for PresentCursorMove.
     virtual void MoveCursor(std::int32_t x, std::int32_t y);
+    // On the main thread, after the cursor thread moved the cursor: where the window is shown
+    // straight from the picture, presents the cursor's old and new places (true when it did).
+    [[nodiscard]] bool PresentCursorMove();
+    // A window shown straight from the draw surface, one copy per part: windowed, the picture
+    // 1:1, drawn in system memory. The primary surface then holds no picture.
+    bool PresentsStraightFromThePicture() const;
     // Called by the cursor thread when a present is due soon: the next present draws the
     // cursor there.
     void SetPendingCursor(std::int32_t x, std::int32_t y) {

@@ -37,7 +37,7 @@ void DDInterface::MoveCursor(std::int32_t x, std::int32_t y) {
         return;
     }
     CriticalSectionGuard guard(GetDisplayLock());
-    if (!mReady) {
+    if (!mReady || PresentsStraightFromThePicture()) {
         return;
     }
     if (mCursorSaved) {

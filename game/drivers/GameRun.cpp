@@ -60,8 +60,10 @@ public:
             return false;
         }
         const bool presented = GameApp::DrawFrame();
-        if (!presented)
+        // A screen that stands still is a frame as the player sees it, though nothing was drawn.
+        if (!presented && !LastFrameStoodStill())
             return presented;
+        ++mFramesShown;
         if (mScriptStatus == GameScript::Status::Running) {
             mScriptStatus = mScript.Advance(*this, Services().GetWindow());
             if (mScriptStatus == GameScript::Status::Failed) {
@@ -69,7 +71,7 @@ public:
                 ShutDownApplication();
             }
         }
-        if (mOptions.frames > 0 && GetDrawCount() >= mOptions.frames)
+        if (mOptions.frames > 0 && mFramesShown >= mOptions.frames)
             ShutDownApplication();
         return presented;
     }
@@ -102,6 +104,7 @@ private:
         return false;
     }
 
+    std::int32_t mFramesShown = 0; // presented, or standing still as the last
     std::int32_t mLastReplayFrame = 0;
     std::int32_t mLastDrawnReplayFrame = 0;
     const GameRunOptions& mOptions;

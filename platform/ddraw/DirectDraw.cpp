@@ -222,7 +222,31 @@ void DirectDraw::Show(DirectDrawSurface& primary, const SurfaceRect& changed) {
         mPendingPrimary.reset();
         mPendingArea = {};
     }
-    SurfaceRect area{0, 0, primary.Width(), primary.Height()};
+    ShowFrom(primary, 0, 0, written);
+}
+
+std::int32_t DirectDraw::ShowPicture(const DirectDrawSurface& picture, const SurfaceRect& part) {
+    if (mWindow == nullptr || mExclusive) {
+        return DDResult::kGeneric;
+    }
+    if (const std::int32_t lost = picture.IsLost(); lost != DDResult::kOk) {
+        return lost;
+    }
+    if (picture.IsLocked()) {
+        return DDResult::kSurfaceBusy;
+    }
+    if (part.left >= part.right || part.top >= part.bottom) {
+        return DDResult::kOk;
+    }
+    const auto [x, y] = mDevice.ClientOrigin();
+    ShowFrom(picture, x, y, {part.left + x, part.top + y, part.right + x, part.bottom + y});
+    return DDResult::kOk;
+}
+
+void DirectDraw::ShowFrom(const DirectDrawSurface& pixels, std::int32_t left, std::int32_t top,
+                          const SurfaceRect& changed) {
+    SurfaceRect written = changed;
+    SurfaceRect area{0, 0, pixels.Width(), pixels.Height()};
     if (!mExclusive) {
         // Windowed: the picture at the window's client origin, which the window scales to
         // whatever size it has.
@@ -239,16 +263,17 @@ void DirectDraw::Show(DirectDrawSurface& primary, const SurfaceRect& changed) {
         mShownArea = area;
     }
     // The surface's pixels go straight into the window's frame; parts of the client area off
-    // the desktop show black.
+    // the surface show black.
     const WindowRect changedInPicture{written.left - area.left, written.top - area.top, written.Width(),
                                       written.Height()};
+    const SurfaceRect held{left, top, left + pixels.Width(), top + pixels.Height()};
     mWindow->PresentArea(area.Width(), area.Height(), changedInPicture,
-                         [&primary, &area](const WindowRect& part, const FrameRows& rows) {
+                         [&pixels, &area, &held, left, top](const WindowRect& part, const FrameRows& rows) {
                              const SurfaceRect wanted{area.left + part.x, area.top + part.y,
                                                       area.left + part.x + part.width, area.top + part.y + part.height};
-                             const SurfaceRect visible{std::max(wanted.left, 0), std::max(wanted.top, 0),
-                                                       std::min(wanted.right, primary.Width()),
-                                                       std::min(wanted.bottom, primary.Height())};
+                             const SurfaceRect visible{std::max(wanted.left, held.left), std::max(wanted.top, held.top),
+                                                       std::min(wanted.right, held.right),
+                                                       std::min(wanted.bottom, held.bottom)};
                              const auto pitch = static_cast<std::size_t>(rows.pitch);
                              if (visible != wanted) {
                                  for (std::int32_t y = 0; y < part.height; ++y) {
@@ -262,7 +287,9 @@ void DirectDraw::Show(DirectDrawSurface& primary, const SurfaceRect& changed) {
                              }
                              const std::size_t offset = static_cast<std::size_t>(visible.top - wanted.top) * pitch +
                                                         static_cast<std::size_t>(visible.left - wanted.left);
-                             static_cast<void>(primary.ReadArgbInto(visible, rows.pixels.subspan(offset), pitch));
+                             const SurfaceRect inSurface{visible.left - left, visible.top - top, visible.right - left,
+                                                         visible.bottom - top};
+                             static_cast<void>(pixels.ReadArgbInto(inSurface, rows.pixels.subspan(offset), pitch));
                          });
 }
 

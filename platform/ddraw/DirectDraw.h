@@ -69,6 +69,10 @@ public:
 
     // Shows a primary that was written by another thread since it was last shown.
     void ShowPendingPrimary();
+    // Windowed: shows `part` of a surface that holds the window's whole picture straight in the
+    // window, without a copy through the primary, whose pixels stay as they were (the caller
+    // keeps to one way of showing). kSurfaceBusy while the surface is locked.
+    [[nodiscard]] std::int32_t ShowPicture(const DirectDrawSurface& picture, const SurfaceRect& part);
 
     DisplayDevice& Device() { return mDevice; }
     Window* GetWindow() const { return mWindow; }
@@ -79,6 +83,8 @@ private:
     // Called by a primary surface after a blit or flip changed it (`changed`: the part written).
     void PrimaryChanged(DirectDrawSurface& primary, const SurfaceRect& changed);
     void Show(DirectDrawSurface& primary, const SurfaceRect& changed);
+    // Shows `changed` (desktop coordinates) from pixels that lie at (left, top) of the desktop.
+    void ShowFrom(const DirectDrawSurface& pixels, std::int32_t left, std::int32_t top, const SurfaceRect& changed);
 
     DisplayDevice& mDevice;
     std::thread::id mOwnerThread;

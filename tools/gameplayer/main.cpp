@@ -251,7 +251,8 @@ public:
             mReplayFrameUpdate = GetUpdateCount();
         }
         const bool presented = GameApp::DrawFrame();
-        if (!presented)
+        // A screen that stands still is a frame as the player sees it, though nothing was drawn.
+        if (!presented && !LastFrameStoodStill())
             return presented;
         const double cpu = CpuSeconds();
         const double spent = cpu - mLastCpu;

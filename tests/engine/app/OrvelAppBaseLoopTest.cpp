@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/app/OrvelAppBase.h"
@@ -234,6 +235,41 @@ TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {
     EXPECT_GE(at60, 45) << "every second update at least";
     EXPECT_GE(oneSecond(true, 100), 98);
     mApp->GetWidgetManager().RemoveChild(&moving);
+}
+
+// A screen on which nothing changes is neither drawn nor presented, update after update; the
+// frames it stands still are told apart from frames held back for the display. One change
+// brings one frame.
+TEST_F(AppLoopTest, AStillScreenIsNeitherDrawnNorPresented) {
+    struct Still : Widget {
+        bool change = false;
+        void Update() override {
+            if (std::exchange(change, false))
+                Invalidate();
+        }
+    } still;
+    still.SetBounds(0, 0, 20, 20);
+    mApp->GetWidgetManager().AddChild(&still);
+    FinishLoading();
+    mApp->mFramesPacedToDisplay = false;
+    Steps(20); // the first whole frame
+    const std::int32_t updates = mApp->GetUpdateCount();
+    const std::int32_t frames = mApp->GetDrawCount();
+    const std::size_t presents = mApp->display.presentedAreas.size();
+    const int calls = mApp->drawCalls;
+    const std::uint32_t start = Clock().TickCount();
+    while (Clock().TickCount() - start < 1000)
+        mApp->RunLoopStep(nullptr);
+    EXPECT_GE(mApp->GetUpdateCount() - updates, 98);
+    EXPECT_GE(mApp->drawCalls - calls, 98) << "a frame is asked for after every update";
+    EXPECT_EQ(mApp->GetDrawCount(), frames);
+    EXPECT_EQ(mApp->display.presentedAreas.size(), presents);
+    EXPECT_TRUE(mApp->LastFrameStoodStill());
+    still.change = true;
+    Steps(10);
+    EXPECT_EQ(mApp->GetDrawCount(), frames + 1);
+    EXPECT_EQ(mApp->display.presentedAreas.size(), presents + 1);
+    mApp->GetWidgetManager().RemoveChild(&still);
 }
 
 // Parts of the screen far apart are each shown on their own: a frame presents every part, not

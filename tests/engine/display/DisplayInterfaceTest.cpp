@@ -1,5 +1,8 @@
 #include "DisplayFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "engine/graphics/Graphics.h"
 
 namespace Orvel::Test {
@@ -118,8 +121,8 @@ TEST_F(DisplayPresent, PresentationUsesTheClientOriginOnTheDesktop) {
     g.SetColor(Color(0, 255, 0, 255));
     g.FillRect(0, 0, 64, 48);
     ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
-    EXPECT_EQ(mDisplay->GetPrimarySurface()->PixelAt(100, 50) & 0xFFFFFFu, 0x00FE00u);
     EXPECT_EQ(Shown(0, 0), 0xFF00FE00u);
+    EXPECT_EQ(Shown(63, 47), 0xFF00FE00u);
 }
 
 TEST_F(DisplayPresent, LostSurfacesFailThePresentUntilTheDisplayIsMadeAgain) {
@@ -158,8 +161,18 @@ protected:
         std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
         mCursor.SetPixels(white.data(), 4, 4, true);
     }
-    std::uint32_t Primary(std::int32_t x, std::int32_t y) {
-        return mDisplay->GetPrimarySurface()->PixelAt(x, y) & 0xFFFFFFu;
+    // What the window shows (the picture goes to it straight, past the primary surface).
+    std::uint32_t Shown(std::int32_t x, std::int32_t y) {
+        std::vector<std::uint32_t> pixels;
+        std::int32_t w = 0, h = 0;
+        EXPECT_TRUE(mWindow.ReadBack(pixels, w, h));
+        return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) &
+               0xFFFFFFu;
+    }
+    // The cursor thread's move and the main thread's showing of it.
+    void MoveCursor(std::int32_t x, std::int32_t y) {
+        mDisplay->MoveCursor(x, y);
+        (void)mDisplay->PresentCursorMove();
     }
     MemoryImage mCursor;
     static constexpr std::uint32_t kBackground = 0x00007Fu;
@@ -214,29 +227,72 @@ TEST_F(SoftwareCursor, SameImageTwiceReportsNoChange) {
 }
 
 TEST_F(SoftwareCursor, PresentDrawsTheCursorIntoThePictureAndTakesItOutAgain) {
+    ASSERT_TRUE(mDisplay->PresentsStraightFromThePicture());
     mDisplay->SetCursorImage(&mCursor);
     mDisplay->MoveCursor(40, 30);
     ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
-    EXPECT_EQ(Primary(40, 30), 0xFFFFFFu);
-    EXPECT_EQ(Primary(37, 30), kBackground);
+    EXPECT_EQ(Shown(40, 30), 0xFFFFFFu);
+    EXPECT_EQ(Shown(37, 30), kBackground);
     EXPECT_EQ(mDisplay->GetDrawSurface()->PixelAt(40, 30) & 0xFFFFFFu, kBackground)
         << "the draw surface is left without the cursor";
     EXPECT_TRUE(mDisplay->IsCursorSaved());
 }
 
+// A move between frames shows the cursor at its new place and the picture at its old one,
+// also where the two places overlap; a part presented later keeps the cursor where it is.
 TEST_F(SoftwareCursor, MovingLeavesNoTraceAndNoHoleWhereTheAreasOverlap) {
     mDisplay->SetCursorImage(&mCursor);
     mDisplay->MoveCursor(40, 30);
     ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
-    mDisplay->MoveCursor(50, 30);
+    MoveCursor(50, 30);
     EXPECT_EQ(mDisplay->GetDrawnCursor(), (std::pair{50, 30}));
     for (std::int32_t x = 30; x < 70; ++x) {
         const bool cursor = x >= 48 && x < 52; // centred in its 64 x 64 area
-        EXPECT_EQ(Primary(x, 30), cursor ? 0xFFFFFFu : kBackground) << x;
+        EXPECT_EQ(Shown(x, 30), cursor ? 0xFFFFFFu : kBackground) << x;
     }
-    mDisplay->MoveCursor(120, 90); // no overlap any more
-    EXPECT_EQ(Primary(49, 30), kBackground);
-    EXPECT_EQ(Primary(119, 89), 0xFFFFFFu);
+    MoveCursor(120, 90); // no overlap any more
+    EXPECT_EQ(Shown(49, 30), kBackground);
+    EXPECT_EQ(Shown(119, 89), 0xFFFFFFu);
+    const Rect part(100, 70, 28, 26);
+    ASSERT_TRUE(mDisplay->PresentFrame(&part));
+    EXPECT_EQ(Shown(119, 89), 0xFFFFFFu);
+    EXPECT_EQ(Shown(115, 89), kBackground);
+    EXPECT_FALSE(mDisplay->PresentCursorMove()) << "the cursor stands where it is drawn";
+}
+
+// The cursor thread moves the pointer while the main thread presents frames and shows the moves:
+// the window ends with the cursor at the last place only, the picture everywhere else.
+TEST_F(SoftwareCursor, MovesFromAnotherThreadEndWithOneCursorAtTheLastPlace) {
+    mDisplay->SetCursorImage(&mCursor);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+    std::atomic<bool> done{false};
+    std::thread cursor([&] {
+        for (std::int32_t i = 0; i < 200; ++i)
+            mDisplay->MoveCursor(10 + i % 100, 10 + (i * 7) % 70);
+        done = true;
+    });
+    const Rect part(0, 0, 128, 48);
+    while (!done) {
+        ASSERT_TRUE(mDisplay->PresentFrame(&part));
+        (void)mDisplay->PresentCursorMove();
+    }
+    cursor.join();
+    (void)mDisplay->PresentCursorMove();
+    const auto [x, y] = mDisplay->GetDrawnCursor();
+    EXPECT_EQ((std::pair{x, y}), (std::pair{10 + 199 % 100, 10 + (199 * 7) % 70}));
+    std::vector<std::uint32_t> pixels;
+    std::int32_t w = 0, h = 0;
+    ASSERT_TRUE(mWindow.ReadBack(pixels, w, h));
+    for (std::int32_t py = 0; py < 96; ++py) {
+        for (std::int32_t px = 0; px < 128; ++px) {
+            const bool under = px >= x - 2 && px < x + 2 && py >= y - 2 && py < y + 2;
+            ASSERT_EQ(
+                pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)] &
+                    0xFFFFFFu,
+                under ? 0xFFFFFFu : kBackground)
+                << px << "," << py;
+        }
+    }
 }
 
 TEST_F(SoftwareCursor, ACursorAtTheCornerSavesOnlyItsLowerRightQuarter) {
@@ -244,10 +300,13 @@ TEST_F(SoftwareCursor, ACursorAtTheCornerSavesOnlyItsLowerRightQuarter) {
     mDisplay->MoveCursor(0, 0);
     ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
     EXPECT_TRUE(mDisplay->IsCursorSaved());
-    EXPECT_EQ(Primary(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Shown(0, 0), 0xFFFFFFu);
     mDisplay->SetCursorImage(nullptr);
-    mDisplay->MoveCursor(5, 5);
+    MoveCursor(5, 5);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
     EXPECT_FALSE(mDisplay->IsCursorSaved()) << "nothing is saved or drawn without an image";
+    EXPECT_EQ(Shown(0, 0), kBackground);
+    EXPECT_EQ(Shown(5, 5), kBackground);
 }
 
 TEST_F(SoftwareCursor, AnimatedCursorAdvancesEveryThirdOrFourthDraw) {
