@@ -63,7 +63,11 @@ public:
     // The settings back to a new pipeline's, for the next draw. The buffers stay as they are
     // (a draw call rebuilds its pipeline, and clearing them each time cost more than the rest
     // of the build): Prepare fills them where they are read.
-    void Reset() { static_cast<PipelineSettings&>(*this) = PipelineSettings{}; }
+    void Reset() {
+        // Copied from one made once: a new one each time is cleared first, then copied.
+        static const PipelineSettings kDefaults;
+        static_cast<PipelineSettings&>(*this) = kDefaults;
+    }
 
     // Fills the constant buffers and finds the shortcut; call once the fields are set.
     void Prepare();

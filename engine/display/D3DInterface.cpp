@@ -65,11 +65,11 @@ D3DInterface::~D3DInterface() {
     ReleaseAll();
 }
 
-bool D3DInterface::CheckResult(std::int32_t result, const std::string& callName) {
+bool D3DInterface::CheckResult(std::int32_t result, std::string_view callName) {
     if (result >= 0) {
         return false;
     }
-    const std::string text = callName + ": " + DirectXResultName(result);
+    const std::string text = std::string(callName) + ": " + DirectXResultName(result);
     gDirectXErrorText = text;
     if (mSource.settings != nullptr) {
         (void)mSource.settings->WriteString("Test3D\\RuntimeError", text);

@@ -17,6 +17,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Orvel {
 
@@ -79,7 +80,7 @@ public:
     void SetBlendState(std::int32_t drawMode);
     // "call: RESULT_NAME" into the frame's error text, the settings and the diagnostics; true
     // for a failure.
-    bool CheckResult(std::int32_t result, const std::string& callName) override;
+    bool CheckResult(std::int32_t result, std::string_view callName) override;
 
     // Textures of images.
     [[nodiscard]] bool EnsureImageTextures(MemoryImage& image);

@@ -64,11 +64,11 @@ std::string DDInterface::ResultCodeName(std::int32_t code) {
     }
 }
 
-bool DDInterface::CheckResult(std::int32_t result, const std::string& callName) {
+bool DDInterface::CheckResult(std::int32_t result, std::string_view callName) {
     if (result >= 0) {
         return false;
     }
-    mErrorText = callName + ": " + DDResult::Name(result);
+    mErrorText = std::string(callName) + ": " + DDResult::Name(result);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvel {
@@ -191,7 +192,7 @@ public:
     void ClearSurface(Platform::DirectDrawSurface* surface);
     // Stores "call: result name" in the error text for a failure; true when it
     // was one.
-    bool CheckResult(std::int32_t result, const std::string& callName);
+    bool CheckResult(std::int32_t result, std::string_view callName);
 
     void AddDDImage(DDImage* image);
     void RemoveDDImage(DDImage* image);

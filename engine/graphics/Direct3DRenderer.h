@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvel {
@@ -27,7 +28,7 @@ public:
     // false while 3D drawing is not possible.
     virtual bool EnsureSceneBegun() = 0;
     // Records "call: reason" for a failed result; true when the result is a failure.
-    virtual bool CheckResult(std::int32_t result, const std::string& callName) = 0;
+    virtual bool CheckResult(std::int32_t result, std::string_view callName) = 0;
 
     // A non-empty stack maps every 2D draw through its top matrix.
     std::vector<Matrix3x3> mTransformStack;

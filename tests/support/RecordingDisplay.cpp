@@ -96,11 +96,11 @@ std::int32_t RecordingDirect3DDevice::CreateTexture(std::int32_t width, std::int
     return 0;
 }
 
-bool RecordingD3DInterface::CheckResult(std::int32_t result, const std::string& callName) {
+bool RecordingD3DInterface::CheckResult(std::int32_t result, std::string_view callName) {
     if (result >= 0) {
         return false;
     }
-    mErrorText = callName + ": error " + std::to_string(result);
+    mErrorText = std::string(callName) + ": error " + std::to_string(result);
     mFailedCalls.push_back(mErrorText);
     return true;
 }

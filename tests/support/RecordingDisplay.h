@@ -7,6 +7,7 @@
 #include "engine/graphics/TLVertex.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvel::Test {
@@ -72,7 +73,7 @@ public:
 
     Direct3DDevice& GetDevice() override { return mDevice; }
     bool EnsureSceneBegun() override { return mSceneAvailable; }
-    bool CheckResult(std::int32_t result, const std::string& callName) override;
+    bool CheckResult(std::int32_t result, std::string_view callName) override;
     const std::string& GetErrorText() const { return mErrorText; }
 
 private:
