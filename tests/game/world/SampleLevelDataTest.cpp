@@ -319,6 +319,47 @@ TEST_P(SampleLevelData, TheSeatQueueLeavesTheDoorsWayInFree) {
         }
 }
 
+// A guest coming in walks from the door's "enter" point to the back of the seat queue: the queue
+// grows toward the door, each place of a row nearer to it than the one before, so that walk passes
+// none of the guests already waiting (with the front at the door it crossed every one of them).
+TEST_P(SampleLevelData, TheSeatQueueGrowsTowardTheDoor) {
+    const FloatPoint enter = DoorSlotStart(ObjectPosition(Base() + ".obj", "entrance0"), "enter");
+    const std::string map = Base() + ".map";
+    const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
+    const FloatPoint noise{ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")};
+    for (const char* seat : {"pos0", "pos1"}) {
+        const FloatPoint front{ReadIniFloat(map, "seat_queue", std::string(seat) + "_x"),
+                               ReadIniFloat(map, "seat_queue", std::string(seat) + "_y")};
+        for (std::int32_t n = 1; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n) {
+            const float before = std::abs(front.x + step.x * static_cast<float>(n - 1) - enter.x);
+            const float back = std::abs(front.x + step.x * static_cast<float>(n) - enter.x);
+            EXPECT_LT(back + 2.0f * std::abs(noise.x), before)
+                << seat << " place " << n << " lies " << back << " from the way in, place " << n - 1 << " " << before;
+        }
+    }
+}
+
+// The first guests of a level walk to the seat queue's front while the waiter still stands where
+// he starts: no seat of any place may put a guest on him (a body's width apart, or a body's depth).
+TEST_P(SampleLevelData, TheWaiterStartsClearOfTheSeatQueue) {
+    constexpr float kBodyWidth = 60.0f;
+    constexpr float kBodyDepth = 60.0f;
+    const FloatPoint waiter = ObjectPosition(Base() + ".obj", "hero0");
+    const std::string map = Base() + ".map";
+    const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
+    const FloatPoint noise{ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")};
+    for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
+        for (const char* seat : {"pos0", "pos1"}) {
+            const FloatPoint place{
+                ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)};
+            EXPECT_TRUE(std::abs(place.x - waiter.x) - std::abs(noise.x) >= kBodyWidth ||
+                        std::abs(place.y - waiter.y) - std::abs(noise.y) >= kBodyDepth)
+                << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the waiter at (" << waiter.x
+                << ", " << waiter.y << ")";
+        }
+}
+
 // Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
 // its rug in the same level, so a place not bought shows bare floor rather than an empty rug.
 TEST_P(SampleLevelData, EveryTableHasItsRugShownWithIt) {
