@@ -152,6 +152,9 @@ TEST_F(SoftwareDeviceTest, StageArgumentsSelectTextureOrDiffuse) {
     device.SetTextureStageState(0, D3D::kColorArg1, D3D::kArgDiffuse);
     DrawQuad(device, 3.5f, -0.5f, 5.5f, 1.5f, 0xFF808080u);
     EXPECT_EQ(target.At(4, 0), 0x80404040u);
+    // The same road again with another colour: the next draw's pipeline holds the new one.
+    DrawQuad(device, 7.5f, -0.5f, 9.5f, 1.5f, 0xFF404040u);
+    EXPECT_EQ(target.At(8, 0), 0x80101010u);
     // No texture: texels read as white.
     device.SetTextureStageState(0, D3D::kColorArg1, D3D::kArgTexture);
     device.SetTexture(0, nullptr);
