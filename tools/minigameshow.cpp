@@ -275,6 +275,14 @@ public:
         std::fprintf(stderr, "minigameshow: the %s road\n", Is3DModeOn() ? "Direct3D" : "DirectDraw");
     }
 
+    // Headless, two updates run for each frame drawn, as on a 50 Hz display: the script's steps
+    // keep their place in the game's time (one every kUpdatesPerPlayStep updates) and half the
+    // pictures are drawn.
+    void RunUpdate() override {
+        for (std::int32_t i = 0; i < UpdatesPerFrame(); ++i)
+            OrvelAppBase::RunUpdate();
+    }
+
     bool DrawFrame() override {
         const bool presented = OrvelAppBase::DrawFrame();
         if (!presented)
@@ -282,7 +290,7 @@ public:
         const long frame = GetDrawCount() - mPlayStart;
         if (mOptions.shotEvery > 0 && frame > 0 && frame % mOptions.shotEvery == 0)
             SaveNumberedShot(frame);
-        if (!CurrentPlay().script.empty() && !mHost.closed && frame % 6 == 0)
+        if (!CurrentPlay().script.empty() && !mHost.closed && frame % (kUpdatesPerPlayStep / UpdatesPerFrame()) == 0)
             PlayStep();
         if (mOptions.frames > 0 && frame >= mOptions.frames)
             ShutDownApplication();
@@ -295,6 +303,9 @@ public:
     void SetShotWindow(Platform::Window* window) { mShotWindow = window; }
 
 private:
+    static constexpr std::int32_t kUpdatesPerPlayStep = 6;
+
+    std::int32_t UpdatesPerFrame() const { return mOptions.headless ? 2 : 1; }
     const Play& CurrentPlay() const { return mOptions.plays[mPlayIndex]; }
 
     // Each game starts as the first did: its own seed, a fresh host and player.
