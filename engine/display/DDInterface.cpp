@@ -423,6 +423,33 @@ bool DDInterface::PresentCursorMove() {
     return PresentFrame(&old);
 }
 
+std::int32_t DDInterface::PresentWindowed(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
+                                          const Platform::BltFx& fx) {
+    constexpr std::uint32_t kWait = Platform::DDBlt::kWait;
+    std::int32_t result = DDResult::kOk;
+    std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
+    if (PresentsStraightFromThePicture()) {
+        // The primary is shown past, but a lost display still fails the present.
+        result = mPrimarySurface->IsLost();
+        if (result == DDResult::kOk) {
+            DrawCursor(mDrawSurface.get(), false);
+            result = mDirectDraw->ShowPicture(*mDrawSurface, from);
+        }
+    } else if (!mUseVideoBackSurface) {
+        DrawCursor(mDrawSurface.get(), false);
+        result = mPrimarySurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
+    } else {
+        DrawCursor(mBackSurface.get(), true);
+        return mPrimarySurface->Blt(&to, mBackSurface.get(), &from, kWait, &fx);
+    }
+    // The cursor was drawn into the picture itself: its background goes back.
+    if (mCursorSaved) {
+        RestoreCursorBackground(mDrawSurface.get(), false);
+        mCursorSaved = true;
+    }
+    return result;
+}
+
 bool DDInterface::PresentFrame(const Rect* area) {
     CriticalSectionGuard guard(GetDisplayLock());
     if (!mReady) {
@@ -466,29 +493,7 @@ bool DDInterface::PresentFrame(const Rect* area) {
     std::int32_t result = DDResult::kOk;
     const char* call = nullptr;
     if (mWindowed) {
-        std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
-        if (PresentsStraightFromThePicture()) {
-            // The primary is shown past, but a lost display still fails the present.
-            result = mPrimarySurface->IsLost();
-            if (result == DDResult::kOk) {
-                DrawCursor(mDrawSurface.get(), false);
-                result = mDirectDraw->ShowPicture(*mDrawSurface, from);
-            }
-            if (mCursorSaved) {
-                RestoreCursorBackground(mDrawSurface.get(), false);
-                mCursorSaved = true;
-            }
-        } else if (!mUseVideoBackSurface) {
-            DrawCursor(mDrawSurface.get(), false);
-            result = mPrimarySurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
-            if (mCursorSaved) {
-                RestoreCursorBackground(mDrawSurface.get(), false);
-                mCursorSaved = true;
-            }
-        } else {
-            DrawCursor(mBackSurface.get(), true);
-            result = mPrimarySurface->Blt(&to, mBackSurface.get(), &from, kWait, &fx);
-        }
+        result = PresentWindowed(from, to, fx);
         call = "Redraw Windowed";
     } else if (!mSettings.mSystemPopupShown && mSettings.mFlipAllowed) {
         if (!mUseVideoBackSurface) {

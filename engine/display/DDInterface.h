@@ -244,6 +244,9 @@ private:
     std::int32_t ReadPixelFormat();
     void BuildFormatTables();
     std::pair<std::int32_t, std::int32_t> ClientOrigin() const;
+    // PresentFrame's windowed part: the cursor drawn, the picture shown; a Result code.
+    std::int32_t PresentWindowed(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
+                                 const Platform::BltFx& fx);
     // Cursor helpers.
     Rect CursorRect(std::int32_t x, std::int32_t y) const;
     Rect CursorRectOn(bool screen, std::int32_t x, std::int32_t y) const;
