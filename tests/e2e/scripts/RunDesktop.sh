@@ -17,7 +17,7 @@ if [ "$2" = reference ]; then
   mkdir -p "$refs"
   fresh_home "$refs/home"
   SDL_VIDEODRIVER=dummy timeout 240 "$program" --headless --nosound --script \
-    "visible btnClickHere; frames 100; shot $refs/loading.png; click btnClickHere; screen 1; frames 100; shot $refs/menu.png; quit" \
+    "visible btnClickHere; frames 50; shot $refs/loading.png; click btnClickHere; screen 1; frames 50; shot $refs/menu.png; quit" \
     >"$refs/headless.log" 2>&1 || { echo "FAIL: the headless run failed"; cat "$refs/headless.log"; exit 1; }
   exit 0
 fi

@@ -11,7 +11,7 @@ fresh_game_home()
 # the money hook kept away from the coins.
 set(steps
     "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter" "nodialog 103"
-    "click btnStart" "screen 2" "dialog 117" "tutnext" "frames 20" "click btnStart" "nodialog 117"
+    "click btnStart" "screen 2" "dialog 117" "tutnext" "frames 10" "click btnStart" "nodialog 117"
     "idle 180" "shot ${SHOTS}/closing.png" "fumble 0" "dialog 114" "visible btnDone" "shot ${SHOTS}/result.png"
     "click btnDone" "nodialog 114" "quit")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/lost.dmo")

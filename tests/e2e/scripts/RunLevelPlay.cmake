@@ -7,9 +7,9 @@ fresh_game_home()
 # The first food of the kitchen plan sits at (660, 425): four portions of the budget of four.
 set(steps
     "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter" "nodialog 103"
-    "click btnStart" "screen 2" "dialog 117" "shot ${SHOTS}/start.png" "tutnext" "frames 20"
-    "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425" "frames 10" "clickat 660,425"
-    "frames 10" "click btnStart" "nodialog 117"
+    "click btnStart" "screen 2" "dialog 117" "shot ${SHOTS}/start.png" "tutnext" "frames 10"
+    "clickat 660,425" "frames 5" "clickat 660,425" "frames 5" "clickat 660,425" "frames 5" "clickat 660,425"
+    "frames 5" "click btnStart" "nodialog 117"
     "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
     "click btnYes" "nodialog 114" "quit")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/level.dmo")

@@ -52,12 +52,12 @@ file(COPY_FILE "${profile_path}" "${HOME_DIR}/start_profile.dat")
 # The first table of episode 1 has its label at world (230, 340): the screen point (742, 340).
 # After the purchase the shop's Play opens the start dialog of level 2, which loads the level.
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/shop.dmo")
-run_game(second 400 "visible btnClickHere" "click btnClickHere" "screen 1" "click btnStart" "screen 4" "frames 10"
-         "shot ${SHOTS}/map_show.png" "frames 400" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
-         "frames 200" "shot ${SHOTS}/shop.png" "move 742,340" "frames 30" "shot ${SHOTS}/hover.png"
-         "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 150"
-         "shot ${SHOTS}/bought.png" "click btnPlay" "dialog 117" "frames 20" "shot ${SHOTS}/start.png"
-         "click btnStart" "nodialog 117" "screen 2" "frames 200" "shot ${SHOTS}/level.png" "quit")
+run_game(second 400 "visible btnClickHere" "click btnClickHere" "screen 1" "click btnStart" "screen 4" "frames 5"
+         "shot ${SHOTS}/map_show.png" "frames 200" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
+         "frames 100" "shot ${SHOTS}/shop.png" "move 742,340" "frames 15" "shot ${SHOTS}/hover.png"
+         "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 75"
+         "shot ${SHOTS}/bought.png" "click btnPlay" "dialog 117" "frames 10" "shot ${SHOTS}/start.png"
+         "click btnStart" "nodialog 117" "screen 2" "frames 100" "shot ${SHOTS}/level.png" "quit")
 unset(GAME_OPTIONS)
 require_shots(map_show map shop hover buy bought start level)
 
