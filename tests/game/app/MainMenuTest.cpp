@@ -20,6 +20,12 @@ protected:
         app->Screens().SwitchNow(static_cast<std::int32_t>(ScreenSlot::MainMenu), -1);
         return dynamic_cast<CMainMenu*>(app->GetScreen(ScreenSlot::MainMenu));
     }
+    // The widget manager draws on a black picture of the menu's size, as on the window's.
+    void DrawOnBlackScreen(const CMainMenu& menu) {
+        const std::vector<std::uint32_t> black(static_cast<std::size_t>(menu.mWidth) * menu.mHeight, 0xFF000000u);
+        mScreen.SetPixels(black.data(), menu.mWidth, menu.mHeight, true);
+        app->GetWidgetManager().mScreenImage = &mScreen;
+    }
     std::u16string Greeting(const CMainMenu& menu) const {
         const auto* welcome = dynamic_cast<const sObjText*>(menu.Find("welcome"));
         return welcome == nullptr ? u"?" : welcome->mText;
@@ -34,6 +40,7 @@ protected:
         (void)manager.HandleMouseDown(x, y, 1);
         (void)manager.HandleMouseUp(x, y, 1);
     }
+    MemoryImage mScreen;
 };
 
 TEST_F(MainMenu, AFirstStartAsksForANameAndGreetsThePlayer) {
@@ -124,10 +131,7 @@ TEST_F(MainMenu, AStillMenuDrawsTheFiguresPlaceOnlyWhenItsPictureChanged) {
     CMainMenu* menu = ShowMenu();
     ASSERT_NE(menu, nullptr);
     WidgetManager& manager = app->GetWidgetManager();
-    MemoryImage screen;
-    const std::vector<std::uint32_t> black(static_cast<std::size_t>(menu->mWidth) * menu->mHeight, 0xFF000000u);
-    screen.SetPixels(black.data(), menu->mWidth, menu->mHeight, true);
-    manager.mScreenImage = &screen;
+    DrawOnBlackScreen(*menu);
     const auto frame = [&] {
         Tick();
         (void)manager.DrawDirtyWidgets();
@@ -141,8 +145,8 @@ TEST_F(MainMenu, AStillMenuDrawsTheFiguresPlaceOnlyWhenItsPictureChanged) {
                         static_cast<std::size_t>(figure.mX);
     constexpr std::uint32_t kMark = 0xFF123456u;
     const auto putMark = [&] {
-        screen.GetPixels()[corner] = kMark;
-        screen.MarkPixelsChanged();
+        mScreen.GetPixels()[corner] = kMark;
+        mScreen.MarkPixelsChanged();
     };
     putMark();
     std::optional<cMenuHero::Look> marked; // at the last marking tick
@@ -158,7 +162,7 @@ TEST_F(MainMenu, AStillMenuDrawsTheFiguresPlaceOnlyWhenItsPictureChanged) {
                                               [&](const Rect& part) { return part.Overlaps(now.bounds); });
         (void)manager.DrawDirtyWidgets();
         if (figureMarked) {
-            EXPECT_NE(screen.GetPixels()[corner], kMark) << "tick " << tick;
+            EXPECT_NE(mScreen.GetPixels()[corner], kMark) << "tick " << tick;
             putMark();
         }
         if (!marked) {
@@ -190,10 +194,7 @@ TEST_F(MainMenu, AMenuStoppedUnderADialogDrawsNothing) {
     CMainMenu* menu = ShowMenu();
     ASSERT_NE(menu, nullptr);
     WidgetManager& manager = app->GetWidgetManager();
-    MemoryImage screen;
-    const std::vector<std::uint32_t> black(static_cast<std::size_t>(menu->mWidth) * menu->mHeight, 0xFF000000u);
-    screen.SetPixels(black.data(), menu->mWidth, menu->mHeight, true);
-    manager.mScreenImage = &screen;
+    DrawOnBlackScreen(*menu);
     // Ticks and draws; the number of frames that drew anything.
     const auto framesDrawn = [&](int ticks) {
         int drawn = 0;

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Orvel::Test {
 namespace {
@@ -38,6 +40,31 @@ protected:
         IniFileFreeCache();
     }
     std::string Base() const { return EpisodeFilePath(GetParam(), ""); }
+
+    // The seat queue's places from its front, each with both seats, and the noise added to each.
+    struct SeatQueuePlace {
+        std::int32_t index;
+        const char* seat;
+        FloatPoint at;
+    };
+    struct SeatQueue {
+        std::vector<SeatQueuePlace> places;
+        FloatPoint noise;
+    };
+    SeatQueue ReadSeatQueue() const {
+        const std::string map = Base() + ".map";
+        const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
+        SeatQueue queue{{},
+                        {ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")}};
+        for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
+            for (const char* seat : {"pos0", "pos1"})
+                queue.places.push_back(
+                    {n, seat,
+                     {ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
+                      ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)}});
+        return queue;
+    }
+
     std::filesystem::path mPrevious;
 };
 
@@ -303,20 +330,14 @@ TEST_P(SampleLevelData, TheSeatQueueLeavesTheDoorsWayInFree) {
     }
     ASSERT_GT(widest, 0.0f);
     const FloatPoint enter = DoorSlotStart(ObjectPosition(Base() + ".obj", "entrance0"), "enter");
-    const std::string map = Base() + ".map";
-    const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
-    const FloatPoint noise{ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")};
-    for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
-        for (const char* seat : {"pos0", "pos1"}) {
-            const FloatPoint place{
-                ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
-                ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)};
-            if (std::abs(place.y - enter.y) - std::abs(noise.y) >= kBodyDepth)
-                continue;
-            EXPECT_GE(std::abs(place.x - enter.x) - std::abs(noise.x), widest)
-                << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the way in at (" << enter.x
-                << ", " << enter.y << ")";
-        }
+    const SeatQueue queue = ReadSeatQueue();
+    for (const auto& [n, seat, place] : queue.places) {
+        if (std::abs(place.y - enter.y) - std::abs(queue.noise.y) >= kBodyDepth)
+            continue;
+        EXPECT_GE(std::abs(place.x - enter.x) - std::abs(queue.noise.x), widest)
+            << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the way in at (" << enter.x
+            << ", " << enter.y << ")";
+    }
 }
 
 // A guest coming in walks from the door's "enter" point to the back of the seat queue: the queue
@@ -345,19 +366,12 @@ TEST_P(SampleLevelData, TheWaiterStartsClearOfTheSeatQueue) {
     constexpr float kBodyWidth = 60.0f;
     constexpr float kBodyDepth = 60.0f;
     const FloatPoint waiter = ObjectPosition(Base() + ".obj", "hero0");
-    const std::string map = Base() + ".map";
-    const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
-    const FloatPoint noise{ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")};
-    for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
-        for (const char* seat : {"pos0", "pos1"}) {
-            const FloatPoint place{
-                ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
-                ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)};
-            EXPECT_TRUE(std::abs(place.x - waiter.x) - std::abs(noise.x) >= kBodyWidth ||
-                        std::abs(place.y - waiter.y) - std::abs(noise.y) >= kBodyDepth)
-                << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the waiter at (" << waiter.x
-                << ", " << waiter.y << ")";
-        }
+    const SeatQueue queue = ReadSeatQueue();
+    for (const auto& [n, seat, place] : queue.places)
+        EXPECT_TRUE(std::abs(place.x - waiter.x) - std::abs(queue.noise.x) >= kBodyWidth ||
+                    std::abs(place.y - waiter.y) - std::abs(queue.noise.y) >= kBodyDepth)
+            << seat << " place " << n << " at (" << place.x << ", " << place.y << "), the waiter at (" << waiter.x
+            << ", " << waiter.y << ")";
 }
 
 // Each table has its rug on the floor layer at its foot, and an upgrade that brings a table brings
