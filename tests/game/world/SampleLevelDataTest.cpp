@@ -54,12 +54,12 @@ protected:
     SeatQueue ReadSeatQueue() const {
         const std::string map = Base() + ".map";
         const FloatPoint step{ReadIniFloat(map, "seat_queue", "step_x"), ReadIniFloat(map, "seat_queue", "step_y")};
-        SeatQueue queue{{},
-                        {ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")}};
+        SeatQueue queue{{}, {ReadIniFloat(map, "seat_queue", "noise_x"), ReadIniFloat(map, "seat_queue", "noise_y")}};
         for (std::int32_t n = 0; n < ReadIniInt(map, "seat_queue", "queue_size"); ++n)
             for (const char* seat : {"pos0", "pos1"})
                 queue.places.push_back(
-                    {n, seat,
+                    {n,
+                     seat,
                      {ReadIniFloat(map, "seat_queue", std::string(seat) + "_x") + step.x * static_cast<float>(n),
                       ReadIniFloat(map, "seat_queue", std::string(seat) + "_y") + step.y * static_cast<float>(n)}});
         return queue;
