@@ -29,6 +29,18 @@ struct Avx2Vector {
     static void StoreFirst(std::uint32_t* p, V v, std::int32_t n) {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstWordsMask(n), v);
     }
+    // Every second word from p: p[0], p[2], ..., p[14].
+    static V EveryOther(const std::uint32_t* p) {
+        const __m256 pairs =
+            _mm256_shuffle_ps(_mm256_castsi256_ps(Load(p)), _mm256_castsi256_ps(Load(p + 8)), _MM_SHUFFLE(2, 0, 2, 0));
+        return _mm256_permute4x64_epi64(_mm256_castps_si256(pairs), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    // Every fourth word from p: p[0], p[4], ..., p[28].
+    static V EveryFourth(const std::uint32_t* p) {
+        const V low = _mm256_unpacklo_epi32(Load(p), Load(p + 8));        // 0 8 1 9 | 4 12 5 13
+        const V high = _mm256_unpacklo_epi32(Load(p + 16), Load(p + 24)); // 16 24 17 25 | 20 28 21 29
+        return _mm256_permutevar8x32_epi32(_mm256_unpacklo_epi64(low, high), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
     static V Zero() { return _mm256_setzero_si256(); }
     static V Set32(std::int32_t v) { return _mm256_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm256_set1_epi16(v); }

@@ -80,6 +80,23 @@ void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const
     BlitKernelsPlain::StretchRow(out, row, columns, count);
 }
 
+void BlitKernels::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step, std::int32_t count,
+                                  std::int32_t readable) {
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+    if (Platform::KernelChoice::Avx2()) {
+        BlitKernelsAvx2::StretchRowEvery(out, row, step, count, readable);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (Wide()) {
+        BlitKernelsSse2::StretchRowEvery(out, row, step, count, readable);
+        return;
+    }
+#endif
+    BlitKernelsPlain::StretchRowEvery(out, row, step, count, readable);
+}
+
 void BlitKernels::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {

@@ -37,6 +37,11 @@ void BlitKernelsAvx2::StretchRow(std::uint32_t* out, const std::uint32_t* row, c
     BlitKernelsWide<Avx2Vector>::StretchRow(out, row, columns, count);
 }
 
+void BlitKernelsAvx2::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step,
+                                      std::int32_t count, std::int32_t readable) {
+    BlitKernelsWide<Avx2Vector>::StretchRowEvery(out, row, step, count, readable);
+}
+
 void BlitKernelsAvx2::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
     BlitKernelsWide<Avx2Vector>::FillRow(out, count, colour, alpha);
 }

@@ -93,6 +93,14 @@ void BlendUntintedOntoOpaque(std::span<const BlitRow> rows) {
     }
 }
 
+// A stretch's sample onto its destination pixel at its own alpha.
+void CompositeSample(std::uint32_t& out, std::uint32_t word) {
+    const std::uint32_t alpha = word >> 24;
+    if (alpha != 0) {
+        out = PixelBlend::CompositeSplit(out, word, alpha);
+    }
+}
+
 bool TintInRange(const Color& c) {
     auto in = [](std::int32_t v) { return v >= 0 && v <= 255; };
     return in(c.mRed) && in(c.mGreen) && in(c.mBlue) && in(c.mAlpha);
@@ -188,11 +196,14 @@ void BlitKernelsPlain::AddRows(std::span<const BlitRow> rows, const Color& tint,
 void BlitKernelsPlain::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                                   std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t word = row[columns[i]];
-        const std::uint32_t alpha = word >> 24;
-        if (alpha != 0) {
-            out[i] = PixelBlend::CompositeSplit(out[i], word, alpha);
-        }
+        CompositeSample(out[i], row[columns[i]]);
+    }
+}
+
+void BlitKernelsPlain::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step,
+                                       std::int32_t count, std::int32_t) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        CompositeSample(out[i], row[i * step]);
     }
 }
 

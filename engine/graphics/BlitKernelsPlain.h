@@ -28,6 +28,11 @@ public:
     // row[columns[i]] at its own alpha.
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
+    // The same for columns a whole step apart (1, 2 or 4): destination pixel i composites
+    // row[i x step]. The wide kernels may read up to `readable` words from row, at least
+    // (count - 1) x step + 1 of them.
+    static void StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step, std::int32_t count,
+                                std::int32_t readable);
     // The fill with a translucent colour (word `colour`, `alpha` 1 to 254) over `count`
     // destination words.
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);

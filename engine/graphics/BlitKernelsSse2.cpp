@@ -23,6 +23,11 @@ void BlitKernelsSse2::StretchRow(std::uint32_t* out, const std::uint32_t* row, c
     BlitKernelsWide<Sse2Vector>::StretchRow(out, row, columns, count);
 }
 
+void BlitKernelsSse2::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step,
+                                      std::int32_t count, std::int32_t readable) {
+    BlitKernelsWide<Sse2Vector>::StretchRowEvery(out, row, step, count, readable);
+}
+
 void BlitKernelsSse2::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
     BlitKernelsWide<Sse2Vector>::FillRow(out, count, colour, alpha);
 }

@@ -18,6 +18,8 @@ public:
     static void AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha);
     static void StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                            std::int32_t count);
+    static void StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step, std::int32_t count,
+                                std::int32_t readable);
     static void FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha);
 #endif
 };

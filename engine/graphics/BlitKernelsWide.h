@@ -3,6 +3,7 @@
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/Color.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -85,6 +86,23 @@ public:
             }
             const BlitRow chunk{out + start, words, n};
             Composite<TintKind::White>(std::span(&chunk, 1), gWhiteColor);
+        }
+    }
+
+    // Columns a whole step apart are taken straight from the row: a step of 1 is the row
+    // itself, 2 and 4 are shuffled out of whole registers, with no table or lookup per pixel.
+    // The words past the last register the row can fill go to the plain twin.
+    static void StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step, std::int32_t count,
+                                std::int32_t readable) {
+        if (step == 1) {
+            const BlitRow whole{out, row, count};
+            Composite<TintKind::White>(std::span(&whole, 1), gWhiteColor);
+        } else if (step == 2) {
+            StretchEvery<2>(out, row, count, readable);
+        } else if (step == 4) {
+            StretchEvery<4>(out, row, count, readable);
+        } else {
+            BlitKernelsPlain::StretchRowEvery(out, row, step, count, readable);
         }
     }
 
@@ -403,6 +421,24 @@ private:
         if (rest > 0) {
             W::StoreFirst(out + i, group(W::LoadFirst(out + i, rest), W::LoadFirst(source + i, rest)), rest);
         }
+    }
+
+    template <std::int32_t kStep>
+    static void StretchEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t count, std::int32_t readable) {
+        const TintLanes t = MakeTintLanes(gWhiteColor);
+        // A register's loads reach kStep x kWords words from its first column.
+        const std::int32_t whole = std::min(count, readable / kStep);
+        std::int32_t i = 0;
+        for (; i + kWords <= whole; i += kWords) {
+            V s;
+            if constexpr (kStep == 2) {
+                s = W::EveryOther(row + i * kStep);
+            } else {
+                s = W::EveryFourth(row + i * kStep);
+            }
+            W::Store(out + i, CompositeGroup<TintKind::White>(W::Load(out + i), s, t));
+        }
+        BlitKernelsPlain::StretchRowEvery(out + i, row + i * kStep, kStep, count - i, readable - i * kStep);
     }
 
     template <TintKind kKind>

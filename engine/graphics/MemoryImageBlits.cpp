@@ -60,6 +60,24 @@ struct PaletteSource {
     }
 };
 
+// The step between the columns of a fast stretch when it is whole and the kernels take it
+// without the table (1, 2 or 4 source words a pixel), else 0.
+std::int32_t WholeStep(std::span<const std::int32_t> columns) {
+    if (columns.size() < 2) {
+        return 1;
+    }
+    const std::int32_t step = columns[1] - columns[0];
+    if (step != 1 && step != 2 && step != 4) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < columns.size(); ++i) {
+        if (columns[i] - columns[i - 1] != step) {
+            return 0;
+        }
+    }
+    return step;
+}
+
 // Calls body with the source policy that matches the source's storage form.
 template <typename Body>
 void WithSource(MemoryImage& source, Body body) {
@@ -349,11 +367,18 @@ void MemoryImage::StretchBltFast(MemoryImage& source, const Rect& dest, const Do
         c = std::clamp(static_cast<std::int32_t>(column), 0, source.mWidth - 1);
         column += sx;
     }
+    const std::int32_t step = WholeStep(columns);
+    const std::int32_t first = columns.front();
     double rowPosition = sourceRect.mY;
     for (std::int32_t row = 0; row < dest.mHeight; ++row, rowPosition += sy) {
         const std::int32_t sourceRow = std::clamp(static_cast<std::int32_t>(rowPosition), 0, source.mHeight - 1);
         const std::uint32_t* const in = words + sourceRow * source.mWidth;
-        BlitKernels::StretchRow(bits + (dest.mY + row) * mWidth + dest.mX, in, columns.data(), dest.mWidth);
+        std::uint32_t* const out = bits + (dest.mY + row) * mWidth + dest.mX;
+        if (step != 0) {
+            BlitKernels::StretchRowEvery(out, in + first, step, dest.mWidth, source.mWidth - first);
+        } else {
+            BlitKernels::StretchRow(out, in, columns.data(), dest.mWidth);
+        }
     }
     MarkPixelsChanged();
 }

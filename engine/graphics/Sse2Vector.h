@@ -32,6 +32,16 @@ struct Sse2Vector {
             p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
         }
     }
+    // Every second word from p: p[0], p[2], p[4], p[6].
+    static V EveryOther(const std::uint32_t* p) {
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(Load(p)), _mm_castsi128_ps(Load(p + 4)), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    // Every fourth word from p: p[0], p[4], p[8], p[12].
+    static V EveryFourth(const std::uint32_t* p) {
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(Load(p), Load(p + 4)),
+                                  _mm_unpacklo_epi32(Load(p + 8), Load(p + 12)));
+    }
     static V Zero() { return _mm_setzero_si128(); }
     static V Set32(std::int32_t v) { return _mm_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm_set1_epi16(v); }

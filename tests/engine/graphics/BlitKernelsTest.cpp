@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <span>
 #include <vector>
@@ -27,17 +28,18 @@ struct WideKernels {
     void (*stretch)(std::uint32_t*, const std::uint32_t*, const std::int32_t*, std::int32_t);
     void (*fill)(std::uint32_t*, std::int32_t, std::uint32_t, std::uint32_t);
     void (*blendOntoOpaque)(std::span<const BlitRow>, const Color&);
+    void (*stretchEvery)(std::uint32_t*, const std::uint32_t*, std::int32_t, std::int32_t, std::int32_t);
 };
 
 std::vector<WideKernels> WideSets() {
     std::vector<WideKernels> sets{{"sse2", &BlitKernelsSse2::CompositeRows, &BlitKernelsSse2::AddRows,
                                    &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow,
-                                   &BlitKernelsSse2::BlendOntoOpaqueRows}};
+                                   &BlitKernelsSse2::BlendOntoOpaqueRows, &BlitKernelsSse2::StretchRowEvery}};
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
         sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRows, &BlitKernelsAvx2::AddRows,
-                        &BlitKernelsAvx2::StretchRow, &BlitKernelsAvx2::FillRow,
-                        &BlitKernelsAvx2::BlendOntoOpaqueRows});
+                        &BlitKernelsAvx2::StretchRow, &BlitKernelsAvx2::FillRow, &BlitKernelsAvx2::BlendOntoOpaqueRows,
+                        &BlitKernelsAvx2::StretchRowEvery});
     }
 #endif
     return sets;
@@ -250,6 +252,34 @@ TEST_F(BlitKernelsTest, StretchMatchesThePlainKernel) {
             BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
             kernels.stretch(wide.data(), row.data(), columns.data(), count);
             ASSERT_EQ(wide, plain) << "round " << round;
+        }
+    }
+}
+
+// Columns a whole step apart, read straight from the row: the table kernel's words for every
+// step, with the row cut just after the last column or a few words later (the wide kernels
+// must not read past what they are told is there; the plain twin handles what is left).
+TEST_F(BlitKernelsTest, StretchAtAWholeStepMatchesTheTableKernel) {
+    for (const WideKernels& kernels : WideSets()) {
+        SCOPED_TRACE(kernels.name);
+        for (int round = 0; round < 2000; ++round) {
+            const std::int32_t step = std::array{1, 2, 4}[static_cast<std::size_t>(Pick(0, 2))];
+            const std::int32_t count = Pick(1, 41);
+            const std::int32_t readable = (count - 1) * step + 1 + Pick(0, 2 * step);
+            // Exactly `readable` words: reading past them is a fault under the sanitizers.
+            const std::vector<std::uint32_t> row = Source(readable);
+            std::vector<std::int32_t> columns(static_cast<std::size_t>(count));
+            for (std::int32_t i = 0; i < count; ++i) {
+                columns[static_cast<std::size_t>(i)] = i * step;
+            }
+            std::vector<std::uint32_t> plain = Destination(count);
+            std::vector<std::uint32_t> wide = plain;
+            std::vector<std::uint32_t> plainEvery = plain;
+            BlitKernelsPlain::StretchRow(plain.data(), row.data(), columns.data(), count);
+            BlitKernelsPlain::StretchRowEvery(plainEvery.data(), row.data(), step, count, readable);
+            kernels.stretchEvery(wide.data(), row.data(), step, count, readable);
+            ASSERT_EQ(plainEvery, plain) << "round " << round;
+            ASSERT_EQ(wide, plain) << "round " << round << " step " << step << " count " << count;
         }
     }
 }

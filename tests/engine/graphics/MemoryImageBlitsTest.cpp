@@ -1,6 +1,7 @@
 #include "engine/graphics/DoubleRect.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/PixelBlend.h"
 
 #include "support/GlyphSheet.h"
 #include "support/MemoryImageFixture.h"
@@ -579,6 +580,75 @@ TEST_F(MemoryImageBlitsTest, FastStretchOfEqualSizeCopiesPixelForPixel) {
     untouched->DrawImageStretched(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2),
                                   Color(255, 255, 255, 254), 0, true);
     EXPECT_EQ(Pixels(*untouched), std::vector<std::uint32_t>(4, 0xFF000000u));
+}
+
+// The fast stretch pixel by pixel: the column and row positions summed in doubles from the
+// clipped source rectangle, each sample composited at its own alpha.
+std::vector<std::uint32_t> FastStretchByPositions(const std::vector<std::uint32_t>& sourcePixels,
+                                                  std::int32_t sourceWidth, std::vector<std::uint32_t> dest,
+                                                  std::int32_t destWidth, const Rect& e, const DoubleRect& t) {
+    const double sx = t.mWidth / e.mWidth;
+    const double sy = t.mHeight / e.mHeight;
+    double rowPosition = t.mY;
+    for (std::int32_t i = 0; i < e.mHeight; ++i, rowPosition += sy) {
+        double column = t.mX;
+        for (std::int32_t j = 0; j < e.mWidth; ++j, column += sx) {
+            const std::uint32_t word = sourcePixels[static_cast<std::size_t>(
+                static_cast<std::int32_t>(rowPosition) * sourceWidth + static_cast<std::int32_t>(column))];
+            std::uint32_t& d = dest[static_cast<std::size_t>((e.mY + i) * destWidth + e.mX + j)];
+            if ((word >> 24) != 0) {
+                d = PixelBlend::CompositeSplit(d, word, word >> 24);
+            }
+        }
+    }
+    return dest;
+}
+
+// Whole steps (1, 2 and 4 source pixels a pixel, which the kernels take straight from the
+// row) and others (3, fractional), odd sizes, clipped on every side and reaching the source's
+// right edge, over opaque and translucent destinations: the pixels of the steps above.
+TEST_F(MemoryImageBlitsTest, FastStretchMatchesThePositionsPixelByPixel) {
+    struct Case {
+        const char* name;
+        std::int32_t sourceWidth;
+        std::int32_t sourceHeight;
+        Rect source;
+        Rect dest;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"4:1 whole", 128, 12, Rect(0, 0, 128, 12), Rect(0, 0, 32, 3), Rect(0, 0, 40, 12)},
+        {"4:1 odd size", 61, 9, Rect(3, 1, 52, 8), Rect(2, 1, 13, 2), Rect(0, 0, 40, 12)},
+        {"4:1 to the right edge of the last row", 37, 4, Rect(6, 3, 32, 1), Rect(0, 2, 8, 1), Rect(0, 0, 40, 12)},
+        {"4:1 clipped", 160, 20, Rect(0, 0, 160, 20), Rect(-3, -1, 40, 5), Rect(0, 0, 35, 3)},
+        {"2:1 clipped", 70, 10, Rect(1, 0, 66, 10), Rect(4, 2, 33, 5), Rect(6, 3, 25, 12)},
+        {"1:1 clipped", 45, 6, Rect(0, 0, 45, 6), Rect(-2, 1, 45, 6), Rect(0, 0, 40, 5)},
+        {"3:1", 63, 6, Rect(0, 0, 63, 6), Rect(1, 1, 21, 2), Rect(0, 0, 40, 12)},
+        {"5:2", 55, 7, Rect(0, 0, 55, 7), Rect(0, 0, 22, 3), Rect(0, 0, 40, 12)},
+    };
+    std::uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> sourcePixels(static_cast<std::size_t>(c.sourceWidth * c.sourceHeight));
+        for (std::uint32_t& p : sourcePixels) {
+            const std::uint32_t alphas[] = {0x00u, 0xFFu, next() & 0xFFu};
+            p = (alphas[next() % 3] << 24) | (next() & 0xFFFFFFu);
+        }
+        for (const std::uint32_t background : {0xFF204060u, 0x80204060u}) {
+            const std::vector<std::uint32_t> destPixels(40 * 12, background);
+            auto source = Make(sourcePixels, c.sourceWidth);
+            auto dest = Make(destPixels, 40);
+            dest->DrawImageStretched(source.get(), c.dest, c.source, c.clip, gWhiteColor, 0, true);
+            DoubleRect t;
+            Rect e;
+            ASSERT_TRUE(MemoryImage::ClipStretchRects(c.source, c.clip, c.dest, t, e)) << c.name;
+            EXPECT_EQ(Pixels(*dest), FastStretchByPositions(sourcePixels, c.sourceWidth, destPixels, 40, e, t))
+                << c.name << " over " << std::hex << background;
+        }
+    }
 }
 
 TEST_F(MemoryImageBlitsTest, SmoothStretchMapsTheEdgesOntoTheEdges) {
