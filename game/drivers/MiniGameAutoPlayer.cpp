@@ -148,10 +148,13 @@ std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayMenu(const CDial
     return PointThenClick({item.x, item.y}, wrong, 3);
 }
 
-// Right: the hook under the lowest falling piece; wrong: it stays away for the whole game.
+// Right: the hook under the lowest falling piece; wrong: it stays away for the whole game, at
+// the bottom of its area, below the band in which pieces fall.
 std::optional<MiniGameAutoPlayer::Move> MiniGameAutoPlayer::PlayMoney(const CDialogMoney& money) const {
     if (mMistakes > 0)
-        return Move{.at = {80.0f, 80.0f}, .wrong = true};
+        return Move{.at = money.HasHookArea() ? FloatPoint{money.GetHookMin().x, money.GetHookMax().y}
+                                              : FloatPoint{80.0f, 80.0f},
+                    .wrong = true};
     const cMoneyPiece* lowest = nullptr;
     for (const cMoneyPiece& piece : money.GetPieces())
         if (piece.state == 0 && piece.y > 300.0f && (lowest == nullptr || piece.y > lowest->y))

@@ -9,6 +9,7 @@
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/cEmitShape.h"
 #include "game/objects/cParticleSystem.h"
+#include "game/objects/sObj.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
@@ -49,6 +50,26 @@ CDialogMoney::CDialogMoney(std::string_view layoutName, std::int32_t dialogId, c
     mHookX = (mX0 + mX1) * 0.5f;
     mHookY = mY1 - 50.0f;
     mParticles->Init(kParticles, kEmitters);
+    FindHookArea();
+}
+
+// The hook must not leave the play picture for the title or the guests' portraits: its point
+// is kept where both of its pictures lie on the play picture.
+void CDialogMoney::FindHookArea() {
+    const sObj* play = Find("sprPlay");
+    if (play == nullptr || mProto == nullptr || mProto->hookBack == nullptr || mProto->hookFront == nullptr)
+        return;
+    const FloatPoint& topLeft = play->mQuad.corners[0];
+    const FloatPoint& bottomRight = play->mQuad.corners[2];
+    const Image& back = *mProto->hookBack;
+    const Image& front = *mProto->hookFront;
+    mHookMin = {topLeft.x - std::min(mProto->hookBackX, mProto->hookFrontX),
+                topLeft.y - std::min(mProto->hookBackY, mProto->hookFrontY)};
+    mHookMax = {bottomRight.x - std::max(mProto->hookBackX + static_cast<float>(back.GetWidth()),
+                                         mProto->hookFrontX + static_cast<float>(front.GetWidth())),
+                bottomRight.y - std::max(mProto->hookBackY + static_cast<float>(back.GetHeight()),
+                                         mProto->hookFrontY + static_cast<float>(front.GetHeight()))};
+    mHasHookArea = mHookMin.x <= mHookMax.x && mHookMin.y <= mHookMax.y;
 }
 
 CDialogMoney::~CDialogMoney() = default;
@@ -70,6 +91,10 @@ void CDialogMoney::OnShown() {
 void CDialogMoney::OnMouseMove(std::int32_t x, std::int32_t y) {
     mHookX = static_cast<float>(x);
     mHookY = static_cast<float>(y);
+    if (mHasHookArea) {
+        mHookX = std::clamp(mHookX, mHookMin.x, mHookMax.x);
+        mHookY = std::clamp(mHookY, mHookMin.y, mHookMax.y);
+    }
     CDialogMini::OnMouseMove(x, y);
 }
 

@@ -34,7 +34,7 @@ struct cMoneyPiece {
 };
 
 // The bonus game: twenty coins and notes fall one after another and the player catches them
-// with a hook that follows the mouse. Every catch pays into the level at once; the customers
+// with a hook that follows the mouse within the play picture. Every catch pays into the level at once; the customers
 // are only shown, smiling, and the game reports no result of its own.
 class CDialogMoney : public CDialogMini {
 public:
@@ -64,9 +64,15 @@ public:
     std::int32_t GetTotal() const { return mTotal; }
     const std::u16string& GetTotalText() const { return mTotalText; }
     FloatPoint GetHook() const { return {mHookX, mHookY}; }
+    // The hook's points that keep both its pictures on the layout's play picture ("sprPlay");
+    // without that picture or the hook's pictures the hook goes wherever the mouse goes.
+    bool HasHookArea() const { return mHasHookArea; }
+    FloatPoint GetHookMin() const { return mHookMin; }
+    FloatPoint GetHookMax() const { return mHookMax; }
 
 private:
     static std::int32_t Episode();
+    void FindHookArea();
     void Spawn();
     void StartPiece();
     void CatchPieces();
@@ -88,6 +94,9 @@ private:
     std::array<const cCustomerProto*, kCustomers> mShownKinds{};
     float mHookX = 0.0f;
     float mHookY = 0.0f;
+    bool mHasHookArea = false;
+    FloatPoint mHookMin;
+    FloatPoint mHookMax;
     std::array<std::int32_t, 2> mCaught{};
     std::int32_t mTotal = 0;
     std::u16string mTotalText;

@@ -14,6 +14,7 @@
 #include "game/level/cTutorialMessage.h"
 #include "game/level/cTutorialStep.h"
 #include "game/minigames/CDialogMini.h"
+#include "game/objects/sObj.h"
 #include "game/services/CBaseDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SceneView.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace Orvel {
 
@@ -140,10 +142,23 @@ void WholeGamePlayer::WatchTutorial() {
     mChainTips.push_back(step->mName);
 }
 
-// What a tip on the level-start dialog must leave in view: the goals' rows, the coming guests'
-// portraits (their faces answer the dish under the pointer) and the kitchen plan's dishes; null
-// when it leaves them all.
+// A layout object's box; empty when the layout has no such object.
+Rect ObjectBox(const CBaseDialog& dialog, std::string_view name) {
+    const sObj* object = dialog.Find(name);
+    if (object == nullptr)
+        return {};
+    const FloatPoint& topLeft = object->mQuad.corners[0];
+    const FloatPoint& bottomRight = object->mQuad.corners[2];
+    return {Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x - topLeft.x), Round(bottomRight.y - topLeft.y)};
+}
+
+// What a tip on the level-start dialog must leave in view: the goals' heading, hint and rows, the
+// coming guests' portraits (their faces answer the dish under the pointer) and the kitchen plan's
+// dishes; null when it leaves them all.
 std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, const Rect& box) {
+    for (const std::string_view text : {"txtGoalsHead", "txtGoalsHint"})
+        if (Overlaps(box, ObjectBox(start, text)))
+            return "the goals' hint";
     if (Overlaps(box, start.GoalsArea()))
         return "the goals";
     for (const CustomerPortrait& portrait : start.Portraits()) {

@@ -4,6 +4,7 @@
 #include "MiniGameFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvel::Test {
 namespace {
@@ -144,6 +145,40 @@ TEST_F(MoneyGame, TheCatchBandAroundAPiece) {
         EXPECT_EQ(caught, c.caught) << c.dx << " " << c.dy << " at " << piece.x << "," << piece.y;
         money->Close();
     }
+}
+
+// With a play picture in the layout the hook keeps both of its 40 x 40 pictures on it (front at
+// -10, 5 and back at -12, 2 from the hook's point), wherever the mouse goes; it still catches a
+// piece at the band's edge when the mouse is far beyond it.
+TEST_F(MoneyGame, TheHookStaysOnThePlayPicture) {
+    // The first piece of seed 1 (after the timer's and the kind's draws) falls at this x.
+    Generator expected{1};
+    (void)expected.Next15();
+    (void)expected.Next15();
+    const float pieceX = 100.0f + 400.0f * static_cast<float>(expected.Next15()) / 32768.0f;
+    // The picture's right edge puts the hook's rightmost point 10 px right of that piece.
+    const float right = std::floor(pieceX) + 10.0f + 30.0f;
+    WriteLayout("dlgMoney", {{"sprPlay", {80, 20}, {right, 600}}});
+    struct Case {
+        std::int32_t mouseX, mouseY;
+        float hookX, hookY;
+    };
+    const float rightmost = right - 30.0f;
+    // The piece falls at x 187.6: the hook's area spans 92..197.
+    const Case cases[] = {{150, 300, 150, 300}, {0, 0, 92, 18},     {2000, 2000, rightmost, 555}, {0, 300, 92, 300},
+                          {150, 900, 150, 555}, {150, 18, 150, 18}, {2000, 55, rightmost, 55}};
+    CDialogMoney* money = OpenMoney(1);
+    ASSERT_TRUE(money->HasHookArea());
+    for (const Case& c : cases) {
+        money->OnMouseMove(c.mouseX, c.mouseY);
+        EXPECT_EQ(money->GetHook().x, c.hookX) << c.mouseX << "," << c.mouseY;
+        EXPECT_EQ(money->GetHook().y, c.hookY) << c.mouseX << "," << c.mouseY;
+    }
+    money->Update(); // the first piece starts at y 50, 10 px left of the hook
+    ASSERT_EQ(money->GetPieces().size(), 1u);
+    EXPECT_FLOAT_EQ(money->GetPieces().front().x, pieceX);
+    EXPECT_EQ(money->GetCaught(0) + money->GetCaught(1), 1) << "caught at the edge of the hook's area";
+    money->Close();
 }
 
 TEST_F(MoneyGame, WithoutALevelNothingIsPaid) {
