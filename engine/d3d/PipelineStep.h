@@ -67,8 +67,10 @@ struct PipelineStep {
                               static_cast<std::int32_t>(context.vOrigin + px * context.vPerX + py * context.vPerY),
                               static_cast<std::int32_t>(context.uPerX), static_cast<std::int32_t>(context.vPerX)};
         }
-        std::int32_t done = 0;
-        const auto total = static_cast<std::int32_t>(count);
+        // Blank ends are left out; the samplers step pixel i from the start, so the walk moved
+        // to the first pixel drawn gives the same pixels.
+        auto [done, total] = context.pipeline->InkedPart(start.walks[0], static_cast<std::int32_t>(count));
+        Advance(start, done);
         while (done < total) {
             const std::int32_t n = std::min(total - done, kSpanChunk);
             context.pipeline->RunChunk(start, dst + done, n, x + done, y);

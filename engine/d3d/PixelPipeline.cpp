@@ -1,6 +1,7 @@
 #include "engine/d3d/PixelPipeline.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Orvel {
 
@@ -102,6 +103,46 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
     if (noise > 0) {
         AddNoise(target, count, x, y);
     }
+}
+
+std::pair<std::int32_t, std::int32_t> PixelPipeline::InkedPart(const TexelWalk& walk, std::int32_t count) const {
+    if (mShortcut == Shortcut::None || stages[0].texture.occupancy == nullptr || blankInks[0] == 0) {
+        return {0, count};
+    }
+    std::int32_t first = 0;
+    while (first < count && GroupIsBlank(walk, first, std::min(kInkGroup, count - first))) {
+        first += kInkGroup;
+    }
+    if (first >= count) {
+        return {count, count};
+    }
+    std::int32_t end = count;
+    while (end - first > kInkGroup && GroupIsBlank(walk, end - kInkGroup, kInkGroup)) {
+        end -= kInkGroup;
+    }
+    return {first, end};
+}
+
+// Every tap of the group's samples, point or bilinear, lies within the texel box of its two
+// ends (the walk is straight) widened by one texel right and down; positions the 32-bit walk
+// would wrap are never blank.
+bool PixelPipeline::GroupIsBlank(const TexelWalk& walk, std::int32_t first, std::int32_t count) const {
+    const std::int64_t u0 = static_cast<std::int64_t>(walk.u) + static_cast<std::int64_t>(first) * walk.du;
+    const std::int64_t v0 = static_cast<std::int64_t>(walk.v) + static_cast<std::int64_t>(first) * walk.dv;
+    const std::int64_t u1 = u0 + static_cast<std::int64_t>(count - 1) * walk.du;
+    const std::int64_t v1 = v0 + static_cast<std::int64_t>(count - 1) * walk.dv;
+    // The bilinear samplers step from half a texel back.
+    const auto fits = [](std::int64_t value) { return value - 0x8000 >= INT32_MIN && value <= INT32_MAX; };
+    if (!fits(u0) || !fits(u1) || !fits(v0) || !fits(v1)) {
+        return false;
+    }
+    const auto left = static_cast<std::int32_t>((std::min(u0, u1) - 0x8000) >> 16);
+    const auto right = static_cast<std::int32_t>((std::max(u0, u1) - 0x8000) >> 16) + 1;
+    const auto top = static_cast<std::int32_t>((std::min(v0, v1) - 0x8000) >> 16);
+    const auto bottom = static_cast<std::int32_t>((std::max(v0, v1) - 0x8000) >> 16) + 1;
+    const TexelOccupancy& occupancy = *stages[0].texture.occupancy;
+    return std::any_of(blankInks.begin(), blankInks.end(),
+                       [&](std::uint8_t inks) { return inks != 0 && occupancy.Blank(left, top, right, bottom, inks); });
 }
 
 bool PixelPipeline::BlendConstantRows(std::uint32_t* target, std::ptrdiff_t targetStride, std::int32_t count,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace Orvel {
 
@@ -55,6 +56,10 @@ struct PipelineSettings {
     FactorKernel sourceFactor = nullptr;     // both set: the generic blend
     FactorKernel targetFactor = nullptr;
     std::int32_t noise = 0; // fault: pixels off by up to this much per channel
+    // The shortcut's blend leaves a pixel unchanged when every tap of its sample lacks all the
+    // inks of one of these masks (TexelOccupancy; 0: unused), as for transparent texels under
+    // an alpha blend.
+    std::array<std::uint8_t, 2> blankInks{};
 };
 
 // The settings of a draw with the buffers its stages read.
@@ -90,6 +95,13 @@ public:
     bool BlendConstantRows(std::uint32_t* target, std::ptrdiff_t targetStride, std::int32_t count,
                            std::int32_t rows) const;
 
+    // The part [first, end) of a span of `count` pixels from `walk` that may change the target:
+    // groups of kInkGroup pixels at either end whose taps lie only where the texels lack the ink
+    // the blend needs are left out (the whole span without TexelOccupancy). Sprites and glows are
+    // framed by such texels; a span is tested at its ends only, as each test reads several tiles.
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> InkedPart(const TexelWalk& walk, std::int32_t count) const;
+    static constexpr std::int32_t kInkGroup = 16;
+
 private:
     // A chunk's shading buffers: the interpolated diffuse colour, each stage's texels (a stage
     // may pass its texels on), the combined colour and a split alpha.
@@ -111,6 +123,7 @@ private:
     enum class Shortcut { None, Texels, TintedTexels };
 
     [[nodiscard]] Shortcut FindShortcut() const;
+    [[nodiscard]] bool GroupIsBlank(const TexelWalk& walk, std::int32_t first, std::int32_t count) const;
 
     Shortcut mShortcut = Shortcut::None;
     std::array<std::uint32_t, kSpanChunk> mWhite{};

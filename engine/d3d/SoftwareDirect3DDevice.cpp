@@ -170,8 +170,26 @@ bool StageAlphaOpaque(const PipelineStage& stage, bool textureOpaque, bool diffu
 
 // The blend of the pipeline from the blend states: a named mode where the factors make one (an
 // opaque source turns alpha blends into plain ones), else the generic factor kernels.
+// The inks whose absence from every tap makes a blend leave the target as it was: an alpha blend
+// of alpha 0, an add of 0, an alpha-weighted add of alpha 0 or of black (when the target has no
+// alpha channel, whose top byte the add would still raise).
+std::array<std::uint8_t, 2> BlankInks(BlendMode mode, bool targetHasAlpha) {
+    constexpr std::uint8_t colour = TexelOccupancy::kColourInk;
+    constexpr std::uint8_t alpha = TexelOccupancy::kAlphaInk;
+    switch (mode) {
+        case BlendMode::Alpha:
+            return {alpha, 0};
+        case BlendMode::AlphaAdd:
+            return {alpha, targetHasAlpha ? std::uint8_t{0} : colour};
+        case BlendMode::Add:
+            return {targetHasAlpha ? static_cast<std::uint8_t>(colour | alpha) : colour, 0};
+        default:
+            return {};
+    }
+}
+
 void SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::uint32_t destBlend, bool opaque,
-              KernelSet kernels) {
+              bool targetHasAlpha, KernelSet kernels) {
     auto is = [&](std::uint32_t s, std::uint32_t d) { return sourceBlend == s && destBlend == d; };
     BlendMode mode = BlendMode::Replace;
     bool generic = false;
@@ -200,6 +218,18 @@ void SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::u
     }
     p.blend = ChooseBlendKernel(mode, kernels);
     p.tintedBlend = ChooseTintedBlendKernel(mode, kernels);
+    p.blankInks = generic ? std::array<std::uint8_t, 2>{} : BlankInks(mode, targetHasAlpha);
+}
+
+// The first stage's texels where they hold ink, for a draw through the shortcut whose blend some
+// blank texels leave unchanged; clamped sampling only (a wrapped walk leaves the texel box).
+void AttachOccupancy(PixelPipeline& p, const StageStates& states, const Direct3DTexture* texture) {
+    PipelineStage& stage = p.stages[0];
+    if (p.blankInks[0] == 0 || p.stageCount != 1 || !stage.sampled || texture == nullptr ||
+        states[D3D::kAddressU] != D3D::kAddressClamp || states[D3D::kAddressV] != D3D::kAddressClamp) {
+        return;
+    }
+    stage.texture.occupancy = &UpdateOccupancy(*texture, stage.texture);
 }
 
 } // namespace
@@ -497,7 +527,9 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
     }
 
     const bool blending = mRenderStates[D3D::kAlphaBlendEnable] != 0 && !mFaults.ignoreBlending;
-    SetBlend(p, blending, mRenderStates[D3D::kSourceBlend], mRenderStates[D3D::kDestBlend], currentOpaque, mKernelSet);
+    SetBlend(p, blending, mRenderStates[D3D::kSourceBlend], mRenderStates[D3D::kDestBlend], currentOpaque,
+             mTarget.format != D3D::PixelFormat::X8R8G8B8, mKernelSet);
+    AttachOccupancy(p, mStageStates[0], mTextures[0].get());
     p.noise = mFaults.noise;
     p.Prepare();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/TexelOccupancy.h"
 #include "platform/KernelChoice.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct SamplerTexture {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t stride = 0;
+    // Where the texels hold ink; set only for clamped sampling under a blend that some blank
+    // texels leave unchanged (PipelineSettings::blankInks).
+    const TexelOccupancy* occupancy = nullptr;
 };
 
 // Texel coordinates in 16.16 texels at the first pixel and their steps per pixel.

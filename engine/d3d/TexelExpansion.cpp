@@ -99,6 +99,7 @@ const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& t
     }
     copy.opaque = allAlpha == 0xFFu;
     copy.changeCount = texture.ChangeCount();
+    ++copy.generation;
     copy.palette = palette;
     copy.paletteVersion = paletteVersion;
     return copy;
@@ -131,6 +132,7 @@ const Direct3DTexture::SamplingCopy& UpdatePaddedViewCopy(const Direct3DTexture&
     }
     copy.opaque = EveryTexelOpaque(copy.argb, width, height, width);
     copy.changeCount = texture.ChangeCount();
+    ++copy.generation;
     copy.palette = nullptr;
     copy.paletteVersion = 0;
     return copy;
@@ -150,6 +152,7 @@ SamplingSource UpdateViewSource(const Direct3DTexture& texture, const TexelView&
             std::span(view.pixels, static_cast<std::size_t>(view.height - 1) * view.stride + view.width), view.width,
             view.height, view.stride);
         state.changeCount = texture.ChangeCount();
+        ++state.generation;
         state.palette = nullptr;
         state.paletteVersion = 0;
     }
@@ -175,10 +178,22 @@ SamplingSource UpdateSamplingSource(const Direct3DTexture& texture, bool wrapped
         std::vector<std::uint32_t>().swap(state.argb);
         state.opaque = EveryTexelOpaque(words, width, height, stride);
         state.changeCount = texture.ChangeCount();
+        ++state.generation;
         state.palette = nullptr;
         state.paletteVersion = 0;
     }
     return {{words.data(), width, height, stride}, state.opaque};
+}
+
+const TexelOccupancy& UpdateOccupancy(const Direct3DTexture& texture, const SamplerTexture& sampled) {
+    Direct3DTexture::SamplingCopy& state = texture.GetSamplingCopy();
+    if (state.occupancyGeneration != state.generation) {
+        const std::size_t words =
+            sampled.height > 0 ? static_cast<std::size_t>(sampled.height - 1) * sampled.stride + sampled.width : 0;
+        state.occupancy.Build(std::span(sampled.texels, words), sampled.width, sampled.height, sampled.stride);
+        state.occupancyGeneration = state.generation;
+    }
+    return state.occupancy;
 }
 
 } // namespace Orvel

@@ -28,4 +28,7 @@ struct SamplingSource {
 // the texture's sides) or when it has no pixels.
 SamplingSource UpdateSamplingSource(const Direct3DTexture& texture, bool wrapped = false);
 
+// Where the texels that UpdateSamplingSource gave last hold ink, made again after they changed.
+const TexelOccupancy& UpdateOccupancy(const Direct3DTexture& texture, const SamplerTexture& sampled);
+
 } // namespace Orvel

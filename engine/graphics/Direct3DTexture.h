@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Direct3DPalette.h"
 #include "engine/graphics/Direct3DTypes.h"
+#include "engine/graphics/TexelOccupancy.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,11 @@ public:
         std::uint32_t changeCount = ~0u;
         const Direct3DPalette* palette = nullptr;
         std::uint32_t paletteVersion = 0;
-        bool opaque = false; // every texel has alpha 255
+        bool opaque = false;          // every texel has alpha 255
+        std::uint32_t generation = 0; // raised whenever the texels sampled (or their place) change
+        // Where the sampled texels hold ink, made when a draw first asks after a change.
+        TexelOccupancy occupancy;
+        std::uint32_t occupancyGeneration = ~0u;
     };
     SamplingCopy& GetSamplingCopy() const { return mSamplingCopy; }
 

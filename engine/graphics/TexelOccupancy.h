@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Orvel {
+
+// Which 8 x 8 tiles of a picture hold ink: a texel with colour (red, green or blue above 0) or
+// with alpha above 0. A sample whose taps all lie in tiles without the ink a blend needs
+// (transparent texels under an alpha blend, black ones under an additive blend) changes
+// nothing, so a span walk can leave it out; the glows of the menus are mostly such texels.
+class TexelOccupancy {
+public:
+    static constexpr std::uint8_t kColourInk = 1;
+    static constexpr std::uint8_t kAlphaInk = 2;
+    static constexpr std::int32_t kTileShift = 3;
+
+    // Reads `width` x `height` texels, rows `stride` words apart.
+    void Build(std::span<const std::uint32_t> texels, std::int32_t width, std::int32_t height, std::int32_t stride);
+
+    // True when no tile that meets texel columns [left, right] and rows [top, bottom], both cut to
+    // the picture, holds any ink of `inks`. Nothing built reads as ink everywhere.
+    [[nodiscard]] bool Blank(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                             std::uint8_t inks) const;
+
+private:
+    std::int32_t mWidth = 0;
+    std::int32_t mHeight = 0;
+    std::int32_t mColumns = 0; // tiles across
+    std::vector<std::uint8_t> mTiles;
+};
+
+} // namespace Orvel
