@@ -281,7 +281,10 @@ void CDialogStartLevel::DrawGoals(Graphics& g, std::int32_t a) {
 }
 
 Rect CDialogStartLevel::GoalsArea() const {
-    const auto rows = static_cast<std::int32_t>(mTask != nullptr ? mTask->goals.size() : 0);
+    return GoalsAreaFor(static_cast<std::int32_t>(mTask != nullptr ? mTask->goals.size() : 0));
+}
+
+Rect CDialogStartLevel::GoalsAreaFor(std::int32_t rows) {
     const std::int32_t bottom = kLastGoalY + kGoalRowStep / 2;
     return {kGoalsX, bottom - rows * kGoalRowStep, kGoalsWidth, rows * kGoalRowStep};
 }

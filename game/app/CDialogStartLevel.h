@@ -55,6 +55,7 @@ public:
     // The column the goals take: a row of kGoalRowStep per goal, growing up from the last one,
     // which is centred on kLastGoalY.
     Rect GoalsArea() const;
+    static Rect GoalsAreaFor(std::int32_t rows);
 
 private:
     void PlacePortraits();

@@ -1,0 +1,170 @@
+// The sample data's kitchen-plan tips on the level-start dialog, laid out with the pictures and
+// fonts the build makes, against what the dialog shows on every level.
+
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/StandaloneFontHost.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/Rect.h"
+#include "game/app/CDialogStartLevel.h"
+#include "game/level/cTutorial.h"
+#include "game/objects/IniReader.h"
+#include "game/objects/TextTable.h"
+#include "game/services/ResourceId.h"
+#include "game/world/cTask.h"
+#include "platform/TextConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Orvel::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+
+std::string BoxText(const Rect& r) {
+    return std::to_string(r.mX) + "," + std::to_string(r.mY) + " " + std::to_string(r.mWidth) + "x" +
+           std::to_string(r.mHeight);
+}
+
+// A blank picture of the size of the build's picture (its TGA header), cut into rows.
+std::unique_ptr<MemoryImage> PictureOfSize(const std::string& name, std::int32_t rows) {
+    std::ifstream tga(fs::path(ORVEL_BUILD_DATA_ROOT) / "data/images/tutorial" / (name + ".tga"), std::ios::binary);
+    std::array<unsigned char, 18> header{};
+    if (!tga.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return nullptr;
+    auto image = std::make_unique<MemoryImage>();
+    image->InitEmpty(header[12] | (header[13] << 8), header[14] | (header[15] << 8));
+    image->mCelRows = rows;
+    return image;
+}
+
+// A layout object's "rect" in the sample layout's source.
+Rect LayoutRect(const std::string& layout, const std::string& object) {
+    std::ifstream file(fs::path(ORVEL_SOURCE_DIR) / "sampledata/layouts" / (layout + ".xml"));
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    std::smatch match;
+    const std::regex rect("name=\"" + object + "\"[^>]*rect=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\"");
+    if (!std::regex_search(source, match, rect))
+        return {};
+    return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+}
+
+// The sample texts, the build's fonts and tip pictures, and the sample data's tutorial steps.
+class StartLevelTips : public testing::Test {
+protected:
+    void SetUp() override {
+        mPrevious = fs::current_path();
+        fs::current_path(fs::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
+        mSavedGeneral = FONT_GENERAL;
+        mSavedText = FONT_TEXT;
+        mGeneral = std::make_unique<ImageFont>(&mHost, ORVEL_BUILD_DATA_ROOT "/data/fonts/general.txt");
+        mText = std::make_unique<ImageFont>(&mHost, ORVEL_BUILD_DATA_ROOT "/data/fonts/text.txt");
+        ASSERT_TRUE(mGeneral->IsLoaded() && mText->IsLoaded()) << "the build's fonts in " << ORVEL_BUILD_DATA_ROOT;
+        FONT_GENERAL = mGeneral.get();
+        FONT_TEXT = mText.get();
+        ReadTexts();
+        const std::array<std::pair<const char*, std::int32_t>, 4> pictures{
+            {{"corner_up_left", 1}, {"corner_down_left", 1}, {"button", 3}, {"skip_box", 2}}};
+        for (const auto& [name, rows] : pictures) {
+            mPictures.push_back(PictureOfSize(name, rows));
+            ASSERT_NE(mPictures.back(), nullptr) << name;
+        }
+        cTutorialImages images;
+        images.cornerUpLeft = images.cornerUpRight = mPictures[0].get();
+        images.cornerDownLeft = images.cornerDownRight = mPictures[1].get();
+        images.button = mPictures[2].get();
+        images.skipBox = mPictures[3].get();
+        mTutorial.LoadSteps(cTutorial::kFolder, images);
+    }
+    void TearDown() override {
+        mTutorial.Clear();
+        FONT_GENERAL = mSavedGeneral;
+        FONT_TEXT = mSavedText;
+        gTextTable.clear();
+        IniFileFreeCache();
+        fs::current_path(mPrevious);
+    }
+    static void ReadTexts() {
+        gTextTable.clear();
+        for (const auto& entry : fs::directory_iterator(fs::path(ORVEL_SOURCE_DIR) / "sampledata/texts")) {
+            std::ifstream file(entry.path());
+            for (std::string line; std::getline(file, line);) {
+                const std::size_t tab = line.find('\t');
+                if (line.empty() || line[0] == '#' || tab == std::string::npos)
+                    continue;
+                std::u16string text = Platform::TextConversion::Utf8ToUtf16(line.substr(tab + 1));
+                for (std::size_t at = text.find(u"\\n"); at != std::u16string::npos; at = text.find(u"\\n", at))
+                    text.replace(at, 2, u"\n");
+                gTextTable.push_back({line.substr(0, tab), std::move(text)});
+            }
+        }
+    }
+    // The box a tip covers, with its Next button.
+    static Rect TipBox(const cTutorialMessage& m) {
+        const std::int32_t bottom =
+            m.mButtonShown ? std::max(m.mY + m.mHeight, m.mButtonY + m.mButtonHeight) : m.mY + m.mHeight;
+        return {m.mX, m.mY, m.mWidth, bottom - m.mY};
+    }
+
+    fs::path mPrevious;
+    Font* mSavedGeneral = nullptr;
+    Font* mSavedText = nullptr;
+    StandaloneFontHost mHost;
+    std::unique_ptr<ImageFont> mGeneral;
+    std::unique_ptr<ImageFont> mText;
+    std::vector<std::unique_ptr<MemoryImage>> mPictures;
+    cTutorial mTutorial;
+};
+
+// The kitchen-plan tips start on the first level-start dialog a player meets with tips on; tips
+// can be switched on before any level, so each tip must leave the goal rows of the level with
+// the most goals in view, and the goals' hint and the kitchen plan's label on every level.
+TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsHintAndLabelInView) {
+    std::int32_t mostGoals = 0;
+    for (std::int32_t episode = 0; episode < 4; ++episode)
+        for (std::int32_t level = 0; level < 10; ++level) {
+            cTask task;
+            ASSERT_TRUE(task.Read(TaskFilePath(episode, level), u":")) << episode << "-" << level;
+            mostGoals = std::max(mostGoals, static_cast<std::int32_t>(task.goals.size()));
+        }
+    ASSERT_EQ(mostGoals, 3);
+    const Rect goals = CDialogStartLevel::GoalsAreaFor(mostGoals);
+    const Rect hint = LayoutRect("dlgLevelGoal", "txtGoalsHint");
+    const Rect label = LayoutRect("dlgLevelGoal", "txtKitchen");
+    ASSERT_GT(hint.mHeight, 0);
+    ASSERT_GT(label.mHeight, 0);
+    std::int32_t tips = 0;
+    for (const auto& step : mTutorial.Steps()) {
+        if (!step->mName.starts_with("pre_"))
+            continue;
+        ++tips;
+        const Rect box = TipBox(step->mMessage);
+        ASSERT_GT(step->mMessage.mTextHeight, 0) << step->mName;
+        EXPECT_FALSE(Overlap(box, goals))
+            << step->mName << " " << BoxText(box) << " covers the goals " << BoxText(goals);
+        EXPECT_FALSE(Overlap(box, hint)) << step->mName << " " << BoxText(box) << " covers the hint " << BoxText(hint);
+        EXPECT_FALSE(Overlap(box, label))
+            << step->mName << " " << BoxText(box) << " covers the label " << BoxText(label);
+        EXPECT_TRUE(box.mX >= 0 && box.mY >= 0 && box.mX + box.mWidth <= 1024 && box.mY + box.mHeight <= 768)
+            << step->mName << " " << BoxText(box) << " leaves the screen";
+    }
+    EXPECT_EQ(tips, 9);
+}
+
+} // namespace
+} // namespace Orvel::Test
