@@ -41,6 +41,8 @@ struct Avx2Vector {
         const V high = _mm256_unpacklo_epi32(Load(p + 16), Load(p + 24)); // 16 24 17 25 | 20 28 21 29
         return _mm256_permutevar8x32_epi32(_mm256_unpacklo_epi64(low, high), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
+    // yes where the mask's words are set, no where they are clear.
+    static V Blend(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
     static V Zero() { return _mm256_setzero_si256(); }
     static V Set32(std::int32_t v) { return _mm256_set1_epi32(v); }
     static V Set16(std::int16_t v) { return _mm256_set1_epi16(v); }

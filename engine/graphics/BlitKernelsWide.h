@@ -185,10 +185,17 @@ private:
                          Lanes(256, 1, 1, 1)};
     }
 
-    static V Select(V mask, V yes, V no) { return W::Or(W::And(mask, yes), W::AndNot(mask, no)); }
+    // One blend instruction where the vector type has one.
+    static V Select(V mask, V yes, V no) {
+        if constexpr (requires { W::Blend(mask, yes, no); }) {
+            return W::Blend(mask, yes, no);
+        } else {
+            return W::Or(W::And(mask, yes), W::AndNot(mask, no));
+        }
+    }
 
-    // Two pixels' colour channels (16-bit lanes) of the composite for colour weights k spread
-    // over their lanes; the alpha lanes are left to the caller. Red and green are
+    // Two pixels' colour channels (16-bit lanes) of a tinted composite for colour weights k
+    // spread over their lanes; the alpha lanes are left to the caller. Red and green are
     // (d (256 - k) + p) >> 8, blue rounds both terms down first: (d (256 - k) >> 8) + (p >> 8),
     // which is the same sum with the low bytes of the blue lanes cleared.
     template <TintKind kKind>
@@ -199,9 +206,7 @@ private:
         }
         const V dinv = W::And(W::MulLow16(d, W::Sub16(W::Set16(256), k)), t.blueLow);
         V p;
-        if constexpr (kKind == TintKind::White) {
-            p = W::And(W::MulLow16(s, k), t.blueLow);
-        } else if constexpr (kKind == TintKind::Grey) {
+        if constexpr (kKind == TintKind::Grey) {
             const V sg = W::MulLow16(s, t.grey);
             // Green keeps the whole product s x grey before the weight.
             p = W::And(Select(t.greenLanes, W::MulHigh16(sg, W::template ShiftLeft16<8>(k)),
@@ -214,15 +219,37 @@ private:
         return W::template ShiftRight16<8>(W::Add16(dinv, p));
     }
 
-    // The colour channels of a group for colour weights k (32-bit lanes).
+    // The colour channels of a group for colour weights k (32-bit lanes); the alpha bytes are
+    // the caller's to set.
     template <TintKind kKind>
     static V CompositeColour(V d, V s, V k, const TintLanes& t) {
-        const V zero = W::Zero();
-        V kLow;
-        V kHigh;
-        Spread(k, kLow, kHigh);
-        return W::PackUnsigned16(CompositeHalf<kKind>(W::UnpackLow8(d, zero), W::UnpackLow8(s, zero), kLow, t),
-                                 CompositeHalf<kKind>(W::UnpackHigh8(d, zero), W::UnpackHigh8(s, zero), kHigh, t));
+        if constexpr (kKind == TintKind::White) {
+            return WhiteColour(d, s, k);
+        } else {
+            const V zero = W::Zero();
+            V kLow;
+            V kHigh;
+            Spread(k, kLow, kHigh);
+            return W::PackUnsigned16(CompositeHalf<kKind>(W::UnpackLow8(d, zero), W::UnpackLow8(s, zero), kLow, t),
+                                     CompositeHalf<kKind>(W::UnpackHigh8(d, zero), W::UnpackHigh8(s, zero), kHigh, t));
+        }
+    }
+
+    // The white tint's channels without unpacking: blue and red lie in the two 16-bit halves of
+    // each word, green and alpha likewise once shifted down a byte, so one 16-bit product
+    // weighs two channels and no word leaves its lane (the weight is put in both halves). The
+    // terms and their sums are as in CompositeHalf, below 65536; the alpha byte is left over.
+    static V WhiteColour(V d, V s, V k) {
+        const V low = W::Set32(0x00FF00FF);
+        const V blueLow = W::Set32(static_cast<std::int32_t>(0xFFFFFF00u));
+        const V weight = W::Or(k, W::template ShiftLeft32<16>(k));
+        const V inverse = W::Sub16(W::Set16(256), weight);
+        const V blueRed = W::Add16(W::And(W::MulLow16(W::And(d, low), inverse), blueLow),
+                                   W::And(W::MulLow16(W::And(s, low), weight), blueLow));
+        const V greenAlpha = W::Add16(W::MulLow16(W::And(W::template ShiftRight32<8>(d), low), inverse),
+                                      W::MulLow16(W::And(W::template ShiftRight32<8>(s), low), weight));
+        return W::Or(W::template ShiftRight16<8>(blueRed),
+                     W::template ShiftLeft32<8>(W::template ShiftRight16<8>(greenAlpha)));
     }
 
     // Opaque source words under the white tint: weight 255 makes the new alpha 255 and the
