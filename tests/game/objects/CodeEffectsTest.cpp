@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -412,6 +413,73 @@ TEST(EffectPoolTest, BoundsHoldEveryPixelDrawnAndHugTheTurnedPicture) {
             EXPECT_LE(bounds.mHeight, drawn.mHeight + 8) << scale << " " << turn;
         }
     }
+}
+
+// Glows as the main menu runs them (a disc of colour on black, growing, turning and fading in
+// and out, a new one every half second): each frame drawn only in the box of the pool's bounds
+// before and now, over the backdrop put back there, leaves the screen a whole redraw gives,
+// byte for byte.
+TEST(EffectPoolTest, FramesDrawnInTheBoundsEqualWholeFrames) {
+    Orvel::Test::TestImageHost host;
+    MemoryImage picture(&host);
+    std::vector<std::uint32_t> texels;
+    for (std::int32_t y = 0; y < 64; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            texels.push_back((x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) <= 30.0 * 30.0
+                                 ? 0xFF600000u | (40u + 3u * y) << 8 | (40u + 3u * x)
+                                 : 0xFF000000u);
+    picture.SetPixels(texels.data(), 64, 64, true);
+    constexpr std::int32_t kWidth = 480;
+    constexpr std::int32_t kHeight = 360;
+    std::vector<std::uint32_t> backdrop;
+    for (std::int32_t y = 0; y < kHeight; ++y)
+        for (std::int32_t x = 0; x < kWidth; ++x)
+            backdrop.push_back(0xFF203040u + (static_cast<std::uint32_t>(x / 4) << 16) +
+                               static_cast<std::uint32_t>(y / 4));
+    MemoryImage parts(&host);
+    parts.SetPixels(backdrop.data(), kWidth, kHeight, true);
+    MemoryImage whole(&host);
+    cEffectPool pool;
+    pool.Init(6);
+    Rect last;
+    std::int32_t frames = 0;
+    for (std::int32_t tick = 0; tick < 600; ++tick) {
+        if (tick % 50 == 0) {
+            const float turn = 0.37f * static_cast<float>(tick / 50);
+            pool.FindFree()->Start(&picture, {160.0f, 110.0f}, 4000 + 13 * (tick % 7), turn, turn + 6.2832f, 200.0f,
+                                   200.0f, {tick % 255, 128, 128, 0}, {(tick * 7) % 255, 128, 128, 128},
+                                   cPoolEffect::kNoFlags);
+        }
+        pool.Update();
+        if (tick % 2 != 0)
+            continue;
+        const Rect now = pool.Bounds();
+        const Rect part = now.Union(last).Intersection(Rect(0, 0, kWidth, kHeight));
+        last = now;
+        std::uint32_t* screen = parts.GetPixels();
+        for (std::int32_t y = part.mY; y < part.mY + part.mHeight; ++y)
+            std::copy_n(backdrop.begin() + y * kWidth + part.mX, part.mWidth, screen + y * kWidth + part.mX);
+        parts.MarkPixelsChanged();
+        {
+            Graphics g(&parts);
+            g.SetClipRect(part.mX, part.mY, part.mWidth, part.mHeight);
+            pool.Draw(g);
+        }
+        whole.SetPixels(backdrop.data(), kWidth, kHeight, true);
+        {
+            Graphics g(&whole);
+            pool.Draw(g);
+        }
+        const std::uint32_t* drawn = parts.GetPixels();
+        const std::uint32_t* expected = whole.GetPixels();
+        const auto [at, unused] = std::mismatch(drawn, drawn + backdrop.size(), expected);
+        ASSERT_EQ(at, drawn + backdrop.size())
+            << "tick " << tick << ": pixel (" << (at - drawn) % kWidth << ", " << (at - drawn) / kWidth << ") "
+            << std::hex << *at << " " << expected[at - drawn] << std::dec << " part " << part.mX << " " << part.mY
+            << " " << part.mWidth << " " << part.mHeight;
+        frames += part.mWidth > 0 ? 1 : 0;
+    }
+    EXPECT_GT(frames, 250) << "the glows were drawn";
 }
 
 TEST(EffectPoolTest, ADurationOfZeroEndsAtOnce) {
