@@ -64,6 +64,10 @@ MusicInterface::OpenedMusic BassMusicInterface::OpenMusic(const std::string& fil
     return music;
 }
 
+bool BassMusicInterface::HasOutput() const {
+    return mDevice != nullptr;
+}
+
 bool BassMusicInterface::AdoptMusic(const std::int32_t id, OpenedMusic music) {
     if (mDevice == nullptr || music.decoder == nullptr) {
         return false;

@@ -24,6 +24,7 @@ public:
 
     [[nodiscard]] OpenedMusic OpenMusic(const std::string& fileName) const override;
     [[nodiscard]] bool AdoptMusic(std::int32_t id, OpenedMusic music) override;
+    [[nodiscard]] bool HasOutput() const override;
     void PlayMusic(std::int32_t id, std::int32_t startOffset, bool noLoop) override;
     void StopMusic(std::int32_t id) override;
     void PauseMusic(std::int32_t id) override;

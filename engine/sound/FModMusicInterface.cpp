@@ -117,6 +117,10 @@ MusicInterface::OpenedMusic FModMusicInterface::OpenMusic(const std::string& fil
     return music;
 }
 
+bool FModMusicInterface::HasOutput() const {
+    return mDevice != nullptr;
+}
+
 bool FModMusicInterface::AdoptMusic(const std::int32_t id, OpenedMusic music) {
     if (mDevice == nullptr || music.decoder == nullptr) {
         return false;

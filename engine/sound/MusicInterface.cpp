@@ -19,6 +19,9 @@ MusicInterface::OpenedMusic MusicInterface::OpenMusic(const std::string& fileNam
     music.fileName = fileName;
     return music;
 }
+bool MusicInterface::HasOutput() const {
+    return false;
+}
 bool MusicInterface::AdoptMusic(std::int32_t, OpenedMusic) {
     return false;
 }

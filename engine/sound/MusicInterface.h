@@ -36,6 +36,9 @@ public:
     // (touching nothing the playing side uses) and the main thread adopts the piece under its id.
     [[nodiscard]] virtual OpenedMusic OpenMusic(const std::string& fileName) const;
     [[nodiscard]] virtual bool AdoptMusic(std::int32_t id, OpenedMusic music);
+    // False when nothing is heard whatever is loaded (sound off, no audio device): a piece that
+    // is not adopted then is no fault of its file.
+    [[nodiscard]] virtual bool HasOutput() const;
     // Both at once, on the thread that plays.
     [[nodiscard]] bool LoadMusic(std::int32_t id, const std::string& fileName);
     virtual void PlayMusic(std::int32_t id, std::int32_t startOffset, bool noLoop);

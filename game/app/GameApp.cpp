@@ -563,7 +563,7 @@ void GameApp::StartMenuMusic() {
     // The tracks the first load opened, known by their ids from now on.
     for (std::size_t id = 0; id < mOpenedMusic.size(); ++id) {
         const std::string name = mOpenedMusic[id].fileName;
-        if (!music->AdoptMusic(static_cast<std::int32_t>(id), std::move(mOpenedMusic[id])))
+        if (!music->AdoptMusic(static_cast<std::int32_t>(id), std::move(mOpenedMusic[id])) && music->HasOutput())
             Platform::Diagnostics::Log("music: cannot load " + name);
     }
     mOpenedMusic.clear();

@@ -197,6 +197,15 @@ TEST_F(BassMusicTest, AFileThatDoesNotOpenIsNotAdopted) {
     EXPECT_EQ(mMusic.Entry(0), nullptr);
 }
 
+// Only a form that plays can blame a piece it does not take on the piece's file.
+TEST_F(MusicTest, OnlyAFormWithADeviceHasOutput) {
+    EXPECT_FALSE(MusicInterface().HasOutput());
+    EXPECT_FALSE((BassMusicInterface{nullptr, nullptr}.HasOutput()));
+    EXPECT_TRUE((BassMusicInterface{nullptr, mDevice}.HasOutput()));
+    EXPECT_FALSE(FModMusicInterface{nullptr}.HasOutput());
+    EXPECT_TRUE(FModMusicInterface{mDevice}.HasOutput());
+}
+
 TEST_F(BassMusicTest, StartOffsetIsABytePositionAndNoLoopEnds) {
     std::vector<std::uint8_t> pcm;
     for (int i = 0; i < 1000; ++i) {
