@@ -64,6 +64,9 @@ struct Pictures {
     static constexpr std::int32_t kScreenW = 1024;
     static constexpr std::int32_t kScreenH = 768;
     std::vector<std::uint32_t> screen = MakeOpaque(kScreenW, kScreenH);
+    // The screen as made, for our images to copy: the references draw into `screen` itself,
+    // and SDL2's blits onto it as XRGB leave alpha bytes other than 255 behind, which would
+    // make our copies translucent pictures.
     std::vector<std::uint32_t> screenCopy = screen;
     std::vector<std::uint32_t> opaque = MakeOpaque(kScreenW, kScreenH);
     std::vector<std::uint32_t> sprite = MakeSprite(512, 512);
@@ -107,7 +110,7 @@ OursBlit OursImages(std::vector<std::uint32_t>& destPixels, const std::vector<st
 }
 
 Side OursOpaqueBlit() {
-    auto b = OursImages(Shared().screen, Shared().opaque, Pictures::kScreenW);
+    auto b = OursImages(Shared().screenCopy, Shared().opaque, Pictures::kScreenW);
     return {"ours/opaque_blit", [b] {
                 b.dest->DrawImage(b.source.get(), 0, 0, Rect(0, 0, 1024, 768), Orvel::gWhiteColor, 0);
                 benchmark::DoNotOptimize(b.dest->mBits[0]);
@@ -115,7 +118,7 @@ Side OursOpaqueBlit() {
 }
 
 Side OursSpriteBlit(const char* name, const Color& tint, std::int32_t mode) {
-    auto b = OursImages(Shared().screen, Shared().sprite, 512);
+    auto b = OursImages(Shared().screenCopy, Shared().sprite, 512);
     return {name, [b, tint, mode] {
                 b.dest->DrawImage(b.source.get(), 100, 100, Rect(0, 0, 512, 512), tint, mode);
                 benchmark::DoNotOptimize(b.dest->mBits[0]);
@@ -139,7 +142,7 @@ Side OursDestAlphaBlit() {
 
 // The sprite turned left to right, as a character walking the other way.
 Side OursMirroredAlphaBlit() {
-    auto b = OursImages(Shared().screen, Shared().sprite, 512);
+    auto b = OursImages(Shared().screenCopy, Shared().sprite, 512);
     return {"ours/mirrored_alpha_blit", [b] {
                 b.dest->DrawImageMirrored(b.source.get(), 100, 100, Rect(0, 0, 512, 512), Orvel::gWhiteColor, 0);
                 benchmark::DoNotOptimize(b.dest->mBits[0]);
@@ -147,8 +150,8 @@ Side OursMirroredAlphaBlit() {
 }
 
 Side OursStretch(const char* name, bool fast, bool enlarge) {
-    auto b =
-        enlarge ? OursImages(Shared().screen, Shared().small, 256) : OursImages(Shared().screen, Shared().large, 800);
+    auto b = enlarge ? OursImages(Shared().screenCopy, Shared().small, 256)
+                     : OursImages(Shared().screenCopy, Shared().large, 800);
     const Rect sourceRect = enlarge ? Rect(0, 0, 256, 256) : Rect(0, 0, 800, 600);
     const Rect destRect = enlarge ? Rect(0, 0, 800, 600) : Rect(0, 0, 200, 150);
     return {name, [b, sourceRect, destRect, fast] {
@@ -159,7 +162,7 @@ Side OursStretch(const char* name, bool fast, bool enlarge) {
 }
 
 Side OursAlphaFill() {
-    std::shared_ptr<MemoryImage> dest = MakeImage(Shared().screen, Pictures::kScreenW);
+    std::shared_ptr<MemoryImage> dest = MakeImage(Shared().screenCopy, Pictures::kScreenW);
     return {"ours/alpha_fill", [dest] {
                 dest->FillRect(Rect(100, 100, 800, 600), Color(40, 80, 160, 128), 0);
                 benchmark::DoNotOptimize(dest->mBits[0]);
