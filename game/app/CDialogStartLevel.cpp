@@ -70,7 +70,7 @@ CDialogStartLevel::CDialogStartLevel(std::string_view layoutName, std::int32_t d
     TriggerTutorial(kTutorialStartDialogOpened);
 }
 
-void CDialogStartLevel::PlacePortraits() {
+std::span<const FloatPoint> CDialogStartLevel::PortraitPlaces(std::size_t kinds) {
     static const std::vector<FloatPoint> kPlaces[] = {
         {},
         {{695, 192}},
@@ -79,9 +79,13 @@ void CDialogStartLevel::PlacePortraits() {
         {{595, 130}, {795, 130}, {595, 255}, {795, 255}},
     };
     // Five kinds or more do not fit: no portraits then.
-    if (mKinds.size() >= std::size(kPlaces))
-        return;
-    const std::vector<FloatPoint>& places = kPlaces[mKinds.size()];
+    if (kinds >= std::size(kPlaces))
+        return {};
+    return kPlaces[kinds];
+}
+
+void CDialogStartLevel::PlacePortraits() {
+    const std::span<const FloatPoint> places = PortraitPlaces(mKinds.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
         CustomerPortrait& portrait = mPortraits.emplace_back();
         portrait.proto = dynamic_cast<const cCustomerProto*>(

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     // which is centred on kLastGoalY.
     Rect GoalsArea() const;
     static Rect GoalsAreaFor(std::int32_t rows);
+    // Where the portraits' bottom-left corners stand for that many customer kinds.
+    static std::span<const FloatPoint> PortraitPlaces(std::size_t kinds);
 
 private:
     void PlacePortraits();

@@ -62,6 +62,7 @@ public:
     std::size_t StepCount() const { return mSteps.size(); }
     const std::vector<std::unique_ptr<cTutorialStep>>& Steps() const { return mSteps; }
     cTutorialStep* ShownStep() const { return mShown; }
+    const cTutorialImages& Images() const { return mImages; }
     std::uint8_t IsPaused() const { return mPause; }
     static constexpr std::int32_t kNextFirstTime = 2000; // ms
     std::int32_t Timer() const { return mTimer; }

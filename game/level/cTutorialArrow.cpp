@@ -1,5 +1,6 @@
 #include "game/level/cTutorialArrow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -96,59 +97,95 @@ std::int32_t cTutorialArrow::KindOnScreen(std::int32_t kind, float px, float py,
     }
 }
 
+cTutorialArrow::TextArrowPlace cTutorialArrow::PlaceTextArrow(const cTutorialImages& images, float px, float py) const {
+    TextArrowPlace place;
+    const float bw = static_cast<float>(CelWidth(images.arrowBase));
+    const float bh = static_cast<float>(CelHeight(images.arrowBase));
+    place.kind = KindOnScreen(mKind, px, py, static_cast<float>(CelWidth(images.arrows[mKind])),
+                              static_cast<float>(CelHeight(images.arrows[mKind])), bw, bh);
+    const Image* head = images.arrows[place.kind];
+    const float aw = static_cast<float>(CelWidth(head));
+    const float ah = static_cast<float>(CelHeight(head));
+    const float overlap = static_cast<float>(kOverlap);
+    switch (place.kind) {
+        case kRight:
+            place.head = {px - aw, py - ah / 2.0f};
+            place.base = {place.head.x - bw + overlap, py - bh / 2.0f};
+            break;
+        case kLeft:
+            place.head = {px, py - ah / 2.0f};
+            place.base = {place.head.x + aw - overlap, py - bh / 2.0f};
+            break;
+        case kUp:
+            place.head = {px - aw / 2.0f, py};
+            place.base = {px - bw / 2.0f, place.head.y + ah - overlap};
+            break;
+        default:
+            place.head = {px - aw / 2.0f, py - ah};
+            place.base = {px - bw / 2.0f, place.head.y - bh + overlap};
+            break;
+    }
+    return place;
+}
+
+Rect cTutorialArrow::Bounds(const cTutorialImages& images) const {
+    std::int32_t left = kGameScreenWidth;
+    std::int32_t top = kGameScreenHeight;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    const auto take = [&](float x, float y, const Image* image) {
+        if (image == nullptr)
+            return;
+        left = std::min(left, static_cast<std::int32_t>(std::floor(x)));
+        top = std::min(top, static_cast<std::int32_t>(std::floor(y)));
+        right = std::max(right, static_cast<std::int32_t>(std::ceil(x)) + image->GetCelWidth());
+        bottom = std::max(bottom, static_cast<std::int32_t>(std::ceil(y)) + image->GetCelHeight());
+    };
+    // Both ends of the bob.
+    for (const float s : {-1.0f, 1.0f}) {
+        const float px = static_cast<float>(mX) + mDx * s;
+        const float py = static_cast<float>(mY) + mDy * s;
+        if (mHasText) {
+            const TextArrowPlace place = PlaceTextArrow(images, px, py);
+            take(place.base.x, place.base.y, images.arrowBase);
+            take(place.head.x, place.head.y, images.arrows[place.kind]);
+        } else if (images.arrow != nullptr) {
+            // The turned picture's bounding box, about its middle.
+            const float w = static_cast<float>(images.arrow->GetWidth());
+            const float h = static_cast<float>(images.arrow->GetHeight());
+            const float c = std::fabs(std::cos(mAngle));
+            const float sn = std::fabs(std::sin(mAngle));
+            const float halfW = std::round(w * c + h * sn) / 2.0f;
+            const float halfH = std::round(w * sn + h * c) / 2.0f;
+            left = std::min(left, static_cast<std::int32_t>(std::floor(px - halfW)));
+            top = std::min(top, static_cast<std::int32_t>(std::floor(py - halfH)));
+            right = std::max(right, static_cast<std::int32_t>(std::ceil(px + halfW)));
+            bottom = std::max(bottom, static_cast<std::int32_t>(std::ceil(py + halfH)));
+        }
+    }
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
 void cTutorialArrow::DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const {
     Image* base = images.arrowBase;
     const float bw = static_cast<float>(CelWidth(base));
     const float bh = static_cast<float>(CelHeight(base));
-    const std::int32_t kind = KindOnScreen(mKind, px, py, static_cast<float>(CelWidth(images.arrows[mKind])),
-                                           static_cast<float>(CelHeight(images.arrows[mKind])), bw, bh);
-    Image* head = images.arrows[kind];
-    const float aw = static_cast<float>(CelWidth(head));
-    const float ah = static_cast<float>(CelHeight(head));
-    const float overlap = static_cast<float>(kOverlap);
-    float ax = 0.0f;
-    float ay = 0.0f;
-    float bx = 0.0f;
-    float by = 0.0f;
-    switch (kind) {
-        case kRight:
-            ax = px - aw;
-            ay = py - ah / 2.0f;
-            bx = ax - bw + overlap;
-            by = py - bh / 2.0f;
-            break;
-        case kLeft:
-            ax = px;
-            ay = py - ah / 2.0f;
-            bx = ax + aw - overlap;
-            by = py - bh / 2.0f;
-            break;
-        case kUp:
-            ax = px - aw / 2.0f;
-            ay = py;
-            bx = px - bw / 2.0f;
-            by = ay + ah - overlap;
-            break;
-        default:
-            ax = px - aw / 2.0f;
-            ay = py - ah;
-            bx = px - bw / 2.0f;
-            by = ay - bh + overlap;
-            break;
-    }
+    const TextArrowPlace place = PlaceTextArrow(images, px, py);
     if (base != nullptr)
-        g.DrawImageF(base, bx, by);
-    if (head != nullptr)
-        g.DrawImageF(head, ax, ay);
+        g.DrawImageF(base, place.base.x, place.base.y);
+    if (Image* head = images.arrows[place.kind])
+        g.DrawImageF(head, place.head.x, place.head.y);
     if (FONT_GENERAL == nullptr || base == nullptr)
         return;
     g.SetFont(FONT_GENERAL);
     g.SetColor(Color(255, 255, 255, 255));
     const std::int32_t width = static_cast<std::int32_t>(bw) - 8;
     const std::int32_t textHeight = g.GetWordWrappedHeight(width, mText, 24);
-    const Rect area(static_cast<std::int32_t>(bx) + 4,
-                    static_cast<std::int32_t>(by) + (static_cast<std::int32_t>(bh) - textHeight - 8) / 2 + 4, width,
-                    static_cast<std::int32_t>(bh) - 8);
+    const Rect area(static_cast<std::int32_t>(place.base.x) + 4,
+                    static_cast<std::int32_t>(place.base.y) + (static_cast<std::int32_t>(bh) - textHeight - 8) / 2 + 4,
+                    width, static_cast<std::int32_t>(bh) - 8);
     g.WriteWordWrapped(area, mText, 24, 0);
 }
 

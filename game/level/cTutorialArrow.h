@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+
+#include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/Rect.h"
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,9 @@ public:
     // and the other side has room (a guest at the screen's edge still gets a readable bubble).
     static std::int32_t KindOnScreen(std::int32_t kind, float px, float py, float headWidth, float headHeight,
                                      float baseWidth, float baseHeight);
+    // The screen area the arrow covers as it bobs (a text arrow with its bubble, a plain one
+    // turned any way); empty without its pictures.
+    Rect Bounds(const cTutorialImages& images) const;
 
     std::int32_t mX = 0;
     std::int32_t mY = 0;
@@ -45,6 +51,13 @@ public:
     std::int32_t mKind = kRight;
 
 private:
+    // Where a text arrow with its tip at (px, py) draws its head and bubble, and which way it points.
+    struct TextArrowPlace {
+        std::int32_t kind = kRight;
+        FloatPoint head;
+        FloatPoint base;
+    };
+    TextArrowPlace PlaceTextArrow(const cTutorialImages& images, float px, float py) const;
     void DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const;
 };
 

@@ -154,8 +154,8 @@ Rect ObjectBox(const CBaseDialog& dialog, std::string_view name) {
 
 // What a tip on the level-start dialog must leave in view: the goals' heading, hint and rows, the
 // coming guests' portraits (their faces answer the dish under the pointer) and the kitchen plan's
-// dishes; null when it leaves them all.
-std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, const Rect& box) {
+// dishes (but for an arrow, which points at one); null when it leaves them all.
+std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, const Rect& box, bool dishes) {
     for (const std::string_view text : {"txtGoalsHead", "txtGoalsHint"})
         if (Overlaps(box, ObjectBox(start, text)))
             return "the goals' hint";
@@ -167,6 +167,8 @@ std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, 
         if (Overlaps(box, area))
             return "a guest's portrait";
     }
+    if (!dishes)
+        return std::nullopt;
     for (const auto* buttons : {&start.FoodButtons(), &start.PortionButtons()})
         for (const FoodButton& dish : *buttons) {
             const Rect area(Round(dish.x + dish.offsetX), Round(dish.y + dish.offsetY), Round(dish.width),
@@ -192,8 +194,11 @@ void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
                                 std::to_string(box.mWidth) + "x" + std::to_string(box.mHeight) + ")";
     const cGame* level = LevelAutoPlayer::FindLevel(app);
     if (const auto* start = dynamic_cast<const CDialogStartLevel*>(app.FindDialog(kDialogLevelGoal))) {
-        if (const auto covered = CoveredOnStartDialog(*start, box))
+        if (const auto covered = CoveredOnStartDialog(*start, box, true))
             Fail("the tip \"" + step->mName + "\" covers " + *covered + " of the level-start dialog" + boxText);
+        for (const cTutorialArrow& arrow : step->mArrows)
+            if (const auto covered = CoveredOnStartDialog(*start, arrow.Bounds(gTutorial.Images()), false))
+                Fail("the arrow of the tip \"" + step->mName + "\" covers " + *covered + " of the level-start dialog");
     } else if (level != nullptr && FrontSlot(app) == static_cast<std::int32_t>(ScreenSlot::Level) &&
                !level->IsMiniGameOpen() && Overlaps(box, kGoalBoard)) {
         Fail("the tip \"" + step->mName + "\" covers the level's goal board" + boxText);

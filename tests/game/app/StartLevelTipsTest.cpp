@@ -6,6 +6,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/Rect.h"
 #include "game/app/CDialogStartLevel.h"
+#include "game/app/CustomerPortrait.h"
 #include "game/level/cTutorial.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/TextTable.h"
@@ -78,8 +79,16 @@ protected:
         FONT_GENERAL = mGeneral.get();
         FONT_TEXT = mText.get();
         ReadTexts();
-        const std::array<std::pair<const char*, std::int32_t>, 4> pictures{
-            {{"corner_up_left", 1}, {"corner_down_left", 1}, {"button", 3}, {"skip_box", 2}}};
+        const std::array<std::pair<const char*, std::int32_t>, 10> pictures{{{"corner_up_left", 1},
+                                                                             {"corner_down_left", 1},
+                                                                             {"button", 3},
+                                                                             {"skip_box", 2},
+                                                                             {"arrow", 1},
+                                                                             {"arr_base", 1},
+                                                                             {"arr_right", 1},
+                                                                             {"arr_up", 1},
+                                                                             {"arr_left", 1},
+                                                                             {"arr_down", 1}}};
         for (const auto& [name, rows] : pictures) {
             mPictures.push_back(PictureOfSize(name, rows));
             ASSERT_NE(mPictures.back(), nullptr) << name;
@@ -89,6 +98,11 @@ protected:
         images.cornerDownLeft = images.cornerDownRight = mPictures[1].get();
         images.button = mPictures[2].get();
         images.skipBox = mPictures[3].get();
+        images.arrow = mPictures[4].get();
+        images.arrowBase = mPictures[5].get();
+        for (std::size_t i = 0; i < 4; ++i)
+            images.arrows[i] = mPictures[6 + i].get();
+        mImages = images;
         mTutorial.LoadSteps(cTutorial::kFolder, images);
     }
     void TearDown() override {
@@ -128,26 +142,47 @@ protected:
     std::unique_ptr<ImageFont> mGeneral;
     std::unique_ptr<ImageFont> mText;
     std::vector<std::unique_ptr<MemoryImage>> mPictures;
+    cTutorialImages mImages;
     cTutorial mTutorial;
 };
 
 // The kitchen-plan tips start on the first level-start dialog a player meets with tips on; tips
-// can be switched on before any level, so each tip must leave the goal rows of the level with
-// the most goals in view, and the goals' hint and the kitchen plan's label on every level.
-TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsHintAndLabelInView) {
+// can be switched on before any level, so each tip and its arrows must leave in view the goal rows
+// of the level with the most goals, the guests' portraits of the level with the most kinds, and
+// the goals' hint; the tip's box also the kitchen plan's label.
+TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
     std::int32_t mostGoals = 0;
+    std::size_t mostKinds = 0;
     for (std::int32_t episode = 0; episode < 4; ++episode)
         for (std::int32_t level = 0; level < 10; ++level) {
             cTask task;
             ASSERT_TRUE(task.Read(TaskFilePath(episode, level), u":")) << episode << "-" << level;
             mostGoals = std::max(mostGoals, static_cast<std::int32_t>(task.goals.size()));
+            std::size_t kinds = 0;
+            for (const std::string* kind : {&task.c0, &task.c1, &task.c2, &task.c3})
+                kinds += kind->empty() ? 0 : 1;
+            mostKinds = std::max(mostKinds, kinds);
         }
     ASSERT_EQ(mostGoals, 3);
-    const Rect goals = CDialogStartLevel::GoalsAreaFor(mostGoals);
-    const Rect hint = LayoutRect("dlgLevelGoal", "txtGoalsHint");
-    const Rect label = LayoutRect("dlgLevelGoal", "txtKitchen");
-    ASSERT_GT(hint.mHeight, 0);
-    ASSERT_GT(label.mHeight, 0);
+    ASSERT_GE(mostKinds, 3u);
+    struct Area {
+        std::string what;
+        Rect box;
+        bool arrowsToo;
+    };
+    std::vector<Area> areas{{"the goals", CDialogStartLevel::GoalsAreaFor(mostGoals), true},
+                            {"the hint", LayoutRect("dlgLevelGoal", "txtGoalsHint"), true},
+                            {"the kitchen plan's label", LayoutRect("dlgLevelGoal", "txtKitchen"), false}};
+    for (std::size_t kinds = 1; kinds <= mostKinds; ++kinds)
+        for (const FloatPoint& at : CDialogStartLevel::PortraitPlaces(kinds))
+            areas.push_back(
+                {"a portrait of " + std::to_string(kinds) + " kinds",
+                 Rect(static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y - CustomerPortrait::kHeight),
+                      static_cast<std::int32_t>(CustomerPortrait::kWidth),
+                      static_cast<std::int32_t>(CustomerPortrait::kHeight)),
+                 true});
+    for (const Area& area : areas)
+        ASSERT_GT(area.box.mHeight, 0) << area.what;
     std::int32_t tips = 0;
     for (const auto& step : mTutorial.Steps()) {
         if (!step->mName.starts_with("pre_"))
@@ -155,13 +190,19 @@ TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsHintAndLabelInView) {
         ++tips;
         const Rect box = TipBox(step->mMessage);
         ASSERT_GT(step->mMessage.mTextHeight, 0) << step->mName;
-        EXPECT_FALSE(Overlap(box, goals))
-            << step->mName << " " << BoxText(box) << " covers the goals " << BoxText(goals);
-        EXPECT_FALSE(Overlap(box, hint)) << step->mName << " " << BoxText(box) << " covers the hint " << BoxText(hint);
-        EXPECT_FALSE(Overlap(box, label))
-            << step->mName << " " << BoxText(box) << " covers the label " << BoxText(label);
         EXPECT_TRUE(box.mX >= 0 && box.mY >= 0 && box.mX + box.mWidth <= 1024 && box.mY + box.mHeight <= 768)
             << step->mName << " " << BoxText(box) << " leaves the screen";
+        for (const Area& area : areas)
+            EXPECT_FALSE(Overlap(box, area.box))
+                << step->mName << " " << BoxText(box) << " covers " << area.what << " " << BoxText(area.box);
+        for (const cTutorialArrow& arrow : step->mArrows) {
+            const Rect bounds = arrow.Bounds(mImages);
+            ASSERT_GT(bounds.mWidth, 0) << step->mName;
+            for (const Area& area : areas)
+                EXPECT_FALSE(area.arrowsToo && Overlap(bounds, area.box))
+                    << step->mName << "'s arrow " << BoxText(bounds) << " covers " << area.what << " "
+                    << BoxText(area.box);
+        }
     }
     EXPECT_EQ(tips, 9);
 }
