@@ -153,6 +153,10 @@ protected:
     std::int32_t mKeyAnimation = -1; // the animation the key pair belongs to
     std::int32_t mFromKey = -1;
     std::int32_t mToKey = -1;
+    // The key pair's storage as last posed: posing reads the keys through it while the
+    // animation's key vector still holds them there, so the key loads need not wait on
+    // the animation's.
+    const sAnimKey* mPairKeys = nullptr;
 
 public:
     // What posing a playing node reads and writes lies together, near the front of the node.

@@ -315,7 +315,18 @@ void sObj::ApplyCurrentFrame() {
         return;
     const sTimer step = TickTimer(sTickState::kStep);
     const float t = step.duration == 0.0f ? 0.0f : 1.0f - step.remaining / step.duration;
-    ApplyPose(BlendKeys(keys[from], keys[to], t));
+    const sAnimKey* const cached = mPairKeys;
+    // A copy the compiler cannot see is the same as the vector's pointer; else it reads the
+    // keys through that pointer and so waits for the animation's cache line first.
+    const sAnimKey* pair = cached;
+    asm("" : "+r"(pair));
+    if (cached == keys.data()) [[likely]] {
+        ApplyPose(BlendKeys(pair[from], pair[to], t));
+    } else {
+        // A new pair, a copied node or rebuilt keys.
+        mPairKeys = keys.data();
+        ApplyPose(BlendKeys(keys[from], keys[to], t));
+    }
 }
 
 void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {

@@ -15,6 +15,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace Orvel {
 namespace {
@@ -86,6 +88,42 @@ TEST_F(AnimationTest, OnceRunStepsSmoothlyStopsAndKeepsTheLastPose) {
     EXPECT_NEAR(node->mQuad.corners[0].x, 90.0f, 1e-3f) << "the last pose becomes the quad";
     EXPECT_NEAR(node->mCenter.x, 95.0f, 1e-3f);
     EXPECT_FALSE(node->IsPlaying());
+}
+
+// Posing remembers where the key pair lies; keys changed in place, moved to new storage, or a
+// copied node with its own keys must still pose from the keys as they are now.
+TEST_F(AnimationTest, PoseFollowsKeysChangedMovedOrCopiedWhilePlaying) {
+    auto node = AnimatedNode(
+        {{"_iAniKey_go", "10"}, {"_iAniRate_go", "10"}, {"_sAniKey_go_1", "t(0,0)"}, {"_sAniKey_go_10", "t(90,0)"}});
+    node->PlayAnimation("go");
+    for (int i = 0; i < 30; ++i)
+        node->Update(0);
+    node->Draw(graphics);
+    const float x = node->mSavedQuad.corners[0].x;
+    ASSERT_GT(x, 0.0f);
+    ASSERT_LT(x, 90.0f);
+    std::vector<sAnimKey>& keys = node->mAnimations[0].keys;
+    ASSERT_EQ(keys.size(), 2u);
+
+    keys[1].translationX = 180.0f; // in place
+    node->Draw(graphics);
+    EXPECT_FLOAT_EQ(node->mSavedQuad.corners[0].x, 2.0f * x);
+
+    std::vector<sAnimKey> moved = keys; // new storage, the old one freed
+    moved[1].translationX = 360.0f;
+    keys = std::vector<sAnimKey>();
+    keys = std::move(moved);
+    node->Draw(graphics);
+    EXPECT_FLOAT_EQ(node->mSavedQuad.corners[0].x, 4.0f * x);
+
+    auto copy = std::make_unique<sObj>(*node);
+    node->mAnimations[0].keys[1].translationX = 0.0f;
+    node.reset(); // the original's keys are gone; the copy reads its own
+    copy->Draw(graphics);
+    EXPECT_FLOAT_EQ(copy->mSavedQuad.corners[0].x, 4.0f * x);
+    copy->mAnimations[0].keys[1].translationX = 90.0f;
+    copy->Draw(graphics);
+    EXPECT_FLOAT_EQ(copy->mSavedQuad.corners[0].x, x);
 }
 
 TEST_F(AnimationTest, LoopWaitsAtTheEndAndAgainAtTheFirstKey) {
