@@ -15,6 +15,8 @@ void TexelOccupancy::Build(std::span<const std::uint32_t> texels, std::int32_t w
         mWidth = 0;
         mHeight = 0;
         mTiles.clear();
+        for (std::vector<std::int32_t>& sums : mSums)
+            sums.clear();
         return;
     }
     for (std::int32_t y = 0; y < mHeight; ++y) {
@@ -30,24 +32,41 @@ void TexelOccupancy::Build(std::span<const std::uint32_t> texels, std::int32_t w
             tiles[x >> kTileShift] |= ink;
         }
     }
+    BuildSums(rows);
+}
+
+void TexelOccupancy::BuildSums(std::int32_t rows) {
+    const auto across = static_cast<std::size_t>(mColumns) + 1;
+    for (std::uint8_t inks = 1; inks <= 3; ++inks) {
+        std::vector<std::int32_t>& sums = mSums[inks - 1u];
+        sums.assign(across * (static_cast<std::size_t>(rows) + 1), 0);
+        for (std::int32_t y = 0; y < rows; ++y) {
+            std::int32_t row = 0;
+            for (std::int32_t x = 0; x < mColumns; ++x) {
+                row += (mTiles[static_cast<std::size_t>(y) * mColumns + x] & inks) != 0 ? 1 : 0;
+                sums[(y + 1) * across + x + 1] = sums[y * across + x + 1] + row;
+            }
+        }
+    }
 }
 
 bool TexelOccupancy::Blank(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                            std::uint8_t inks) const {
     if (mTiles.empty())
         return false;
+    inks &= kColourInk | kAlphaInk;
+    if (inks == 0)
+        return true;
     left = std::clamp(left, 0, mWidth - 1) >> kTileShift;
-    right = std::clamp(right, 0, mWidth - 1) >> kTileShift;
+    right = (std::clamp(right, 0, mWidth - 1) >> kTileShift) + 1;
     top = std::clamp(top, 0, mHeight - 1) >> kTileShift;
-    bottom = std::clamp(bottom, 0, mHeight - 1) >> kTileShift;
-    for (std::int32_t y = top; y <= bottom; ++y) {
-        const std::uint8_t* tiles = mTiles.data() + static_cast<std::ptrdiff_t>(y) * mColumns;
-        for (std::int32_t x = left; x <= right; ++x) {
-            if ((tiles[x] & inks) != 0)
-                return false;
-        }
-    }
-    return true;
+    bottom = (std::clamp(bottom, 0, mHeight - 1) >> kTileShift) + 1;
+    const std::vector<std::int32_t>& sums = mSums[inks - 1u];
+    const auto across = static_cast<std::size_t>(mColumns) + 1;
+    const auto at = [&](std::int32_t y, std::int32_t x) {
+        return sums[static_cast<std::size_t>(y) * across + static_cast<std::size_t>(x)];
+    };
+    return at(bottom, right) - at(top, right) - at(bottom, left) + at(top, left) == 0;
 }
 
 } // namespace Orvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,10 +26,16 @@ public:
                              std::uint8_t inks) const;
 
 private:
+    void BuildSums(std::int32_t rows);
+
     std::int32_t mWidth = 0;
     std::int32_t mHeight = 0;
     std::int32_t mColumns = 0; // tiles across
     std::vector<std::uint8_t> mTiles;
+    // For each ink mask 1..3, summed-area counts of the tiles holding any of its inks: entry
+    // (y, x) counts the tiles above row y and left of column x, one row and column more than
+    // the tiles. A box's count is four reads, whatever its size (span ends ask it often).
+    std::array<std::vector<std::int32_t>, 3> mSums;
 };
 
 } // namespace Orvel

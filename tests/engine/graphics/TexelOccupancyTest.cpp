@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,50 @@ TEST(TexelOccupancyTest, BlankBoxesByInk) {
         EXPECT_EQ(occupancy.Blank(c.left, c.top, c.right, c.bottom, c.inks), c.blank)
             << c.left << "," << c.top << " .. " << c.right << "," << c.bottom << " inks " << int(c.inks);
     }
+}
+
+// Every box over a 40 x 27 picture with a few inks scattered (tiles at the edges, inside, and
+// the short last row) gives the answer a direct look at the texels of the tiles it meets gives.
+TEST(TexelOccupancyTest, EveryBoxAgreesWithTheTexels) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 27;
+    std::vector<std::uint32_t> texels(kWidth * kHeight, 0u);
+    texels[0] = 0x00000001u;                // colour, first tile
+    texels[5 * kWidth + 20] = 0x01000000u;  // alpha, inside
+    texels[12 * kWidth + 39] = 0xFF102030u; // both, last column
+    texels[26 * kWidth + 9] = 0x00000100u;  // colour, short last row
+    texels[17 * kWidth + 30] = 0x80000000u; // alpha
+    TexelOccupancy occupancy;
+    occupancy.Build(texels, kWidth, kHeight, kWidth);
+    const auto expected = [&](int left, int top, int right, int bottom, std::uint8_t inks) {
+        const auto tileStart = [](int v, int size) { return (std::clamp(v, 0, size - 1) >> 3) << 3; };
+        const auto tileEnd = [](int v, int size) {
+            return std::min(((std::clamp(v, 0, size - 1) >> 3) << 3) + 8, size);
+        };
+        for (int y = tileStart(top, kHeight); y < tileEnd(bottom, kHeight); ++y) {
+            for (int x = tileStart(left, kWidth); x < tileEnd(right, kWidth); ++x) {
+                const std::uint32_t t = texels[y * kWidth + x];
+                const bool colour = (t & 0x00FFFFFFu) != 0 && (inks & TexelOccupancy::kColourInk) != 0;
+                const bool alpha = (t >> 24) != 0 && (inks & TexelOccupancy::kAlphaInk) != 0;
+                if (colour || alpha)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const int xs[] = {-5, 0, 3, 7, 8, 15, 16, 23, 24, 31, 32, 39, 45};
+    const int ys[] = {-2, 0, 4, 7, 8, 12, 16, 17, 23, 24, 26, 30};
+    for (const std::uint8_t inks : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
+        for (const int left : xs)
+            for (const int right : xs)
+                for (const int top : ys)
+                    for (const int bottom : ys) {
+                        if (left > right || top > bottom)
+                            continue;
+                        ASSERT_EQ(occupancy.Blank(left, top, right, bottom, inks),
+                                  expected(left, top, right, bottom, inks))
+                            << left << "," << top << " .. " << right << "," << bottom << " inks " << int(inks);
+                    }
 }
 
 TEST(TexelOccupancyTest, NothingBuiltIsInkedEverywhere) {
