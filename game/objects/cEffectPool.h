@@ -19,7 +19,7 @@ public:
     cPoolEffect* FindFree();
     void Update();
     void Draw(Orvel::Graphics& graphics);
-    // What Draw can touch now: the union of the running effects' bounds.
+    // What Draw can change now: the union of the running effects' bounds.
     Orvel::Rect Bounds() const;
 
     std::span<cPoolEffect> Effects() { return mEffects; }

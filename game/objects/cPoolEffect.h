@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/FloatPoint.h"
+#include "engine/graphics/InkOutline.h"
 #include "engine/graphics/Rect.h"
 
 #include <array>
@@ -38,6 +39,11 @@ struct cPoolEffect {
     Orvel::Image* image = nullptr;
     std::int32_t active = 0;
     std::uint8_t flags = 0;
+    // The outline of the picture's ink, for the picture and change count it was made from.
+    Orvel::InkOutline inkOutline;
+    const Orvel::Image* inkImage = nullptr;
+    std::int32_t inkChangeCount = 0;
+    Orvel::InkOutline::Ink inkKind = Orvel::InkOutline::Ink::Colour;
 
     // The colours are hue, saturation, lightness (0..255) and alpha; of the flags only kLoop and
     // kLinear are taken, the others start cleared.
@@ -46,8 +52,20 @@ struct cPoolEffect {
                std::uint8_t runFlags);
     // Sends a running effect linearly to a colour (red, green, blue, alpha) and size.
     void FadeTo(const Rgba& rgba, std::int32_t durationMs, float widthDelta);
+    // Also makes the outline of the picture's ink when the picture or its pixels changed.
     void Update();
     void Draw(Orvel::Graphics& graphics) const;
-    // The screen pixels Draw can touch now (empty when it draws nothing), whatever the turn.
+    // The screen pixels Draw can change now (empty when it draws nothing): the box round the
+    // turned outline of the picture's ink, else round the turned picture.
     Orvel::Rect Bounds() const;
+    // The box round the turned picture, where its triangles lie.
+    Orvel::Rect PictureBounds() const;
+
+private:
+    bool Drawn() const;
+    Orvel::InkOutline::Extents PictureExtents() const;
+    Orvel::Rect BoxAbout(const Orvel::InkOutline::Extents& box) const;
+    Orvel::InkOutline::Ink DrawnInk() const;
+    bool OutlineFits() const;
+    void UpdateOutline();
 };

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,51 @@ TEST(EffectPoolTest, APulseRisesAndFallsAndAFullPoolGivesItsFirst) {
     EXPECT_FLOAT_EQ(effect->rotationStep, 1.0f);
 }
 
+// The box of the pixels a started effect's draw changes on a black 300 x 300 screen, and the
+// effect's bounds for that draw.
+struct DrawnAndBounds {
+    Rect drawn;
+    Rect bounds;
+};
+
+DrawnAndBounds DrawTurned(MemoryImage& picture, float width, float turn) {
+    Orvel::Test::TestImageHost host;
+    MemoryImage screen(&host);
+    const std::vector<std::uint32_t> black(300 * 300, 0xFF000000u);
+    screen.SetPixels(black.data(), 300, 300, true);
+    cPoolEffect effect;
+    effect.Start(&picture, {150.25f, 149.5f}, 1000, turn, turn, width, 0.0f, {0, 0, 255, 255}, {0, 0, 255, 255},
+                 cPoolEffect::kLoop | cPoolEffect::kLinear);
+    effect.Update();
+    {
+        Graphics g(&screen);
+        effect.Draw(g);
+    }
+    Rect drawn;
+    const std::uint32_t* pixels = screen.GetPixels();
+    for (std::int32_t y = 0; y < 300; ++y)
+        for (std::int32_t x = 0; x < 300; ++x)
+            if (pixels[y * 300 + x] != 0xFF000000u)
+                drawn = drawn.Union(Rect(x, y, 1, 1));
+    return {drawn, effect.Bounds()};
+}
+
+void ExpectHoldsAndHugs(const DrawnAndBounds& r, float scale, bool hugs, const std::string& where) {
+    ASSERT_GT(r.drawn.mWidth, 0) << where;
+    EXPECT_GE(r.drawn.mX, r.bounds.mX) << where;
+    EXPECT_GE(r.drawn.mY, r.bounds.mY) << where;
+    EXPECT_LE(r.drawn.mX + r.drawn.mWidth, r.bounds.mX + r.bounds.mWidth) << where;
+    EXPECT_LE(r.drawn.mY + r.drawn.mHeight, r.bounds.mY + r.bounds.mHeight) << where;
+    if (!hugs)
+        return;
+    // A texel more on each side, two pixels more and the rounding out.
+    const auto slack = static_cast<std::int32_t>(std::ceil(2.0f * scale)) + 9;
+    EXPECT_LE(r.bounds.mWidth, r.drawn.mWidth + slack) << where;
+    EXPECT_LE(r.bounds.mHeight, r.drawn.mHeight + slack) << where;
+}
+
+constexpr std::array<float, 6> kTurns{0.0f, 0.3f, 0.785398f, 1.2f, 2.5f, -0.7f};
+
 // The part redrawn for a turning effect: every pixel its draw touches lies inside its bounds,
 // and the bounds hug the turned picture (a box round the circle through its corners would
 // redraw up to twice the area each frame).
@@ -384,41 +431,51 @@ TEST(EffectPoolTest, BoundsHoldEveryPixelDrawnAndHugTheTurnedPicture) {
     MemoryImage picture(&host);
     const std::vector<std::uint32_t> white(64 * 40, 0xFFFFFFFFu);
     picture.SetPixels(white.data(), 64, 40, true);
-    for (const float scale : {0.78f, 1.56f}) {
-        for (const float turn : {0.0f, 0.3f, 0.785398f, 1.2f, 2.5f, -0.7f}) {
-            MemoryImage screen(&host);
-            const std::vector<std::uint32_t> black(300 * 300, 0xFF000000u);
-            screen.SetPixels(black.data(), 300, 300, true);
-            cPoolEffect effect;
-            effect.Start(&picture, {150.25f, 149.5f}, 1000, turn, turn, 64.0f * scale, 0.0f, {0, 0, 255, 255},
-                         {0, 0, 255, 255}, cPoolEffect::kLoop | cPoolEffect::kLinear);
-            effect.Update();
-            {
-                Graphics g(&screen);
-                effect.Draw(g);
-            }
-            const Rect bounds = effect.Bounds();
-            Rect drawn;
-            const std::uint32_t* pixels = screen.GetPixels();
-            for (std::int32_t y = 0; y < 300; ++y)
-                for (std::int32_t x = 0; x < 300; ++x)
-                    if (pixels[y * 300 + x] != 0xFF000000u)
-                        drawn = drawn.Union(Rect(x, y, 1, 1));
-            ASSERT_GT(drawn.mWidth, 0) << scale << " " << turn;
-            EXPECT_GE(drawn.mX, bounds.mX) << scale << " " << turn;
-            EXPECT_GE(drawn.mY, bounds.mY) << scale << " " << turn;
-            EXPECT_LE(drawn.mX + drawn.mWidth, bounds.mX + bounds.mWidth) << scale << " " << turn;
-            EXPECT_LE(drawn.mY + drawn.mHeight, bounds.mY + bounds.mHeight) << scale << " " << turn;
-            EXPECT_LE(bounds.mWidth, drawn.mWidth + 8) << scale << " " << turn;
-            EXPECT_LE(bounds.mHeight, drawn.mHeight + 8) << scale << " " << turn;
-        }
+    for (const float scale : {0.78f, 1.56f})
+        for (const float turn : kTurns)
+            ExpectHoldsAndHugs(DrawTurned(picture, 64.0f * scale, turn), scale, true,
+                               std::to_string(scale) + " " + std::to_string(turn));
+}
+
+// A picture whose ink does not fill it (a glow's disc on black, ink off the centre, a lone faint
+// texel in a corner): the part redrawn hugs the turned ink, not the turned picture, and still
+// holds every pixel the additive draw changes.
+TEST(EffectPoolTest, BoundsHugTheTurnedInkOfThePicture) {
+    const auto disc = [](std::int32_t x, std::int32_t y) {
+        return (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) <= 24.0 * 24.0 ? 0xFF80C040u : 0xFF000000u;
+    };
+    const auto offCentre = [](std::int32_t x, std::int32_t y) {
+        return x >= 4 && x < 20 && y >= 3 && y < 13 ? 0xFFFFFFFFu : 0xFF000000u;
+    };
+    const auto faintCorner = [&disc](std::int32_t x, std::int32_t y) {
+        return x == 62 && y == 1 ? 0xFF000001u : disc(x, y);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t(std::int32_t, std::int32_t)> texel;
+        bool hugs; // a faint texel may add nothing once filtered: its bounds only hold the draw
+    };
+    for (const Case& c :
+         {Case{"disc", disc, true}, Case{"off centre", offCentre, true}, Case{"faint corner", faintCorner, false}}) {
+        Orvel::Test::TestImageHost host;
+        MemoryImage picture(&host);
+        std::vector<std::uint32_t> texels;
+        for (std::int32_t y = 0; y < 64; ++y)
+            for (std::int32_t x = 0; x < 64; ++x)
+                texels.push_back(c.texel(x, y));
+        picture.SetPixels(texels.data(), 64, 64, true);
+        for (const float scale : {0.78f, 1.56f})
+            for (const float turn : kTurns)
+                ExpectHoldsAndHugs(DrawTurned(picture, 64.0f * scale, turn), scale, c.hugs,
+                                   std::string(c.name) + " " + std::to_string(scale) + " " + std::to_string(turn));
     }
 }
 
 // Glows as the main menu runs them (a disc of colour on black, growing, turning and fading in
 // and out, a new one every half second): each frame drawn only in the box of the pool's bounds
-// before and now, over the backdrop put back there, leaves the screen a whole redraw gives,
-// byte for byte.
+// (their ink) before and now, over the backdrop put back there, leaves the screen a whole redraw
+// gives, byte for byte: no pixel they change is left out, and the clip of that box, which cuts
+// through their turned pictures, moves no filtered pixel.
 TEST(EffectPoolTest, FramesDrawnInTheBoundsEqualWholeFrames) {
     Orvel::Test::TestImageHost host;
     MemoryImage picture(&host);
@@ -462,7 +519,7 @@ TEST(EffectPoolTest, FramesDrawnInTheBoundsEqualWholeFrames) {
         parts.MarkPixelsChanged();
         {
             Graphics g(&parts);
-            g.SetClipRect(part.mX, part.mY, part.mWidth, part.mHeight);
+            g.LimitClip(part); // as the widget manager draws a part
             pool.Draw(g);
         }
         whole.SetPixels(backdrop.data(), kWidth, kHeight, true);
