@@ -50,23 +50,4 @@ void TexelOccupancy::BuildSums(std::int32_t rows) {
     }
 }
 
-bool TexelOccupancy::Blank(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                           std::uint8_t inks) const {
-    if (mTiles.empty())
-        return false;
-    inks &= kColourInk | kAlphaInk;
-    if (inks == 0)
-        return true;
-    left = std::clamp(left, 0, mWidth - 1) >> kTileShift;
-    right = (std::clamp(right, 0, mWidth - 1) >> kTileShift) + 1;
-    top = std::clamp(top, 0, mHeight - 1) >> kTileShift;
-    bottom = (std::clamp(bottom, 0, mHeight - 1) >> kTileShift) + 1;
-    const std::vector<std::int32_t>& sums = mSums[inks - 1u];
-    const auto across = static_cast<std::size_t>(mColumns) + 1;
-    const auto at = [&](std::int32_t y, std::int32_t x) {
-        return sums[static_cast<std::size_t>(y) * across + static_cast<std::size_t>(x)];
-    };
-    return at(bottom, right) - at(top, right) - at(bottom, left) + at(top, left) == 0;
-}
-
 } // namespace Orvel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,8 +24,23 @@ public:
 
     // True when no tile that meets texel columns [left, right] and rows [top, bottom], both cut to
     // the picture, holds any ink of `inks`. Nothing built reads as ink everywhere.
+    // Inline: the span ends of a draw ask it for every 16 pixels.
     [[nodiscard]] bool Blank(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                             std::uint8_t inks) const;
+                             std::uint8_t inks) const {
+        if (mTiles.empty())
+            return false;
+        inks &= kColourInk | kAlphaInk;
+        if (inks == 0)
+            return true;
+        left = std::clamp(left, 0, mWidth - 1) >> kTileShift;
+        right = (std::clamp(right, 0, mWidth - 1) >> kTileShift) + 1;
+        top = std::clamp(top, 0, mHeight - 1) >> kTileShift;
+        bottom = (std::clamp(bottom, 0, mHeight - 1) >> kTileShift) + 1;
+        const std::int32_t* sums = mSums[inks - 1u].data();
+        const std::ptrdiff_t across = mColumns + 1;
+        const auto at = [sums, across](std::int32_t y, std::int32_t x) { return sums[y * across + x]; };
+        return at(bottom, right) - at(top, right) - at(bottom, left) + at(top, left) == 0;
+    }
 
 private:
     void BuildSums(std::int32_t rows);
