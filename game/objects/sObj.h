@@ -159,8 +159,8 @@ protected:
     const sAnimKey* mPairKeys = nullptr;
 
 public:
-    // What posing a playing node reads and writes lies together, near the front of the node.
-    std::int32_t mDirection = 1;
+    // What posing a playing node reads and writes lies together, near the front of the node,
+    // in the node's first three cache lines with the tick state's handle.
     std::int32_t mRed = 255;
     std::int32_t mGreen = 255;
     std::int32_t mBlue = 255;
@@ -181,8 +181,9 @@ private:
     sTickLink mTick;
 
 public:
-    float mStep = 0.0f;         // seconds per frame
-    std::int32_t mPlayMode = 0; // 0 stopped, 1 once, 2 loop, 3 ping-pong
+    std::int32_t mDirection = 1; // read by posing only along a path
+    float mStep = 0.0f;          // seconds per frame
+    std::int32_t mPlayMode = 0;  // 0 stopped, 1 once, 2 loop, 3 ping-pong
     std::int32_t mCurrentFrame = 0;
     std::string mName;
     std::int32_t mTypeCode = 0;
