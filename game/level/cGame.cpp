@@ -333,7 +333,9 @@ void cGame::Draw(Graphics& g) {
     cFlyManager::DrawFlyers(g);
     mParticles.Draw(g);
     mEffects.Draw(g);
-    if (!mStartPause)
+    // A level tip is drawn only over the level itself: under a dialog (a minigame, the results,
+    // the menu) its box would show beside the dialog.
+    if (!mStartPause && !mMiniGameOpen && !mDialogPause)
         gTutorial.Draw(g);
     DrawPauseText(*gGameGraphics);
     gGameGraphics = nullptr;
