@@ -22,6 +22,9 @@ bool InBox(std::int32_t px, std::int32_t py, std::int32_t x, std::int32_t y, std
     return px >= x && py >= y && px < x + w && py < y + h;
 }
 
+// The text starts this far under the box's top edge.
+constexpr std::int32_t kTextTop = 60;
+
 std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
 }
@@ -87,7 +90,7 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
     if (FONT_GENERAL != nullptr) {
         g.SetFont(FONT_GENERAL);
         g.SetColor(gWhiteColor);
-        g.WriteWordWrapped(Rect(mX + (mWidth - mTextWidth) / 2, mY + 60, mTextWidth, mHeight), mText, -1, -1);
+        g.WriteWordWrapped(Rect(mX + (mWidth - mTextWidth) / 2, mY + kTextTop, mTextWidth, mHeight), mText, -1, -1);
     }
     if (images.skipBox != nullptr)
         g.DrawImageCelRC(images.skipBox, mSkipX, mSkipY, 0, tips != 0 ? 1 : 0);
@@ -113,16 +116,23 @@ void cTutorialMessage::DrawNextFirst(Graphics& g, const cTutorialImages& images,
     Font* font = FONT_TEXT;
     if (font == nullptr)
         return;
-    const std::u16string line = GetText("tutNextFirst");
-    const std::int32_t width = font->GetStringWidth(line);
-    const std::int32_t x =
-        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kGameScreenWidth - width - 4, 4));
-    std::int32_t y = mButtonY + mButtonHeight + 4 + font->GetAscent();
-    if (y + font->GetHeight() - font->GetAscent() > kGameScreenHeight)
-        y = mY - 6 - (font->GetHeight() - font->GetAscent());
+    const Rect box = NextFirstBox(*font);
     g.SetFont(font);
     g.SetColor(Color(255, 236, 140, fade));
-    g.WriteString(line, x, y, -1, -1);
+    g.WriteString(GetText("tutNextFirst"), box.mX, box.mY + font->GetAscent(), -1, -1);
+}
+
+Rect cTutorialMessage::NextFirstBox(Font& font) const {
+    const std::int32_t width = font.GetStringWidth(GetText("tutNextFirst"));
+    const std::int32_t height = font.GetHeight();
+    if (width <= mTextWidth && height <= kTextTop)
+        return {mX + (mWidth - width) / 2, mY + (kTextTop - height) / 2, width, height};
+    const std::int32_t x =
+        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kGameScreenWidth - width - 4, 4));
+    std::int32_t y = mButtonY + mButtonHeight + 4;
+    if (y + height > kGameScreenHeight)
+        y = mY - 6 - height;
+    return {x, y, width, height};
 }
 
 void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {

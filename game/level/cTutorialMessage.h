@@ -6,7 +6,9 @@
 
 namespace Orvel {
 
+class Font;
 class Graphics;
+class Rect;
 struct cTutorialImages;
 
 // The message box of a tutorial step: a framed text, the "skip tutorial" box that switches
@@ -19,9 +21,13 @@ public:
     void Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width, const cTutorialImages& images);
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
 
-    // After a refused press: the Next button flashes and a line under it (above the box when
-    // the screen ends there) says that Next comes first; fades out over its last half second.
+    // After a refused press: the Next button flashes and a line says that Next comes first;
+    // fades out over its last half second.
     void DrawNextFirst(Graphics& g, const cTutorialImages& images, std::int32_t since, std::int32_t length) const;
+    // Where that line goes (its top and height): in the box's blank band above the text, so it
+    // covers nothing the screen shows; a box too narrow for it has it under the Next button
+    // (above the box when the screen ends there).
+    Rect NextFirstBox(Font& font) const;
 
     bool InSkipBox(std::int32_t x, std::int32_t y) const;
     bool OnButton(std::int32_t x, std::int32_t y) const;

@@ -135,6 +135,22 @@ protected:
         return {m.mX, m.mY, m.mWidth, bottom - m.mY};
     }
 
+    // The "read the tip first" line of a tip with a Next button stays in the box's blank band
+    // over the text, so it covers neither the tip's text nor what the dialog shows.
+    template <typename Areas>
+    void ExpectNextFirstLineInside(const cTutorialStep& step, const Areas& areas) const {
+        const cTutorialMessage& m = step.mMessage;
+        const Rect line = m.NextFirstBox(*mText);
+        ASSERT_GT(line.mWidth, 0) << step.mName;
+        const Rect text{m.mX, m.mY + 60, m.mWidth, m.mTextHeight};
+        EXPECT_TRUE(line.mX >= m.mX && line.mY >= m.mY && line.mX + line.mWidth <= m.mX + m.mWidth &&
+                    line.mY + line.mHeight <= m.mY + m.mHeight && !Overlap(line, text))
+            << step.mName << "'s Next line " << BoxText(line) << " leaves the blank band of " << BoxText(TipBox(m));
+        for (const auto& area : areas)
+            EXPECT_FALSE(Overlap(line, area.box)) << step.mName << "'s Next line " << BoxText(line) << " covers "
+                                                  << area.what << " " << BoxText(area.box);
+    }
+
     fs::path mPrevious;
     Font* mSavedGeneral = nullptr;
     Font* mSavedText = nullptr;
@@ -149,7 +165,8 @@ protected:
 // The kitchen-plan tips start on the first level-start dialog a player meets with tips on; tips
 // can be switched on before any level, so each tip and its arrows must leave in view the goal rows
 // of the level with the most goals, the guests' portraits of the level with the most kinds, and
-// the goals' hint; the tip's box also the kitchen plan's label.
+// the goals' hint; the tip's box also the kitchen plan's label. The line that asks to read a tip
+// first stays in the tip's own box.
 TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
     std::int32_t mostGoals = 0;
     std::size_t mostKinds = 0;
@@ -203,6 +220,8 @@ TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
                     << step->mName << "'s arrow " << BoxText(bounds) << " covers " << area.what << " "
                     << BoxText(area.box);
         }
+        if (step->mMessage.mButtonShown)
+            ExpectNextFirstLineInside(*step, areas);
     }
     EXPECT_EQ(tips, 9);
 }
