@@ -44,6 +44,9 @@ void CDialogTrophy::StartZoom(FloatPoint start, FloatPoint end, std::int32_t tro
         return;
     mZoom = std::make_unique<TrophyZoom>();
     mZoom->Init(kZoomCentre, start, end, trophy, record->name);
+    // Moves are not followed while it runs, so a hover kept now would outlast the pointer.
+    DropHover();
+    ShowHowToWin();
 }
 
 void CDialogTrophy::Update() {
@@ -53,6 +56,9 @@ void CDialogTrophy::Update() {
         if (mZoom->state == TrophyZoom::kDone) {
             mPendingTrophy = kAlbumOnly;
             mZoom.reset();
+            if (mPointer)
+                UpdateHover(*mPointer);
+            ShowHowToWin();
         }
     } else if (mPendingTrophy != kAlbumOnly) {
         const TrophyRecord* record = mProto->Find(mPendingTrophy);
@@ -102,17 +108,33 @@ void CDialogTrophy::UpdateHover(FloatPoint point) {
     }
 }
 
+void CDialogTrophy::DropHover() {
+    for (TrophyButton* button : {mHovered, mPressed}) {
+        if (button != nullptr) {
+            button->hover = 0;
+            button->pressed = 0;
+        }
+    }
+    mHovered = nullptr;
+    mPressed = nullptr;
+}
+
 void CDialogTrophy::OnMouseMove(std::int32_t x, std::int32_t y) {
     CBaseDialog::OnMouseMove(x, y);
+    mPointer = FloatPoint{static_cast<float>(x), static_cast<float>(y)};
     if (mZoom)
         return;
-    UpdateHover(FloatPoint{static_cast<float>(x), static_cast<float>(y)});
+    UpdateHover(*mPointer);
     ShowHowToWin();
 }
 
 void CDialogTrophy::ShowHowToWin() {
     auto* how = dynamic_cast<sObjText*>(Find("txtHow"));
-    if (how != nullptr)
+    if (how == nullptr)
+        return;
+    if (mZoom)
+        how->mText.clear(); // the zoom writes its name and prompt over this place
+    else
         how->mText = mHovered != nullptr ? GetText("txtTrophyHow" + std::to_string(mHovered->index)) : mHowIdle;
 }
 
@@ -132,12 +154,13 @@ void CDialogTrophy::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t c
     }
     if (mPressed == nullptr || mPressed != mHovered)
         return;
-    if (mPressed->locked == 0) {
-        const FloatPoint place{mPressed->record->x, mPressed->record->y};
-        StartZoom(place, place, mPressed->index);
-    }
-    mPressed->pressed = 0;
+    TrophyButton* const released = mPressed;
+    released->pressed = 0;
     mPressed = nullptr;
+    if (released->locked == 0) {
+        const FloatPoint place{released->record->x, released->record->y};
+        StartZoom(place, place, released->index);
+    }
 }
 
 void CDialogTrophy::OnButtonClick(std::string name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ class cTrophyProto;
 // a click on an earned one presents it large. Opened for a trophy just earned (0..11), it first
 // records it in the current profile and presents it; kAlbumOnly opens the album alone. It
 // closes only through "btnOK". Its text "txtHow" tells how the trophy under the pointer is won.
+// A presentation drops the hover (the zoom's own texts take txtHow's place); when it ends, the
+// trophy under the last pointer position is hovered again.
 class CDialogTrophy : public CBaseDialog {
 public:
     static constexpr std::int32_t kAlbumOnly = 12;
@@ -41,6 +44,7 @@ public:
 
 private:
     void UpdateHover(FloatPoint point);
+    void DropHover();
     void ShowHowToWin();
     void StartZoom(FloatPoint start, FloatPoint end, std::int32_t trophy);
 
@@ -52,6 +56,7 @@ private:
     std::vector<TrophyButton> mButtons;
     TrophyButton* mHovered = nullptr;
     TrophyButton* mPressed = nullptr;
+    std::optional<FloatPoint> mPointer; // followed during a presentation too
 };
 
 } // namespace Orvel

@@ -169,6 +169,61 @@ TEST_F(TrophyAlbum, ThePointedTrophySaysHowItIsWon) {
     EXPECT_EQ(how->mText, idle);
 }
 
+// An award opened under the pointer: the trophy under it before the presentation must not keep
+// its label and its how-to text through the presentation, nor after the pointer went elsewhere.
+TEST_F(TrophyAlbum, AnAwardOpenedUnderThePointerKeepsNoOtherTrophysCaption) {
+    LoadTrophies();
+    auto* album = new CDialogTrophy("dlgTrophy", kDialogTrophy, 8);
+    album->Show(nullptr);
+    MoveTo(At(*album, 3)); // before the first update starts the presentation
+    Tick(kFade);
+    const auto* how = dynamic_cast<const sObjText*>(Object(kDialogTrophy, "txtHow"));
+    ASSERT_NE(how, nullptr);
+    ASSERT_NE(album->Zoom(), nullptr);
+    const std::u16string other = GetText("txtTrophyHow3");
+    const auto labelShown = [&] {
+        for (const TrophyButton& button : album->Buttons())
+            if (button.hoverTimer != 0)
+                return true;
+        return false;
+    };
+    Tick(70);
+    ASSERT_EQ(album->Zoom()->state, TrophyZoom::kWait);
+    EXPECT_EQ(album->Hovered(), nullptr);
+    EXPECT_FALSE(labelShown()) << "a label under the presented trophy";
+    EXPECT_NE(how->mText, other);
+    MoveTo({20, 20}); // away during the presentation, then still
+    Down({20, 20});
+    Up({20, 20});
+    Tick(70);
+    ASSERT_EQ(album->Zoom(), nullptr);
+    EXPECT_EQ(album->Hovered(), nullptr);
+    EXPECT_FALSE(labelShown());
+    EXPECT_EQ(how->mText, GetText("txtTrophyHowIdle"));
+}
+
+// Still over a trophy when the presentation ends, the album shows that trophy's caption.
+TEST_F(TrophyAlbum, AfterAPresentationTheTrophyUnderThePointerIsHovered) {
+    LoadTrophies();
+    CurrentProfile()->SetTrophy(7, 1);
+    CDialogTrophy* album = Album(CDialogTrophy::kAlbumOnly);
+    const auto* how = dynamic_cast<const sObjText*>(Object(kDialogTrophy, "txtHow"));
+    ASSERT_NE(how, nullptr);
+    MoveTo(At(*album, 7));
+    Down(At(*album, 7));
+    Up(At(*album, 7));
+    ASSERT_NE(album->Zoom(), nullptr);
+    MoveTo(At(*album, 2)); // moves during the presentation are not followed, only remembered
+    Tick(70);
+    Down(At(*album, 2));
+    Up(At(*album, 2));
+    Tick(70);
+    ASSERT_EQ(album->Zoom(), nullptr);
+    ASSERT_NE(album->Hovered(), nullptr);
+    EXPECT_EQ(album->Hovered()->index, 2);
+    EXPECT_EQ(how->mText, GetText("txtTrophyHow2"));
+}
+
 TEST_F(TrophyAlbum, WithoutItsRecordOrPrototypeATrophyIsRecordedButNotPresented) {
     // Only the first eleven places.
     std::string ini = SampleTrophyIni();
