@@ -100,6 +100,7 @@ void CDialogBuy::OnButtonAction(std::string name) {
     Close();
     if (name == "btnOK")
         shop.Buy(place, level);
+    shop.HoverAtPointer();
     if (manager != nullptr)
         manager->SetKeyboardFocus(&shop);
 }

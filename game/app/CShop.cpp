@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Rect.h"
+#include "engine/widgets/WidgetManager.h"
 #include "game/app/CDialogBuy.h"
 #include "game/app/CDialogStartLevel.h"
 #include "game/app/CDialogTrophy.h"
@@ -278,7 +279,21 @@ void CShop::UpdateHover(std::int32_t x, std::int32_t y) {
     cUpgradePlace* place = List().PlaceAt({static_cast<float>(x), static_cast<float>(y)}, mViewBlend > 0.99f, mImages);
     if (place == mHovered)
         return;
-    if (mHovered != nullptr && !mHovered->AllBought()) {
+    DropHover();
+    if (place == nullptr || place->AllBought())
+        return;
+    mHovered = place;
+    const auto c = static_cast<std::int32_t>(place->mCurrentLevel);
+    place->ShowLevel(*mScene, c, false);
+    place->ShowLevel(*mScene, c + 1, true);
+    place->SetLevelPulsing(*mScene, c + 1, true);
+    place->SetLevelHighlighted(*mScene, c + 1, true);
+    SetBuyTexts(*place, c + 1, place->GetBuyStatus(c + 1));
+    place->mHover = true;
+}
+
+void CShop::DropHover() {
+    if (mHovered != nullptr && !mHovered->AllBought() && mScene != nullptr) {
         const auto c = static_cast<std::int32_t>(mHovered->mCurrentLevel);
         // A place with nothing bought keeps its pulsing preview.
         if (c > 0) {
@@ -290,16 +305,17 @@ void CShop::UpdateHover(std::int32_t x, std::int32_t y) {
         mHovered->mHover = false;
     }
     mHovered = nullptr;
-    if (place == nullptr || place->AllBought())
-        return;
-    mHovered = place;
-    const auto c = static_cast<std::int32_t>(place->mCurrentLevel);
-    place->ShowLevel(*mScene, c, false);
-    place->ShowLevel(*mScene, c + 1, true);
-    place->SetLevelPulsing(*mScene, c + 1, true);
-    place->SetLevelHighlighted(*mScene, c + 1, true);
-    SetBuyTexts(*place, c + 1, place->GetBuyStatus(c + 1));
-    place->mHover = true;
+}
+
+void CShop::HoverAtPointer() {
+    // The pointer moved over the dialog, which the shop did not see.
+    if (mManager != nullptr && mManager->mPointerInside) {
+        mPointerX = mManager->mLastPointerX - mX;
+        mPointerY = mManager->mLastPointerY - mY;
+    }
+    mTipShown = false;
+    mRest = 0;
+    UpdateHover(mPointerX, mPointerY);
 }
 
 void CShop::SetBuyTexts(const cUpgradePlace& place, std::int32_t k, std::uint32_t flags) {
@@ -323,6 +339,8 @@ void CShop::Buy(cUpgradePlace& place, std::int32_t k) {
     const cUpgradeLevel* level = place.Level(k);
     if (level == nullptr || mScene == nullptr)
         return;
+    // The hovered place's texts and preview are of the level about to be bought.
+    DropHover();
     sProfile& profile = ShopProfile();
     const std::int32_t episode = Episode();
     cUpgradeList& list = List();

@@ -60,6 +60,9 @@ public:
     // The buy dialog's confirmation: pays level k of the place and shows it.
     void Buy(cUpgradePlace& place, std::int32_t k);
     void UpdateHover(std::int32_t x, std::int32_t y);
+    // After the buy dialog: the place under the pointer now is hovered, its tip shown anew
+    // once the pointer rests.
+    void HoverAtPointer();
     void SetBuyTexts(const cUpgradePlace& place, std::int32_t k, std::uint32_t flags);
     void OpenBuyDialog(cUpgradePlace& place, std::int32_t k, std::uint32_t flags);
     void RefreshRating();
@@ -92,6 +95,7 @@ public:
 
 private:
     void PrepareScene(std::unique_ptr<cScene> scene);
+    void DropHover();
     void ReportOpening();
     void ApplyLocationButton();
     void StepRest();

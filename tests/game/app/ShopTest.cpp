@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/widgets/WidgetManager.h"
 #include "game/app/CShop.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ParticleTemplates.h"
@@ -16,6 +17,7 @@
 #include "game/world/cObject.h"
 #include "game/world/cScene.h"
 #include "game/world/cUpgradeList.h"
+#include "support/FakeWidgetHost.h"
 #include "support/GameDataFolder.h"
 
 namespace Orvel {
@@ -263,6 +265,61 @@ TEST_F(ShopTest, APurchaseFliesItsStarsAndCountsTheRowUp) {
     EXPECT_FALSE(shop->StarsFlying());
     shop->OnMouseUpCode(static_cast<int>(at.x), static_cast<int>(at.y), 1);
     EXPECT_EQ(shop->OpenedDialog(), 107);
+}
+
+// The buy dialog takes the pointer's moves while it is up: once it has closed, the tip shows what
+// lies under the pointer now - the bought place's next level, another place or nothing - and not
+// the level just bought, without waiting for a move.
+TEST_F(ShopTest, AfterTheBuyDialogTheTipShowsWhatIsUnderThePointer) {
+    struct Case {
+        const char* pointerOn; // a place's label, or nothing
+        const char* hovered;
+        const char16_t* price;
+    };
+    const Case cases[] = {{"sofa", "sofa", u"200"}, {"lamp", "lamp", u"50"}, {nullptr, nullptr, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointerOn != nullptr ? c.pointerOn : "nothing");
+        shop.reset();
+        gUpgradeLists[0].Load("DATA\\MAPS\\episode0.upd");
+        Profile().SetUpgradeLevel(0, 0, 1); // the sofa's second level needs the back room
+        Profile().SetUpgradeLevel(0, 1, 0);
+        Profile().mMoney = 1000;
+        Open();
+        Orvel::Test::FakeWidgetHost host;
+        WidgetManager manager(host);
+        shop->SetBounds(0, 0, 1024, 768);
+        manager.AddChild(shop.get());
+        cUpgradePlace& sofa = Place("sofa");
+        const FloatPoint label = LabelOf(sofa);
+        ASSERT_TRUE(manager.HandleMousePosition(static_cast<int>(label.x), static_cast<int>(label.y)));
+        ASSERT_EQ(shop->Hovered(), &sofa);
+        Rest(12);
+        ASSERT_TRUE(shop->TipShown());
+        ASSERT_EQ(shop->PriceText(), u"100");
+        // The dialog over the shop sees the pointer go to its Buy button.
+        Widget dialog;
+        dialog.SetBounds(0, 0, 1024, 768);
+        manager.AddChild(&dialog);
+        const FloatPoint to = c.pointerOn != nullptr ? LabelOf(Place(c.pointerOn)) : FloatPoint{5.0f, 5.0f};
+        manager.HandleMousePosition(static_cast<int>(to.x), static_cast<int>(to.y));
+        manager.RemoveChild(&dialog);
+        shop->Buy(sofa, 1);
+        shop->HoverAtPointer();
+        EXPECT_FALSE(shop->TipShown());
+        EXPECT_EQ(shop->Hovered(), c.hovered != nullptr ? &Place(c.hovered) : nullptr);
+        // The bought level stands plain unless its place is hovered again (then its next level shows).
+        const bool sofaHovered = shop->Hovered() == &sofa;
+        EXPECT_EQ(Object("sofa_a").HasFlag(cSceneObject::kHidden), sofaHovered);
+        EXPECT_FALSE(Object("sofa_a").HasFlag(cSceneObject::kHighlighted));
+        EXPECT_FALSE(Object("sofa_a").HasFlag(cSceneObject::kPulsing));
+        EXPECT_EQ(Object("sofa_b").HasFlag(cSceneObject::kHidden), !sofaHovered);
+        Rest(12);
+        EXPECT_EQ(shop->TipShown(), c.hovered != nullptr);
+        if (c.hovered != nullptr) {
+            EXPECT_EQ(shop->PriceText(), c.price);
+        }
+        manager.RemoveChild(shop.get());
+    }
 }
 
 TEST_F(ShopTest, BuyingTheWholeListGrantsTheEpisodeTrophyOnce) {
