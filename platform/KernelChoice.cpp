@@ -18,6 +18,8 @@ const char* Name(KernelSet set) {
             return "sse2";
         case KernelSet::Avx2:
             return "avx2";
+        case KernelSet::Avx512:
+            return "avx512";
     }
     return "plain";
 }
@@ -26,8 +28,16 @@ const char* Name(KernelSet set) {
 
 KernelSet KernelChoice::Widest() {
 #if defined(ORVEL_HAS_AVX2_KERNELS)
-    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
-    return avx2 ? KernelSet::Avx2 : KernelSet::Sse2;
+    static const KernelSet widest = [] {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512dq")) {
+            return KernelSet::Avx512;
+        }
+#endif
+        return __builtin_cpu_supports("avx2") ? KernelSet::Avx2 : KernelSet::Sse2;
+    }();
+    return widest;
 #elif defined(__SSE2__)
     return KernelSet::Sse2;
 #else
@@ -50,9 +60,11 @@ KernelSet KernelChoice::FromSettings(std::string_view plainKernels, std::string_
         wanted = KernelSet::Sse2;
     } else if (kernels == "avx2") {
         wanted = KernelSet::Avx2;
+    } else if (kernels == "avx512") {
+        wanted = KernelSet::Avx512;
     } else {
         Diagnostics::Log("ORVEL_KERNELS: unknown kernel set \"" + std::string(kernels) +
-                         "\" (plain, sse2 or avx2); using " + Name(widest));
+                         "\" (plain, sse2, avx2 or avx512); using " + Name(widest));
         return widest;
     }
     if (static_cast<int>(wanted) > static_cast<int>(widest)) {

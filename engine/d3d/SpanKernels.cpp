@@ -511,7 +511,7 @@ SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, Ker
             return wrapV ? SamplePoint<true, true> : SamplePoint<true, false>;
         return wrapV ? SamplePoint<false, true> : SamplePoint<false, false>;
     }
-    if (level == KernelSet::Avx2) {
+    if (level >= KernelSet::Avx2) {
         if (const SampleKernel wide = ChooseSampleKernelAvx2(filter, wrapU, wrapV)) {
             return wide;
         }
@@ -557,7 +557,7 @@ CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level) {
 }
 
 BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level) {
-    if (level == KernelSet::Avx2) {
+    if (level >= KernelSet::Avx2) {
         if (const BlendKernel wide = ChooseBlendKernelAvx2(mode)) {
             return wide;
         }
@@ -623,7 +623,7 @@ void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, 
 }
 
 TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level) {
-    if (level == KernelSet::Avx2) {
+    if (level >= KernelSet::Avx2) {
         if (const TintedBlendKernel wide = ChooseTintedBlendKernelAvx2(mode)) {
             return wide;
         }

@@ -98,10 +98,10 @@ struct Avx2Vector {
     static V UnpackHigh32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
     static V PackSigned32(V a, V b) { return _mm256_packs_epi32(a, b); }
     static V PackUnsigned16(V a, V b) { return _mm256_packus_epi16(a, b); }
-    // Whole part of n times the approximate reciprocal of d (32-bit lanes, d > 0): within one
-    // of n / d for the values the kernels divide.
-    static V QuotientEstimate(V n, V d) {
-        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_rcp_ps(_mm256_cvtepi32_ps(d))));
+    // n / d rounded down (32-bit lanes, 0 <= n < 2^24, 0 < d): the division of floats is
+    // correctly rounded, and a quotient short of a whole number is short by at least 1 / d.
+    static V Quotient(V n, V d) {
+        return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), _mm256_cvtepi32_ps(d)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/BlitKernels.h"
 
 #include "engine/graphics/BlitKernelsAvx2.h"
+#include "engine/graphics/BlitKernelsAvx512.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
 #include "platform/KernelChoice.h"
@@ -16,6 +17,12 @@ bool BlitKernels::Wide() {
 }
 
 void BlitKernels::CompositeRows(std::span<const BlitRow> rows, const Color& tint) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::CompositeRows(rows, tint);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::CompositeRows(rows, tint);
@@ -32,6 +39,12 @@ void BlitKernels::CompositeRows(std::span<const BlitRow> rows, const Color& tint
 }
 
 void BlitKernels::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::BlendOntoOpaqueRows(rows, tint);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::BlendOntoOpaqueRows(rows, tint);
@@ -48,6 +61,12 @@ void BlitKernels::BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color
 }
 
 void BlitKernels::AddRows(std::span<const BlitRow> rows, const Color& tint, bool sourceHasAlpha) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::AddRows(rows, tint, sourceHasAlpha);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::AddRows(rows, tint, sourceHasAlpha);
@@ -65,6 +84,12 @@ void BlitKernels::AddRows(std::span<const BlitRow> rows, const Color& tint, bool
 
 void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const std::int32_t* columns,
                              std::int32_t count) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::StretchRow(out, row, columns, count);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::StretchRow(out, row, columns, count);
@@ -82,6 +107,12 @@ void BlitKernels::StretchRow(std::uint32_t* out, const std::uint32_t* row, const
 
 void BlitKernels::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, std::int32_t step, std::int32_t count,
                                   std::int32_t readable) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::StretchRowEvery(out, row, step, count, readable);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::StretchRowEvery(out, row, step, count, readable);
@@ -98,6 +129,12 @@ void BlitKernels::StretchRowEvery(std::uint32_t* out, const std::uint32_t* row, 
 }
 
 void BlitKernels::FillRow(std::uint32_t* out, std::int32_t count, std::uint32_t colour, std::uint32_t alpha) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Avx512()) {
+        BlitKernelsAvx512::FillRow(out, count, colour, alpha);
+        return;
+    }
+#endif
 #if defined(ORVEL_HAS_AVX2_KERNELS)
     if (Platform::KernelChoice::Avx2()) {
         BlitKernelsAvx2::FillRow(out, count, colour, alpha);

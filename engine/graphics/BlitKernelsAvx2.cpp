@@ -5,8 +5,10 @@
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/Color.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <immintrin.h>
+#include <span>
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)

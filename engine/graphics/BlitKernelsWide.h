@@ -10,8 +10,9 @@
 namespace Orvel {
 
 // The row kernels of BlitKernelsPlain written once over a vector type (Sse2Vector: four
-// pixels at a time, Avx2Vector: eight); each gives the same words as its plain twin. A tint
-// with a channel outside 0 to 255 goes to the plain twin (its spill-over arithmetic is kept).
+// pixels at a time, Avx2Vector: eight, Avx512Vector: sixteen); each gives the same words as
+// its plain twin. A tint with a channel outside 0 to 255 goes to the plain twin (its
+// spill-over arithmetic is kept).
 // The way and the tint's lanes are chosen once for all rows of a call.
 template <typename W>
 class BlitKernelsWide {
@@ -264,17 +265,6 @@ private:
                      W::Set32(static_cast<std::int32_t>(0xFF000000u)));
     }
 
-    // floor(n / divisor) for 0 <= n <= 65025 and 1 <= divisor <= 255 where the quotient is at
-    // most 255: the approximate reciprocal leaves it off by less than one either way, and one
-    // whole-number step each way makes it exact.
-    static V DivideToByte(V n, V divisor) {
-        V q = W::QuotientEstimate(n, divisor);
-        // q x divisor < 2^16, so the 16-bit product is whole.
-        const V rest = W::Sub32(n, W::MulLow16(q, divisor));
-        q = W::Add32(q, W::template ShiftRightSigned32<31>(rest));
-        return W::Sub32(q, W::Greater32(rest, W::Sub32(divisor, W::Set32(1))));
-    }
-
     // Destination words d under source words s. Where the destination is opaque or the
     // weight is 255 the new alpha is 255 and the colour weight is the weight itself; where
     // the destination is clear the new alpha is the weight and the colour weight 255. Only
@@ -316,7 +306,7 @@ private:
             // na = da + (255 - da) x w / 255 and k = w x 255 / na.
             na = W::Add32(destAlpha, Divide255(W::MulLow16(W::Sub32(full, destAlpha), weight)));
             const V divisor = W::Or(na, W::And(skip, W::Set32(1)));
-            k = DivideToByte(W::MulLow16(weight, full), divisor);
+            k = W::Quotient(W::MulLow16(weight, full), divisor);
         }
         const V colour = CompositeColour<kKind>(d, s, k, t);
         return Select(skip, d, Select(alphaBytes, W::template ShiftLeft32<24>(na), colour));

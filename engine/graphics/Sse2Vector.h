@@ -96,11 +96,9 @@ struct Sse2Vector {
     static V UnpackHigh32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
     static V PackSigned32(V a, V b) { return _mm_packs_epi32(a, b); }
     static V PackUnsigned16(V a, V b) { return _mm_packus_epi16(a, b); }
-    // Whole part of n times the approximate reciprocal of d (32-bit lanes, d > 0): within one
-    // of n / d for the values the kernels divide.
-    static V QuotientEstimate(V n, V d) {
-        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), _mm_rcp_ps(_mm_cvtepi32_ps(d))));
-    }
+    // n / d rounded down (32-bit lanes, 0 <= n < 2^24, 0 < d): the division of floats is
+    // correctly rounded, and a quotient short of a whole number is short by at least 1 / d.
+    static V Quotient(V n, V d) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(d))); }
 };
 
 } // namespace Orvel

@@ -41,6 +41,14 @@ TEST_F(KernelChoiceTest, VariablesNarrowTheSetButNeverWidenIt) {
         // Unknown names change nothing.
         {"", "AVX2", KernelSet::Avx2, KernelSet::Avx2},
         {"", "neon", KernelSet::Sse2, KernelSet::Sse2},
+        // AVX-512 is the widest where the processor has it, and each narrower set can be named.
+        {"", "", KernelSet::Avx512, KernelSet::Avx512},
+        {"", "avx512", KernelSet::Avx512, KernelSet::Avx512},
+        {"", "avx2", KernelSet::Avx512, KernelSet::Avx2},
+        {"", "sse2", KernelSet::Avx512, KernelSet::Sse2},
+        {"1", "avx512", KernelSet::Avx512, KernelSet::Plain},
+        {"", "avx512", KernelSet::Avx2, KernelSet::Avx2},
+        {"", "avx512", KernelSet::Sse2, KernelSet::Sse2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KernelChoice::FromSettings(c.plain, c.kernels, c.widest), c.expected)
@@ -51,7 +59,9 @@ TEST_F(KernelChoiceTest, VariablesNarrowTheSetButNeverWidenIt) {
 TEST_F(KernelChoiceTest, ChosenSetIsOneTheProcessorRuns) {
     EXPECT_LE(static_cast<int>(KernelChoice::Chosen()), static_cast<int>(KernelChoice::Widest()));
     EXPECT_EQ(KernelChoice::Plain(), KernelChoice::Chosen() == KernelSet::Plain);
-    EXPECT_EQ(KernelChoice::Avx2(), KernelChoice::Chosen() == KernelSet::Avx2);
+    // The AVX-512 set runs the AVX2 kernels where a kernel has no AVX-512 form.
+    EXPECT_EQ(KernelChoice::Avx2(), KernelChoice::Chosen() >= KernelSet::Avx2);
+    EXPECT_EQ(KernelChoice::Avx512(), KernelChoice::Chosen() == KernelSet::Avx512);
 }
 
 } // namespace Orvel::Test

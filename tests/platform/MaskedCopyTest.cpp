@@ -16,7 +16,7 @@ namespace {
 // Lengths around the kernel's steps (32 and 128 bytes) at every alignment, into a separate
 // buffer and in place; bytes outside the range stay as they were.
 TEST(MaskedCopyTest, Avx2MatchesThePlainCopy) {
-    if (Platform::KernelChoice::Widest() != Platform::KernelSet::Avx2) {
+    if (Platform::KernelChoice::Widest() < Platform::KernelSet::Avx2) {
         GTEST_SKIP() << "no AVX2 on this processor";
     }
     std::mt19937 random(1216);

@@ -652,7 +652,7 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
     for (bool linear : {false, true}) {
         for (const auto& blend : blends) {
             std::vector<KernelSet> levels{KernelSet::Plain, KernelSet::Sse2};
-            if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+            if (Platform::KernelChoice::Widest() >= KernelSet::Avx2) {
                 levels.push_back(KernelSet::Avx2);
             }
             std::vector<TestTarget> targets(levels.size(), TestTarget(48, 40));

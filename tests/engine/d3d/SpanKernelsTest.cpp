@@ -27,7 +27,7 @@ std::vector<std::uint32_t> RandomTexels(std::int32_t width = kTextureWidth, std:
 // Every SIMD level this CPU can run; each is held against the plain twins.
 std::vector<KernelSet> SimdLevels() {
     std::vector<KernelSet> levels{KernelSet::Sse2};
-    if (Platform::KernelChoice::Widest() == KernelSet::Avx2) {
+    if (Platform::KernelChoice::Widest() >= KernelSet::Avx2) {
         levels.push_back(KernelSet::Avx2);
     }
     return levels;

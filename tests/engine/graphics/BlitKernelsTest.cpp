@@ -1,5 +1,6 @@
 // The SIMD row kernels against their plain twins, bit for bit, on random rows.
 #include "engine/graphics/BlitKernelsAvx2.h"
+#include "engine/graphics/BlitKernelsAvx512.h"
 #include "engine/graphics/BlitKernelsPlain.h"
 #include "engine/graphics/BlitKernelsSse2.h"
 #include "engine/graphics/SmoothStretchAvx2.h"
@@ -36,10 +37,17 @@ std::vector<WideKernels> WideSets() {
                                    &BlitKernelsSse2::StretchRow, &BlitKernelsSse2::FillRow,
                                    &BlitKernelsSse2::BlendOntoOpaqueRows, &BlitKernelsSse2::StretchRowEvery}};
 #if defined(ORVEL_HAS_AVX2_KERNELS)
-    if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
+    if (Platform::KernelChoice::Widest() >= Platform::KernelSet::Avx2) {
         sets.push_back({"avx2", &BlitKernelsAvx2::CompositeRows, &BlitKernelsAvx2::AddRows,
                         &BlitKernelsAvx2::StretchRow, &BlitKernelsAvx2::FillRow, &BlitKernelsAvx2::BlendOntoOpaqueRows,
                         &BlitKernelsAvx2::StretchRowEvery});
+    }
+#endif
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (Platform::KernelChoice::Widest() >= Platform::KernelSet::Avx512) {
+        sets.push_back({"avx512", &BlitKernelsAvx512::CompositeRows, &BlitKernelsAvx512::AddRows,
+                        &BlitKernelsAvx512::StretchRow, &BlitKernelsAvx512::FillRow,
+                        &BlitKernelsAvx512::BlendOntoOpaqueRows, &BlitKernelsAvx512::StretchRowEvery});
     }
 #endif
     return sets;
@@ -453,7 +461,7 @@ TEST_F(BlitKernelsTest, SmoothStretchMixedRowsMatchThePlainKernel) {
         SmoothStretchSse2::ComposeMixedRow(wide.data(), upper16.data(), lower16.data(), u, width);
         ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells";
 #if defined(ORVEL_HAS_AVX2_KERNELS)
-        if (Platform::KernelChoice::Widest() == Platform::KernelSet::Avx2) {
+        if (Platform::KernelChoice::Widest() >= Platform::KernelSet::Avx2) {
             wide = dest;
             SmoothStretchAvx2::ComposeMixedRow16(wide.data(), upper16.data(), lower16.data(), u, width);
             ASSERT_EQ(wide, plain) << "round " << round << " 16-bit cells, avx2";

@@ -75,14 +75,14 @@ protected:
 };
 
 TEST_F(PcmMixKernelTest, MonoMatchesThePlainRun) {
-    if (KernelChoice::Widest() != KernelSet::Avx2) {
+    if (KernelChoice::Widest() < KernelSet::Avx2) {
         GTEST_SKIP() << "no AVX2 on this processor";
     }
     ExpectTwins<Platform::PcmSamples::Signed16Mono>(&Platform::PcmMixAvx2::Signed16Mono, 1);
 }
 
 TEST_F(PcmMixKernelTest, StereoMatchesThePlainRun) {
-    if (KernelChoice::Widest() != KernelSet::Avx2) {
+    if (KernelChoice::Widest() < KernelSet::Avx2) {
         GTEST_SKIP() << "no AVX2 on this processor";
     }
     ExpectTwins<Platform::PcmSamples::Signed16Stereo>(&Platform::PcmMixAvx2::Signed16Stereo, 2);

@@ -26,7 +26,7 @@ TEST(OpaqueCopyTest, SetsTheTopByteAndKeepsTheColour) {
 // Lengths around the kernel's step of eight pixels from every byte alignment of the source;
 // the words past the copied ones stay as they were.
 TEST(OpaqueCopyTest, Avx2MatchesThePlainCopy) {
-    if (Platform::KernelChoice::Widest() != Platform::KernelSet::Avx2) {
+    if (Platform::KernelChoice::Widest() < Platform::KernelSet::Avx2) {
         GTEST_SKIP() << "no AVX2 on this processor";
     }
     std::mt19937 random(1216);
