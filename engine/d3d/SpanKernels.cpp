@@ -512,7 +512,7 @@ SampleKernel ChooseSampleKernel(SampleFilter filter, bool wrapU, bool wrapV, Ker
         return wrapV ? SamplePoint<false, true> : SamplePoint<false, false>;
     }
     if (level >= KernelSet::Avx2) {
-        if (const SampleKernel wide = ChooseSampleKernelAvx2(filter, wrapU, wrapV)) {
+        if (const SampleKernel wide = ChooseSampleKernelAvx2(filter, wrapU, wrapV, level == KernelSet::Avx512)) {
             return wide;
         }
     }

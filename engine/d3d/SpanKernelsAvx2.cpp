@@ -1,4 +1,5 @@
 #include "engine/d3d/SpanKernelsAvx2.h"
+#include "engine/d3d/SpanKernelsAvx512.h"
 #include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
@@ -235,8 +236,9 @@ ORVEL_AVX2 const std::uint32_t* SampleOneTexelStepsAvx2(const OneTexelSteps& ste
 }
 
 // Eight pixels per step, addresses computed in lanes and texels gathered; the texel
-// positions are those of the plain form (u + i x du, texel centres at c + 0.5).
-template <bool kWrapU, bool kWrapV>
+// positions are those of the plain form (u + i x du, texel centres at c + 0.5). With
+// kAlongRowAvx512 a texture at least 32 texels wide hands its along-row spans to the AVX-512 form.
+template <bool kWrapU, bool kWrapV, bool kAlongRowAvx512>
 ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, const TexelWalk& walk,
                                                  std::uint32_t* out, std::int32_t count) {
     if (const auto one = FindOneTexelSteps<kWrapU, kWrapV>(texture, walk, count)) {
@@ -261,6 +263,11 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
     const __m256i byte = _mm256_set1_epi32(0xFF);
     const auto* texels = reinterpret_cast<const int*>(texture.texels);
     if (!kWrapU && walk.du >= 0 && walk.du <= 0x10000 && texture.width >= 16 && StaysOnItsRow(walk, count)) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+        if (kAlongRowAvx512 && texture.width >= 32) {
+            return SampleLinearAlongRowAvx512(texture, walk, out, count, kWrapV);
+        }
+#endif
         return SampleLinearAlongRowAvx2<kWrapV>(texture, walk, out, count);
     }
     if (!kWrapU && texture.width >= 2) {
@@ -398,13 +405,15 @@ ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint,
 
 } // namespace
 
-SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV) {
+SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV, bool alongRowAvx512) {
     if (filter != SampleFilter::Linear) {
         return nullptr;
     }
     if (wrapU)
-        return wrapV ? SampleLinearAvx2<true, true> : SampleLinearAvx2<true, false>;
-    return wrapV ? SampleLinearAvx2<false, true> : SampleLinearAvx2<false, false>;
+        return wrapV ? SampleLinearAvx2<true, true, false> : SampleLinearAvx2<true, false, false>;
+    if (alongRowAvx512)
+        return wrapV ? SampleLinearAvx2<false, true, true> : SampleLinearAvx2<false, false, true>;
+    return wrapV ? SampleLinearAvx2<false, true, false> : SampleLinearAvx2<false, false, false>;
 }
 
 BlendKernel ChooseBlendKernelAvx2(BlendMode mode) {
@@ -441,7 +450,7 @@ TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode) {
 
 #else
 
-SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool) {
+SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool, bool) {
     return nullptr;
 }
 

@@ -655,6 +655,9 @@ TEST(SoftwareDeviceKernelsTest, PlainAndSimdKernelsAgree) {
             if (Platform::KernelChoice::Widest() >= KernelSet::Avx2) {
                 levels.push_back(KernelSet::Avx2);
             }
+            if (Platform::KernelChoice::Widest() >= KernelSet::Avx512) {
+                levels.push_back(KernelSet::Avx512);
+            }
             std::vector<TestTarget> targets(levels.size(), TestTarget(48, 40));
             for (std::size_t t = 0; t < levels.size(); ++t) {
                 TestTarget* target = &targets[t];

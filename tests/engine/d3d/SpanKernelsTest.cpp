@@ -30,11 +30,17 @@ std::vector<KernelSet> SimdLevels() {
     if (Platform::KernelChoice::Widest() >= KernelSet::Avx2) {
         levels.push_back(KernelSet::Avx2);
     }
+    if (Platform::KernelChoice::Widest() >= KernelSet::Avx512) {
+        levels.push_back(KernelSet::Avx512);
+    }
     return levels;
 }
 
 const char* LevelName(KernelSet level) {
-    return level == KernelSet::Avx2 ? "avx2" : level == KernelSet::Sse2 ? "sse2" : "plain";
+    return level == KernelSet::Avx512 ? "avx512"
+           : level == KernelSet::Avx2 ? "avx2"
+           : level == KernelSet::Sse2 ? "sse2"
+                                      : "plain";
 }
 
 std::vector<std::uint32_t> Sample(SampleKernel kernel, const SamplerTexture& texture, const TexelWalk& walk,
@@ -131,14 +137,8 @@ TEST(SampleKernelsTest, PointSamplingAlongARowReadsTheRow) {
         EXPECT_EQ(past[i], texels[static_cast<std::size_t>(2 * kTextureWidth + std::min(8 + i, kTextureWidth - 1))]);
 }
 
-// Stretched spans along the rows of a wider texture (the along-row bilinear form reads
-// sixteen texels at a time): from outside either edge, up to the last texel, on and past the
-// top and bottom rows, with every length up to a chunk, v still or creeping (an interpolated
-// span's), across a weight step or not.
-TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
-    constexpr std::int32_t kWidth = 64;
-    const std::vector<std::uint32_t> texels = RandomTexels(kWidth, 5u);
-    const SamplerTexture texture{texels.data(), kWidth, kTextureHeight, kWidth};
+// Every stretched span of the test below over one texture, each SIMD level against the plain one.
+void StretchedRowsAgreeWithPlain(const SamplerTexture& texture) {
     for (const std::int32_t u : {-0x38000, 0x8000, 0x14C00, 0x3C000, 0x3F800}) {
         for (const std::int32_t v : {-0x10000, 0x8000, 0x3B000, 0x7E000, 0x90000}) {
             for (const std::int32_t du : {0, 0x3000, 0xCCCC, 0x10000}) {
@@ -160,6 +160,18 @@ TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
                 }
             }
         }
+    }
+}
+
+// Stretched spans along the rows of a wider texture (the along-row bilinear forms read
+// sixteen or 32 texels at a time, the window ending at the row's end near it): from outside
+// either edge, up to the last texel, on and past the top and bottom rows, with every length up
+// to a chunk, v still or creeping (an interpolated span's), across a weight step or not.
+TEST(SampleKernelsTest, StretchedRowsOfAWideTextureAgreeWithPlain) {
+    for (const std::int32_t width : {64, 40, 32}) {
+        const std::vector<std::uint32_t> texels = RandomTexels(width, 5u);
+        const SamplerTexture texture{texels.data(), width, kTextureHeight, width};
+        StretchedRowsAgreeWithPlain(texture);
     }
 }
 
