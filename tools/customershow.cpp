@@ -86,8 +86,9 @@ public:
     cEntrance* GetEntrance() override { return entrance; }
     cCustomerQueue& GetSeatQueue() override { return seatQueue; }
     cCustomerQueue& GetExitQueue() override { return exitQueue; }
-    void AddCustomerInside(cCustomer&) override {}
-    void RemoveCustomerInside(cCustomer&) override {}
+    void AddCustomerInside(cCustomer& customer) override { mInside.push_back(&customer); }
+    void RemoveCustomerInside(cCustomer& customer) override { std::erase(mInside, &customer); }
+    const std::vector<cCustomer*>& GetCustomersInside() const override { return mInside; }
     cObject* FindFreeTable(const cCustomer&) override { return nullptr; }
     cObject* FindFreePlace(const cCustomer&) override { return thing; }
     void ChangeReservedTables(std::int32_t) override {}
@@ -129,6 +130,7 @@ public:
 
 private:
     cAction mTable;
+    std::vector<cCustomer*> mInside;
 };
 
 // The first guest (with its partner) wishing in the seat queue is served its table wish as the

@@ -263,7 +263,7 @@ public:
     bool IsLevelOver() const { return mLevelOver; }
     std::int32_t GetScore() const { return mScore; }
     const std::vector<std::string>& GetCustomerKinds() const { return mKinds; }
-    const std::vector<cCustomer*>& GetCustomersInside() const { return mInside; }
+    const std::vector<cCustomer*>& GetCustomersInside() const override { return mInside; }
     const std::vector<cItem*>& GetSeatItems() const { return mSeatItems; }
     std::int32_t GetRatingStars() const { return mRatingStars; }
     const cTask& GetTask() const { return *mTask; }

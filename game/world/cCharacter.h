@@ -85,6 +85,8 @@ protected:
 
     // The position itself, children left where they are.
     void MovePositionOnly(FloatPoint point) { mPosition = point; }
+    // Stands still for this tick; the route goes on from here on the next one.
+    void HoldStep() { mVelocity = {}; }
 
 private:
     void RouteStep();

@@ -126,7 +126,10 @@ void cCustomer::TakePickUp(std::int32_t carryKind) {
 
 bool cCustomer::WalkStep() {
     const bool moving = cCharacter::WalkStep();
-    if (moving) {
+    if (moving && MustGiveWay()) {
+        HoldStep();
+        SetAnim(kStayIdle, mDirection, {.loop = true});
+    } else if (moving) {
         const FloatPoint v = GetVelocity();
         if (std::fabs(v.x) > 0.1f || std::fabs(v.y) > 0.1f)
             mDirection = DirectionFromVector(v);

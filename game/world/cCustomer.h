@@ -69,6 +69,12 @@ public:
     static constexpr float kHeartsAboveBox = 14.0f;
     static constexpr float kBubbleAboveBox = 28.0f;
     static constexpr float kCoinsBelowBox = 4.0f;
+    // How deep a guest's feet cover the floor: two guests closer than this in y and than half
+    // their widths in x stand on each other.
+    static constexpr float kFootprintDepth = 40.0f;
+    // A guest giving way keeps this much more apart, so that the one it waits for may still
+    // wander a little along its path (toward it, too) without stepping onto it.
+    static constexpr float kGiveWayMargin = 8.0f;
 
     cCustomer();
 
@@ -166,6 +172,9 @@ public:
     bool IsQueueable() const { return mQueueable != 0; }
     // The bubble's tail point: above the middle of the box, over the hearts.
     FloatPoint GetBubbleAnchor() const;
+    // Whether the two guests' footprints (box width, kFootprintDepth) overlap, this one at `at`,
+    // each footprint grown by `margin` on every side.
+    bool FootprintOverlaps(FloatPoint at, const cCustomer& other, float margin = 0.0f) const;
     // The height of the box's top (the head) in the world.
     float GetBoxTop() const;
     // The bubble's screen point handed to the tutorial.
@@ -236,6 +245,13 @@ private:
     void GoIdle();
     void GoIdleAgain();
     bool IsAtQueuePlace() const;
+    // Coming in through the door or standing in line for a table.
+    bool IsQueueing() const;
+    // Nearer the seat queue's front: a lower place, or the leader's seat of the same place.
+    bool IsAheadInQueue(const cCustomer& other) const;
+    // Its next step would take it onto a walking guest that has the way: one ahead of it in the
+    // queue, or one that is not queueing (going to a table, leaving).
+    bool MustGiveWay() const;
     bool SitsOnOwnSeat() const;
     bool IsAtRealTable() const;
     void JoinExitQueue();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvel {
 
@@ -30,6 +31,8 @@ public:
     virtual cCustomerQueue& GetExitQueue() = 0;
     virtual void AddCustomerInside(cCustomer& customer) = 0;
     virtual void RemoveCustomerInside(cCustomer& customer) = 0;
+    // The customers that came through the door (or wait at it) and have not left yet.
+    virtual const std::vector<cCustomer*>& GetCustomersInside() const = 0;
 
     // A free table for the customer (and its partner); null when none.
     virtual cObject* FindFreeTable(const cCustomer& customer) = 0;

@@ -12,6 +12,8 @@
 #include "game/world/cScene.h"
 #include "game/world/cTable.h"
 
+#include <cmath>
+
 namespace Orvel {
 
 using A = cCustomerProto::Action;
@@ -37,6 +39,44 @@ bool cCustomer::IsAtRealTable() const {
 bool cCustomer::SitsOnOwnSeat() const {
     return mTable != nullptr && mOwner == mTable && GetCurrentSlot() != nullptr &&
            GetCurrentSlot()->name == SeatSlotName("customer", mSeat);
+}
+
+bool cCustomer::IsQueueing() const {
+    return mState == kPassingDoor || (mInSeatQueue != 0 && mState < kLeavingSeatQueue);
+}
+
+bool cCustomer::IsAheadInQueue(const cCustomer& other) const {
+    if (mQueuePlace != other.mQueuePlace)
+        return mQueuePlace < other.mQueuePlace;
+    return mSeat < other.mSeat;
+}
+
+bool cCustomer::FootprintOverlaps(FloatPoint at, const cCustomer& other, float margin) const {
+    const float halfWidths = (mSprite.GetGeometry().boxSize.x + other.mSprite.GetGeometry().boxSize.x) / 2.0f;
+    const FloatPoint there = other.GetPosition();
+    return std::fabs(at.x - there.x) < halfWidths + 2.0f * margin &&
+           std::fabs(at.y - there.y) < kFootprintDepth + 2.0f * margin;
+}
+
+// A guest in line never steps onto a walking guest it must let pass: it stands until the way is
+// clear. The order is strict (queue places front to back, and those not queueing, who never
+// wait), and a guest that stands is never waited for, so every wait ends: a guest held waits for
+// one ahead that walks on. Steps that do not bring it nearer are always taken.
+bool cCustomer::MustGiveWay() const {
+    const cCustomerLevel* level = Level();
+    if (level == nullptr || !IsQueueing())
+        return false;
+    const FloatPoint next{mPosition.x + GetVelocity().x, mPosition.y + GetVelocity().y};
+    const auto apart = [](FloatPoint a, FloatPoint b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); };
+    for (const cCustomer* other : level->GetCustomersInside()) {
+        if (other == this || other->IsSeated() || other->mState == kWaitingAtDoor)
+            continue;
+        const bool hasTheWay = other->IsWalking() && (!other->IsQueueing() || other->IsAheadInQueue(*this));
+        if (hasTheWay && FootprintOverlaps(next, *other, kGiveWayMargin) &&
+            apart(next, other->GetPosition()) < apart(mPosition, other->GetPosition()))
+            return true;
+    }
+    return false;
 }
 
 void cCustomer::SetQueuePlace(std::int32_t mode, std::int32_t place, FloatPoint point) {

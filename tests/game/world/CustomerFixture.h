@@ -32,6 +32,7 @@ public:
         ++entered;
     }
     void RemoveCustomerInside(cCustomer& customer) override { std::erase(inside, &customer); }
+    const std::vector<cCustomer*>& GetCustomersInside() const override { return inside; }
     cObject* FindFreeTable(const cCustomer&) override {
         for (cTable* table : tables)
             if (std::find(reserved.begin(), reserved.end(), table) == reserved.end() &&
