@@ -226,5 +226,24 @@ TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
     EXPECT_EQ(tips, 9);
 }
 
+// Only a wish's bubble takes the click that serves it, not the guest or the table under it, so
+// the level's tips that ask for that click say to click the bubble; the longer text still leaves
+// the tip's box on the screen and above the level's goal board (its top at y 674).
+TEST_F(StartLevelTips, TheWishTipsSayToClickTheBubble) {
+    constexpr std::int32_t kGoalBoardTop = 674;
+    for (const char* name : {"game_start_table", "game_start_food", "game_bill", "game_clear"}) {
+        const cTutorialStep* step = nullptr;
+        for (const auto& candidate : mTutorial.Steps())
+            step = candidate->mName == name ? candidate.get() : step;
+        ASSERT_NE(step, nullptr) << name;
+        const cTutorialMessage& m = step->mMessage;
+        EXPECT_NE(m.mText.find(u"Click the bubble"), std::u16string::npos)
+            << name << ": " << Platform::TextConversion::Utf16ToUtf8(m.mText);
+        const Rect box = TipBox(m);
+        EXPECT_TRUE(box.mX >= 0 && box.mY >= 0 && box.mX + box.mWidth <= 1024 && box.mY + box.mHeight <= kGoalBoardTop)
+            << name << " at " << BoxText(box);
+    }
+}
+
 } // namespace
 } // namespace Orvel::Test
