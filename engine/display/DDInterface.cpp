@@ -469,9 +469,13 @@ bool DDInterface::PresentFrame(const Rect* area) {
     Rect dest = mPresentationRect;
     if (area != nullptr && !mAspectCorrected) {
         source = *area;
-        if (mCursorImage != nullptr) {
-            // The software cursor leaves its old place and is drawn at its new one.
-            const auto [cursorX, cursorY] = GetPendingCursor();
+        const auto [cursorX, cursorY] = GetPendingCursor();
+        // The software cursor leaves its old place and is drawn at its new one; one that stands
+        // still and shows one picture is on the screen already (and drawn into the part where
+        // they meet), so the part goes alone.
+        const bool cursorChanges = cursorX != mDrawnCursorX || cursorY != mDrawnCursorY ||
+                                   (mCursorImage != nullptr && mCursorImage->mCelRows > 1);
+        if (mCursorImage != nullptr && cursorChanges) {
             source = source.Union(CursorRect(mDrawnCursorX, mDrawnCursorY))
                          .Union(CursorRect(cursorX, cursorY))
                          .Intersection(Rect(0, 0, mDrawWidth, mDrawHeight));

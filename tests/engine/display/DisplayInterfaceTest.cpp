@@ -260,6 +260,37 @@ TEST_F(SoftwareCursor, MovingLeavesNoTraceAndNoHoleWhereTheAreasOverlap) {
     EXPECT_FALSE(mDisplay->PresentCursorMove()) << "the cursor stands where it is drawn";
 }
 
+// A part presented while the cursor stands still and shows one picture goes to the window alone
+// (the cursor stays on it as it was); a move, or a cursor that turns over its cels each present,
+// brings the cursor's places along.
+TEST_F(SoftwareCursor, APartTakesTheCursorAlongOnlyWhereItChanges) {
+    struct Case {
+        const char* name;
+        std::pair<std::int32_t, std::int32_t> moveTo;
+        std::int32_t celRows;
+        Platform::WindowRect written;
+    };
+    const Rect part(0, 0, 30, 20);
+    const Platform::WindowRect alone{0, 0, 30, 20};
+    const Platform::WindowRect withCursor{0, 0, 128, 96}; // its 64 x 64 areas about (100, 80) and (90, 70)
+    const Case cases[] = {
+        {"Still", {100, 80}, 1, alone},
+        {"Moved", {90, 70}, 1, withCursor},
+        {"StillAndAnimated", {100, 80}, 2, withCursor},
+    };
+    for (const Case& c : cases) {
+        mCursor.mCelRows = c.celRows;
+        mDisplay->SetCursorImage(&mCursor);
+        mDisplay->MoveCursor(100, 80);
+        ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+        mDisplay->MoveCursor(c.moveTo.first, c.moveTo.second);
+        ASSERT_TRUE(mDisplay->PresentFrame(&part)) << c.name;
+        EXPECT_EQ(mWindow.LastWritten(), c.written) << c.name;
+        EXPECT_EQ(Shown(c.moveTo.first, c.moveTo.second), 0xFFFFFFu) << c.name;
+        mDisplay->SetCursorImage(nullptr);
+    }
+}
+
 // The cursor thread moves the pointer while the main thread presents frames and shows the moves:
 // the window ends with the cursor at the last place only, the picture everywhere else.
 TEST_F(SoftwareCursor, MovesFromAnotherThreadEndWithOneCursorAtTheLastPlace) {
