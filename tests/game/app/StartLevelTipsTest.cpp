@@ -13,6 +13,7 @@
 #include "game/services/ResourceId.h"
 #include "game/world/cTask.h"
 #include "platform/TextConversion.h"
+#include "support/SampleTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
         ASSERT_TRUE(mGeneral->IsLoaded() && mText->IsLoaded()) << "the build's fonts in " << ORVEL_BUILD_DATA_ROOT;
         FONT_GENERAL = mGeneral.get();
         FONT_TEXT = mText.get();
-        ReadTexts();
+        ReadSampleTexts();
         const std::array<std::pair<const char*, std::int32_t>, 10> pictures{{{"corner_up_left", 1},
                                                                              {"corner_down_left", 1},
                                                                              {"button", 3},
@@ -112,21 +113,6 @@ protected:
         gTextTable.clear();
         IniFileFreeCache();
         fs::current_path(mPrevious);
-    }
-    static void ReadTexts() {
-        gTextTable.clear();
-        for (const auto& entry : fs::directory_iterator(fs::path(ORVEL_SOURCE_DIR) / "sampledata/texts")) {
-            std::ifstream file(entry.path());
-            for (std::string line; std::getline(file, line);) {
-                const std::size_t tab = line.find('\t');
-                if (line.empty() || line[0] == '#' || tab == std::string::npos)
-                    continue;
-                std::u16string text = Platform::TextConversion::Utf8ToUtf16(line.substr(tab + 1));
-                for (std::size_t at = text.find(u"\\n"); at != std::u16string::npos; at = text.find(u"\\n", at))
-                    text.replace(at, 2, u"\n");
-                gTextTable.push_back({line.substr(0, tab), std::move(text)});
-            }
-        }
     }
     // The box a tip covers, with its Next button.
     static Rect TipBox(const cTutorialMessage& m) {
