@@ -103,6 +103,14 @@ void cWaiter::Finish() {
     mTimer = 0;
     mTaskState = kIdle;
     ChooseIdle();
+    // A guest served where it stands waits in the seat queue: the next one moves up onto that
+    // place, so the waiter does not stay on it.
+    const FloatPoint toHome{mHome.x - mPosition.x, mHome.y - mPosition.y};
+    if (mBesideTarget && toHome.x * toHome.x + toHome.y * toHome.y > 1.0f) {
+        SetRouteToPoint(mHome);
+        mTaskState = kSteppingHome;
+    }
+    mBesideTarget = false;
     mTarget = nullptr;
     mAction = nullptr;
     mFoodIndex = -1;
@@ -258,6 +266,7 @@ void cWaiter::ChooseIdle() {
 
 void cWaiter::GoToTarget() {
     cObject* owner = mTarget->GetOwnerObject();
+    mBesideTarget = owner == nullptr && mTarget->GetType() == kTypeCustomer;
     if (owner != nullptr) {
         const auto* item = dynamic_cast<const cItem*>(owner);
         SetRouteToSlot(owner, item != nullptr ? item->FindFreeSlot(cItemSlot::kWaiter) : nullptr);
@@ -288,6 +297,7 @@ void cWaiter::ClearPickUps() {
 }
 
 void cWaiter::Dispatch() {
+    mBesideTarget = false;
     if (mAction == nullptr) {
         FailTask();
         return;
@@ -340,8 +350,9 @@ void cWaiter::Dispatch() {
 }
 
 bool cWaiter::IsWalkingState() const {
-    return mTaskState == kToTarget || mTaskState == kToSource || mTaskState == kCarrying ||
-           mTaskState == kToChargeItem || mTaskState == kToKitchen || mTaskState == kCarryingDish;
+    return mTaskState == kSteppingHome || mTaskState == kToTarget || mTaskState == kToSource ||
+           mTaskState == kCarrying || mTaskState == kToChargeItem || mTaskState == kToKitchen ||
+           mTaskState == kCarryingDish;
 }
 
 bool cWaiter::WalkStep() {
@@ -394,6 +405,16 @@ void cWaiter::StepTask(bool arrived) {
                 Dispatch();
             else if (passEnded)
                 ChooseIdle();
+            return;
+        case kSteppingHome:
+            if (mTarget != nullptr) {
+                CancelRoute();
+                mTaskState = kIdle;
+                Dispatch();
+            } else if (arrived) {
+                mTaskState = kIdle;
+                ChooseIdle();
+            }
             return;
         case kToTarget:
             if (arrived)

@@ -23,6 +23,8 @@ class cWaiter : public cCharacter {
 public:
     // Task states; the gaps are states no task passes through.
     static constexpr std::int32_t kIdleLoaded = 0;
+    // Idle, walking back to where it started the level after serving a guest where it stands.
+    static constexpr std::int32_t kSteppingHome = 1;
     static constexpr std::int32_t kIdle = 2;
     static constexpr std::int32_t kToTarget = 3;
     static constexpr std::int32_t kServing = 4;
@@ -138,6 +140,8 @@ private:
     Hand mRightHand;
     FloatPoint mHome;
     cObject* mTarget = nullptr;
+    // The target is a guest standing on the floor (in the seat queue): served from beside it.
+    bool mBesideTarget = false;
     cAction* mAction = nullptr;
     std::int32_t mFoodIndex = -1;
     cAction* mSecondAction = nullptr;

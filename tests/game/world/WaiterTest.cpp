@@ -124,6 +124,43 @@ TEST_F(WaiterTest, EachActionTypeRunsItsTaskStatesToTheEnd) {
     }
 }
 
+// A guest served where it stands waits in the seat queue, and the next guest moves up onto that
+// place: the waiter then walks back to where it started the level, and a task that comes on the
+// way starts from where it is. Served at a seated guest's table it stays there.
+TEST_F(WaiterTest, AfterServingAStandingGuestTheWaiterStepsBackHome) {
+    const FloatPoint home = mWaiter.GetPosition();
+    FakeGuest& standing = Make<FakeGuest>(cObject::kTypeCustomer, "", "guest");
+    standing.SetPosition({150.0f, 300.0f});
+    cAction& seat = mLevel.Add("table", cAction::kAction, 0);
+    seat.time = 300;
+    struct Case {
+        const char* what;
+        cObject* target;
+        std::vector<std::int32_t> states;
+    };
+    const std::vector<Case> cases{
+        {"a standing guest", &standing, {cWaiter::kToTarget, cWaiter::kServing, cWaiter::kSteppingHome}},
+        {"a seated guest", &mGuest, {cWaiter::kToTarget, cWaiter::kServing, cWaiter::kIdle}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunTask(c.target, &seat), c.states) << c.what;
+        const FloatPoint served = mWaiter.GetPosition();
+        for (std::int32_t i = 0; i < 500 && mWaiter.GetTaskState() != cWaiter::kIdle; ++i)
+            mScene.Update();
+        EXPECT_EQ(mWaiter.GetTaskState(), cWaiter::kIdle) << c.what;
+        const FloatPoint at = mWaiter.GetPosition();
+        const FloatPoint expected = c.states.back() == cWaiter::kSteppingHome ? home : served;
+        EXPECT_NEAR(at.x, expected.x, 1.0f) << c.what;
+        EXPECT_NEAR(at.y, expected.y, 1.0f) << c.what;
+    }
+    // A new task on the way home: the waiter turns to it at once and serves it.
+    EXPECT_EQ(RunTask(&standing, &seat).back(), cWaiter::kSteppingHome);
+    mScene.Update();
+    EXPECT_EQ(RunTask(&mGuest, &seat),
+              (std::vector<std::int32_t>{cWaiter::kToTarget, cWaiter::kServing, cWaiter::kIdle}));
+    EXPECT_EQ(mGuest.served.back(), "complete");
+}
+
 TEST_F(WaiterTest, ACarriedThingIsFetchedFromItsSourceAndBroughtToTheGuest) {
     cAction& book = mLevel.Add("book", cAction::kCarry, 2);
     book.owner = &mShelf;
