@@ -88,8 +88,16 @@ bool PixelPipeline::BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t t
 void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                              std::int32_t y) const {
     if (mShortcut != Shortcut::None) {
-        std::array<std::uint32_t, kSpanChunk> buffer;
         const PipelineStage& stage = stages[0];
+        // A walk that crosses texture rows (a turned draw) goes through the fused kernel; images at
+        // their own size and stretched rows have faster roads of their own in the sampler.
+        const TexelWalk& walk = start.walks[0];
+        if (mShortcut == Shortcut::TintedTexels && sampleTintedBlend != nullptr && stage.sample == stage.filtered &&
+            (walk.dv > 0x100 || walk.dv < -0x100) &&
+            sampleTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
+            return;
+        }
+        std::array<std::uint32_t, kSpanChunk> buffer;
         const std::uint32_t* texels = stage.sample(stage.texture, start.walks[0], buffer.data(), count);
         if (mShortcut == Shortcut::Texels) {
             blend(texels, target, count);

@@ -53,7 +53,9 @@ struct PipelineSettings {
     std::int32_t stageCount = 0;
     BlendKernel blend = nullptr;
     TintedBlendKernel tintedBlend = nullptr; // the same blend with a constant colour's modulation fused in
-    FactorKernel sourceFactor = nullptr;     // both set: the generic blend
+    // The first stage's bilinear sampling and the tinted blend in one kernel (null: none).
+    SampleTintedBlendKernel sampleTintedBlend = nullptr;
+    FactorKernel sourceFactor = nullptr; // both set: the generic blend
     FactorKernel targetFactor = nullptr;
     std::int32_t noise = 0; // fault: pixels off by up to this much per channel
     // The shortcut's blend leaves a pixel unchanged when every tap of its sample lacks all the

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace Orvel {
 
@@ -188,8 +189,9 @@ std::array<std::uint8_t, 2> BlankInks(BlendMode mode, bool targetHasAlpha) {
     }
 }
 
-void SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::uint32_t destBlend, bool opaque,
-              bool targetHasAlpha, KernelSet kernels) {
+// Returns the named mode, none for the generic blend.
+std::optional<BlendMode> SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::uint32_t destBlend,
+                                  bool opaque, bool targetHasAlpha, KernelSet kernels) {
     auto is = [&](std::uint32_t s, std::uint32_t d) { return sourceBlend == s && destBlend == d; };
     BlendMode mode = BlendMode::Replace;
     bool generic = false;
@@ -219,6 +221,19 @@ void SetBlend(PixelPipeline& p, bool blending, std::uint32_t sourceBlend, std::u
     p.blend = ChooseBlendKernel(mode, kernels);
     p.tintedBlend = ChooseTintedBlendKernel(mode, kernels);
     p.blankInks = generic ? std::array<std::uint8_t, 2>{} : BlankInks(mode, targetHasAlpha);
+    return generic ? std::nullopt : std::optional<BlendMode>(mode);
+}
+
+// The first stage's bilinear sampling and the named blend in one kernel, where the kernel set has
+// one for them.
+void AttachSampleTintedBlend(PixelPipeline& p, const StageStates& states, std::optional<BlendMode> mode,
+                             KernelSet kernels) {
+    const PipelineStage& stage = p.stages[0];
+    if (!mode || p.stageCount != 1 || !stage.sampled || !stage.linear) {
+        return;
+    }
+    p.sampleTintedBlend = ChooseSampleTintedBlendKernel(*mode, states[D3D::kAddressU] != D3D::kAddressClamp,
+                                                        states[D3D::kAddressV] != D3D::kAddressClamp, kernels);
 }
 
 // The first stage's texels where they hold ink, for a draw through the shortcut whose blend some
@@ -527,8 +542,10 @@ bool SoftwareDirect3DDevice::BuildPipeline(const std::vector<DeviceVertex>& vert
     }
 
     const bool blending = mRenderStates[D3D::kAlphaBlendEnable] != 0 && !mFaults.ignoreBlending;
-    SetBlend(p, blending, mRenderStates[D3D::kSourceBlend], mRenderStates[D3D::kDestBlend], currentOpaque,
-             mTarget.format != D3D::PixelFormat::X8R8G8B8, mKernelSet);
+    const std::optional<BlendMode> mode =
+        SetBlend(p, blending, mRenderStates[D3D::kSourceBlend], mRenderStates[D3D::kDestBlend], currentOpaque,
+                 mTarget.format != D3D::PixelFormat::X8R8G8B8, mKernelSet);
+    AttachSampleTintedBlend(p, mStageStates[0], mode, mKernelSet);
     AttachOccupancy(p, mStageStates[0], mTextures[0].get());
     p.noise = mFaults.noise;
     p.Prepare();

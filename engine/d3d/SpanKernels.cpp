@@ -1,6 +1,7 @@
 #include "engine/d3d/SpanKernels.h"
 
 #include "engine/d3d/SpanKernelsAvx2.h"
+#include "engine/d3d/SpanKernelsAvx512.h"
 #include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
@@ -620,6 +621,16 @@ void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, 
     for (std::int32_t i = 0; i < count; ++i) {
         out[i] = (color[i] & 0x00FFFFFFu) | (alpha[i] & 0xFF000000u);
     }
+}
+
+SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level) {
+#if defined(ORVEL_HAS_AVX512_KERNELS)
+    if (level == KernelSet::Avx512 && !wrapU) {
+        return ChooseSampleTintedBlendKernelAvx512(mode, wrapV);
+    }
+#endif
+    static_cast<void>(mode), static_cast<void>(wrapU), static_cast<void>(wrapV), static_cast<void>(level);
+    return nullptr;
 }
 
 TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level) {

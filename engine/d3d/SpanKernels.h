@@ -56,6 +56,11 @@ using BlendKernel = void (*)(const std::uint32_t* source, std::uint32_t* target,
 // modulation and the blend in one pass over the texels.
 using TintedBlendKernel = void (*)(const std::uint32_t* source, std::uint32_t tint, std::uint32_t* target,
                                    std::int32_t count);
+// Samples `count` pixels bilinearly and blends them, modulated by a tint, into the target row:
+// a SampleKernel and a TintedBlendKernel in one pass, with no buffer between them. False,
+// touching nothing, for a texture it does not take (narrower than two texels).
+using SampleTintedBlendKernel = bool (*)(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
+                                         std::uint32_t* target, std::int32_t count);
 // Blend factors of the generic blend: out[i] = the factor's four channels for source and
 // target pixel i.
 using FactorKernel = void (*)(const std::uint32_t* source, const std::uint32_t* target, std::uint32_t* out,
@@ -74,6 +79,10 @@ GouraudKernel ChooseGouraudKernel(KernelSet level);
 CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level);
 BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level);
 TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level);
+// The fused bilinear sampling and tinted blend where the set has one (AVX-512, clamped across,
+// the alpha-weighted add); null elsewhere, where the draw samples and blends in two steps (the
+// fused kernel's plain twin).
+SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.
 FactorKernel ChooseFactorKernel(std::uint32_t factor);

@@ -348,6 +348,65 @@ TEST_P(BlendKernels, TintedIsModulateThenBlend) {
     }
 }
 
+// The fused bilinear sampling and tinted alpha-add gives the plain sampler followed by the plain
+// tinted blend, pixel for pixel, and writes nothing past the span: walks turned either way,
+// steep, minified, entering and leaving the texture on every side, along a row or a column, at
+// every length up to a chunk, rows clamped or wrapped, tints opaque, translucent and clear.
+TEST(SampleKernelsTest, FusedSamplingAndTintedAddIsTheTwoSteps) {
+    if (Platform::KernelChoice::Widest() < KernelSet::Avx512) {
+        GTEST_SKIP() << "no AVX-512 on this processor";
+    }
+    constexpr std::int32_t kWidth = 32;
+    constexpr std::int32_t kHeight = 16;
+    std::uint32_t seed = 31;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
+    for (std::uint32_t& t : texels)
+        t = random();
+    const SamplerTexture texture{texels.data(), kWidth, kHeight, kWidth};
+    std::vector<std::uint32_t> target(kSpanChunk + 16);
+    for (std::uint32_t& t : target)
+        t = random();
+    const WalkCase walks[] = {
+        {"Turned", {0x38000, 0x10000, 0xE000, 0x7000}, 0},
+        {"TurnedBack", {0x1F8000, 0xF0000, -0xC000, -0x9000}, 0},
+        {"SteepThroughTopAndBottom", {0x108000, -0x20000, 0x2000, 0x14000}, 0},
+        {"FromLeftOutside", {-0x60000, 0x40000, 0x18000, 0x3000}, 0},
+        {"OutPastTheRight", {0x1C0000, 0x20000, 0x9000, 0x4000}, 0},
+        {"Minified", {0x8000, 0x8000, 0x24000, 0x1A000}, 0},
+        {"AlongAColumn", {0x50000, 0x8000, 0, 0x10000}, 0},
+        {"AlongARow", {0x8000, 0x58000, 0x10000, 0}, 0},
+    };
+    for (const WalkCase& w : walks) {
+        for (const bool wrapV : {false, true}) {
+            const SampleTintedBlendKernel fused =
+                ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, wrapV, KernelSet::Avx512);
+            ASSERT_NE(fused, nullptr);
+            const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, wrapV, KernelSet::Plain);
+            const TintedBlendKernel blend = ChooseTintedBlendKernel(BlendMode::AlphaAdd, KernelSet::Plain);
+            for (const std::uint32_t tint : {0x80FFC080u, 0xFF0080FFu, 0x00FFFFFFu, 0xFFFFFFFFu}) {
+                for (std::int32_t count = 1; count <= kSpanChunk; ++count) {
+                    std::vector<std::uint32_t> expected = target;
+                    blend(Sample(sample, texture, w.walk, count).data(), tint, expected.data(), count);
+                    std::vector<std::uint32_t> got = target;
+                    ASSERT_TRUE(fused(texture, w.walk, tint, got.data(), count));
+                    ASSERT_EQ(got, expected) << w.name << " wrap " << wrapV << " tint " << std::hex << tint << std::dec
+                                             << " count " << count;
+                }
+            }
+        }
+    }
+    // A texture narrower than a texel pair is left to the two steps.
+    const SamplerTexture column{texels.data(), 1, kHeight, kWidth};
+    std::vector<std::uint32_t> untouched = target;
+    EXPECT_FALSE(ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, false, KernelSet::Avx512)(
+        column, walks[0].walk, 0xFFFFFFFFu, untouched.data(), kSpanChunk));
+    EXPECT_EQ(untouched, target);
+}
+
 // The blend formulas on one pixel: source over target by the source alpha, the alpha-scaled
 // source added, plain sums saturating, products rounded to nearest.
 TEST(BlendKernelsTest, Formulas) {
