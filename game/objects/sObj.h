@@ -207,7 +207,7 @@ private:
     void ApplyPose(const sKeyPose& pose);
     static void MoveQuad(const Orvel::FloatPoint& pivotOffset, const Orvel::FloatPoint& centre, Orvel::FloatQuad& quad,
                          const sKeyPose& pose);
-    void MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose);
+    void MoveLinked(Orvel::FloatPoint pivotOffset, sKeyPose pose);
     void AdvanceAnimation();
     // A key step asked for by the list's walk.
     void AdvanceFromList();

@@ -12,10 +12,15 @@
 
 namespace {
 
+// 1 inside the range where a conversion to int truncates without overflow; a NaN is outside.
+// A number, so that tests of several values combine without branches.
+std::uint32_t FitsInt(float value) {
+    return static_cast<std::uint32_t>(value > -2147483648.0f) & static_cast<std::uint32_t>(value < 2147483520.0f);
+}
+
 // Key colours are data: out-of-range values clamp instead of overflowing the conversion.
 std::int32_t TruncateToInt(float value) {
-    // The usual colour first: one range test, which a NaN fails too.
-    if (value > -2147483648.0f && value < 2147483520.0f)
+    if (FitsInt(value) != 0)
         return static_cast<std::int32_t>(value);
     if (!(value == value))
         return 0;
@@ -276,7 +281,8 @@ sKeyPose KeyPoseOf(const sAnimKey& key) {
     }
 }
 
-void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose) {
+// The pose by value: a reference would keep the caller's pose in memory, not in registers.
+void sObj::MoveLinked(const Orvel::FloatPoint pivotOffset, const sKeyPose pose) {
     for (sObj* linked : mLinkedObjects) {
         if (linked->mPlayMode == 0)
             linked->mSavedQuad = linked->mQuad;
@@ -285,10 +291,18 @@ void sObj::MoveLinked(const Orvel::FloatPoint& pivotOffset, const sKeyPose& pose
 }
 
 [[gnu::always_inline]] inline void sObj::ApplyPose(const sKeyPose& pose) {
-    mAlpha = TruncateToInt(pose.alpha);
-    mRed = TruncateToInt(pose.red);
-    mGreen = TruncateToInt(pose.green);
-    mBlue = TruncateToInt(pose.blue);
+    // The usual colour in range: one test for all four values.
+    if ((FitsInt(pose.alpha) & FitsInt(pose.red) & FitsInt(pose.green) & FitsInt(pose.blue)) != 0) [[likely]] {
+        mAlpha = static_cast<std::int32_t>(pose.alpha);
+        mRed = static_cast<std::int32_t>(pose.red);
+        mGreen = static_cast<std::int32_t>(pose.green);
+        mBlue = static_cast<std::int32_t>(pose.blue);
+    } else {
+        mAlpha = TruncateToInt(pose.alpha);
+        mRed = TruncateToInt(pose.red);
+        mGreen = TruncateToInt(pose.green);
+        mBlue = TruncateToInt(pose.blue);
+    }
     const Orvel::FloatPoint pivot{pose.pivotX, pose.pivotY};
     // Moved in registers and stored once.
     Orvel::FloatQuad moved = mQuad;
@@ -320,13 +334,12 @@ void sObj::ApplyCurrentFrame() {
     // keys through that pointer and so waits for the animation's cache line first.
     const sAnimKey* pair = cached;
     asm("" : "+r"(pair));
-    if (cached == keys.data()) [[likely]] {
-        ApplyPose(BlendKeys(pair[from], pair[to], t));
-    } else {
+    if (cached != keys.data()) [[unlikely]] {
         // A new pair, a copied node or rebuilt keys.
         mPairKeys = keys.data();
-        ApplyPose(BlendKeys(keys[from], keys[to], t));
+        pair = keys.data();
     }
+    ApplyPose(BlendKeys(pair[from], pair[to], t));
 }
 
 void sObj::InterpolateKeys(const sAnimKey& a, const sAnimKey& b, sAnimKey& out, float t) const {
