@@ -36,6 +36,17 @@ std::int32_t NoiseAt(std::int32_t x, std::int32_t y, std::int32_t channel, std::
 
 void PixelPipeline::Prepare() {
     mShortcut = FindShortcut();
+    // An ink held in every tile never leaves a group blank (an opaque picture's alpha under an
+    // alpha-weighted add): the span ends are not tested for it.
+    mAskedInks = {};
+    if (const TexelOccupancy* occupancy = stages[0].texture.occupancy) {
+        std::size_t asked = 0;
+        for (const std::uint8_t inks : blankInks) {
+            if (inks != 0 && !occupancy->InkedEverywhere(inks)) {
+                mAskedInks[asked++] = inks;
+            }
+        }
+    }
     // Only the stages' general road reads the constant buffers.
     if (mShortcut == Shortcut::None) {
         mWhite.fill(0xFFFFFFFFu);
@@ -114,7 +125,7 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
 }
 
 std::pair<std::int32_t, std::int32_t> PixelPipeline::InkedPart(const TexelWalk& walk, std::int32_t count) const {
-    if (mShortcut == Shortcut::None || stages[0].texture.occupancy == nullptr || blankInks[0] == 0) {
+    if (mShortcut == Shortcut::None || mAskedInks[0] == 0) {
         return {0, count};
     }
     std::int32_t first = 0;
@@ -149,7 +160,7 @@ bool PixelPipeline::GroupIsBlank(const TexelWalk& walk, std::int32_t first, std:
     const auto top = static_cast<std::int32_t>((std::min(v0, v1) - 0x8000) >> 16);
     const auto bottom = static_cast<std::int32_t>((std::max(v0, v1) - 0x8000) >> 16) + 1;
     const TexelOccupancy& occupancy = *stages[0].texture.occupancy;
-    return std::any_of(blankInks.begin(), blankInks.end(),
+    return std::any_of(mAskedInks.begin(), mAskedInks.end(),
                        [&](std::uint8_t inks) { return inks != 0 && occupancy.Blank(left, top, right, bottom, inks); });
 }
 

@@ -128,6 +128,8 @@ private:
     [[nodiscard]] bool GroupIsBlank(const TexelWalk& walk, std::int32_t first, std::int32_t count) const;
 
     Shortcut mShortcut = Shortcut::None;
+    // The blank inks a group is tested for: those the texture lacks in some tile.
+    std::array<std::uint8_t, 2> mAskedInks{};
     std::array<std::uint32_t, kSpanChunk> mWhite{};
     std::array<std::uint32_t, kSpanChunk> mConstantDiffuse{};
 };

@@ -42,6 +42,15 @@ public:
         return at(bottom, right) - at(top, right) - at(bottom, left) + at(top, left) == 0;
     }
 
+    // True when every tile holds some ink of `inks`, so that no box is blank of them (nothing
+    // built reads as ink everywhere, as in Blank).
+    [[nodiscard]] bool InkedEverywhere(std::uint8_t inks) const {
+        if (mTiles.empty())
+            return true;
+        inks &= kColourInk | kAlphaInk;
+        return inks != 0 && mSums[inks - 1u].back() == static_cast<std::int32_t>(mTiles.size());
+    }
+
 private:
     void BuildSums(std::int32_t rows);
 

@@ -57,6 +57,7 @@ PixelPipeline Pipeline(const Draw& draw, const SamplerTexture& texture, Platform
     p.constantDiffuse = draw.tinted ? 0x70C08050u : 0xFFFFFFFFu;
     p.blend = ChooseBlendKernel(draw.mode, level);
     p.tintedBlend = ChooseTintedBlendKernel(draw.mode, level);
+    p.sampleTintedBlend = ChooseSampleTintedBlendKernel(draw.mode, false, false, level);
     p.blankInks = draw.inks;
     p.Prepare();
     return p;

@@ -95,9 +95,50 @@ TEST(TexelOccupancyTest, EveryBoxAgreesWithTheTexels) {
 TEST(TexelOccupancyTest, NothingBuiltIsInkedEverywhere) {
     TexelOccupancy occupancy;
     EXPECT_FALSE(occupancy.Blank(0, 0, 3, 3, TexelOccupancy::kAlphaInk));
+    EXPECT_TRUE(occupancy.InkedEverywhere(TexelOccupancy::kAlphaInk));
     const std::vector<std::uint32_t> tooFew(10, 0u);
     occupancy.Build(tooFew, 4, 4, 4); // 16 texels asked of 10
     EXPECT_FALSE(occupancy.Blank(0, 0, 3, 3, TexelOccupancy::kAlphaInk));
+    EXPECT_TRUE(occupancy.InkedEverywhere(TexelOccupancy::kColourInk));
+}
+
+// An ink is held everywhere when every tile has a texel of it, the short last column and row of
+// tiles too: an opaque picture's alpha, not the colour of one with a black tile.
+TEST(TexelOccupancyTest, InkedEverywhereOnlyWhenNoTileLacksIt) {
+    constexpr std::uint8_t colour = TexelOccupancy::kColourInk;
+    constexpr std::uint8_t alpha = TexelOccupancy::kAlphaInk;
+    struct Case {
+        const char* name;
+        std::uint32_t fill;
+        std::int32_t spotX, spotY; // one texel set to 0 (-1: none)
+        std::uint8_t inks;
+        bool everywhere;
+    } const cases[] = {
+        {"OpaqueAlpha", 0xFF102030u, -1, -1, alpha, true},
+        {"OpaqueColour", 0xFF102030u, -1, -1, colour, true},
+        {"EitherOfBoth", 0xFF102030u, -1, -1, static_cast<std::uint8_t>(colour | alpha), true},
+        {"BlackLacksColour", 0xFF000000u, -1, -1, colour, false},
+        {"BlackHasAlpha", 0xFF000000u, -1, -1, alpha, true},
+        {"OneTexelOfATileStillInks", 0xFF102030u, 19, 11, alpha, true},
+        {"NoInkAsked", 0xFF102030u, -1, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> texels(20 * 12, c.fill);
+        if (c.spotX >= 0)
+            texels[c.spotY * 20 + c.spotX] = 0u;
+        TexelOccupancy occupancy;
+        occupancy.Build(texels, 20, 12, 20);
+        EXPECT_EQ(occupancy.InkedEverywhere(c.inks), c.everywhere) << c.name;
+    }
+    // The last tile (4 x 4 texels) blank: the colour and alpha are no longer everywhere.
+    std::vector<std::uint32_t> texels(20 * 12, 0xFF102030u);
+    for (int y = 8; y < 12; ++y)
+        for (int x = 16; x < 20; ++x)
+            texels[y * 20 + x] = 0u;
+    TexelOccupancy occupancy;
+    occupancy.Build(texels, 20, 12, 20);
+    EXPECT_FALSE(occupancy.InkedEverywhere(alpha));
+    EXPECT_FALSE(occupancy.InkedEverywhere(colour));
 }
 
 } // namespace
