@@ -653,9 +653,9 @@ bool cWaiter::LoadState(cSaveReader& reader) {
     mHome.y = reader.ReadFloat();
     mFoodIndex = reader.ReadInt();
     reader.ExpectMarker("waiter_end");
-    constexpr std::array<std::int32_t, 14> kStates{kIdleLoaded, kIdle,       kToTarget,     kServing,      kToSource,
-                                                   kTaking,     kCarrying,   kPuttingDown,  kToChargeItem, kCharging,
-                                                   kToKitchen,  kTakingDish, kCarryingDish, kServingDish};
+    constexpr std::array<std::int32_t, 15> kStates{
+        kIdleLoaded,  kSteppingHome, kIdle,     kToTarget,  kServing,    kToSource,     kTaking,     kCarrying,
+        kPuttingDown, kToChargeItem, kCharging, kToKitchen, kTakingDish, kCarryingDish, kServingDish};
     const bool known = std::find(kStates.begin(), kStates.end(), mTaskState) != kStates.end();
     if (direction > 7 || row > 4 || kind > kIdle5 || !known || mLeftHand.kind > kEmptyHand ||
         mRightHand.kind > kEmptyHand || mFoodIndex < -1 || mFoodIndex >= cCook::kFoodCount)
@@ -687,7 +687,7 @@ bool cWaiter::LoadLinks(cSaveReader& reader) {
     mSecondAction = ReadActionLink(reader, GetLevelServices());
     reader.ExpectMarker("link_cook_end");
     // A waiter at work needs what it works on.
-    const bool busy = mTaskState != kIdleLoaded && mTaskState != kIdle;
+    const bool busy = mTaskState != kIdleLoaded && mTaskState != kIdle && mTaskState != kSteppingHome;
     if (busy && (mTarget == nullptr || mAction == nullptr))
         reader.Fail();
     return !reader.HasFailed();

@@ -1,9 +1,12 @@
 #include "game/objects/GameRandom.h"
+#include "game/world/WorldSaveStream.h"
 #include "game/world/cChargeItem.h"
 #include "game/world/cChargeProto.h"
 #include "game/world/cCook.h"
 #include "game/world/cCookProto.h"
 #include "game/world/cKitchen.h"
+#include "game/world/cSaveReader.h"
+#include "game/world/cSaveWriter.h"
 #include "game/world/cTable.h"
 #include "game/world/cTableProto.h"
 #include "game/world/cWaiter.h"
@@ -159,6 +162,32 @@ TEST_F(WaiterTest, AfterServingAStandingGuestTheWaiterStepsBackHome) {
     EXPECT_EQ(RunTask(&mGuest, &seat),
               (std::vector<std::int32_t>{cWaiter::kToTarget, cWaiter::kServing, cWaiter::kIdle}));
     EXPECT_EQ(mGuest.served.back(), "complete");
+}
+
+// A level saved while the waiter walks home loads with him on his way, and he arrives.
+TEST_F(WaiterTest, AWaiterSavedOnHisWayHomeLoadsAndWalksOn) {
+    const FloatPoint home = mWaiter.GetPosition();
+    FakeGuest& standing = Make<FakeGuest>(cObject::kTypeCustomer, "", "guest");
+    standing.SetPosition({150.0f, 300.0f});
+    cAction& seat = mLevel.Add("table", cAction::kAction, 0);
+    seat.time = 300;
+    ASSERT_EQ(RunTask(&standing, &seat).back(), cWaiter::kSteppingHome);
+    for (int i = 0; i < 5; ++i)
+        mScene.Update();
+    cSaveWriter writer;
+    WriteWorldObjects(writer, std::vector<cObject*>{&mWaiter});
+    cScene other;
+    other.SetLevel(&mLevel);
+    cSaveReader reader(writer.GetWritten());
+    ASSERT_TRUE(ReadWorldObjects(reader, other));
+    auto* loaded = dynamic_cast<cWaiter*>(other.FindObject("waiter"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetTaskState(), cWaiter::kSteppingHome);
+    for (int i = 0; i < 500 && loaded->GetTaskState() != cWaiter::kIdle; ++i)
+        loaded->Update();
+    EXPECT_EQ(loaded->GetTaskState(), cWaiter::kIdle);
+    EXPECT_NEAR(loaded->GetPosition().x, home.x, 1.0f);
+    EXPECT_NEAR(loaded->GetPosition().y, home.y, 1.0f);
 }
 
 TEST_F(WaiterTest, ACarriedThingIsFetchedFromItsSourceAndBroughtToTheGuest) {
