@@ -116,7 +116,7 @@ public:
     void ReportOrder(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
     void ReportFood(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override {}
     void ReportDance(std::int32_t, FloatPoint) override {}
-    void AddMinigameMoney(cCustomer&, std::int32_t) override {}
+    std::int32_t AddMinigameMoney(cCustomer&, std::int32_t money) override { return money; }
     void ShowCaption(const std::string&, FloatPoint) override {}
     void ShowHeartsCaption(const std::string&, FloatPoint) override {}
     void ShowDanceHeartCaption(const std::string&, FloatPoint) override {}

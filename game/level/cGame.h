@@ -176,7 +176,8 @@ public:
     bool QueueTask(cObject& object);
     void AssignTasks();
     cWaiter* FindFreeWaiter();
-    void AddScore(std::int32_t points);
+    // Adds to the level's score through its caps; returns the points the score really gained.
+    std::int32_t AddScore(std::int32_t points);
     const std::vector<cWaiterTask*>& GetTasks() const { return mTaskList; }
     std::int32_t GetTasksInUse() const { return mTasksInUse; }
     const cComboRecord& GetCombo() const { return mCombo; }
@@ -324,7 +325,7 @@ public:
     void ReportOrder(std::int32_t orderId, std::int32_t grade, std::int32_t mood, FloatPoint position) override;
     void ReportFood(std::int32_t food, std::int32_t grade, std::int32_t mood, FloatPoint position) override;
     void ReportDance(std::int32_t mood, FloatPoint position) override;
-    void AddMinigameMoney(cCustomer& customer, std::int32_t money) override;
+    std::int32_t AddMinigameMoney(cCustomer& customer, std::int32_t money) override;
     void ShowCaption(const std::string& text, FloatPoint world) override;
     void ShowHeartsCaption(const std::string& text, FloatPoint world) override;
     void ShowDanceHeartCaption(const std::string& text, FloatPoint world) override;

@@ -224,24 +224,25 @@ void cGame::ScoreWish(cObject& object, const cAction* wish) {
         }
     }
     if (points != 0) {
-        AddScore(points);
+        const std::int32_t gained = AddScore(points);
         if (s > 0) {
-            std::u16string text;
-            if (c < 2) {
-                text = MakeWideString("+" + std::to_string(points));
-            } else {
+            if (c >= 2)
                 CountComboGoals(c, task.comboResult, task.mood, object.GetPosition());
-                text = MakeWideString("+" + std::to_string(points) + " ") + GetText("txtCombo") +
-                       MakeWideString("x" + std::to_string(c));
+            // The caption tells what the score gained: past the level's score cap a dish adds
+            // less, or nothing, and then no caption promises points the score never shows.
+            if (gained != 0) {
+                std::u16string text = MakeWideString("+" + std::to_string(gained));
+                if (c >= 2)
+                    text += MakeWideString(" ") + GetText("txtCombo") + MakeWideString("x" + std::to_string(c));
+                ShowScoreCaption(CaptionPoint(object), text);
             }
-            ShowScoreCaption(CaptionPoint(object), text);
         }
     }
     if (!mMiniGameOpen)
         TriggerTutorial(kTutorialComboServed, c, wish->orderId, 0, nullptr);
 }
 
-void cGame::AddScore(std::int32_t points) {
+std::int32_t cGame::AddScore(std::int32_t points) {
     const std::int32_t cap0 = mTask->cap0;
     const std::int32_t cap1 = mTask->cap1;
     if (points > 0 && cap0 > 0 && cap1 > 0 && mScore > cap0) {
@@ -254,6 +255,7 @@ void cGame::AddScore(std::int32_t points) {
     }
     mScore += points;
     mStats.scoreTotal += points;
+    return points;
 }
 
 void cGame::OnObjectServed(cObject& object) {
@@ -317,8 +319,8 @@ void cGame::ShowReaction(Reaction reaction, FloatPoint world) {
     ShowIconCaption(world, icon);
 }
 
-void cGame::AddMinigameMoney(cCustomer&, std::int32_t money) {
-    AddScore(money);
+std::int32_t cGame::AddMinigameMoney(cCustomer&, std::int32_t money) {
+    return AddScore(money);
 }
 
 cAction* cGame::ChooseWishAction(const cAction* current, const cObject* partner, bool pair, std::int32_t levelMin,

@@ -76,8 +76,8 @@ public:
     virtual void ReportFood(std::int32_t food, std::int32_t grade, std::int32_t mood, FloatPoint position) = 0;
     virtual void ReportDance(std::int32_t mood, FloatPoint position) = 0;
 
-    // Money won for the customer in a minigame.
-    virtual void AddMinigameMoney(cCustomer& customer, std::int32_t money) = 0;
+    // Money won for the customer in a minigame; returns what the level's score really gained.
+    virtual std::int32_t AddMinigameMoney(cCustomer& customer, std::int32_t money) = 0;
     // A floating caption ("+2") at a world point: points, hearts gained, a dance's heart.
     virtual void ShowCaption(const std::string& text, FloatPoint world) = 0;
     virtual void ShowHeartsCaption(const std::string& text, FloatPoint world) = 0;

@@ -298,9 +298,11 @@ bool cCustomer::ApplyMiniGameResult(std::int32_t grade, std::int32_t value, std:
     if (mPatience < 1)
         return false;
     if (level != nullptr) {
-        level->AddMinigameMoney(*this, money);
-        level->ShowCaption("+" + std::to_string(money),
-                           {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
+        // Past the level's score cap a reward adds less, or nothing: the caption shows what it added.
+        const std::int32_t gained = level->AddMinigameMoney(*this, money);
+        if (gained != 0 || money <= 0)
+            level->ShowCaption("+" + std::to_string(gained),
+                               {mPosition.x, mPosition.y + mSprite.GetGeometry().drawOffset.y + 10.0f});
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #include "RunningLevelFixture.h"
 
+#include "engine/fonts/ImageFont.h"
+#include "engine/graphics/MemoryImage.h"
 #include "game/objects/ObjectServices.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/cPoolEffect.h"
 #include "game/services/RecordWriter.h"
+#include "game/services/ResourceId.h"
 #include "game/world/GameImages.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cItem.h"
@@ -14,6 +17,7 @@
 #include "game/world/cTask.h"
 #include "game/world/cTaskGoal.h"
 #include "game/world/cWaiter.h"
+#include "support/TempFolder.h"
 
 #include <array>
 #include <limits>
@@ -212,6 +216,89 @@ TEST_F(LevelRulesTest, ScoreGainsShrinkBetweenTheCaps) {
         EXPECT_EQ(mGame->GetScore(), c.scoreAfter) << c.points;
     }
     EXPECT_EQ(mGame->GetStats().scoreTotal, 319);
+}
+
+// The score caption's font stands in with the glyphs of a gain, so a caption's text can be read back.
+class GainFont {
+public:
+    GainFont() {
+        const std::string glyphs = "+0123456789";
+        std::string metrics = "4 8\n";
+        for (const char glyph : glyphs)
+            metrics += std::string(1, glyph) + " 4\n";
+        mStrip.InitEmpty(4 * static_cast<std::int32_t>(glyphs.size()), 8);
+        mFont = std::make_unique<ImageFont>(&mStrip, mFolder.Write("gain.txt", metrics).string());
+        mSaved = FONT_BLUE_BOLD;
+        FONT_BLUE_BOLD = mFont.get();
+    }
+    ~GainFont() { FONT_BLUE_BOLD = mSaved; }
+    GainFont(const GainFont&) = delete;
+    GainFont& operator=(const GainFont&) = delete;
+
+    // The caption's text letters (its coin left out).
+    static std::string Text(const cLetterCaption& caption) {
+        std::string text;
+        for (const cCaptionLetter& letter : caption.Letters())
+            if (letter.character != 0)
+                text += static_cast<char>(letter.character);
+        return text;
+    }
+
+private:
+    TempFolder mFolder;
+    MemoryImage mStrip;
+    std::unique_ptr<ImageFont> mFont;
+    Font* mSaved = nullptr;
+};
+
+// Past the level's first cap a gain shrinks and at the second it is nothing: what floats over a
+// served table or a guest paid for a minigame is what the score gained, and nothing when it gained nothing.
+TEST_F(LevelRulesTest, ACaptionFloatsOnlyWhatTheScoreGained) {
+    const GainFont font;
+    Task().cap0 = 100;
+    Task().cap1 = 200;
+    struct Case {
+        std::int32_t scoreBefore;
+        std::int32_t gain;
+        const char* caption; // none when null
+    };
+    // 20 x (1 - sqrt(50 / 100)) = 5.86 rounds to 6.
+    const Case cases[] = {{0, 20, "+20"}, {100, 20, "+20"}, {150, 6, "+6"}, {200, 0, nullptr}, {640, 0, nullptr}};
+    enum class Way { ServedTable, MinigameReward };
+    for (const Way way : {Way::ServedTable, Way::MinigameReward}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((way == Way::ServedTable ? "served table, score " : "minigame reward, score ") +
+                         std::to_string(c.scoreBefore));
+            mGame.reset();
+            ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+            mGame->AddScore(c.scoreBefore);
+            ASSERT_EQ(mGame->GetScore(), c.scoreBefore);
+            if (way == Way::ServedTable) {
+                cAction* food = mGame->GetFoodAction();
+                ASSERT_NE(food, nullptr);
+                ASSERT_EQ(food->score, 20);
+                cTable& table = Table("table1");
+                ASSERT_EQ(table.GetBonus(), 0);
+                table.SetWish(food, false);
+                ASSERT_TRUE(mGame->QueueTask(table));
+                const std::size_t captions = mGame->GetFloatingCaptions().size();
+                mGame->ScoreWish(table, food);
+                ASSERT_EQ(mGame->GetFloatingCaptions().size(), captions + (c.caption != nullptr ? 1u : 0u));
+            } else {
+                cCustomer* guest = mGame->SpawnCustomer(false, 0.5f, 0, 0);
+                ASSERT_NE(guest, nullptr);
+                const std::size_t captions = mGame->GetFloatingCaptions().size();
+                // A neutral result keeps the guest's hearts and pays the reward.
+                EXPECT_TRUE(guest->ApplyMiniGameResult(2, 0, 20));
+                // The neutral reaction floats its icon first, then the reward.
+                ASSERT_EQ(mGame->GetFloatingCaptions().size(), captions + 1u + (c.caption != nullptr ? 1u : 0u));
+            }
+            EXPECT_EQ(mGame->GetScore(), c.scoreBefore + c.gain);
+            if (c.caption != nullptr) {
+                EXPECT_EQ(GainFont::Text(*mGame->GetFloatingCaptions().back().caption), c.caption);
+            }
+        }
+    }
 }
 
 // Three food orders in a row build a combo of three: bonuses s x sqrt(c - 1), each scored once, and

@@ -74,7 +74,10 @@ public:
     void ReportOrder(std::int32_t order, std::int32_t, std::int32_t, FloatPoint) override { orders.push_back(order); }
     void ReportFood(std::int32_t, std::int32_t, std::int32_t, FloatPoint) override { ++foods; }
     void ReportDance(std::int32_t, FloatPoint) override { ++dances; }
-    void AddMinigameMoney(cCustomer&, std::int32_t money) override { this->money += money; }
+    std::int32_t AddMinigameMoney(cCustomer&, std::int32_t money) override {
+        this->money += money;
+        return money;
+    }
     void ShowCaption(const std::string& text, FloatPoint) override { captions.push_back(text); }
     void ShowHeartsCaption(const std::string& text, FloatPoint) override { captions.push_back("hearts " + text); }
     void ShowDanceHeartCaption(const std::string& text, FloatPoint) override {
