@@ -255,10 +255,15 @@ void CMapMenu::RefreshGrades() {
     const sProfile& profile = MapProfile();
     for (sMapPoint& point : mPoints)
         point.grade = profile.GetLevelGrade(point.episode, point.level);
+    // A grey star stands for an episode the rank does not open; its label, the rank points that
+    // open it, goes with it, and the row's heading with the last of them.
     for (std::int32_t i = 0; i < 4; ++i) {
-        if (sObj* gray = Find("sprGrayStar" + std::to_string(i)))
-            gray->SetVisible(profile.mRank <= i);
+        for (const char* name : {"sprGrayStar", "txtGrayStar"})
+            if (sObj* object = Find(name + std::to_string(i)))
+                object->SetVisible(profile.mRank <= i);
     }
+    if (sObj* heading = Find("txtGrayStars"))
+        heading->SetVisible(profile.mRank <= 3);
 }
 
 void CMapMenu::UpdateHover() {

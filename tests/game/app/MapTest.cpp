@@ -129,7 +129,10 @@ protected:
         for (int i = 0; i < 4; ++i) {
             AddObject(*map, "sprRatingVal" + std::to_string(i), 10.0f + 50.0f * i, 700.0f);
             AddObject(*map, "sprRatingGr" + std::to_string(i), 10.0f + 50.0f * i, 700.0f);
+            AddObject(*map, "sprGrayStar" + std::to_string(i), 300.0f + 150.0f * i, 10.0f);
+            AddObject(*map, "txtGrayStar" + std::to_string(i), 332.0f + 150.0f * i, 10.0f);
         }
+        AddObject(*map, "txtGrayStars", 100.0f, 10.0f);
         map->Build(resources);
         return map;
     }
@@ -375,6 +378,56 @@ TEST_F(MapTest, ARankGainedRevealsItsMedal) {
     EXPECT_EQ(map->State(), CMapMenu::kBar);
     EXPECT_TRUE(map->Find("sprRatingVal1")->mVisible);
     EXPECT_FALSE(map->Find("sprRatingGr1")->mVisible);
+}
+
+// A grey star stands for each episode the rank does not open (rank >= episode + 1 opens it); its
+// label goes with it, and the row's heading stays while any star does.
+TEST_F(MapTest, GreyStarsAndTheirLabelsShowTheEpisodesTheRankKeepsShut) {
+    struct Case {
+        std::int32_t rank;
+        const char* shown; // stars 0..3
+        bool heading;
+    };
+    const Case cases[] = {{1, "0111", true}, {2, "0011", true}, {3, "0001", true}, {4, "0000", false}};
+    for (const Case& c : cases) {
+        Profile().mRank = c.rank;
+        auto map = Open();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const bool shown = c.shown[i] == '1';
+            EXPECT_EQ(map->Find("sprGrayStar" + std::to_string(i))->mVisible, shown) << c.rank << " star " << i;
+            EXPECT_EQ(map->Find("txtGrayStar" + std::to_string(i))->mVisible, shown) << c.rank << " label " << i;
+        }
+        EXPECT_EQ(map->Find("txtGrayStars")->mVisible, c.heading) << c.rank;
+    }
+}
+
+// The sample map's star labels name the rank points at which the game opens their episode: one
+// point fewer leaves it shut.
+TEST(MapSampleData, GreyStarLabelsNameTheRankPointsThatOpenTheirEpisode) {
+    const auto texts = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/texts/frontend.txt";
+    std::ifstream file(texts);
+    ASSERT_TRUE(file) << texts;
+    std::map<std::int32_t, std::int32_t> points;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.starts_with("txtMapLock") || line.starts_with("txtMapLockHead"))
+            continue;
+        const std::int32_t episode = line[10] - '0';
+        const std::size_t digits = line.find_last_not_of("0123456789");
+        ASSERT_NE(digits + 1, line.size()) << "no number in " << line;
+        points[episode] = std::stoi(line.substr(digits + 1));
+    }
+    ASSERT_EQ(points.size(), 3u);
+    for (const auto& [episode, needed] : points) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        for (const std::int32_t after : {needed - 1, needed}) {
+            sProfile p = sProfile::MakeNew(u"Ann", 1, 1);
+            p.mRankPoints = after - 1;
+            p.CommitLevelResult(1, 0);
+            ASSERT_EQ(p.mRankPoints, after);
+            EXPECT_EQ(p.mRank >= episode + 1, after == needed) << after << " rank points give rank " << p.mRank;
+        }
+    }
 }
 
 // A player whose rank is below the next episode gets the notice, on the map's first update: a
