@@ -16,9 +16,10 @@
 #pragma GCC push_options
 #pragma GCC target("avx2,avx512f,avx512bw,avx512dq")
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which it then
-// reports as maybe used uninitialised: a false positive of the compiler's own header.
+// reports as (maybe) used uninitialised: a false positive of the compiler's own header.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "engine/graphics/Avx512Vector.h"
