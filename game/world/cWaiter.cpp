@@ -26,7 +26,8 @@ namespace Orvel {
 namespace {
 
 constexpr float kTurnSpeed = 0.9f;
-constexpr FloatPoint kBesideTarget{30.0f, 5.0f};
+// A guest served where it stands is served from its right, a little nearer the viewer.
+constexpr float kBesideTargetDown = 5.0f;
 // More things than the three rows of a table can hold: a target that never runs empty.
 constexpr std::int32_t kMostPickUps = 3 * 20 * 255;
 constexpr std::array<std::int32_t, 5> kRareIdles{cWaiter::kIdle1In, cWaiter::kIdle2, cWaiter::kIdle3, cWaiter::kIdle4In,
@@ -272,8 +273,10 @@ void cWaiter::GoToTarget() {
         SetRouteToSlot(owner, item != nullptr ? item->FindFreeSlot(cItemSlot::kWaiter) : nullptr);
         return;
     }
+    // Body beside body: the two boxes' half widths apart, so he never stands over the guest.
+    const float apart = (mTarget->GetSprite().GetGeometry().boxSize.x + mSprite.GetGeometry().boxSize.x) / 2.0f;
     const FloatPoint at = mTarget->GetPosition();
-    SetRouteToPoint({at.x + kBesideTarget.x, at.y + kBesideTarget.y});
+    SetRouteToPoint({at.x + apart, at.y + kBesideTargetDown});
 }
 
 void cWaiter::GoToItem(cObject* item) {

@@ -1,8 +1,10 @@
 #include "RunningLevelFixture.h"
 
 #include "game/world/cCustomer.h"
+#include "game/world/cWaiter.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,9 @@ protected:
         return state == cCustomer::kPassingDoor || (guest.IsInSeatQueue() && state < cCustomer::kLeavingSeatQueue);
     }
 
-    // Two guests whose feet share the floor: nearer than half their box widths across, and than a
+    // Two bodies whose feet share the floor: nearer than half their box widths across, and than a
     // foot's depth up or down.
-    static bool StandOnEachOther(const cCustomer& a, const cCustomer& b) {
+    static bool StandOnEachOther(const cObject& a, const cObject& b) {
         const float widths = (a.GetSprite().GetGeometry().boxSize.x + b.GetSprite().GetGeometry().boxSize.x) / 2.0f;
         return std::fabs(a.GetPosition().x - b.GetPosition().x) < widths &&
                std::fabs(a.GetPosition().y - b.GetPosition().y) < kFootDepth;
@@ -47,42 +49,72 @@ protected:
                std::to_string(guest.GetQueuePlaceIndex()) + " seat " + std::to_string(guest.GetSeat()) + " at (" +
                std::to_string(guest.GetPosition().x) + ", " + std::to_string(guest.GetPosition().y) + ")";
     }
+
+    // Plays the level with this player; `check` looks at every tick and returns what went wrong.
+    // Returns the first fault; counts the places the line had at most and the seated ticks.
+    std::string Play(const std::function<std::string(std::int32_t tick)>& check) {
+        gRandomSeed = GetParam().seed;
+        if (!Build(GetParam().episode, GetParam().level))
+            return "no level: " + mGame->GetSetupError();
+        std::string first;
+        for (std::int32_t tick = 0; tick < kTicks && first.empty(); ++tick) {
+            Tick();
+            if (tick % 10 == 0)
+                Frame();
+            if (mGame->IsMiniGameOpen() && tick % 100 == 50)
+                mGame->OnMiniGameResult(3, 3, 0, 5);
+            if (tick >= kFirstClick && tick % kClickEvery == 0)
+                for (cObject* wishing : mGame->FindQueueableWishes())
+                    if (Click(*wishing))
+                        break;
+            for (const cCustomer* guest : mGame->GetCustomersInside())
+                mSeated += guest->GetFootObject() != nullptr ? 1 : 0;
+            mLongest = std::max(mLongest, static_cast<std::int32_t>(mGame->GetSeatQueue().GetPlaces().size()));
+            first = check(tick);
+        }
+        return first;
+    }
+
+    std::int32_t mLongest = 0;
+    std::int32_t mSeated = 0;
 };
 
 // No guest in line ever stands or walks on another guest in line, partners included; and the
 // line really forms and moves up.
 TEST_P(SeatQueueWalkTest, GuestsInLineNeverStandOnEachOther) {
-    gRandomSeed = GetParam().seed;
-    ASSERT_TRUE(Build(GetParam().episode, GetParam().level)) << mGame->GetSetupError();
-    std::int32_t longest = 0;
-    std::int32_t seated = 0;
-    std::string first;
-    for (std::int32_t tick = 0; tick < kTicks && first.empty(); ++tick) {
-        Tick();
-        if (tick % 10 == 0)
-            Frame();
-        if (mGame->IsMiniGameOpen() && tick % 100 == 50)
-            mGame->OnMiniGameResult(3, 3, 0, 5);
-        if (tick >= kFirstClick && tick % kClickEvery == 0)
-            for (cObject* wishing : mGame->FindQueueableWishes())
-                if (Click(*wishing))
-                    break;
+    const std::string first = Play([this](std::int32_t tick) {
         std::vector<const cCustomer*> line;
-        for (const cCustomer* guest : mGame->GetCustomersInside()) {
-            seated += guest->GetFootObject() != nullptr ? 1 : 0;
+        for (const cCustomer* guest : mGame->GetCustomersInside())
             if (InLine(*guest))
                 line.push_back(guest);
-        }
-        longest = std::max(longest, static_cast<std::int32_t>(mGame->GetSeatQueue().GetPlaces().size()));
-        for (std::size_t a = 0; a < line.size() && first.empty(); ++a)
-            for (std::size_t b = a + 1; b < line.size() && first.empty(); ++b)
+        for (std::size_t a = 0; a < line.size(); ++a)
+            for (std::size_t b = a + 1; b < line.size(); ++b)
                 if (StandOnEachOther(*line[a], *line[b]))
-                    first =
-                        "at " + std::to_string(tick * 10) + " ms: " + Describe(*line[a]) + " on " + Describe(*line[b]);
-    }
+                    return "at " + std::to_string(tick * 10) + " ms: " + Describe(*line[a]) + " on " +
+                           Describe(*line[b]);
+        return std::string();
+    });
     EXPECT_TRUE(first.empty()) << first;
-    EXPECT_GE(longest, 3) << "the line never formed";
-    EXPECT_GT(seated, 0) << "nobody was seated";
+    EXPECT_GE(mLongest, 3) << "the line never formed";
+    EXPECT_GT(mSeated, 0) << "nobody was seated";
+}
+
+// The waiter serving a guest where it stands in line stands beside it, not over it.
+TEST_P(SeatQueueWalkTest, TheWaiterServesAGuestInLineFromBesideIt) {
+    std::int32_t served = 0;
+    const std::string first = Play([this, &served](std::int32_t tick) {
+        const cWaiter* waiter = mGame->GetWaiter();
+        const auto* guest = waiter != nullptr ? dynamic_cast<const cCustomer*>(waiter->GetTarget()) : nullptr;
+        if (guest == nullptr || waiter->GetTaskState() != cWaiter::kServing || !InLine(*guest))
+            return std::string();
+        ++served;
+        if (!StandOnEachOther(*waiter, *guest))
+            return std::string();
+        return "at " + std::to_string(tick * 10) + " ms: the waiter at (" + std::to_string(waiter->GetPosition().x) +
+               ", " + std::to_string(waiter->GetPosition().y) + ") over " + Describe(*guest);
+    });
+    EXPECT_TRUE(first.empty()) << first;
+    EXPECT_GT(served, 0) << "the waiter never served a guest in line";
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, SeatQueueWalkTest,
