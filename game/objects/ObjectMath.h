@@ -3,9 +3,15 @@
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/FloatQuad.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The object layer's own generator: seed := ((seed x 123455) >> 1) + 512344345 (32 bits,
 // logical shift). Separate from the game's gRandomSeed and from the engine's generator.
@@ -24,6 +30,36 @@ Orvel::FloatPoint CosineInterpolatePoint(const Orvel::FloatPoint& a, const Orvel
 // t = 0 gives p1, t = 1 gives p2.
 Orvel::FloatPoint CatmullRom(const Orvel::FloatPoint& p0, const Orvel::FloatPoint& p1, const Orvel::FloatPoint& p2,
                              const Orvel::FloatPoint& p3, float t);
+
+// A key's colour value as a whole number: truncated; a NaN gives 0 and a value beyond the int
+// range its nearer end (key colours are data).
+inline std::int32_t ColourToInt(float value) {
+    if (value > -2147483648.0f && value < 2147483520.0f)
+        return static_cast<std::int32_t>(value);
+    if (!(value == value))
+        return 0;
+    return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
+
+// The four values of a pose's colour, each as ColourToInt gives it.
+inline std::array<std::int32_t, 4> ColoursToIntsPlain(const std::array<float, 4>& colour) {
+    return {ColourToInt(colour[0]), ColourToInt(colour[1]), ColourToInt(colour[2]), ColourToInt(colour[3])};
+}
+
+// The same, all four in one step where the processor has SSE2 and every value is in range.
+inline std::array<std::int32_t, 4> ColoursToInts(const std::array<float, 4>& colour) {
+#if defined(__SSE2__)
+    const __m128 values = _mm_loadu_ps(colour.data());
+    const __m128 inRange =
+        _mm_and_ps(_mm_cmpgt_ps(values, _mm_set1_ps(-2147483648.0f)), _mm_cmplt_ps(values, _mm_set1_ps(2147483520.0f)));
+    if (_mm_movemask_ps(inRange) == 0xf) [[likely]] {
+        std::array<std::int32_t, 4> whole;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(whole.data()), _mm_cvttps_epi32(values));
+        return whole;
+    }
+#endif
+    return ColoursToIntsPlain(colour);
+}
 
 // The nearest int (ties to even), the value first held inside +-1e9 so that it fits.
 std::int32_t NearestInt(float value);

@@ -7,25 +7,9 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
-
-// 1 inside the range where a conversion to int truncates without overflow; a NaN is outside.
-// A number, so that tests of several values combine without branches.
-std::uint32_t FitsInt(float value) {
-    return static_cast<std::uint32_t>(value > -2147483648.0f) & static_cast<std::uint32_t>(value < 2147483520.0f);
-}
-
-// Key colours are data: out-of-range values clamp instead of overflowing the conversion.
-std::int32_t TruncateToInt(float value) {
-    if (FitsInt(value) != 0)
-        return static_cast<std::int32_t>(value);
-    if (!(value == value))
-        return 0;
-    return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-}
 
 float Lerp(float a, float b, float t) {
     return a + t * (b - a);
@@ -291,18 +275,11 @@ void sObj::MoveLinked(const Orvel::FloatPoint pivotOffset, const sKeyPose pose) 
 }
 
 [[gnu::always_inline]] inline void sObj::ApplyPose(const sKeyPose& pose) {
-    // The usual colour in range: one test for all four values.
-    if ((FitsInt(pose.alpha) & FitsInt(pose.red) & FitsInt(pose.green) & FitsInt(pose.blue)) != 0) [[likely]] {
-        mAlpha = static_cast<std::int32_t>(pose.alpha);
-        mRed = static_cast<std::int32_t>(pose.red);
-        mGreen = static_cast<std::int32_t>(pose.green);
-        mBlue = static_cast<std::int32_t>(pose.blue);
-    } else {
-        mAlpha = TruncateToInt(pose.alpha);
-        mRed = TruncateToInt(pose.red);
-        mGreen = TruncateToInt(pose.green);
-        mBlue = TruncateToInt(pose.blue);
-    }
+    const std::array<std::int32_t, 4> colour = ColoursToInts({pose.alpha, pose.red, pose.green, pose.blue});
+    mAlpha = colour[0];
+    mRed = colour[1];
+    mGreen = colour[2];
+    mBlue = colour[3];
     const Orvel::FloatPoint pivot{pose.pivotX, pose.pivotY};
     // Moved in registers and stored once.
     Orvel::FloatQuad moved = mQuad;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -362,6 +363,36 @@ TEST_F(AnimationTest, PosedColourTruncatesAndClampsAtTheIntRange) {
         EXPECT_EQ(node.mGreen, 0) << c.value;
         EXPECT_EQ(node.mBlue, 255) << c.value;
     }
+}
+
+// The four-at-once conversion gives what the one-by-one rule gives, for colours wholly in range
+// (the vector step) and for colours with any one value out of range or a NaN (the rule's way).
+TEST(ColourToInt, FourAtOnceMatchOneByOne) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float edges[] = {127.9f,
+                           -3.7f,
+                           -0.0f,
+                           2147483392.0f,
+                           -2147483520.0f,
+                           2147483520.0f,
+                           2147483648.0f,
+                           -2147483648.0f,
+                           1e30f,
+                           -1e30f,
+                           inf,
+                           -inf,
+                           nan};
+    const std::array<float, 4> usual = {255.0f, 0.5f, 64.25f, -1.5f};
+    for (const float edge : edges) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            std::array<float, 4> colour = usual;
+            colour[lane] = edge;
+            EXPECT_EQ(ColoursToInts(colour), ColoursToIntsPlain(colour)) << edge << " in lane " << lane;
+        }
+    }
+    EXPECT_EQ(ColoursToInts({2147483392.0f, -2147483520.0f, -0.0f, 127.9f}),
+              (std::array<std::int32_t, 4>{2147483392, -2147483520, 0, 127}));
 }
 
 TEST(KeyStrings, ParserRules) {
