@@ -79,17 +79,27 @@ Located Locate(std::uint64_t address) {
     return located;
 }
 
+// The first frame is the interrupted instruction; every later one is a return address, which
+// after a call that never returns may already lie in the next function: those are named by
+// the byte before them, the call's own.
+std::uint64_t NamingAddress(const Platform::StackFrame& frame, const bool isReturnAddress) {
+    return isReturnAddress && frame.pc > 0 ? frame.pc - 1 : frame.pc;
+}
+
 std::string UnwoundListing(const std::span<const Platform::StackFrame> frames) {
     std::string listing;
-    for (const Platform::StackFrame& frame : frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Platform::StackFrame& frame = frames[i];
         Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(frame.pc), &info) != 0 && info.dli_sname != nullptr) {
+        const std::uint64_t naming = NamingAddress(frame, i > 0);
+        if (dladdr(reinterpret_cast<void*>(naming), &info) != 0 && info.dli_sname != nullptr) {
             const auto start = reinterpret_cast<std::uint64_t>(info.dli_saddr);
             listing += CrashReportText::SymbolStackLine(frame.frame, frame.pc,
                                                         MapFileSymbols::Undecorate(info.dli_sname), frame.pc - start);
             continue;
         }
-        const Located located = Locate(frame.pc);
+        // The section offset is the one the map file names, so it is the naming byte's too.
+        const Located located = Locate(naming);
         listing += CrashReportText::AddressStackLine(frame.frame, frame.pc, located.address.section,
                                                      located.address.offset, located.module.data());
     }
