@@ -24,6 +24,12 @@ bool InBox(std::int32_t px, std::int32_t py, std::int32_t x, std::int32_t y, std
 
 // The text starts this far under the box's top edge.
 constexpr std::int32_t kTextTop = 60;
+// With a Next button: the gap between the text and the row of the skip box and the button, the
+// row's inset from the sides, the room between the two and under the row to the box's foot.
+constexpr std::int32_t kRowGap = 24;
+constexpr std::int32_t kRowInset = 16;
+constexpr std::int32_t kRowSpacing = 8;
+constexpr std::int32_t kRowFoot = 14;
 
 std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
@@ -31,13 +37,14 @@ std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
 
 } // namespace
 
-void cTutorialMessage::Load(std::string_view file, std::string_view section, const cTutorialImages& images) {
+void cTutorialMessage::Load(std::string_view file, std::string_view section, const cTutorialImages& images,
+                            bool withButton) {
     Layout(GetText(ReadIniString(file, section, "text")), ReadScreenCoordinate(file, section, "x"),
-           ReadScreenCoordinate(file, section, "y"), ReadScreenCoordinate(file, section, "sx"), images);
+           ReadScreenCoordinate(file, section, "y"), ReadScreenCoordinate(file, section, "sx"), images, withButton);
 }
 
 void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width,
-                              const cTutorialImages& images) {
+                              const cTutorialImages& images, bool withButton) {
     mText = std::move(text);
     mX = x;
     mY = y;
@@ -48,13 +55,15 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
     mSkipHeight = CelHeight(images.skipBox);
     mWidth = std::max(mWidth, mSkipWidth + 60);
 
-    mButtonShown = false;
+    mButtonShown = withButton;
     mButtonHover = false;
     mButtonPressed = false;
     mButtonWidth = CelWidth(images.button);
     mButtonHeight = CelHeight(images.button);
     mButtonLabel = GetText("tutNext");
     mWidth = std::max(mWidth, mButtonWidth);
+    if (withButton)
+        mWidth = std::max(mWidth, mSkipWidth + kRowSpacing + mButtonWidth + 2 * kRowInset);
 
     mTextWidth = mWidth - 60;
     mTextHeight = 0;
@@ -70,6 +79,21 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
     mSkipY = mY + mHeight - mSkipHeight - 30;
     mButtonX = mX + (mWidth - mButtonWidth) / 2;
     mButtonY = mY + mHeight - 24;
+    if (withButton)
+        PlaceButtonRow(images);
+}
+
+// The skip box on the left and the Next button on the right of one row under the text, so the
+// button lies inside the box instead of hanging below its foot.
+void cTutorialMessage::PlaceButtonRow(const cTutorialImages& images) {
+    const std::int32_t rowTop = mY + kTextTop + mTextHeight + kRowGap;
+    const std::int32_t rowHeight = std::max(mSkipHeight, mButtonHeight);
+    mSkipX = mX + kRowInset;
+    mSkipY = rowTop + (rowHeight - mSkipHeight) / 2;
+    mButtonX = mX + mWidth - kRowInset - mButtonWidth;
+    mButtonY = rowTop + (rowHeight - mButtonHeight) / 2;
+    mHeight = std::max(rowTop + rowHeight + kRowFoot - mY,
+                       CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 }
 
 bool cTutorialMessage::InSkipBox(std::int32_t x, std::int32_t y) const {
@@ -83,8 +107,6 @@ bool cTutorialMessage::OnButton(std::int32_t x, std::int32_t y) const {
 void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const {
     g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(true);
-    if (mButtonShown)
-        DrawButton(g, images, timer);
     g.SetColor(gWhiteColor);
     DrawFrame(g, images);
     if (FONT_GENERAL != nullptr) {
@@ -100,6 +122,9 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
         g.WriteString(mSkipLabel, mSkipX + CelWidth(images.skipBox),
                       mSkipY + FONT_TEXT->GetHeight() / 2 + mSkipHeight / 2, -1, -1);
     }
+    // Over the frame: the button lies inside the box.
+    if (mButtonShown)
+        DrawButton(g, images, timer);
 }
 
 void cTutorialMessage::DrawNextFirst(Graphics& g, const cTutorialImages& images, std::int32_t since,

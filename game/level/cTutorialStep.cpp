@@ -121,8 +121,7 @@ void cTutorialStep::Load(std::string_view file, const cTutorialImages& images) {
         cTutorialArrow& arrow = mArrows.emplace_back();
         arrow.Load(file, section);
     }
-    mMessage.Load(file, "message0", images);
-    mMessage.mButtonShown = HasFlag(kNext);
+    mMessage.Load(file, "message0", images, HasFlag(kNext));
 }
 
 bool cTutorialStep::Accepts(const cTutorialEvent& e, const sProfile& profile) {

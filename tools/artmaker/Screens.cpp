@@ -189,9 +189,7 @@ void AddTutorial(Catalog& catalog) {
         const char* path;
     };
     // Frame parts of a coffee box with a 3 px latte edge, 24 px each: the tutorial writes in white.
-    // The bottom row's parts are 48 px tall with their lower half empty: the message places its
-    // Next button 24 px above the box's foot and draws the frame over it, so the box has to end
-    // there for the whole button to show below it.
+    // The message draws its Next button over the frame, inside the box.
     const Part parts[] = {{"corner_up_left", "M24 1.5H22A20.5 20.5 0 0 0 1.5 22V24"},
                           {"corner_up_right", "M0 1.5H2A20.5 20.5 0 0 1 22.5 22V24"},
                           {"corner_down_right", "M0 22.5H2A20.5 20.5 0 0 0 22.5 2V0"},
@@ -202,9 +200,8 @@ void AddTutorial(Catalog& catalog) {
                           {"mid_left", "M1.5 0V24"},
                           {"center", ""}};
     for (const Part& p : parts) {
-        const bool bottom = std::string(p.name).find("down") != std::string::npos;
         catalog.Add(
-            t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, bottom ? 48 : 24, [&](Svg& svg) {
+            t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, 24, [&](Svg& svg) {
                 if (std::string(p.name).rfind("corner", 0) == 0)
                     svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
                                                                : std::string(p.name) == "corner_up_right"   ? "H0Z"

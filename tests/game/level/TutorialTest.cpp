@@ -192,10 +192,26 @@ TEST_F(TutorialTest, MessageBoxGeometryFollowsItsPicturesAndFonts) {
     EXPECT_EQ(message.mButtonX, 100 + (300 - 120) / 2);
     EXPECT_EQ(message.mButtonY, 200 + 180 - 24);
 
-    // The minimum widths: both top corners, the skip box + 60, the button.
+    EXPECT_FALSE(message.mButtonShown);
+
+    // With a Next button the skip box (left) and the button (right) share a row 24 px under the
+    // text, 16 px in from the sides; the box ends 14 px under the row.
+    message.Layout(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 100, 200, 300, images, true);
+    EXPECT_TRUE(message.mButtonShown);
+    EXPECT_EQ(message.mWidth, 300);
+    EXPECT_EQ(message.mSkipX, 116);
+    EXPECT_EQ(message.mSkipY, 200 + 60 + 40 + 24);
+    EXPECT_EQ(message.mButtonX, 100 + 300 - 16 - 120);
+    EXPECT_EQ(message.mButtonY, 200 + 60 + 40 + 24);
+    EXPECT_EQ(message.mHeight, 60 + 40 + 24 + 30 + 14);
+
+    // The minimum widths: both top corners, the skip box + 60, the button; with the button the
+    // row of both, 8 px apart, and the insets.
     message.Layout(u"", 0, 0, 10, images);
     EXPECT_EQ(message.mWidth, 120);
     EXPECT_EQ(message.mHeight, 140);
+    message.Layout(u"", 0, 0, 10, images, true);
+    EXPECT_EQ(message.mWidth, 58 + 8 + 120 + 32);
     FONT_GENERAL = savedGeneral;
     FONT_TEXT = savedText;
 }

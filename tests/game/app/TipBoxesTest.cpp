@@ -1,0 +1,86 @@
+// Every tip box of the sample data, laid out with the build's fonts and pictures: its Next button
+// inside the box, and a minigame's tip inside the minigame's dialog.
+
+#include "TipDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace Orvel::Test {
+namespace {
+
+class TipBoxes : public TipData {
+protected:
+    // The box's frame edge is 3 px; the button keeps clear of it.
+    static constexpr std::int32_t kButtonMargin = 8;
+
+    static bool Inside(const Rect& inner, const Rect& outer, std::int32_t margin) {
+        return inner.mX >= outer.mX + margin && inner.mY >= outer.mY + margin &&
+               inner.mX + inner.mWidth <= outer.mX + outer.mWidth - margin &&
+               inner.mY + inner.mHeight <= outer.mY + outer.mHeight - margin;
+    }
+};
+
+TEST_F(TipBoxes, EveryNextButtonLiesInsideItsBoxBesideTheSkipBoxAndUnderTheText) {
+    std::int32_t buttons = 0;
+    for (const auto& step : mTutorial.Steps()) {
+        const cTutorialMessage& m = step->mMessage;
+        const Rect box{m.mX, m.mY, m.mWidth, m.mHeight};
+        EXPECT_TRUE(Inside(box, Rect{0, 0, 1024, 768}, 0)) << step->mName << " " << BoxText(box) << " leaves the screen";
+        if (!m.mButtonShown)
+            continue;
+        ++buttons;
+        const Rect button{m.mButtonX, m.mButtonY, m.mButtonWidth, m.mButtonHeight};
+        const Rect skip{m.mSkipX, m.mSkipY, m.mSkipWidth, m.mSkipHeight};
+        const Rect text{m.mX + (m.mWidth - m.mTextWidth) / 2, m.mY + 60, m.mTextWidth, m.mTextHeight};
+        EXPECT_TRUE(Inside(button, box, kButtonMargin))
+            << step->mName << "'s Next " << BoxText(button) << " is not inside its box " << BoxText(box);
+        EXPECT_TRUE(Inside(skip, box, kButtonMargin))
+            << step->mName << "'s skip box " << BoxText(skip) << " is not inside its box " << BoxText(box);
+        EXPECT_FALSE(Overlap(button, skip)) << step->mName << "'s Next " << BoxText(button) << " covers the skip box";
+        EXPECT_FALSE(Overlap(button, text)) << step->mName << "'s Next " << BoxText(button) << " covers the text";
+    }
+    EXPECT_GT(buttons, 0);
+}
+
+// A minigame's tip shows over its dialog: the box, Next button included, stays inside the
+// dialog's box, off the level around it.
+TEST_F(TipBoxes, MinigameTipsStayInsideTheirDialogs) {
+    const std::map<std::string, std::string> dialogs{{"mini_menu", "dlgMenu"},
+                                                     {"mini_menu_complete", "dlgMenu"},
+                                                     {"mini_menu_process", "dlgMenu"},
+                                                     {"mini_menu_incomplete", "dlgMenu"},
+                                                     {"mini_money", "dlgMoney"},
+                                                     {"mini_bento", "dlgBento"},
+                                                     {"mini_blender", "dlgBlender"},
+                                                     {"mini_cookies", "dlgCookies"},
+                                                     {"mini_fish", "dlgFishtank"},
+                                                     {"mini_carver", "dlgOrigami"},
+                                                     {"mini_origami", "dlgOrigami"},
+                                                     {"mini_pelmen", "dlgOrigami"},
+                                                     {"mini_flowers", "dlgFlowers"},
+                                                     {"mini_icecreem", "dlgIcecreem"},
+                                                     {"mini_pan", "dlgPan"},
+                                                     {"mini_shashlik", "dlgShashlik"},
+                                                     {"mini_tea", "dlgTea"}};
+    std::size_t tips = 0;
+    for (const auto& step : mTutorial.Steps()) {
+        if (!step->mName.starts_with("mini_"))
+            continue;
+        ++tips;
+        const auto dialog = dialogs.find(step->mName);
+        ASSERT_NE(dialog, dialogs.end()) << step->mName << " has no dialog in this test";
+        const Rect panel = LayoutRect(dialog->second, dialog->second);
+        ASSERT_GT(panel.mWidth, 0) << dialog->second;
+        const cTutorialMessage& m = step->mMessage;
+        const Rect box{m.mX, m.mY, m.mWidth, m.mHeight};
+        EXPECT_TRUE(Inside(box, panel, 0))
+            << step->mName << " " << BoxText(box) << " leaves " << dialog->second << " " << BoxText(panel);
+    }
+    EXPECT_EQ(tips, dialogs.size());
+}
+
+} // namespace
+} // namespace Orvel::Test
