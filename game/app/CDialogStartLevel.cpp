@@ -1,5 +1,6 @@
 #include "game/app/CDialogStartLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -58,6 +59,7 @@ CDialogStartLevel::CDialogStartLevel(std::string_view layoutName, std::int32_t d
         menu->mText = GetText(inLevel ? "menu" : "shop");
     gTutorialPause = 0;
     PlacePortraits();
+    PlaceHint();
     mCookStar = dynamic_cast<sObjText*>(Find("txtCookStar"));
     for (std::size_t i = 0; i < kFoods; ++i) {
         const FloatPoint base = kFoodSlots[i];
@@ -279,9 +281,26 @@ void CDialogStartLevel::DrawCafeStars(Graphics& g) const {
 void CDialogStartLevel::DrawGoals(Graphics& g, std::int32_t a) {
     if (mTask == nullptr || gGameData == nullptr)
         return;
-    auto y = static_cast<float>(kLastGoalY);
-    for (auto goal = mTask->goals.rbegin(); goal != mTask->goals.rend(); ++goal, y -= static_cast<float>(kGoalRowStep))
-        goal->DrawIcon(g, *gGameData, FloatPoint{static_cast<float>(kGoalsX), y}, kGoalsWidth, 0, a, mKinds);
+    // A row's point is its centre line.
+    auto y = static_cast<float>(kGoalsTop + kGoalRowStep / 2);
+    for (auto& goal : mTask->goals) {
+        goal.DrawIcon(g, *gGameData, FloatPoint{static_cast<float>(kGoalsX), y}, kGoalsWidth, 0, a, mKinds);
+        y += static_cast<float>(kGoalRowStep);
+    }
+}
+
+void CDialogStartLevel::PlaceHint() {
+    sObj* hint = Find("txtGoalsHint");
+    if (hint == nullptr || mTask == nullptr)
+        return;
+    const float top = std::min({hint->mQuad.corners[0].y, hint->mQuad.corners[1].y, hint->mQuad.corners[2].y,
+                                hint->mQuad.corners[3].y});
+    const auto rows = static_cast<std::int32_t>(mTask->goals.size());
+    hint->Move({0.0f, static_cast<float>(HintTopFor(rows)) - top});
+}
+
+std::int32_t CDialogStartLevel::HintTopFor(std::int32_t rows) {
+    return kGoalsTop + rows * kGoalRowStep + kHintGap;
 }
 
 Rect CDialogStartLevel::GoalsArea() const {
@@ -289,8 +308,7 @@ Rect CDialogStartLevel::GoalsArea() const {
 }
 
 Rect CDialogStartLevel::GoalsAreaFor(std::int32_t rows) {
-    const std::int32_t bottom = kLastGoalY + kGoalRowStep / 2;
-    return {kGoalsX, bottom - rows * kGoalRowStep, kGoalsWidth, rows * kGoalRowStep};
+    return {kGoalsX, kGoalsTop, kGoalsWidth, rows * kGoalRowStep};
 }
 
 void CDialogStartLevel::Draw(Graphics& g) {

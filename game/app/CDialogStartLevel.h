@@ -30,8 +30,11 @@ public:
     static constexpr std::int32_t kPulsePeriod = 500;
     static constexpr std::int32_t kGoalsX = 30;
     static constexpr std::int32_t kGoalsWidth = 450;
-    static constexpr std::int32_t kLastGoalY = 500;
+    // The goal rows stand from here down under the title (the kitchen plan's tips cover the
+    // title), and the goals' hint follows the last row: one or two goals leave no gap above them.
+    static constexpr std::int32_t kGoalsTop = 250;
     static constexpr std::int32_t kGoalRowStep = 100;
+    static constexpr std::int32_t kHintGap = 10;
 
     CDialogStartLevel(std::string_view layoutName, std::int32_t dialogId, bool inLevel, std::int32_t portions,
                       std::int32_t cafeStars);
@@ -53,15 +56,17 @@ public:
     const std::vector<CustomerPortrait>& Portraits() const { return mPortraits; }
     const std::vector<std::string>& Kinds() const { return mKinds; }
     const FoodButton* HoveredButton() const { return mHovered; }
-    // The column the goals take: a row of kGoalRowStep per goal, growing up from the last one,
-    // which is centred on kLastGoalY.
+    // The column the goals take: a row of kGoalRowStep per goal from kGoalsTop down.
     Rect GoalsArea() const;
     static Rect GoalsAreaFor(std::int32_t rows);
+    // The top of the goals' hint under that many rows.
+    static std::int32_t HintTopFor(std::int32_t rows);
     // Where the portraits' bottom-left corners stand for that many customer kinds.
     static std::span<const FloatPoint> PortraitPlaces(std::size_t kinds);
 
 private:
     void PlacePortraits();
+    void PlaceHint();
     void UpdateHover(FloatPoint point);
     FoodButton* FindButtonAt(FloatPoint point);
     CustomerPortrait* FindPortraitAt(FloatPoint point);

@@ -204,13 +204,20 @@ void CDialogBento::RenderGame(Graphics& g) {
 void CDialogBento::DrawNextField(std::int32_t alpha) {
     const cBentoField& next = mProto->fields[static_cast<std::size_t>(mFilled)];
     FloatPoint centre = FieldCentre(static_cast<std::size_t>(mFilled));
-    const float scale = 1.0f + 0.05f * std::sin(static_cast<float>(mTimer) * std::numbers::pi_v<float> / 200.0f);
+    // A swell of a sixth and a glow in time with it: at a twentieth alone players had to compare
+    // frames to find the compartment.
+    const float wave = std::sin(static_cast<float>(mTimer) * std::numbers::pi_v<float> / 200.0f);
+    const float scale = 1.0f + kPulseSwell * wave;
     if (mState == kShowingMiss) {
         centre.x += GameRandomFloat(4.0f);
         centre.y += GameRandomFloat(4.0f);
     }
     const Color white(255, 255, 255, alpha);
-    DrawCentred(mProto->shapeImages[static_cast<std::size_t>(next.shape)], centre, scale, white, kDrawNormal);
+    Image* shape = mProto->shapeImages[static_cast<std::size_t>(next.shape)];
+    DrawCentred(shape, centre, scale, white, kDrawNormal);
+    const auto glow = static_cast<std::int32_t>(std::lround((wave * 0.5f + 0.5f) * kPulseGlow));
+    if (glow > 0)
+        DrawCentred(shape, centre, scale, Color(glow, glow, glow, alpha), kDrawHighlight);
     if (mHovered == nullptr)
         return;
     DrawCentred(mHovered->item->image, centre, scale, Color(255, 255, 255, alpha * 128 / 256), kDrawNormal);

@@ -45,6 +45,10 @@ public:
     enum State : std::int32_t { kPlaying = 0, kShowingMiss = 1, kFilled = 2 };
     static constexpr std::int32_t kMissMs = 500;
     static constexpr std::int32_t kTutorialEvent = 17;
+    // The next compartment's pulse: how far it swells either way, and the brightest its glow
+    // (an added grey) gets at the swell's peak.
+    static constexpr float kPulseSwell = 0.15f;
+    static constexpr float kPulseGlow = 150.0f;
 
     CDialogBento(std::string_view layoutName, std::int32_t dialogId, cGuest* customerA, cGuest* customerB,
                  Widget* parentWidget, std::int32_t variant);

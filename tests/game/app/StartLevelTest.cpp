@@ -122,6 +122,29 @@ TEST_F(StartLevel, PortraitsStandByTheNumberOfKindsAndShowTheirMood) {
     }
 }
 
+// The goal rows start under the title whatever their number, and the hint follows the last row
+// (one goal left a band of 200 px between the title and its row); all stay above the buttons.
+TEST_F(StartLevel, GoalRowsStartUnderTheTitleAndTheHintFollowsTheLastRow) {
+    BuildLevel(0, 0);
+    cTask& task = gGameData->GetTask(0, 0);
+    ASSERT_FALSE(task.goals.empty());
+    const cTaskGoal goal = task.goals.front();
+    for (const std::size_t rows : {1u, 2u, 3u}) {
+        SCOPED_TRACE(rows);
+        task.goals.assign(rows, goal);
+        const CDialogStartLevel* start = OpenStart(false, 2);
+        const Rect goals = start->GoalsArea();
+        EXPECT_EQ(goals.mY, 250);
+        EXPECT_EQ(goals.mHeight, static_cast<std::int32_t>(rows) * 100);
+        const sObj* hint = Object(kDialogLevelGoal, "txtGoalsHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FLOAT_EQ(hint->mQuad.corners[0].y, static_cast<float>(goals.mY + goals.mHeight + 10));
+        EXPECT_LE(hint->mQuad.corners[2].y, Object(kDialogLevelGoal, "btnStart")->mQuad.corners[0].y);
+        app->CloseDialogById(kDialogLevelGoal);
+        Tick();
+    }
+}
+
 TEST_F(StartLevel, TheTutorialsPauseKeepsTheButtonsFromTheMouse) {
     BuildLevel(0, 0);
     const CDialogStartLevel* start = OpenStart(true, 2);

@@ -43,8 +43,12 @@ TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
         bool arrowsToo;
     };
     std::vector<Area> areas{{"the goals", CDialogStartLevel::GoalsAreaFor(mostGoals), true},
-                            {"the hint", LayoutRect("dlgLevelGoal", "txtGoalsHint"), true},
                             {"the kitchen plan's label", LayoutRect("dlgLevelGoal", "txtKitchen"), false}};
+    // The hint follows the last goal row.
+    const Rect hint = LayoutRect("dlgLevelGoal", "txtGoalsHint");
+    for (std::int32_t rows = 1; rows <= mostGoals; ++rows)
+        areas.push_back({"the hint under " + std::to_string(rows) + " goals",
+                         Rect(hint.mX, CDialogStartLevel::HintTopFor(rows), hint.mWidth, hint.mHeight), true});
     for (std::size_t kinds = 1; kinds <= mostKinds; ++kinds)
         for (const FloatPoint& at : CDialogStartLevel::PortraitPlaces(kinds))
             areas.push_back(

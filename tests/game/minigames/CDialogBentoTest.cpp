@@ -1,10 +1,14 @@
 #include "game/minigames/CDialogBento.h"
 #include "engine/graphics/Graphics.h"
 #include "game/minigames/cBentoProto.h"
+#include "game/services/GameDrawModes.h"
 
 #include "MiniGameFixture.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace Orvel::Test {
 namespace {
@@ -176,6 +180,62 @@ TEST_F(BentoGame, AMissShakesTheNextCompartmentAndTheWrongSignByFourDrawsOfTheGe
     ASSERT_FALSE(screen.mLastTriangles.empty());
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mX, static_cast<float>(x) + jx - 20.0f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mY, static_cast<float>(y) + jy - 20.0f);
+    bento->Close();
+}
+
+// The next compartment (the vertical one, 40 px wide) pulses plainly: over one 400 ms period it
+// swells to 115 % and shrinks to 85 % of its width, and a glow drawn over it in the highlight
+// mode brightens with the swell and is gone at its smallest (a 5 % swell alone went unseen).
+TEST_F(BentoGame, TheNextCompartmentSwellsAndGlowsInTime) {
+    CDialogBento* bento = OpenBento(7);
+    ASSERT_EQ(NextShape(*bento), 0);
+    RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    float widest = 0.0f;
+    float narrowest = 1000.0f;
+    std::uint32_t brightestGlow = 0;
+    std::uint32_t glowAtNarrowest = 0;
+    for (int update = 0; update < 40; ++update) {
+        Updates(*bento, 1);
+        screen.mCalls.clear();
+        screen.mTriangleCalls.clear();
+        bento->Draw(g);
+        float width = 0.0f;
+        std::uint32_t glow = 0;
+        std::size_t triangles = 0;
+        for (const std::string& call : screen.mCalls) {
+            if (!call.starts_with("DrawTexturedTriangles"))
+                continue;
+            const std::vector<RasterVertex>& v = screen.mTriangleCalls[triangles++];
+            if (call.find(" v.tga ") == std::string::npos || v.empty())
+                continue;
+            std::istringstream words(call);
+            std::string skip;
+            std::string colour;
+            std::int32_t mode = -1;
+            words >> skip >> skip >> skip >> skip >> skip >> colour >> mode;
+            if (mode == kDrawHighlight) {
+                glow = std::stoul(colour, nullptr, 16) & 0xFFu;
+                continue;
+            }
+            const auto [low, high] = std::minmax_element(v.begin(), v.end(), [](const RasterVertex& a,
+                                                                                const RasterVertex& b) {
+                return a.mX < b.mX;
+            });
+            width = std::max(width, high->mX - low->mX);
+        }
+        ASSERT_GT(width, 0.0f) << "update " << update;
+        widest = std::max(widest, width);
+        if (width < narrowest) {
+            narrowest = width;
+            glowAtNarrowest = glow;
+        }
+        brightestGlow = std::max(brightestGlow, glow);
+    }
+    EXPECT_NEAR(widest, 40.0f * 1.15f, 0.5f);
+    EXPECT_NEAR(narrowest, 40.0f * 0.85f, 0.5f);
+    EXPECT_GE(brightestGlow, 140u);
+    EXPECT_EQ(glowAtNarrowest, 0u);
     bento->Close();
 }
 
