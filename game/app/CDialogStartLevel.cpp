@@ -293,8 +293,8 @@ void CDialogStartLevel::PlaceHint() {
     sObj* hint = Find("txtGoalsHint");
     if (hint == nullptr || mTask == nullptr)
         return;
-    const float top = std::min({hint->mQuad.corners[0].y, hint->mQuad.corners[1].y, hint->mQuad.corners[2].y,
-                                hint->mQuad.corners[3].y});
+    const float top = std::min(
+        {hint->mQuad.corners[0].y, hint->mQuad.corners[1].y, hint->mQuad.corners[2].y, hint->mQuad.corners[3].y});
     const auto rows = static_cast<std::int32_t>(mTask->goals.size());
     hint->Move({0.0f, static_cast<float>(HintTopFor(rows)) - top});
 }

@@ -41,15 +41,13 @@ const CDialogMini* LevelAutoPlayer::OpenMinigame(const cGame& level) {
     return dialogs != nullptr ? dialogs->Launcher().GetOpen() : nullptr;
 }
 
-// The middle of the Next button's part below the message frame, which is drawn over its top.
+// The middle of the Next button, which lies inside the message box.
 std::optional<IntPoint> LevelAutoPlayer::TutorialNextButton() {
     const cTutorialStep* step = gTutorial.ShownStep();
     if (step == nullptr || !step->mMessage.mButtonShown)
         return std::nullopt;
     const cTutorialMessage& m = step->mMessage;
-    const std::int32_t bottom = m.mButtonY + m.mButtonHeight;
-    const std::int32_t top = std::min(std::max(m.mButtonY, m.mY + m.mHeight), bottom - 1);
-    return IntPoint{m.mButtonX + m.mButtonWidth / 2, (top + bottom) / 2};
+    return IntPoint{m.mButtonX + m.mButtonWidth / 2, m.mButtonY + m.mButtonHeight / 2};
 }
 
 cGame* LevelAutoPlayer::FindLevel(GameApp& app) {

@@ -92,8 +92,8 @@ void cTutorialMessage::PlaceButtonRow(const cTutorialImages& images) {
     mSkipY = rowTop + (rowHeight - mSkipHeight) / 2;
     mButtonX = mX + mWidth - kRowInset - mButtonWidth;
     mButtonY = rowTop + (rowHeight - mButtonHeight) / 2;
-    mHeight = std::max(rowTop + rowHeight + kRowFoot - mY,
-                       CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
+    mHeight =
+        std::max(rowTop + rowHeight + kRowFoot - mY, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 }
 
 bool cTutorialMessage::InSkipBox(std::int32_t x, std::int32_t y) const {

@@ -200,20 +200,19 @@ void AddTutorial(Catalog& catalog) {
                           {"mid_left", "M1.5 0V24"},
                           {"center", ""}};
     for (const Part& p : parts) {
-        catalog.Add(
-            t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, 24, [&](Svg& svg) {
-                if (std::string(p.name).rfind("corner", 0) == 0)
-                    svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
-                                                               : std::string(p.name) == "corner_up_right"   ? "H0Z"
-                                                               : std::string(p.name) == "corner_down_right" ? "H0Z"
-                                                                                                            : "H24Z"),
-                                        0, 0, 24, 24),
-                             Palette::Coffee);
-                else
-                    svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
-                if (p.path[0] != 0)
-                    svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
-            });
+        catalog.Add(t + p.name + ".tga", std::string("tutorial frame part: ") + p.name, 24, 24, [&](Svg& svg) {
+            if (std::string(p.name).rfind("corner", 0) == 0)
+                svg.Flat(Geom::Path(std::string(p.path) + (std::string(p.name) == "corner_up_left"      ? "H24Z"
+                                                           : std::string(p.name) == "corner_up_right"   ? "H0Z"
+                                                           : std::string(p.name) == "corner_down_right" ? "H0Z"
+                                                                                                        : "H24Z"),
+                                    0, 0, 24, 24),
+                         Palette::Coffee);
+            else
+                svg.Flat(Geom::Rect(0, 0, 24, 24), Palette::Coffee);
+            if (p.path[0] != 0)
+                svg.Stroke(Geom::Path(p.path, 0, 0, 24, 24), Palette::Latte, 3);
+        });
     }
     // Tall enough for the menu font's letters, which the message writes 6 px below the button's
     // middle: a shorter button lets the frame above it cut their tops.

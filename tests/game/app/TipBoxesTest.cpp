@@ -28,7 +28,8 @@ TEST_F(TipBoxes, EveryNextButtonLiesInsideItsBoxBesideTheSkipBoxAndUnderTheText)
     for (const auto& step : mTutorial.Steps()) {
         const cTutorialMessage& m = step->mMessage;
         const Rect box{m.mX, m.mY, m.mWidth, m.mHeight};
-        EXPECT_TRUE(Inside(box, Rect{0, 0, 1024, 768}, 0)) << step->mName << " " << BoxText(box) << " leaves the screen";
+        EXPECT_TRUE(Inside(box, Rect{0, 0, 1024, 768}, 0))
+            << step->mName << " " << BoxText(box) << " leaves the screen";
         if (!m.mButtonShown)
             continue;
         ++buttons;

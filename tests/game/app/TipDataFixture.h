@@ -44,7 +44,8 @@ protected:
 
     // A blank picture of the size of the build's picture (its TGA header), cut into rows.
     static std::unique_ptr<MemoryImage> PictureOfSize(const std::string& name, std::int32_t rows) {
-        std::ifstream tga(tipfs::path(ORVEL_BUILD_DATA_ROOT) / "data/images/tutorial" / (name + ".tga"), std::ios::binary);
+        std::ifstream tga(tipfs::path(ORVEL_BUILD_DATA_ROOT) / "data/images/tutorial" / (name + ".tga"),
+                          std::ios::binary);
         std::array<unsigned char, 18> header{};
         if (!tga.read(reinterpret_cast<char*>(header.data()), header.size()))
             return nullptr;

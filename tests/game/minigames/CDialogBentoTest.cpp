@@ -218,10 +218,8 @@ TEST_F(BentoGame, TheNextCompartmentSwellsAndGlowsInTime) {
                 glow = std::stoul(colour, nullptr, 16) & 0xFFu;
                 continue;
             }
-            const auto [low, high] = std::minmax_element(v.begin(), v.end(), [](const RasterVertex& a,
-                                                                                const RasterVertex& b) {
-                return a.mX < b.mX;
-            });
+            const auto [low, high] = std::minmax_element(
+                v.begin(), v.end(), [](const RasterVertex& a, const RasterVertex& b) { return a.mX < b.mX; });
             width = std::max(width, high->mX - low->mX);
         }
         ASSERT_GT(width, 0.0f) << "update " << update;
