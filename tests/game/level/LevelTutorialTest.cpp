@@ -104,10 +104,11 @@ TEST_F(LevelTutorialTest, TheNextButtonIsPressedThroughTheLevel) {
     EXPECT_EQ(mGame->GetClock(), clock) << "the level stands still while a pausing step is shown";
 }
 
-// In level 1-1 (seed 9) a level tip is still up when a minigame opens. The tip's box is drawn over
+// In level 1-1 (seed 24; where the player's pointer rests after a Next click changes the play) a
+// level tip is still up when a minigame opens. The tip's box is drawn over
 // the level but not while the game's dialog is up.
 TEST_F(LevelTutorialTest, ALevelTipIsNotDrawnUnderAMinigame) {
-    gRandomSeed = 9;
+    gRandomSeed = 24;
     ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
     bool drawnOverLevel = false;
     const bool reached = PlayUntil(
