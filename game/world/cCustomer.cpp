@@ -367,6 +367,7 @@ void cCustomer::StepEntering(cCustomerLevel* level, bool standing) {
         level->GetEntrance()->AddEntering(*this);
         level->AddCustomerInside(*this);
         mState = kWaitingAtDoor;
+        StandClearAtDoor(*level);
         SetAnim(kStayIdle, mDirection, {.loop = true});
     } else {
         GoAway();

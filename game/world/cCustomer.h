@@ -252,6 +252,8 @@ private:
     // Its next step would take it onto a walking guest that has the way: one ahead of it in the
     // queue, or one that is not queueing (going to a table, leaving).
     bool MustGiveWay() const;
+    // Outside the door guests wait side by side, a body apart, not on the way in's one spot.
+    void StandClearAtDoor(const cCustomerLevel& level);
     bool SitsOnOwnSeat() const;
     bool IsAtRealTable() const;
     void JoinExitQueue();

@@ -12,6 +12,7 @@
 #include "game/world/cScene.h"
 #include "game/world/cTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvel {
@@ -56,6 +57,25 @@ bool cCustomer::FootprintOverlaps(FloatPoint at, const cCustomer& other, float m
     const FloatPoint there = other.GetPosition();
     return std::fabs(at.x - there.x) < halfWidths + 2.0f * margin &&
            std::fabs(at.y - there.y) < kFootprintDepth + 2.0f * margin;
+}
+
+// The first free spot of the row 0, +1, -1, +2, ... body widths from where the way in ends; the
+// door picture hides the row, the passing guest walks from its spot to the door.
+void cCustomer::StandClearAtDoor(const cCustomerLevel& level) {
+    constexpr std::int32_t kMostSpots = 16;
+    const FloatPoint end = mPosition;
+    const float width = mSprite.GetGeometry().boxSize.x;
+    for (std::int32_t k = 0; k < kMostSpots; ++k) {
+        const float side = k % 2 == 1 ? 1.0f : -1.0f;
+        const FloatPoint spot{end.x + side * static_cast<float>((k + 1) / 2) * width, end.y};
+        const auto& inside = level.GetCustomersInside();
+        if (std::none_of(inside.begin(), inside.end(), [&](const cCustomer* other) {
+                return other != this && other->mState == kWaitingAtDoor && FootprintOverlaps(spot, *other);
+            })) {
+            SetPosition(spot);
+            return;
+        }
+    }
 }
 
 // A guest in line never steps onto a walking guest it must let pass: it stands until the way is

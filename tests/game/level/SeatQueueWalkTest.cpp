@@ -3,6 +3,7 @@
 #include "game/world/cCustomer.h"
 #include "game/world/cWaiter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -115,6 +116,26 @@ TEST_P(SeatQueueWalkTest, TheWaiterServesAGuestInLineFromBesideIt) {
     });
     EXPECT_TRUE(first.empty()) << first;
     EXPECT_GT(served, 0) << "the waiter never served a guest in line";
+}
+
+// Guests waiting outside for the door stand side by side, never on one spot.
+TEST_P(SeatQueueWalkTest, GuestsWaitingAtTheDoorStandApart) {
+    std::int32_t waited = 0;
+    const std::string first = Play([this, &waited](std::int32_t tick) {
+        std::vector<const cCustomer*> outside;
+        for (const cCustomer* guest : mGame->GetCustomersInside())
+            if (guest->GetState() == cCustomer::kWaitingAtDoor)
+                outside.push_back(guest);
+        waited = std::max(waited, static_cast<std::int32_t>(outside.size()));
+        for (std::size_t a = 0; a < outside.size(); ++a)
+            for (std::size_t b = a + 1; b < outside.size(); ++b)
+                if (StandOnEachOther(*outside[a], *outside[b]))
+                    return "at " + std::to_string(tick * 10) + " ms: " + Describe(*outside[a]) + " on " +
+                           Describe(*outside[b]);
+        return std::string();
+    });
+    EXPECT_TRUE(first.empty()) << first;
+    EXPECT_GE(waited, 2) << "never two at the door";
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, SeatQueueWalkTest,
