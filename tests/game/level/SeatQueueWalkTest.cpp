@@ -51,6 +51,16 @@ protected:
                std::to_string(guest.GetPosition().x) + ", " + std::to_string(guest.GetPosition().y) + ")";
     }
 
+    // The first two of the guests that stand on each other, described; empty when none do.
+    static std::string FirstOnEachOther(const std::vector<const cCustomer*>& guests, std::int32_t tick) {
+        for (std::size_t a = 0; a < guests.size(); ++a)
+            for (std::size_t b = a + 1; b < guests.size(); ++b)
+                if (StandOnEachOther(*guests[a], *guests[b]))
+                    return "at " + std::to_string(tick * 10) + " ms: " + Describe(*guests[a]) + " on " +
+                           Describe(*guests[b]);
+        return std::string();
+    }
+
     // Plays the level with this player; `check` looks at every tick and returns what went wrong.
     // Returns the first fault; counts the places the line had at most and the seated ticks.
     std::string Play(const std::function<std::string(std::int32_t tick)>& check) {
@@ -88,12 +98,7 @@ TEST_P(SeatQueueWalkTest, GuestsInLineNeverStandOnEachOther) {
         for (const cCustomer* guest : mGame->GetCustomersInside())
             if (InLine(*guest))
                 line.push_back(guest);
-        for (std::size_t a = 0; a < line.size(); ++a)
-            for (std::size_t b = a + 1; b < line.size(); ++b)
-                if (StandOnEachOther(*line[a], *line[b]))
-                    return "at " + std::to_string(tick * 10) + " ms: " + Describe(*line[a]) + " on " +
-                           Describe(*line[b]);
-        return std::string();
+        return FirstOnEachOther(line, tick);
     });
     EXPECT_TRUE(first.empty()) << first;
     EXPECT_GE(mLongest, 3) << "the line never formed";
@@ -127,12 +132,7 @@ TEST_P(SeatQueueWalkTest, GuestsWaitingAtTheDoorStandApart) {
             if (guest->GetState() == cCustomer::kWaitingAtDoor)
                 outside.push_back(guest);
         waited = std::max(waited, static_cast<std::int32_t>(outside.size()));
-        for (std::size_t a = 0; a < outside.size(); ++a)
-            for (std::size_t b = a + 1; b < outside.size(); ++b)
-                if (StandOnEachOther(*outside[a], *outside[b]))
-                    return "at " + std::to_string(tick * 10) + " ms: " + Describe(*outside[a]) + " on " +
-                           Describe(*outside[b]);
-        return std::string();
+        return FirstOnEachOther(outside, tick);
     });
     EXPECT_TRUE(first.empty()) << first;
     EXPECT_GE(waited, 2) << "never two at the door";
