@@ -317,6 +317,64 @@ TEST_P(SampleLevelData, GuestsAtAThingNeverCoverEachOthersHearts) {
     EXPECT_GT(things, 0) << "no thing with places for a pair";
 }
 
+// Where a thing's guests stand: its "customer" and "walk" places, each at the thing.
+struct ThingPlace {
+    std::string name;
+    FloatPoint at;
+};
+std::vector<ThingPlace> ThingPlaces(const std::string& objects, const std::string& thing, std::int32_t episode) {
+    const std::string key = ReadIniString(objects, thing, "sub_type");
+    std::string proto = ReadIniString(EpisodeFilePath(episode, ".prt"), key, "path");
+    if (proto.empty())
+        proto = ReadIniString(cGameData::kCommonProtoFile, key, "path");
+    const FloatPoint at = ObjectPosition(objects, thing);
+    std::vector<ThingPlace> places;
+    for (const std::string& slot : ListIniSectionNames(proto).value_or(std::vector<std::string>{})) {
+        const std::string name = ReadIniString(proto, slot, "name");
+        if (name.starts_with("customer") || name.starts_with("walk"))
+            places.push_back({name, {at.x + ReadIniFloat(proto, slot, "x"), at.y + ReadIniFloat(proto, slot, "y")}});
+    }
+    return places;
+}
+
+// Guests singing, using or looking at a thing together stand on its places at once: no two may
+// put one guest's body over another's (less than the widest kind's box apart across while less
+// than a body's depth apart; 65 deep and 50 across, the one in front hid the one behind), and
+// each is a walkable cell a guest reaches from the door.
+TEST_P(SampleLevelData, GuestsAtAThingStandApartOnPlacesTheyReach) {
+    constexpr float kBodyDepth = 70.0f;
+    float widest = 0.0f;
+    for (const std::string_view kind : kCustomerKinds) {
+        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
+        widest = std::max(widest, static_cast<float>(ReadIniInt(stay, "default", "bbxs")));
+    }
+    ASSERT_GT(widest, 0.0f);
+    const std::string objects = Base() + ".obj";
+    cTileMap grid;
+    ASSERT_TRUE(grid.LoadFromMapFile(Base() + ".map"));
+    BlockSceneOutlines(grid, Base());
+    cPathFinder finder;
+    finder.Init(&grid, 1500);
+    const FloatPoint inside = DoorSlotStart(ObjectPosition(objects, "entrance0"), "enter");
+    std::int32_t places = 0;
+    for (const std::string& thing : ListIniSectionNames(objects).value_or(std::vector<std::string>{})) {
+        if (ReadIniString(objects, thing, "type") != "item")
+            continue;
+        const std::vector<ThingPlace> at = ThingPlaces(objects, thing, GetParam());
+        places += static_cast<std::int32_t>(at.size());
+        for (std::size_t a = 0; a < at.size(); ++a) {
+            EXPECT_TRUE(finder.FindPath(inside, at[a].at))
+                << thing << ": " << at[a].name << " at (" << at[a].at.x << ", " << at[a].at.y << ")";
+            for (std::size_t b = a + 1; b < at.size(); ++b)
+                EXPECT_TRUE(std::abs(at[a].at.x - at[b].at.x) >= widest ||
+                            std::abs(at[a].at.y - at[b].at.y) >= kBodyDepth)
+                    << thing << ": " << at[a].name << " at (" << at[a].at.x << ", " << at[a].at.y << ") and "
+                    << at[b].name << " at (" << at[b].at.x << ", " << at[b].at.y << ")";
+        }
+    }
+    EXPECT_GT(places, 0) << "no thing with places for guests";
+}
+
 // A guest steps in through the door onto its "enter" point and then walks to its queue place: no
 // queued guest may stand on that point, or every newcomer appears on top of the queue's front. A
 // place in the same row (feet less than a body's depth apart, give or take the noise) stands at
