@@ -317,6 +317,16 @@ TEST_P(SampleLevelData, GuestsAtAThingNeverCoverEachOthersHearts) {
     EXPECT_GT(things, 0) << "no thing with places for a pair";
 }
 
+// The widest kind's box: two guests' bodies nearer than this across may cover each other.
+float WidestBox() {
+    float widest = 0.0f;
+    for (const std::string_view kind : kCustomerKinds) {
+        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
+        widest = std::max(widest, static_cast<float>(ReadIniInt(stay, "default", "bbxs")));
+    }
+    return widest;
+}
+
 // Where a thing's guests stand: its "customer" and "walk" places, each at the thing.
 struct ThingPlace {
     std::string name;
@@ -343,11 +353,7 @@ std::vector<ThingPlace> ThingPlaces(const std::string& objects, const std::strin
 // each is a walkable cell a guest reaches from the door.
 TEST_P(SampleLevelData, GuestsAtAThingStandApartOnPlacesTheyReach) {
     constexpr float kBodyDepth = 70.0f;
-    float widest = 0.0f;
-    for (const std::string_view kind : kCustomerKinds) {
-        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
-        widest = std::max(widest, static_cast<float>(ReadIniInt(stay, "default", "bbxs")));
-    }
+    const float widest = WidestBox();
     ASSERT_GT(widest, 0.0f);
     const std::string objects = Base() + ".obj";
     cTileMap grid;
@@ -381,11 +387,7 @@ TEST_P(SampleLevelData, GuestsAtAThingStandApartOnPlacesTheyReach) {
 // least the widest kind's box away from it.
 TEST_P(SampleLevelData, TheSeatQueueLeavesTheDoorsWayInFree) {
     constexpr float kBodyDepth = 60.0f;
-    float widest = 0.0f;
-    for (const std::string_view kind : kCustomerKinds) {
-        const std::string stay = "data/objects/" + std::string(kind) + "/" + std::string(kind) + "_stay.ini";
-        widest = std::max(widest, static_cast<float>(ReadIniInt(stay, "default", "bbxs")));
-    }
+    const float widest = WidestBox();
     ASSERT_GT(widest, 0.0f);
     const FloatPoint enter = DoorSlotStart(ObjectPosition(Base() + ".obj", "entrance0"), "enter");
     const SeatQueue queue = ReadSeatQueue();
