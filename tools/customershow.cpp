@@ -257,7 +257,9 @@ int main(int argc, char** argv) {
             std::printf("%-9s state %2d at (%.0f, %.0f)\n", customer->GetSubType().c_str(), customer->GetState(),
                         customer->GetPosition().x, customer->GetPosition().y);
         }
-    std::vector<std::uint32_t> pixels(screen.mBits.get(), screen.mBits.get() + 1024 * 768);
+    // The screen's buffer is made on the first drawing: with no picture drawn it is not there yet.
+    const std::uint32_t* drawn = screen.GetPixels();
+    std::vector<std::uint32_t> pixels(drawn, drawn + 1024 * 768);
     const bool written = WritePngFile(out, 1024, 768, pixels);
     std::printf("episode %d after %ld updates: %zu customers came, %d in the seat queue, %d wishing; %s\n", episode,
                 ticks, spawned, inside, waiting, written ? out.c_str() : "the picture could not be written");
