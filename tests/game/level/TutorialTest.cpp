@@ -558,11 +558,14 @@ TEST_F(TutorialTest, MenuStepsFollowTheFoodOnTheDialog) {
     TriggerTutorial(4, 0, 0, &menu);
     ASSERT_EQ(Shown(), "mini_menu");
     gTutorial.Trigger({0});
+    // The arrow goes 20 px above the food, shifted by the step's own points ((10, 10) toward (20, 10)).
     EXPECT_EQ(Shown(), "mini_menu_complete");
-    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mY, 90);
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mY, 100);
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 20);
     gTutorial.Trigger({0});
     EXPECT_EQ(Shown(), "mini_menu_process");
-    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 20);
+    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 30);
+    EXPECT_GT(gTutorial.ShownStep()->mArrows.front().mDx, 0.0f);
     gTutorial.Trigger({0});
     EXPECT_EQ(Shown(), "mini_menu_incomplete");
     gTutorial.Trigger({0});
