@@ -84,7 +84,9 @@ void CShop::Draw(Graphics& g) {
     DrawFlyers(g);
     mParticles->Draw(g);
     DrawStarPanel(g);
-    gTutorial.Draw(g);
+    // The info panel appears only once the pointer rests on a price label, which is where a step's
+    // arrow points; the arrow and its bubble would lie over the panel's corner.
+    gTutorial.Draw(g, mTipShown && !mStarRowHovered ? cTutorial::Arrows::Hidden : cTutorial::Arrows::Drawn);
 }
 
 void CShop::DrawRankBar(Graphics& g) const {

@@ -141,11 +141,15 @@ std::uint8_t cTutorial::Update() {
     return mPause;
 }
 
-void cTutorial::Draw(Graphics& g) const {
+void cTutorial::Draw(Graphics& g, const Arrows arrows) const {
     if (mShown == nullptr)
         return;
     const sProfile* profile = CurrentProfile();
-    mShown->Draw(g, mImages, mTimer, profile != nullptr ? profile->mTips : 0);
+    const std::uint8_t tips = profile != nullptr ? profile->mTips : 0;
+    if (arrows == Arrows::Drawn)
+        mShown->Draw(g, mImages, mTimer, tips);
+    else
+        mShown->mMessage.Draw(g, mImages, mTimer, tips);
     if (ShowsNextFirst())
         mShown->mMessage.DrawNextFirst(g, mImages, mTimer - mRefusedAt, kNextFirstTime);
 }

@@ -41,7 +41,10 @@ public:
     void Trigger(const cTutorialEvent& event);
     // One 10 ms update; 1 while a pausing step is shown.
     std::uint8_t Update();
-    void Draw(Graphics& g) const;
+    // Whether the shown step's arrows are drawn: a screen hides them while its own panel shows
+    // what they point at.
+    enum class Arrows : std::uint8_t { Drawn, Hidden };
+    void Draw(Graphics& g, Arrows arrows = Arrows::Drawn) const;
     // A minigame dialog draws only the steps about minigames: a level step's box and arrow
     // point into the level the dialog covers.
     void DrawOverMinigame(Graphics& g) const;

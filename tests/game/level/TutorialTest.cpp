@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/cTutorial.h"
 #include "game/level/cTutorialMenuTarget.h"
@@ -14,6 +15,7 @@
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
 #include "support/GameDataFolder.h"
+#include "support/RecordingImage.h"
 #include "support/WideFont.h"
 
 namespace Orvel {
@@ -530,6 +532,25 @@ TEST_F(TutorialTest, OnlyMinigameStepsShowOverAMinigame) {
     gTutorial.Trigger({16});
     ASSERT_EQ(Shown(), "mini_tea");
     EXPECT_TRUE(gTutorial.ShowsOverMinigame());
+}
+
+// A screen whose own panel shows what the step's arrow points at hides the arrow, not the message.
+TEST_F(TutorialTest, HiddenArrowsLeaveTheMessageDrawn) {
+    Write("a.ini", StepFile("game_clear"));
+    Orvel::Test::RecordingImage arrow(64, 32);
+    cTutorialImages images;
+    images.arrow = &arrow;
+    gTutorial.LoadSteps(cTutorial::kFolder, images);
+    gTutorial.Trigger({19, 11, 300, 200});
+    ASSERT_EQ(Shown(), "game_clear");
+    Orvel::Test::RecordingImage screen(1024, 768);
+    Graphics g(&screen);
+    gTutorial.Draw(g);
+    const std::vector<std::string> drawn = screen.mCalls;
+    screen.mCalls.clear();
+    gTutorial.Draw(g, cTutorial::Arrows::Hidden);
+    ASSERT_EQ(screen.mCalls.size() + 1, drawn.size());
+    EXPECT_EQ(screen.mCalls, std::vector<std::string>(drawn.begin(), drawn.end() - 1));
 }
 
 class FakeMenu : public cTutorialMenuTarget {
