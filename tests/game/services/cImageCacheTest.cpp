@@ -19,8 +19,13 @@ namespace {
 class ImageCacheTest : public testing::Test {
 protected:
     std::map<std::string, int> mLoads;
+    // The cache loads outside its own lock, so loads on two threads meet here.
+    std::mutex mLoadsLock;
     cImageCache mCache{[this](const std::string& path) -> std::unique_ptr<Image> {
-        ++mLoads[path];
+        {
+            const std::lock_guard<std::mutex> lock(mLoadsLock);
+            ++mLoads[path];
+        }
         if (path.starts_with("missing"))
             return nullptr;
         auto image = std::make_unique<Image>();
