@@ -89,6 +89,19 @@ protected:
         return states;
     }
 
+    // A guest standing in the room, away from the waiter, and the action that seats it.
+    struct StandingGuest {
+        FakeGuest& guest;
+        cAction& seat;
+    };
+    StandingGuest AddStandingGuest() {
+        FakeGuest& guest = Make<FakeGuest>(cObject::kTypeCustomer, "", "guest");
+        guest.SetPosition({150.0f, 300.0f});
+        cAction& seat = mLevel.Add("table", cAction::kAction, 0);
+        seat.time = 300;
+        return {guest, seat};
+    }
+
     bool mKinds = AddKinds();
     cTable& mTable = Make<cTable>(cObject::kTypeTable, "table", "table");
     cKitchen& mKitchen = Make<cKitchen>(cObject::kTypeKitchen, "kitchen", "kitchen");
@@ -132,10 +145,7 @@ TEST_F(WaiterTest, EachActionTypeRunsItsTaskStatesToTheEnd) {
 // way starts from where it is. Served at a seated guest's table it stays there.
 TEST_F(WaiterTest, AfterServingAStandingGuestTheWaiterStepsBackHome) {
     const FloatPoint home = mWaiter.GetPosition();
-    FakeGuest& standing = Make<FakeGuest>(cObject::kTypeCustomer, "", "guest");
-    standing.SetPosition({150.0f, 300.0f});
-    cAction& seat = mLevel.Add("table", cAction::kAction, 0);
-    seat.time = 300;
+    auto [standing, seat] = AddStandingGuest();
     struct Case {
         const char* what;
         cObject* target;
@@ -167,10 +177,7 @@ TEST_F(WaiterTest, AfterServingAStandingGuestTheWaiterStepsBackHome) {
 // A level saved while the waiter walks home loads with him on his way, and he arrives.
 TEST_F(WaiterTest, AWaiterSavedOnHisWayHomeLoadsAndWalksOn) {
     const FloatPoint home = mWaiter.GetPosition();
-    FakeGuest& standing = Make<FakeGuest>(cObject::kTypeCustomer, "", "guest");
-    standing.SetPosition({150.0f, 300.0f});
-    cAction& seat = mLevel.Add("table", cAction::kAction, 0);
-    seat.time = 300;
+    auto [standing, seat] = AddStandingGuest();
     ASSERT_EQ(RunTask(&standing, &seat).back(), cWaiter::kSteppingHome);
     for (int i = 0; i < 5; ++i)
         mScene.Update();
