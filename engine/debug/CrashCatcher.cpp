@@ -86,22 +86,25 @@ std::uint64_t NamingAddress(const Platform::StackFrame& frame, const bool isRetu
     return isReturnAddress && frame.pc > 0 ? frame.pc - 1 : frame.pc;
 }
 
-std::string UnwoundListing(const std::span<const Platform::StackFrame> frames) {
+std::string UnwoundFrameLine(const Platform::StackFrame& frame, const bool isReturnAddress) {
+    Dl_info info{};
+    const std::uint64_t naming = NamingAddress(frame, isReturnAddress);
+    if (dladdr(reinterpret_cast<void*>(naming), &info) != 0 && info.dli_sname != nullptr) {
+        const auto start = reinterpret_cast<std::uint64_t>(info.dli_saddr);
+        return CrashReportText::SymbolStackLine(frame.frame, frame.pc, MapFileSymbols::Undecorate(info.dli_sname),
+                                                frame.pc - start);
+    }
+    // The section offset is the one the map file names, so it is the naming byte's too.
+    const Located located = Locate(naming);
+    return CrashReportText::AddressStackLine(frame.frame, frame.pc, located.address.section, located.address.offset,
+                                             located.module.data());
+}
+
+std::string UnwoundListing(const std::span<const Platform::StackFrame> frames, const Platform::StackBounds& stack) {
     std::string listing;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Platform::StackFrame& frame = frames[i];
-        Dl_info info{};
-        const std::uint64_t naming = NamingAddress(frame, i > 0);
-        if (dladdr(reinterpret_cast<void*>(naming), &info) != 0 && info.dli_sname != nullptr) {
-            const auto start = reinterpret_cast<std::uint64_t>(info.dli_saddr);
-            listing += CrashReportText::SymbolStackLine(frame.frame, frame.pc,
-                                                        MapFileSymbols::Undecorate(info.dli_sname), frame.pc - start);
-            continue;
-        }
-        // The section offset is the one the map file names, so it is the naming byte's too.
-        const Located located = Locate(naming);
-        listing += CrashReportText::AddressStackLine(frame.frame, frame.pc, located.address.section,
-                                                     located.address.offset, located.module.data());
+        listing += UnwoundFrameLine(frames[i], i > 0);
+        listing += CrashReportText::ParamsLines(Platform::StackWalk::ParameterWords(frames[i].frame, stack));
     }
     return listing;
 }
@@ -121,7 +124,7 @@ std::string StackListing(const Platform::FaultRecord& record) {
     std::size_t count = Platform::StackWalk::Unwind(record.registers.rip, frames);
     std::string listing;
     if (count > 0) {
-        listing = UnwoundListing(std::span(frames).first(count));
+        listing = UnwoundListing(std::span(frames).first(count), record.stack);
     } else {
         count = Platform::StackWalk::FollowFramePointers(record.registers.rip, record.registers.rbp, frames);
         listing = FramePointerListing(std::span(frames).first(count));

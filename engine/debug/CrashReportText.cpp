@@ -56,6 +56,11 @@ std::string CrashReportText::AddressStackLine(std::uint64_t frame, std::uint64_t
            Text(FileNameFromPath(modulePath)) + "\r\n";
 }
 
+std::string CrashReportText::ParamsLines(const std::span<const std::uint64_t, 4> words) {
+    return Format("Params: %016" PRIX64 " %016" PRIX64 " %016" PRIX64 " %016" PRIX64 "\r\n\r\n", words[0], words[1],
+                  words[2], words[3]);
+}
+
 std::string CrashReportText::FramePointerStackLine(std::uint64_t pc, std::uint64_t frame, std::uint32_t section,
                                                    std::uint32_t offset, std::string_view modulePath) {
     return Format("%016" PRIX64 "  %016" PRIX64 "  %04X:%08X ", pc, frame, section, offset) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ public:
                                        std::uint64_t displacement);
     static std::string AddressStackLine(std::uint64_t frame, std::uint64_t pc, std::uint32_t section,
                                         std::uint32_t offset, std::string_view modulePath);
+    // The "Params: " line of an unwound frame with its four parameter words, and the blank line
+    // that ends the frame.
+    static std::string ParamsLines(std::span<const std::uint64_t, 4> words);
     // A line of the frame-pointer listing (two blanks after the pc and the frame).
     static std::string FramePointerStackLine(std::uint64_t pc, std::uint64_t frame, std::uint32_t section,
                                              std::uint32_t offset, std::string_view modulePath);

@@ -6,13 +6,6 @@
 
 namespace Orvel::Platform {
 
-// The stack of the calling thread, as far as it is known: a fault just below its low end
-// (in the guard area) is a stack overflow.
-struct StackBounds {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-};
-
 // Tells a fault's cause from the signal, its code, the address it names and the stack of
 // the faulting thread. The signal codes are the kernel's (si_code).
 FaultCause ClassifyFault(int signal, int signalCode, std::uint64_t faultAddress, std::uint64_t stackPointer,

@@ -35,6 +35,13 @@ struct FaultRegisters {
     std::uint16_t cs = 0, ss = 0, ds = 0, es = 0, fs = 0, gs = 0;
 };
 
+// The stack of a thread, as far as it is known (zero when not): a fault just below its low end
+// (in the guard area) is a stack overflow.
+struct StackBounds {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0; // one past the last byte
+};
+
 // One caught fault, filled on the faulting thread without touching the heap.
 struct FaultRecord {
     int signal = 0;
@@ -44,6 +51,7 @@ struct FaultRecord {
     std::uint64_t instructionAddress = 0;
     std::uint32_t threadId = 0;
     FaultRegisters registers;
+    StackBounds stack; // the faulting thread's
 };
 
 } // namespace Orvel::Platform

@@ -83,8 +83,9 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
         record.faultAddress = reinterpret_cast<std::uint64_t>(info->si_addr);
     if (context != nullptr)
         ReadRegisters(*static_cast<const ucontext_t*>(context), record);
-    record.cause = ClassifyFault(signal, record.signalCode, record.faultAddress, record.registers.rsp,
-                                 AlternateStack::CurrentThreadStack(), gTerminating.load());
+    record.stack = AlternateStack::CurrentThreadStack();
+    record.cause = ClassifyFault(signal, record.signalCode, record.faultAddress, record.registers.rsp, record.stack,
+                                 gTerminating.load());
     if (const FaultSignals::Handler handler = gHandler.load())
         handler(record);
     FaultSignals::EndByDefaultAction(signal);

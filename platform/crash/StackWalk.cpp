@@ -33,6 +33,13 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data) {
     return _URC_NO_REASON;
 }
 
+// Asked of the kernel, so that an address that is not mapped fails rather than faults.
+bool Copy(std::uint64_t address, void* to, std::size_t size) {
+    iovec local{to, size};
+    iovec remote{reinterpret_cast<void*>(address), size};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
 } // namespace
 
 std::size_t StackWalk::Unwind(std::uint64_t faultPc, std::span<StackFrame> frames) {
@@ -63,13 +70,21 @@ std::size_t StackWalk::FollowFramePointers(std::uint64_t pc, std::uint64_t frame
     return count;
 }
 
+std::array<std::uint64_t, 4> StackWalk::ParameterWords(std::uint64_t frame, const StackBounds& stack) {
+    std::array<std::uint64_t, 4> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint64_t address = frame + i * sizeof(std::uint64_t);
+        // A frame address the unwinder got wrong must not make the handler fault either.
+        if (address < frame || address < stack.low || address >= stack.high ||
+            stack.high - address < sizeof(std::uint64_t) || !Copy(address, &words[i], sizeof words[i]))
+            words[i] = 0;
+    }
+    return words;
+}
+
 bool StackWalk::IsReadable(std::uint64_t address, std::size_t size) {
     char copy[64];
-    if (size > sizeof copy)
-        return false;
-    iovec local{copy, size};
-    iovec remote{reinterpret_cast<void*>(address), size};
-    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+    return size <= sizeof copy && Copy(address, copy, size);
 }
 
 void StackWalk::Prepare() {

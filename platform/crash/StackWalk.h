@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "platform/crash/FaultRecord.h"
 
 namespace Orvel::Platform {
 
@@ -23,6 +26,11 @@ public:
     // The walk along saved frame pointers from the fault's pc and frame pointer: it ends
     // after a frame whose next frame pointer is odd, not above it, or unreadable.
     static std::size_t FollowFramePointers(std::uint64_t pc, std::uint64_t framePointer, std::span<StackFrame> frames);
+    // The four words above a frame's return address (where a caller leaves the arguments that
+    // do not go in registers); `frame` is the unwinder's frame address, just above the return
+    // address. A word is read only where it lies inside the stack; 0 elsewhere, or for a stack
+    // not known.
+    static std::array<std::uint64_t, 4> ParameterWords(std::uint64_t frame, const StackBounds& stack);
     // Whether the bytes can be read, asked of the kernel so that nothing faults.
     static bool IsReadable(std::uint64_t address, std::size_t size);
     // Loads what the unwinder needs on first use, so that the fault handler does not.

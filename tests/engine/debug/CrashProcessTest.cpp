@@ -123,6 +123,7 @@ TEST(CrashProcessTest, RealFaultsWriteTheReportAndEndByTheirSignal) {
         else
             EXPECT_NE(LineStartingWith(report, "Logical Address: ").find(c.function), std::string::npos) << report;
         EXPECT_NE(report.find("\r\nRIP:"), std::string::npos);
+        EXPECT_NE(report.find("\r\nParams: "), std::string::npos) << report;
         EXPECT_NE(report.find("\r\nProduct: "), std::string::npos);
         EXPECT_TRUE(report.ends_with("\r\n\r\n"));
     }
@@ -216,6 +217,43 @@ TEST(CrashProcessTest, FaultOfAnotherThreadWaitsForTheFirstReport) {
     const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
     EXPECT_TRUE(report.starts_with("Exception: Integer Divide by Zero")) << report;
     EXPECT_TRUE(report.ends_with("\r\nInfo\r\n\r\n"));
+}
+
+// Ten integer arguments: the last four go on the stack, just above the return address (not
+// inlined, nor cloned with the constants it is called with).
+[[gnu::noipa]] std::int64_t FaultWithStackArguments(std::int64_t a1, std::int64_t a2, std::int64_t a3, std::int64_t a4,
+                                                    std::int64_t a5, std::int64_t a6, std::int64_t a7, std::int64_t a8,
+                                                    std::int64_t a9, std::int64_t a10) {
+    // Used after the call, so the call is not a jump that leaves this frame.
+    return static_cast<std::int64_t>(RaiseDeliberateFault("divide")) + a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10;
+}
+
+TEST(CrashProcessTest, EveryUnwoundFrameListsTheWordsAboveItsReturnAddress) {
+    TempFolder folder;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.Path().c_str()) != 0 || !CrashCatcher::Install())
+            _exit(120);
+        volatile std::int64_t sum = FaultWithStackArguments(1, 2, 3, 4, 5, 6, 0x7777000000000007, 0x0888800000000008,
+                                                            0x0000999900000009, 0x0AAAA0000000000A);
+        _exit(static_cast<int>(sum & 1) + 121);
+    }
+    EXPECT_EQ(Wait(child).signal, SIGFPE);
+    const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
+    // The caller's frame holds the words, the callee's frame lists them.
+    EXPECT_NE(report.find("\r\nParams: 7777000000000007 0888800000000008 0000999900000009 0AAAA0000000000A\r\n"),
+              std::string::npos)
+        << report;
+    // Each frame: its line, its "Params: " line, a blank line.
+    std::size_t frames = 0;
+    for (std::size_t at = report.find("\r\nParams: "); at != std::string::npos;
+         at = report.find("\r\nParams: ", at + 2)) {
+        ++frames;
+        const std::size_t end = report.find("\r\n", at + 2);
+        EXPECT_EQ(end - at, std::string("\r\nParams: ").size() + 4 * 16 + 3) << report.substr(at, 100);
+        EXPECT_EQ(report.substr(end, 4), "\r\n\r\n") << report.substr(at, 100);
+    }
+    EXPECT_GE(frames, 3u) << report;
 }
 
 } // namespace

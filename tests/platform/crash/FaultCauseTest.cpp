@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 
@@ -75,6 +76,31 @@ TEST(StackWalkTest, FramePointerChainEndsAtABadLink) {
     EXPECT_EQ(StackWalk::FollowFramePointers(0xAAAA, at(0), frames), 4u);
     // The storage given bounds the listing.
     EXPECT_EQ(StackWalk::FollowFramePointers(0xAAAA, at(0), std::span(frames).first(2)), 2u);
+}
+
+TEST(StackWalkTest, ParameterWordsAreReadOnlyInsideTheStack) {
+    alignas(16) std::uint64_t stack[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+    const auto at = [&](int i) { return reinterpret_cast<std::uint64_t>(&stack[i]); };
+    using Words = std::array<std::uint64_t, 4>;
+    const struct {
+        const char* title;
+        std::uint64_t frame;
+        StackBounds stack;
+        Words words;
+    } cases[] = {
+        {"inside", at(2), {at(0), at(8)}, {12, 13, 14, 15}},
+        {"the stack ends after two words", at(2), {at(0), at(4)}, {12, 13, 0, 0}},
+        {"the stack ends inside the third word", at(2), {at(0), at(4) + 4}, {12, 13, 0, 0}},
+        {"the stack starts above the frame", at(2), {at(3), at(8)}, {0, 13, 14, 15}},
+        {"no stack known", at(2), {0, 0}, {0, 0, 0, 0}},
+        {"bounds that hold unmapped memory", 16, {0, 4096}, {0, 0, 0, 0}},
+        {"a frame whose words wrap around the address space",
+         ~std::uint64_t{0} - 8,
+         {0, ~std::uint64_t{0}},
+         {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StackWalk::ParameterWords(c.frame, c.stack), c.words) << c.title;
 }
 
 TEST(StackWalkTest, ReadableMemory) {
