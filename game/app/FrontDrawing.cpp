@@ -14,7 +14,7 @@ FloatQuad QuadAround(FloatPoint centre, FloatPoint halfSize, float radians) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const auto corner = [&](float dx, float dy) {
-        return FloatPoint{centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
+        return FloatPoint{centre.x + dx * c + dy * s, centre.y - dx * s + dy * c};
     };
     FloatQuad quad;
     quad.corners = {corner(-halfSize.x, -halfSize.y), corner(halfSize.x, -halfSize.y), corner(halfSize.x, halfSize.y),

@@ -371,19 +371,21 @@ void cGame::DrawClock(Graphics& g) {
     g.SetDrawMode(kDrawNormal);
     const float degrees =
         mLevelOver || mTimeLimit == 0 ? -90.0f : -90.0f * static_cast<float>(mClock) / static_cast<float>(mTimeLimit);
+    // Handed to the rotated draws as it is: a negative angle turns clockwise on the screen, so the
+    // hand and the mask run from straight up to pointing right over the day.
     const double angle = static_cast<double>(degrees) * 3.1415927 / 180.0;
     constexpr float kPivotX = 8.0f;
     constexpr float kPivotY = 760.0f;
     if (!mLevelOver)
         if (Image* mask = GameImageOf(GameImage::ClockMask))
             g.DrawImageRotatedF(mask, kPivotX - static_cast<float>(mask->GetCelWidth()) / 2.0f,
-                                kPivotY - static_cast<float>(mask->GetCelHeight()) / 2.0f, -angle,
+                                kPivotY - static_cast<float>(mask->GetCelHeight()) / 2.0f, angle,
                                 static_cast<float>(mask->GetCelWidth()) / 2.0f,
                                 static_cast<float>(mask->GetCelHeight()) / 2.0f);
     if (Image* clock = GameImageOf(GameImage::Clock))
         g.DrawImage(clock, 0, kGameScreenHeight - clock->GetCelHeight());
     if (Image* hand = GameImageOf(GameImage::ClockArrow))
-        g.DrawImageRotatedF(hand, kPivotX - static_cast<float>(hand->GetCelWidth()) / 2.0f, kPivotY - 97.0f, -angle,
+        g.DrawImageRotatedF(hand, kPivotX - static_cast<float>(hand->GetCelWidth()) / 2.0f, kPivotY - 97.0f, angle,
                             static_cast<float>(hand->GetCelWidth()) / 2.0f, 97.0f);
     if (mLevelOver) {
         if (!mClosedText1.empty()) {

@@ -73,8 +73,13 @@ public:
 };
 
 class RunningLevelTest : public testing::Test {
+public:
+    // Pictures stand in with a size, so bubbles can be pointed at.
+    static std::unique_ptr<Image> StandIn(const std::string&) { return std::make_unique<RecordingImage>(64, 64); }
+
 protected:
-    RunningLevelTest() : mPrevious(std::filesystem::current_path()) {
+    explicit RunningLevelTest(cImageCache::Loader pictures = StandIn)
+        : mPrevious(std::filesystem::current_path()), mCache(std::move(pictures)) {
         std::filesystem::current_path(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files");
         gRandomSeed = 20261215;
         RegisterWorldObjectTypes();
@@ -151,8 +156,7 @@ protected:
         return true;
     }
 
-    // Pictures stand in with a size, so bubbles can be pointed at.
-    cImageCache mCache{[](const std::string&) { return std::make_unique<RecordingImage>(64, 64); }};
+    cImageCache mCache;
     std::unique_ptr<cGameData> mData;
     FakeLevelDialogs mDialogs;
     std::unique_ptr<cGame> mGame;
