@@ -46,12 +46,7 @@ bool LoadTextTable() {
     file.maxSize = kMaxTextTableBytes;
     if (!Orvel::LoadFileData(file))
         return false;
-    // The data compiler ends every line with a line break: a table that does not end with one
-    // was cut short (or grown) and would leave texts out.
-    const std::vector<std::uint8_t>& bytes = file.data;
-    const bool whole =
-        bytes.size() <= 2 || (bytes.size() % 2 == 0 && bytes[bytes.size() - 2] == '\n' && bytes.back() == 0);
-    return whole && ParseTextTable(file.data, gTextTable);
+    return ParseTextTable(file.data, gTextTable);
 }
 
 std::u16string GetText(std::string_view key) {

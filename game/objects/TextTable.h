@@ -20,8 +20,8 @@ extern std::vector<sTextEntry> gTextTable;
 inline constexpr std::int32_t kMaxTextTableBytes = 16 << 20;
 
 // Empties the table and loads "data\data.txt". False (table empty) when the file cannot be
-// read, is empty, larger than kMaxTextTableBytes, does not start with the UTF-16LE mark FF FE
-// or does not end with a line break (every line of a compiled table does: it was cut short).
+// read, is empty, larger than kMaxTextTableBytes or does not start with the UTF-16LE mark FF FE.
+// The last line needs no line break.
 bool LoadTextTable();
 // The entries of a text table file image; false when it lacks the FF FE mark.
 bool ParseTextTable(std::span<const std::uint8_t> file, std::vector<sTextEntry>& out);

@@ -76,12 +76,6 @@ TEST(TextTable, LoadAndLookUp) {
     folder.Write("data/data.txt", "plain text");
     EXPECT_FALSE(LoadTextTable());
     EXPECT_TRUE(gTextTable.empty());
-    // Cut short: within a line, or by one byte of its line break.
-    for (const std::size_t cut : {bytes.size() - 4, bytes.size() - 1}) {
-        folder.Write("data/data.txt", std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
-        EXPECT_FALSE(LoadTextTable()) << cut;
-        EXPECT_TRUE(gTextTable.empty());
-    }
     // A table grown past any real one (sparse zeros behind a good start) is damaged, and is not
     // read into memory.
     const std::filesystem::path grown = folder.Write("data/data.txt", std::string(bytes.begin(), bytes.end()));
@@ -91,6 +85,38 @@ TEST(TextTable, LoadAndLookUp) {
     std::filesystem::resize_file(grown, kMaxTextTableBytes + 1);
     EXPECT_FALSE(LoadTextTable());
     EXPECT_TRUE(gTextTable.empty());
+}
+
+TEST(TextTable, EveryValidFileLoadsFromTheDataFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::vector<sTextEntry> entries;
+    };
+    std::vector<std::uint8_t> oddTail = Utf16(u"a\tone\n");
+    oddTail.push_back(0x62);
+    const Case cases[] = {
+        {"the last line without a line feed", Utf16(u"a\tone\nb\ttwo"), {{"a", u"one"}, {"b", u"two"}}},
+        {"one line without a line feed", Utf16(u"txtProductName\tCafe"), {{"txtProductName", u"Cafe"}}},
+        {"line feeds", Utf16(u"a\tone\nb\ttwo\n"), {{"a", u"one"}, {"b", u"two"}}},
+        {"CR LF line ends", Utf16(u"a\tone\r\nb\ttwo\r\n"), {{"a", u"one"}, {"b", u"two"}}},
+        {"CR LF, the last line without", Utf16(u"a\tone\r\nb\ttwo"), {{"a", u"one"}, {"b", u"two"}}},
+        {"an escaped line feed", Utf16(u"txtHello\tHello\\nworld"), {{"txtHello", u"Hello\nworld"}}},
+        {"a line without a TAB, then further TABs", Utf16(u"noTab\na\tb\tc"), {{"a", u"b\tc"}}},
+        {"empty lines only", Utf16(u"\n\r\n\n"), {}},
+        {"only the mark", {0xFF, 0xFE}, {}},
+        {"a half code unit after the last one", oddTail, {{"a", u"one"}}},
+    };
+    Orvel::Test::GameDataFolder folder;
+    for (const Case& c : cases) {
+        folder.Write("data/data.txt", std::string(c.file.begin(), c.file.end()));
+        ASSERT_TRUE(LoadTextTable()) << c.what;
+        ASSERT_EQ(gTextTable.size(), c.entries.size()) << c.what;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            EXPECT_EQ(gTextTable[i].key, c.entries[i].key) << c.what;
+            EXPECT_EQ(gTextTable[i].text, c.entries[i].text) << c.what;
+        }
+    }
 }
 
 } // namespace
