@@ -162,8 +162,6 @@ void AnimationWidget::ReadAnimation(XMLParser& parser, const XmlParsedElement& e
         ApplyAttributes(element, [&](const std::string& name, const std::string& value) {
             node.mTimeline.SetAttribute(name, value);
         });
-        if (!(node.mTimeline.mFrameTimeLength > 0.0f))
-            Reject("node \"" + node.GetId() + "\" has a frame time of 0 or less");
     }
     ReadUntilEnd(parser, u"animation", [&](const XmlParsedElement& child) {
         if (kept)
@@ -174,13 +172,15 @@ void AnimationWidget::ReadAnimation(XMLParser& parser, const XmlParsedElement& e
 void AnimationWidget::ReadKey(const XmlParsedElement& element, SceneObject& node) {
     if (!IsStart(element, u"key") || element.attributes.empty())
         return;
+    // A key without a frame would sort after every other and hold its node for ever: that key
+    // alone is left out.
+    if (!element.attributes.contains(u"frame")) {
+        Platform::Diagnostics::Log("Scene node \"" + node.GetId() + "\": a key without a frame is left out");
+        return;
+    }
     std::shared_ptr<SceneObjectKey> key = node.CreateKey();
     ApplyAttributes(element,
                     [&](const std::string& name, const std::string& value) { key->SetAttribute(name, value); });
-    if (key->mFrame == SceneObjectKey::kNoFrame) {
-        Reject("node \"" + node.GetId() + "\" has a key without a frame");
-        return;
-    }
     if (SceneObjectKey* existing = node.mTimeline.FindKey(key->mFrame)) {
         // The last key of a frame wins.
         existing->CopyFrom(key.get());

@@ -13,7 +13,7 @@ namespace Orvel {
 // of every key kind. The player blends two keys into a work key and hands it to the node.
 class SceneObjectKey {
 public:
-    // A key read without a "frame" attribute stays here; the loader refuses such keys.
+    // A key read without a "frame" attribute stays here; the loader leaves such keys out.
     static constexpr std::uint32_t kNoFrame = std::numeric_limits<std::uint32_t>::max();
 
     SceneObjectKey() { SceneObjectKey::Init(); }

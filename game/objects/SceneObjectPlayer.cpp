@@ -43,11 +43,10 @@ bool SceneObjectPlayer::Start(bool loop) {
     mCurrentTime = 0.0f;
     mBaseTime = 0.0f;
     mFlags = static_cast<std::uint8_t>(mFlags & ~(kStartedSent | kPassBegunSent));
-    // A segment without length would leave the timer idle: nothing would ever be reported.
-    const float duration = SegmentDuration();
-    if (!(duration > 0.0f))
-        return false;
-    return mTimer.Start(duration);
+    // A frame time of 0 or less gives no segment any length: the timer stays idle and the
+    // node keeps its frame-0 key, but the timeline itself was playable.
+    (void)mTimer.Start(SegmentDuration());
+    return true;
 }
 
 void SceneObjectPlayer::Stop() {

@@ -36,9 +36,9 @@ public:
 
     // Sets the node and makes a work key of the node's own key kind.
     void Bind(SceneObject& node);
-    // False while running, without two keys, without a key at frame 0, or when the first
-    // segment has no length (a frame time of 0 or less), so a refused run is never reported
-    // as started.
+    // False while running, without two keys or without a key at frame 0. True otherwise, also
+    // when the timer refuses a segment without length (a frame time of 0 or less): that
+    // timeline never runs and reports no event.
     bool Start(bool loop);
     void Stop();
     void Reset();

@@ -94,28 +94,35 @@ TEST(ScenePlayerTest, LoopingPassesNeverStop) {
               std::count(log.events.begin(), log.events.end(), kScenePlayerPassEnded) + 1);
 }
 
-TEST(ScenePlayerTest, StartIsRefusedForTimelinesThatCannotRun) {
+TEST(ScenePlayerTest, StartAnswersWhetherTheTimelineCanBePlayed) {
     struct Case {
         const char* what;
         std::vector<std::uint32_t> frames;
         float frameTime;
+        bool started;
     };
     const Case cases[] = {
-        {"first key at frame 3", {3, 10}, 0.2f},
-        {"one key", {0}, 0.2f},
-        {"frame time 0", {0, 10}, 0.0f},
-        {"negative frame time", {0, 10}, -0.2f},
+        {"first key at frame 3", {3, 10}, 0.2f, false},
+        {"one key", {0}, 0.2f, false},
+        // Playable keys: the timer refuses the segment without length, so nothing ever runs.
+        {"frame time 0", {0, 10}, 0.0f, true},
+        {"negative frame time", {0, 10}, -0.2f, true},
     };
     for (const Case& c : cases) {
         SceneObject node;
         for (const std::uint32_t frame : c.frames)
-            node.mTimeline.InsertKey(KeyAt(frame, 0));
+            node.mTimeline.InsertKey(KeyAt(frame, static_cast<float>(frame) + 7.0f));
         node.mTimeline.mFrameTimeLength = c.frameTime;
+        node.Player().Reset();
+        const float shown = node.mPosition.x;
         EventLog log;
         node.Player().mListener = &log;
-        EXPECT_FALSE(node.Player().Start(false)) << c.what;
-        node.UpdateAll(0.01f);
+        EXPECT_EQ(node.Player().Start(false), c.started) << c.what;
+        for (int i = 0; i < 300; ++i)
+            node.UpdateAll(0.01f);
+        EXPECT_FALSE(node.Player().Timer().IsRunning()) << c.what;
         EXPECT_TRUE(log.events.empty()) << c.what;
+        EXPECT_EQ(node.mPosition.x, shown) << c.what << ": the node stands still";
     }
 }
 
@@ -353,20 +360,55 @@ TEST_F(SceneFileTest, ASecondSiblingWithoutIdIsDropped) {
     EXPECT_EQ(widget.Root().FindByName("deep"), nullptr);
 }
 
-TEST_F(SceneFileTest, ScenesThatCouldNeverEndAreRefused) {
-    const char* const bodies[] = {
-        // a key without a frame would sort last and hold the scene for ever
-        R"(<object type="dummy"><animation ftl="0.2"><key frame="0"/><key position="1 1"/></animation></object>)",
-        R"(<object type="dummy"><animation ftl="0"><key frame="0"/><key frame="5"/></animation></object>)",
-        R"(<object type="dummy"><childs><object id="x"><animation ftl="-1"><key frame="0"/><key frame="2"/>
-           </animation></object></childs></object>)",
-    };
-    for (const char* body : bodies) {
-        EXPECT_FALSE(Load(body)) << body;
-        EXPECT_TRUE(widget.Root().Children().empty());
-        EXPECT_TRUE(widget.Root().mTimeline.Keys().empty());
-        EXPECT_TRUE(widget.ResourceGroup().empty());
+TEST_F(SceneFileTest, TimelinesWithoutTimeLoadAndStandStillWhileTheRestPlays) {
+    const char* const frameTimes[] = {"0", "-1", "-0.2", "none"};
+    for (const char* frameTime : frameTimes) {
+        const std::string still = std::string(R"(<object type="dummy" id="still"><animation ftl=")") + frameTime +
+                                  R"("><key frame="0" position="7 3"/><key frame="5" position="50 50"/>
+                                  </animation></object>)";
+        ASSERT_TRUE(Load(R"(<object type="dummy" id="root"><childs>)" + still +
+                         R"(<object type="dummy" id="moving"><animation ftl="0.1"><key frame="0" position="0 0"/>
+                              <key frame="2" position="20 0"/></animation></object>
+                            </childs></object>)"))
+            << frameTime;
+        SceneObject* const node = widget.Root().FindByName("still");
+        ASSERT_NE(node, nullptr) << frameTime;
+        EXPECT_EQ(node->mTimeline.Keys().size(), 2u) << frameTime;
+        CodeLog log;
+        widget.mListener = &log;
+        widget.Root().StartAll();
+        for (int i = 0; i < 100; ++i)
+            widget.UpdateFraction(1.0f);
+        EXPECT_EQ(node->mPosition.x, 7.0f) << frameTime;
+        EXPECT_EQ(node->mPosition.y, 3.0f) << frameTime;
+        EXPECT_EQ(widget.Root().FindByName("moving")->mPosition.x, 20.0f) << frameTime;
+        const std::vector<std::pair<std::int32_t, std::string>> expected{
+            {kSceneFirstStarted, "moving"},
+            {kScenePlayerStartedEvent, "moving"},
+            {kSceneLastStopped, "moving"},
+            {kScenePlayerStoppedEvent, "moving"},
+        };
+        EXPECT_EQ(log.codes, expected) << frameTime;
+        widget.mListener = nullptr;
     }
+}
+
+TEST_F(SceneFileTest, AKeyWithoutAFrameIsLeftOutAndTheOthersPlay) {
+    ASSERT_TRUE(Load(R"(<object type="dummy" id="root"><animation ftl="0.1">
+        <key frame="0" position="0 0"/><key position="90 90"/><key frame="2" position="20 0"/>
+        </animation></object>)"));
+    const KeyTimeline& timeline = widget.Root().mTimeline;
+    EXPECT_EQ(timeline.Keys().size(), 2u);
+    EXPECT_EQ(timeline.FindKey(SceneObjectKey::kNoFrame), nullptr);
+    CodeLog log;
+    widget.mListener = &log;
+    widget.Root().StartAll();
+    for (int i = 0; i < 100; ++i)
+        widget.UpdateFraction(1.0f);
+    EXPECT_EQ(widget.Root().mPosition.x, 20.0f);
+    ASSERT_FALSE(log.codes.empty());
+    EXPECT_EQ(log.codes.back().first, kScenePlayerStoppedEvent);
+    widget.mListener = nullptr;
 }
 
 TEST_F(SceneFileTest, TreesBeyondTheDepthBoundAreRefused) {
