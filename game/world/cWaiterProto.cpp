@@ -45,15 +45,12 @@ void cWaiterProto::Load(const std::string& path, float progressFrom, float progr
 }
 
 bool cWaiterProto::HasNothingToShow() const {
-    for (std::int32_t mode = 0; mode < kModeCount; ++mode) {
-        const bool shown = std::any_of(mRecords.begin(), mRecords.end(), [mode](const auto& row) {
-            const Record& entry = row[static_cast<std::size_t>(mode)];
-            return entry.enabled != 0 && !entry.body.HasNothingToShow();
-        });
-        if (!shown)
-            return true;
-    }
-    return false;
+    // A still clip (time 0) or one without a frame count still draws its picture, and a mode
+    // without an enabled row keeps the clip he has.
+    return std::none_of(mRecords.begin(), mRecords.end(), [](const auto& row) {
+        return std::any_of(row.begin(), row.end(),
+                           [](const Record& entry) { return entry.enabled != 0 && entry.body.image != nullptr; });
+    });
 }
 
 void cWaiterProto::ReleaseImages() {

@@ -35,8 +35,8 @@ public:
 
     // Null outside the rows and modes.
     const Record* GetRecord(std::int32_t row, std::int32_t mode) const;
-    // A mode without a single row whose body has pictures: the waiter would be invisible, as
-    // when its file cannot be read at all.
+    // No enabled row of either mode has a body picture: the waiter would be invisible, as when
+    // its file cannot be read at all.
     bool HasNothingToShow() const;
     // The file it was loaded from.
     const std::string& GetPath() const { return mPath; }

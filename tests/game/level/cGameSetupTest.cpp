@@ -134,6 +134,36 @@ TEST_F(RunningLevelTest, ALevelWhoseWaiterFileIsUnusableIsRefused) {
     }
 }
 
+// Waiter files that draw him: still clips (a time of 0, or under one tick), a clip without a frame
+// count, a mode without an enabled row (he keeps the clip he has).
+TEST_F(RunningLevelTest, ALevelWhoseWaiterFileHasPicturesStarts) {
+    const auto row = [](const std::string& mode, const std::string& frames, const std::string& time) {
+        return "[" + mode + "_front]\nenable=1\n[" + mode + "_body_front]\nname=data\\objects\\waiter\\waiter_" + mode +
+               "_body_front.png\n" + frames + "\n" + time + "\n";
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"still pictures", row("move", "frames=8", "time=0") + row("idle0", "frames=4", "time=0")},
+        {"times under one tick", row("move", "frames=8", "time=9") + row("idle0", "frames=4", "time=5")},
+        {"no frame count", row("move", "", "time=800") + row("idle0", "", "time=1200")},
+        {"no idle row", row("move", "frames=8", "time=800")},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.Write("waiter.ini", c.file).string();
+        IniFileFreeCache();
+        auto waiter = std::make_unique<cWaiterProto>();
+        waiter->Load(path, 0.0f, 0.0f);
+        EXPECT_FALSE(waiter->HasNothingToShow());
+        mData->GetCommonProtos()["waiter"] = std::move(waiter);
+        mGame.reset();
+        EXPECT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+    }
+}
+
 // A guest walks to its seat over the walk grid to the seat's first way point: on every table of the
 // four episodes that point lies in a free cell the waiter's cell reaches.
 TEST_F(RunningLevelTest, EverySeatCanBeWalkedTo) {
