@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace Orvel::Test {
 namespace {
@@ -36,8 +37,9 @@ std::unique_ptr<Image> ClockPictures(const std::string& path) {
     return RunningLevelTest::StandIn(path);
 }
 
-// The level's clock, read from the drawn screen: the hand is a bar from the pivot (8, 760), its
-// far end is where it points; the mask is the part of the dial still to come.
+// The level's clock, read from the drawn screen: the hand is a bar turned about the pivot
+// (8, 760), the middle of its pixels lies the way it points; the mask is the part of the dial
+// still to come.
 class LevelClockTest : public RunningLevelTest {
 protected:
     LevelClockTest() : RunningLevelTest(ClockPictures) { mScreen.InitEmpty(1024, 768); }
