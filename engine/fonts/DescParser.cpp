@@ -41,6 +41,7 @@ Extent Measure(const DataElement& element) {
 
 constexpr const char* kTooDeep = "List Nested Too Deep";
 constexpr const char* kTooLarge = "Expansion Too Large";
+constexpr const char* kFileTooLarge = "File Too Large";
 
 // Reads the file's 16-bit little-endian characters one at a time; an odd last byte is ignored.
 class CharSource {
@@ -93,9 +94,21 @@ bool DescParser::LoadDescriptorFile(const std::string& path) {
     mCommandLineNumber = 0;
     mErrorText.clear();
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadDescriptor(path, bytes))
         return false;
     return LoadDescriptorBytes(bytes);
+}
+
+bool DescParser::ReadDescriptor(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    switch (ReadWholeFile(path, bytes)) {
+        case FileRead::Read:
+            return true;
+        case FileRead::TooLarge:
+            return ReportError(kFileTooLarge);
+        case FileRead::NotOpened:
+            break;
+    }
+    return false;
 }
 
 bool DescParser::LoadDescriptorBytes(std::span<const std::uint8_t> bytes) {
@@ -452,17 +465,22 @@ std::string DescParser::Narrow(const std::u16string& text) {
     return WideToNarrow(text);
 }
 
-bool DescParser::ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+DescParser::FileRead DescParser::ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     const PakFilePtr file(PakOpenFile(path, "rb"));
     if (!file)
-        return false;
+        return FileRead::NotOpened;
     std::uint8_t chunk[4096];
     for (;;) {
         const size_t got = PakRead(chunk, 1, sizeof chunk, file.get());
+        if (bytes.size() + got > kMaxFileBytes) {
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return FileRead::TooLarge;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < sizeof chunk)
-            return true;
+            return FileRead::Read;
     }
 }
 

@@ -24,6 +24,9 @@ public:
     // running out of stack or memory.
     static constexpr std::size_t kMaxListDepth = 256;                         // lists inside lists
     static constexpr std::size_t kMaxExpandedElements = std::size_t{1} << 18; // elements copied from defines, per file
+    // Far above any real descriptor (a few kilobytes): a larger file is damaged and is refused
+    // with an error before it fills memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
     std::int32_t mOptions = kOptionSemicolonEnds;
     std::string mErrorText;
@@ -40,7 +43,8 @@ public:
     virtual DataElement* FindDefine(const std::u16string& name);
     virtual bool HandleCommand(ListDataElement& command) = 0;
 
-    // Reads and runs a whole file; false when it cannot be opened or a command fails.
+    // Reads and runs a whole file; false when it cannot be opened (no report), is larger than
+    // kMaxFileBytes (reported) or a command fails.
     bool LoadDescriptorFile(const std::string& path);
     // The same over the bytes of a file already in memory.
     bool LoadDescriptorBytes(std::span<const std::uint8_t> bytes);
@@ -69,8 +73,11 @@ protected:
     bool ReportUndefined(const std::u16string& name);
     // Counts a copy of the element against the file's budget; false, reported, past it.
     bool ChargeCopy(const DataElement& element);
-    // The whole file, archive entry first, loose file second.
-    static bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    enum class FileRead { Read, NotOpened, TooLarge };
+    // The whole file, archive entry first, loose file second; nothing past kMaxFileBytes.
+    static FileRead ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // The file's bytes, or false: silently when it cannot be opened, reported when too large.
+    bool ReadDescriptor(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 private:
     // Dereference of a list that will stand at the given depth (1 for the outermost list).

@@ -93,7 +93,7 @@ bool FontData::Load(FontHost* host, const std::string& path) {
     if (!BeginLoad(host, path))
         return false;
     std::vector<std::uint8_t> bytes;
-    if (ReadWholeFile(path, bytes))
+    if (ReadDescriptor(path, bytes))
         mLoaded = LoadDescriptorBytes(bytes);
     ReleaseDefines();
     IndexCharMap();

@@ -22,8 +22,8 @@ add_test(NAME e2e_game_start_damaged_font
 set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # Damaged files, as a hostile user leaves them: a music file with a 2 GiB tail, a zeroed sound
-# effect, a folder in place of the text table, a 2 GB player file, a folder in place of the high
-# scores and a 2 GB settings file. Each start reaches the menu (the player told, the damaged
+# effect, a folder in place of the text table, a 2 GB font descriptor, a 2 GB player file, a
+# folder in place of the high scores and a 2 GB settings file. Each start reaches the menu (the player told, the damaged
 # files kept) or ends with its message and exit code 1. The large files are sparse.
 add_test(NAME e2e_game_damaged_files
          COMMAND ${CMAKE_COMMAND}

@@ -62,7 +62,7 @@ endfunction()
 set(to_menu "visible btnClickHere" "click btnClickHere" "screen 1" "quit")
 
 # Data files: a music file grown to 2 GiB plays nothing and the menu is reached; a damaged sound
-# effect or text table ends the start with its message and exit code 1.
+# effect, text table or font descriptor ends the start with its message and exit code 1.
 set(game "${OUT}/music/game")
 mirror("${DATA}" "${game}/data" "sound/menu.ogg")
 execute_process(COMMAND truncate -s 2147487744 "${game}/data/sound/menu.ogg")
@@ -86,6 +86,15 @@ file(MAKE_DIRECTORY "${game}/data/data.txt")
 fresh_home(texts)
 start(texts "${game}" 1 ${to_menu})
 require_said(texts "message box [FATAL ERROR] The game text file \"data\\data.txt\" is missing or damaged.")
+
+# A font descriptor grown to 2 GB is refused as damaged at once, read no further than its limit.
+set(game "${OUT}/font/game")
+mirror("${DATA}" "${game}/data" "fonts/general.txt")
+execute_process(COMMAND truncate -s 2147483648 "${game}/data/fonts/general.txt")
+fresh_home(font)
+start(font "${game}" 1 ${to_menu})
+require_said(font "message box [FATAL ERROR] Font Descriptor Error in data/fonts/general.txt")
+require_said(font "File Too Large")
 
 # Player files: a player is made; then profile.dat grows to 2 GB (the player, then zeros),
 # highscore.dat becomes a folder and settings.reg grows to 2 GB. The next start tells the player

@@ -1,8 +1,11 @@
 #include "engine/fonts/DescParser.h"
+#include "support/TempFolder.h"
 #include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,44 @@ TEST(DescParserTest, MissingFileFailsWithoutReport) {
     EXPECT_FALSE(parser.LoadDescriptorFile("/nonexistent/font.txt"));
     EXPECT_EQ(parser.mErrorText, "");
 }
+
+// A file of the given size: one command, then blanks (zeros past the written part when sparse).
+struct FileSizeCase {
+    const char* name;
+    std::uintmax_t bytes;
+    bool sparse;
+    bool ok;
+    std::string error;
+};
+
+class DescFileSizeTest : public ::testing::TestWithParam<FileSizeCase> {};
+
+TEST_P(DescFileSizeTest, LargerThanTheLimitIsRefusedWithAnError) {
+    const FileSizeCase& c = GetParam();
+    TempFolder temp;
+    const std::filesystem::path path = temp.Path() / "font.txt";
+    {
+        std::vector<std::uint8_t> bytes = Utf16LeBytes(u"A 1;");
+        if (!c.sparse)
+            bytes.resize(c.bytes, 0);
+        for (std::size_t i = 8; i + 1 < bytes.size(); i += 2)
+            bytes[i] = ' ';
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::resize_file(path, c.bytes);
+    RecordingParser parser;
+    EXPECT_EQ(parser.LoadDescriptorFile(path.string()), c.ok);
+    EXPECT_EQ(parser.mErrorText, c.error);
+    EXPECT_EQ(parser.mCommands, c.ok ? std::vector<std::u16string>{u"(A, 1)"} : std::vector<std::u16string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DescParserTest, DescFileSizeTest,
+    ::testing::Values(FileSizeCase{"AtTheLimit", DescParser::kMaxFileBytes, false, true, ""},
+                      FileSizeCase{"JustPastTheLimit", DescParser::kMaxFileBytes + 2, false, false, "File Too Large"},
+                      FileSizeCase{"TwoGigabytes", std::uintmax_t{2} << 30, true, false, "File Too Large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DescParserTest, ImmediateAndUnquote) {
     struct Case {

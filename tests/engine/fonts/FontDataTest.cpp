@@ -2,6 +2,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "FontTestHost.h"
+#include "support/TempFolder.h"
 #include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,18 @@ TEST(FontDataTest, MissingDescriptorLeavesFontUnloadedWithoutMessage) {
     EXPECT_TRUE(data.Load(&host, "/nonexistent/font.txt"));
     EXPECT_FALSE(data.mLoaded);
     EXPECT_TRUE(host.mErrors.empty());
+}
+
+TEST(FontDataTest, OversizedDescriptorIsReportedAsDamaged) {
+    TempFolder temp;
+    const std::filesystem::path path = temp.Write("font.txt", "");
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30); // sparse: no disk used
+    FakeHost host;
+    FontData data;
+    EXPECT_TRUE(data.Load(&host, path.string()));
+    EXPECT_FALSE(data.mLoaded);
+    EXPECT_EQ(host.mErrors,
+              std::vector<std::string>{"Font Descriptor Error in " + path.string() + "\r\nFile Too Large"});
 }
 
 TEST(FontDataTest, WithoutHostErrorsAreSilent) {
