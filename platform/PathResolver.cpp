@@ -190,7 +190,13 @@ const PathResolver::Listing* PathResolver::ListingOf(const std::filesystem::path
     return &mCache.emplace(key, std::move(listing)).first->second;
 }
 
+std::uint64_t PathResolver::FolderSearches() const {
+    const std::lock_guard lock(mMutex);
+    return mFolderSearches;
+}
+
 std::vector<std::string> PathResolver::Matches(const std::filesystem::path& folder, const std::string& name) const {
+    ++mFolderSearches;
     const Listing* listing = ListingOf(folder);
     if (listing == nullptr)
         return {};
@@ -243,22 +249,45 @@ std::pair<std::filesystem::path, std::size_t> PathResolver::ResolvePrefix(const 
     return ResolveFrom(Start(parts), parts, first);
 }
 
+std::vector<PathResolver::Spelling> PathResolver::SpellingsLeadingOn(const std::vector<Spelling>& spellings,
+                                                                     const std::string& nextPart) const {
+    std::vector<Spelling> next;
+    std::size_t searched = 0;
+    for (const Spelling& spelling : spellings) {
+        for (const std::string& name : spelling.names) {
+            if (next.size() == kMaxSpellings || searched == kMaxSearchesPerPart)
+                return next;
+            std::filesystem::path folder = spelling.folder / name;
+            std::vector<std::string> names = Matches(folder, nextPart);
+            ++searched;
+            if (!names.empty())
+                next.push_back({std::move(folder), std::move(names)});
+        }
+    }
+    return next;
+}
+
 std::pair<std::filesystem::path, std::size_t>
 PathResolver::ResolveFrom(std::filesystem::path path, const std::vector<std::string>& parts, std::size_t i) const {
     for (; i < parts.size() && parts[i] == ".."; ++i)
         path /= "..";
     if (i == parts.size())
         return {path, i};
-    // "data" and "DATA" may both exist with the rest of the path below only one of them.
-    std::pair<std::filesystem::path, std::size_t> deepest{path, i};
-    for (const std::string& name : Matches(path, parts[i])) {
-        auto reached = ResolveFrom(path / name, parts, i + 1);
-        if (reached.second == parts.size())
-            return reached;
-        if (reached.second > deepest.second)
-            deepest = std::move(reached);
+    // "data" and "DATA" may both exist with the rest of the path below only one of them: each
+    // part goes on from the spellings of the path so far below which the part exists, the
+    // preferred first. Only a bounded number of them is kept and searched at each part, so
+    // sibling folders in every spelling cannot multiply the work from part to part.
+    std::vector<Spelling> spellings{{path, Matches(path, parts[i])}};
+    if (spellings.front().names.empty())
+        return {path, i};
+    for (; i + 1 < parts.size(); ++i) {
+        std::vector<Spelling> next = SpellingsLeadingOn(spellings, parts[i + 1]);
+        if (next.empty())
+            break;
+        spellings = std::move(next);
     }
-    return deepest;
+    const Spelling& first = spellings.front();
+    return {first.folder / first.names.front(), i + 1};
 }
 
 std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view enginePath) const {

@@ -28,7 +28,9 @@ struct FileTimes {
 // Every path the engine or the game opens goes through here. An engine path such as
 // "data\\Images\\Logo.PNG" or "DATA/images//logo.png" is split on both '\' and '/', and
 // each part is looked up case-insensitively (ASCII) in its folder, an exact match first;
-// when a later part is missing below the chosen name, the other matches are tried in turn.
+// when a later part is missing below the chosen name, the other matches are tried in turn
+// (a bounded number of them at each part, so case-sibling folders in every spelling cannot
+// multiply a lookup's work from part to part).
 // Relative paths are taken from the base folder; a path starting with a separator is
 // absolute. "." parts are dropped and ".." goes up one level (never above the root).
 //
@@ -39,6 +41,11 @@ struct FileTimes {
 // from several threads.
 class PathResolver {
 public:
+    // Spellings of the path so far kept at each part, and folders searched for each part: far
+    // above the one or two spellings real data has ("data" beside "DATA").
+    static constexpr std::size_t kMaxSpellings = 8;
+    static constexpr std::size_t kMaxSearchesPerPart = 64;
+
     explicit PathResolver(std::filesystem::path base);
     PathResolver(const PathResolver&) = delete;
     PathResolver& operator=(const PathResolver&) = delete;
@@ -95,6 +102,9 @@ public:
     // The listing order: ASCII case-insensitive, then byte-wise.
     static bool ListingLess(std::string_view a, std::string_view b);
 
+    // How many times a folder has been searched for a name so far, to show a lookup's cost.
+    std::uint64_t FolderSearches() const;
+
 private:
     struct Listing {
         std::vector<FolderEntry> entries;                // sorted
@@ -114,14 +124,23 @@ private:
     std::filesystem::path Start(const std::vector<std::string>& parts) const;
     // Resolves as many leading parts as exist; returns the real path and how many parts it took.
     // When a part matches several names the first that resolves the whole path wins, else
-    // the one that reaches deepest.
+    // the first that reaches deepest (first: exact spellings before others, part by part).
     std::pair<std::filesystem::path, std::size_t> ResolvePrefix(const std::vector<std::string>& parts) const;
     std::pair<std::filesystem::path, std::size_t>
     ResolveFrom(std::filesystem::path path, const std::vector<std::string>& parts, std::size_t i) const;
+    // A real folder and the names in it that match the part after it.
+    struct Spelling {
+        std::filesystem::path folder;
+        std::vector<std::string> names;
+    };
+    // Of the names the spellings hold, in order, those below which the next part exists (at
+    // most kMaxSpellings, searching at most kMaxSearchesPerPart folders).
+    std::vector<Spelling> SpellingsLeadingOn(const std::vector<Spelling>& spellings, const std::string& nextPart) const;
 
     std::filesystem::path mBase;
     mutable std::mutex mMutex;
     mutable std::map<std::string, Listing> mCache;
+    mutable std::uint64_t mFolderSearches = 0;
 };
 
 } // namespace Orvel::Platform

@@ -132,6 +132,53 @@ TEST_F(PathResolverTest, TriesEveryCaseMatchOfAFolder) {
     EXPECT_EQ(names, std::vector<std::string>{"param.ini"});
 }
 
+// Every spelling of every folder on the way: a missing file below them must not make the
+// lookup search each combination of spellings (16 x 16 folders here).
+TEST(PathResolverSpellings, CaseSiblingFoldersDoNotMultiplyTheSearch) {
+    TempFolder temp;
+    const auto spellings = [](const std::string& word) {
+        std::vector<std::string> out;
+        for (std::uint32_t mask = 0; mask < (1u << word.size()); ++mask) {
+            std::string spelled = word;
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                if (mask & (1u << i))
+                    spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+            }
+            out.push_back(spelled);
+        }
+        return out;
+    };
+    for (const std::string& data : spellings("data")) {
+        for (const std::string& menu : spellings("menu"))
+            std::filesystem::create_directories(temp.Path() / data / menu);
+    }
+    temp.Write("DaTa/mEnU/found.png");
+    const PathResolver resolver(temp.Path());
+    const struct {
+        const char* enginePath;
+        const char* expected; // relative to the base, empty when missing
+    } cases[] = {
+        {"data\\menu\\missing.png", ""},
+        {"DATA\\MENU\\MISSING.PNG", ""},
+        {"data\\menu\\more\\missing.png", ""},
+        {"data\\menu", "data/menu"},
+        {"DaTa\\mEnU\\found.png", "DaTa/mEnU/found.png"},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = resolver.FolderSearches();
+        const auto found = resolver.Resolve(c.enginePath);
+        const std::size_t parts = PathResolver::SplitEnginePath(c.enginePath).size();
+        EXPECT_LE(resolver.FolderSearches() - before, 1 + (parts - 1) * PathResolver::kMaxSearchesPerPart)
+            << c.enginePath;
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(found) << c.enginePath;
+        } else {
+            ASSERT_TRUE(found) << c.enginePath;
+            EXPECT_EQ(found->lexically_normal(), (temp.Path() / c.expected).lexically_normal()) << c.enginePath;
+        }
+    }
+}
+
 TEST_F(PathResolverTest, ResolvesAbsolutePaths) {
     const std::string absolute = (mTemp.Path() / "DATA/images/LOGO.png").string();
     const auto found = mResolver.Resolve(absolute);
