@@ -271,6 +271,10 @@ bool SettingsStore::WriteValue(std::string_view valuePath, std::uint32_t type, s
     SettingValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
     const auto it = std::find_if(key->values.begin(), key->values.end(),
                                  [&wanted = name](const auto& entry) { return EqualNoCase(entry.first, wanted); });
+    // The file already holds it: the game writes most settings back unchanged at start and at
+    // exit, and each save replaces the whole file.
+    if (it != key->values.end() && it->second.type == value.type && it->second.data == value.data)
+        return true;
     if (it != key->values.end())
         it->second = std::move(value);
     else

@@ -47,8 +47,8 @@ public:
 
     const std::filesystem::path& File() const { return mFile; }
 
-    // Writes one value, creating its key. False when the file cannot be written (the
-    // value is then not kept either).
+    // Writes one value, creating its key; the same value again leaves the file alone. False
+    // when the file cannot be written (the value is then not kept either).
     [[nodiscard]] bool WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data);
     [[nodiscard]] bool WriteString(std::string_view valuePath, std::string_view text);
     [[nodiscard]] bool WriteDword(std::string_view valuePath, std::uint32_t value);

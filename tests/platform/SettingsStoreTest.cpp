@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "support/TempFolder.h"
 
 namespace Orvel::Test {
@@ -109,6 +111,40 @@ TEST_F(SettingsStoreTest, OverwriteDeleteValueAndKey) {
     EXPECT_FALSE(store.Get("Test3D\\Deep\\Count"));
     EXPECT_EQ(store.ReadDword("Test3DOther\\Keep"), 3u);
     EXPECT_EQ(SettingsStore(File()).ReadDword("Test3DOther\\Keep"), 3u);
+}
+
+// The game writes most of its settings back unchanged at start and at exit: the file is
+// replaced (a new file renamed over it) only when a value changes.
+TEST_F(SettingsStoreTest, AnUnchangedValueLeavesTheFileAlone) {
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteDword("Volume", 50));
+    ASSERT_TRUE(store.WriteString("Test3D\\Warning", "none"));
+    const auto fileId = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(File().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const std::uint8_t fifty[4] = {50, 0, 0, 0};
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        bool replaced;
+    } cases[] = {
+        {"the same number", [&] { return store.WriteDword("Volume", 50); }, false},
+        {"the same number, another case", [&] { return store.WriteDword("VOLUME", 50); }, false},
+        {"the same text", [&] { return store.WriteString("test3d\\warning", "none"); }, false},
+        {"the same bytes as another type", [&] { return store.WriteValue("Volume", kBinary, fifty); }, true},
+        {"another number", [&] { return store.WriteDword("Volume", 51); }, true},
+        {"another text", [&] { return store.WriteString("Test3D\\Warning", "slow"); }, true},
+        {"a new value", [&] { return store.WriteDword("Other", 0); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto before = fileId();
+        ASSERT_TRUE(c.write()) << c.what;
+        EXPECT_EQ(fileId() != before, c.replaced) << c.what;
+    }
+    EXPECT_EQ(SettingsStore(File()).ReadDword("Volume"), 51u);
+    EXPECT_EQ(SettingsStore(File()).ReadString("Test3D\\Warning"), "slow");
 }
 
 TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing) {
