@@ -5,6 +5,9 @@
 
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
+#include "game/objects/DescriptionData.h"
+#include "game/objects/FileHelpers.h"
+#include "game/objects/TextTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -245,6 +248,75 @@ void DataCheck::CheckResources() {
                     std::to_string(picture->GetHeight()) + ", which does not divide into " +
                     std::to_string(record.columns) + " x " + std::to_string(record.rows) + " cels");
     }
+}
+
+std::optional<std::vector<std::uint8_t>> DataCheck::ReadBuiltFile(const std::string& path, std::int32_t maxBytes,
+                                                                  const std::string& gameSays) {
+    const auto found = mResolver.Resolve(path);
+    std::error_code ec;
+    std::string why;
+    if (!found)
+        why = "is missing";
+    else if (!std::filesystem::is_regular_file(*found, ec))
+        why = "is not a file";
+    else if (const std::uintmax_t size = std::filesystem::file_size(*found, ec);
+             !ec && size > static_cast<std::uintmax_t>(maxBytes))
+        why = "is " + std::to_string(size) + " bytes, more than the game reads (" + std::to_string(maxBytes) + ")";
+    FileData file;
+    if (why.empty()) {
+        // The game's reader takes a relative path from the program's folder, not from here.
+        file.path = std::filesystem::absolute(*found, ec).string();
+        file.maxSize = maxBytes;
+        if (!LoadFileData(file))
+            why = "is empty or cannot be read";
+    }
+    if (!why.empty()) {
+        Problem(path + " " + why + "; the game stops: " + gameSays);
+        return std::nullopt;
+    }
+    return std::move(file.data);
+}
+
+void DataCheck::CheckDescriptionFile(std::span<const std::uint8_t> expected) {
+    const std::string gameSays = std::string("The game data file \"") + kDescriptionPath + "\" is missing or damaged.";
+    const auto bytes = ReadBuiltFile(kDescriptionPath, INT32_MAX, gameSays);
+    if (!bytes)
+        return;
+    DescriptionFile parsed;
+    if (!ParseDescriptionFile(*bytes, parsed))
+        return Problem(std::string(kDescriptionPath) +
+                       " is damaged: its header, layout index or resource list does not fit the file; the game "
+                       "stops: " +
+                       gameSays);
+    // The game reads a layout's block when it builds the layout's screen or dialog.
+    for (const LayoutIndexEntry& entry : parsed.index) {
+        sObjList objects;
+        const bool read = entry.blockOffset <= bytes->size() && entry.blockSize <= bytes->size() - entry.blockOffset &&
+                          ParseLayoutBlock(std::span(*bytes).subspan(entry.blockOffset, entry.blockSize), objects);
+        DestroyObjects(objects);
+        if (!read)
+            Problem(std::string(kDescriptionPath) + ": the block of layout \"" + entry.name + "\" is damaged");
+    }
+    if (!std::ranges::equal(*bytes, expected))
+        Problem(std::string(kDescriptionPath) + " is not what the sources compile to (build it again with --build)");
+}
+
+void DataCheck::CheckTextTableFile(std::span<const std::uint8_t> expected) {
+    const std::string path = "data\\data.txt";
+    const std::string gameSays = "The game text file \"" + path + "\" is missing or damaged.";
+    const auto bytes = ReadBuiltFile(path, kMaxTextTableBytes, gameSays);
+    if (!bytes)
+        return;
+    std::vector<sTextEntry> entries;
+    if (!ParseTextTable(*bytes, entries))
+        return Problem(path + " is damaged: it does not start with the mark FF FE; the game stops: " + gameSays);
+    if (!std::ranges::equal(*bytes, expected))
+        Problem(path + " is not what the sources compile to (build it again with --build)");
+}
+
+void DataCheck::CheckBuiltFiles(std::span<const std::uint8_t> description, std::span<const std::uint8_t> texts) {
+    CheckDescriptionFile(description);
+    CheckTextTableFile(texts);
 }
 
 void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file) {

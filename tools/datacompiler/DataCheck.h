@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,10 @@ public:
     void CheckResources();
     // Every file of the resource manifest exists; fills the ids the requirements ask about.
     void CheckManifest(const std::string& path);
+    // The two files --build writes, read by the game's own readers as it reads them at start:
+    // the game would refuse neither, each layout block reads, and each is what the sources
+    // compile to (the description and text table given).
+    void CheckBuiltFiles(std::span<const std::uint8_t> description, std::span<const std::uint8_t> texts);
 
     const std::vector<std::string>& Problems() const { return mProblems; }
     // The pictures the data names (resource list and manifest), for the contact sheet.
@@ -69,6 +75,12 @@ private:
     void CheckObject(const std::string& layoutName, const std::string& name, const std::string& type,
                      const std::string& where);
     void ReadManifestGroup(const XmlNode& group, const std::string& file);
+    // A built file read as the game reads its data files; a problem line and nothing when the
+    // game could not read it.
+    std::optional<std::vector<std::uint8_t>> ReadBuiltFile(const std::string& path, std::int32_t maxBytes,
+                                                           const std::string& gameSays);
+    void CheckDescriptionFile(std::span<const std::uint8_t> expected);
+    void CheckTextTableFile(std::span<const std::uint8_t> expected);
 
     const DescriptionData& mData;
     std::map<std::string, std::string> mTexts;

@@ -7,10 +7,12 @@
 //           (text table) and <root>/data/effect/*.eff from <source>/layouts/*.xml,
 //           <source>/resources.xml, <source>/texts/*.txt and <source>/effects/*.xml
 // --check   checks the data folder under <root> against the sources, the resource manifest
-//           <root>/data/data.xml and the game's needs listed in <source>/check/*.txt; prints
-//           one line for each thing missing and exits 1 when anything is
+//           <root>/data/data.xml and the game's needs listed in <source>/check/*.txt, and reads
+//           data.dtm and data.txt as the game reads them; prints one line for each thing missing
+//           or damaged and exits 1 when anything is
 #include "tools/common/ArgumentReader.h"
 #include "tools/datacompiler/DataCheck.h"
+#include "tools/datacompiler/DescriptionWriter.h"
 #include "tools/datacompiler/SourceSet.h"
 
 #include <algorithm>
@@ -31,6 +33,13 @@ int Usage(std::FILE* out, int code) {
 int RunCheck(const Orvel::Data::SourceSet& sources, const std::filesystem::path& sourceFolder,
              const std::filesystem::path& root) {
     Orvel::Data::DataCheck check(sources.Description(), sources.Texts().Entries(), root);
+    std::vector<std::uint8_t> description;
+    std::string error;
+    if (!Orvel::Data::DescriptionWriter::Build(sources.Description(), description, error)) {
+        std::fprintf(stderr, "datacompiler: %s\n", error.c_str());
+        return 1;
+    }
+    check.CheckBuiltFiles(description, sources.Texts().Build());
     check.CheckManifest("data/data.xml");
     check.CheckResources();
     check.CheckLayouts();

@@ -1,4 +1,5 @@
 #include "tools/datacompiler/DataCheck.h"
+#include "tools/datacompiler/DescriptionWriter.h"
 #include "tools/datacompiler/SourceSet.h"
 
 #include "engine/files/ImageFiles.h"
@@ -68,6 +69,25 @@ public:
         check.CheckResources();
         check.CheckLayouts();
         check.CheckRequirements(mNeeds, "needs.txt");
+        return check.Problems();
+    }
+
+    // Builds data.dtm and data.txt into the root, then damages them and reads them back.
+    std::vector<std::string> BuildAndCheckBuilt(const std::function<void(const std::filesystem::path&)>& damage) {
+        SourceSet sources;
+        std::string error;
+        std::vector<std::uint8_t> description;
+        std::error_code ignored; // a folder left in a file's place by the last damage
+        std::filesystem::remove_all(mRoot.Path() / "data/data.dtm", ignored);
+        std::filesystem::remove_all(mRoot.Path() / "data/data.txt", ignored);
+        if (!sources.Load(mSources.Path(), error) || !sources.Write(mRoot.Path(), error) ||
+            !DescriptionWriter::Build(sources.Description(), description, error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        damage(mRoot.Path() / "data");
+        DataCheck check(sources.Description(), sources.Texts().Entries(), mRoot.Path());
+        check.CheckBuiltFiles(description, sources.Texts().Build());
         return check.Problems();
     }
 
@@ -237,6 +257,77 @@ TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
         c.damage(fresh);
         const auto problems = fresh.Check();
         EXPECT_TRUE(Names(problems, c.named)) << c.what << ": " << ::testing::PrintToString(problems);
+    }
+}
+
+// The two files --build writes, damaged on the disk: the game refuses each (or reads other data
+// than the sources say), so the check names the file and what is wrong with it.
+TEST_F(DataCheckTest, DamagedBuiltFilesAreNamed) {
+    using Damage = std::function<void(const std::filesystem::path&)>;
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        const std::string text = Orvel::Test::TempFolder::Read(path);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const auto rewrite = [](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto truncated = [&](const std::filesystem::path& path) {
+        auto bytes = bytesOf(path);
+        bytes.resize(bytes.size() / 2 | 1);
+        rewrite(path, bytes);
+    };
+    const auto bitFlipped = [&](const std::filesystem::path& path, std::size_t at) {
+        auto bytes = bytesOf(path);
+        bytes.at(at) ^= 0x10;
+        rewrite(path, bytes);
+    };
+    const auto zeroFilled = [&](const std::filesystem::path& path) {
+        rewrite(path, std::vector<std::uint8_t>(bytesOf(path).size(), 0));
+    };
+    const auto twoGigabytes = [](const std::filesystem::path& path) {
+        std::filesystem::resize_file(path, std::uintmax_t{2} << 30); // sparse
+    };
+    const auto folder = [](const std::filesystem::path& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path / "inside");
+    };
+    const std::string dtmStops = "; the game stops: The game data file \"data\\data.dtm\" is missing or damaged.";
+    const std::string txtStops = "; the game stops: The game text file \"data\\data.txt\" is missing or damaged.";
+    const std::string unfit = " is damaged: its header, layout index or resource list does not fit the file";
+    const std::string unmarked = " is damaged: it does not start with the mark FF FE";
+    const struct {
+        const char* name;
+        const char* file;
+        Damage damage;
+        std::string problem;
+    } cases[] = {
+        {"truncated", "data.dtm", truncated, "data\\data.dtm" + unfit + dtmStops},
+        {"bit-flipped index", "data.dtm", [&](const auto& p) { bitFlipped(p, 13); },
+         "data\\data.dtm" + unfit + dtmStops},
+        {"bit-flipped text", "data.dtm", [&](const auto& p) { bitFlipped(p, 28 + 32 + 64 + 8); },
+         "data\\data.dtm is not what the sources compile to (build it again with --build)"},
+        {"zero-filled", "data.dtm", zeroFilled, "data\\data.dtm" + unfit + dtmStops},
+        {"2 GB", "data.dtm", twoGigabytes,
+         "data\\data.dtm is 2147483648 bytes, more than the game reads (2147483647)" + dtmStops},
+        {"folder", "data.dtm", folder, "data\\data.dtm is not a file" + dtmStops},
+        {"truncated", "data.txt", truncated,
+         "data\\data.txt is not what the sources compile to (build it again with --build)"},
+        {"bit-flipped", "data.txt", [&](const auto& p) { bitFlipped(p, 6); },
+         "data\\data.txt is not what the sources compile to (build it again with --build)"},
+        {"zero-filled", "data.txt", zeroFilled, "data\\data.txt" + unmarked + txtStops},
+        {"2 GB", "data.txt", twoGigabytes,
+         "data\\data.txt is 2147483648 bytes, more than the game reads (16777216)" + txtStops},
+        {"folder", "data.txt", folder, "data\\data.txt is not a file" + txtStops},
+        {"missing", "data.txt", [](const auto& p) { std::filesystem::remove(p); },
+         "data\\data.txt is missing" + txtStops},
+    };
+    EXPECT_EQ(BuildAndCheckBuilt([](const std::filesystem::path&) {}), std::vector<std::string>{});
+    for (const auto& c : cases) {
+        const std::string file = c.file;
+        EXPECT_EQ(BuildAndCheckBuilt([&](const std::filesystem::path& data) { c.damage(data / file); }),
+                  std::vector<std::string>{c.problem})
+            << c.file << " " << c.name;
     }
 }
 
