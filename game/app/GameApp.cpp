@@ -95,8 +95,9 @@ GameApp::GameApp(AppEnvironment environment) : OrvelAppBase(std::move(environmen
     BuildDescriptionData();
     mDebugKeysOn = false;
     mTest3DWanted = true;
-    // Without its texts every label and title of the game is blank: as fatal as the layouts.
-    if ((!LoadTextTable() || GetText("txtProductName").empty()) && mStartFailure.empty())
+    // A table that cannot be read is as fatal as the layouts; one that reads starts the game,
+    // a text it lacks is blank.
+    if (!LoadTextTable() && mStartFailure.empty())
         mStartFailure = "The game text file \"data\\data.txt\" is missing or damaged.";
     ApplyMainSettings();
     mScreens = std::make_unique<ScreenSlots>(
