@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,18 @@ std::vector<sResource> ResourceRecords() {
     return records;
 }
 
+namespace {
+
+// True once after the preload showed that the entry's file does not load: the first request
+// after it fails for that same fault, which has been shown.
+bool TakePreloadReport(ResourceTable& table, std::string_view key) {
+    const std::scoped_lock guard(table.lock);
+    sResource* entry = Find(table.entries, key);
+    return entry != nullptr && std::exchange(entry->preloadReported, false);
+}
+
+} // namespace
+
 Orvel::MemoryImage* GetResource(std::string_view key) {
     ResourceTable& table = Table();
     std::string path;
@@ -103,9 +116,11 @@ Orvel::MemoryImage* GetResource(std::string_view key) {
     // wait for the main thread.
     std::unique_ptr<Orvel::MemoryImage> image = LoadResourceImage(path, columns, rows);
     if (!image) {
-        Orvel::ShowObjectMessage(Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)) == "damaged" ? "Damaged Item!"
-                                                                                                    : "Not Found Item!",
-                                 path);
+        if (!TakePreloadReport(table, key))
+            Orvel::ShowObjectMessage(Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)) == "damaged"
+                                         ? "Damaged Item!"
+                                         : "Not Found Item!",
+                                     path);
         return nullptr;
     }
     const std::scoped_lock guard(table.lock);
@@ -168,6 +183,9 @@ void PreloadResources(float from, float to, const std::function<void(float)>& re
                 Orvel::ShowObjectMessage(key + " - resource\n " + path + " - " +
                                              Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)),
                                          "Error");
+                const std::scoped_lock guard(table.lock);
+                if (i < table.entries.size() && table.entries[i].key == key)
+                    table.entries[i].preloadReported = true;
             } else {
                 const std::scoped_lock guard(table.lock);
                 if (i < table.entries.size() && !table.entries[i].image)

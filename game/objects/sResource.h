@@ -16,4 +16,5 @@ struct sResource {
     std::int32_t rows = 0;
     std::unique_ptr<Orvel::MemoryImage> image; // loaded on first use or by the preload
     std::int32_t users = 0;                    // acquisitions of a non-preload image not yet released
+    bool preloadReported = false; // the preload showed that the file does not load, not yet asked for since
 };

@@ -65,6 +65,19 @@ TEST_F(ResourceTableTest, MissingFileWarnsOnEveryRequest) {
     EXPECT_EQ(boxes[0], "img\\gone.png|Not Found Item!");
 }
 
+// A preload picture that does not load: the preload's box tells it, and the screen that asks
+// for it next tries again without a second box for the same fault; later requests warn as any.
+TEST_F(ResourceTableTest, APreloadFailureIsShownOnce) {
+    AddResource("lost", "img\\lost.png", true, 1, 1);
+    PreloadResources(0.0f, 1.0f);
+    EXPECT_EQ(GetResource("lost"), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error|lost - resource\n img\\lost.png - not found"});
+    EXPECT_EQ(loads["img\\lost"], 2) << "the request tries the file again";
+    EXPECT_EQ(GetResource("lost"), nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error|lost - resource\n img\\lost.png - not found",
+                                               "img\\lost.png|Not Found Item!"}));
+}
+
 TEST_F(ResourceTableTest, NonPreloadImagesAreFreedByTheirLastUser) {
     AddResource("a", "img\\a.png", false, 1, 1);
     AddResource("pre", "img\\pre.png", true, 1, 1);
