@@ -156,6 +156,11 @@ public:
     virtual bool SwallowSystemChar(char16_t character);
     virtual bool InterceptKeyDown(std::int32_t virtualKey, bool ctrl, bool alt);
     virtual bool HandleDebugKey(std::int32_t virtualKey);
+    // Re-reads the modifiable values from their source files; true when some were re-read.
+    virtual bool ReparseModifiableValues();
+    // The sound that confirms a developer key (values re-read, debug keys switched): one of the
+    // application's own sounds; none (-1) without them.
+    virtual std::int32_t GetCommandSoundId() const { return -1; }
     const QueuedMessages& GetQueuedMessages() const { return mQueue; }
 
     // ---- Developer tools (OrvelAppBaseDebug.cpp) ----------------------------------------------
@@ -448,6 +453,7 @@ protected:
     void PlaceDebugOverlays();
     DebugOverlays& Overlays();
     bool HandleValueReparseKey();
+    void PlayCommandSound();
 
     // Loop parts.
     void RunMessagePhase();

@@ -109,6 +109,16 @@ bool OrvelAppBase::HandleDebugKey(std::int32_t virtualKey) {
 }
 
 bool OrvelAppBase::HandleValueReparseKey() {
+    if (ReparseModifiableValues()) {
+        PlayCommandSound();
+        return true;
+    }
+    // No key, Alt included, stays recorded as held.
+    mWidgetManager->mKeyDown.fill(false);
+    return false;
+}
+
+bool OrvelAppBase::ReparseModifiableValues() {
     ModValEnvironment environment;
     environment.executablePath = mEnvironment.programPath.string();
     environment.fileTime = [](const std::string& path) { return FileWriteTimeSeconds(PakRealFileResolver(), path); };
@@ -116,13 +126,15 @@ bool OrvelAppBase::HandleValueReparseKey() {
         ShowMessageBox(text, caption, MB_OK | (warning ? MB_ICONWARNING : MB_ICONERROR));
     };
     environment.memoryRuns = [] { return ModValTool::ImageMemoryRuns(); };
-    if (ModValTool::Process().Reparse(environment)) {
-        Diagnostics::Log("modifiable values re-read");
-        return true;
-    }
-    // No key, Alt included, stays recorded as held.
-    mWidgetManager->mKeyDown.fill(false);
-    return false;
+    if (!ModValTool::Process().Reparse(environment))
+        return false;
+    Diagnostics::Log("modifiable values re-read");
+    return true;
+}
+
+void OrvelAppBase::PlayCommandSound() {
+    if (const std::int32_t sound = GetCommandSoundId(); sound >= 0)
+        PlaySoundById(sound);
 }
 
 SectionProfiler& OrvelAppBase::GetProfiler() {

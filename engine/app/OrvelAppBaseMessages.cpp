@@ -179,6 +179,7 @@ void OrvelAppBase::DispatchKeyDown(const WindowMessage& message) {
     if (key == 'D' && mWidgetManager->IsKeyDown(VK_CONTROL) && mWidgetManager->IsKeyDown(VK_MENU)) {
         mDebugKeysOn = !mDebugKeysOn;
         Platform::Diagnostics::Log(mDebugKeysOn ? "debug keys on" : "debug keys off");
+        PlayCommandSound();
     }
     if (mDebugKeysOn && HandleDebugKey(key))
         return;

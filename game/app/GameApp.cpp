@@ -550,6 +550,10 @@ bool GameApp::IsStillWithoutFocus() const {
     return gFocusLost != 0 && (GetScreen(ScreenSlot::Level) == nullptr || gPauseDim >= kPauseDimFull);
 }
 
+std::int32_t GameApp::GetCommandSoundId() const {
+    return IsLoadingFinished() ? SOUND_BTN_CLK : -1;
+}
+
 void GameApp::OpenMusicTracks() {
     mOpenedMusic.clear();
     if (const MusicInterface* music = GetMusicInterface(); music != nullptr)

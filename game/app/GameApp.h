@@ -57,6 +57,8 @@ public:
     void OnAppFocusGained() override;
     void OnAppFocusLost() override;
     bool IsStillWithoutFocus() const override;
+    // The buttons' click, once the first load has bound the sounds.
+    std::int32_t GetCommandSoundId() const override;
     // Also lets a held first load go on, so the loading thread can end.
     void ShutDownApplication() override;
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,16 @@ public:
     void OnLoadingFinished() override { hooks.push_back("LoadingFinished"); }
     void OnAppFocusGained() override { hooks.push_back("FocusGained"); }
     void OnAppFocusLost() override { hooks.push_back("FocusLost"); }
+    // What the re-read of the modifiable values reports (unset: the real re-read), and how often
+    // it was asked.
+    std::optional<bool> reparseResult;
+    int reparses = 0;
+    bool ReparseModifiableValues() override {
+        ++reparses;
+        return reparseResult ? *reparseResult : OrvelAppBase::ReparseModifiableValues();
+    }
+    std::int32_t commandSound = -1;
+    std::int32_t GetCommandSoundId() const override { return commandSound; }
     // What IsStillWithoutFocus answers.
     bool stillWithoutFocus = false;
     bool IsStillWithoutFocus() const override { return stillWithoutFocus; }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,6 +152,61 @@ TEST_F(DebugKeysTest, CtrlAltDArmsTheKeysThroughTheQueue) {
     EXPECT_TRUE(mApp->AreDebugKeysOn());
     key(Platform::WM_KEYDOWN, kF3);
     EXPECT_TRUE(mApp->IsOverlayShown());
+}
+
+TEST_F(DebugKeysTest, ValuesReReadAndTheDebugKeysSwitchedSoundTheCommandSound) {
+    constexpr std::int32_t kSound = 9;
+    const auto message = [&](std::uint32_t code, std::uintptr_t key) {
+        mApp->MainWindowProcedure(AppWindow::Main, {code, key, 0});
+        while (mApp->DrainQueuedMessages(false)) {
+        }
+    };
+    const auto ctrlAltD = [&] {
+        message(Platform::WM_KEYDOWN, Platform::VK_CONTROL);
+        message(Platform::WM_SYSKEYDOWN, Platform::VK_MENU);
+        message(Platform::WM_SYSKEYDOWN, 'D');
+        message(Platform::WM_SYSKEYUP, 'D');
+        message(Platform::WM_SYSKEYUP, Platform::VK_MENU);
+        message(Platform::WM_KEYUP, Platform::VK_CONTROL);
+    };
+    const struct {
+        const char* title;
+        std::optional<bool> reparse; // set: Alt+R (or R alone) with this re-read result
+        bool alt;
+        int reparses;
+        int sounds;
+        bool keysKept; // a key held before stays recorded
+    } cases[] = {
+        {"Alt+R re-reads values", true, true, 1, 1, true},
+        {"Alt+R finds nothing to re-read", false, true, 1, 0, false},
+        {"R without Alt", true, false, 0, 0, true},
+        {"Ctrl+Alt+D switches the keys on, then off", std::nullopt, false, 0, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        mApp.reset(); // one instance at a time
+        mApp = MakeApp();
+        mApp->InitializeApplication();
+        mApp->commandSound = kSound;
+        mApp->reparseResult = c.reparse;
+        auto& keys = mApp->mWidgetManager->mKeyDown;
+        keys.fill(false);
+        keys['Q'] = true;
+        if (c.reparse) {
+            keys[Platform::VK_MENU] = c.alt;
+            EXPECT_FALSE(mApp->HandleDebugKey('R'));
+        } else {
+            keys['Q'] = false; // the key messages below keep the table themselves
+            ctrlAltD();
+            EXPECT_TRUE(mApp->AreDebugKeysOn());
+            ctrlAltD();
+            EXPECT_FALSE(mApp->AreDebugKeysOn());
+            keys['Q'] = true;
+        }
+        EXPECT_EQ(mApp->reparses, c.reparses);
+        EXPECT_EQ(std::count(mApp->sound->instanceIds.begin(), mApp->sound->instanceIds.end(), kSound), c.sounds);
+        EXPECT_EQ(keys['Q'], c.keysKept);
+    }
 }
 
 TEST_F(DebugKeysTest, F11SavesTheComposedFrameAsTheNextNumber) {

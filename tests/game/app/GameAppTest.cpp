@@ -10,6 +10,7 @@
 #include "game/objects/TypedWords.h"
 #include "game/services/CBaseMenu.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
 #include "support/TestApp.h"
 
@@ -37,6 +38,7 @@ public:
         mMusicInterface = std::move(recorder);
         return kept;
     }
+    void FinishFirstLoad() { mLoadingFinished = true; }
 };
 
 class PausedScreen : public CBaseMenu {
@@ -124,6 +126,15 @@ TEST_F(GameAppNoData, FocusLossPausesTheLevelInPlay) {
     app->OnAppFocusGained();
     EXPECT_EQ(screen->mPaused, 0);
     EXPECT_EQ(gPauseDim, 1500);
+}
+
+TEST_F(GameAppNoData, DeveloperKeysConfirmWithTheButtonClickOnceTheSoundsAreBound) {
+    const std::int32_t kept = SOUND_BTN_CLK;
+    SOUND_BTN_CLK = 23;
+    EXPECT_EQ(app->GetCommandSoundId(), -1) << "the first load has not bound the sounds";
+    app->FinishFirstLoad();
+    EXPECT_EQ(app->GetCommandSoundId(), 23);
+    SOUND_BTN_CLK = kept;
 }
 
 TEST_F(GameAppNoData, MusicTracks) {
