@@ -486,6 +486,7 @@ protected:
     void CreateDisplayOnce();
     void FallBackToWindow();
     void ShowMainWindow();
+    void FollowPointerOnNewPicture();
     void SyncDisplaySettings();
     void Set3DFlag(bool on);
     void ShowCursorMove();

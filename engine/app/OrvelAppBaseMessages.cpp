@@ -144,6 +144,8 @@ void OrvelAppBase::DispatchQueuedMessage(const QueuedMessage& queued) {
             mPreferredX = window.Bounds().x;
             mPreferredY = window.Bounds().y;
         }
+        if (mainWindow && !window.IsMinimized())
+            FollowPointerOnNewPicture();
     } else if (code == WM_SIZE) {
         if (mainWindow)
             DispatchSize(message);
@@ -204,6 +206,8 @@ void OrvelAppBase::DispatchSize(const WindowMessage& message) {
     // The mouse maps onto the picture's new place at once, not only after the next present.
     else if (!minimized && mDisplay && mDisplay->IsReady())
         UpdateInputScaling();
+    if (!minimized)
+        FollowPointerOnNewPicture();
 }
 
 void OrvelAppBase::DispatchMouse(const WindowMessage& message) {

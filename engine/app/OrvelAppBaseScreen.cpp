@@ -307,6 +307,24 @@ void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     Services().GetWindow().Raise();
     if (mSoundManager)
         mSoundManager->SetCooperativeWindow(&Services().GetWindow(), mWindowedWish);
+    FollowPointerOnNewPicture();
+}
+
+// The pointer stood still while the picture moved under it (a new mode, or the window moved or
+// resized, places it elsewhere): the drawn pointer and the widgets learn where it is on the
+// new picture now, as from a move, not only when the mouse next moves (the window system may
+// even have sent a move from the window's old place). A pointer not yet seen over the window
+// has nothing drawn.
+void OrvelAppBase::FollowPointerOnNewPicture() {
+    if (!mMouseInside || IsPlaying() || !mDisplay || !mDisplay->IsReady())
+        return;
+    Platform::Window& window = Services().GetWindow();
+    const auto [x, y] = window.CursorPosition();
+    const Platform::WindowRect client = window.Bounds();
+    if (x < 0 || y < 0 || x >= client.width || y >= client.height)
+        return;
+    UpdateInputScaling();
+    (void)QueueMessage(AppWindow::Main, {Platform::WM_MOUSEMOVE, 0, Platform::MakePointParam(x, y)});
 }
 
 void OrvelAppBase::SetWindowed(bool windowed) {

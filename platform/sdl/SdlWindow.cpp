@@ -218,6 +218,12 @@ WindowRect SdlWindow::Bounds() const {
     if (mWindow != nullptr) {
         SDL_GetWindowPosition(mWindow, &r.x, &r.y);
         SDL_GetWindowSize(mWindow, &r.width, &r.height);
+        // The place a window is made or moved at is its frame's: the place kept for the next
+        // start must be that one too, or the window moves down by the title bar at every start.
+        if (const std::optional<std::pair<int, int>> frame = X11Windows::FrameOrigin(mWindow)) {
+            r.x = frame->first;
+            r.y = frame->second;
+        }
     }
     return r;
 }
@@ -239,8 +245,16 @@ std::pair<std::int32_t, std::int32_t> SdlWindow::CursorPosition() const {
     int gx = 0;
     int gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    const WindowRect bounds = Bounds();
-    return {gx - bounds.x, gy - bounds.y};
+    int clientX = 0;
+    int clientY = 0;
+    // Right after a change of mode SDL may still hold the window's old place; the server knows.
+    if (const std::optional<WindowRect> area = X11Windows::ClientArea(mWindow)) {
+        clientX = area->x;
+        clientY = area->y;
+    } else if (mWindow != nullptr) {
+        SDL_GetWindowPosition(mWindow, &clientX, &clientY);
+    }
+    return {gx - clientX, gy - clientY};
 }
 
 void SdlWindow::SetCapture(bool capture) {

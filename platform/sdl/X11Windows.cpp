@@ -102,6 +102,33 @@ std::optional<WindowRect> X11Windows::ClientArea(SDL_Window* window) {
     return WindowRect{rootX, rootY, attributes.width, attributes.height};
 }
 
+std::optional<std::pair<int, int>> X11Windows::FrameOrigin(SDL_Window* window) {
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    const ErrorsIgnored errors(x->display);
+    // The window's ancestor that is a child of the root: the frame a manager put it in. The
+    // depth is bounded, whatever the server answers.
+    ::Window top = x->window;
+    for (int depth = 0; depth < 16; ++depth) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x->display, top, &root, &parent, &children, &count) == 0)
+            return std::nullopt;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x->display, top, &attributes) == 0)
+        return std::nullopt;
+    return std::pair{attributes.x, attributes.y};
+}
+
 std::optional<bool> X11Windows::ManagerOffersFullScreen(SDL_Window* window) {
     const std::optional<X11Handles> x = HandlesOf(window);
     if (!x)

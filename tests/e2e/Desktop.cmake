@@ -44,4 +44,8 @@ if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
       set_tests_properties(e2e_desktop_${size}_${wm} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED desktop_reference)
     endforeach()
   endforeach()
+  add_test(NAME e2e_desktop_window_place
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWindowPlace.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_window_place)
+  set_tests_properties(e2e_desktop_window_place PROPERTIES TIMEOUT 300)
 endif()

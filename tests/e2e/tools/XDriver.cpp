@@ -9,6 +9,7 @@
 //   --wait-wm SECONDS        wait until a window manager runs
 //   --settle MS              wait until the window's size and place stood still for MS
 //   --info                   print the screen's and the window's size and place
+//   --place FILE             write the client area's place on the screen ("X,Y") into FILE
 //   --click X,Y              click the point (X, Y) of the 1024 x 768 picture, placed in the
 //                            client area as large as fits with its aspect kept, centred
 //   --unfocus                map a small window of its own and give it the keyboard focus
@@ -307,6 +308,19 @@ public:
             std::printf("xdriver: window %dx%d at %d,%d\n", area->width, area->height, area->x, area->y);
     }
 
+    bool WritePlace(const std::string& path) {
+        const std::optional<Rect> area = ClientArea();
+        if (!area)
+            return false;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (file == nullptr) {
+            std::fprintf(stderr, "xdriver: cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::fprintf(file, "%d,%d\n", area->x, area->y);
+        return std::fclose(file) == 0;
+    }
+
     bool Click(int pictureX, int pictureY) {
         const std::optional<Rect> area = ClientArea();
         if (!area)
@@ -457,7 +471,7 @@ bool WaitForFile(const std::string& path, double seconds) {
 
 int Usage() {
     std::fprintf(stderr, "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
-                         "               [--settle MS] [--info]\n"
+                         "               [--settle MS] [--info] [--place FILE]\n"
                          "               [--click X,Y] [--unfocus] [--capture FILE.png] [--compare SHOT REF]\n"
                          "               [--same SHOT OTHER] [--sleep MS] ...\n");
     return 2;
@@ -502,6 +516,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (step == "--info") {
             x()->Info();
+        } else if (step == "--place") {
+            ok = x()->WritePlace(arg(1));
+            ++i;
         } else if (step == "--click") {
             const std::string point = arg(1);
             const std::size_t comma = point.find(',');

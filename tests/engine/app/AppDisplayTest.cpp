@@ -185,6 +185,56 @@ TEST_F(AppDisplayTest, APointerMoveIsDrawnByTheNextPresentBeforeTheCursorThreadR
     app.reset();
 }
 
+// The pointer stands still over the window while it becomes the screen: on the new picture it
+// points elsewhere, and the drawn pointer goes there at once, as a real move to it would. The
+// window system may still send a move from the window's old place before the window's new place.
+TEST_F(AppDisplayTest, AfterASwitchToFullScreenTheDrawnPointerIsWhereThePointerIs) {
+    for (const bool staleMove : {false, true}) {
+        SCOPED_TRACE(staleMove ? "a move from the old place, then the new place" : "the switch alone");
+        auto app = MakeKeyedApp(false);
+        app->InitializeApplication();
+        auto cursor = std::make_unique<MemoryImage>();
+        cursor->InitEmpty(4, 4);
+        const std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
+        cursor->SetPixels(white.data(), 4, 4, true);
+        constexpr std::int32_t kAlwaysCustomCursor = 12;
+        app->SetCursorImage(kAlwaysCustomCursor, cursor.get());
+        app->SetCursorKind(kAlwaysCustomCursor);
+        const auto send = [&](std::uint32_t code, std::int32_t x, std::int32_t y) {
+            app->MainWindowProcedure(AppWindow::Main, {code, 0, Platform::MakePointParam(x, y)});
+            app->DrainQueuedMessages(false);
+        };
+        Window().SetCursorPosition(400, 300);
+        send(Platform::WM_MOUSEMOVE, 400, 300);
+        ASSERT_TRUE(app->PresentScreen(nullptr));
+        ASSERT_EQ(app->GetDisplay()->GetDrawnCursor(), (std::pair{400, 300}));
+
+        // The screen's pixel under the pointer is the full-screen window's client point.
+        const Platform::WindowRect windowed = Window().Bounds();
+        const std::int32_t x = windowed.x + 400;
+        const std::int32_t y = windowed.y + 300;
+        Window().SetCursorPosition(x, y);
+        app->SetWindowed(false);
+        ASSERT_FALSE(Window().IsWindowed());
+        if (staleMove) {
+            send(Platform::WM_MOUSEMOVE, 400, 300);
+            send(Platform::WM_MOVE, 0, 0);
+        }
+        app->DrainQueuedMessages(false);
+        ASSERT_TRUE(app->PresentScreen(nullptr));
+        const std::pair<std::int32_t, std::int32_t> afterSwitch = app->GetDisplay()->GetDrawnCursor();
+        send(Platform::WM_MOUSEMOVE, x, y); // the move a hand would have to make
+        ASSERT_TRUE(app->PresentScreen(nullptr));
+        const std::pair<std::int32_t, std::int32_t> afterMove = app->GetDisplay()->GetDrawnCursor();
+        EXPECT_NE(afterMove, (std::pair{400, 300})) << "the full-screen picture lies elsewhere under the pointer";
+        EXPECT_EQ(afterSwitch, afterMove);
+        app->SetCursorImage(kAlwaysCustomCursor, nullptr);
+        app->SetCursorKind(0);
+        cursor.reset();
+        app.reset();
+    }
+}
+
 TEST_F(AppDisplayTest, ImageLoadersGiveDisplayImagesOnceTheDisplayExists) {
     const std::string path = WritePicture();
     auto app = MakeKeyedApp(false);
