@@ -1,8 +1,24 @@
 #include "platform/sdl/SdlEventSource.h"
 
+#include "platform/sdl/X11Windows.h"
+
 #include <SDL2/SDL.h>
 
 namespace Orvel::Platform {
+
+namespace {
+
+// A click gives a window the keyboard focus: a window manager does that, and without one the
+// window takes it itself, or a game that lost the focus would never get it back.
+void TakeFocusOnClick(const SDL_MouseButtonEvent& button) {
+    SDL_Window* window = SDL_GetWindowFromID(button.windowID);
+    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0)
+        return;
+    if (X11Windows::ManagerRuns(window) == false)
+        (void)SDL_SetWindowInputFocus(window);
+}
+
+} // namespace
 
 SdlEventSource::SdlEventSource(Clock& clock) : EventSource(clock) {
     mWakeEvent = SDL_RegisterEvents(1);
@@ -17,6 +33,8 @@ bool SdlEventSource::PollSystem(WindowMessage& message) {
         if (event.type == SDL_WINDOWEVENT && mExposed &&
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             mExposed();
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            TakeFocusOnClick(event.button);
         mScratch.clear();
         mTranslator.Translate(event, mScratch);
         mPending.insert(mPending.end(), mScratch.begin(), mScratch.end());

@@ -85,6 +85,15 @@ private:
     int (*mPrevious)(Display*, XErrorEvent*) = nullptr;
 };
 
+// The window of the running window manager, or 0. A manager that runs names a window of its
+// own, which names itself again; a stale property of one that ended names a window that no
+// longer does.
+::Window ManagerWindow(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window manager = WindowProperty(display, DefaultRootWindow(display), check);
+    return manager != 0 && WindowProperty(display, manager, check) == manager ? manager : 0;
+}
+
 } // namespace
 
 std::optional<WindowRect> X11Windows::ClientArea(SDL_Window* window) {
@@ -129,19 +138,22 @@ std::optional<std::pair<int, int>> X11Windows::FrameOrigin(SDL_Window* window) {
     return std::pair{attributes.x, attributes.y};
 }
 
+std::optional<bool> X11Windows::ManagerRuns(SDL_Window* window) {
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    const ErrorsIgnored errors(x->display);
+    return ManagerWindow(x->display) != 0;
+}
+
 std::optional<bool> X11Windows::ManagerOffersFullScreen(SDL_Window* window) {
     const std::optional<X11Handles> x = HandlesOf(window);
     if (!x)
         return std::nullopt;
     const ErrorsIgnored errors(x->display);
-    const ::Window root = DefaultRootWindow(x->display);
-    const Atom check = XInternAtom(x->display, "_NET_SUPPORTING_WM_CHECK", False);
-    // A manager that runs names a window of its own, which names itself again; a stale
-    // property of one that ended names a window that no longer does.
-    const ::Window manager = WindowProperty(x->display, root, check);
-    if (manager == 0 || WindowProperty(x->display, manager, check) != manager)
+    if (ManagerWindow(x->display) == 0)
         return false;
-    return ListsAtom(x->display, root, XInternAtom(x->display, "_NET_SUPPORTED", False),
+    return ListsAtom(x->display, DefaultRootWindow(x->display), XInternAtom(x->display, "_NET_SUPPORTED", False),
                      XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 

@@ -21,6 +21,8 @@ public:
     // without a manager the window itself), in root-window pixels: where a window placed at a
     // point goes, while SDL reports the client area's corner.
     static std::optional<std::pair<int, int>> FrameOrigin(SDL_Window* window);
+    // Whether a window manager runs on the window's screen.
+    static std::optional<bool> ManagerRuns(SDL_Window* window);
     // Whether a window manager that honours full-screen requests (_NET_WM_STATE_FULLSCREEN)
     // runs on the window's screen.
     static std::optional<bool> ManagerOffersFullScreen(SDL_Window* window);

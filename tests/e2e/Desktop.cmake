@@ -1,6 +1,6 @@
 # The game on X screens of other sizes than its picture, with and without a window manager,
-# driven by real X input (xdriver, XTest); termination signals in every mode; the Options
-# dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
+# driven by real X input (xdriver, XTest); the window's place over starts, a click that gives
+# back the focus; termination signals in every mode; the Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
 find_program(BASH_PROGRAM bash)
 find_program(XVFB_PROGRAM Xvfb)
 find_program(OPENBOX_PROGRAM openbox)
@@ -48,4 +48,8 @@ if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWindowPlace.sh $<TARGET_FILE:orvel>
                    $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_window_place)
   set_tests_properties(e2e_desktop_window_place PROPERTIES TIMEOUT 300)
+  add_test(NAME e2e_desktop_click_focus_nowm
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunClickFocus.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_click_focus_nowm)
+  set_tests_properties(e2e_desktop_click_focus_nowm PROPERTIES TIMEOUT 300)
 endif()

@@ -13,6 +13,7 @@
 //   --click X,Y              click the point (X, Y) of the 1024 x 768 picture, placed in the
 //                            client area as large as fits with its aspect kept, centred
 //   --unfocus                map a small window of its own and give it the keyboard focus
+//   --focused SECONDS        wait until the program's window has the keyboard focus
 //   --capture FILE.png       the client area as the screen shows it (parts off the screen
 //                            are magenta)
 //   --compare SHOT REF       the picture in SHOT (a client-area capture) is REF's: the bars
@@ -374,6 +375,22 @@ public:
         return true;
     }
 
+    bool WaitForFocus(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        Window focus = 0;
+        while (Clock::now() < end) {
+            int revert = 0;
+            (void)ClientArea(); // the program's window on the screen now
+            XGetInputFocus(mDisplay, &focus, &revert);
+            if (focus != 0 && focus == mWindow)
+                return true;
+            Sleep(50);
+        }
+        std::fprintf(stderr, "xdriver: the keyboard focus is in window 0x%lx, not in the program's 0x%lx\n",
+                     static_cast<unsigned long>(focus), static_cast<unsigned long>(mWindow));
+        return false;
+    }
+
     bool Capture(const std::string& path) {
         const std::optional<Rect> area = ClientArea();
         if (!area || area->width <= 0 || area->height <= 0)
@@ -470,10 +487,12 @@ bool WaitForFile(const std::string& path, double seconds) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
-                         "               [--settle MS] [--info] [--place FILE]\n"
-                         "               [--click X,Y] [--unfocus] [--capture FILE.png] [--compare SHOT REF]\n"
-                         "               [--same SHOT OTHER] [--sleep MS] ...\n");
+    std::fprintf(
+        stderr,
+        "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
+        "               [--settle MS] [--info] [--place FILE]\n"
+        "               [--click X,Y] [--unfocus] [--focused SECONDS] [--capture FILE.png] [--compare SHOT REF]\n"
+        "               [--same SHOT OTHER] [--sleep MS] ...\n");
     return 2;
 }
 
@@ -527,6 +546,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (step == "--unfocus") {
             ok = x()->Unfocus();
+        } else if (step == "--focused") {
+            ok = x()->WaitForFocus(std::stod(arg(1)));
+            ++i;
         } else if (step == "--capture") {
             ok = x()->Capture(arg(1));
             ++i;
