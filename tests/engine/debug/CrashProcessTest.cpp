@@ -219,11 +219,11 @@ TEST(CrashProcessTest, FaultOfAnotherThreadWaitsForTheFirstReport) {
     EXPECT_TRUE(report.ends_with("\r\nInfo\r\n\r\n"));
 }
 
-// Ten integer arguments: the last four go on the stack, just above the return address (not
-// inlined, nor cloned with the constants it is called with).
-[[gnu::noipa]] std::int64_t FaultWithStackArguments(std::int64_t a1, std::int64_t a2, std::int64_t a3, std::int64_t a4,
-                                                    std::int64_t a5, std::int64_t a6, std::int64_t a7, std::int64_t a8,
-                                                    std::int64_t a9, std::int64_t a10) {
+// Ten integer arguments: the last four go on the stack, just above the return address.
+[[gnu::noinline]] std::int64_t FaultWithStackArguments(std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                                                       std::int64_t a4, std::int64_t a5, std::int64_t a6,
+                                                       std::int64_t a7, std::int64_t a8, std::int64_t a9,
+                                                       std::int64_t a10) {
     // Used after the call, so the call is not a jump that leaves this frame.
     return static_cast<std::int64_t>(RaiseDeliberateFault("divide")) + a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10;
 }
@@ -234,8 +234,13 @@ TEST(CrashProcessTest, EveryUnwoundFrameListsTheWordsAboveItsReturnAddress) {
     if (child == 0) {
         if (chdir(folder.Path().c_str()) != 0 || !CrashCatcher::Install())
             _exit(120);
-        volatile std::int64_t sum = FaultWithStackArguments(1, 2, 3, 4, 5, 6, 0x7777000000000007, 0x0888800000000008,
-                                                            0x0000999900000009, 0x0AAAA0000000000A);
+        // Called through a pointer the compiler cannot see through: the function as the calling
+        // convention has it, not a copy made for these arguments.
+        std::int64_t (*volatile call)(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                      std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t) =
+            &FaultWithStackArguments;
+        volatile std::int64_t sum =
+            call(1, 2, 3, 4, 5, 6, 0x7777000000000007, 0x0888800000000008, 0x0000999900000009, 0x0AAAA0000000000A);
         _exit(static_cast<int>(sum & 1) + 121);
     }
     EXPECT_EQ(Wait(child).signal, SIGFPE);
