@@ -294,7 +294,12 @@ void AddInternal(Catalog& catalog) {
     const std::string in = "DATA/IMAGES/INTERNAL/";
     // The level clock sits in the lower left corner, its pivot 8 px from the left and bottom.
     catalog.Add(in + "clock.tga", "level clock face in the lower left corner", 140, 140, [](Svg& svg) {
-        svg.Shape(Geom::Path("M8 132V14A118 118 0 0 1 126 132Z", 8, 14, 118, 118), Palette::Cream, kThingPaint);
+        // The dial lets the mint wedge under it (the time left, turned with the hand) show
+        // through; the base strip hides the wedge's edge below the pivot.
+        const Geom dial = Geom::Path("M8 132V14A118 118 0 0 1 126 132Z", 8, 14, 118, 118);
+        svg.Flat(dial, Palette::Cream, 0.55);
+        svg.Flat(Geom::Rect(0, 130, 132, 10), Palette::Coffee);
+        svg.Stroke(dial, Palette::Coffee, 2.5);
         for (int i = 0; i <= 6; ++i) {
             const double a = -kPi / 2 + i * kPi / 12;
             svg.Line(8 + 100 * std::cos(a), 132 + 100 * std::sin(a), 8 + 110 * std::cos(a), 132 + 110 * std::sin(a),
@@ -302,8 +307,8 @@ void AddInternal(Catalog& catalog) {
         }
         svg.Shape(Geom::Circle(8, 132, 12), Palette::Coffee, kThingThin);
     });
-    catalog.Add(in + "clock_mask.tga", "clock's elapsed wedge (turned with the hand)", 240, 240, [](Svg& svg) {
-        svg.Flat(Geom::Path("M120 120V14A106 106 0 0 1 226 120Z", 0, 0, 0, 0), Palette::Butter, 0.7);
+    catalog.Add(in + "clock_mask.tga", "clock's wedge of the time left (turned with the hand)", 240, 240, [](Svg& svg) {
+        svg.Flat(Geom::Path("M120 120V14A106 106 0 0 1 226 120Z", 0, 0, 0, 0), Palette::Mint);
     });
     catalog.Add(in + "arr.tga", "clock hand", 14, 104, [](Svg& svg) {
         svg.Shape(Geom::Path("M7 2L12 96Q7 102 2 96Z", 2, 2, 10, 100), Palette::Cherry, kThingThin);
