@@ -34,8 +34,6 @@ constexpr std::int32_t kTickMs = 10;
 } // namespace
 
 CMainMenu::CMainMenu(std::string_view layoutName) : CBaseMenu(layoutName) {
-    if (gGameApp != nullptr)
-        gGameApp->PlayMenuMusic();
     mEffects.Init(kEffectCount);
     RefreshWelcome();
     mHero.Load();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,7 +7,9 @@
 #include "FrontFixture.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/app/CDialogGameMenu.h"
 #include "game/app/CMainMenu.h"
+#include "game/app/CSlide.h"
 #include "game/app/DialogIds.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/sObjText.h"
@@ -215,6 +218,53 @@ TEST_F(MainMenu, AMenuStoppedUnderADialogDrawsNothing) {
     ASSERT_EQ(Dialog(kDialogPlayer), nullptr);
     EXPECT_GE(framesDrawn(20), 9) << "the menu runs again";
     manager.mScreenImage = nullptr;
+}
+
+// The menu plays on the track it is reached with: back from the map the episode's track goes on;
+// the in-level menu's exit and the end of the closing scene start the menu track themselves.
+TEST_F(MainMenu, ItKeepsTheTrackItIsReachedWith) {
+    ASSERT_TRUE(CreateProfile(u"Ann"));
+    CurrentProfile()->mEpisode = 2;
+    constexpr std::int32_t kEpisodeTrack = 2;
+    constexpr std::int32_t kMenuTrack = 4;
+    const auto toMenu = [this](ScreenSlot from) {
+        app->SwitchTo(static_cast<std::int32_t>(ScreenSlot::MainMenu), static_cast<std::int32_t>(from));
+    };
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+        std::int32_t track;
+    };
+    const Case cases[] = {
+        {"back from the map", [&] { toMenu(ScreenSlot::Map); }, kEpisodeTrack},
+        {"the in-level menu's exit",
+         [&] {
+             Open(new CDialogGameMenu("dlgGameMenu", kDialogGameMenu, static_cast<std::int32_t>(ScreenSlot::Level),
+                                      CDialogGameMenu::Opener::Level, nullptr));
+             Click("btnExit");
+         },
+         kMenuTrack},
+        {"the end of the closing scene",
+         [&] {
+             gSlideScene = CSlide::kClosingScene;
+             CSlide slide("no such layout");
+             slide.OnButtonClick("btnSkip");
+             gShowHighScores = 0;
+             gSlideScene = 0;
+         },
+         kMenuTrack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        app->Screens().DeleteAll();
+        app->PlayEpisodeMusic();
+        ASSERT_EQ(app->GetCurrentMusic(), kEpisodeTrack);
+        c.leave();
+        for (int tick = 0; tick < 300 && !app->IsFaderIdle(); ++tick)
+            Tick();
+        ASSERT_NE(app->GetScreen(ScreenSlot::MainMenu), nullptr);
+        EXPECT_EQ(app->GetCurrentMusic(), c.track);
+    }
 }
 
 TEST_F(MainMenu, TheStoryOfAnEpisodeShowsOncePerPlayer) {
