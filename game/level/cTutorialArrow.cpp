@@ -32,10 +32,6 @@ void cTutorialArrow::Load(std::string_view file, std::string_view section) {
     const std::int32_t click = ReadIniInt(file, section, "click");
     mHasText = click != 0;
     mText = mHasText ? GetText("tutClick" + std::to_string(click)) : std::u16string();
-    mDataX0 = x0;
-    mDataY0 = y0;
-    mDataX1 = x1;
-    mDataY1 = y1;
     SetPoints(x0, y0, x1, y1);
 }
 

@@ -49,11 +49,6 @@ public:
     bool mHasText = false;
     std::u16string mText;
     std::int32_t mKind = kRight;
-    // The points the step's data gives, kept for an arrow aimed afresh from them.
-    std::int32_t mDataX0 = 0;
-    std::int32_t mDataY0 = 0;
-    std::int32_t mDataX1 = 0;
-    std::int32_t mDataY1 = 0;
 
 private:
     // Where a text arrow with its tip at (px, py) draws its head and bubble, and which way it points.

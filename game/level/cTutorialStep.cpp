@@ -285,7 +285,7 @@ cTutorialStep* cTutorialStep::MenuSuccessor(bool askReady, bool askCooking) {
     cTutorialStep* step = Named(name);
     if (step != nullptr) {
         step->mTarget = mTarget;
-        step->AimFirstArrowAt(x, y - 20);
+        step->SetFirstArrow(x, y - 20, x, y);
     }
     return step;
 }
@@ -326,13 +326,6 @@ void cTutorialStep::SetChainShown(sProfile* profile) {
 void cTutorialStep::SetFirstArrow(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
     if (!mArrows.empty())
         mArrows.front().SetPoints(fromX, fromY, toX, toY);
-}
-
-void cTutorialStep::AimFirstArrowAt(std::int32_t x, std::int32_t y) {
-    if (mArrows.empty())
-        return;
-    cTutorialArrow& arrow = mArrows.front();
-    arrow.SetPoints(x + arrow.mDataX0, y + arrow.mDataY0, x + arrow.mDataX1, y + arrow.mDataY1);
 }
 
 void cTutorialStep::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const {

@@ -48,9 +48,6 @@ public:
     void SetChainShown(sProfile* profile);
     // Points the first arrow, when there is one, from one point toward another.
     void SetFirstArrow(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
-    // Points the first arrow from its data's points taken as offsets from (x, y), so the data
-    // can set it beside what it shows instead of over it.
-    void AimFirstArrowAt(std::int32_t x, std::int32_t y);
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
 
     bool HasFlag(std::int32_t flag) const { return (mFlags & flag) != 0; }

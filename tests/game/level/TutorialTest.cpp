@@ -578,17 +578,23 @@ TEST_F(TutorialTest, MenuStepsFollowTheFoodOnTheDialog) {
     menu.ready = menu.cooking = menu.missing = true;
     TriggerTutorial(4, 0, 0, &menu);
     ASSERT_EQ(Shown(), "mini_menu");
-    gTutorial.Trigger({0});
-    // The arrow goes 20 px above the food, shifted by the step's own points ((10, 10) toward (20, 10)).
-    EXPECT_EQ(Shown(), "mini_menu_complete");
-    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mY, 100);
-    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 20);
-    gTutorial.Trigger({0});
-    EXPECT_EQ(Shown(), "mini_menu_process");
-    EXPECT_EQ(gTutorial.ShownStep()->mArrows.front().mX, 30);
-    EXPECT_GT(gTutorial.ShownStep()->mArrows.front().mDx, 0.0f);
-    gTutorial.Trigger({0});
-    EXPECT_EQ(Shown(), "mini_menu_incomplete");
+    // Each step's first arrow points down at the middle of its food from 20 px above it, whatever
+    // its file says (here from (10, 10) to the right).
+    struct Case {
+        const char* step;
+        std::int32_t foodX;
+    };
+    for (const Case c :
+         {Case{"mini_menu_complete", 10}, Case{"mini_menu_process", 20}, Case{"mini_menu_incomplete", 30}}) {
+        gTutorial.Trigger({0});
+        ASSERT_EQ(Shown(), c.step);
+        const cTutorialArrow& arrow = gTutorial.ShownStep()->mArrows.front();
+        const std::int32_t foodY = c.foodX + 100;
+        EXPECT_EQ(arrow.mX, c.foodX) << c.step;
+        EXPECT_EQ(arrow.mY, foodY - 20) << c.step;
+        EXPECT_EQ(arrow.mDx, 0.0f) << c.step;
+        EXPECT_EQ(arrow.mDy, 8.0f) << c.step;
+    }
     gTutorial.Trigger({0});
     EXPECT_EQ(Shown(), "-");
 
