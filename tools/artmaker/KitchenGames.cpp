@@ -146,9 +146,10 @@ void AddSkewer(Catalog& catalog) {
         svg.Shape(Geom::Path("M2 12L26 5H466V19H26Z", 2, 5, 464, 14), Palette::Latte.Darker(0.15), kThingThin);
         svg.Shape(Geom::Rect(440, 2, 26, 20, 6), Palette::Coffee, kThingThin);
     });
+    // Its trail leaves the bubble's left side toward the guest's portrait, left of it and as high.
     catalog.Add(s + "wish.png", "skewer game: the thought bubble with the order", 320, 150, [](Svg& svg) {
-        svg.Flat(Geom::Circle(22, 138, 7), Palette::White, 0.9);
-        svg.Flat(Geom::Circle(42, 118, 11), Palette::White, 0.9);
+        svg.Flat(Geom::Circle(12, 84, 7), Palette::White, 0.9);
+        svg.Flat(Geom::Circle(34, 74, 11), Palette::White, 0.9);
         svg.Shape(Geom::Rect(50, 6, 264, 106, 50), Palette::White, kThingThin);
     });
     catalog.Add(s + "wrong.png", "skewer game: the wrong mark", 64, 64, [](Svg& svg) { Cross(svg, 32, 26); });
