@@ -74,17 +74,24 @@ bool DataCheck::SoundExists(const std::string& path) const {
                                [&](const char* extension) { return FileExists(path + extension); });
 }
 
-bool DataCheck::IniHasSection(const std::string& path, const std::string& section) const {
+bool DataCheck::ReadText(const std::string& path, std::string& text) const {
     if (!FileExists(path))
         return false;
     // Through the published pak functions (the check's own interface), as the game reads it.
     const PakFilePtr file(PakOpenFile(path, "rb"));
     if (file == nullptr)
         return false;
-    std::string text;
+    text.clear();
     char buffer[4096];
     for (std::size_t read = 0; (read = PakRead(buffer, 1, sizeof buffer, file.get())) > 0;)
         text.append(buffer, read);
+    return true;
+}
+
+bool DataCheck::IniHasSection(const std::string& path, const std::string& section) const {
+    std::string text;
+    if (!ReadText(path, text))
+        return false;
     std::istringstream in(text);
     const std::string wanted = Lower(section);
     for (std::string line; std::getline(in, line);) {
@@ -203,11 +210,76 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
             const LayoutNode* box = NeedNode(args[2], args[3], where, boxLayout);
             if (node != nullptr && box != nullptr)
                 Fit().CheckShownName(*layout, *node, *box, args.size() == 5 ? args[4] : "", where, mProblems);
+        } else if (kind == "tip") {
+            if (args.size() < 3)
+                Problem(where + ": \"tip\" takes a step file, a layout, a panel object and the objects to keep clear");
+            else
+                CheckTip(args, where);
         } else if (kind != "layout" && kind != "object" && kind != "text" && kind != "resource" && kind != "file" &&
                    kind != "font" && kind != "sound" && kind != "ini" && kind != "shows" && kind != "name") {
             Problem(where + ": unknown requirement \"" + kind + "\"");
         }
     }
+}
+
+bool DataCheck::TutorialPictures(TipBoxCheck::Pictures& pictures, const std::string& where) {
+    if (mTutorialPictures) {
+        pictures = *mTutorialPictures;
+        return true;
+    }
+    if (mTutorialPicturesMissing)
+        return false;
+    // The rows the game database cuts them into.
+    const std::pair<const char*, TipBoxCheck::Box TipBoxCheck::Pictures::*> wanted[] = {
+        {"corner_up_left", &TipBoxCheck::Pictures::cornerUpLeft},
+        {"corner_up_right", &TipBoxCheck::Pictures::cornerUpRight},
+        {"corner_down_left", &TipBoxCheck::Pictures::cornerDownLeft},
+        {"skip_box", &TipBoxCheck::Pictures::skipBox},
+        {"button", &TipBoxCheck::Pictures::button},
+    };
+    TipBoxCheck::Pictures found;
+    for (const auto& [name, member] : wanted) {
+        const std::string path = std::string("data/images/tutorial/") + name + ".tga";
+        const auto picture = LoadImageFile(path);
+        if (picture == nullptr) {
+            mTutorialPicturesMissing = true;
+            Problem(where + ": picture \"" + path + "\" is missing or unreadable, so no tip box can be measured");
+            return false;
+        }
+        const std::int32_t rows = std::string_view(name) == "skip_box" ? 2 : std::string_view(name) == "button" ? 3 : 1;
+        found.*member = TipBoxCheck::Box{0, 0, picture->GetWidth(), picture->GetHeight() / rows};
+    }
+    mTutorialPictures = found;
+    pictures = found;
+    return true;
+}
+
+void DataCheck::CheckTip(const std::vector<std::string>& args, const std::string& where) {
+    std::string text;
+    if (!ReadText(args[0], text))
+        return Problem(where + ": tutorial step \"" + args[0] + "\" is missing");
+    const Layout* layout = nullptr;
+    const LayoutNode* panel = NeedNode(args[1], args[2], where, layout);
+    if (panel == nullptr)
+        return;
+    std::vector<const LayoutNode*> keepClear;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const LayoutNode* node = NeedNode(args[1], args[i], where, layout);
+        if (node != nullptr)
+            keepClear.push_back(node);
+    }
+    const TipBoxCheck::Step step = TipBoxCheck::ReadStep(text);
+    if (!mTexts.contains(step.textKey))
+        return Problem(where + ": the text \"" + step.textKey + "\" of tutorial step \"" + args[0] + "\" is missing");
+    for (const char* font : {"FONT_GENERAL", "FONT_TEXT"}) {
+        if (Fit().FontNamed(font) == nullptr)
+            return Problem(where + ": font \"" + font + "\" does not load, so the tip box cannot be measured");
+    }
+    TipBoxCheck::Pictures pictures;
+    if (!TutorialPictures(pictures, where))
+        return;
+    TipBoxCheck::Check(TipBoxCheck::Measure(step, pictures, Fit()), where + ": " + args[0], *layout, *panel, keepClear,
+                       mProblems);
 }
 
 void DataCheck::CheckNode(const std::string& layout, const LayoutNode& node) {

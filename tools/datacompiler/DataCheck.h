@@ -2,6 +2,7 @@
 
 #include "tools/datacompiler/DescriptionData.h"
 #include "tools/datacompiler/LayoutFitCheck.h"
+#include "tools/datacompiler/TipBoxCheck.h"
 #include "tools/datacompiler/XmlNode.h"
 
 #include "engine/files/PakInterface.h"
@@ -40,6 +41,10 @@ public:
     //   name LAYOUT OBJECT NAMELAYOUT BOX [KEY]
     //                                       the object shows a player's name (in the text KEY):
     //                                       the widest name the edit box BOX takes fits
+    //   tip STEP LAYOUT PANEL [OBJECT...]   the message box of the tutorial step file STEP, laid
+    //                                       out as the tutorial lays it out, lies inside the
+    //                                       object PANEL of the dialog LAYOUT and covers none of
+    //                                       the OBJECTs
     // TYPE is a class name of the object factory or "any".
     void CheckRequirements(std::string_view text, const std::string& file);
     // The layouts' own references: pictures, texts and fonts their properties name. After the
@@ -81,6 +86,13 @@ private:
                                                            const std::string& gameSays);
     void CheckDescriptionFile(std::span<const std::uint8_t> expected);
     void CheckTextTableFile(std::span<const std::uint8_t> expected);
+    // The file's text through the published pak functions, as the game reads it; false when
+    // it cannot be opened.
+    bool ReadText(const std::string& path, std::string& text) const;
+    void CheckTip(const std::vector<std::string>& args, const std::string& where);
+    // The cel sizes of the tutorial's pictures, read on first use; false (with a problem line
+    // the first time) when one is missing.
+    bool TutorialPictures(TipBoxCheck::Pictures& pictures, const std::string& where);
 
     const DescriptionData& mData;
     std::map<std::string, std::string> mTexts;
@@ -93,6 +105,8 @@ private:
     std::map<std::string, std::set<std::string>> mManifestIds;
     std::map<std::string, std::string> mFontPaths; // manifest id -> descriptor path
     std::unique_ptr<LayoutFitCheck> mFit;
+    std::optional<TipBoxCheck::Pictures> mTutorialPictures;
+    bool mTutorialPicturesMissing = false;
     bool mManifestRead = false;
     std::set<std::string> mPictures;
     std::vector<std::string> mProblems;

@@ -47,17 +47,20 @@ public:
     // font does not load.
     std::u16string WidestName(const LayoutNode& nameBox);
 
-private:
     struct Box {
         float left = 0;
         float top = 0;
         float right = 0;
         float bottom = 0;
     };
-
+    // The bounds of the object's quad.
     static Box BoxOf(const LayoutNode& node);
+    // The manifest's font of the id, read on first use; null when it does not load.
     Font* FontNamed(const std::string& id);
+    // The text of the key as the game shows it; empty when missing.
     std::u16string Text(const std::string& key) const;
+
+private:
     void CheckNode(const Layout& layout, const LayoutNode& node, std::vector<std::string>& problems);
     void CheckInside(const Layout& layout, const Box& outer, const LayoutNode& node,
                      std::vector<std::string>& problems);

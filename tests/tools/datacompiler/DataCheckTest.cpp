@@ -167,6 +167,69 @@ TEST_F(DataCheckTest, NamesResolveAsTheGameResolvesThem) {
     EXPECT_TRUE(Names(problems, "\"data/maps/episode1.ini\" has no section [queue]")) << problems[1];
 }
 
+// The tutorial's pictures (their sizes as the game's), a step file with a Next button whose box
+// starts at (x, y), and the needs that hold it against the exit dialog's panel and title.
+void AddTip(SampleSet& set, std::int32_t x, std::int32_t y) {
+    const auto tga = [&set](const std::string& name, std::uint16_t width, std::uint16_t height) {
+        std::string bytes(18, '\0');
+        bytes[2] = 2;
+        bytes[12] = static_cast<char>(width & 0xFF);
+        bytes[13] = static_cast<char>(width >> 8);
+        bytes[14] = static_cast<char>(height & 0xFF);
+        bytes[15] = static_cast<char>(height >> 8);
+        bytes[16] = 32;
+        bytes[17] = 0x28;
+        bytes.append(static_cast<std::size_t>(width) * height * 4, '\x7f');
+        set.mRoot.Write("data/images/tutorial/" + name + ".tga", bytes);
+    };
+    for (const char* corner : {"corner_up_left", "corner_up_right", "corner_down_left"})
+        tga(corner, 24, 24);
+    tga("skip_box", 40, 80);
+    tga("button", 120, 132);
+    set.mRoot.Write("data/tutorial/tip.ini", "[main]\nname=mini_tea\nnext=1\n[message0]\ntext=tutTea\nx=" +
+                                                 std::to_string(x) + "\ny=" + std::to_string(y) + "\nsx=200\n");
+    set.mSources.Write("texts/ui.txt", "txtExitTitle\tLeave?\ntxtOk\tOK\ntutTea\tPour it.\ntxtSkipTutorial\tTips\n");
+    set.mRoot.Write("data/data.xml", R"(<ResourceManifest>
+              <Resources id="Loading"><SetDefaults path="data/fonts" idprefix="FONT_"/>
+                <Font id="GENERAL" path="general.txt"/><Font id="TEXT" path="general.txt"/></Resources>
+              <Resources id="Game"><SetDefaults path="data/sound" idprefix="SOUND_"/>
+                <Sound id="BTN_CLK" path="btn_clk"/></Resources>
+            </ResourceManifest>)");
+    set.mNeeds += "tip data/tutorial/tip.ini dlgExit sprBack txtTitle\n";
+}
+
+// A tip box measured as the tutorial lays it out (here about 240 x 160) must lie on its dialog's
+// panel (400 x 300 at 0, 0) and off the objects named (the title, 40 px tall at the top).
+TEST_F(DataCheckTest, ATipBoxLeavingItsPanelOrCoveringAnObjectIsNamed) {
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        const char* named; // empty: no problem at all
+    };
+    const Case cases[] = {
+        {100, 60, ""},
+        {100, -50, "reaches 50 px past object \"sprBack\" of dialog \"dlgExit\" on the top"},
+        {100, 200, "px past object \"sprBack\" of dialog \"dlgExit\" on the bottom"},
+        {-3, 60, "reaches 3 px past object \"sprBack\" of dialog \"dlgExit\" on the left"},
+        {100, 30, "covers object \"txtTitle\" of dialog \"dlgExit\""},
+    };
+    for (const Case& c : cases) {
+        SampleSet set;
+        AddTip(set, c.x, c.y);
+        const auto problems = set.Check();
+        const std::string where =
+            std::to_string(c.x) + "," + std::to_string(c.y) + ": " + ::testing::PrintToString(problems);
+        if (std::string_view(c.named).empty()) {
+            EXPECT_EQ(problems, std::vector<std::string>{}) << where;
+        } else {
+            EXPECT_TRUE(std::ranges::all_of(problems, [](const std::string& p) {
+                return p.starts_with("needs.txt:7: data/tutorial/tip.ini: the tip box ");
+            })) << where;
+            EXPECT_TRUE(Names(problems, c.named)) << where;
+        }
+    }
+}
+
 TEST_F(DataCheckTest, EachKindOfDamageIsNamed) {
     struct Case {
         const char* what;
