@@ -553,15 +553,23 @@ void CMapMenu::Draw(Graphics& g) {
     g.SetColorizeImages(false);
 }
 
+Rect CMapMenu::ScorePlate() const {
+    const Image* cloud = mResources.moneyCloud;
+    if (!mCloudShown || cloud == nullptr)
+        return {};
+    const std::int32_t w = cloud->GetCelWidth();
+    const std::int32_t h = cloud->GetCelHeight();
+    return {static_cast<std::int32_t>(mCloud.x) - w / 2, static_cast<std::int32_t>(mCloud.y) - h / 2, w, h};
+}
+
 void CMapMenu::DrawScoreCloud(Graphics& g) const {
     Image* cloud = mResources.moneyCloud;
     if (!mCloudShown || cloud == nullptr)
         return;
     g.SetDrawMode(kDrawNormal);
-    const std::int32_t w = cloud->GetCelWidth();
-    const std::int32_t h = cloud->GetCelHeight();
-    const auto left = static_cast<std::int32_t>(mCloud.x) - w / 2;
-    const auto top = static_cast<std::int32_t>(mCloud.y) - h / 2;
+    const Rect plate = ScorePlate();
+    const std::int32_t left = plate.mX;
+    const std::int32_t top = plate.mY;
     if (mCloudClock < 200) {
         g.SetColorizeImages(true);
         const float t = static_cast<float>(mCloudClock) / 200.0f;

@@ -71,6 +71,9 @@ public:
     void UpdateHover();
 
     std::int32_t State() const { return mState; }
+    // The best-score caption and where the cloud's plate under it stands (empty when none shows).
+    cLetterCaption& ScoreCaption() { return mCaption; }
+    Rect ScorePlate() const;
     const std::vector<sMapPoint>& Points() const { return mPoints; }
     sMapPoint* Hovered() const { return mHovered; }
     sMapPoint* Selected() const { return mSelected; }

@@ -1,5 +1,6 @@
 // What the map says of a level: the panel's name and grade, the card beside the flag under the
 // pointer, and the best-score caption over the chosen flag.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <numbers>
@@ -25,6 +26,20 @@ namespace {
 void SetObjectText(sObj* object, const std::u16string& text) {
     if (auto* label = dynamic_cast<sObjText*>(object))
         label->mText = text;
+}
+
+// The best-score caption stands this far left of its flag, on the cloud's plate, and keeps this
+// far inside the plate's picture.
+constexpr std::int32_t kCaptionShiftX = 8;
+constexpr std::int32_t kPlateMargin = 4;
+
+// The scale that keeps a caption of this width on the plate: 1 unless the score is too wide for
+// it (from about 123,456 on), then smaller, as the caption is centred left of the plate's centre.
+float ScaleOnPlate(std::int32_t captionWidth, const Image* plate) {
+    if (plate == nullptr || captionWidth <= 0)
+        return 1.0f;
+    const std::int32_t room = plate->GetCelWidth() - 2 * (kPlateMargin + kCaptionShiftX);
+    return captionWidth > room ? static_cast<float>(std::max(room, 1)) / static_cast<float>(captionWidth) : 1.0f;
 }
 
 } // namespace
@@ -55,7 +70,8 @@ void CMapMenu::ShowScoreCaption(const sMapPoint* point) {
     flyOut.rotationAmplitude = 2.0f * std::numbers::pi_v<float>;
     // A hold of -1: the caption never flies out by itself.
     mCaption.SetMotion(flyIn, flyOut, -1);
-    mCaption.mCentre = {static_cast<float>(point->x - 8), static_cast<float>(point->y - 95)};
+    mCaption.mCentre = {static_cast<float>(point->x - kCaptionShiftX), static_cast<float>(point->y - 95)};
+    mCaption.mScale = ScaleOnPlate(mCaption.Width(), mResources.moneyCloud);
     mCaption.StartFlyIn();
     const float cloudHeight =
         mResources.moneyCloud != nullptr ? static_cast<float>(mResources.moneyCloud->GetCelHeight()) : 0.0f;

@@ -123,11 +123,14 @@ void cCaptionLetter::ApplyMotion(float t, const cCaptionMotion& motion) {
         transform.Translate(offset.x, offset.y);
 }
 
-void cCaptionLetter::Draw(Orvel::Graphics& graphics, const Orvel::FloatPoint& centre) {
+void cCaptionLetter::Draw(Orvel::Graphics& graphics, const Orvel::FloatPoint& centre, float scale) {
     if (image == nullptr || (state != kFlyingIn && state != kShown && state != kFlyingOut))
         return;
     graphics.SetColor(Orvel::Color(red, green, blue, alpha));
-    graphics.DrawImageTransformRegionF(image, transform, rectangle,
-                                       centre.x + static_cast<float>(rectangle.mWidth) / 2.0f,
-                                       centre.y + static_cast<float>(rectangle.mHeight) / 2.0f);
+    Orvel::LazyTransform placed = transform;
+    if (scale != 1.0f)
+        placed.Scale(scale, scale);
+    graphics.DrawImageTransformRegionF(image, placed, rectangle,
+                                       centre.x + scale * static_cast<float>(rectangle.mWidth) / 2.0f,
+                                       centre.y + scale * static_cast<float>(rectangle.mHeight) / 2.0f);
 }

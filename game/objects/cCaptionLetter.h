@@ -42,5 +42,6 @@ struct cCaptionLetter {
     // One step of 10 ms of the owner's flights.
     void Update(const cLetterCaption& caption);
     void ApplyMotion(float t, const cCaptionMotion& motion);
-    void Draw(Orvel::Graphics& graphics, const Orvel::FloatPoint& centre);
+    // Drawn about the caption's centre, its offset and size times the caption's scale.
+    void Draw(Orvel::Graphics& graphics, const Orvel::FloatPoint& centre, float scale = 1.0f);
 };

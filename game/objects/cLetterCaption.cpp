@@ -14,6 +14,7 @@ cLetterCaption::~cLetterCaption() {
 void cLetterCaption::Clear() {
     mLetters.clear();
     mWidth = 0;
+    mScale = 1.0f;
     mElapsed = 0;
     mHold = 0;
 }
@@ -91,7 +92,7 @@ void cLetterCaption::Update() {
 void cLetterCaption::Draw(Orvel::Graphics& graphics) {
     graphics.SetColorizeImages(true);
     for (cCaptionLetter& letter : mLetters)
-        letter.Draw(graphics, mCentre);
+        letter.Draw(graphics, mCentre, mScale);
     graphics.SetColorizeImages(false);
 }
 

@@ -43,6 +43,8 @@ public:
     void PlayLetterSound(std::int32_t soundId) const;
 
     Orvel::FloatPoint mCentre;
+    // The size the caption is drawn at, about its centre (1: the font's own).
+    float mScale = 1.0f;
     // How a letter's sound is played; the application's sound by id unless a test sets it.
     std::function<void(std::int32_t soundId)> mPlaySound;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/StandaloneFontHost.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/CMapMenu.h"
 #include "game/app/DialogIds.h"
@@ -16,6 +20,7 @@
 #include "game/objects/ParticleTemplates.h"
 #include "game/objects/sObjSprite.h"
 #include "game/services/GameScreen.h"
+#include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
 #include "game/world/cGameData.h"
 #include "support/WideFont.h"
@@ -446,6 +451,58 @@ TEST_F(MapTest, AHeldBackPlayerGetsTheLowRatingNoticeOnceTheMapRuns) {
         EXPECT_EQ(map->OpenedDialog(), 0) << c.rank << " " << c.furthestEpisode;
         map->Update();
         EXPECT_EQ(map->OpenedDialog(), c.notice) << c.rank << " " << c.furthestEpisode;
+    }
+}
+
+// The best-score caption, in the game's font, stands on the cloud's plate (the sample pictures'
+// sizes) for any best score up to the largest a profile keeps: drawn alone, its pixels lie
+// inside the plate's picture.
+TEST_F(MapTest, TheBestScoreCaptionStaysOnItsPlate) {
+    StandaloneFontHost host;
+    ImageFont font(&host, ORVEL_BUILD_DATA_ROOT "/data/fonts/blue_bold.txt");
+    ASSERT_TRUE(font.IsLoaded()) << "the build's fonts in " << ORVEL_BUILD_DATA_ROOT;
+    struct FontInPlace {
+        Font* saved = FONT_BLUE_BOLD;
+        ~FontInPlace() { FONT_BLUE_BOLD = saved; }
+    } restore;
+    FONT_BLUE_BOLD = &font;
+    MemoryImage cloud;
+    cloud.InitEmpty(144, 64);
+    MemoryImage cup;
+    cup.InitEmpty(32, 32);
+    std::fill_n(cup.GetPixels(), 32 * 32, 0xFFFFC000u);
+    resources.moneyCloud = &cloud;
+    resources.totalSymbol = &cup;
+    for (const std::int32_t best : {1, 12'345, 123'456, sProfile::kMaxMoney}) {
+        Profile().SetBestScore(0, 0, best);
+        auto map = Open();
+        map->ShowScoreCaption(map->FindPoint(0, 0));
+        for (int step = 0; step < 200 && !map->ScoreCaption().IsShown(); ++step)
+            map->ScoreCaption().Update();
+        ASSERT_TRUE(map->ScoreCaption().IsShown()) << best;
+        MemoryImage canvas;
+        canvas.InitEmpty(kGameScreenWidth, kGameScreenHeight);
+        {
+            Graphics g(&canvas);
+            map->ScoreCaption().Draw(g);
+        }
+        std::int32_t left = kGameScreenWidth;
+        std::int32_t right = -1;
+        const std::uint32_t* pixels = canvas.GetPixels();
+        for (std::int32_t y = 0; y < kGameScreenHeight; ++y) {
+            for (std::int32_t x = 0; x < kGameScreenWidth; ++x) {
+                if ((pixels[y * kGameScreenWidth + x] >> 24) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const Rect plate = map->ScorePlate();
+        ASSERT_LE(left, right) << best << ": nothing drawn";
+        EXPECT_GE(left, plate.mX) << best;
+        EXPECT_LT(right, plate.mX + plate.mWidth) << best;
+        if (best == 12'345)
+            EXPECT_EQ(map->ScoreCaption().mScale, 1.0f) << "a caption that fits keeps its size";
     }
 }
 
