@@ -90,6 +90,8 @@ public:
     // `targetStride` words apart. False, touching nothing, when the draw has no shortcut.
     bool BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t texelStride, std::uint32_t* target,
                         std::ptrdiff_t targetStride, std::int32_t count, std::int32_t rows) const;
+    // Whether BlendTexelRows blends (the draw has the shortcut).
+    bool BlendsTexelRows() const { return mShortcut != Shortcut::None; }
 
     // Rows of one source colour: a draw without a sampled stage, Gouraud colours or noise shades
     // every pixel alike, so the colour is shaded once and blended over `rows` rows of `count`

@@ -61,6 +61,12 @@ public:
     };
     void EnableCallLog(bool enable) { mLogCalls = enable; }
     const std::vector<LoggedCall>& CallLog() const { return mCallLog; }
+    // Upright quads filled row by row rather than as two triangles, mirrored ones among them.
+    struct RowFills {
+        std::int64_t quads = 0;
+        std::int64_t mirrored = 0;
+    };
+    const RowFills& GetRowFills() const { return mRowFills; }
 
 private:
     // Builds the entry only while logging: every state change of every draw passes here.
@@ -71,11 +77,22 @@ private:
     void DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, bool pretransformed,
                       bool oddInStrip);
     void FillPolygon(const DevicePolygon& polygon);
+    // Texels at pixel centre (0, 0) of an upright quad mapped one texel a pixel; a mirrored one
+    // reads its rows right to left.
+    struct UprightTexels {
+        double uAtOrigin = 0.0;
+        double vAtOrigin = 0.0;
+        bool mirrored = false;
+    };
     bool FillUprightQuad(std::uint32_t type);
     bool OneTexelAPixel(std::int32_t sampled, const DeviceVertex& a, const DeviceVertex& b1, const DeviceVertex& c,
-                        double& uAtOrigin, double& vAtOrigin);
-    void FillUprightRows(float left, float top, float right, float bottom, std::int32_t sampled, double uAtOrigin,
-                         double vAtOrigin);
+                        UprightTexels& texels);
+    void FillUprightRows(float left, float top, float right, float bottom, std::int32_t sampled,
+                         const UprightTexels& texels);
+    // The rows of a mirrored quad whose texel rows lie inside the texture, reversed and blended
+    // whole; false, touching nothing, when they do not or the draw has no row blend.
+    bool FillMirroredTexelRows(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
+                               const UprightTexels& texels);
     void FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c);
     void DrawLine(const DeviceVertex& from, const DeviceVertex& to, bool pretransformed);
     void DrawPoint(const DeviceVertex& point, bool pretransformed);
@@ -98,6 +115,7 @@ private:
     KernelSet mKernelSet = KernelSet::Plain;
     bool mLogCalls = false;
     std::vector<LoggedCall> mCallLog;
+    RowFills mRowFills;
 
     // Per draw call.
     std::vector<DeviceVertex> mVertices;

@@ -6,6 +6,7 @@
 #include "engine/swtri/TriangleFill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -44,8 +45,9 @@ std::int32_t ToFixed(double value) {
     return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483520.0));
 }
 
-// True when the triangle maps texels one to one onto pixels with texel centres on pixel
-// centres: a bilinear sample there is the texel itself, so the nearest one is taken.
+// True when the triangle maps texels one to one onto pixels (left to right, or right to left
+// as a mirrored sprite) with texel centres on pixel centres: a bilinear sample there is the
+// texel itself, so the nearest one is taken.
 bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
     const double x1 = static_cast<double>(v[1].x) - v[0].x, y1 = static_cast<double>(v[1].y) - v[0].y;
     const double x2 = static_cast<double>(v[2].x) - v[0].x, y2 = static_cast<double>(v[2].y) - v[0].y;
@@ -61,7 +63,7 @@ bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
     gradient(v[0].u, v[1].u, v[2].u, dudx, dudy);
     gradient(v[0].v, v[1].v, v[2].v, dvdx, dvdy);
     constexpr double kSlack = 1.0 / 1024.0;
-    if (std::fabs(dudx - 1.0) > kSlack || std::fabs(dudy) > kSlack || std::fabs(dvdx) > kSlack ||
+    if (std::fabs(std::fabs(dudx) - 1.0) > kSlack || std::fabs(dudy) > kSlack || std::fabs(dvdx) > kSlack ||
         std::fabs(dvdy - 1.0) > kSlack) {
         return false;
     }
@@ -259,19 +261,21 @@ bool SoftwareDirect3DDevice::FillUprightQuad(std::uint32_t type) {
             sampled = s;
         }
     }
-    double uAtOrigin = 0.0; // texels at pixel centre (0, 0)
-    double vAtOrigin = 0.0;
-    if (sampled >= 0 && !OneTexelAPixel(sampled, a, v[1], c, uAtOrigin, vAtOrigin)) {
+    UprightTexels texels;
+    if (sampled >= 0 && !OneTexelAPixel(sampled, a, v[1], c, texels)) {
         return false;
     }
-    FillUprightRows(left, top, right, bottom, sampled, uAtOrigin, vAtOrigin);
+    FillUprightRows(left, top, right, bottom, sampled, texels);
+    ++mRowFills.quads;
+    mRowFills.mirrored += texels.mirrored ? 1 : 0;
     return true;
 }
 
-// One texel a pixel, exactly, across and down, with texel centres on pixel centres: then the
-// texels at pixel centre (0, 0), and the stage samples the nearest texel.
+// One texel a pixel, exactly, across (left to right, or right to left for a mirrored sprite)
+// and down, with texel centres on pixel centres: then the texels at pixel centre (0, 0), and
+// the stage samples the nearest texel, which is what the filter gives at a texel's centre.
 bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVertex& a, const DeviceVertex& b1,
-                                            const DeviceVertex& c, double& uAtOrigin, double& vAtOrigin) {
+                                            const DeviceVertex& c, UprightTexels& texels) {
     PipelineStage& stage = mPipeline.stages[static_cast<std::size_t>(sampled)];
     const auto set = static_cast<std::size_t>(stage.coordinateSet);
     const auto& states = mStageStates[static_cast<std::size_t>(sampled)];
@@ -279,10 +283,13 @@ bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVe
     auto texelsV = [&](const DeviceVertex& p) { return static_cast<double>(p.v[set]) * stage.coordinateHeight; };
     const double dx = static_cast<double>(c.x) - a.x;
     const double dy = static_cast<double>(c.y) - a.y;
-    const bool oneToOne = texelsU(c) - texelsU(a) == dx && texelsV(c) - texelsV(a) == dy &&
-                          texelsU(b1) - texelsU(a) == static_cast<double>(b1.x) - a.x &&
-                          texelsV(b1) - texelsV(a) == static_cast<double>(b1.y) - a.y;
-    if (!oneToOne) {
+    const bool down = texelsV(c) - texelsV(a) == dy && texelsV(b1) - texelsV(a) == static_cast<double>(b1.y) - a.y;
+    const double across = texelsU(c) - texelsU(a);
+    const double acrossB1 = texelsU(b1) - texelsU(a);
+    const double b1dx = static_cast<double>(b1.x) - a.x;
+    const bool forward = across == dx && acrossB1 == b1dx;
+    const bool mirrored = across == -dx && acrossB1 == -b1dx;
+    if (!down || !(forward || mirrored)) {
         return false;
     }
     // Wrapped coordinates move by whole textures toward 0, as for any polygon.
@@ -290,11 +297,13 @@ bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVe
     const double minV = std::min(texelsV(a), texelsV(c)) / stage.coordinateHeight;
     const double shiftU = states[D3D::kAddressU] != D3D::kAddressClamp ? std::floor(minU) : 0.0;
     const double shiftV = states[D3D::kAddressV] != D3D::kAddressClamp ? std::floor(minV) : 0.0;
-    uAtOrigin = texelsU(a) - shiftU * stage.coordinateWidth - a.x;
-    vAtOrigin = texelsV(a) - shiftV * stage.coordinateHeight - a.y;
+    const double uAtA = texelsU(a) - shiftU * stage.coordinateWidth;
+    texels.mirrored = !forward;
+    texels.uAtOrigin = texels.mirrored ? uAtA + a.x : uAtA - a.x;
+    texels.vAtOrigin = texelsV(a) - shiftV * stage.coordinateHeight - a.y;
     auto onCentre = [](double t) { return std::fabs(t - std::floor(t) - 0.5) < 1.0 / 1024.0; };
-    if (!onCentre(uAtOrigin) || !onCentre(vAtOrigin) || std::fabs(uAtOrigin) > 16384.0 ||
-        std::fabs(vAtOrigin) > 16384.0) {
+    if (!onCentre(texels.uAtOrigin) || !onCentre(texels.vAtOrigin) || std::fabs(texels.uAtOrigin) > 16384.0 ||
+        std::fabs(texels.vAtOrigin) > 16384.0) {
         return false;
     }
     stage.sample = stage.nearest;
@@ -302,21 +311,26 @@ bool SoftwareDirect3DDevice::OneTexelAPixel(std::int32_t sampled, const DeviceVe
 }
 
 void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right, float bottom, std::int32_t sampled,
-                                             double uAtOrigin, double vAtOrigin) {
+                                             const UprightTexels& texels) {
     // Pixel centres from ceil(left) up to but not including ceil(right), as the scan conversion
     // takes them from the same fixed-point corners.
     const std::int32_t x0 = FixedCeilToInt(ToFixed(left));
     const std::int32_t x1 = FixedCeilToInt(ToFixed(right));
     const std::int32_t y0 = FixedCeilToInt(ToFixed(top));
     const std::int32_t y1 = FixedCeilToInt(ToFixed(bottom));
+    const double uAtOrigin = texels.uAtOrigin;
+    const double vAtOrigin = texels.vAtOrigin;
     auto* rows = static_cast<std::uint8_t*>(mTarget.pixels);
+    if (texels.mirrored && sampled == 0 && FillMirroredTexelRows(x0, x1, y0, y1, texels)) {
+        return;
+    }
     // Rows of texels inside the texture go to the blend whole, as the point sampler would hand
     // them over chunk by chunk. Texel centres lie on pixel centres: each row down is the next
     // texel row, and the column is the same on every row.
     const PipelineStage& first = mPipeline.stages[0];
     const std::int32_t column = ToFixed(uAtOrigin + x0) >> 16;
-    const bool texelRows = sampled == 0 && x0 < x1 && first.sample == first.nearest && column >= 0 &&
-                           column + (x1 - x0) <= first.texture.width;
+    const bool texelRows = !texels.mirrored && sampled == 0 && x0 < x1 && first.sample == first.nearest &&
+                           column >= 0 && column + (x1 - x0) <= first.texture.width;
     const std::int32_t texelRowAtTop = texelRows ? ToFixed(vAtOrigin + y0) >> 16 : 0;
     if (texelRows && texelRowAtTop >= 0 && texelRowAtTop + (y1 - y0) <= first.texture.height &&
         mPipeline.BlendTexelRows(
@@ -332,6 +346,9 @@ void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right,
             mTarget.pitch / 4, x1 - x0, y1 - y0)) {
         return;
     }
+    // A mirrored quad's texels run right to left, one texel a pixel.
+    const std::int32_t step = texels.mirrored ? -0x10000 : 0x10000;
+    const double uAtFirst = texels.mirrored ? uAtOrigin - x0 : uAtOrigin + x0;
     for (std::int32_t y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * mTarget.pitch);
         if (texelRows) {
@@ -345,14 +362,45 @@ void SoftwareDirect3DDevice::FillUprightRows(float left, float top, float right,
         }
         SpanStart start;
         if (sampled >= 0) {
-            start.walks[sampled] = {ToFixed(uAtOrigin + x0), ToFixed(vAtOrigin + y), 0x10000, 0};
+            start.walks[sampled] = {ToFixed(uAtFirst), ToFixed(vAtOrigin + y), step, 0};
         }
         for (std::int32_t x = x0; x < x1; x += kSpanChunk) {
             const std::int32_t count = std::min(x1 - x, kSpanChunk);
             mPipeline.RunChunk(start, row + x, count, x, y);
-            start.walks[sampled >= 0 ? sampled : 0].u += count << 16;
+            start.walks[sampled >= 0 ? sampled : 0].u += count * step;
         }
     }
+}
+
+bool SoftwareDirect3DDevice::FillMirroredTexelRows(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
+                                                   const UprightTexels& texels) {
+    const PipelineStage& first = mPipeline.stages[0];
+    if (x0 >= x1 || first.sample != first.nearest || !mPipeline.BlendsTexelRows()) {
+        return false;
+    }
+    // The texel under the first pixel, and the columns to its left under the others.
+    const std::int32_t column = ToFixed(texels.uAtOrigin - x0) >> 16;
+    const std::int32_t texelRowAtTop = ToFixed(texels.vAtOrigin + y0) >> 16;
+    const std::int32_t count = x1 - x0;
+    if (column >= first.texture.width || column - (count - 1) < 0 || texelRowAtTop < 0 ||
+        texelRowAtTop + (y1 - y0) > first.texture.height) {
+        return false;
+    }
+    const ReverseKernel reverse = ChooseReverseKernel(mKernelSet);
+    constexpr std::int32_t kPiece = 256;
+    std::array<std::uint32_t, kPiece> turned{};
+    auto* rows = static_cast<std::uint8_t*>(mTarget.pixels);
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const std::uint32_t* texelRow =
+            first.texture.texels + static_cast<std::ptrdiff_t>(texelRowAtTop + (y - y0)) * first.texture.stride;
+        auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * mTarget.pitch) + x0;
+        for (std::int32_t done = 0; done < count; done += kPiece) {
+            const std::int32_t piece = std::min(count - done, kPiece);
+            reverse(texelRow + (column - done - (piece - 1)), turned.data(), piece);
+            mPipeline.BlendTexelRows(turned.data(), 0, row + done, 0, piece, 1);
+        }
+    }
+    return true;
 }
 
 void SoftwareDirect3DDevice::ShadePixel(const DeviceVertex& at, std::int32_t x, std::int32_t y) {

@@ -484,6 +484,26 @@ void Factor(const std::uint32_t* source, const std::uint32_t* target, std::uint3
     }
 }
 
+// --- Reversed rows ------------------------------------------------------------------------
+
+void ReversePlain(const std::uint32_t* source, std::uint32_t* out, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i)
+        out[i] = source[count - 1 - i];
+}
+
+#if defined(__SSE2__)
+// Four texels at a time from the row's end, their order turned in the register.
+void ReverseSse2(const std::uint32_t* source, std::uint32_t* out, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + count - 4 - i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+    for (; i < count; ++i)
+        out[i] = source[count - 1 - i];
+}
+#endif
+
 // The kernel a family gives for a blend mode: `pick` takes the mode as its template argument.
 template <typename Pick>
 auto ForBlendMode(BlendMode mode, Pick pick) {
@@ -574,6 +594,18 @@ BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level) {
         (void)sse2;
         return BlendPlain<kMode>;
     });
+}
+
+ReverseKernel ChooseReverseKernel(KernelSet level) {
+    if (level >= KernelSet::Avx2) {
+        if (const ReverseKernel wide = ChooseReverseKernelAvx2())
+            return wide;
+    }
+#if defined(__SSE2__)
+    if (level != KernelSet::Plain)
+        return ReverseSse2;
+#endif
+    return ReversePlain;
 }
 
 FactorKernel ChooseFactorKernel(std::uint32_t factor) {

@@ -61,6 +61,9 @@ using TintedBlendKernel = void (*)(const std::uint32_t* source, std::uint32_t ti
 // touching nothing, for a texture it does not take (narrower than two texels).
 using SampleTintedBlendKernel = bool (*)(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
                                          std::uint32_t* target, std::int32_t count);
+// Copies `count` texels in reverse order, out[i] = source[count - 1 - i]: the texel row a
+// mirrored sprite drawn one texel a pixel shows left to right.
+using ReverseKernel = void (*)(const std::uint32_t* source, std::uint32_t* out, std::int32_t count);
 // Blend factors of the generic blend: out[i] = the factor's four channels for source and
 // target pixel i.
 using FactorKernel = void (*)(const std::uint32_t* source, const std::uint32_t* target, std::uint32_t* out,
@@ -83,6 +86,7 @@ TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level);
 // the alpha-weighted add); null elsewhere, where the draw samples and blends in two steps (the
 // fused kernel's plain twin).
 SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
+ReverseKernel ChooseReverseKernel(KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.
 FactorKernel ChooseFactorKernel(std::uint32_t factor);

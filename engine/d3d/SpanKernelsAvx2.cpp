@@ -403,6 +403,18 @@ ORVEL_AVX2 void TintedBlendAvx2(const std::uint32_t* source, std::uint32_t tint,
     BlendRowAvx2<kMode>(source, target, count, TintedLanes{_mm256_set1_epi32(static_cast<int>(tint))});
 }
 
+// Eight texels at a time from the row's end, their order turned in the register.
+ORVEL_AVX2 void ReverseAvx2(const std::uint32_t* source, std::uint32_t* out, std::int32_t count) {
+    const __m256i turned = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + count - 8 - i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(eight, turned));
+    }
+    for (; i < count; ++i)
+        out[i] = source[count - 1 - i];
+}
+
 } // namespace
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV, bool alongRowAvx512) {
@@ -448,6 +460,10 @@ TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode) {
     }
 }
 
+ReverseKernel ChooseReverseKernelAvx2() {
+    return ReverseAvx2;
+}
+
 #else
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool, bool) {
@@ -459,6 +475,10 @@ BlendKernel ChooseBlendKernelAvx2(BlendMode) {
 }
 
 TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode) {
+    return nullptr;
+}
+
+ReverseKernel ChooseReverseKernelAvx2() {
     return nullptr;
 }
 

@@ -11,5 +11,6 @@ namespace Orvel {
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV, bool alongRowAvx512);
 BlendKernel ChooseBlendKernelAvx2(BlendMode mode);
 TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode);
+ReverseKernel ChooseReverseKernelAvx2();
 
 } // namespace Orvel

@@ -720,6 +720,8 @@ struct UprightQuadCase {
     std::int32_t textureSide = 16;
     std::int32_t targetWidth = 48;
     bool untextured = false; // a fill: one colour shaded once for every row
+    bool mirrored = false;   // texels right to left, as a sprite turned about its vertical axis
+    bool rowFilled = true;   // for a mirrored quad: filled row by row, not as two triangles
 };
 
 // Upright quads drawn as a strip or fan (filled row by row when they map texels one to one
@@ -753,6 +755,27 @@ const UprightQuadCase kUprightQuads[] = {
     {"AdditiveFill", 3.5f, 5.5f, 70, 9, 0, 0, 0x40306090u, D3D::kBlendOne, false, true, false, 16, 160, true},
     {"FillCutByTheTarget", 130.5f, 30.5f, 64, 20, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, true,
      16, 160, true},
+    {"Mirrored", 9.5f, 3.5f, 9, 16, 2, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false, 16, 48, false,
+     true},
+    {"MirroredTinted", 0.5f, 0.5f, 16, 16, 0, 0, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true, true, 16, 48,
+     false, true},
+    {"MirroredAdditive", 20.5f, 10.5f, 12, 7, 3, 5, 0xFFFFFFFFu, D3D::kBlendOne, false, true, false, 16, 48, false,
+     true},
+    {"MirroredPointFilter", 4.5f, 6.5f, 15, 9, 1, 1, 0x80FFFFFFu, D3D::kBlendInverseSourceAlpha, false, false, false,
+     16, 48, false, true},
+    {"MirroredCutByTheTarget", 40.5f, 30.5f, 16, 16, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true,
+     false, 16, 48, false, true},
+    {"MirroredClampedPastTheTexture", 2.5f, 2.5f, 30, 30, -6, -3, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false,
+     true, false, 16, 48, false, true},
+    {"MirroredWrappedPastTheTexture", -0.5f, 20.5f, 40, 19, -8, -4, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, true,
+     true, false, 16, 48, false, true},
+    // Longer than the reversed piece, so a row is turned in several pieces.
+    {"MirroredLongRows", 3.5f, 2.5f, 300, 20, 100, 7, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false,
+     512, 320, false, true},
+    {"MirroredLongTintedRows", 1.5f, 4.5f, 290, 9, 200, 30, 0xC0FF9040u, D3D::kBlendInverseSourceAlpha, false, true,
+     false, 512, 320, false, true},
+    {"MirroredOffCentre", 5.25f, 7.75f, 12, 12, 0, 0, 0xFFFFFFFFu, D3D::kBlendInverseSourceAlpha, false, true, false,
+     16, 48, false, true, false},
 };
 
 class UprightQuads : public ::testing::TestWithParam<UprightQuadCase> {};
@@ -767,12 +790,20 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
         seed = seed * 1664525u + 1013904223u;
         t = seed;
     }
+    // The texture turned about its vertical axis, for the upright draw a mirrored one must equal.
+    std::vector<std::uint32_t> turned(texels.size());
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            turned[static_cast<std::size_t>(y * kSide + x)] =
+                texels[static_cast<std::size_t>(y * kSide + kSide - 1 - x)];
+        }
+    }
     const float right = c.left + c.width;
     const float bottom = c.top + c.height;
     const auto side = static_cast<float>(kSide);
-    const float u0 = c.u0 / side;
+    const float u0 = (c.mirrored ? c.u0 + c.width : c.u0) / side;
     const float v0 = c.v0 / side;
-    const float u1 = (c.u0 + c.width) / side;
+    const float u1 = (c.mirrored ? c.u0 : c.u0 + c.width) / side;
     const float v1 = (c.v0 + c.height) / side;
     const TLTestVertex topLeft = TL(c.left, c.top, u0, v0, c.diffuse);
     const TLTestVertex topRight = TL(right, c.top, u1, v0, c.diffuse);
@@ -782,18 +813,29 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
     const TLTestVertex fan[4] = {topLeft, topRight, bottomRight, bottomLeft};
     const TLTestVertex stripTriangles[6] = {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight};
     const TLTestVertex fanTriangles[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
+    // The mirrored quad's texels read upright from the turned texture.
+    const float uTurnedLeft = 1.0f - u0;
+    const float uTurnedRight = 1.0f - u1;
+    const TLTestVertex upright[4] = {
+        TL(c.left, c.top, uTurnedLeft, v0, c.diffuse), TL(c.left, bottom, uTurnedLeft, v1, c.diffuse),
+        TL(right, c.top, uTurnedRight, v0, c.diffuse), TL(right, bottom, uTurnedRight, v1, c.diffuse)};
 
     std::vector<std::uint32_t> background(static_cast<std::size_t>(width * 40));
     for (std::uint32_t& pixel : background) {
         seed = seed * 1664525u + 1013904223u;
         pixel = seed | 0xFF000000u;
     }
-    std::vector<TestTarget> targets(2, TestTarget(width, 40));
+    // The quad as a strip or fan, as a list of two triangles, and (mirrored) upright from the
+    // turned texture.
+    std::vector<TestTarget> targets(3, TestTarget(width, 40));
     for (std::size_t t = 0; t < targets.size(); ++t) {
         for (std::int32_t y = 0; y < 40; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
                 targets[t].Set(x, y, background[static_cast<std::size_t>(y * width + x)]);
             }
+        }
+        if (t == 2 && !c.mirrored) {
+            continue;
         }
         SoftwareDirect3DDevice device;
         ASSERT_EQ(device.SetRenderTarget(targets[t].View()), D3D::kOk);
@@ -804,30 +846,37 @@ TEST_P(UprightQuads, SameAsTwoTriangles) {
         device.SetTextureStageState(0, D3D::kAddressV, address);
         device.SetTextureStageState(0, D3D::kMagFilter, c.linear ? D3D::kFilterLinear : D3D::kFilterPoint);
         device.SetRenderState(D3D::kDestBlend, c.destBlend);
-        device.SetTexture(0, c.untextured ? nullptr : MakeArgbTexture(device, kSide, kSide, texels));
+        device.SetTexture(0, c.untextured ? nullptr : MakeArgbTexture(device, kSide, kSide, t == 2 ? turned : texels));
         if (t == 0) {
             ASSERT_EQ(device.DrawPrimitive(c.fan ? D3D::kTriangleFan : D3D::kTriangleStrip, D3D::kFormatTLVertex,
                                            c.fan ? fan : strip, 4, 0),
                       D3D::kOk);
-        } else {
+            if (c.mirrored) {
+                EXPECT_EQ(device.GetRowFills().mirrored, c.rowFilled ? 1 : 0);
+            }
+        } else if (t == 1) {
             ASSERT_EQ(device.DrawPrimitive(D3D::kTriangleList, D3D::kFormatTLVertex,
                                            c.fan ? fanTriangles : stripTriangles, 6, 0),
                       D3D::kOk);
+        } else {
+            ASSERT_EQ(device.DrawPrimitive(D3D::kTriangleStrip, D3D::kFormatTLVertex, upright, 4, 0), D3D::kOk);
         }
     }
     std::int32_t differing = 0;
+    std::int32_t differingFromUpright = 0;
     std::int32_t drawn = 0;
     for (std::int32_t y = 0; y < 40; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
             differing += targets[0].At(x, y) != targets[1].At(x, y) ? 1 : 0;
-        }
-    }
-    for (std::int32_t y = 0; y < 40; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
+            differingFromUpright += targets[0].At(x, y) != targets[2].At(x, y) ? 1 : 0;
             drawn += targets[1].At(x, y) != background[static_cast<std::size_t>(y * width + x)] ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0);
+    // Off texel centres the filter's taps differ between the two; on them each pixel is a texel.
+    if (c.mirrored && c.rowFilled) {
+        EXPECT_EQ(differingFromUpright, 0) << "a mirrored sprite at whole pixels shows its texels, turned";
+    }
     EXPECT_GT(drawn, 0);
     EXPECT_TRUE(targets[0].PaddingUntouched(0xFF000000u));
 }

@@ -436,5 +436,26 @@ TEST(BlendKernelsTest, Formulas) {
     }
 }
 
+// A texel row reversed: the plain twin against the definition, every SIMD form against the
+// plain twin, on lengths around each register width and at odd start offsets.
+TEST(ReverseKernelsTest, TurnsTheRowAndSimdAgreesWithPlain) {
+    const std::vector<std::uint32_t> texels = RandomTexels(64);
+    for (std::int32_t count = 0; count <= 37; ++count) {
+        for (std::int32_t offset : {0, 1, 3}) {
+            const std::uint32_t* source = texels.data() + offset;
+            std::vector<std::uint32_t> plain(static_cast<std::size_t>(count) + 2, 0xDEADBEEFu);
+            ChooseReverseKernel(KernelSet::Plain)(source, plain.data(), count);
+            for (std::int32_t i = 0; i < count; ++i)
+                ASSERT_EQ(plain[static_cast<std::size_t>(i)], source[count - 1 - i]) << "count " << count;
+            EXPECT_EQ(plain[static_cast<std::size_t>(count)], 0xDEADBEEFu) << "wrote past the row";
+            for (KernelSet level : SimdLevels()) {
+                std::vector<std::uint32_t> simd(plain.size(), 0xDEADBEEFu);
+                ChooseReverseKernel(level)(source, simd.data(), count);
+                EXPECT_EQ(simd, plain) << LevelName(level) << " count " << count << " offset " << offset;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Orvel::Test
