@@ -3,13 +3,17 @@
 // fixed seed, as a slow person plays it, on the software Direct3D road at 1024 x 768. Every
 // update of the running level and every frame drawn (one each second update, as the game's
 // loop draws at 50 frames a second while it updates 100 times) is timed in thread CPU time;
-// their median, 99th percentile and worst are printed. Then the level is played again to its
-// busiest moment (tables and door queue full, particles flying, the head-up display shown) and
-// that frame is timed beside the floor it can reach: the same draw calls recorded once and
-// replayed with every sprite handed over 1:1 (its texel rows unscaled, the same colour and
-// blend), with no game layer. Prints "RATIO BusiestLevel/frame-vs-unscaled-blits <r>".
+// their median, 99th percentile and worst are printed, and the worst frame after the level's
+// first against the median of those frames ("RATIO BusiestLevel/worst-frame-vs-median <r>":
+// the level's first seconds stay even). Then the level is played again to its busiest moment
+// (tables and door queue full, particles flying, the head-up display shown) and that frame is
+// timed beside the floor it can reach: the same draw calls recorded once and replayed with
+// every sprite handed over 1:1 (its texel rows unscaled, a mirrored one's reversed once
+// beforehand, the same colour and blend), with no game layer. Prints
+// "RATIO BusiestLevel/frame-vs-unscaled-blits <r>".
 #include "bench/support/AlternatingRounds.h"
 #include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/RatioLine.h"
 #include "engine/display/DDImage.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
@@ -160,8 +164,11 @@ public:
 class RecordingScreen : public Image {
 public:
     using Call = std::function<void(Image&)>;
+    // A display image holding a picture's cel with its rows reversed; null when the picture has
+    // no pixels to read.
+    using MirrorCel = std::function<Image*(Image& source, const Rect& cel)>;
 
-    explicit RecordingScreen(Image& target) : mTarget(target) {
+    RecordingScreen(Image& target, MirrorCel mirrorCel) : mTarget(target), mMirrorCel(std::move(mirrorCel)) {
         mWidth = target.mWidth;
         mHeight = target.mHeight;
     }
@@ -264,7 +271,18 @@ public:
     }
     void DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
                            std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawImageMirrored(source, x, y, sourceRect, color, drawMode); });
+        Call call = [=](Image& s) { s.DrawImageMirrored(source, x, y, sourceRect, color, drawMode); };
+        call(mTarget);
+        calls.push_back(call);
+        // The floor of a mirrored sprite at 1:1: its cel's rows reversed once, then handed over
+        // as an upright sprite's, in its colour and blend.
+        Image* turned = source != nullptr ? mMirrorCel(*source, sourceRect) : nullptr;
+        if (turned == nullptr) {
+            unscaled.push_back(std::move(call));
+            return;
+        }
+        const Rect whole(0, 0, sourceRect.mWidth, sourceRect.mHeight);
+        unscaled.push_back([=](Image& s) { s.DrawImage(turned, x, y, whole, color, drawMode); });
     }
     void DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
                                     const Color& color, std::int32_t drawMode, bool fast) override {
@@ -350,7 +368,21 @@ private:
     }
 
     Image& mTarget;
+    MirrorCel mMirrorCel;
 };
+
+// A picture's pixels in 0xAARRGGBB, from whichever form holds them; empty when none does.
+std::vector<std::uint32_t> PixelsOf(MemoryImage& image) {
+    const auto count = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    if (image.IsPalettized()) {
+        std::vector<std::uint32_t> pixels(count);
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = image.mPalette[image.mPaletteIndices[i]];
+        return pixels;
+    }
+    const std::uint32_t* bits = image.GetPixels();
+    return bits != nullptr ? std::vector<std::uint32_t>(bits, bits + count) : std::vector<std::uint32_t>();
+}
 
 // How full the cafe is.
 struct CafeState {
@@ -593,6 +625,7 @@ private:
         std::printf("LEVEL %d-%d played whole: %zu updates\n", kEpisode + 1, mLevel + 1, mUpdateTimes.size());
         PrintSpread("UPDATES of the running level", mUpdateTimes);
         PrintSpread("FRAMES of the running level", mFrameTimes);
+        PrintWorstFrame();
         if (!Build(mLevel))
             return false;
         Play(mBusiestTick, false);
@@ -606,10 +639,50 @@ private:
         return true;
     }
 
+    // Whether the level's frames after its first stay even: the worst of them against their
+    // median. The first frame shows every picture for the first time.
+    void PrintWorstFrame() const {
+        if (mFrameTimes.size() < 3)
+            return;
+        std::vector<double> after(mFrameTimes.begin() + 1, mFrameTimes.end());
+        const double worst = *std::max_element(after.begin(), after.end());
+        std::nth_element(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(after.size() / 2), after.end());
+        const double median = after[after.size() / 2];
+        std::printf("FIRST FRAME %.3f ms, the worst after it %.3f ms, their median %.3f ms\n", mFrameTimes.front(),
+                    worst, median);
+        OrvelBench::PrintRatioLine("RATIO", "BusiestLevel/worst-frame-vs-median", worst, median);
+    }
+
+    // A display image of the cel with its rows reversed, made once per picture and cel.
+    Image* MirroredCel(Image& source, const Rect& cel) {
+        auto* memory = dynamic_cast<MemoryImage*>(&source);
+        if (memory == nullptr || cel.mWidth <= 0 || cel.mHeight <= 0 || cel.mX < 0 || cel.mY < 0 ||
+            cel.mX + cel.mWidth > memory->GetWidth() || cel.mY + cel.mHeight > memory->GetHeight())
+            return nullptr;
+        for (const MirroredCelImage& made : mMirroredCels)
+            if (made.source == &source && made.cel == cel)
+                return made.image.get();
+        const std::vector<std::uint32_t> pixels = PixelsOf(*memory);
+        if (pixels.empty())
+            return nullptr;
+        std::vector<std::uint32_t> turned(static_cast<std::size_t>(cel.mWidth) * static_cast<std::size_t>(cel.mHeight));
+        for (std::int32_t y = 0; y < cel.mHeight; ++y) {
+            const std::uint32_t* row =
+                pixels.data() + static_cast<std::ptrdiff_t>(cel.mY + y) * memory->GetWidth() + cel.mX;
+            std::reverse_copy(row, row + cel.mWidth, turned.begin() + static_cast<std::ptrdiff_t>(y) * cel.mWidth);
+        }
+        auto image = std::make_unique<DDImage>(mScreen.Display());
+        image->mName = source.mName + "@mirrored";
+        image->SetPixels(turned.data(), cel.mWidth, cel.mHeight, true);
+        mMirroredCels.push_back({&source, cel, std::move(image)});
+        return mMirroredCels.back().image.get();
+    }
+
     // The frame's calls, kept once as the level draws them to the screen.
     void Record() {
         // The screen's transforms are set by the frame; the recorder keeps what the level draws.
-        RecordingScreen recorder(*mScreen.Display().GetScreenImage());
+        RecordingScreen recorder(*mScreen.Display().GetScreenImage(),
+                                 [this](Image& source, const Rect& cel) { return MirroredCel(source, cel); });
         mScreen.DrawFrame([this, &recorder](Graphics&) {
             Graphics through(&recorder);
             mGame->Draw(through);
@@ -633,6 +706,13 @@ private:
     std::int32_t mBusiestTick = 0;
     std::int32_t mMinigameTicks = 0;
     std::vector<RecordingScreen::Call> mUnscaledCalls;
+    struct MirroredCelImage {
+        const Image* source = nullptr;
+        Rect cel;
+        std::unique_ptr<DDImage> image;
+    };
+    // The reference's mirrored cels: display images, which go before the display.
+    std::vector<MirroredCelImage> mMirroredCels;
     std::vector<double> mUpdateTimes;
     std::vector<double> mFrameTimes;
 };

@@ -53,7 +53,7 @@ thread_tests=(
   "engine_display_tests:SoftwareCursor.MovesFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
   "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
-  "game_services_tests:ImageCachePrefetch.*:ImageCacheKeepScope.*"
+  "game_services_tests:ImageCachePrefetch.*:ImageCacheKeepScope.*:ImageCacheScaledCopyThreads.*"
   "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
   "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*:FirstLoadThreads.*"
 )

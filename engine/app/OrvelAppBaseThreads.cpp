@@ -256,8 +256,14 @@ std::unique_ptr<MemoryImage> OrvelAppBase::LoadImageFile(const std::string& path
     return MakeFilledImage(path, *file, updateAlphaFlags);
 }
 
+// A loading thread copies too (a level's sprites at its scale): the making takes the display
+// lock as MakeFilledImage's does; the copy is drawn in memory, as nothing else sees it yet.
 std::unique_ptr<MemoryImage> OrvelAppBase::DuplicateImageRegion(Image& image, const Rect& source) {
-    std::unique_ptr<MemoryImage> copy = MakeImage();
+    std::unique_ptr<MemoryImage> copy;
+    {
+        const CriticalSectionGuard guard(GetDisplayLock());
+        copy = MakeImage();
+    }
     copy->InitEmpty(source.mWidth, source.mHeight);
     Graphics graphics(copy.get());
     graphics.DrawImage(&image, -source.mX, -source.mY);

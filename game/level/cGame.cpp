@@ -4,6 +4,7 @@
 #include "game/level/cLevelDialogs.h"
 #include "game/level/cTutorial.h"
 #include "game/objects/GameRandom.h"
+#include "game/objects/ParallelJobs.h"
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/services/CFade.h"
@@ -15,6 +16,7 @@
 #include "game/services/SceneView.h"
 #include "game/services/SoundBank.h"
 #include "game/world/LoadingProgress.h"
+#include "game/world/PicturePrefetch.h"
 #include "game/world/Profiles.h"
 #include "game/world/ProtoRegistry.h"
 #include "game/world/TutorialCode.h"
@@ -136,6 +138,8 @@ void cGame::CreateSceneAndQueues() {
 
 void cGame::MakeRunning() {
     gGame = this;
+    if (gImageCache != nullptr)
+        gImageCache->AdoptScaledCopies(std::move(mScaledCopies));
     if (gGameData == nullptr || mScene == nullptr)
         return;
     const cProtoSources& sources = mScene->GetProtoSources();
@@ -195,8 +199,26 @@ bool cGame::SetupLevel() {
     }
     for (std::int32_t i = 0; i < mStartCount; ++i)
         SpawnCustomers(static_cast<float>(i) / static_cast<float>(mStartCount));
+    MakeScaledCopies();
     ReportLoadingProgress(1.0f);
     return true;
+}
+
+void cGame::MakeScaledCopies() {
+    const float scale = mScene->GetScale();
+    if (gImageCache == nullptr || !DrawsFromScaledCopies(scale))
+        return;
+    // The scene's layers and objects first: the budget takes the pictures in this order.
+    std::vector<std::string> paths;
+    const auto add = [&paths](std::vector<std::string> more) {
+        paths.insert(paths.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    };
+    for (const char* layer : {".bk0", ".bk1", ".obj", ".frt"})
+        add(PicturePathsOfIniFile(EpisodeFilePath(mEpisode, layer)));
+    add(PicturePathsOfProtoList(EpisodeFilePath(mEpisode, ".prt")));
+    add(KindPicturePaths());
+    add(cGameData::WorldPicturePaths());
+    mScaledCopies = gImageCache->MakeScaledCopies(paths, scale, PictureWorkerCount());
 }
 
 std::string cGame::ValidateLevel() const {

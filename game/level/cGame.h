@@ -10,6 +10,7 @@
 #include "game/objects/cLetterCaption.h"
 #include "game/objects/cParticleSystem.h"
 #include "game/services/CBaseMenu.h"
+#include "game/services/cImageCache.h"
 #include "game/world/cCustomerLevel.h"
 #include "game/world/cCustomerQueue.h"
 #include "game/world/cFlyManager.h"
@@ -333,6 +334,11 @@ public:
     void PlaySound(std::string_view name) override;
 
 private:
+    // The level's sprites at the scale it is drawn at, made while it is built (on the loading
+    // thread) and handed to the image cache by MakeRunning, so its first frames make none.
+    void MakeScaledCopies();
+    // The picture files of the level's customer kinds.
+    std::vector<std::string> KindPicturePaths() const;
     bool IsPaused() const;
     void RunTick();
     void CheckTimeOut();
@@ -375,6 +381,7 @@ private:
     std::int32_t mLevel = 0;
     std::int32_t mLocationLevel = 0;
     std::shared_ptr<cProtoMap> mLevelKinds;
+    cImageCache::ScaledCopyBatch mScaledCopies;
     std::uint32_t mClock = 0;
     std::uint32_t mTimeLimit = 0;
     bool mLevelOver = false;

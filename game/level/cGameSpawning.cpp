@@ -1,5 +1,6 @@
 #include "game/level/cGame.h"
 #include "game/objects/GameRandom.h"
+#include "game/world/PicturePrefetch.h"
 #include "game/world/Profiles.h"
 #include "game/world/ProtoRegistry.h"
 #include "game/world/cCustomer.h"
@@ -28,6 +29,20 @@ std::int32_t CustomerPlaces(const cItem& item) {
 }
 
 } // namespace
+
+std::vector<std::string> cGame::KindPicturePaths() const {
+    std::vector<std::string> paths;
+    for (const std::string& kind : mKinds) {
+        const auto index = std::find(kKindNames.begin(), kKindNames.end(), kind) - kKindNames.begin();
+        if (index >= static_cast<std::ptrdiff_t>(kKindPaths.size()))
+            continue;
+        for (const char* part : {"_stay.ini", "_body.ini", "_foot.ini"})
+            for (std::string& path :
+                 PicturePathsOfIniFile(kKindPaths[static_cast<std::size_t>(index)] + std::string(part)))
+                paths.push_back(std::move(path));
+    }
+    return paths;
+}
 
 std::shared_ptr<cProtoMap> cGame::PickCustomerKinds(const cTask& task, std::vector<std::string>& kinds, float from,
                                                     float span) {

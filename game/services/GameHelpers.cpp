@@ -132,8 +132,7 @@ void DrawSpriteUV(Image* image, const FloatQuad& quad, const QuadColors& colors,
 bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                                std::int32_t drawMode, std::int32_t row) {
     const float scale = gSceneView.scale;
-    if (gImageCache == nullptr || gGameGraphics == nullptr || flip.y || std::abs(scale - 1.0f) < 1.0e-3f ||
-        !(scale > 0.0f))
+    if (gImageCache == nullptr || gGameGraphics == nullptr || flip.y || !DrawsFromScaledCopies(scale))
         return false;
     const auto& c = quad.corners;
     if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x)
@@ -164,6 +163,10 @@ bool DrawSpriteFrameScaledCopy(Image* image, const FloatQuad& quad, const QuadCo
 }
 
 } // namespace
+
+bool DrawsFromScaledCopies(float sceneScale) {
+    return sceneScale > 0.0f && std::abs(sceneScale - 1.0f) >= 1.0e-3f;
+}
 
 void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                      std::int32_t drawMode, std::int32_t row) {

@@ -51,6 +51,9 @@ std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path);
 using QuadColors = std::array<Color, 4>;
 // Cel row `row` of a vertical strip on the quad through gGameGraphics, with the four corner
 // colours alone tinting it.
+// Whether sprites drawn at this scene scale reach the screen from the image cache's copies at
+// that scale (at 1:1 they are drawn from their pictures themselves).
+bool DrawsFromScaledCopies(float sceneScale);
 void DrawSpriteFrame(Image* image, const FloatQuad& quad, const QuadColors& colors, SpriteFlip flip,
                      std::int32_t drawMode, std::int32_t row);
 // The source rectangle (x0, y0)-(x1, y1) in pixels on the quad.

@@ -10,6 +10,8 @@
 #include "game/services/SpriteSheetScaler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace Orvel {
 
@@ -37,6 +39,9 @@ cImageCache::~cImageCache() {
 
 void cImageCache::Reset() {
     std::lock_guard lock(mLock);
+    // The copies are keyed by their pictures, which go with the entries.
+    mScaled.clear();
+    mScaledBytes = 0;
     mEntries.clear();
     mByPath.clear();
     mEntries.reserve(kReservedEntries);
@@ -93,7 +98,7 @@ Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_
     entry->path = path;
     entry->image = std::move(loaded);
     Image* image = Hold(*entry, keep || KeepsFor(caller), celRows);
-    mScaled.erase(image);
+    EraseCopy(image);
     mByPath.emplace(path, entry.get());
     mEntries.push_back(std::move(entry));
     return image;
@@ -128,7 +133,7 @@ std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& p
         auto entry = std::make_unique<cImageCacheEntry>();
         entry->path = wanted[i];
         entry->image = std::move(loaded[i]);
-        mScaled.erase(entry->image.get());
+        EraseCopy(entry->image.get());
         mByPath.emplace(wanted[i], entry.get());
         mEntries.push_back(std::move(entry));
         added.push_back(wanted[i]);
@@ -171,12 +176,13 @@ void cImageCache::PurgeUnmarked() {
 void cImageCache::DeleteAll() {
     std::lock_guard lock(mLock);
     mScaled.clear();
+    mScaledBytes = 0;
     mByPath.clear();
     mEntries.clear();
 }
 
 void cImageCache::RemoveAt(std::size_t index) {
-    mScaled.erase(mEntries[index]->image.get());
+    EraseCopy(mEntries[index]->image.get());
     mByPath.erase(mEntries[index]->path);
     mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -198,49 +204,228 @@ std::vector<std::uint32_t> ReadPixels(MemoryImage& image) {
     return pixels;
 }
 
+constexpr std::size_t kPaletteBytes = 256 * sizeof(std::uint32_t);
+
+// The bytes a copy's pixels take as the image holds them.
+std::size_t HeldBytes(const MemoryImage& image) {
+    const auto pixels = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    return image.IsPalettized() ? pixels + kPaletteBytes : pixels * sizeof(std::uint32_t);
+}
+
+// The most a copy at this scale can take: every cel resampled, in 32-bit words.
+std::size_t PredictedCopyBytes(const Image& source, float scale) {
+    const std::int32_t rows = std::max(source.mCelRows, 1);
+    const double width = std::round(static_cast<double>(source.GetWidth()) * scale);
+    const double cel = std::round(static_cast<double>(source.GetHeight() / rows) * scale);
+    return static_cast<std::size_t>(std::max(width, 0.0) * std::max(cel, 0.0)) * static_cast<std::size_t>(rows) *
+           sizeof(std::uint32_t);
+}
+
 cScaledCopy MakeScaledCopy(MemoryImage& source, float scale) {
     cScaledCopy copy{scale, std::max(source.mCelRows, 1), nullptr, 0};
-    const std::vector<std::uint32_t> pixels = ReadPixels(source);
-    if (pixels.empty())
-        return copy;
     const std::int32_t rows = copy.rows;
-    ScaledSheet sheet = ScaleSpriteSheet(pixels, source.GetWidth(), source.GetHeight(), rows, scale);
+    ScaledSheet sheet;
+    {
+        // The 32-bit pixels go as soon as they are resampled: a picture may be 64 MB of them.
+        const std::vector<std::uint32_t> pixels = ReadPixels(source);
+        if (pixels.empty())
+            return copy;
+        sheet = ScaleSpriteSheet(pixels, source.GetWidth(), source.GetHeight(), rows, scale);
+    }
     if (sheet.pixels.empty())
         return copy;
     MemoryImage scaled;
     scaled.SetPixels(sheet.pixels.data(), sheet.width, sheet.height, true);
+    sheet.pixels = {};
     std::unique_ptr<MemoryImage> image = CopyObjectImage(scaled);
     if (!image)
         return copy;
+    // The same texels in a quarter of the memory when the resampled colours fit a palette.
+    if (source.IsPalettized())
+        image->ConvertToPalette();
     image->mCelRows = rows;
     image->mTextureFlags = source.mTextureFlags;
     image->mName = source.mName + "@scaled";
     copy.celHeight = sheet.celHeight;
+    copy.bytes = HeldBytes(*image);
     copy.image = std::move(image);
     return copy;
 }
 
 } // namespace
 
+MemoryImage* cImageCache::FindHeldPicture(const Image* image) const {
+    const auto held = std::find_if(mEntries.begin(), mEntries.end(),
+                                   [image](const auto& entry) { return entry->image.get() == image; });
+    return held != mEntries.end() ? dynamic_cast<MemoryImage*>((*held)->image.get()) : nullptr;
+}
+
+bool cImageCache::BudgetHasRoom(std::size_t bytes) const {
+    const std::size_t used = mScaledBytes + mReservedBytes;
+    return used <= mScaledBudget && bytes <= mScaledBudget - used;
+}
+
+cScaledCopy& cImageCache::StoreCopy(const Image* image, cScaledCopy copy) {
+    EraseCopy(image);
+    mScaledBytes += copy.image != nullptr ? copy.bytes : 0;
+    cScaledCopy& stored = mScaled[image];
+    stored = std::move(copy);
+    return stored;
+}
+
+void cImageCache::EraseCopy(const Image* image) {
+    const auto found = mScaled.find(image);
+    if (found == mScaled.end())
+        return;
+    mScaledBytes -= found->second.image != nullptr ? found->second.bytes : 0;
+    mScaled.erase(found);
+}
+
 const cScaledCopy* cImageCache::GetScaledCopy(const Image* image, float scale) {
     if (image == nullptr)
         return nullptr;
+    const std::int32_t rows = std::max(image->mCelRows, 1);
     std::lock_guard lock(mLock);
     const auto found = mScaled.find(image);
-    if (found != mScaled.end() && found->second.scale == scale && found->second.rows == std::max(image->mCelRows, 1))
+    if (found != mScaled.end() && found->second.scale == scale && found->second.rows == rows &&
+        !(found->second.overBudget && BudgetHasRoom(PredictedCopyBytes(*image, scale))))
         return found->second.image != nullptr ? &found->second : nullptr;
-    const auto held = std::find_if(mEntries.begin(), mEntries.end(),
-                                   [image](const auto& entry) { return entry->image.get() == image; });
-    auto* source = held != mEntries.end() ? dynamic_cast<MemoryImage*>((*held)->image.get()) : nullptr;
-    cScaledCopy& copy = mScaled[image];
+    MemoryImage* source = FindHeldPicture(image);
     if (source == nullptr) {
         // Remembered as having no copy: a picture the cache does not hold is drawn every frame,
         // and each miss would search every entry again. An entry added later clears this.
-        copy = cScaledCopy{scale, std::max(image->mCelRows, 1), nullptr, 0};
+        StoreCopy(image, cScaledCopy{scale, rows, nullptr, 0});
         return nullptr;
     }
-    copy = MakeScaledCopy(*source, scale);
+    // The copy at another scale goes first: its bytes are the room for this one.
+    EraseCopy(image);
+    if (!BudgetHasRoom(PredictedCopyBytes(*source, scale))) {
+        cScaledCopy refused{scale, rows, nullptr, 0};
+        refused.overBudget = true;
+        StoreCopy(image, std::move(refused));
+        return nullptr;
+    }
+    const cScaledCopy& copy = StoreCopy(image, MakeScaledCopy(*source, scale));
     return copy.image != nullptr ? &copy : nullptr;
+}
+
+std::size_t cImageCache::GetScaledCopyBytes() const {
+    std::lock_guard lock(mLock);
+    return mScaledBytes;
+}
+
+void cImageCache::SetScaledCopyBudget(std::size_t bytes) {
+    std::lock_guard lock(mLock);
+    mScaledBudget = bytes;
+}
+
+cImageCache::ScaledCopyBatch cImageCache::MakeScaledCopies(const std::vector<std::string>& paths, float scale,
+                                                           std::size_t threads) {
+    ScaledCopyBatch batch;
+    batch.mCache = this;
+    batch.mScale = scale;
+    struct Job {
+        const Image* picture = nullptr;
+        MemoryImage* source = nullptr;
+        std::size_t reserved = 0;
+    };
+    std::vector<Job> jobs;
+    std::vector<const Image*> seen;
+    {
+        std::lock_guard lock(mLock);
+        for (const std::string& path : paths) {
+            const auto found = mByPath.find(path);
+            const Image* picture = found != mByPath.end() ? found->second->image.get() : nullptr;
+            if (picture == nullptr || std::find(seen.begin(), seen.end(), picture) != seen.end())
+                continue;
+            seen.push_back(picture);
+            auto* source = dynamic_cast<MemoryImage*>(found->second->image.get());
+            const auto copied = mScaled.find(picture);
+            const bool hasCopy = copied != mScaled.end() && copied->second.image != nullptr &&
+                                 copied->second.scale == scale && copied->second.rows == std::max(picture->mCelRows, 1);
+            const std::size_t predicted = source != nullptr ? PredictedCopyBytes(*source, scale) : 0;
+            if (source == nullptr || hasCopy || !BudgetHasRoom(predicted))
+                continue;
+            mReservedBytes += predicted;
+            batch.mReserved += predicted;
+            jobs.push_back({picture, source, predicted});
+        }
+    }
+    // The pictures stay held by the level being built, and their pixels are only read here.
+    std::vector<cScaledCopy> made(jobs.size());
+    RunJobsInParallel(
+        jobs.size(), threads, [&](std::size_t i) { made[i] = MakeScaledCopy(*jobs[i].source, scale); },
+        HandOverObjectImages, "scaled copies");
+    std::lock_guard lock(mLock);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        // The reservation shrinks to what the copy holds.
+        const std::size_t held = made[i].image != nullptr ? std::min(made[i].bytes, jobs[i].reserved) : 0;
+        mReservedBytes -= jobs[i].reserved - held;
+        batch.mReserved -= jobs[i].reserved - held;
+        made[i].bytes = held;
+        if (made[i].image != nullptr)
+            batch.mCopies.push_back({jobs[i].picture, std::move(made[i])});
+    }
+    return batch;
+}
+
+void cImageCache::AdoptScaledCopies(ScaledCopyBatch batch) {
+    if (batch.mCache != this)
+        return;
+    std::lock_guard lock(mLock);
+    // Copies at another scale are not drawn in this level: they make room for its own.
+    for (auto it = mScaled.begin(); it != mScaled.end();) {
+        if (it->second.image == nullptr || it->second.scale == batch.mScale) {
+            ++it;
+            continue;
+        }
+        mScaledBytes -= it->second.bytes;
+        it = mScaled.erase(it);
+    }
+    mReservedBytes -= batch.mReserved;
+    batch.mReserved = 0;
+    for (ScaledCopyBatch::Copy& made : batch.mCopies) {
+        // A picture let go while the level was built (and another at its address) is not copied.
+        const MemoryImage* source = FindHeldPicture(made.source);
+        if (source == nullptr || std::max(source->mCelRows, 1) != made.copy.rows)
+            continue;
+        const auto copied = mScaled.find(made.source);
+        if (copied != mScaled.end() && copied->second.image != nullptr && copied->second.scale == made.copy.scale &&
+            copied->second.rows == made.copy.rows)
+            continue;
+        if (copied != mScaled.end())
+            EraseCopy(made.source);
+        if (BudgetHasRoom(made.copy.bytes))
+            StoreCopy(made.source, std::move(made.copy));
+    }
+}
+
+cImageCache::ScaledCopyBatch::~ScaledCopyBatch() {
+    GiveBack();
+}
+
+cImageCache::ScaledCopyBatch::ScaledCopyBatch(ScaledCopyBatch&& other) noexcept
+    : mCache(std::exchange(other.mCache, nullptr)), mScale(other.mScale), mCopies(std::move(other.mCopies)),
+      mReserved(std::exchange(other.mReserved, 0)) {}
+
+cImageCache::ScaledCopyBatch& cImageCache::ScaledCopyBatch::operator=(ScaledCopyBatch&& other) noexcept {
+    if (this != &other) {
+        GiveBack();
+        mCache = std::exchange(other.mCache, nullptr);
+        mScale = other.mScale;
+        mCopies = std::move(other.mCopies);
+        mReserved = std::exchange(other.mReserved, 0);
+    }
+    return *this;
+}
+
+void cImageCache::ScaledCopyBatch::GiveBack() {
+    if (mCache != nullptr && mReserved != 0) {
+        std::lock_guard lock(mCache->mLock);
+        mCache->mReservedBytes -= mReserved;
+    }
+    mReserved = 0;
+    mCopies.clear();
 }
 
 std::size_t cImageCache::GetScaledCopyCount() const {

@@ -13,6 +13,8 @@
 
 namespace Orvel {
 
+class MemoryImage;
+
 // One cached image file. A failed load is cached too (a null image), so a missing file is
 // reported once and not retried.
 struct cImageCacheEntry {
@@ -29,6 +31,8 @@ struct cScaledCopy {
     std::int32_t rows = 0;        // the picture's cel rows when it was copied
     std::unique_ptr<Image> image; // null when the picture could not be copied
     std::int32_t celHeight = 0;
+    std::size_t bytes = 0;   // the copy's pixels as it holds them (palette indices or 32-bit words)
+    bool overBudget = false; // not made: the copies' budget had no room for it
 };
 
 // The game's images shared by file path. Every AcquireImage is paired with a ReleaseImage of the
@@ -58,6 +62,38 @@ public:
     private:
         cImageCache& mCache;
     };
+
+    // Copies a loading job makes at the scale of the level it builds. Nothing draws them until
+    // the main thread hands them to the cache (AdoptScaledCopies); their bytes count against the
+    // budget from the start, and a batch that is never adopted gives them back when it goes.
+    class ScaledCopyBatch {
+    public:
+        ScaledCopyBatch() = default;
+        ~ScaledCopyBatch();
+        ScaledCopyBatch(ScaledCopyBatch&& other) noexcept;
+        ScaledCopyBatch& operator=(ScaledCopyBatch&& other) noexcept;
+        ScaledCopyBatch(const ScaledCopyBatch&) = delete;
+        ScaledCopyBatch& operator=(const ScaledCopyBatch&) = delete;
+
+        std::size_t GetCopyCount() const { return mCopies.size(); }
+
+    private:
+        friend class cImageCache;
+        struct Copy {
+            const Image* source = nullptr;
+            cScaledCopy copy;
+        };
+        void GiveBack();
+
+        cImageCache* mCache = nullptr;
+        float mScale = 0.0f;
+        std::vector<Copy> mCopies;
+        std::size_t mReserved = 0;
+    };
+
+    // What the level-scale copies may hold together unless SetScaledCopyBudget says otherwise: a
+    // level of the sample data takes about 12 MB; ten times that leaves room for larger art.
+    static constexpr std::size_t kDefaultScaledCopyBudget = std::size_t{128} << 20;
 
     // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
     cImageCache();
@@ -90,9 +126,23 @@ public:
 
     // The picture resampled at `scale`, made on the first request at that scale (a request at
     // another scale replaces it), kept with the picture and freed with it. Null for a picture the
-    // cache does not hold or that has no pixels to read; the copy's cels are celHeight high.
+    // cache does not hold, that has no pixels to read, or whose copy the budget has no room for
+    // (until a copy freed makes it); the copy's cels are celHeight high. A palettised picture's
+    // copy stays palettised when its colours fit a palette.
     const cScaledCopy* GetScaledCopy(const Image* image, float scale);
     std::size_t GetScaledCopyCount() const;
+    // The bytes the copies hold, and the most they may: a copy that would pass it is not made.
+    std::size_t GetScaledCopyBytes() const;
+    void SetScaledCopyBudget(std::size_t bytes);
+
+    // On a loading thread: the copies at `scale` of the pictures of these paths that the cache
+    // holds and that have none at that scale yet, in the paths' order while the budget has room,
+    // on the calling thread and threads - 1 helpers.
+    ScaledCopyBatch MakeScaledCopies(const std::vector<std::string>& paths, float scale, std::size_t threads);
+    // On the main thread, when the level the batch was made for is handed over: its copies join
+    // the cache (those whose picture is still held as it was copied), and copies at another
+    // scale, which the level does not draw, are let go.
+    void AdoptScaledCopies(ScaledCopyBatch batch);
 
     // Whether the calling thread is inside a KeepScope of this cache.
     bool KeepsForThisThread() const;
@@ -108,6 +158,13 @@ private:
     static Image* Hold(cImageCacheEntry& entry, bool keep, std::int32_t celRows);
     // Under the lock.
     bool KeepsFor(std::thread::id thread) const;
+    // Under the lock: the picture's entry image as a picture with pixels, or null.
+    MemoryImage* FindHeldPicture(const Image* image) const;
+    // Under the lock: whether `bytes` more fit beside the copies and the batches' reservations.
+    bool BudgetHasRoom(std::size_t bytes) const;
+    // Under the lock: the copy of the entry in mScaled replaced, its bytes counted.
+    cScaledCopy& StoreCopy(const Image* image, cScaledCopy copy);
+    void EraseCopy(const Image* image);
 
     Loader mLoader;
     Exists mExists;
@@ -115,6 +172,9 @@ private:
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;
     std::unordered_map<const Image*, cScaledCopy> mScaled;
+    std::size_t mScaledBudget = kDefaultScaledCopyBudget;
+    std::size_t mScaledBytes = 0;
+    std::size_t mReservedBytes = 0; // held by batches not adopted yet
     // The threads inside a KeepScope, with how many scopes each has open.
     std::unordered_map<std::thread::id, std::int32_t> mKeepingThreads;
 };

@@ -156,7 +156,7 @@ void cGameData::LoadCommon(float progressFrom, float progressSpan) {
     ReportLoadingProgress(f + s);
 }
 
-std::vector<std::string> cGameData::CommonPicturePaths() {
+std::vector<std::string> cGameData::WorldPicturePaths() {
     std::vector<std::string> paths = PicturePathsOfProtoList(kCommonProtoFile);
     const auto add = [&paths](std::string path) {
         if (std::find(paths.begin(), paths.end(), path) == paths.end())
@@ -169,8 +169,16 @@ std::vector<std::string> cGameData::CommonPicturePaths() {
         add("DATA\\ORDERS\\" + std::string(kind) + ".tga");
     for (const GameImageFile& file : GameImageFiles())
         add(file.path);
-    for (std::int32_t i = 0; i < kTrophyPhotoCount; ++i)
-        add("DATA\\IMAGES\\TROPHY\\foto" + std::to_string(i) + ".tga");
+    return paths;
+}
+
+std::vector<std::string> cGameData::CommonPicturePaths() {
+    std::vector<std::string> paths = WorldPicturePaths();
+    for (std::int32_t i = 0; i < kTrophyPhotoCount; ++i) {
+        std::string photo = "DATA\\IMAGES\\TROPHY\\foto" + std::to_string(i) + ".tga";
+        if (std::find(paths.begin(), paths.end(), photo) == paths.end())
+            paths.push_back(std::move(photo));
+    }
     return paths;
 }
 

@@ -116,9 +116,12 @@ public:
     Font* GetGoalFont() const { return mGoalFont; }
     void SetGoalFont(Font* font) { mGoalFont = font; }
 
+    // The pictures of the common load a level may show: its kinds', the cook's, the icons', the
+    // order pictures, the game pictures and the clips'. Some may be missing.
+    static std::vector<std::string> WorldPicturePaths();
+
 private:
-    // The pictures the common load asks for: its kinds', the cook's, the icons', the order
-    // pictures, the game pictures, the trophy photos and the clips'. Some may be missing.
+    // The world pictures and the trophy photos.
     static std::vector<std::string> CommonPicturePaths();
     Image* Acquire(const std::string& path, std::int32_t rows);
     void Release(Image*& image);

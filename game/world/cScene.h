@@ -47,6 +47,7 @@ public:
     bool Load(const std::string& basePath, float progressFrom, float progressSpan);
 
     void SetView(FloatPoint centre, FloatPoint size, float scale);
+    float GetScale() const { return mScale; }
 
     // An object of the type named by the section's "type", given the next id, this scene, the
     // section's keys and its Init; the caller puts it in a layer. Null when no class can be made.

@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
                         "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.1f MB (%+.1f %%) "
                         "(images %zu: pixels %.1f MB of which palettised "
                         "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
-                        "drawn in a frame; image cache %zu files, %zu scaled copies) "
+                        "drawn in a frame; image cache %zu files, %zu scaled copies %.1f MB) "
                         "cpu %.2f s per played minute\n",
                         level.episode + 1, level.level + 1, level.grade, level.score, level.money,
                         static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
@@ -428,6 +428,8 @@ int main(int argc, char** argv) {
                         images.paletteMegabytes, images.textured, images.textureMegabytes, images.copyMegabytes,
                         images.peakFrameTextureMegabytes, gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
                         gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
+                        gImageCache != nullptr ? static_cast<double>(gImageCache->GetScaledCopyBytes()) / 1048576.0
+                                               : 0.0,
                         minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
             if (options->maxMemoryGrowth >= 0.0 &&

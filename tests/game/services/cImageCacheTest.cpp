@@ -195,6 +195,134 @@ TEST(ImageCacheScaledCopy, MadeOnceAndFreedWithItsPicture) {
     EXPECT_EQ(cache.GetScaledCopyCount(), 0u) << "freed with its picture";
 }
 
+// Pictures of 40 x 40 pixels in many colours (no palette holds them) or, for paths starting with
+// "flat", in 2 x 2 blocks of four colours, palettised as the game loads them.
+std::unique_ptr<Image> LoadTestPicture(const std::string& path) {
+    auto image = std::make_unique<MemoryImage>();
+    std::vector<std::uint32_t> pixels(40 * 40);
+    const bool flat = path.starts_with("flat");
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto x = static_cast<std::uint32_t>(i % 40);
+        const auto y = static_cast<std::uint32_t>(i / 40);
+        pixels[i] =
+            flat ? 0xFF000000u | (((x / 2 + y / 2) % 4) * 0x304050u) : 0xFF000000u | (x << 16) | (y << 8) | (x ^ y);
+    }
+    image->SetPixels(pixels.data(), 40, 40, true);
+    if (flat)
+        image->ConvertToPalette();
+    image->mName = path;
+    return image;
+}
+
+constexpr std::size_t kHalfCopyBytes = 20 * 20 * 4; // a 40 x 40 picture at half size, 32-bit
+
+// The copies hold no more than their budget however many pictures ask: a picture past it gets
+// none (it is drawn filtered) until a copy freed makes room.
+TEST(ImageCacheScaledCopy, TheCopiesStayWithinTheirBudget) {
+    cImageCache cache{LoadTestPicture};
+    cache.SetScaledCopyBudget(3 * kHalfCopyBytes + kHalfCopyBytes / 2);
+    std::vector<Image*> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(cache.AcquireImage("waiter" + std::to_string(i) + ".png", false));
+    std::vector<bool> copied;
+    for (Image* picture : pictures)
+        copied.push_back(cache.GetScaledCopy(picture, 0.5f) != nullptr);
+    EXPECT_EQ(copied, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 3 * kHalfCopyBytes);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 3u);
+    EXPECT_EQ(cache.GetScaledCopy(pictures[4], 0.5f), nullptr) << "asked again, still no room";
+
+    cache.ReleaseImage(pictures[0]);
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 2 * kHalfCopyBytes) << "freed with its picture";
+    EXPECT_NE(cache.GetScaledCopy(pictures[4], 0.5f), nullptr) << "the room freed is used";
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 3 * kHalfCopyBytes);
+    // A copy at another scale replaces the picture's copy in the count as well.
+    ASSERT_NE(cache.GetScaledCopy(pictures[1], 0.25f), nullptr);
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 2 * kHalfCopyBytes + 10 * 10 * 4);
+    cache.DeleteAll();
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 0u);
+}
+
+// A palettised picture whose resampled colours fit a palette keeps a palettised copy, a quarter
+// of the 32-bit one, with the same pixels.
+TEST(ImageCacheScaledCopy, APalettisedPictureKeepsAPalettisedCopy) {
+    cImageCache cache{LoadTestPicture};
+    Image* flat = cache.AcquireImage("flat.png", false);
+    const cScaledCopy* copy = cache.GetScaledCopy(flat, 0.5f);
+    ASSERT_NE(copy, nullptr);
+    auto* image = dynamic_cast<MemoryImage*>(copy->image.get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPalettized());
+    EXPECT_EQ(copy->bytes, 20u * 20u + 256u * 4u);
+    EXPECT_EQ(cache.GetScaledCopyBytes(), copy->bytes);
+
+    const std::unique_ptr<Image> same = LoadTestPicture("flat.png");
+    auto& source = dynamic_cast<MemoryImage&>(*same);
+    std::vector<std::uint32_t> sourcePixels(40 * 40);
+    for (std::size_t i = 0; i < sourcePixels.size(); ++i)
+        sourcePixels[i] = source.mPalette[source.mPaletteIndices[i]];
+    const ScaledSheet expected = ScaleSpriteSheet(sourcePixels, 40, 40, 1, 0.5f);
+    ASSERT_EQ(image->GetWidth() * image->GetHeight(), static_cast<std::int32_t>(expected.pixels.size()));
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+        ASSERT_EQ(image->mPalette[image->mPaletteIndices[i]], expected.pixels[i]) << "pixel " << i;
+}
+
+// Copies a loading thread makes stay its own until the main thread adopts them; their bytes
+// count against the budget meanwhile, and a batch dropped unadopted gives them back.
+TEST(ImageCacheScaledCopyThreads, ABatchIsPrivateUntilAdopted) {
+    cImageCache cache{LoadTestPicture};
+    cache.SetScaledCopyBudget(3 * kHalfCopyBytes + kHalfCopyBytes / 2);
+    std::vector<Image*> held;
+    for (const char* path : {"waiter0.png", "waiter1.png", "waiter2.png", "guest.png"})
+        held.push_back(cache.AcquireImage(path, false));
+    ASSERT_NE(cache.GetScaledCopy(held[2], 0.5f), nullptr) << "made before: not made again";
+    ASSERT_NE(cache.GetScaledCopy(held[3], 0.5f), nullptr);
+
+    cImageCache::ScaledCopyBatch batch;
+    const std::vector<std::string> paths{"waiter0.png", "waiter1.png", "waiter2.png", "missing.png", "waiter0.png"};
+    std::jthread loading([&] { batch = cache.MakeScaledCopies(paths, 0.5f, 2); });
+    // The main thread meanwhile draws the level before and loads and lets go another picture.
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_NE(cache.GetScaledCopy(held[3], 0.5f), nullptr);
+        cache.ReleaseImage(cache.AcquireImage("other.png", false));
+    }
+    loading.join();
+    EXPECT_EQ(batch.GetCopyCount(), 1u) << "waiter0 fits beside waiter2 and guest, waiter1 not";
+    EXPECT_EQ(cache.GetScaledCopyCount(), 2u) << "the batch's copy is not the cache's yet";
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 2 * kHalfCopyBytes);
+    EXPECT_EQ(cache.GetScaledCopy(held[1], 0.5f), nullptr) << "the batch holds its room in the budget";
+
+    cache.AdoptScaledCopies(std::move(batch));
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 3 * kHalfCopyBytes);
+    EXPECT_EQ(cache.GetScaledCopyCount(), 3u);
+    const cScaledCopy* adopted = cache.GetScaledCopy(held[0], 0.5f);
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_EQ(adopted->image->GetWidth(), 20);
+
+    cache.ReleaseImage(held[3]);
+    held[3] = cache.AcquireImage("guest.png", false);
+    {
+        const cImageCache::ScaledCopyBatch dropped = cache.MakeScaledCopies({"waiter1.png"}, 0.5f, 1);
+        EXPECT_EQ(dropped.GetCopyCount(), 1u);
+        EXPECT_EQ(cache.GetScaledCopy(held[3], 0.5f), nullptr) << "reserved by the unadopted batch";
+    }
+    EXPECT_NE(cache.GetScaledCopy(held[3], 0.5f), nullptr) << "the dropped batch gave its room back";
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 3 * kHalfCopyBytes);
+    EXPECT_EQ(cache.GetScaledCopy(held[1], 0.5f), nullptr) << "waiter1 was never adopted";
+}
+
+// A picture let go while its copy was made is not adopted (another may live at its address).
+TEST(ImageCacheScaledCopy, ACopyOfAPictureLetGoIsNotAdopted) {
+    cImageCache cache{LoadTestPicture};
+    Image* picture = cache.AcquireImage("waiter0.png", false);
+    cImageCache::ScaledCopyBatch batch = cache.MakeScaledCopies({"waiter0.png"}, 0.5f, 1);
+    EXPECT_EQ(batch.GetCopyCount(), 1u);
+    cache.ReleaseImage(picture);
+    cache.AdoptScaledCopies(std::move(batch));
+    EXPECT_EQ(cache.GetScaledCopyCount(), 0u);
+    EXPECT_EQ(cache.GetScaledCopyBytes(), 0u);
+}
+
 TEST(ImageCachePrefetch, LoadsAheadOnceAndLeavesMissingFilesToTheirRequest) {
     std::mutex lock;
     std::map<std::string, int> loads;
