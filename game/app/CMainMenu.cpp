@@ -1,5 +1,7 @@
 #include "game/app/CMainMenu.h"
 
+#include <algorithm>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -83,6 +85,15 @@ void CMainMenu::OnAttached(WidgetManager* manager) {
     CBaseMenu::OnAttached(manager);
     mBackdrop.Drop();
     RefreshWelcome();
+}
+
+bool CMainMenu::UnderAnotherWidget() const {
+    if (mParent == nullptr)
+        return false;
+    const auto& siblings = mParent->mChildren;
+    const auto at = std::find(siblings.begin(), siblings.end(), static_cast<const Widget*>(this));
+    return at != siblings.end() &&
+           std::any_of(std::next(at), siblings.end(), [](const Widget* w) { return w->mVisible; });
 }
 
 bool CMainMenu::InLogo(std::int32_t x, std::int32_t y) const {
@@ -191,7 +202,9 @@ void CMainMenu::InvalidateUpdated() {
 
 // While the layout stands still only the figure, the glows and the particles move: their places
 // before and now are drawn again, each a part of its own (they lie far apart), the figure's only
-// when its picture changed. Under a dialog that stops them nothing moves and nothing is marked.
+// when its picture changed. Under a dialog that stops them nothing moves and nothing is marked;
+// under one that lets them move the menu is marked whole, so that the dialog is drawn again over
+// all of it: drawn in parts on the Direct3D road, the figure showed over the dialog's panel.
 void CMainMenu::MarkMoving() {
     const cMenuHero::Look hero = mHero.CurrentLook();
     const Rect glows = mEffects.Bounds();
@@ -203,7 +216,8 @@ void CMainMenu::MarkMoving() {
     }
     // The layout's picture is kept from a frame that draws it whole.
     const bool backdropWanted = settled && !mBackdrop.IsKept() && !mBackdropRefused;
-    if (!settled || backdropWanted || (moved && gParticleManager.ActiveParticleCount() > 0)) {
+    const bool covered = moved && UnderAnotherWidget();
+    if (!settled || backdropWanted || covered || (moved && gParticleManager.ActiveParticleCount() > 0)) {
         mHeroLast = hero;
         mGlowsLast = glows;
         Invalidate();

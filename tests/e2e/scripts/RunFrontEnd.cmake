@@ -1,20 +1,43 @@
 # Runs the game headless from the loading screen through the front end's dialogs and checks the
 # player files it leaves. In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
 fresh_game_home()
+# Each dialog of the main menu, once its hover fades ended, shot twice a third of a second apart
+# while the menu's figure and glows move beneath: its panel must show the same both times.
+# Panels: the layouts' "sprBack" boxes.
+set(panels "options 212 164 600 440" "scores 192 74 640 620" "trophies 112 94 800 580" "players 262 74 500 620"
+           "exit 302 234 420 300")
+foreach(panel IN LISTS panels)
+  string(REPLACE " " ";" panel "${panel}")
+  list(GET panel 0 name)
+  set(still_panel_shots_${name} "frames 40" "shot ${SHOTS}/${name}-a.bmp" "frames 17" "shot ${SHOTS}/${name}-b.bmp")
+endforeach()
 set(steps
     "visible btnClickHere" "click btnClickHere" "screen 1"
     # A first start asks for a name.
     "dialog 103" "shot ${SHOTS}/name.png" "type Ann" "enter" "nodialog 103"
     "click btnOptions" "dialog 102" "drag progSound 0.3" "drag progMusic 0.8" "frames 5"
-    "shot ${SHOTS}/options.png" "click btnOk" "nodialog 102"
-    "click btnHighscore" "dialog 128" "shot ${SHOTS}/scores.png" "click btnOk" "nodialog 128"
-    "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" "click btnOK" "nodialog 127"
-    "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" "click btnOk" "nodialog 101"
-    "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" "click btnYes")
+    "shot ${SHOTS}/options.png" ${still_panel_shots_options} "click btnOk" "nodialog 102"
+    "click btnHighscore" "dialog 128" "shot ${SHOTS}/scores.png" ${still_panel_shots_scores} "click btnOk"
+    "nodialog 128"
+    "click btnTrophy" "dialog 127" "shot ${SHOTS}/trophies.png" ${still_panel_shots_trophies} "click btnOK"
+    "nodialog 127"
+    "click btnWelcome" "dialog 101" "shot ${SHOTS}/players.png" ${still_panel_shots_players} "click btnOk"
+    "nodialog 101"
+    "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" ${still_panel_shots_exit} "click btnYes")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/front.dmo")
 run_game(front-end 240 ${steps})
 require_shots(name options scores trophies players exit)
+foreach(panel IN LISTS panels)
+  string(REPLACE " " ";" panel "${panel}")
+  list(GET panel 0 name)
+  list(SUBLIST panel 1 4 area)
+  compare_screen_area("${SHOTS}/${name}-a.bmp" "${SHOTS}/${name}-b.bmp" ${area} differs)
+  if(NOT differs STREQUAL "")
+    message(FATAL_ERROR "the ${name} dialog's panel changed under it while the menu moved: ${differs}")
+  endif()
+endforeach()
 
 # profile.dat: the 48-byte header and one 660-byte record of the player "Ann" with the dragged
 # volumes (music 0.8 at record offset 44, sound 0.3 at 48, little-endian floats).
