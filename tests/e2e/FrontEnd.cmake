@@ -1,6 +1,7 @@
 # The game's front end on its sample data, headless and without sound, driven like a first-time
 # player: the name dialog (typed, then Enter), the options (both sliders dragged), the score
-# table, the trophy album, the player list, and the quit question. The profile and settings
+# table, the trophy album, the player list, and the quit question; each dialog's panel shows the
+# same in two shots while the menu's figure and glows move beneath. The profile and settings
 # files it writes are checked. The run is recorded as a demo, and its replay must write the same
 # profile. User folders go to the build tree.
 add_test(NAME e2e_front_end_headless
