@@ -87,20 +87,40 @@ Image* SetImageRowCount(Image* image, std::int32_t rows) {
     return image;
 }
 
-std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path) {
+namespace {
+
+std::string WithoutImageExtension(std::string_view path) {
     std::string withoutExtension(path);
     const std::size_t dot = withoutExtension.find_last_of('.');
     const std::size_t slash = withoutExtension.find_last_of("/\\");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         withoutExtension.erase(dot);
-    std::unique_ptr<MemoryImage> image = LoadObjectImage(withoutExtension);
-    if (!image) {
-        ShowObjectMessage("image\n" + std::string(path) + "\n" + WhyImageDidNotLoad(withoutExtension) + "!", "Error");
+    return withoutExtension;
+}
+
+} // namespace
+
+std::unique_ptr<MemoryImage> LoadImageQuietly(std::string_view path) {
+    std::unique_ptr<MemoryImage> image = LoadObjectImage(WithoutImageExtension(path));
+    if (!image)
         return nullptr;
-    }
     image->mTextureFlags |= kFullTextureFormat;
     image->mCelRows = 1;
     image->ConvertToPalette();
+    return image;
+}
+
+void WarnImageNotLoaded(std::string_view path, std::string_view namedBy) {
+    std::string text = "image\n" + std::string(path) + "\n" + WhyImageDidNotLoad(WithoutImageExtension(path)) + "!";
+    if (!namedBy.empty())
+        text += "\nnamed in " + std::string(namedBy);
+    ShowObjectMessage(text, "Error");
+}
+
+std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path) {
+    std::unique_ptr<MemoryImage> image = LoadImageQuietly(path);
+    if (!image)
+        WarnImageNotLoaded(path, {});
     return image;
 }
 

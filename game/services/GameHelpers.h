@@ -46,6 +46,11 @@ Image* SetImageRowCount(Image* image, std::int32_t rows);
 // Loads the image file (path with or without extension); a missing one shows
 // "image\n<path>\nnot found!" titled "Error" and gives null.
 std::unique_ptr<MemoryImage> LoadImageOrWarn(std::string_view path);
+// The same without the message box.
+std::unique_ptr<MemoryImage> LoadImageQuietly(std::string_view path);
+// The box LoadImageOrWarn shows for a picture that did not load ("not found" or "damaged");
+// when a file named it, a last line names that file ("named in <namedBy>").
+void WarnImageNotLoaded(std::string_view path, std::string_view namedBy);
 
 // Corner colours of a sprite quad, top-left first, clockwise.
 using QuadColors = std::array<Color, 4>;

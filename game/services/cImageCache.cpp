@@ -24,10 +24,12 @@ constexpr std::size_t kReservedEntries = 1000;
 } // namespace
 
 cImageCache::cImageCache()
-    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageOrWarn(path); },
-                  [](const std::string& path) { return FileExists(path); }) {}
+    : cImageCache([](const std::string& path) -> std::unique_ptr<Image> { return LoadImageQuietly(path); },
+                  [](const std::string& path) { return FileExists(path); },
+                  [](const std::string& path, const std::string& namedBy) { WarnImageNotLoaded(path, namedBy); }) {}
 
-cImageCache::cImageCache(Loader loader, Exists exists) : mLoader(std::move(loader)), mExists(std::move(exists)) {
+cImageCache::cImageCache(Loader loader, Exists exists, Warn warn)
+    : mLoader(std::move(loader)), mExists(std::move(exists)), mWarn(std::move(warn)) {
     Reset();
 }
 
@@ -82,7 +84,7 @@ bool cImageCache::KeepsForThisThread() const {
     return KeepsFor(std::this_thread::get_id());
 }
 
-Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_t celRows) {
+Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_t celRows, const std::string& namedBy) {
     const std::thread::id caller = std::this_thread::get_id();
     {
         std::lock_guard lock(mLock);
@@ -90,6 +92,10 @@ Image* cImageCache::AcquireImage(const std::string& path, bool keep, std::int32_
             return Hold(*found->second, keep || KeepsFor(caller), celRows);
     }
     std::unique_ptr<Image> loaded = mLoader ? mLoader(path) : nullptr;
+    // Outside the lock: the box waits for the main thread. Another thread asking for the same
+    // file meanwhile may warn too, as it always could.
+    if (loaded == nullptr && mWarn)
+        mWarn(path, namedBy);
     std::lock_guard lock(mLock);
     // Another thread may have loaded the same file meanwhile: its entry wins.
     if (const auto found = mByPath.find(path); found != mByPath.end())
@@ -127,8 +133,9 @@ std::vector<std::string> cImageCache::Prefetch(const std::vector<std::string>& p
     std::vector<std::string> added;
     std::lock_guard lock(mLock);
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        // A request of another thread may have loaded the file meanwhile: its entry stays.
-        if (tried[i] == 0 || mByPath.contains(wanted[i]))
+        // A request of another thread may have loaded the file meanwhile: its entry stays. A
+        // file that did not load is left to the request, which warns of it.
+        if (tried[i] == 0 || mByPath.contains(wanted[i]) || (loaded[i] == nullptr && mWarn))
             continue;
         auto entry = std::make_unique<cImageCacheEntry>();
         entry->path = wanted[i];

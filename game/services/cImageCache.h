@@ -48,6 +48,8 @@ public:
     using Loader = std::function<std::unique_ptr<Image>(const std::string& path)>;
 
     using Exists = std::function<bool(const std::string& path)>;
+    // Tells that the picture of a request did not load; namedBy says which file named it.
+    using Warn = std::function<void(const std::string& path, const std::string& namedBy)>;
 
     // While it lives, every picture the thread that made it acquires from the cache is kept: a
     // load that keeps all it reads (an episode, the common data) says so once, and another
@@ -95,10 +97,11 @@ public:
     // level of the sample data takes about 12 MB; ten times that leaves room for larger art.
     static constexpr std::size_t kDefaultScaledCopyBudget = std::size_t{128} << 20;
 
-    // Loads with LoadImageOrWarn, which reports a missing file once in a message box.
+    // Loads as LoadImageOrWarn does, which reports a missing file once in a message box.
     cImageCache();
-    // Prefetch takes every path for an existing file unless exists says otherwise.
-    explicit cImageCache(Loader loader, Exists exists = {});
+    // Prefetch takes every path for an existing file unless exists says otherwise. With a warn
+    // function the loader is quiet: the cache warns, once, for the request that wanted the file.
+    explicit cImageCache(Loader loader, Exists exists = {}, Warn warn = {});
     cImageCache(const cImageCache&) = delete;
     cImageCache& operator=(const cImageCache&) = delete;
     ~cImageCache();
@@ -108,7 +111,8 @@ public:
     // The image of the path (null when the file could not be loaded), counted as one more holder.
     // Paths compare exactly and case-sensitively. Cel rows above 0 set the picture's grid, but only
     // while nobody holds it: a held picture may be on screen, drawn by another thread.
-    Image* AcquireImage(const std::string& path, bool keep, std::int32_t celRows = 0);
+    // namedBy, when given, says which file (and where in it) named the path, for the warning.
+    Image* AcquireImage(const std::string& path, bool keep, std::int32_t celRows = 0, const std::string& namedBy = {});
     // One holder fewer for the first entry holding this image; the last one frees it. Nothing for an
     // image the cache does not hold.
     void ReleaseImage(const Image* image);
@@ -168,6 +172,7 @@ private:
 
     Loader mLoader;
     Exists mExists;
+    Warn mWarn;
     mutable std::mutex mLock;
     std::vector<std::unique_ptr<cImageCacheEntry>> mEntries; // in order of first request
     std::unordered_map<std::string, cImageCacheEntry*> mByPath;

@@ -59,7 +59,12 @@ void FillClip(cAnimClip& clip, cImageCache* cache, std::string_view file, std::s
     const std::string path = ReadIniString(file, section, "name");
     clip.frames = static_cast<std::uint16_t>(ReadClipInt(file, section, "frames"));
     clip.time = ClipTicksFromMilliseconds(ReadClipInt(file, section, "time"));
-    clip.image = path.empty() || cache == nullptr ? nullptr : cache->AcquireImage(path, false, clip.frames);
+    // A picture that does not load is reported with the file and section that name it: a file
+    // cut short names a picture cut short.
+    clip.image = path.empty() || cache == nullptr
+                     ? nullptr
+                     : cache->AcquireImage(path, false, clip.frames,
+                                           std::string(file) + ", section [" + std::string(section) + "]");
 
     clip.bbx = ReadClipShort(file, section, "bbx");
     clip.bby = ReadClipShort(file, section, "bby");

@@ -1,5 +1,8 @@
 #include "game/world/cAnimClip.h"
 
+#include "engine/graphics/MemoryImage.h"
+#include "game/objects/ObjectServices.h"
+
 #include "ClipFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +108,28 @@ TEST(AnimClipTime, MillisecondsBecomeTicksClampedTo16Bits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipTicksFromMilliseconds(c.ms), c.ticks) << c.ms << " ms";
+}
+
+// A file cut short in the middle of a picture's name ("name=d"): the game's box names the file
+// and the section that named the picture, once, and the clip goes on without it.
+TEST_F(AnimClipTest, APictureThatDoesNotLoadIsReportedWithTheFileThatNamesIt) {
+    Write("clips.ini", "[walk]\nframes=4\n[idle]\nframes=2\nname=d");
+    const ObjectServices saved = GetObjectServices();
+    std::vector<std::string> boxes;
+    GetObjectServices().loadImage = [](const std::string&) { return std::unique_ptr<MemoryImage>(); };
+    GetObjectServices().showMessage = [&boxes](const std::string& text, const std::string& title) {
+        boxes.push_back(title + "|" + text);
+    };
+    cImageCache cache;
+    cAnimClip walk;
+    cAnimClip idle;
+    ReadAnimClip(walk, cache, "clips.ini", "walk");
+    ReadAnimClip(idle, cache, "clips.ini", "idle");
+    ReadAnimClip(idle, cache, "clips.ini", "idle");
+    GetObjectServices() = saved;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error|image\nd\nnot found!\nnamed in clips.ini, section [idle]"});
+    EXPECT_EQ(idle.image, nullptr);
+    EXPECT_EQ(idle.frames, 2);
 }
 
 } // namespace
