@@ -25,12 +25,12 @@ constexpr std::int32_t kRowInset = 16;
 constexpr std::int32_t kRowSpacing = 8;
 constexpr std::int32_t kRowFoot = 14;
 
-std::string Lower(std::string text) {
+std::string IniLower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-std::string Trim(const std::string& text) {
+std::string IniTrim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos)
         return {};
@@ -39,7 +39,7 @@ std::string Trim(const std::string& text) {
 
 // The INI reader's integer: leading digits with a sign, 0 when there are none, kept to the range
 // the tutorial keeps screen positions in.
-std::int32_t Integer(const std::string& text) {
+std::int32_t IniInteger(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<std::int32_t>(std::clamp(value, -100000L, 100000L));
 }
@@ -51,28 +51,28 @@ TipBoxCheck::Step TipBoxCheck::ReadStep(const std::string& iniText) {
     std::string section;
     Step step;
     for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
+        line = IniTrim(line);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
-            section = Lower(Trim(line.substr(1, line.size() - 2)));
+            section = IniLower(IniTrim(line.substr(1, line.size() - 2)));
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)
             continue;
-        const std::string key = Lower(Trim(line.substr(0, equals)));
-        const std::string value = Trim(line.substr(equals + 1));
+        const std::string key = IniLower(IniTrim(line.substr(0, equals)));
+        const std::string value = IniTrim(line.substr(equals + 1));
         if (section == "main" && key == "next")
-            step.next = Integer(value) != 0;
+            step.next = IniInteger(value) != 0;
         else if (section == "message0" && key == "text")
             step.textKey = value;
         else if (section == "message0" && key == "x")
-            step.x = Integer(value);
+            step.x = IniInteger(value);
         else if (section == "message0" && key == "y")
-            step.y = Integer(value);
+            step.y = IniInteger(value);
         else if (section == "message0" && key == "sx")
-            step.width = Integer(value);
+            step.width = IniInteger(value);
     }
     return step;
 }
