@@ -157,6 +157,7 @@ void SdlWindow::Destroy() {
     mWholeOutput = {0, 0};
     mTextureBehind = {};
     mWindowBehind = false;
+    mStretch = {};
 }
 
 void SdlWindow::Show() {
@@ -403,6 +404,57 @@ bool SdlWindow::WriteToWindow(const WindowRect& part, const FrameWriter& write) 
     return true;
 }
 
+bool SdlWindow::WriteScaledToWindow(const WindowRect& part, const FrameWriter& write) {
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (!mKeepsOutput || mWindowBehind || mTexture == nullptr ||
+        SDL_GetRendererOutputSize(mRenderer, &outWidth, &outHeight) != 0 ||
+        mWholeOutput != std::pair{outWidth, outHeight} || SDL_GetTextureScaleMode(mTexture, &mode) != 0 ||
+        mode != SDL_ScaleModeNearest)
+        return false;
+    const WindowRect fit = Placement(outWidth, outHeight);
+    SDL_RenderFlush(mRenderer);
+    SDL_Surface* const surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr || !HoldsArgbPixels(*surface) || fit.width <= 0 || fit.height <= 0 || fit.x < 0 ||
+        fit.y < 0 || fit.x + fit.width > surface->w || fit.y + fit.height > surface->h)
+        return false;
+    if (!mStretch.Fits(mTextureWidth, mTextureHeight, fit.width, fit.height))
+        mStretch = NearestStretch(mTextureWidth, mTextureHeight, fit.width, fit.height);
+    mPartPixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    const FrameRows partRows{mPartPixels, part.width};
+    write(part, partRows);
+    // The texture keeps the whole picture for the next whole present.
+    const bool kept = WriteToTexture(part, [&partRows](const WindowRect& area, const FrameRows& rows) {
+        for (std::int32_t y = 0; y < area.height; ++y)
+            std::memcpy(rows.pixels.data() + static_cast<std::ptrdiff_t>(y) * rows.pitch,
+                        partRows.pixels.data() + static_cast<std::ptrdiff_t>(y) * partRows.pitch,
+                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+    });
+    if (!kept)
+        return false;
+    const WindowRect to = mStretch.OutputOf(part);
+    if (to.width <= 0)
+        return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const std::int32_t pitch = surface->pitch / static_cast<std::int32_t>(sizeof(std::uint32_t));
+    auto* const place =
+        static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.y) * pitch + fit.x;
+    const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(fit.height - 1) +
+                              static_cast<std::size_t>(fit.width);
+    mStretch.Stretch(part, partRows, FrameRows{std::span<std::uint32_t>(place, count), pitch});
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    const SDL_Rect shown{fit.x + to.x, fit.y + to.y, to.width, to.height};
+    if (SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) != 0) {
+        Diagnostics::Fail("SDL_UpdateWindowSurfaceRects", SDL_GetError());
+        mWholeOutput = {0, 0};
+        return false;
+    }
+    return true;
+}
+
 bool SdlWindow::WriteToTexture(const WindowRect& part, const FrameWriter& write) {
     // Only the locked part is uploaded; the rest of the texture keeps the last picture.
     const SDL_Rect rect{part.x, part.y, part.width, part.height};
@@ -469,6 +521,8 @@ void SdlWindow::PresentArea(std::int32_t width, std::int32_t height, const Windo
         if (!WriteToTexture(behind, write))
             return;
     }
+    if (area.width > 0 && WriteScaledToWindow(area, write))
+        return;
     if (area.width > 0 && !WriteToTexture(area, write))
         return;
     const bool windowBehind = std::exchange(mWindowBehind, false);

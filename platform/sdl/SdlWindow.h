@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/sdl/NearestStretch.h"
 #include "platform/sdl/SdlVideo.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Orvel::Platform {
 
 // The main window on SDL: an SDL window with a renderer; the picture goes through a
 // streaming ARGB texture scaled into the client area. Where SDL's own renderer shows the
 // picture 1:1, a changed part is written straight into the window's pixels instead, and the
-// texture gets it only when it is shown again whole (expose, resize, scaling, read back). Full screen uses the
+// texture gets it only when it is shown again whole (expose, resize, scaling, read back); where
+// it shows it scaled, a changed part goes to the texture and, stretched as the whole picture
+// would be, to its place in the window's pixels. Full screen uses the
 // desktop's mode, so no mode switch happens; where no window manager grants it (none runs, or it says no), the window
 // stays a window and IsWindowed says so. A window never exceeds the screen's usable area: a picture larger than that is
 // shown scaled down. The user may resize it; the picture follows, aspect kept. Main thread only.
@@ -61,6 +65,9 @@ private:
     // `part` written by `write` straight into the window's own pixels (one copy), where the
     // output keeps them and shows the picture 1:1; false where it cannot.
     bool WriteToWindow(const WindowRect& part, const FrameWriter& write);
+    // `part` written by `write` into the texture and, stretched, into the window's own pixels,
+    // where the output keeps them and shows the picture scaled with nearest pixels.
+    bool WriteScaledToWindow(const WindowRect& part, const FrameWriter& write);
     // `part` written by `write` into the texture.
     bool WriteToTexture(const WindowRect& part, const FrameWriter& write);
     // The parts written only to the window copied back into the texture, before the texture is
@@ -101,6 +108,9 @@ private:
     WindowRect mTextureBehind{};
     // The window showed the texture while it was behind: the next present shows all again.
     bool mWindowBehind = false;
+    // The stretch of the picture onto its scaled place, and a changed part's pixels on their way.
+    NearestStretch mStretch;
+    std::vector<std::uint32_t> mPartPixels;
 };
 
 } // namespace Orvel::Platform

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -276,6 +277,71 @@ TEST(SdlWindow, PartsWrittenStraightToTheWindowSurviveExposeAndResize) {
     ASSERT_EQ(w, 16);
     EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
     EXPECT_EQ(pixels[static_cast<std::size_t>(2 * 16 + 4)], 0xFFFF0000u);
+}
+
+// In a window larger than the picture, a changed part is stretched alone to its place: the
+// window then shows exactly what a whole present of the new picture shows, and no pixel outside
+// the part's stretched place (edges included) was written.
+TEST(SdlWindow, AScaledWindowShowsAChangedPartAsAWholePresentWould) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const struct {
+        std::int32_t windowWidth, windowHeight;
+        WindowRect part;
+    } cases[] = {
+        {37, 19, {4, 2, 5, 3}},
+        {50, 21, {14, 6, 2, 2}},
+        {13, 7, {3, 1, 4, 4}},
+        {45, 24, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+        SdlWindow window;
+        if (!window.Create({u"test", 16, 8, true, std::nullopt, std::nullopt}))
+            GTEST_SKIP() << "no SDL video here";
+        SDL_SetWindowSize(window.Handle(), c.windowWidth, c.windowHeight);
+        SDL_PumpEvents();
+        std::vector<WindowRect> asked;
+        const auto fill = [&asked](std::uint32_t colour) {
+            return [colour, &asked](const WindowRect& area, const FrameRows& rows) {
+                asked.push_back(area);
+                for (std::int32_t y = 0; y < area.height; ++y)
+                    for (std::int32_t x = 0; x < area.width; ++x)
+                        rows.pixels[static_cast<std::size_t>(y * rows.pitch + x)] =
+                            colour + static_cast<std::uint32_t>((area.y + y) * 16 + area.x + x);
+            };
+        };
+        const auto shown = [&window] {
+            SDL_Surface* surface = SDL_GetWindowSurface(window.Handle());
+            std::vector<std::uint32_t> pixels;
+            for (std::int32_t y = 0; y < surface->h; ++y)
+                for (std::int32_t x = 0; x < surface->w; ++x)
+                    pixels.push_back(ShownRgb(surface, x, y));
+            return pixels;
+        };
+        window.PresentArea(16, 8, {0, 0, 16, 8}, fill(0xFF000000u));
+        const std::vector<std::uint32_t> before = shown();
+        SDL_Surface* surface = SDL_GetWindowSurface(window.Handle());
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        ASSERT_EQ(surface->w, c.windowWidth);
+        constexpr std::uint32_t kUntouched = 0x123456u;
+        for (std::int32_t y = 0; y < surface->h; ++y)
+            for (std::int32_t x = 0; x < surface->w; ++x)
+                static_cast<std::uint32_t*>(surface->pixels)[static_cast<std::size_t>(y * surface->pitch / 4 + x)] =
+                    SDL_MapRGB(surface->format, 0x12, 0x34, 0x56);
+        window.PresentArea(16, 8, c.part, fill(0xFFFF0000u));
+        ASSERT_EQ(asked.back(), c.part);
+        const std::vector<std::uint32_t> partly = shown();
+        window.Redraw(); // the picture composed whole again
+        const std::vector<std::uint32_t> whole = shown();
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const std::uint32_t expected = whole[i] != before[i] ? whole[i] : kUntouched;
+            changed += whole[i] != before[i] ? 1 : 0;
+            ASSERT_EQ(partly[i], expected) << "at " << i % surface->w << "," << i / surface->w;
+        }
+        EXPECT_GT(changed, 0u);
+    }
 }
 
 } // namespace
