@@ -82,7 +82,14 @@ void AudioDevice::SdlCallback(void* self, std::uint8_t* stream, const int length
 }
 
 void AudioDevice::StartThreads() {
-    mFeeder = std::thread([this] { FeederLoop(); });
+    mMixer->SetFeederWake([this] {
+        {
+            const std::lock_guard lock(mWakeMutex);
+            mFeedAsked = true;
+        }
+        mWake.notify_all();
+    });
+    mFeeder = Thread::Start([this] { FeederLoop(); }, "audio feeder");
     if (mKind == Kind::Silent) {
         mSilentOutput = std::thread([this] { SilentLoop(); });
     }
@@ -91,10 +98,16 @@ void AudioDevice::StartThreads() {
 void AudioDevice::FeederLoop() {
     std::unique_lock lock(mWakeMutex);
     while (!mStopping) {
+        // A start asked for after this point is seen by the wait below.
+        mFeedAsked = false;
         lock.unlock();
-        mMixer->ServiceStreams();
+        const bool feeding = mMixer->ServiceStreams();
         lock.lock();
-        mWake.wait_for(lock, kFeederPeriod, [this] { return mStopping; });
+        if (feeding) {
+            mWake.wait_for(lock, kFeederPeriod, [this] { return mStopping; });
+        } else {
+            mWake.wait(lock, [this] { return mStopping || mFeedAsked; });
+        }
     }
 }
 
@@ -122,6 +135,7 @@ void AudioDevice::RenderOffline(const std::span<std::int16_t> stereo) {
 }
 
 AudioDevice::~AudioDevice() {
+    mMixer->SetFeederWake({});
     {
         const std::lock_guard lock(mWakeMutex);
         mStopping = true;
@@ -131,9 +145,7 @@ AudioDevice::~AudioDevice() {
         SDL_CloseAudioDevice(mSdlDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (mFeeder.joinable()) {
-        mFeeder.join();
-    }
+    mFeeder.Join();
     if (mSilentOutput.joinable()) {
         mSilentOutput.join();
     }

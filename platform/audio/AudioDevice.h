@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Thread.h"
 #include "platform/audio/SoundMixer.h"
 
 namespace Orvel::Platform {
@@ -16,7 +17,7 @@ namespace Orvel::Platform {
 // Where the mixer's output goes: an SDL2 audio device; a silent device when none can be opened
 // (a thread still consumes the output in real time, so sounds end and report as they would);
 // or an offline render, where the caller pulls each frame (tests). The live forms run a feeder
-// thread that decodes music ahead.
+// thread that decodes music ahead; it sleeps while no music is to be decoded.
 class AudioDevice {
 public:
     enum class Kind { System, Silent, Offline };
@@ -56,8 +57,9 @@ private:
     std::uint32_t mSdlDevice = 0;
     std::mutex mWakeMutex;
     std::condition_variable mWake;
-    bool mStopping = false; // guarded by mWakeMutex
-    std::thread mFeeder;
+    bool mStopping = false;  // guarded by mWakeMutex
+    bool mFeedAsked = false; // guarded by mWakeMutex: a stream started or moved
+    Thread mFeeder;
     std::thread mSilentOutput;
 };
 

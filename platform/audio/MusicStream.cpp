@@ -47,6 +47,7 @@ void MusicStream::Play(const bool restart) {
         mPaused = false;
     }
     Service();
+    mMixer->WakeFeeder();
 }
 
 void MusicStream::Pause() {
@@ -84,6 +85,7 @@ bool MusicStream::SeekFrame(const std::uint64_t frame) {
     DropDecodedLocked();
     mDecoderEnded = false;
     mFramesPlayed = 0;
+    mMixer->WakeFeeder();
     return true;
 }
 
@@ -96,6 +98,7 @@ bool MusicStream::SeekOrder(const std::int32_t order) {
     DropDecodedLocked();
     mDecoderEnded = false;
     mFramesPlayed = 0;
+    mMixer->WakeFeeder();
     return true;
 }
 
@@ -133,21 +136,24 @@ std::size_t MusicStream::FreeFramesLocked() {
     return kWindowFrames - mWriteFrame;
 }
 
-void MusicStream::Service() {
+bool MusicStream::Service() {
     const std::lock_guard decoderLock(mDecoderMutex);
     for (int chunk = 0; chunk < kChunksPerService; ++chunk) {
         std::size_t room = 0;
         bool looping = false;
+        bool paused = false;
         {
             const std::lock_guard lock(mMixer->MixMutex());
             if (!mPlaying || mDecoderEnded) {
-                return;
+                return false;
             }
             looping = mLooping;
+            paused = mPaused;
             room = FreeFramesLocked();
         }
         if (room < kChunkFrames / 4) {
-            return;
+            // Only playing empties the window.
+            return !paused;
         }
         const std::size_t want = std::min(room, kChunkFrames);
         const std::int64_t decoded = mDecoder->Decode(std::span(mScratch).first(want * 2));
@@ -157,7 +163,7 @@ void MusicStream::Service() {
             if (!again) {
                 const std::lock_guard lock(mMixer->MixMutex());
                 mDecoderEnded = true;
-                return;
+                return false;
             }
             continue;
         }
@@ -166,6 +172,7 @@ void MusicStream::Service() {
         std::copy_n(mScratch.begin(), frames * 2, mWindow.begin() + static_cast<std::ptrdiff_t>(2 * mWriteFrame));
         mWriteFrame += frames;
     }
+    return true;
 }
 
 void MusicStream::MixInto(const std::span<std::int32_t> accumulator) {

@@ -42,8 +42,9 @@ public:
     // Output frames mixed since the last start or seek.
     [[nodiscard]] std::uint64_t FramesPlayed() const;
 
-    // Decodes ahead while there is room; the feeder calls it.
-    void Service();
+    // Decodes ahead while there is room; the feeder calls it. False when the stream will want no
+    // more until a control call (stopped, paused with a full window, or decoded to its end).
+    bool Service();
     void MixInto(std::span<std::int32_t> accumulator) override;
 
 private:

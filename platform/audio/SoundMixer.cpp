@@ -92,10 +92,24 @@ void SoundMixer::RenderBlock(std::span<std::int16_t> stereo) {
     }
 }
 
-void SoundMixer::ServiceStreams() {
+bool SoundMixer::ServiceStreams() {
     const std::lock_guard lock(mStreamListMutex);
+    bool wanting = false;
     for (MusicStream* stream : mStreams) {
-        stream->Service();
+        wanting = stream->Service() || wanting;
+    }
+    return wanting;
+}
+
+void SoundMixer::SetFeederWake(std::function<void()> wake) {
+    const std::lock_guard lock(mFeederWakeMutex);
+    mFeederWake = std::move(wake);
+}
+
+void SoundMixer::WakeFeeder() {
+    const std::lock_guard lock(mFeederWakeMutex);
+    if (mFeederWake) {
+        mFeederWake();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -52,8 +53,12 @@ public:
 
     // Mixes the next frames into interleaved stereo (the output's size / 2 frames).
     void Render(std::span<std::int16_t> stereo);
-    // Decodes ahead for every attached music stream (the feeder thread, or an offline render).
-    void ServiceStreams();
+    // Decodes ahead for every attached music stream (the feeder thread, or an offline render);
+    // false when none will want more until a stream is started or moved.
+    bool ServiceStreams();
+    // What wakes the feeder when a stream starts or moves (none: nothing to wake).
+    void SetFeederWake(std::function<void()> wake);
+    void WakeFeeder();
 
     // For sources: registration and the lock that guards their mixing state.
     void Attach(MixSource& source);
@@ -72,6 +77,8 @@ private:
     std::array<std::int32_t, 2 * kBlockFrames> mAccumulator{}; // audio thread only
     std::mutex mStreamListMutex;
     std::vector<MusicStream*> mStreams; // guarded by mStreamListMutex
+    std::mutex mFeederWakeMutex;
+    std::function<void()> mFeederWake; // guarded by mFeederWakeMutex
     std::atomic<std::uint32_t> mOutputLevel{65535};
     std::atomic<std::int32_t> mStreamGain{65536};
 };

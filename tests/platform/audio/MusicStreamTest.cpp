@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -194,6 +199,46 @@ TEST_F(MusicStreamTest, ModulesPlayAndEnd) {
 
     MemoryByteSource notModule(std::vector<std::uint8_t>(100, 7));
     EXPECT_EQ(Platform::ModuleStreamDecoder::Open(notModule), nullptr);
+}
+
+// The times the live device's feeder thread has gone to sleep and woken so far (the kernel's
+// count of its voluntary switches); nothing when no such thread runs.
+std::optional<long> FeederWakes() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "audio feeder")
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+    }
+    return std::nullopt;
+}
+
+// While no music is to be decoded, the feeder sleeps; a piece started after such a quiet plays
+// from its first frame on, the feeder woken to keep its window filled (it holds 16384 frames).
+TEST(MusicStreamLiveTest, TheFeederSleepsThroughAQuietAndWakesForAPieceStarted) {
+    const auto device = Platform::AudioDevice::OpenSilent();
+    auto decoder =
+        Platform::WavStreamDecoder::Open(std::make_unique<MemoryByteSource>(MonoWav(Ramp(44100 * 3), 44100)));
+    ASSERT_NE(decoder, nullptr);
+    MusicStream stream(device->SharedMixer(), std::move(decoder));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<long> before = FeederWakes();
+    ASSERT_TRUE(before.has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(*FeederWakes() - *before, 3) << "the feeder kept waking while nothing played";
+
+    stream.Play(true);
+    EXPECT_EQ(stream.GetState(), MusicStream::State::Playing);
+    const auto start = std::chrono::steady_clock::now();
+    while (stream.FramesPlayed() < 44100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(stream.FramesPlayed(), 44100u) << "the piece stalled after its first window";
+    EXPECT_GT(*FeederWakes() - *before, 3);
 }
 
 } // namespace
