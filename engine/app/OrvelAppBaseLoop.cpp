@@ -346,7 +346,7 @@ bool OrvelAppBase::DrawFrame() {
     // whole frame.
     const std::vector<Rect>& parts = mWidgetManager->LastDrawnParts();
     const bool whole = parts.empty() || mForcePresent || mOverlayShown || mUnpresentedDrawing ||
-                       (display != nullptr && display->PresentsByFlip());
+                       (display != nullptr && display->DrawsOnFlippedSurface());
     mUnpresentedDrawing = false;
     if (whole) {
         PresentScreen(nullptr);

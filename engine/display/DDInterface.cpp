@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <numeric>
 
 namespace Orvel {
 
@@ -450,6 +451,93 @@ std::int32_t DDInterface::PresentWindowed(const Platform::SurfaceRect& from, con
     return result;
 }
 
+std::int32_t DDInterface::PresentPartThroughBack(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
+                                                 const Platform::BltFx& fx, bool withCursor) {
+    constexpr std::uint32_t kWait = Platform::DDBlt::kWait;
+    if (!withCursor) {
+        return mPrimarySurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
+    }
+    if (const std::int32_t result = mBackSurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
+        result != DDResult::kOk) {
+        return result;
+    }
+    // The part holds the cursor's old and new places: the front loses the old one with the copy,
+    // and the cursor's background is saved from the new picture.
+    std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
+    DrawCursor(mBackSurface.get(), true);
+    return mPrimarySurface->Blt(&to, mBackSurface.get(), &to, kWait, nullptr);
+}
+
+Rect DDInterface::PictureUnder(const Rect& screen) const {
+    if (!mAspectCorrected) {
+        return screen;
+    }
+    const Rect shown = screen.Intersection(mPresentationRect);
+    if (shown.mWidth <= 0 || shown.mHeight <= 0) {
+        return Rect(0, 0, 0, 0);
+    }
+    // A screen pixel at p shows the picture's pixel at p * picture / presentation, rounded down.
+    const auto first = [](std::int32_t p, std::int32_t picture, std::int32_t presentation) {
+        return static_cast<std::int32_t>(std::int64_t{p} * picture / presentation);
+    };
+    const auto end = [](std::int32_t p, std::int32_t picture, std::int32_t presentation) {
+        return static_cast<std::int32_t>((std::int64_t{p} * picture + presentation - 1) / presentation);
+    };
+    const Rect& p = mPresentationRect;
+    const std::int32_t left = first(shown.mX - p.mX, mDrawWidth, p.mWidth);
+    const std::int32_t top = first(shown.mY - p.mY, mDrawHeight, p.mHeight);
+    const std::int32_t right = end(shown.mX + shown.mWidth - p.mX, mDrawWidth, p.mWidth);
+    const std::int32_t bottom = end(shown.mY + shown.mHeight - p.mY, mDrawHeight, p.mHeight);
+    return Rect(left, top, right - left, bottom - top);
+}
+
+bool DDInterface::PresentedPart(const Rect& area, bool throughBack, Rect& source, Rect& dest) const {
+    const Rect picture(0, 0, mDrawWidth, mDrawHeight);
+    source = area.Intersection(picture);
+    dest = StretchedPart(source);
+    const auto [cursorX, cursorY] = GetPendingCursor();
+    // The software cursor leaves its old place and is drawn at its new one; one that stands
+    // still and shows one picture is on the screen already (and drawn into the part where
+    // they meet), so the part goes alone. Drawn on the back surface, it must be drawn again
+    // where the part meets it.
+    const Rect drawn = CursorRectOn(true, mDrawnCursorX, mDrawnCursorY);
+    const bool cursorChanges =
+        cursorX != mDrawnCursorX || cursorY != mDrawnCursorY || (mCursorImage != nullptr && mCursorImage->mCelRows > 1);
+    const Rect met = dest.Intersection(drawn);
+    if (mCursorImage == nullptr || (!cursorChanges && !(throughBack && met.mWidth > 0 && met.mHeight > 0))) {
+        return false;
+    }
+    source = source.Union(PictureUnder(drawn)).Union(PictureUnder(CursorRectOn(true, cursorX, cursorY)));
+    source = source.Intersection(picture);
+    dest = StretchedPart(source);
+    return true;
+}
+
+Rect DDInterface::StretchedPart(Rect& source) const {
+    Rect dest = source;
+    if (!mAspectCorrected || source.mWidth <= 0 || source.mHeight <= 0) {
+        return dest;
+    }
+    // The stretch repeats every `step` picture pixels, `shown` screen pixels: a part of whole steps
+    // is stretched by the blit as the whole picture is.
+    const auto align = [](std::int32_t& at, std::int32_t& size, std::int32_t pictureSize, std::int32_t screenAt,
+                          std::int32_t screenSize, std::int32_t& destAt, std::int32_t& destSize) {
+        const std::int32_t common = std::gcd(pictureSize, screenSize);
+        const std::int32_t step = pictureSize / common;
+        const std::int32_t shown = screenSize / common;
+        const std::int32_t first = at / step;
+        const std::int32_t end = (at + size + step - 1) / step;
+        at = first * step;
+        size = (end - first) * step;
+        destAt = screenAt + first * shown;
+        destSize = (end - first) * shown;
+    };
+    const Rect& p = mPresentationRect;
+    align(source.mX, source.mWidth, mDrawWidth, p.mX, p.mWidth, dest.mX, dest.mWidth);
+    align(source.mY, source.mHeight, mDrawHeight, p.mY, p.mHeight, dest.mY, dest.mHeight);
+    return dest;
+}
+
 bool DDInterface::PresentFrame(const Rect* area) {
     CriticalSectionGuard guard(GetDisplayLock());
     if (!mReady) {
@@ -467,20 +555,11 @@ bool DDInterface::PresentFrame(const Rect* area) {
     }
     Rect source = Rect(0, 0, mDrawWidth, mDrawHeight);
     Rect dest = mPresentationRect;
-    if (area != nullptr && !mAspectCorrected) {
-        source = *area;
-        const auto [cursorX, cursorY] = GetPendingCursor();
-        // The software cursor leaves its old place and is drawn at its new one; one that stands
-        // still and shows one picture is on the screen already (and drawn into the part where
-        // they meet), so the part goes alone.
-        const bool cursorChanges = cursorX != mDrawnCursorX || cursorY != mDrawnCursorY ||
-                                   (mCursorImage != nullptr && mCursorImage->mCelRows > 1);
-        if (mCursorImage != nullptr && cursorChanges) {
-            source = source.Union(CursorRect(mDrawnCursorX, mDrawnCursorY))
-                         .Union(CursorRect(cursorX, cursorY))
-                         .Intersection(Rect(0, 0, mDrawWidth, mDrawHeight));
-        }
-        dest = source;
+    // Full screen shows a part through the back surface, without a flip.
+    const bool partThroughBack = area != nullptr && PresentsByFlip() && !mUseVideoBackSurface;
+    bool cursorAlong = false;
+    if (area != nullptr && (!mAspectCorrected || partThroughBack)) {
+        cursorAlong = PresentedPart(*area, partThroughBack, source, dest);
     }
     if (mAspectCorrected) {
         fx.effects = Platform::DDBltFxFlags::kArithStretchY;
@@ -499,6 +578,9 @@ bool DDInterface::PresentFrame(const Rect* area) {
     if (mWindowed) {
         result = PresentWindowed(from, to, fx);
         call = "Redraw Windowed";
+    } else if (partThroughBack) {
+        result = PresentPartThroughBack(from, to, fx, cursorAlong);
+        call = "Redraw FullScreen Part";
     } else if (!mSettings.mSystemPopupShown && mSettings.mFlipAllowed) {
         if (!mUseVideoBackSurface) {
             static_cast<void>(mBackSurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx));

@@ -247,6 +247,22 @@ private:
     // PresentFrame's windowed part: the cursor drawn, the picture shown; a Result code.
     std::int32_t PresentWindowed(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
                                  const Platform::BltFx& fx);
+    // Full screen, a part: copied onto the front; with the cursor it goes through the back surface,
+    // where the cursor is drawn over it, so that the screen never shows the part without the
+    // cursor. Nothing is flipped, so the back surface needs no whole picture. A Result code.
+    std::int32_t PresentPartThroughBack(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
+                                        const Platform::BltFx& fx, bool withCursor);
+    // The picture's part a present of `area` shows and where it goes on the screen's surfaces.
+    // The cursor's old and new places go along when it changes, and, `throughBack`, also when
+    // the part meets it where it stands (true when they do). Stretched into the presentation
+    // rectangle, the part is widened to whole steps of the stretch, so that it lands pixel for
+    // pixel as in the whole picture's stretch.
+    bool PresentedPart(const Rect& area, bool throughBack, Rect& source, Rect& dest) const;
+    // The screen's rectangle showing the picture's part `source`, widened to whole steps of the
+    // stretch where the picture is stretched.
+    Rect StretchedPart(Rect& source) const;
+    // The picture's pixels a rectangle of the screen's surfaces shows.
+    Rect PictureUnder(const Rect& screen) const;
     // Cursor helpers.
     Rect CursorRect(std::int32_t x, std::int32_t y) const;
     Rect CursorRectOn(bool screen, std::int32_t x, std::int32_t y) const;

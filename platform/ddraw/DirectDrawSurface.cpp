@@ -255,6 +255,17 @@ void DirectDrawSurface::CopyRect(const SurfaceRect& dest, const DirectDrawSurfac
         return snapshot.empty() ? from->Row(y) : snapshot.data() + static_cast<std::size_t>(y) * mPitch;
     };
     const std::uint32_t colorBits = ColorBits(mFormat);
+    // A stretch reads the same source column for every row: its byte offsets, once.
+    std::vector<std::ptrdiff_t> columns;
+    if (sw != w) {
+        columns.resize(static_cast<std::size_t>(w));
+        for (std::int32_t x = 0; x < w; ++x)
+            columns[static_cast<std::size_t>(x)] =
+                static_cast<std::ptrdiff_t>(sourceRect.left + static_cast<std::int32_t>(std::int64_t{x} * sw / w)) *
+                bytes;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(bytes);
+    std::int32_t lastSy = -1;
     for (std::int32_t y = 0; y < h; ++y) {
         const std::int32_t sy = sourceRect.top + static_cast<std::int32_t>(static_cast<std::int64_t>(y) * sh / h);
         const std::uint8_t* const in = sourceRow(sy);
@@ -262,13 +273,24 @@ void DirectDrawSurface::CopyRect(const SurfaceRect& dest, const DirectDrawSurfac
         if (sw == w && !key) {
             // The rows never overlap (a copy within one surface reads the snapshot): memcpy,
             // which the sanitizer builds run at full speed where their memmove goes byte by byte.
-            std::memcpy(out, in + static_cast<std::ptrdiff_t>(sourceRect.left) * bytes,
-                        static_cast<std::size_t>(w) * static_cast<std::size_t>(bytes));
+            std::memcpy(out, in + static_cast<std::ptrdiff_t>(sourceRect.left) * bytes, rowBytes);
+            continue;
+        }
+        if (!key && sy == lastSy) {
+            // A row stretched taller repeats the one written above it.
+            std::memcpy(out, out - mPitch, rowBytes);
+            continue;
+        }
+        lastSy = sy;
+        if (!key && bytes == 4) {
+            for (std::int32_t x = 0; x < w; ++x, out += 4)
+                std::memcpy(out, in + columns[static_cast<std::size_t>(x)], 4);
             continue;
         }
         for (std::int32_t x = 0; x < w; ++x, out += bytes) {
-            const std::int32_t sx = sourceRect.left + static_cast<std::int32_t>(static_cast<std::int64_t>(x) * sw / w);
-            const std::uint32_t value = ReadPixel(in + static_cast<std::ptrdiff_t>(sx) * bytes, bytes);
+            const std::ptrdiff_t sx = sw == w ? static_cast<std::ptrdiff_t>(sourceRect.left + x) * bytes
+                                              : columns[static_cast<std::size_t>(x)];
+            const std::uint32_t value = ReadPixel(in + sx, bytes);
             if (key) {
                 const std::uint32_t c = value & colorBits;
                 if (c >= (key->low & colorBits) && c <= (key->high & colorBits)) {

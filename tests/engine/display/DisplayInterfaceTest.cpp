@@ -1,6 +1,8 @@
 #include "DisplayFixture.h"
 
 #include <atomic>
+#include <numeric>
+#include <string>
 #include <thread>
 
 #include "engine/graphics/Graphics.h"
@@ -219,6 +221,80 @@ TEST_F(DisplayPresent, TheCursorFollowsThePictureStretchedBetweenBars) {
         EXPECT_NE(primary(moved ? 420 : 400, 300), 0xFFFFFFu) << moved;
     }
     mDisplay->SetCursorImage(nullptr);
+}
+
+// Full screen on a wider desktop in 3D mode stretches the picture between bars. A changed part
+// presented alone lands on the screen exactly as a whole present stretches it, and no pixel
+// outside the part's stretched place (widened by at most one step of the stretch) is written.
+TEST_F(DisplayPresent, AStretchedPartLandsAsTheWholePictureStretchedWould) {
+    const struct {
+        std::int32_t desktopWidth, desktopHeight, width, height;
+        Rect part;
+    } cases[] = {
+        {1280, 720, 640, 480, Rect(101, 37, 55, 21)},
+        {1280, 720, 800, 600, Rect(333, 250, 70, 90)},
+        {1920, 1080, 1024, 768, Rect(0, 740, 1024, 28)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        mDisplay.reset(); // before the device it draws on
+        mDevice = Platform::DisplayDevice::MakeHeadless(c.desktopWidth, c.desktopHeight, PF::kX8R8G8B8);
+        mDisplay = std::make_unique<DDInterface>(mHost, *mDevice);
+        mDisplay->Set3DMode(true);
+        mHost.m3DMode = true;
+        mDisplay->Settings().mWidth = c.width;
+        mDisplay->Settings().mHeight = c.height;
+        Platform::WindowSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.windowed = false;
+        mWindow.Create(settings);
+        ASSERT_EQ(mDisplay->InitDisplay(&mWindow, false), 0) << mDisplay->GetErrorText();
+        mHost.mFormat = mDisplay.get();
+        ASSERT_TRUE(mDisplay->IsAspectCorrected());
+        ASSERT_TRUE(mDisplay->PresentsByFlip());
+        const Rect p = mDisplay->GetPresentationRect();
+        auto* const picture = mDisplay->GetDrawSurface().get();
+        auto* const primary = mDisplay->GetPrimarySurface().get();
+        for (std::int32_t y = 0; y < c.height; ++y)
+            for (std::int32_t x = 0; x < c.width; ++x)
+                picture->SetPixelAt(x, y, static_cast<std::uint32_t>(y * 1024 + x));
+        ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+        constexpr std::uint32_t kUntouched = 0x400000u;
+        for (std::int32_t y = 0; y < primary->Height(); ++y)
+            for (std::int32_t x = 0; x < primary->Width(); ++x)
+                primary->SetPixelAt(x, y, kUntouched);
+        for (std::int32_t y = c.part.mY; y < c.part.mY + c.part.mHeight; ++y)
+            for (std::int32_t x = c.part.mX; x < c.part.mX + c.part.mWidth; ++x)
+                picture->SetPixelAt(x, y, 0x800000u | static_cast<std::uint32_t>(y * 1024 + x));
+        ASSERT_TRUE(mDisplay->PresentFrame(&c.part));
+        std::vector<std::uint32_t> partly;
+        for (std::int32_t y = 0; y < primary->Height(); ++y)
+            for (std::int32_t x = 0; x < primary->Width(); ++x)
+                partly.push_back(primary->PixelAt(x, y) & 0xFFFFFFu);
+        ASSERT_TRUE(mDisplay->PresentFrame(nullptr));
+        // One step of the stretch: the fewest picture pixels that fill a whole number of screen pixels.
+        const std::int32_t stepX = c.width / std::gcd(c.width, p.mWidth);
+        const std::int32_t stepY = c.height / std::gcd(c.height, p.mHeight);
+        std::size_t shownNew = 0;
+        for (std::int32_t y = 0; y < primary->Height(); ++y)
+            for (std::int32_t x = 0; x < primary->Width(); ++x) {
+                const std::uint32_t whole = primary->PixelAt(x, y) & 0xFFFFFFu;
+                const std::uint32_t shown = partly[static_cast<std::size_t>(y * primary->Width() + x)];
+                shownNew += (whole & 0x800000u) != 0 ? 1 : 0;
+                if ((whole & 0x800000u) != 0)
+                    ASSERT_EQ(shown, whole) << "the part's pixel at " << x << "," << y;
+                if (shown == kUntouched)
+                    continue;
+                ASSERT_EQ(shown, whole) << "at " << x << "," << y;
+                const std::int32_t pictureX = (x - p.mX) * c.width / p.mWidth;
+                const std::int32_t pictureY = (y - p.mY) * c.height / p.mHeight;
+                ASSERT_TRUE(x >= p.mX && pictureX > c.part.mX - stepX && pictureX < c.part.mX + c.part.mWidth + stepX &&
+                            pictureY > c.part.mY - stepY && pictureY < c.part.mY + c.part.mHeight + stepY)
+                    << "written outside the part's place at " << x << "," << y;
+            }
+        EXPECT_GT(shownNew, static_cast<std::size_t>(c.part.mWidth * c.part.mHeight));
+    }
 }
 
 TEST_F(SoftwareCursor, SameImageTwiceReportsNoChange) {
