@@ -4,6 +4,7 @@
 
 #include "platform/Diagnostics.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
@@ -11,7 +12,9 @@
 namespace Orvel::Platform {
 
 namespace {
+// The feeder's sleep while music plays: half of what is decoded ahead, within these bounds.
 constexpr auto kFeederPeriod = std::chrono::milliseconds(5);
+constexpr auto kFeederLongestPeriod = std::chrono::milliseconds(100);
 constexpr auto kSilentPeriod = std::chrono::milliseconds(10);
 constexpr std::size_t kSilentFrames = SoundMixer::kOutputRate / 100;
 } // namespace
@@ -101,10 +104,12 @@ void AudioDevice::FeederLoop() {
         // A start asked for after this point is seen by the wait below.
         mFeedAsked = false;
         lock.unlock();
-        const bool feeding = mMixer->ServiceStreams();
+        const std::optional<std::chrono::microseconds> lasting = mMixer->ServiceStreams();
         lock.lock();
-        if (feeding) {
-            mWake.wait_for(lock, kFeederPeriod, [this] { return mStopping; });
+        if (lasting) {
+            const std::chrono::microseconds sleep =
+                std::clamp<std::chrono::microseconds>(*lasting / 2, kFeederPeriod, kFeederLongestPeriod);
+            mWake.wait_for(lock, sleep, [this] { return mStopping || mFeedAsked; });
         } else {
             mWake.wait(lock, [this] { return mStopping || mFeedAsked; });
         }

@@ -136,7 +136,12 @@ std::size_t MusicStream::FreeFramesLocked() {
     return kWindowFrames - mWriteFrame;
 }
 
-bool MusicStream::Service() {
+std::chrono::microseconds MusicStream::Lasting(std::size_t frames) const {
+    return std::chrono::microseconds(static_cast<std::int64_t>(frames) * 1'000'000 /
+                                     std::max<std::int64_t>(mDecoder->Rate(), 1));
+}
+
+std::optional<std::chrono::microseconds> MusicStream::Service() {
     const std::lock_guard decoderLock(mDecoderMutex);
     for (int chunk = 0; chunk < kChunksPerService; ++chunk) {
         std::size_t room = 0;
@@ -145,7 +150,7 @@ bool MusicStream::Service() {
         {
             const std::lock_guard lock(mMixer->MixMutex());
             if (!mPlaying || mDecoderEnded) {
-                return false;
+                return std::nullopt;
             }
             looping = mLooping;
             paused = mPaused;
@@ -153,7 +158,10 @@ bool MusicStream::Service() {
         }
         if (room < kChunkFrames / 4) {
             // Only playing empties the window.
-            return !paused;
+            if (paused) {
+                return std::nullopt;
+            }
+            return Lasting(kWindowFrames - room);
         }
         const std::size_t want = std::min(room, kChunkFrames);
         const std::int64_t decoded = mDecoder->Decode(std::span(mScratch).first(want * 2));
@@ -163,7 +171,7 @@ bool MusicStream::Service() {
             if (!again) {
                 const std::lock_guard lock(mMixer->MixMutex());
                 mDecoderEnded = true;
-                return false;
+                return std::nullopt;
             }
             continue;
         }
@@ -172,7 +180,8 @@ bool MusicStream::Service() {
         std::copy_n(mScratch.begin(), frames * 2, mWindow.begin() + static_cast<std::ptrdiff_t>(2 * mWriteFrame));
         mWriteFrame += frames;
     }
-    return true;
+    const std::lock_guard lock(mMixer->MixMutex());
+    return Lasting(mWriteFrame - mReadFrame);
 }
 
 void MusicStream::MixInto(const std::span<std::int32_t> accumulator) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,13 +44,16 @@ public:
     // Output frames mixed since the last start or seek.
     [[nodiscard]] std::uint64_t FramesPlayed() const;
 
-    // Decodes ahead while there is room; the feeder calls it. False when the stream will want no
-    // more until a control call (stopped, paused with a full window, or decoded to its end).
-    bool Service();
+    // Decodes ahead while there is room; the feeder calls it. How long the music decoded ahead
+    // lasts; nothing when the stream will want no more until a control call (stopped, paused
+    // with a full window, or decoded to its end).
+    std::optional<std::chrono::microseconds> Service();
     void MixInto(std::span<std::int32_t> accumulator) override;
 
 private:
     void DropDecodedLocked();
+    // The playing time of `frames` decoded frames.
+    std::chrono::microseconds Lasting(std::size_t frames) const;
     std::size_t FreeFramesLocked();
 
     std::shared_ptr<SoundMixer> mMixer;

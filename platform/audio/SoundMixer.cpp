@@ -92,13 +92,16 @@ void SoundMixer::RenderBlock(std::span<std::int16_t> stereo) {
     }
 }
 
-bool SoundMixer::ServiceStreams() {
+std::optional<std::chrono::microseconds> SoundMixer::ServiceStreams() {
     const std::lock_guard lock(mStreamListMutex);
-    bool wanting = false;
+    std::optional<std::chrono::microseconds> shortest;
     for (MusicStream* stream : mStreams) {
-        wanting = stream->Service() || wanting;
+        const std::optional<std::chrono::microseconds> lasting = stream->Service();
+        if (lasting && (!shortest || *lasting < *shortest)) {
+            shortest = lasting;
+        }
     }
-    return wanting;
+    return shortest;
 }
 
 void SoundMixer::SetFeederWake(std::function<void()> wake) {

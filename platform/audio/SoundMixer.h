@@ -2,11 +2,13 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,9 +55,10 @@ public:
 
     // Mixes the next frames into interleaved stereo (the output's size / 2 frames).
     void Render(std::span<std::int16_t> stereo);
-    // Decodes ahead for every attached music stream (the feeder thread, or an offline render);
-    // false when none will want more until a stream is started or moved.
-    bool ServiceStreams();
+    // Decodes ahead for every attached music stream (the feeder thread, or an offline render).
+    // How long the shortest music decoded ahead lasts; nothing when no stream will want more
+    // until one is started or moved.
+    std::optional<std::chrono::microseconds> ServiceStreams();
     // What wakes the feeder when a stream starts or moves (none: nothing to wake).
     void SetFeederWake(std::function<void()> wake);
     void WakeFeeder();
