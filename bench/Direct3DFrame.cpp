@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
                                                                      benchmark::DoNotOptimize(pixman->frame.data());
                                                                  }}});
     rounds.Compare("Direct3DFrame/SDL2", {{"ours beside SDL2", drawOurs}, {"sdl2", [sdl] { sdl->Draw(); }}});
-    std::printf("Frame time (ours) %.3f ms\n", rounds.Least("ours") * 1e3);
+    std::printf("Frame time (ours) %.3f ms\n", rounds.Median("ours") * 1e3);
     rounds.PrintRatio("Direct3DFrame/SDL2", "ours beside SDL2", "sdl2");
     rounds.PrintRatio("Direct3DFrame/pixman", "ours", "pixman");
     return 0;

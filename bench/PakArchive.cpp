@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     // in the page cache after the first call, and the machine is shared.
     rounds.Compare("PakReadAll", {PakOpenAndReadAll(), LooseReadAll()});
     rounds.Compare("PakOpen", {PakOpenOnly()});
-    std::printf("Entries %zu, archive open %.3f ms\n", Files().names.size(), rounds.Least("pak/open-only") * 1e3);
+    std::printf("Entries %zu, archive open %.3f ms\n", Files().names.size(), rounds.Median("pak/open-only") * 1e3);
     rounds.PrintRatio("PakOpenAndReadAll200MBVsLooseFiles", "pak/open-and-read-all", "loose/read-all");
     return 0;
 }

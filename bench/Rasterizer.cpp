@@ -224,11 +224,11 @@ int main(int argc, char** argv) {
     rounds.PrintRatio("NearestArgbComposite_vs_sdl_geometry", "ours/nearest_argb_composite", "sdl/geometry_textured");
     rounds.PrintRatio("Gouraud_vs_sdl_geometry", "ours/gouraud", "sdl/geometry_colour");
     const double pixels = static_cast<double>(kWidth) * kHeight;
-    const double memcpyTime = rounds.Least("memcpy/frame");
+    const double memcpyTime = rounds.Median("memcpy/frame");
     for (const char* name : {"ours/nearest_opaque_copy", "ours/nearest_argb_composite", "ours/nearest_rgb_mix",
                              "ours/bilinear_blended", "ours/gouraud", "pixman/nearest_over", "pixman/bilinear_over",
                              "sdl/geometry_textured", "sdl/geometry_colour"}) {
-        const double t = rounds.Least(name); // seconds
+        const double t = rounds.Median(name); // seconds
         if (t > 0 && memcpyTime > 0) {
             std::printf("MPIXELS %s %.1f (%.3f of a memcpy of the frame)\n", name, pixels / (t * 1e6), memcpyTime / t);
         }

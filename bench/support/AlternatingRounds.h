@@ -19,10 +19,10 @@ namespace OrvelBench {
 // Times the sides of a case (ours and its references) in turn, in short rounds, so that every
 // side sees the same load of a shared machine: a slow second on a busy core falls on all of
 // them alike. Each round times a batch of calls of every side, the order turned by one each
-// round; a side's figure is the least over the rounds of its time per call (a batch's mean),
-// the time it takes when nothing else gets in its way: on a busy machine the medians of the
-// same program swing by a third from run to run, the least by a few hundredths. Prints
-// "RATIO <case> <ours/reference>" from those figures; the medians are shown beside them.
+// round; a side's figure is the median over the rounds of its time per call (a batch's mean):
+// the least flatters whichever side once caught a quiet moment (a fill measured under 1.0 by its
+// least round and 1.23-1.31 by its median). Prints "RATIO <case> <ours/reference>" from those
+// figures; the least and the most are shown beside them.
 //
 // Command line: --rounds=N (default 41), --round-ms=T (time of one side's batch, default 4),
 // --filter=TEXT (only the cases whose name contains TEXT).
@@ -48,7 +48,7 @@ public:
 
     bool Wanted(std::string_view caseName) const { return caseName.find(mFilter) != std::string_view::npos; }
 
-    // Runs the sides of one case in alternating rounds and keeps each side's least time by name.
+    // Runs the sides of one case in alternating rounds and keeps each side's median time by name.
     void Compare(std::string_view caseName, const std::vector<Side>& sides) {
         if (!Wanted(caseName) || sides.empty())
             return;
@@ -72,27 +72,27 @@ public:
             std::vector<double>& times = perCall[s];
             std::sort(times.begin(), times.end());
             const double median = times[times.size() / 2];
-            mLeast[sides[s].name] = times.front();
+            mMedian[sides[s].name] = median;
             std::printf("  %-44s least %10.2f us  median %10.2f us  most %10.2f us  (%d calls a round)\n",
                         sides[s].name.c_str(), times.front() * 1e6, median * 1e6, times.back() * 1e6, calls[s]);
         }
         std::fflush(stdout);
     }
 
-    // Seconds per call, the least over the rounds; 0 when the side did not run.
-    double Least(const std::string& name) const {
-        const auto it = mLeast.find(name);
-        return it == mLeast.end() ? 0.0 : it->second;
+    // Seconds per call, the median over the rounds; 0 when the side did not run.
+    double Median(const std::string& name) const {
+        const auto it = mMedian.find(name);
+        return it == mMedian.end() ? 0.0 : it->second;
     }
 
     bool PrintRatio(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return PrintRatioLine("RATIO", label, Least(ours), Least(reference));
+        return PrintRatioLine("RATIO", label, Median(ours), Median(reference));
     }
 
     // The same quotient as "NOTE <label> <ours/reference>": for information, against a
     // reference that does more work than any caller would.
     bool PrintNote(const std::string& label, const std::string& ours, const std::string& reference) const {
-        return PrintRatioLine("NOTE", label, Least(ours), Least(reference));
+        return PrintRatioLine("NOTE", label, Median(ours), Median(reference));
     }
 
 private:
@@ -137,7 +137,7 @@ private:
     std::int32_t mRounds = 41;
     double mRoundSeconds = 0.004;
     std::string mFilter;
-    std::map<std::string, double> mLeast;
+    std::map<std::string, double> mMedian;
 };
 
 } // namespace OrvelBench

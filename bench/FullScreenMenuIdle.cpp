@@ -1,0 +1,264 @@
+// The main menu at rest in full screen against the same menu in a window: the game program of
+// this build runs on a 1920x1080 X server of its own (Xvfb, with the openbox window manager), once
+// in a 1024x768 window and once in full screen, where its picture is shown scaled to 1440x1080. A script clicks through
+// the loading screen, names the first player and waits on the main menu; then the program's CPU time (all its threads)
+// is read over a stretch of wall time. The reference is the window: a full screen costs the changed parts' scaling on
+// top, never the whole picture's each frame. A new player plays in full screen: for the window, Alt+Enter switches once
+// the menu shows. The menu's screenshot (what the window shows) must have the size of the mode measured.
+//   RATIO FullScreenMenuIdle/window-menu-idle <full-screen core share / window core share>
+// The X server's own work is not counted. BENCH_X_CORE=N pins the X server and the window manager
+// to core N (the game keeps the cores this program was given).
+//
+//   bench_FullScreenMenuIdle [SECONDS [GAME_PROGRAM]]   (default 20 s each side; the game of this build)
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void SleepSeconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// The core of BENCH_X_CORE, when set.
+std::optional<int> XServerCore() {
+    const char* core = std::getenv("BENCH_X_CORE");
+    if (core == nullptr || *core == '\0')
+        return std::nullopt;
+    return std::atoi(core);
+}
+
+// A child process with extra environment and its output in a log; killed when this ends.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const fs::path& log,
+          std::optional<int> core = std::nullopt) {
+        mPid = fork();
+        if (mPid != 0)
+            return;
+        if (core) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(*core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        for (const std::string& variable : environment)
+            putenv(const_cast<char*>(variable.c_str()));
+        if (std::FILE* out = std::freopen(log.c_str(), "a", stdout); out != nullptr)
+            dup2(fileno(out), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t Pid() const { return mPid; }
+    bool Running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
+    void Stop() {
+        if (mPid <= 0)
+            return;
+        kill(mPid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
+                mPid = -1;
+                return;
+            }
+            SleepSeconds(0.05);
+        }
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// User and system CPU seconds of a process so far, all its threads.
+std::optional<double> CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i < 14; ++i)
+        fields >> field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    if (!fields)
+        return std::nullopt;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool WaitForFile(const fs::path& path, double seconds) {
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        if (fs::exists(path) && fs::file_size(path) > 0)
+            return true;
+        SleepSeconds(0.1);
+    }
+    return false;
+}
+
+// Xvfb of 1920x1080 on the first free display (it writes the number it took): its process and
+// the display's name.
+std::optional<std::pair<pid_t, std::string>> StartXServer(const fs::path& log) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    const std::optional<int> core = XServerCore();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (core) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(*core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
+            _exit(127);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got <= 0) {
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    std::string display(":");
+    display.append(number, std::strcspn(number, "\n"));
+    return std::pair{pid, display};
+}
+
+// The width of a PNG file's picture (0 when it is none).
+std::uint32_t PngWidth(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return 0;
+    return (std::uint32_t{header[16]} << 24) | (std::uint32_t{header[17]} << 16) | (std::uint32_t{header[18]} << 8) |
+           header[19];
+}
+
+// The share of a core the game takes on its main menu at rest, in the mode asked for.
+std::optional<double> MenuCoreShare(const fs::path& program, const std::string& display, const fs::path& work,
+                                    bool fullScreen, double seconds) {
+    const std::string name = fullScreen ? "full" : "window";
+    const fs::path home = work / name;
+    fs::create_directories(home / "run");
+    const fs::path shot = home / "menu.png";
+    const std::string script = std::string("visible btnClickHere; click btnClickHere; screen 1; dialog 103; "
+                                           "type Bench; enter; nodialog 103; ") +
+                               (fullScreen ? "" : "key alt+RETURN; ") + "frames 100; shot " + shot.string();
+    Child game({program.string(), "--script", script},
+               {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "HOME=" + home.string(),
+                "XDG_DATA_HOME=" + (home / "data").string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                "ORVEL_DIAGNOSTICS_LOG=" + (home / "diagnostics.log").string()},
+               home / "game.log");
+    if (!WaitForFile(shot, 180) || !game.Running()) {
+        std::fprintf(stderr, "the game (%s) did not reach its main menu (see %s)\n", name.c_str(),
+                     (home / "game.log").c_str());
+        return std::nullopt;
+    }
+    // The screenshot's write and the menu settle.
+    SleepSeconds(1.0);
+    if ((PngWidth(shot) == 1920) != fullScreen) {
+        std::fprintf(stderr, "the game (%s) shows a picture %u pixels wide\n", name.c_str(), PngWidth(shot));
+        return std::nullopt;
+    }
+    const std::optional<double> before = CpuSeconds(game.Pid());
+    const Clock::time_point start = Clock::now();
+    SleepSeconds(seconds);
+    const std::optional<double> after = CpuSeconds(game.Pid());
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!before || !after)
+        return std::nullopt;
+    std::printf("main menu at rest, %s: %.2f s CPU over %.2f s wall\n", fullScreen ? "full screen" : "1024x768 window",
+                *after - *before, wall);
+    return (*after - *before) / wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+    const fs::path program = argc > 2 ? fs::path(argv[2]) : fs::path(ORVEL_GAME_PROGRAM);
+    const fs::path work = fs::temp_directory_path() / ("bench_FullScreenMenuIdle." + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    pid_t xvfb = -1;
+    std::string display;
+    // Servers started by others at the same moment may take the number chosen: started again.
+    for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
+        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log");
+        if (!server)
+            continue;
+        const std::string socket = "/tmp/.X11-unix/X" + server->second.substr(1);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            SleepSeconds(0.05);
+        if (fs::exists(socket)) {
+            xvfb = server->first;
+            display = server->second;
+        } else {
+            kill(server->first, SIGTERM);
+            waitpid(server->first, nullptr, 0);
+        }
+    }
+    if (display.empty()) {
+        std::fprintf(stderr, "no X server came up (see %s)\n", (work / "xvfb.log").c_str());
+        return 1;
+    }
+    int status = 1;
+    {
+        Child manager({"openbox", "--sm-disable"}, {"DISPLAY=" + display}, work / "openbox.log", XServerCore());
+        SleepSeconds(1.0);
+        const std::optional<double> window = MenuCoreShare(program, display, work, false, seconds);
+        const std::optional<double> full = window ? MenuCoreShare(program, display, work, true, seconds) : std::nullopt;
+        if (window && full && *window > 0) {
+            std::printf("core share: window %.4f, full screen %.4f\n", *window, *full);
+            std::printf("RATIO FullScreenMenuIdle/window-menu-idle %.3f\n", *full / *window);
+            status = 0;
+        }
+    }
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    if (status == 0)
+        fs::remove_all(work);
+    return status;
+}
