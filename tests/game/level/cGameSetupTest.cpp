@@ -1,5 +1,7 @@
 #include "RunningLevelFixture.h"
 
+#include "engine/graphics/MemoryImage.h"
+
 #include "game/world/cCook.h"
 #include "game/world/cCustomer.h"
 #include "game/world/cEntrance.h"
@@ -227,6 +229,38 @@ TEST_F(RunningLevelTest, EveryWishPlaceCanBeWalkedTo) {
 // The episode's upgrades as the player bought them: the level shows what was bought, hides the
 // rest (and the wishes of hidden items), and rounds the cafe's rating to stars. The first episode's
 // ratings: location 4, table3 3, table4 4, plants 2 + 3; the rounded maximum 15 makes a star of 3.
+// Pictures with pixels to resample, in cel grids of any frame count up to 10 (720 rows).
+class ScaledLevelTest : public RunningLevelTest {
+protected:
+    ScaledLevelTest() : RunningLevelTest(PixelPicture) {}
+
+    static std::unique_ptr<Image> PixelPicture(const std::string&) {
+        auto image = std::make_unique<MemoryImage>();
+        std::vector<std::uint32_t> pixels(16 * 720);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        image->SetPixels(pixels.data(), 16, 720, true);
+        return image;
+    }
+};
+
+// A level drawn at another scale than 1 (the bought room, seen whole) has its sprites copied at
+// that scale while it is built, as the loading thread builds it: its first frames make none.
+TEST_F(ScaledLevelTest, TheSpritesAreCopiedAtTheLevelsScaleWhileItIsBuilt) {
+    gUpgradeLists[0].Load("DATA\\MAPS\\episode0.upd");
+    Player().SetUpgradeLevel(0, 0, 1);
+    ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+    ASSERT_NE(mGame->GetScene()->GetScale(), 1.0f);
+    const std::size_t built = mCache.GetScaledCopyCount();
+    EXPECT_GT(built, 0u);
+    EXPECT_LE(mCache.GetScaledCopyBytes(), cImageCache::kDefaultScaledCopyBudget);
+    for (int i = 0; i < 50; ++i) {
+        Tick(2);
+        Frame();
+    }
+    EXPECT_EQ(mCache.GetScaledCopyCount(), built) << "a copy was made on a draw";
+}
+
 TEST_F(RunningLevelTest, TheBoughtUpgradesFurnishTheLevel) {
     struct Case {
         std::uint8_t location, table3, table4, plants;
