@@ -293,6 +293,12 @@ std::uint32_t OrvelAppBase::RecordOrReplaySeed(std::uint32_t seed) {
     return static_cast<std::uint32_t>(number);
 }
 
+bool OrvelAppBase::RecordOrReplayWindowed() {
+    bool windowed = mWindowed;
+    RecordOrReplayBool(windowed);
+    return windowed;
+}
+
 bool OrvelAppBase::LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation) {
     const bool synchronised = !noSynchronisation;
     if (synchronised && IsPlaying()) {

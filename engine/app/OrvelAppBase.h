@@ -94,6 +94,9 @@ public:
     virtual void InitializeApplication();
     virtual void RunApplication();
     virtual void ShutDownApplication();
+    // The user's own end of the run before its natural end (a frame limit): a replay ends as when
+    // its window is closed, so its shutdown reads nothing more from the demo. Main thread.
+    void EndRunCutShort();
     // Ends the process with the code (display settings are never changed here).
     void RestoreDisplayAndExit(int exitCode);
     // The code of every end after a fatal error (bad option, unreadable demo, no display),
@@ -288,6 +291,9 @@ public:
     // The seed of a generator of the game's own: kept in a recording, the recorded one in a
     // replay, the given one otherwise.
     [[nodiscard]] std::uint32_t RecordOrReplaySeed(std::uint32_t seed);
+    // Whether the run is in a window, as the game may store it: a replay always runs in a
+    // window, and sees the recorded run's mode.
+    [[nodiscard]] bool RecordOrReplayWindowed();
     // Reads a whole file through the pak functions (archive entry first).
     [[nodiscard]] bool LoadFileIntoBuffer(const std::string& path, Buffer& buffer, bool noSynchronisation);
     void SetDemoSync(std::unique_ptr<DemoSync> demoSync);

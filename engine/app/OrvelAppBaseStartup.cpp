@@ -287,6 +287,12 @@ void OrvelAppBase::RunApplication() {
     SaveRegistrySettings();
 }
 
+void OrvelAppBase::EndRunCutShort() {
+    if (IsPlaying())
+        mDemoSync->SetCloseRequested();
+    ShutDownApplication();
+}
+
 void OrvelAppBase::ShutDownApplication() {
     if (mMainThreadId != 0 && Platform::Thread::CurrentId() != mMainThreadId) {
         mShutdownRequestedByOtherThread = true;

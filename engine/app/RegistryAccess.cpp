@@ -75,6 +75,9 @@ bool RegistryAccess::WriteFlag(std::string_view valuePath, bool flag) {
 }
 
 void RegistryAccess::DeleteValue(std::u16string_view valuePath) {
+    // A replay leaves the settings as they were, as it does with its writes.
+    if (Playing())
+        return;
     if (Platform::SettingsStore* store = Store())
         (void)store->DeleteValue(WideToNarrow(valuePath));
 }

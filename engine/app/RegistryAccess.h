@@ -46,7 +46,7 @@ public:
     [[nodiscard]] bool WriteText(std::string_view valuePath, std::string_view text);
     [[nodiscard]] bool WriteNumber(std::string_view valuePath, std::int32_t number);
     [[nodiscard]] bool WriteFlag(std::string_view valuePath, bool flag);
-    // Not synchronised with a demo; no result.
+    // Not synchronised with a demo; no result. A replay deletes nothing.
     void DeleteValue(std::u16string_view valuePath);
 
     // Like a registry query: true with the type, the bytes in the buffer and their count

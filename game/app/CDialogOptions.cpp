@@ -28,7 +28,7 @@ CDialogOptions::CDialogOptions(std::string_view layoutName, std::int32_t dialogI
     SetChecked("btnTips", profile != nullptr && profile->mTips != 0);
     // The profile follows the mode the game really runs in.
     if (profile != nullptr && gAppBase != nullptr)
-        profile->mFullScreen = gAppBase->IsWindowed() ? 0 : 1;
+        profile->mFullScreen = gAppBase->RecordOrReplayWindowed() ? 0 : 1;
     if (gAppBase != nullptr && gAppBase->IsFullScreenImpossible()) {
         for (const char* name : {"txtFullscreen", "btnFullscreen"}) {
             if (sObj* object = Find(name))

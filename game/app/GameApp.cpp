@@ -125,7 +125,7 @@ GameApp::~GameApp() {
     FreeParticleTemplates();
     DestroySoundBank();
     if (sProfile* profile = CurrentProfile()) {
-        const std::uint8_t fullScreen = IsWindowed() ? 0 : 1;
+        const std::uint8_t fullScreen = RecordOrReplayWindowed() ? 0 : 1;
         if (gFullScreen != fullScreen) {
             gFullScreen = fullScreen;
             profile->mFullScreen = fullScreen;
@@ -193,10 +193,11 @@ void GameApp::InitializeApplication() {
     SetGameApp(this);
     // Replays see the seeds of the recording.
     gRandomSeed = static_cast<std::int32_t>(RecordOrReplaySeed(static_cast<std::uint32_t>(gRandomSeed.load())));
-    (void)LoadDataDat(PlayerFilePath("data.dat"));
-    ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat")));
+    // A replay takes the player files' contents from the demo and leaves the files alone.
+    (void)LoadDataDat(PlayerFilePath("data.dat"), GetDemoSync());
+    ApplyProfileSettings(LoadProfiles(PlayerFilePath("profile.dat"), GetDemoSync()));
     ChangeScreenMode(gFullScreen == 0, gUse3D != 0, false);
-    (void)LoadHighScores(PlayerFilePath("highscore.dat"));
+    (void)LoadHighScores(PlayerFilePath("highscore.dat"), GetDemoSync());
     // The player learns at once that saved games were lost, and where their bytes are.
     if (const std::string damaged = DamagedPlayerFilesText(gProfiles, gHighScores); !damaged.empty())
         (void)ShowMessageBox(damaged, "Saved games", Platform::MB_OK | Platform::MB_ICONWARNING);

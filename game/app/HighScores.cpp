@@ -6,8 +6,8 @@ namespace Orvel {
 
 HighScoreTable gHighScores;
 
-bool LoadHighScores(const std::filesystem::path& path) {
-    return gHighScores.Load(path);
+bool LoadHighScores(const std::filesystem::path& path, DemoSync* demo) {
+    return gHighScores.Load(path, demo);
 }
 
 std::int32_t AddHighScore() {

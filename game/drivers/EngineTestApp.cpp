@@ -282,7 +282,7 @@ public:
                 Platform::Diagnostics::Log("orvel: no dialog to answer");
         }
         if (presented && mFrames > 0 && GetDrawCount() >= mFrames)
-            ShutDownApplication();
+            EndRunCutShort();
         return presented;
     }
 

@@ -73,7 +73,7 @@ public:
             }
         }
         if (mOptions.frames > 0 && mFramesShown >= mOptions.frames)
-            ShutDownApplication();
+            EndRunCutShort();
         return presented;
     }
 

@@ -9,9 +9,9 @@ namespace Orvel {
 
 std::vector<DataDatRecord> gDataRecords;
 
-bool LoadDataDat(const std::filesystem::path& path) {
+bool LoadDataDat(const std::filesystem::path& path, DemoSync* demo) {
     gDataRecords.clear();
-    const std::optional<std::vector<std::uint8_t>> bytes = PlayerFile(path).ReadWhole();
+    const std::optional<std::vector<std::uint8_t>> bytes = PlayerFile(path, demo).ReadWhole();
     if (!bytes || bytes->empty())
         return false;
     gDataRecords = ParseDataRecords(*bytes);

@@ -17,9 +17,11 @@ struct DataDatRecord {
 
 extern std::vector<DataDatRecord> gDataRecords;
 
+class DemoSync;
+
 // Reads the whole records of the file (a trailing part record is dropped); false when the
-// file is missing, empty or unreadable.
-bool LoadDataDat(const std::filesystem::path& path);
+// file is missing, empty or unreadable. With the demo recorder the read passes through the demo.
+bool LoadDataDat(const std::filesystem::path& path, DemoSync* demo = nullptr);
 std::vector<DataDatRecord> ParseDataRecords(std::span<const std::uint8_t> bytes);
 void ClearDataRecords();
 

@@ -14,9 +14,9 @@ constexpr std::size_t kScoreAt = 40;
 
 } // namespace
 
-bool HighScoreTable::Load(const std::filesystem::path& path) {
+bool HighScoreTable::Load(const std::filesystem::path& path, DemoSync* demo) {
     mEntries = {};
-    mFile = PlayerFile(path);
+    mFile = PlayerFile(path, demo);
     mKeptAs.reset();
     mSaveFailed = false;
     const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();

@@ -30,8 +30,9 @@ public:
 
     // Remembers the path for saving; false when the file is missing, empty or unreadable
     // (the table is then empty). A longer file gives its first 440 bytes, a shorter one
-    // leaves the rest of the table empty; either is damaged and kept aside as it is.
-    bool Load(const std::filesystem::path& path);
+    // leaves the rest of the table empty; either is damaged and kept aside as it is. With the
+    // application's demo recorder the file's reads and writes pass through the demo (PlayerFile).
+    bool Load(const std::filesystem::path& path, DemoSync* demo = nullptr);
     void LoadBytes(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> ToBytes() const;
     // Enters the score when it beats an entry or an empty place (a tie goes after the older

@@ -9,15 +9,25 @@
 
 namespace Orvel {
 
+class Buffer;
+class DemoSync;
+
 // Reading and writing one player file ("profile.dat", "highscore.dat", "data.dat") in the
 // per-user data folder. A write replaces the file whole or not at all; a file that was found
 // damaged is kept aside, bytes unchanged, before anything can replace it.
+//
+// Given the application's demo recorder, what the run learns from the file passes through the
+// demo stream: a recording keeps the bytes read and the answers of every write, a replay takes
+// them from the stream and leaves the file on disk as it was (a demo plays back any number of
+// times, whatever the player did in between). A replay logs whether each write would have
+// written the bytes the recording wrote.
 class PlayerFile {
 public:
     // Files above this size are no player file of ours: they are treated as unreadable.
     static constexpr std::uintmax_t kMaxSize = 16u << 20;
 
-    explicit PlayerFile(std::filesystem::path path = {}) : mPath(std::move(path)) {}
+    explicit PlayerFile(std::filesystem::path path = {}, DemoSync* demo = nullptr)
+        : mPath(std::move(path)), mDemo(demo) {}
 
     const std::filesystem::path& Path() const { return mPath; }
     bool Exists() const;
@@ -36,7 +46,18 @@ public:
     std::optional<std::filesystem::path> KeepAside() const;
 
 private:
+    enum class DemoRole { None, Recording, Playing, PlayingClosed };
+
+    DemoRole Role() const;
+    // Recording: the block goes into the stream; playing: the recorded one replaces it.
+    void Synchronise(Buffer& block) const;
+    bool ExistsOnDisk() const;
+    std::optional<std::vector<std::uint8_t>> ReadFromDisk() const;
+    bool ReplaceOnDisk(std::span<const std::uint8_t> bytes) const;
+    std::optional<std::filesystem::path> KeepAsideOnDisk() const;
+
     std::filesystem::path mPath;
+    DemoSync* mDemo = nullptr;
     mutable std::string mLastError;
 };
 

@@ -15,9 +15,9 @@ constexpr std::size_t kRecordSizeAt = 44;
 
 } // namespace
 
-bool ProfileList::Load(const std::filesystem::path& path) {
+bool ProfileList::Load(const std::filesystem::path& path, DemoSync* demo) {
     Clear();
-    mFile = PlayerFile(path);
+    mFile = PlayerFile(path, demo);
     const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();
     // A file that is there but cannot be read (too large, a folder) is damaged too.
     const bool loaded = bytes && LoadBytes(*bytes);

@@ -31,8 +31,9 @@ public:
     };
 
     // Reads the file at the path (remembered for Save); true when at least one profile was
-    // loaded. The profile named in the header becomes current, else the first.
-    bool Load(const std::filesystem::path& path);
+    // loaded. The profile named in the header becomes current, else the first. With the
+    // application's demo recorder the file's reads and writes pass through the demo (PlayerFile).
+    bool Load(const std::filesystem::path& path, DemoSync* demo = nullptr);
     // The same on the file's bytes; false also marks the bytes as not parsed unless they were
     // a valid empty list.
     bool LoadBytes(std::span<const std::uint8_t> bytes);

@@ -14,8 +14,8 @@ sProfile* CurrentProfile() {
     return gProfiles.Current();
 }
 
-bool LoadProfiles(const std::filesystem::path& path) {
-    return gProfiles.Load(path);
+bool LoadProfiles(const std::filesystem::path& path, DemoSync* demo) {
+    return gProfiles.Load(path, demo);
 }
 
 bool SaveProfiles() {

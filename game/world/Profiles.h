@@ -21,7 +21,7 @@ sProfile* CurrentProfile();
 
 // The list operations on gProfiles. SaveProfiles tells the player when the file could not
 // be written.
-bool LoadProfiles(const std::filesystem::path& path);
+bool LoadProfiles(const std::filesystem::path& path, DemoSync* demo = nullptr);
 bool SaveProfiles();
 bool CreateProfile(std::u16string_view name);
 void SelectProfile(std::u16string_view name);

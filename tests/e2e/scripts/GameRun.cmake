@@ -63,9 +63,53 @@ macro(read_first_level_result)
   profile_field(firstPlay 584 1)
 endmacro()
 
+# player_files(<out> <home>): the player files, the settings and the copies kept aside in <home>,
+# each with its hash. A settings file that holds no value counts as none: the start-up marks the
+# run in progress before it knows it replays, and takes the mark back.
+function(player_files out home)
+  file(GLOB_RECURSE files "${home}/data/*.dat" "${home}/data/*.dat.bak*" "${home}/config/*.reg*")
+  set(listing "")
+  foreach(found ${files})
+    file(READ "${found}" text)
+    if(found MATCHES "settings.reg$" AND NOT text MATCHES "\"=")
+      continue()
+    endif()
+    file(SHA256 "${found}" hash)
+    file(RELATIVE_PATH relative "${home}" "${found}")
+    string(APPEND listing "${relative} ${hash}\n")
+  endforeach()
+  set(${out} "${listing}" PARENT_SCOPE)
+endfunction()
+
+# play_demo(<name> <timeout> <demo> <home> [<option>...]): the demo played back headless in <home>
+# as it stands, with the further program options. The playback ends with 0, reports no damaged
+# demo, and leaves the player files and the settings in <home> byte for byte as they were.
+function(play_demo name timeout demo home)
+  player_files(before "${home}")
+  set(ENV{XDG_DATA_HOME} "${home}/data")
+  set(ENV{XDG_CONFIG_HOME} "${home}/config")
+  set(ENV{XDG_RUNTIME_DIR} "${home}/run")
+  execute_process(COMMAND "${PROGRAM}" --headless --nosound ${ARGN} -play "-demofile=${demo}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${timeout})
+  set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
+  set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
+  set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${name} replay failed: ${rc}\n${out}\n${err}")
+  endif()
+  if("${out}${err}" MATCHES "Invalid demo file|does not match this run")
+    message(FATAL_ERROR "the ${name} replay took the demo for a damaged one:\n${out}\n${err}")
+  endif()
+  player_files(after "${home}")
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "the ${name} replay changed the player's files:\nbefore:\n${before}after:\n${after}\n${err}")
+  endif()
+  set(run_error "${err}" PARENT_SCOPE)
+endfunction()
+
 # replay_demo(<name> <timeout> <demo> <home> [<profile> <relative>]): the recorded demo replayed
-# headless in a fresh home (holding the player file <profile> at <relative>, the recording's start,
-# when given); it ends where the recorded run quit. No fast-forward: the layouts place their buttons
+# headless in a fresh home (holding the player file <profile> at <relative> when given) by
+# play_demo; it ends where the recorded run quit. No fast-forward: the layouts place their buttons
 # as they are drawn, so a jump that draws nothing would miss the recorded clicks.
 function(replay_demo name timeout demo home)
   file(REMOVE_RECURSE "${home}")
@@ -75,36 +119,17 @@ function(replay_demo name timeout demo home)
     file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${ARGV4}" "${home}/${ARGV5}")
   endif()
-  set(ENV{XDG_DATA_HOME} "${home}/data")
-  set(ENV{XDG_CONFIG_HOME} "${home}/config")
-  set(ENV{XDG_RUNTIME_DIR} "${home}/run")
-  execute_process(COMMAND "${PROGRAM}" --headless --nosound -play "-demofile=${demo}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${timeout})
-  set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
-  set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
-  set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the ${name} replay failed: ${rc}\n${out}\n${err}")
-  endif()
-  set(run_error "${err}" PARENT_SCOPE)
+  play_demo(${name} ${timeout} "${demo}" "${home}")
+  set(run_error "${run_error}" PARENT_SCOPE)
 endfunction()
 
-# require_replayed_profile(<home>): the replay in <home> wrote the recording's profile.dat byte for
-# byte, but for the full-screen flag (record offset 40): a replay always runs in a window, and the
-# game stores the mode it really runs in.
-function(require_replayed_profile home)
-  read_profile(recorded)
-  file(GLOB replayed "${home}/data/*/profile.dat")
-  if(NOT replayed)
-    message(FATAL_ERROR "the replay wrote no profile.dat\n${run_error}")
+# require_replayed_profile(): the last replay's saves of profile.dat (which it leaves on disk as it
+# was) would each have written the recording's bytes.
+function(require_replayed_profile)
+  if(NOT run_error MATCHES "profile.dat left as it was; the replay's bytes are the recording's")
+    message(FATAL_ERROR "the replay did not save profile.dat as the recording did\n${run_error}")
   endif()
-  file(READ "${replayed}" replayed HEX)
-  foreach(var recorded replayed)
-    string(SUBSTRING "${${var}}" 0 176 head)
-    string(SUBSTRING "${${var}}" 178 -1 tail)
-    set(${var} "${head}${tail}")
-  endforeach()
-  if(NOT recorded STREQUAL replayed)
-    message(FATAL_ERROR "the replay's profile.dat differs from the recording's:\n${recorded}\n${replayed}\n${run_error}")
+  if(run_error MATCHES "the replay's bytes differ from the recording's")
+    message(FATAL_ERROR "the replay's profile.dat differs from the recording's:\n${run_error}")
   endif()
 endfunction()

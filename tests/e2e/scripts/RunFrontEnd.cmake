@@ -68,6 +68,15 @@ if(NOT text MATCHES "\"MusicVolume\"=dword:00000050" OR NOT text MATCHES "\"SfxV
   message(FATAL_ERROR "the settings do not hold the volumes 80 and 30:\n${text}")
 endif()
 
-# The recorded run, replayed headless in a fresh home, writes the same player file.
+# The recorded run, replayed headless in a fresh home, would save the same player file.
 replay_demo(front-end 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}_replay")
-require_replayed_profile("${HOME_DIR}_replay")
+require_replayed_profile()
+
+# In the player's own home, which the recording left with its saves and settings, the demo plays
+# back as often as it is asked to, and leaves the files as they were each time.
+foreach(round 1 2 3)
+  play_demo(front-end-at-home-${round} 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}")
+  require_replayed_profile()
+endforeach()
+# A playback the user cuts short with --frames, before the recording's end, is no damaged demo.
+play_demo(front-end-cut-short 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}" --frames 20)

@@ -105,6 +105,22 @@ TEST_F(RegistryAccessTest, ReplayAnswersFromTheRecordingWithoutTouchingTheStore)
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "elsewhere")) << "the store is never touched";
 }
 
+TEST_F(RegistryAccessTest, AReplayDeletesNothing) {
+    mRegistry.SetKeyName("Cafe");
+    ASSERT_TRUE(mRegistry.WriteFlag("Is3D", true));
+    const std::filesystem::path file = mRegistry.Store()->File();
+    const std::string stored = TempFolder::Read(file);
+    FakeDemoSync demo;
+    demo.playing = true;
+    mRegistry.SetDemoSync(&demo);
+    mRegistry.DeleteValue(u"Is3D");
+    mRegistry.SetDemoSync(nullptr);
+    bool flag = false;
+    EXPECT_TRUE(mRegistry.ReadFlag("Is3D", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(TempFolder::Read(file), stored) << "the settings file is left as it was";
+}
+
 TEST_F(RegistryAccessTest, ReplayedReadLargerThanTheBufferFails) {
     FakeDemoSync demo;
     demo.playing = true;
