@@ -110,7 +110,8 @@ fi
   echo "is that of the whole machine, which other work may share."
   echo
   echo "How a figure is taken. The programs that time ours against a reference (all but bench_AppIdle,"
-  echo "bench_MainMenuIdle, bench_PausedLevel and bench_StartUp) use \`bench/support/AlternatingRounds.h\`:"
+  echo "bench_FullScreenMenuIdle, bench_MainMenuIdle, bench_PausedLevel and bench_StartUp) use"
+  echo "\`bench/support/AlternatingRounds.h\`:"
   echo "ours and each reference of a case in turn, in 41 short rounds. Each round times a batch of calls of"
   echo "every side (about 4 ms of work, after one untimed call that warms the caches unless a call is"
   echo "long; inputs a call changes are put back untimed), the order turned by one each round. A side's"
