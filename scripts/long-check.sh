@@ -8,9 +8,12 @@
 # the minigames met, the resident memory, the heap in use (the pictures' pixels and textures apart)
 # and the CPU time per played minute, then the idle program's CPU time, and fails when the player
 # fails (a stuck character, a level that does not end, an error box), a sanitizer reports, or (in
-# Release) the heap outside the pictures grows more than 10 % over the first level's: the pictures
-# are caches that fill as more of the game is seen (the level-scale copies of each sprite met, the
-# textures within their budget) and level off, so they are printed, not bounded by the first level. Then it replays the checked-in recording of the first
+# Release) the heap outside the pictures grows by more than 32 KB a level, on average over the
+# levels that bring no new content (not an episode's first level, no minigame met for the first
+# time): it grows in steps where new content first appears, and a 10 % bound over the first level
+# failed healthy runs. The pictures are caches that fill as more of the game is seen (the
+# level-scale copies of each sprite met, the textures within their budget) and level off, so they
+# are printed, not bounded. Then it replays the checked-in recording of the first
 # episode and fails unless the replay ends where the recording did.
 #
 #   scripts/long-check.sh [BUILD_DIR] [SEED] [LEVELS]
@@ -40,7 +43,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The memory bound holds for a Release build; a sanitizer build keeps freed memory in quarantine
 # and has no heap figures.
 limits=()
-grep -q "^CMAKE_BUILD_TYPE:STRING=Release$" "$build/CMakeCache.txt" && limits=(--max-memory-growth 10)
+grep -q "^CMAKE_BUILD_TYPE:STRING=Release$" "$build/CMakeCache.txt" && limits=(--max-repeat-growth 32)
 shots="$(cd "$build" && pwd)/long-check"
 mkdir -p "$shots"
 start=$(date +%s)

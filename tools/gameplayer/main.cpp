@@ -2,7 +2,8 @@
 // game's own input (see WholeGamePlayer.h), and prints what each level gave:
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
-//              [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER] [--screenshot file.png]
+//              [--max-repeat-growth KB] [--leak-per-level KB] [--texture-budget MB] [--shots FOLDER]
+//              [--screenshot file.png]
 //              [--window] [--lockstep] [--record FILE | --replay FILE]
 //              [engine options such as -changedir=FOLDER]
 //
@@ -12,9 +13,12 @@
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
 // level, the heap in use and the part of it outside the pictures (their pixels and textures, which
 // fill as more of the game is seen), and the CPU time per minute of the level's clock;
-// --max-memory-growth fails the run when the heap outside the pictures after a level exceeds the
-// first level's by more than PCT percent (a leak; the resident memory moves with the allocator's
-// free lists and is only printed); --texture-budget sets the renderer's texture
+// that heap grows in steps where new content first appears (an episode's first level, a minigame
+// met for the first time) and then holds, so --max-repeat-growth fails the run when over the
+// levels that brought no new content it grew by more than KB kilobytes a level on average (a leak;
+// the resident memory moves with the allocator's free lists and is only printed);
+// --leak-per-level holds KB kilobytes more after each level, a leak put in on purpose to see what
+// the check catches; --texture-budget sets the renderer's texture
 // budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
 // level.png (30 s), level-late.png (2 min), goal-flyer.png (the first goal icon in flight),
 // minigame.png, minigame2.png, minigame3.png, result.png,
@@ -58,6 +62,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -71,7 +76,8 @@ struct Options {
     std::string name = "Robin";
     std::int32_t updates = 20;
     std::int32_t idleFrames = 300;
-    double maxMemoryGrowth = -1.0;   // percent over the first level's; below 0: not checked
+    double maxRepeatGrowth = -1.0;   // kilobytes a level where content repeats; below 0: not checked
+    std::int32_t leakPerLevel = 0;   // kilobytes held after each level on purpose
     std::int32_t textureBudget = -1; // megabytes; below 0: the renderer's own
     std::string screenshot;
     std::string shots;
@@ -90,7 +96,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         if (args.Value("--seed", options.seed) || args.Value("--levels", options.levels) ||
             args.Value("--name", options.name) || args.Value("--updates", options.updates) ||
             args.Value("--idle-frames", options.idleFrames) ||
-            args.Value("--max-memory-growth", options.maxMemoryGrowth) ||
+            args.Value("--max-repeat-growth", options.maxRepeatGrowth) ||
+            args.Value("--leak-per-level", options.leakPerLevel) ||
             args.Value("--texture-budget", options.textureBudget) || args.Value("--shots", options.shots) ||
             args.Value("--screenshot", options.screenshot))
             continue;
@@ -109,7 +116,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.engineArguments.emplace_back(args.Current());
     }
     if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty() ||
-        (!options.record.empty() && !options.replay.empty()))
+        options.leakPerLevel < 0 || (!options.record.empty() && !options.replay.empty()))
         return std::nullopt;
     // A recording replays faithfully only when the loading thread's work lands on the same updates.
     if (!options.record.empty() || !options.replay.empty())
@@ -177,9 +184,9 @@ ImageMemory CountImageMemory(OrvelAppBase& host) {
     return memory;
 }
 
-std::string FormatPercent(double percent) {
+std::string FormatKilobytes(double kilobytes) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g %%", percent);
+    std::snprintf(text, sizeof text, "%g KB", kilobytes);
     return text;
 }
 
@@ -190,6 +197,29 @@ double ResidentMegabytes() {
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// The growth of the heap outside the pictures over the levels that brought no new content: not an
+// episode's first level, no minigame met for the first time.
+struct RepeatGrowth {
+    std::set<std::string> minigamesMet;
+    double lastOtherHeap = 0.0;
+    std::int32_t levels = 0;
+    double kilobytes = 0.0;
+
+    // True when the level repeated content; its growth over the level before is counted then.
+    bool Add(const PlayedLevel& level, double otherHeap) {
+        bool repeated = level.level > 0 && lastOtherHeap > 0.0;
+        for (const std::string& name : level.minigames)
+            repeated = !minigamesMet.insert(name).second && repeated;
+        if (repeated) {
+            ++levels;
+            kilobytes += (otherHeap - lastOtherHeap) * 1024.0;
+        }
+        lastOtherHeap = otherHeap;
+        return repeated;
+    }
+    double PerLevel() const { return levels > 0 ? kilobytes / levels : 0.0; }
+};
 
 // The game, silent, run several updates per loop step and played by the whole-game player; an
 // error box fails the run.
@@ -366,7 +396,8 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                             "                  [--max-memory-growth PCT] [--texture-budget MB] [--shots FOLDER]\n"
+                             "                  [--max-repeat-growth KB] [--leak-per-level KB]\n"
+                             "                  [--texture-budget MB] [--shots FOLDER]\n"
                              "                  [--screenshot file.png] [--window] [--lockstep]\n"
                              "                  [--record FILE | --replay FILE]\n"
                              "                  [engine options]\n");
@@ -402,7 +433,13 @@ int main(int argc, char** argv) {
         double firstRss = 0.0;
         double firstOtherHeap = 0.0;
         std::string memoryFailure;
-        player.SetLevelReport([&app, &firstRss, &firstOtherHeap, &memoryFailure, &options](const PlayedLevel& level) {
+        RepeatGrowth repeats;
+        // The leak put in on purpose, and its list, which never grows while the levels are measured.
+        std::vector<std::vector<std::uint8_t>> injected;
+        injected.reserve(1024);
+        player.SetLevelReport([&](const PlayedLevel& level) {
+            if (options->leakPerLevel > 0 && injected.size() < injected.capacity())
+                injected.emplace_back(static_cast<std::size_t>(options->leakPerLevel) << 10, std::uint8_t{1});
             const double rss = ResidentMegabytes();
             if (firstRss == 0.0)
                 firstRss = rss;
@@ -415,33 +452,37 @@ int main(int argc, char** argv) {
             const double otherHeap = heap - images.pixelMegabytes - images.textureMegabytes;
             if (firstOtherHeap == 0.0)
                 firstOtherHeap = otherHeap;
-            std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                        "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.1f MB (%+.1f %%) "
-                        "(images %zu: pixels %.1f MB of which palettised "
-                        "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
-                        "drawn in a frame; image cache %zu files, %zu scaled copies %.1f MB) "
-                        "cpu %.2f s per played minute\n",
-                        level.episode + 1, level.level + 1, level.grade, level.score, level.money,
-                        static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
-                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, heap, otherHeap,
-                        (otherHeap / firstOtherHeap - 1.0) * 100.0, images.images, images.pixelMegabytes,
-                        images.paletteMegabytes, images.textured, images.textureMegabytes, images.copyMegabytes,
-                        images.peakFrameTextureMegabytes, gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
-                        gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
-                        gImageCache != nullptr ? static_cast<double>(gImageCache->GetScaledCopyBytes()) / 1048576.0
-                                               : 0.0,
-                        minutes > 0.0 ? cpu / minutes : 0.0);
+            const bool repeated = repeats.Add(level, otherHeap);
+            std::printf(
+                "level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
+                "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.3f MB (%+.1f %%%s) "
+                "(images %zu: pixels %.1f MB of which palettised "
+                "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
+                "drawn in a frame; image cache %zu files, %zu scaled copies %.1f MB) "
+                "cpu %.2f s per played minute\n",
+                level.episode + 1, level.level + 1, level.grade, level.score, level.money,
+                static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(), level.gamesWithMistakes,
+                rss, (rss / firstRss - 1.0) * 100.0, heap, otherHeap, (otherHeap / firstOtherHeap - 1.0) * 100.0,
+                repeated ? ", content repeats" : "", images.images, images.pixelMegabytes, images.paletteMegabytes,
+                images.textured, images.textureMegabytes, images.copyMegabytes, images.peakFrameTextureMegabytes,
+                gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
+                gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
+                gImageCache != nullptr ? static_cast<double>(gImageCache->GetScaledCopyBytes()) / 1048576.0 : 0.0,
+                minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
-            if (options->maxMemoryGrowth >= 0.0 &&
-                otherHeap > firstOtherHeap * (1.0 + options->maxMemoryGrowth / 100.0) && memoryFailure.empty())
-                memoryFailure = "the heap outside the pictures grew beyond the first level's by more than " +
-                                FormatPercent(options->maxMemoryGrowth) + " (after level " +
-                                std::to_string(level.episode + 1) + "-" + std::to_string(level.level + 1) + ")";
         });
         app.InitializeApplication();
         if (options->textureBudget >= 0 && app.GetDisplay() != nullptr)
             app.GetDisplay()->GetRenderer()->SetTextureBudget(std::int64_t{options->textureBudget} << 20);
         app.RunApplication();
+        if (repeats.levels > 0) {
+            std::printf("levels where content repeats %d: the heap outside the pictures grew by %.1f KB over them, "
+                        "%.1f KB a level\n",
+                        repeats.levels, repeats.kilobytes, repeats.PerLevel());
+            if (options->maxRepeatGrowth >= 0.0 && repeats.PerLevel() > options->maxRepeatGrowth)
+                memoryFailure = "the heap outside the pictures grew by more than " +
+                                FormatKilobytes(options->maxRepeatGrowth) + " a level where content repeats: a leak";
+        }
         if (!options->screenshot.empty() &&
             !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "gameplayer"))
             exitCode = 1;
