@@ -622,7 +622,7 @@ void DDImage::DrawTexturedTriangles(Image* source, const RasterVertex* vertices,
         source->mDrawnFlag = true;
     }
     if (UsesHardwarePath()) {
-        D3DDrawTexturedTriangles(vertices, triangleCount, color, drawMode, source, offsetX, offsetY, smooth);
+        D3DDrawTexturedTriangles(vertices, triangleCount, clip, color, drawMode, source, offsetX, offsetY, smooth);
         return;
     }
     if (HasTransparency()) {

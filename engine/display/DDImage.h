@@ -207,8 +207,9 @@ private:
     void D3DDrawImageTransformed(Image* source, const Rect* clip, const Color& color, std::int32_t drawMode,
                                  const Rect& sourceRect, const Matrix3x3& matrix, bool smooth, float x, float y,
                                  bool centered);
-    void D3DDrawTexturedTriangles(const RasterVertex* vertices, std::int32_t triangleCount, const Color& color,
-                                  std::int32_t drawMode, Image* source, float offsetX, float offsetY, bool smooth);
+    void D3DDrawTexturedTriangles(const RasterVertex* vertices, std::int32_t triangleCount, const Rect& clip,
+                                  const Color& color, std::int32_t drawMode, Image* source, float offsetX,
+                                  float offsetY, bool smooth);
     void D3DDrawImageMirrored(Image* source, float x, float y, const Rect& sourceRect, const Color& color,
                               std::int32_t drawMode);
 

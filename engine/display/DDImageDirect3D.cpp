@@ -94,11 +94,13 @@ void DDImage::D3DDrawImageTransformed(Image* source, const Rect* clip, const Col
     }
 }
 
-void DDImage::D3DDrawTexturedTriangles(const RasterVertex* vertices, std::int32_t triangleCount, const Color& color,
-                                       std::int32_t drawMode, Image* source, float offsetX, float offsetY,
-                                       bool smooth) {
+void DDImage::D3DDrawTexturedTriangles(const RasterVertex* vertices, std::int32_t triangleCount, const Rect& clip,
+                                       const Color& color, std::int32_t drawMode, Image* source, float offsetX,
+                                       float offsetY, bool smooth) {
     Mark(source);
     if (D3DInterface* renderer = mDisplay.GetRenderer()) {
+        // The triangles reach the device whole: a part redrawn alone keeps them to itself there.
+        const DeviceScissor scissor(renderer->GetDevice(), clip, Rect(0, 0, GetWidth(), GetHeight()));
         renderer->DrawTexturedTriangles(vertices, triangleCount, color, drawMode, source, offsetX, offsetY, smooth);
     }
 }

@@ -6,13 +6,16 @@
 #include "engine/display/D3DTester.h"
 #include "engine/display/TextureTileGrid.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/RasterVertex.h"
 #include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +259,43 @@ TEST_F(DisplayDirect3D, QuadsKeepToTheClip) {
     }
     EXPECT_EQ(inside, 20 * 12);
     EXPECT_TRUE(outside.empty()) << outside.size() << " pixels outside the clip, first " << outside.front();
+}
+
+// A frame redrawn in two parts far apart, each pass drawing the screen under the part, a sprite
+// as textured triangles and over them a panel that covers the screen, as a dialog over a menu
+// does. The sprite lies in the first part only: the second pass, clipped to its own part, must
+// leave the panel already drawn over the sprite alone, so the panel stays on top everywhere.
+TEST_F(DisplayDirect3D, APanelDrawnAfterASpriteStaysOnTopInEveryPart) {
+    Start(PF::kX8R8G8B8, kWidth, kHeight, true);
+    DDImage& sprite = MakeImage(8, 8, 0xFF00FF00u);
+    const auto pass = [&](const std::optional<Rect>& part) {
+        Graphics g(mDisplay->GetScreenImage());
+        if (part)
+            g.LimitClip(*part);
+        g.SetColor(Color(0, 0, 0, 255));
+        g.FillRect(0, 0, kWidth, kHeight);
+        const RasterVertex a{4.0f, 4.0f, 0.0f, 0.0f, 0}, b{20.0f, 4.0f, 1.0f, 0.0f, 0};
+        const RasterVertex c{20.0f, 20.0f, 1.0f, 1.0f, 0}, d{4.0f, 20.0f, 0.0f, 1.0f, 0};
+        const std::array<RasterVertex, 6> quad{a, b, c, c, d, a};
+        g.DrawTrianglesTex(&sprite, quad.data(), 2);
+        g.SetColor(Color(255, 0, 0, 255));
+        g.FillRect(0, 0, kWidth, kHeight);
+    };
+    pass(std::nullopt);
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr)) << gDirectXErrorText;
+    pass(Rect(2, 2, 20, 20));
+    pass(Rect(40, 30, 20, 12));
+    ASSERT_TRUE(mDisplay->PresentFrame(nullptr)) << gDirectXErrorText;
+    const Platform::DirectDrawSurface& surface = *mDisplay->GetDrawSurface();
+    std::vector<std::string> notPanel;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            if ((surface.PixelAt(x, y) & 0xFFFFFFu) != 0xFF0000u) {
+                notPanel.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    EXPECT_TRUE(notPanel.empty()) << notPanel.size() << " pixels not the panel's, first " << notPanel.front();
 }
 
 TEST_F(DisplayDirect3D, AFailedCallInTheFrameFailsThePresentAndLeaves3D) {
