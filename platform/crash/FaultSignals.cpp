@@ -69,8 +69,7 @@ void ReadRegisters(const ucontext_t& context, FaultRecord& record) {
 #endif
 }
 
-void OnFaultSignal(int signal, siginfo_t* info, void* context) {
-    FaultSignals::ClearAlignmentCheck();
+[[gnu::noinline]] void HandleFaultSignal(int signal, siginfo_t* info, void* context) {
     // A mapped file cut short under a guarded copy is that copy's failure, not a crash.
     if (signal == SIGBUS)
         MappedFile::ResumeFaultedCopy();
@@ -89,6 +88,16 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
     if (const FaultSignals::Handler handler = gHandler.load())
         handler(record);
     FaultSignals::EndByDefaultAction(signal);
+}
+
+// The alignment check flag a misaligned-load fault raised stays raised in its handler, so it is
+// cleared before anything else: an instrumented frame's set-up (a sanitizer poisoning its stack)
+// may itself touch memory unaligned, which would fault again before the report is written.
+__attribute__((no_sanitize("address", "undefined"))) void OnFaultSignal(int signal, siginfo_t* info, void* context) {
+#if defined(__x86_64__)
+    asm volatile("pushfq\n\tandq $~0x40000, (%%rsp)\n\tpopfq" : : : "memory", "cc");
+#endif
+    HandleFaultSignal(signal, info, context);
 }
 
 [[noreturn]] void OnTerminate() {
