@@ -656,12 +656,17 @@ void MergeColorAndAlpha(const std::uint32_t* color, const std::uint32_t* alpha, 
 }
 
 SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level) {
+    if (wrapU) {
+        return nullptr;
+    }
 #if defined(ORVEL_HAS_AVX512_KERNELS)
-    if (level == KernelSet::Avx512 && !wrapU) {
+    if (level == KernelSet::Avx512) {
         return ChooseSampleTintedBlendKernelAvx512(mode, wrapV);
     }
 #endif
-    static_cast<void>(mode), static_cast<void>(wrapU), static_cast<void>(wrapV), static_cast<void>(level);
+    if (level >= KernelSet::Avx2) {
+        return ChooseSampleTintedBlendKernelAvx2(mode, wrapV);
+    }
     return nullptr;
 }
 

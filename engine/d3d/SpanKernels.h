@@ -82,9 +82,9 @@ GouraudKernel ChooseGouraudKernel(KernelSet level);
 CombineKernel ChooseCombineKernel(CombineOp op, KernelSet level);
 BlendKernel ChooseBlendKernel(BlendMode mode, KernelSet level);
 TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level);
-// The fused bilinear sampling and tinted blend where the set has one (AVX-512, clamped across,
-// the alpha-weighted add); null elsewhere, where the draw samples and blends in two steps (the
-// fused kernel's plain twin).
+// The fused bilinear sampling and tinted blend where the set has one (AVX2 and AVX-512, clamped
+// across, the alpha-weighted add); null elsewhere, where the draw samples and blends in two steps
+// (the fused kernels' plain twin).
 SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
 ReverseKernel ChooseReverseKernel(KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for

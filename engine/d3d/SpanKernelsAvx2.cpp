@@ -34,10 +34,15 @@ ORVEL_AVX2 inline __m256i Lerp16(__m256i a, __m256i b, __m256i f) {
                              8);
 }
 
-// Eight pixels from their four texels and 8-bit weights each: across, then down. A byte
-// unpack takes pixels 0, 1, 4, 5 (low) and 2, 3, 6, 7 (high); the weights are spread over
-// their pixel's channel lanes in the same order, and the final pack restores the order.
-ORVEL_AVX2 inline __m256i Bilinear8(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
+// Eight pixels from their four texels and 8-bit weights each: across, then down, left in 16-bit
+// lanes. A byte unpack takes pixels 0, 1, 4, 5 (low) and 2, 3, 6, 7 (high); the weights are
+// spread over their pixel's channel lanes in the same order.
+struct WidePixels {
+    __m256i low;
+    __m256i high;
+};
+
+ORVEL_AVX2 inline WidePixels Bilinear8Wide(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
     const __m256i fy2 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
@@ -49,7 +54,13 @@ ORVEL_AVX2 inline __m256i Bilinear8(__m256i t00, __m256i t10, __m256i t01, __m25
     const __m256i bottomLow = Lerp16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero), wxLow);
     const __m256i topHigh = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero), wxHigh);
     const __m256i bottomHigh = Lerp16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), wxHigh);
-    return _mm256_packus_epi16(Lerp16(topLow, bottomLow, wyLow), Lerp16(topHigh, bottomHigh, wyHigh));
+    return {Lerp16(topLow, bottomLow, wyLow), Lerp16(topHigh, bottomHigh, wyHigh)};
+}
+
+// The same packed back to eight pixels in their order (every lane holds 0..255).
+ORVEL_AVX2 inline __m256i Bilinear8(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
+    const WidePixels wide = Bilinear8Wide(t00, t10, t01, t11, fx, fy);
+    return _mm256_packus_epi16(wide.low, wide.high);
 }
 
 // The lanes of the first `count` (up to 8) pixels, for masked loads and stores.
@@ -79,60 +90,112 @@ ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, const std::int32
     return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
 }
 
+// The top and bottom texel pairs of eight pixels, each as two registers of four pairs (pixels
+// 0..3 and 4..7).
+struct EightPairs {
+    __m256 top03;
+    __m256 top47;
+    __m256 bottom03;
+    __m256 bottom47;
+};
+
+// Where every pixel's top row lies above the last one, the bottom pair lies a stride below the
+// top pair whether rows clamp or wrap: one index a pixel serves both loads.
+ORVEL_AVX2 inline EightPairs PairsAStrideApart(const SamplerTexture& texture, __m256i top) {
+    alignas(32) std::int32_t topAt[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
+    const std::uint32_t* below = texture.texels + texture.stride;
+    return {FourPairs(texture.texels, topAt), FourPairs(texture.texels, topAt + 4), FourPairs(below, topAt),
+            FourPairs(below, topAt + 4)};
+}
+
+ORVEL_AVX2 inline EightPairs PairsAt(const SamplerTexture& texture, __m256i top, __m256i bottom) {
+    alignas(32) std::int32_t topAt[8];
+    alignas(32) std::int32_t bottomAt[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bottomAt), bottom);
+    return {FourPairs(texture.texels, topAt), FourPairs(texture.texels, topAt + 4), FourPairs(texture.texels, bottomAt),
+            FourPairs(texture.texels, bottomAt + 4)};
+}
+
 // Clamped across, a pixel's two texels in a row are neighbours: one 64-bit load per row
 // fetches both. A pixel left of the first texel centre or right of the last reads the
 // outermost pair with all the weight on the outer texel (weight 0 or 256), which gives that
-// texel, as the clamped form does. Pairs come in the lane order 0, 1, 4, 5 | 2, 3, 6, 7; the
-// weights are put in that order and the pixels back in theirs.
+// texel, as the clamped form does. Pairs come in the lane order 0, 1, 4, 5 | 2, 3, 6, 7 and the
+// weights are put in that order, so the 16-bit samples hold pixels 0..3 (low) and 4..7 (high)
+// and a pack gives 0, 1, 4, 5 | 2, 3, 6, 7 again.
+template <bool kWrapV>
+class PairWalk {
+public:
+    ORVEL_AVX2 PairWalk(const SamplerTexture& texture, const TexelWalk& walk)
+        : mTexture(texture), mStepU(_mm256_set1_epi32(static_cast<int>(8u * static_cast<std::uint32_t>(walk.du)))),
+          mStepV(_mm256_set1_epi32(static_cast<int>(8u * static_cast<std::uint32_t>(walk.dv)))),
+          mTall(texture.height >= 2) {
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        // Half a texel back, as the filter places its taps.
+        mU = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
+                              _mm256_mullo_epi32(steps, _mm256_set1_epi32(walk.du)));
+        mV = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.v) - 0x8000u)),
+                              _mm256_mullo_epi32(steps, _mm256_set1_epi32(walk.dv)));
+    }
+
+    // The next eight pixels, in 16-bit lanes.
+    ORVEL_AVX2 WidePixels Next() {
+        constexpr int kLaneOrder = _MM_SHUFFLE(3, 1, 2, 0); // 64-bit blocks 0, 2, 1, 3, both ways
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lastPair = _mm256_set1_epi32(mTexture.width - 2);
+        const __m256i x0 = _mm256_srai_epi32(mU, 16);
+        const __m256i y0 = _mm256_srai_epi32(mV, 16);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(mU, 8), _mm256_set1_epi32(0xFF));
+        fx = _mm256_blendv_epi8(fx, zero, _mm256_cmpgt_epi32(zero, x0));
+        fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(x0, lastPair));
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(mV, 8), _mm256_set1_epi32(0xFF));
+        const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
+        const EightPairs pairs = Pairs(y0, start);
+        mU = _mm256_add_epi32(mU, mStepU);
+        mV = _mm256_add_epi32(mV, mStepV);
+        const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(pairs.top03, pairs.top47, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(pairs.top03, pairs.top47, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i t01 =
+            _mm256_castps_si256(_mm256_shuffle_ps(pairs.bottom03, pairs.bottom47, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t11 =
+            _mm256_castps_si256(_mm256_shuffle_ps(pairs.bottom03, pairs.bottom47, _MM_SHUFFLE(3, 1, 3, 1)));
+        return Bilinear8Wide(t00, t10, t01, t11, _mm256_permute4x64_epi64(fx, kLaneOrder),
+                             _mm256_permute4x64_epi64(fy, kLaneOrder));
+    }
+
+private:
+    // Where every pixel's top row lies above the last one (0 <= y0 <= height - 2 as unsigned
+    // numbers), the bottom pair lies a stride below the top one whether rows clamp or wrap.
+    ORVEL_AVX2 EightPairs Pairs(__m256i y0, __m256i start) const {
+        const __m256i stride = _mm256_set1_epi32(mTexture.stride);
+        const __m256i lastTopRow = _mm256_set1_epi32(mTexture.height - 2);
+        if (mTall && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(y0, lastTopRow), lastTopRow)) == -1) {
+            return PairsAStrideApart(mTexture, _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), start));
+        }
+        const __m256i y1 = _mm256_add_epi32(y0, _mm256_set1_epi32(1));
+        return PairsAt(mTexture,
+                       _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y0, mTexture.height), stride), start),
+                       _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y1, mTexture.height), stride), start));
+    }
+
+    const SamplerTexture& mTexture;
+    __m256i mStepU;
+    __m256i mStepV;
+    __m256i mU;
+    __m256i mV;
+    bool mTall;
+};
+
 template <bool kWrapV>
 ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& texture, const TexelWalk& walk,
                                                       std::uint32_t* out, std::int32_t count) {
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const auto du = static_cast<std::uint32_t>(walk.du);
-    const auto dv = static_cast<std::uint32_t>(walk.dv);
-    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
-                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
-    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.v) - 0x8000u)),
-                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
-    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * du));
-    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * dv));
-    const __m256i stride = _mm256_set1_epi32(texture.stride);
-    const __m256i lastPair = _mm256_set1_epi32(texture.width - 2);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m256i whole = _mm256_set1_epi32(256);
-    const std::uint32_t* pairs = texture.texels;
-    constexpr int kLaneOrder = _MM_SHUFFLE(3, 1, 2, 0); // 64-bit blocks 0, 2, 1, 3, both ways
+    PairWalk<kWrapV> samples(texture, walk);
     for (std::int32_t i = 0; i < count; i += 8) {
-        const __m256i x0 = _mm256_srai_epi32(us, 16);
-        const __m256i y0 = _mm256_srai_epi32(vs, 16);
-        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), byte);
-        fx = _mm256_blendv_epi8(fx, zero, _mm256_cmpgt_epi32(zero, x0));
-        fx = _mm256_blendv_epi8(fx, whole, _mm256_cmpgt_epi32(x0, lastPair));
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), byte);
-        const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
-        const __m256i top =
-            _mm256_add_epi32(_mm256_mullo_epi32(AddressLanes<kWrapV>(y0, texture.height), stride), start);
-        const __m256i bottom = _mm256_add_epi32(
-            _mm256_mullo_epi32(AddressLanes<kWrapV>(_mm256_add_epi32(y0, one), texture.height), stride), start);
-        alignas(32) std::int32_t topAt[8];
-        alignas(32) std::int32_t bottomAt[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bottomAt), bottom);
-        const __m256 top03 = FourPairs(pairs, topAt);
-        const __m256 top47 = FourPairs(pairs, topAt + 4);
-        const __m256 bottom03 = FourPairs(pairs, bottomAt);
-        const __m256 bottom47 = FourPairs(pairs, bottomAt + 4);
-        const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256i pixels = Bilinear8(t00, t10, t01, t11, _mm256_permute4x64_epi64(fx, kLaneOrder),
-                                         _mm256_permute4x64_epi64(fy, kLaneOrder));
-        StorePixels(out + i, _mm256_permute4x64_epi64(pixels, kLaneOrder), count - i);
-        us = _mm256_add_epi32(us, stepU);
-        vs = _mm256_add_epi32(vs, stepV);
+        const WidePixels wide = samples.Next();
+        StorePixels(out + i,
+                    _mm256_permute4x64_epi64(_mm256_packus_epi16(wide.low, wide.high), _MM_SHUFFLE(3, 1, 2, 0)),
+                    count - i);
     }
     return out;
 }
@@ -415,6 +478,37 @@ ORVEL_AVX2 void ReverseAvx2(const std::uint32_t* source, std::uint32_t* out, std
         out[i] = source[count - 1 - i];
 }
 
+// Sampled, tinted and added by alpha into the target: the tint's modulation and the add read the
+// samples in their 16-bit lanes, as the plain kernels compute each channel; only the sum is packed.
+template <bool kWrapV>
+ORVEL_AVX2 bool SampleTintedAlphaAddAvx2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
+                                         std::uint32_t* target, std::int32_t count) {
+    if (texture.width < 2) {
+        return false;
+    }
+    PairWalk<kWrapV> samples(texture, walk);
+    const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const WidePixels s = samples.Next();
+        const __m256i low = Div255Lanes(_mm256_mullo_epi16(s.low, tints));
+        const __m256i high = Div255Lanes(_mm256_mullo_epi16(s.high, tints));
+        const __m256i added =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, AlphaLanes(low))),
+                                                         Div255Lanes(_mm256_mullo_epi16(high, AlphaLanes(high)))),
+                                     _MM_SHUFFLE(3, 1, 2, 0));
+        auto* at = target + i;
+        if (count - i >= 8) {
+            auto* pixels = reinterpret_cast<__m256i*>(at);
+            _mm256_storeu_si256(pixels, _mm256_adds_epu8(_mm256_loadu_si256(pixels), added));
+        } else {
+            const __m256i lanes = FirstLanes(count - i);
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, _mm256_adds_epu8(d, added));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV, bool alongRowAvx512) {
@@ -464,6 +558,13 @@ ReverseKernel ChooseReverseKernelAvx2() {
     return ReverseAvx2;
 }
 
+SampleTintedBlendKernel ChooseSampleTintedBlendKernelAvx2(BlendMode mode, bool wrapV) {
+    if (mode != BlendMode::AlphaAdd) {
+        return nullptr;
+    }
+    return wrapV ? SampleTintedAlphaAddAvx2<true> : SampleTintedAlphaAddAvx2<false>;
+}
+
 #else
 
 SampleKernel ChooseSampleKernelAvx2(SampleFilter, bool, bool, bool) {
@@ -479,6 +580,10 @@ TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode) {
 }
 
 ReverseKernel ChooseReverseKernelAvx2() {
+    return nullptr;
+}
+
+SampleTintedBlendKernel ChooseSampleTintedBlendKernelAvx2(BlendMode, bool) {
     return nullptr;
 }
 

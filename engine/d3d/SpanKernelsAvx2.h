@@ -12,5 +12,8 @@ SampleKernel ChooseSampleKernelAvx2(SampleFilter filter, bool wrapU, bool wrapV,
 BlendKernel ChooseBlendKernelAvx2(BlendMode mode);
 TintedBlendKernel ChooseTintedBlendKernelAvx2(BlendMode mode);
 ReverseKernel ChooseReverseKernelAvx2();
+// The fused bilinear sampling and tinted alpha-weighted add, clamped across (null for any other
+// blend).
+SampleTintedBlendKernel ChooseSampleTintedBlendKernelAvx2(BlendMode mode, bool wrapV);
 
 } // namespace Orvel

@@ -353,8 +353,13 @@ TEST_P(BlendKernels, TintedIsModulateThenBlend) {
 // steep, minified, entering and leaving the texture on every side, along a row or a column, at
 // every length up to a chunk, rows clamped or wrapped, tints opaque, translucent and clear.
 TEST(SampleKernelsTest, FusedSamplingAndTintedAddIsTheTwoSteps) {
-    if (Platform::KernelChoice::Widest() < KernelSet::Avx512) {
-        GTEST_SKIP() << "no AVX-512 on this processor";
+    std::vector<KernelSet> levels;
+    for (const KernelSet level : SimdLevels()) {
+        if (level >= KernelSet::Avx2)
+            levels.push_back(level);
+    }
+    if (levels.empty()) {
+        GTEST_SKIP() << "no AVX2 on this processor";
     }
     constexpr std::int32_t kWidth = 32;
     constexpr std::int32_t kHeight = 16;
@@ -380,31 +385,33 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedAddIsTheTwoSteps) {
         {"AlongAColumn", {0x50000, 0x8000, 0, 0x10000}, 0},
         {"AlongARow", {0x8000, 0x58000, 0x10000, 0}, 0},
     };
-    for (const WalkCase& w : walks) {
-        for (const bool wrapV : {false, true}) {
-            const SampleTintedBlendKernel fused =
-                ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, wrapV, KernelSet::Avx512);
-            ASSERT_NE(fused, nullptr);
-            const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, wrapV, KernelSet::Plain);
-            const TintedBlendKernel blend = ChooseTintedBlendKernel(BlendMode::AlphaAdd, KernelSet::Plain);
-            for (const std::uint32_t tint : {0x80FFC080u, 0xFF0080FFu, 0x00FFFFFFu, 0xFFFFFFFFu}) {
-                for (std::int32_t count = 1; count <= kSpanChunk; ++count) {
-                    std::vector<std::uint32_t> expected = target;
-                    blend(Sample(sample, texture, w.walk, count).data(), tint, expected.data(), count);
-                    std::vector<std::uint32_t> got = target;
-                    ASSERT_TRUE(fused(texture, w.walk, tint, got.data(), count));
-                    ASSERT_EQ(got, expected) << w.name << " wrap " << wrapV << " tint " << std::hex << tint << std::dec
-                                             << " count " << count;
+    for (const KernelSet level : levels) {
+        for (const WalkCase& w : walks) {
+            for (const bool wrapV : {false, true}) {
+                const SampleTintedBlendKernel fused =
+                    ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, wrapV, level);
+                ASSERT_NE(fused, nullptr) << LevelName(level);
+                const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, wrapV, KernelSet::Plain);
+                const TintedBlendKernel blend = ChooseTintedBlendKernel(BlendMode::AlphaAdd, KernelSet::Plain);
+                for (const std::uint32_t tint : {0x80FFC080u, 0xFF0080FFu, 0x00FFFFFFu, 0xFFFFFFFFu}) {
+                    for (std::int32_t count = 1; count <= kSpanChunk; ++count) {
+                        std::vector<std::uint32_t> expected = target;
+                        blend(Sample(sample, texture, w.walk, count).data(), tint, expected.data(), count);
+                        std::vector<std::uint32_t> got = target;
+                        ASSERT_TRUE(fused(texture, w.walk, tint, got.data(), count));
+                        ASSERT_EQ(got, expected) << LevelName(level) << " " << w.name << " wrap " << wrapV << " tint "
+                                                 << std::hex << tint << std::dec << " count " << count;
+                    }
                 }
             }
         }
+        // A texture narrower than a texel pair is left to the two steps.
+        const SamplerTexture column{texels.data(), 1, kHeight, kWidth};
+        std::vector<std::uint32_t> untouched = target;
+        EXPECT_FALSE(ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, false, level)(
+            column, walks[0].walk, 0xFFFFFFFFu, untouched.data(), kSpanChunk));
+        EXPECT_EQ(untouched, target) << LevelName(level);
     }
-    // A texture narrower than a texel pair is left to the two steps.
-    const SamplerTexture column{texels.data(), 1, kHeight, kWidth};
-    std::vector<std::uint32_t> untouched = target;
-    EXPECT_FALSE(ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, false, KernelSet::Avx512)(
-        column, walks[0].walk, 0xFFFFFFFFu, untouched.data(), kSpanChunk));
-    EXPECT_EQ(untouched, target);
 }
 
 // The blend formulas on one pixel: source over target by the source alpha, the alpha-scaled
