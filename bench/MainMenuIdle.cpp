@@ -4,10 +4,15 @@
 // waits on the main menu; then the program's CPU time (all its threads: drawing, presenting,
 // the music) is read over 30 s of wall time. The figure is the share of one core it used:
 //   RATIO MainMenuIdle/core-share <CPU seconds / wall seconds>
+// That is under the widest pixel kernel set the processor runs; the game is then run again under
+// each narrower set (ORVEL_KERNELS), most players' processors lacking the widest:
+//   RATIO MainMenuIdle/core-share-avx2 (-sse2, -plain) <CPU seconds / wall seconds>
 // The menu keeps moving (its figure, the turning glows), so the floor is not zero; the X
 // server's own work is not counted.
 //
 //   bench_MainMenuIdle [SECONDS]   (default 30)
+
+#include "platform/KernelChoice.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -88,29 +93,10 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
-    const fs::path program = ORVEL_GAME_PROGRAM;
-    const fs::path home = fs::temp_directory_path() / ("orvel-menu-idle-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home / "run");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    setenv("ORVEL_DIAGNOSTICS_LOG", (home / "diagnostics.log").c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::optional<pid_t> xvfb;
-    if (std::getenv("DISPLAY") == nullptr) {
-        xvfb = StartXvfb();
-        if (!xvfb) {
-            std::fprintf(stderr, "no display and no free Xvfb display number\n");
-            return 1;
-        }
-    }
+// The game's share of a core over `seconds` on its main menu, or nothing when it did not get there.
+std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& home, double seconds) {
     const fs::path shot = home / "menu.png";
+    fs::remove(shot);
     const std::string script = "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Bench; enter; "
                                "nodialog 103; frames 100; shot " +
                                shot.string();
@@ -126,10 +112,9 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    int result = 0;
+    std::optional<double> share;
     if (!ready) {
         std::fprintf(stderr, "the game did not reach its main menu (log: %s)\n", (home / "diagnostics.log").c_str());
-        result = 1;
     } else {
         // A second for the screenshot's write and the menu to settle.
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -140,15 +125,70 @@ int main(int argc, char** argv) {
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (!before || !after) {
             std::fprintf(stderr, "the game's CPU time could not be read\n");
-            result = 1;
         } else {
             std::printf("main menu idle: %.2f s CPU over %.2f s wall\n", *after - *before, wall);
-            std::printf("RATIO MainMenuIdle/core-share %.4f\n", (*after - *before) / wall);
+            share = (*after - *before) / wall;
         }
     }
     Stop(game);
+    return share;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using Orvel::Platform::KernelSet;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    const fs::path program = ORVEL_GAME_PROGRAM;
+    const fs::path root = fs::temp_directory_path() / ("orvel-menu-idle-" + std::to_string(getpid()));
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::optional<pid_t> xvfb;
+    if (std::getenv("DISPLAY") == nullptr) {
+        xvfb = StartXvfb();
+        if (!xvfb) {
+            std::fprintf(stderr, "no display and no free Xvfb display number\n");
+            return 1;
+        }
+    }
+    // The widest set as the game chooses it, then each narrower one by name.
+    struct Run {
+        const char* kernels; // ORVEL_KERNELS, or null for the game's own choice
+        const char* suffix;
+    };
+    std::vector<Run> runs{{nullptr, ""}};
+    const KernelSet widest = Orvel::Platform::KernelChoice::Widest();
+    if (widest > KernelSet::Avx2)
+        runs.push_back({"avx2", "-avx2"});
+    if (widest > KernelSet::Sse2)
+        runs.push_back({"sse2", "-sse2"});
+    if (widest > KernelSet::Plain)
+        runs.push_back({"plain", "-plain"});
+    int result = 0;
+    for (const Run& run : runs) {
+        unsetenv("ORVEL_PLAIN_KERNELS");
+        if (run.kernels != nullptr)
+            setenv("ORVEL_KERNELS", run.kernels, 1);
+        else
+            unsetenv("ORVEL_KERNELS");
+        // A home of its own each time: the game starts without a player and asks for a name.
+        const fs::path home = root / (run.kernels != nullptr ? run.kernels : "widest");
+        fs::remove_all(home);
+        fs::create_directories(home / "run");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        setenv("ORVEL_DIAGNOSTICS_LOG", (home / "diagnostics.log").c_str(), 1);
+        const std::optional<double> share = MenuCoreShare(program, home, seconds);
+        if (!share) {
+            result = 1;
+            continue;
+        }
+        std::printf("RATIO MainMenuIdle/core-share%s %.4f\n", run.suffix, *share);
+        std::fflush(stdout);
+    }
     if (xvfb)
         Stop(*xvfb);
-    fs::remove_all(home);
+    fs::remove_all(root);
     return result;
 }
