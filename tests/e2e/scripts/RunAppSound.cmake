@@ -54,7 +54,9 @@ function(device_loud file out)
   endif()
   file(READ "${file}" bytes HEX)
   string(LENGTH "${bytes}" length)
-  if(length LESS 40000)
+  # At least two of the device's 4096-byte writes: a headless run is not paced, so a fast build
+  # ends its 60 frames after four or five writes, a sanitizer build after more.
+  if(length LESS 16384)
     message(FATAL_ERROR "the device received only ${length} hex digits")
   endif()
   string(REGEX MATCH "[1-9a-f]" loud "${bytes}")
