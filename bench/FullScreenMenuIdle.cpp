@@ -11,6 +11,8 @@
 //
 //   bench_FullScreenMenuIdle [SECONDS [GAME_PROGRAM]]   (default 20 s each side; the game of this build)
 
+#include "bench/support/GameProcess.h"
+
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,12 +34,10 @@
 
 namespace {
 
+using namespace OrvelBench;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-void SleepSeconds(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 // The core of BENCH_X_CORE, when set.
 std::optional<int> XServerCore() {
@@ -45,124 +45,6 @@ std::optional<int> XServerCore() {
     if (core == nullptr || *core == '\0')
         return std::nullopt;
     return std::atoi(core);
-}
-
-// A child process with extra environment and its output in a log; killed when this ends.
-class Child {
-public:
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const fs::path& log,
-          std::optional<int> core = std::nullopt) {
-        mPid = fork();
-        if (mPid != 0)
-            return;
-        if (core) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(*core, &set);
-            sched_setaffinity(0, sizeof set, &set);
-        }
-        for (const std::string& variable : environment)
-            putenv(const_cast<char*>(variable.c_str()));
-        if (std::FILE* out = std::freopen(log.c_str(), "a", stdout); out != nullptr)
-            dup2(fileno(out), STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    ~Child() { Stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t Pid() const { return mPid; }
-    bool Running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
-    void Stop() {
-        if (mPid <= 0)
-            return;
-        kill(mPid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
-                mPid = -1;
-                return;
-            }
-            SleepSeconds(0.05);
-        }
-        kill(mPid, SIGKILL);
-        waitpid(mPid, nullptr, 0);
-        mPid = -1;
-    }
-
-private:
-    pid_t mPid = -1;
-};
-
-// User and system CPU seconds of a process so far, all its threads.
-std::optional<double> CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i < 14; ++i)
-        fields >> field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    fields >> user >> system;
-    if (!fields)
-        return std::nullopt;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-bool WaitForFile(const fs::path& path, double seconds) {
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-        if (fs::exists(path) && fs::file_size(path) > 0)
-            return true;
-        SleepSeconds(0.1);
-    }
-    return false;
-}
-
-// Xvfb of 1920x1080 on the first free display (it writes the number it took): its process and
-// the display's name.
-std::optional<std::pair<pid_t, std::string>> StartXServer(const fs::path& log) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    const std::optional<int> core = XServerCore();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (core) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(*core, &set);
-            sched_setaffinity(0, sizeof set, &set);
-        }
-        if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
-            _exit(127);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (got <= 0) {
-        waitpid(pid, nullptr, 0);
-        return std::nullopt;
-    }
-    std::string display(":");
-    display.append(number, std::strcspn(number, "\n"));
-    return std::pair{pid, display};
 }
 
 // The width of a PNG file's picture (0 when it is none).
@@ -226,7 +108,8 @@ int main(int argc, char** argv) {
     std::string display;
     // Servers started by others at the same moment may take the number chosen: started again.
     for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
-        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log");
+        const std::optional<std::pair<pid_t, std::string>> server =
+            StartXServer(work / "xvfb.log", "1920x1080x24", XServerCore());
         if (!server)
             continue;
         const std::string socket = "/tmp/.X11-unix/X" + server->second.substr(1);

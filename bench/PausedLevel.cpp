@@ -8,6 +8,8 @@
 //
 //   bench_PausedLevel [GAME_PROGRAM]   (default: "orvel" in the build folder above this program)
 
+#include "bench/support/GameProcess.h"
+
 #include <X11/Xlib.h>
 
 #include <sys/types.h>
@@ -30,96 +32,12 @@
 
 namespace {
 
+using namespace OrvelBench;
+
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr double kMeasureSeconds = 5.0;
-
-void SleepSeconds(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-// A child process started with its environment; killed when this ends.
-class Child {
-public:
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const fs::path& log) {
-        mPid = fork();
-        if (mPid != 0)
-            return;
-        for (const std::string& variable : environment)
-            putenv(const_cast<char*>(variable.c_str()));
-        if (std::FILE* out = std::freopen(log.c_str(), "w", stdout); out != nullptr)
-            dup2(fileno(out), STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    ~Child() { Stop(SIGKILL); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t Pid() const { return mPid; }
-    bool Running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
-    // Sends the signal and waits for the end; the exit status.
-    int Stop(int signal) {
-        if (mPid <= 0)
-            return -1;
-        kill(mPid, signal);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-        return status;
-    }
-
-private:
-    pid_t mPid = -1;
-};
-
-// User and system CPU seconds of a process so far, all its threads.
-std::optional<double> CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i < 14; ++i)
-        fields >> field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    fields >> user >> system;
-    if (!fields)
-        return std::nullopt;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The share of one core the process used over the wall time given.
-std::optional<double> CoreShare(pid_t pid, double seconds) {
-    const std::optional<double> before = CpuSeconds(pid);
-    const Clock::time_point start = Clock::now();
-    SleepSeconds(seconds);
-    const std::optional<double> after = CpuSeconds(pid);
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!before || !after)
-        return std::nullopt;
-    return (*after - *before) / wall;
-}
-
-bool WaitForFile(const fs::path& path, double seconds) {
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-        if (fs::exists(path))
-            return true;
-        SleepSeconds(0.05);
-    }
-    return false;
-}
 
 // Maps a small window of its own and gives it the keyboard focus.
 bool TakeFocusAway(const std::string& display) {
@@ -151,35 +69,6 @@ bool TakeFocusAway(const std::string& display) {
     return focused;
 }
 
-// Xvfb on the first free display: its process and the display's name.
-std::optional<std::pair<pid_t, std::string>> StartXServer(const fs::path& log) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
-            _exit(127);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (got <= 0) {
-        waitpid(pid, nullptr, 0);
-        return std::nullopt;
-    }
-    // Appended, not `":" + std::string(...)`: GCC 12 takes that insert for a copy beyond any object's size.
-    std::string display(":");
-    display.append(number, std::strcspn(number, "\n"));
-    return std::pair{pid, display};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +87,7 @@ int main(int argc, char** argv) {
     pid_t xvfb = -1;
     std::string display;
     for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
-        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log");
+        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log", "1280x1024x24");
         if (!server)
             continue;
         if (Display* probe = XOpenDisplay(server->second.c_str()); probe != nullptr) {

@@ -1,0 +1,168 @@
+#pragma once
+
+// What the benchmarks that time the game program itself share: a child process tied to this
+// one, its CPU time from /proc, a picture file to wait for, and an Xvfb of its own.
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace OrvelBench {
+
+inline void SleepSeconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Keeps the calling process (a child just forked) on one core.
+inline void PinToCore(int core) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+// A child process with extra environment and its output appended to a log, on a core of its own
+// when one is given; ended (SIGTERM, then SIGKILL) when this ends.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+          const std::filesystem::path& log, std::optional<int> core = std::nullopt) {
+        mPid = fork();
+        if (mPid != 0)
+            return;
+        if (core)
+            PinToCore(*core);
+        for (const std::string& variable : environment)
+            putenv(const_cast<char*>(variable.c_str()));
+        if (std::FILE* out = std::freopen(log.c_str(), "a", stdout); out != nullptr)
+            dup2(fileno(out), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    ~Child() { Stop(SIGTERM); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t Pid() const { return mPid; }
+    bool Running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
+    // Sends the signal and waits up to five seconds for the end, then kills; the exit status
+    // (-1 when nothing ran).
+    int Stop(int signal) {
+        if (mPid <= 0)
+            return -1;
+        kill(mPid, signal);
+        int status = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mPid = -1;
+                return status;
+            }
+            SleepSeconds(0.05);
+        }
+        kill(mPid, SIGKILL);
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+        return status;
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// User and system CPU seconds of a process so far, all its threads.
+inline std::optional<double> CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i < 14; ++i)
+        fields >> field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    if (!fields)
+        return std::nullopt;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core the process uses over the wall time given.
+inline std::optional<double> CoreShare(pid_t pid, double seconds) {
+    const std::optional<double> before = CpuSeconds(pid);
+    const auto start = std::chrono::steady_clock::now();
+    SleepSeconds(seconds);
+    const std::optional<double> after = CpuSeconds(pid);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!before || !after)
+        return std::nullopt;
+    return (*after - *before) / wall;
+}
+
+// True once the file is there and not empty (a picture the game wrote), within the seconds given.
+inline bool WaitForFile(const std::filesystem::path& path, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < end) {
+        if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0)
+            return true;
+        SleepSeconds(0.05);
+    }
+    return false;
+}
+
+// Xvfb with a screen of the given size ("1280x1024x24") on the first free display (it writes the
+// number it took), on a core of its own when one is given: its process and the display's name.
+inline std::optional<std::pair<pid_t, std::string>>
+StartXServer(const std::filesystem::path& log, const std::string& screen, std::optional<int> core = std::nullopt) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (core)
+            PinToCore(*core);
+        if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
+            _exit(127);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got <= 0) {
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    // Appended, not `":" + std::string(...)`: GCC 12 takes that insert for a copy beyond any object's size.
+    std::string display(":");
+    display.append(number, std::strcspn(number, "\n"));
+    return std::pair{pid, display};
+}
+
+} // namespace OrvelBench
