@@ -11,6 +11,7 @@
 #include "game/world/SceneObjectFactory.h"
 #include "game/world/WorldObjectTypes.h"
 #include "game/world/cUpgradeList.h"
+#include "support/FlatTga.h"
 #include "support/RecordingImage.h"
 #include "tools/datacompiler/SourceSet.h"
 
@@ -145,16 +146,7 @@ cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
 }
 
 std::string FrontFixture::Tga(std::uint16_t width, std::uint16_t height) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    bytes.append(static_cast<std::size_t>(width) * height * 4, '\x7f');
-    return bytes;
+    return Orvel::Test::FlatTga(width, height);
 }
 
 void FrontFixture::Tick(int count) {

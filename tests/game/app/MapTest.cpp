@@ -501,8 +501,9 @@ TEST_F(MapTest, TheBestScoreCaptionStaysOnItsPlate) {
         ASSERT_LE(left, right) << best << ": nothing drawn";
         EXPECT_GE(left, plate.mX) << best;
         EXPECT_LT(right, plate.mX + plate.mWidth) << best;
-        if (best == 12'345)
+        if (best == 12'345) {
             EXPECT_EQ(map->ScoreCaption().mScale, 1.0f) << "a caption that fits keeps its size";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/files/PakBuilder.h"
 #include "engine/fonts/FontMaker.h"
 
+#include "support/FlatTga.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -171,16 +172,7 @@ TEST_F(DataCheckTest, NamesResolveAsTheGameResolvesThem) {
 // starts at (x, y), and the needs that hold it against the exit dialog's panel and title.
 void AddTip(SampleSet& set, std::int32_t x, std::int32_t y) {
     const auto tga = [&set](const std::string& name, std::uint16_t width, std::uint16_t height) {
-        std::string bytes(18, '\0');
-        bytes[2] = 2;
-        bytes[12] = static_cast<char>(width & 0xFF);
-        bytes[13] = static_cast<char>(width >> 8);
-        bytes[14] = static_cast<char>(height & 0xFF);
-        bytes[15] = static_cast<char>(height >> 8);
-        bytes[16] = 32;
-        bytes[17] = 0x28;
-        bytes.append(static_cast<std::size_t>(width) * height * 4, '\x7f');
-        set.mRoot.Write("data/images/tutorial/" + name + ".tga", bytes);
+        set.mRoot.Write("data/images/tutorial/" + name + ".tga", Orvel::Test::FlatTga(width, height));
     };
     for (const char* corner : {"corner_up_left", "corner_up_right", "corner_down_left"})
         tga(corner, 24, 24);
