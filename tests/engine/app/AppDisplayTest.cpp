@@ -31,6 +31,22 @@ protected:
         return app;
     }
 
+    // A 4 x 4 white software cursor of a kind that is always drawn, shown now; kept by the caller.
+    static constexpr std::int32_t kAlwaysCustomCursor = 12;
+    static std::unique_ptr<MemoryImage> ShowWhiteCursor(TestApp& app) {
+        auto cursor = std::make_unique<MemoryImage>();
+        cursor->InitEmpty(4, 4);
+        const std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
+        cursor->SetPixels(white.data(), 4, 4, true);
+        app.SetCursorImage(kAlwaysCustomCursor, cursor.get());
+        app.SetCursorKind(kAlwaysCustomCursor);
+        return cursor;
+    }
+    static void HideCursor(TestApp& app) {
+        app.SetCursorImage(kAlwaysCustomCursor, nullptr);
+        app.SetCursorKind(0);
+    }
+
     // A 4 x 4 picture file: red left half, blue right half.
     std::string WritePicture() {
         std::vector<std::uint32_t> pixels;
@@ -167,20 +183,13 @@ TEST_F(AppDisplayTest, LostSurfacesAreRecoveredByTheNextPresent) {
 TEST_F(AppDisplayTest, APointerMoveIsDrawnByTheNextPresentBeforeTheCursorThreadRuns) {
     auto app = MakeKeyedApp(false);
     app->InitializeApplication();
-    auto cursor = std::make_unique<MemoryImage>();
-    cursor->InitEmpty(4, 4);
-    const std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
-    cursor->SetPixels(white.data(), 4, 4, true);
-    constexpr std::int32_t kAlwaysCustomCursor = 12;
-    app->SetCursorImage(kAlwaysCustomCursor, cursor.get());
-    app->SetCursorKind(kAlwaysCustomCursor);
+    auto cursor = ShowWhiteCursor(*app);
 
     app->MainWindowProcedure(AppWindow::Main, {Platform::WM_MOUSEMOVE, 0, Platform::MakePointParam(50, 30)});
     app->DrainQueuedMessages(false);
     ASSERT_TRUE(app->PresentScreen(nullptr));
     EXPECT_EQ(app->GetDisplay()->GetDrawnCursor(), (std::pair{50, 30}));
-    app->SetCursorImage(kAlwaysCustomCursor, nullptr);
-    app->SetCursorKind(0);
+    HideCursor(*app);
     cursor.reset();
     app.reset();
 }
@@ -193,13 +202,7 @@ TEST_F(AppDisplayTest, AfterASwitchToFullScreenTheDrawnPointerIsWhereThePointerI
         SCOPED_TRACE(staleMove ? "a move from the old place, then the new place" : "the switch alone");
         auto app = MakeKeyedApp(false);
         app->InitializeApplication();
-        auto cursor = std::make_unique<MemoryImage>();
-        cursor->InitEmpty(4, 4);
-        const std::vector<std::uint32_t> white(16, 0xFFFFFFFFu);
-        cursor->SetPixels(white.data(), 4, 4, true);
-        constexpr std::int32_t kAlwaysCustomCursor = 12;
-        app->SetCursorImage(kAlwaysCustomCursor, cursor.get());
-        app->SetCursorKind(kAlwaysCustomCursor);
+        auto cursor = ShowWhiteCursor(*app);
         const auto send = [&](std::uint32_t code, std::int32_t x, std::int32_t y) {
             app->MainWindowProcedure(AppWindow::Main, {code, 0, Platform::MakePointParam(x, y)});
             app->DrainQueuedMessages(false);
@@ -228,8 +231,7 @@ TEST_F(AppDisplayTest, AfterASwitchToFullScreenTheDrawnPointerIsWhereThePointerI
         const std::pair<std::int32_t, std::int32_t> afterMove = app->GetDisplay()->GetDrawnCursor();
         EXPECT_NE(afterMove, (std::pair{400, 300})) << "the full-screen picture lies elsewhere under the pointer";
         EXPECT_EQ(afterSwitch, afterMove);
-        app->SetCursorImage(kAlwaysCustomCursor, nullptr);
-        app->SetCursorKind(0);
+        HideCursor(*app);
         cursor.reset();
         app.reset();
     }
