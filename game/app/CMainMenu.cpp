@@ -204,7 +204,8 @@ void CMainMenu::InvalidateUpdated() {
 // before and now are drawn again, each a part of its own (they lie far apart), the figure's only
 // when its picture changed. Under a dialog that stops them nothing moves and nothing is marked;
 // under one that lets them move the menu is marked whole, so that the dialog is drawn again over
-// all of it: drawn in parts on the Direct3D road, the figure showed over the dialog's panel.
+// all of it: a polygon cut by a part's edge is filled a level off the whole draw's, and the
+// panel's pixels at the parts' moving edges would change from frame to frame.
 void CMainMenu::MarkMoving() {
     const cMenuHero::Look hero = mHero.CurrentLook();
     const Rect glows = mEffects.Bounds();
