@@ -13,6 +13,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/swtri/SpanRoutineTable.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/cImageCache.h"
 #include "game/world/CharacterTypes.h"
@@ -243,10 +244,11 @@ int main(int argc, char** argv) {
     MemoryImage screen;
     screen.InitEmpty(1024, 768);
     Graphics graphics(&screen);
-    gGameGraphics = &graphics;
-    scene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
-    scene->Draw();
-    gGameGraphics = nullptr;
+    {
+        const GameGraphicsScope scope(graphics);
+        scene->SetView({0.0f, 525.0f}, {1024.0f, 768.0f}, 1024.0f / 1400.0f);
+        scene->Draw();
+    }
 
     int waiting = 0;
     int inside = 0;

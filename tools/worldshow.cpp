@@ -17,6 +17,7 @@
 #include "game/drivers/ProgramSupport.h"
 #include "game/objects/GameRandom.h"
 #include "game/objects/ObjectServices.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/cImageCache.h"
 #include "game/world/WorldObjectTypes.h"
@@ -154,9 +155,10 @@ public:
         ::Matrix4x4 projection = identity;
         projection.SetOrtho(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
         g.Set3DTransforms(&identity, &projection, &identity);
-        gGameGraphics = &g;
-        mScene.Draw();
-        gGameGraphics = nullptr;
+        {
+            const GameGraphicsScope scope(g);
+            mScene.Draw();
+        }
         g.Restore3DTransforms();
     }
     void OnKeyDown(std::int32_t key) override {

@@ -1,6 +1,7 @@
 #include "game/app/CDialogGoals.h"
 
 #include "game/level/cGame.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/world/Profiles.h"
 #include "game/world/cGameData.h"
@@ -11,7 +12,7 @@ CDialogGoals::CDialogGoals(std::string_view layoutName, std::int32_t dialogId, W
     : CBaseDialog(layoutName, dialogId, parentWidget) {}
 
 void CDialogGoals::Draw(Graphics& g) {
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     CBaseDialog::Draw(g);
     const sProfile* profile = CurrentProfile();
     if (gGame == nullptr || gGameData == nullptr || profile == nullptr)

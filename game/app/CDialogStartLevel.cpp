@@ -18,6 +18,7 @@
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjButton.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/services/ScreenSlots.h"
@@ -312,7 +313,7 @@ Rect CDialogStartLevel::GoalsAreaFor(std::int32_t rows) {
 }
 
 void CDialogStartLevel::Draw(Graphics& g) {
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     CBaseDialog::Draw(g);
     const std::int32_t a = mFader.mAlpha;
     g.SetDrawMode(kDrawNormal);

@@ -6,6 +6,7 @@
 #include "game/level/cGame.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
@@ -69,7 +70,7 @@ void CDialogTrophy::Update() {
 }
 
 void CDialogTrophy::Draw(Graphics& g) {
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     CBaseDialog::Draw(g);
     const std::int32_t a = mFader.mAlpha;
     for (const TrophyButton& button : mButtons)

@@ -22,6 +22,7 @@
 #include "game/objects/GameRandom.h"
 #include "game/objects/sObjText.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/world/Profiles.h"
@@ -250,7 +251,7 @@ void CMainMenu::DrawLayout(Graphics& g) {
 }
 
 void CMainMenu::Draw(Graphics& g) {
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     DrawLayout(g);
     g.SetColorizeImages(true);
     g.SetDrawMode(kDrawNormal);

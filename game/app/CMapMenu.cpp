@@ -26,6 +26,7 @@
 #include "game/objects/cPoolEffect.h"
 #include "game/objects/sObjSprite.h"
 #include "game/objects/sObjText.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/ResourceId.h"
 #include "game/services/ScreenSlots.h"
@@ -530,8 +531,8 @@ void CMapMenu::OnButtonClick(std::string name) {
 // ---- Drawing -----------------------------------------------------------------------------------
 
 void CMapMenu::Draw(Graphics& g) {
+    const GameGraphicsScope scope(g);
     CBaseMenu::Draw(g);
-    gGameGraphics = &g;
     const sProfile& profile = MapProfile();
     for (const sMapPoint& point : mPoints)
         point.Draw(g, 255, profile, mResources.flags);

@@ -13,6 +13,7 @@
 #include "game/objects/TextTable.h"
 #include "game/objects/cParticleSystem.h"
 #include "game/services/CFade.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
@@ -52,7 +53,7 @@ void CShop::Draw(Graphics& g) {
     if (mWaitingForFade && gGameApp != nullptr && gGameApp->GetFader() != nullptr &&
         gGameApp->GetFader()->GetState() == CFade::kFadingOut)
         return;
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mScene != nullptr) {

@@ -9,6 +9,7 @@
 #include "game/objects/TextTable.h"
 #include "game/services/CFade.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/GameHost.h"
 #include "game/services/GameScreen.h"
@@ -337,7 +338,7 @@ void cGame::CheckTimeOut() {
 void cGame::Draw(Graphics& g) {
     if (mStartWait && IsFaderFadingOut())
         return;
-    gGameGraphics = &g;
+    const GameGraphicsScope scope(g);
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);
     if (mScene)
@@ -359,8 +360,7 @@ void cGame::Draw(Graphics& g) {
     // the menu) its box would show beside the dialog.
     if (!mStartPause && !mMiniGameOpen && !mDialogPause)
         gTutorial.Draw(g);
-    DrawPauseText(*gGameGraphics);
-    gGameGraphics = nullptr;
+    DrawPauseText(g);
 }
 
 void cGame::TriggerTutorial(std::int32_t code, std::int32_t a, std::int32_t b, std::int32_t c, const cAction* action) {

@@ -2,7 +2,7 @@
 
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
-#include "game/minigames/GameGraphicsScope.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/minigames/cKaraokeProto.h"
 #include "game/objects/GameRandom.h"
 #include "game/world/cGameData.h"

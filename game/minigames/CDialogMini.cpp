@@ -3,7 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/level/cTutorial.h"
-#include "game/minigames/GameGraphicsScope.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/minigames/MiniDrawing.h"
 #include "game/minigames/MiniGameHost.h"
 #include "game/objects/TextTable.h"

@@ -21,8 +21,9 @@ class Graphics;
 class Image;
 class MemoryImage;
 
-// The Graphics of the screen being drawn: each game screen stores it at the start of its
-// draw; the sprite drawing below draws through it.
+// The Graphics of the screen being drawn, null outside a draw: each game screen points it at
+// its graphics for the length of its draw (GameGraphicsScope); the sprite drawing below draws
+// through it.
 extern Graphics* gGameGraphics;
 
 // INI values with a missing file, section or key (or a value too long) read as "", 0, 0.0.

@@ -5,7 +5,7 @@
 #include "game/level/cTutorialArrow.h"
 #include "game/level/cTutorialImages.h"
 #include "game/minigames/CDialogKaraoke.h"
-#include "game/minigames/GameGraphicsScope.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/minigames/cKaraokeProto.h"
 #include "game/objects/CParticleManager.h"
 #include "game/objects/EffectParticle.h"

@@ -4,6 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectServices.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/IniSectionList.h"
 #include "support/GameDataFolder.h"
 #include "support/RecordingImage.h"
@@ -119,7 +120,7 @@ TEST(GameHelpers, ADamagedImageIsReportedAsDamagedNotMissing) {
 TEST(GameHelpers, SpriteFrameTexturesOneRowOfTheStripWithCornerColours) {
     Orvel::Test::RecordingImage screen(64, 64);
     Graphics graphics(&screen);
-    gGameGraphics = &graphics;
+    const GameGraphicsScope scope(graphics);
     Orvel::Test::RecordingImage strip(10, 40);
     strip.mCelRows = 4;
     const FloatQuad quad{{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}};
@@ -150,7 +151,6 @@ TEST(GameHelpers, SpriteFrameTexturesOneRowOfTheStripWithCornerColours) {
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mU, 0.5f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[0].mV, 0.25f);
     EXPECT_FLOAT_EQ(screen.mLastTriangles[2].mV, 0.5f);
-    gGameGraphics = nullptr;
 }
 
 TEST(GameHelpers, PolygonsIntersectCases) {

@@ -1,6 +1,7 @@
 #include "game/world/cAnimSprite.h"
 
 #include "engine/graphics/Graphics.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/services/SceneView.h"
 #include "support/RecordingImage.h"
 
@@ -132,7 +133,7 @@ TEST_F(AnimSpriteTest, OutlineMirroredKeepsItsTurn) {
 TEST_F(AnimSpriteTest, DrawPutsTheCurrentCelThroughTheSceneView) {
     RecordingImage screen(1024, 768);
     Graphics graphics(&screen);
-    gGameGraphics = &graphics;
+    const GameGraphicsScope scope(graphics);
     const SceneView saved = gSceneView;
     gSceneView = {};
     gSceneView.scale = 0.5f;
@@ -163,7 +164,6 @@ TEST_F(AnimSpriteTest, DrawPutsTheCurrentCelThroughTheSceneView) {
     mSprite.Draw({300, 200}, white, 0);
     EXPECT_TRUE(screen.mCalls.empty()) << "no image: nothing drawn";
     gSceneView = saved;
-    gGameGraphics = nullptr;
 }
 
 } // namespace

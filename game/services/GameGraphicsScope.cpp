@@ -1,4 +1,4 @@
-#include "game/minigames/GameGraphicsScope.h"
+#include "game/services/GameGraphicsScope.h"
 
 #include "game/services/GameHelpers.h"
 
