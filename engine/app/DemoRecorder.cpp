@@ -295,6 +295,21 @@ void DemoRecorder::ReplayDisplayMode() {
     (void)mStream.Bits().GetByte();
 }
 
+bool DemoRecorder::ReplayFellBackToWindow() {
+    if (!mPlaying || mDamaged || !mStream.ReadHeader(CurrentUpdate()))
+        return false;
+    if (mStream.IsShortForm() || mStream.Code() != DemoEventStream::kDisplayMode)
+        return false;
+    Buffer& bits = mStream.Bits();
+    const std::int32_t start = bits.ReadBitPosition();
+    // A cut-off event is left to the read that takes it, which calls the stream damaged.
+    if (bits.DataSizeBits() - start < FixedPayloadBits(false, DemoEventStream::kDisplayMode))
+        return false;
+    const bool windowed = bits.GetByte() != 0;
+    bits.SeekRead(start);
+    return windowed;
+}
+
 void DemoRecorder::RecordLoadingFinished() {
     mStream.BeginEvent(CurrentUpdate(), false, DemoEventStream::kLoadingFinished);
 }

@@ -50,6 +50,7 @@ public:
     void RecordDisplayMode(bool windowed, std::int32_t refreshRate) override;
     std::pair<bool, std::int32_t> ReplayInitialDisplayMode() override;
     void ReplayDisplayMode() override;
+    bool ReplayFellBackToWindow() override;
     void RecordLoadingFinished() override;
     bool HasPlayedLoadingFinished() const override { return mLoadingFinishedPlayed > 0; }
     void TakeLoadingFinished() override { mLoadingFinishedPlayed = std::max(mLoadingFinishedPlayed - 1, 0); }

@@ -83,6 +83,9 @@ public:
     // Playing: a later display (re)initialisation takes the mode event the recording wrote at
     // the same place, so the events behind it stay in step.
     virtual void ReplayDisplayMode() {}
+    // Playing: the next event, due now, is a change to a window: the recorded run was refused
+    // full screen here and fell back to a window. Nothing is consumed.
+    virtual bool ReplayFellBackToWindow() { return false; }
 
     // The main thread took note that the loading thread finished (once per load).
     virtual void RecordLoadingFinished() = 0;

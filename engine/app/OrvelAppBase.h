@@ -491,6 +491,7 @@ protected:
     // the present recovery and the 3D questions at exit.
     void CreateDisplayOnce();
     void FallBackToWindow();
+    void FollowRecordedFallBack();
     void ShowMainWindow();
     void FollowPointerOnNewPicture();
     void SyncDisplaySettings();

@@ -101,6 +101,14 @@ void OrvelAppBase::FallBackToWindow() {
     SetWindowed(true);
 }
 
+// A replay runs in a window from the start and is never refused full screen: where the recorded
+// run was, and fell back to a window, the replay makes the same change at the same place, so
+// that the mode events behind it and the refusal's later effects stay in step.
+void OrvelAppBase::FollowRecordedFallBack() {
+    if (IsPlaying() && mInitialDisplayModeReplayed && !mWindowedWish && mDemoSync->ReplayFellBackToWindow())
+        FallBackToWindow();
+}
+
 // Shows the main window; a full-screen request the window system refuses only now, as the
 // window is mapped, leaves a window, and the game takes it for one.
 void OrvelAppBase::ShowMainWindow() {
@@ -108,6 +116,7 @@ void OrvelAppBase::ShowMainWindow() {
     window.Show();
     if (!mWindowed && window.FullScreenRefused())
         FallBackToWindow();
+    FollowRecordedFallBack();
 }
 
 // The first window makes the display, which then lives as long as the application; the

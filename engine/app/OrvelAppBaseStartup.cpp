@@ -85,6 +85,7 @@ void OrvelAppBase::InitializeApplication() {
         mWindowedWish = windowed;
         mRefreshRate = refreshRate;
         mInitialDisplayModeReplayed = true;
+        FollowRecordedFallBack();
     }
     CreateSoundAndMusic();
     if (mScreenSaverMode)

@@ -1,5 +1,6 @@
 # A demo recorded in a window (under xvfb-run) plays back in a window and headless, with the
-# same updates and the same button and dialog answers.
+# same updates and the same button and dialog answers; so does a game demo recorded in full
+# screen that the X server, without a window manager, refused.
 find_program(XVFB_RUN_PROGRAM xvfb-run)
 add_test(NAME e2e_demo_window
          COMMAND ${CMAKE_COMMAND}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "engine/app/DemoRecorder.h"
@@ -24,7 +26,7 @@ class SessionApp;
 
 // A full-screen pad that writes everything it receives, stamped with the update count, to
 // the application's log, and acts on some keys: "D" opens a dialog, "S" reads a setting,
-// "F" reads a file. A click flips the colour it draws.
+// "F" reads a file, "W" asks for full screen. A click flips the colour it draws.
 class RoundTripPad : public Widget {
 public:
     explicit RoundTripPad(SessionApp& app) : mApp(app) { mWantsFocus = true; }
@@ -114,6 +116,9 @@ void RoundTripPad::OnKeyDown(std::int32_t key) {
         const std::uint32_t seed = mApp.RecordOrReplaySeed(live);
         MersenneTwister generator(seed);
         Log("seed", seed, generator.Next());
+    } else if (key == 'W') {
+        mApp.SetWindowed(false);
+        Log("windowed", mApp.IsWindowed());
     } else if (key == 'F') {
         Buffer bytes;
         const bool found = mApp.LoadFileIntoBuffer(mApp.filePath, bytes, false);
@@ -182,9 +187,9 @@ protected:
         at(200, [](HeadlessEventSource& e) { e.Close(); });
     }
 
-    std::vector<std::string> Record() {
+    std::vector<std::string> Record(const std::function<void(SessionApp&)>& script = Script) {
         auto app = Make("-record");
-        Script(*app);
+        script(*app);
         app->InitializeApplication();
         app->RunApplication();
         EXPECT_GT(app->drawCalls, 0);
@@ -197,6 +202,7 @@ protected:
         std::int32_t updates = 0;
         int draws = 0;
         std::vector<std::uint32_t> liveSeeds;
+        bool fullScreenImpossible = false;
     };
 
     Replay Play() {
@@ -210,6 +216,7 @@ protected:
         replay.updates = app->GetUpdateCount();
         replay.draws = app->drawCalls;
         replay.liveSeeds = app->liveSeeds;
+        replay.fullScreenImpossible = app->IsFullScreenImpossible();
         return replay;
     }
 };
@@ -238,6 +245,38 @@ TEST_F(DemoRoundTripTest, ScriptedSessionReplaysUpdateForUpdateAndTwiceAlike) {
     const Replay second = Play();
     EXPECT_EQ(second.log, first.log);
     EXPECT_EQ(second.updates, first.updates);
+}
+
+// Recorded where the window system refused full screen (no window manager grants it): the run
+// fell back to a window at its start and later asked for full screen again in vain. The replay,
+// in a window from its start, follows the recorded fallback and plays to the recorded close,
+// any number of times.
+TEST_F(DemoRoundTripTest, ARunRefusedFullScreenReplaysWithItsFallBackToAWindow) {
+    WriteWorld(3, "abc");
+    ASSERT_TRUE(Make("")->WriteRegistryNumber("ScreenMode", 1));
+    Window().SetRefuseFullScreen(true);
+    const std::vector<std::string> recorded = Record([](SessionApp& app) {
+        auto at = [&app](std::int32_t update, std::function<void(HeadlessEventSource&)> push) {
+            app.script.emplace(update, [push](SessionApp& a) { push(static_cast<HeadlessEventSource&>(a.Events())); });
+        };
+        at(3, [](HeadlessEventSource& e) { e.MouseMove(100, 100); });
+        at(10, [](HeadlessEventSource& e) { e.KeyDown('W'); });
+        at(20, [](HeadlessEventSource& e) { e.KeyDown('S'); });
+        at(30, [](HeadlessEventSource& e) { e.Close(); });
+    });
+    const std::vector<std::string> expectedParts = {"3 move 100 100", "10 windowed 1", "20 setting 1 3"};
+    for (const std::string& part : expectedParts)
+        EXPECT_NE(std::find(recorded.begin(), recorded.end(), part), recorded.end()) << part;
+
+    // The replay asks no window system: one that would grant full screen changes nothing.
+    Window().SetRefuseFullScreen(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Replay replay = Play();
+        EXPECT_EQ(replay.outcome, DemoRecorder::Outcome::Closed);
+        EXPECT_EQ(replay.log, recorded);
+        EXPECT_TRUE(replay.fullScreenImpossible) << "the recorded refusal holds for the replay's rest";
+    }
 }
 
 } // namespace
