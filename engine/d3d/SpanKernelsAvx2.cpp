@@ -3,7 +3,6 @@
 #include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(ORVEL_HAS_AVX2_KERNELS)
 #include <immintrin.h>
@@ -42,19 +41,31 @@ struct WidePixels {
     __m256i high;
 };
 
-ORVEL_AVX2 inline WidePixels Bilinear8Wide(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
+// The weights across and down spread over the channel lanes of the pixels a byte unpack's low and
+// high half hold.
+struct SpreadWeights {
+    __m256i xLow;
+    __m256i xHigh;
+    __m256i yLow;
+    __m256i yHigh;
+};
+
+ORVEL_AVX2 inline WidePixels Bilinear8Wide(__m256i t00, __m256i t10, __m256i t01, __m256i t11, const SpreadWeights& w) {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i topLow = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero), w.xLow);
+    const __m256i bottomLow = Lerp16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero), w.xLow);
+    const __m256i topHigh = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero), w.xHigh);
+    const __m256i bottomHigh = Lerp16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), w.xHigh);
+    return {Lerp16(topLow, bottomLow, w.yLow), Lerp16(topHigh, bottomHigh, w.yHigh)};
+}
+
+// Weights of eight pixels, one in each 32-bit lane (0..256), spread as the byte unpacks want them.
+ORVEL_AVX2 inline WidePixels Bilinear8Wide(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i fx, __m256i fy) {
     const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
     const __m256i fy2 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-    const __m256i wxLow = _mm256_unpacklo_epi32(fx2, fx2);
-    const __m256i wxHigh = _mm256_unpackhi_epi32(fx2, fx2);
-    const __m256i wyLow = _mm256_unpacklo_epi32(fy2, fy2);
-    const __m256i wyHigh = _mm256_unpackhi_epi32(fy2, fy2);
-    const __m256i topLow = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero), wxLow);
-    const __m256i bottomLow = Lerp16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero), wxLow);
-    const __m256i topHigh = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero), wxHigh);
-    const __m256i bottomHigh = Lerp16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), wxHigh);
-    return {Lerp16(topLow, bottomLow, wyLow), Lerp16(topHigh, bottomHigh, wyHigh)};
+    return Bilinear8Wide(t00, t10, t01, t11,
+                         {_mm256_unpacklo_epi32(fx2, fx2), _mm256_unpackhi_epi32(fx2, fx2),
+                          _mm256_unpacklo_epi32(fy2, fy2), _mm256_unpackhi_epi32(fy2, fy2)});
 }
 
 // The same packed back to eight pixels in their order (every lane holds 0..255).
@@ -77,17 +88,22 @@ ORVEL_AVX2 inline void StorePixels(std::uint32_t* out, __m256i pixels, std::int3
     }
 }
 
-// The texel pairs starting at four texel indices, one 64-bit load each: on some CPUs this is
-// faster than a gather.
-ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, const std::int32_t* at) {
-    auto pair = [texels](std::int32_t index) {
-        long long bits; // texel pairs need not be 8-byte aligned
-        std::memcpy(&bits, texels + index, sizeof bits);
-        return bits;
+// The texel pairs starting at four texel indices, one 64-bit load each (into the low and high half
+// of a register, which takes no separate insert): on some CPUs this is faster than a gather.
+ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, std::int32_t at0, std::int32_t at1, std::int32_t at2,
+                                   std::int32_t at3) {
+    // Texel pairs need not be 8-byte aligned: both loads take any address.
+    const auto first = [texels](std::int32_t index) {
+        return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + index)));
     };
-    const __m128i low = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[0])), pair(at[1]), 1);
-    const __m128i high = _mm_insert_epi64(_mm_cvtsi64_si128(pair(at[2])), pair(at[3]), 1);
-    return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+    const auto second = [texels](std::int32_t index) { return reinterpret_cast<const double*>(texels + index); };
+    const __m128d low = _mm_loadh_pd(first(at0), second(at1));
+    const __m128d high = _mm_loadh_pd(first(at2), second(at3));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+}
+
+ORVEL_AVX2 inline __m256 FourPairs(const std::uint32_t* texels, const std::int32_t* at) {
+    return FourPairs(texels, at[0], at[1], at[2], at[3]);
 }
 
 // The top and bottom texel pairs of eight pixels, each as two registers of four pairs (pixels
@@ -186,6 +202,76 @@ private:
     __m256i mV;
     bool mTall;
 };
+
+// A walk whose every tap lies inside the texture (TapsInside): no tap or weight is clamped, each
+// weight is a byte of its coordinate and every bottom pair lies a stride below its top pair. The
+// lanes hold pixels 0, 1, 4, 5 | 2, 3, 6, 7, the order of the texel pairs after their split, so the
+// weights are spread by one byte shuffle each, with nothing moved across the register's halves.
+class InsideWalk {
+public:
+    ORVEL_AVX2 InsideWalk(const SamplerTexture& texture, const TexelWalk& walk)
+        : mTop(texture.texels), mBottom(texture.texels + texture.stride), mStride(_mm256_set1_epi32(texture.stride)),
+          mStepU(_mm256_set1_epi32(static_cast<int>(8u * static_cast<std::uint32_t>(walk.du)))),
+          mStepV(_mm256_set1_epi32(static_cast<int>(8u * static_cast<std::uint32_t>(walk.dv)))) {
+        const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+        // Half a texel back, as the filter places its taps.
+        mU = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.u) - 0x8000u)),
+                              _mm256_mullo_epi32(order, _mm256_set1_epi32(walk.du)));
+        mV = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.v) - 0x8000u)),
+                              _mm256_mullo_epi32(order, _mm256_set1_epi32(walk.dv)));
+    }
+
+    // The next eight pixels, in 16-bit lanes (pixels 0..3 low, 4..7 high).
+    ORVEL_AVX2 WidePixels Next() {
+        alignas(32) std::int32_t at[8];
+        const __m256i top =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(mV, 16), mStride), _mm256_srai_epi32(mU, 16));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), top);
+        // The weight of each pixel is bits 8..15 of its coordinate: the low half's pixels sit in
+        // 32-bit lanes 0 and 1 of each 128-bit half, the high half's in lanes 2 and 3.
+        const __m256i lowWeights = _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 1, -1, 1,
+                                                    -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+        const __m256i highWeights = _mm256_setr_epi8(9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1, 9, -1,
+                                                     9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1);
+        const SpreadWeights weights{_mm256_shuffle_epi8(mU, lowWeights), _mm256_shuffle_epi8(mU, highWeights),
+                                    _mm256_shuffle_epi8(mV, lowWeights), _mm256_shuffle_epi8(mV, highWeights)};
+        mU = _mm256_add_epi32(mU, mStepU);
+        mV = _mm256_add_epi32(mV, mStepV);
+        // at[] holds pixels 0, 1, 4, 5, 2, 3, 6, 7.
+        const __m256 top03 = FourPairs(mTop, at[0], at[1], at[4], at[5]);
+        const __m256 top47 = FourPairs(mTop, at[2], at[3], at[6], at[7]);
+        const __m256 bottom03 = FourPairs(mBottom, at[0], at[1], at[4], at[5]);
+        const __m256 bottom47 = FourPairs(mBottom, at[2], at[3], at[6], at[7]);
+        return Bilinear8Wide(_mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(2, 0, 2, 0))),
+                             _mm256_castps_si256(_mm256_shuffle_ps(top03, top47, _MM_SHUFFLE(3, 1, 3, 1))),
+                             _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(2, 0, 2, 0))),
+                             _mm256_castps_si256(_mm256_shuffle_ps(bottom03, bottom47, _MM_SHUFFLE(3, 1, 3, 1))),
+                             weights);
+    }
+
+private:
+    const std::uint32_t* mTop;
+    const std::uint32_t* mBottom;
+    __m256i mStride;
+    __m256i mStepU;
+    __m256i mStepV;
+    __m256i mU;
+    __m256i mV;
+};
+
+// True when every tap of the first `count` pixels lies inside the texture: half a texel back, u
+// and v stay within [0, width - 1) and [0, height - 1) texels at both ends of the straight walk
+// (so the 32-bit lanes never wrap on the way).
+inline bool TapsInside(const SamplerTexture& texture, const TexelWalk& walk, std::int32_t count) {
+    const std::int64_t last = count - 1;
+    const std::int64_t u0 = static_cast<std::int64_t>(walk.u) - 0x8000;
+    const std::int64_t v0 = static_cast<std::int64_t>(walk.v) - 0x8000;
+    const std::int64_t u1 = u0 + last * walk.du;
+    const std::int64_t v1 = v0 + last * walk.dv;
+    const std::int64_t uEnd = (static_cast<std::int64_t>(texture.width) - 1) * 0x10000;
+    const std::int64_t vEnd = (static_cast<std::int64_t>(texture.height) - 1) * 0x10000;
+    return std::min(u0, u1) >= 0 && std::max(u0, u1) < uEnd && std::min(v0, v1) >= 0 && std::max(v0, v1) < vEnd;
+}
 
 template <bool kWrapV>
 ORVEL_AVX2 const std::uint32_t* SampleLinearPairsAvx2(const SamplerTexture& texture, const TexelWalk& walk,
@@ -358,15 +444,18 @@ ORVEL_AVX2 const std::uint32_t* SampleLinearAvx2(const SamplerTexture& texture, 
 
 // --- Blending ------------------------------------------------------------------------------
 
-// x / 255 rounded, in 16-bit lanes (x up to 65535 - 255), as Div255.
+// x / 255 rounded, in 16-bit lanes (x up to 65535 - 255), as Div255: with t = x + 128, t x 257 / 65536
+// and (t + t / 256) / 256 differ by less than one 256th below the next whole number, so one high
+// multiply gives Div255's floor in two steps fewer.
 ORVEL_AVX2 inline __m256i Div255Lanes(__m256i x) {
-    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // Each pixel's alpha in the four 16-bit lanes of its channels.
 ORVEL_AVX2 inline __m256i AlphaLanes(__m256i wide) {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF);
+    const __m256i alphaWords = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    return _mm256_shuffle_epi8(wide, alphaWords);
 }
 
 ORVEL_AVX2 inline __m256i BlendAlphaHalf(__m256i s, __m256i d) {
@@ -478,33 +567,58 @@ ORVEL_AVX2 void ReverseAvx2(const std::uint32_t* source, std::uint32_t* out, std
         out[i] = source[count - 1 - i];
 }
 
-// Sampled, tinted and added by alpha into the target: the tint's modulation and the add read the
-// samples in their 16-bit lanes, as the plain kernels compute each channel; only the sum is packed.
+// Eight samples in 16-bit lanes (pixels 0..3 low, 4..7 high), tinted and added by their alpha into
+// the first `count` (1..8) target pixels: the tint's modulation and the add read the samples in
+// their 16-bit lanes, as the plain kernels compute each channel; only the sum is packed.
+ORVEL_AVX2 inline void AddTintedAlpha(const WidePixels& s, __m256i tints, std::uint32_t* target, std::int32_t count) {
+    const __m256i low = Div255Lanes(_mm256_mullo_epi16(s.low, tints));
+    const __m256i high = Div255Lanes(_mm256_mullo_epi16(s.high, tints));
+    const __m256i added =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, AlphaLanes(low))),
+                                                     Div255Lanes(_mm256_mullo_epi16(high, AlphaLanes(high)))),
+                                 _MM_SHUFFLE(3, 1, 2, 0));
+    if (count >= 8) {
+        auto* pixels = reinterpret_cast<__m256i*>(target);
+        _mm256_storeu_si256(pixels, _mm256_adds_epu8(_mm256_loadu_si256(pixels), added));
+    } else {
+        const __m256i lanes = FirstLanes(count);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target), lanes, _mm256_adds_epu8(d, added));
+    }
+}
+
+// Sampled, tinted and added by alpha into the target.
 template <bool kWrapV>
 ORVEL_AVX2 bool SampleTintedAlphaAddAvx2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
                                          std::uint32_t* target, std::int32_t count) {
     if (texture.width < 2) {
         return false;
     }
-    PairWalk<kWrapV> samples(texture, walk);
     const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
-    for (std::int32_t i = 0; i < count; i += 8) {
-        const WidePixels s = samples.Next();
-        const __m256i low = Div255Lanes(_mm256_mullo_epi16(s.low, tints));
-        const __m256i high = Div255Lanes(_mm256_mullo_epi16(s.high, tints));
-        const __m256i added =
-            _mm256_permute4x64_epi64(_mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, AlphaLanes(low))),
-                                                         Div255Lanes(_mm256_mullo_epi16(high, AlphaLanes(high)))),
-                                     _MM_SHUFFLE(3, 1, 2, 0));
-        auto* at = target + i;
-        if (count - i >= 8) {
-            auto* pixels = reinterpret_cast<__m256i*>(at);
-            _mm256_storeu_si256(pixels, _mm256_adds_epu8(_mm256_loadu_si256(pixels), added));
-        } else {
-            const __m256i lanes = FirstLanes(count - i);
-            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, _mm256_adds_epu8(d, added));
+    std::int32_t i = 0;
+    // Whole groups of eight whose taps lie inside the texture skip the clamping; the rest (and
+    // the last, part group, whose spare lanes may point anywhere) clamp.
+    const std::int32_t whole = count & ~7;
+    if (whole > 0 && TapsInside(texture, walk, whole)) {
+        InsideWalk samples(texture, walk);
+        for (; i < whole; i += 8) {
+            AddTintedAlpha(samples.Next(), tints, target + i, 8);
         }
+        if (i == count) {
+            return true;
+        }
+    }
+    const auto advanced = [&walk](std::int32_t n) {
+        const auto step = [n](std::int32_t value, std::int32_t delta) {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                             static_cast<std::uint32_t>(delta) * static_cast<std::uint32_t>(n));
+        };
+        return TexelWalk{step(walk.u, walk.du), step(walk.v, walk.dv), walk.du, walk.dv};
+    };
+    const TexelWalk rest = advanced(i);
+    PairWalk<kWrapV> samples(texture, rest);
+    for (; i < count; i += 8) {
+        AddTintedAlpha(samples.Next(), tints, target + i, count - i);
     }
     return true;
 }
