@@ -3,6 +3,8 @@
 #include "engine/d3d/TexelCentreSpan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #if defined(ORVEL_HAS_AVX2_KERNELS)
 #include <immintrin.h>
@@ -259,18 +261,48 @@ private:
     __m256i mV;
 };
 
-// True when every tap of the first `count` pixels lies inside the texture: half a texel back, u
-// and v stay within [0, width - 1) and [0, height - 1) texels at both ends of the straight walk
-// (so the 32-bit lanes never wrap on the way).
-inline bool TapsInside(const SamplerTexture& texture, const TexelWalk& walk, std::int32_t count) {
-    const std::int64_t last = count - 1;
-    const std::int64_t u0 = static_cast<std::int64_t>(walk.u) - 0x8000;
-    const std::int64_t v0 = static_cast<std::int64_t>(walk.v) - 0x8000;
-    const std::int64_t u1 = u0 + last * walk.du;
-    const std::int64_t v1 = v0 + last * walk.dv;
+// The first i >= 0 with i x step >= low and the last with i x step <= high: the pixels of a
+// straight walk whose coordinate (from 0 at pixel 0, `step` a pixel) lies in [low, high].
+inline std::pair<std::int64_t, std::int64_t> StepsWithin(std::int64_t low, std::int64_t high, std::int64_t step) {
+    const auto floorDiv = [](std::int64_t a, std::int64_t b) {
+        const std::int64_t q = a / b;
+        return q * b > a ? q - 1 : q; // b > 0
+    };
+    const auto ceilDiv = [&floorDiv](std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); };
+    if (step == 0) {
+        return low <= 0 && 0 <= high ? std::pair<std::int64_t, std::int64_t>{0, INT64_MAX}
+                                     : std::pair<std::int64_t, std::int64_t>{1, 0};
+    }
+    if (step > 0) {
+        return {ceilDiv(low, step), floorDiv(high, step)};
+    }
+    return {ceilDiv(-high, -step), floorDiv(-low, -step)};
+}
+
+// The pixels [first, end) of `count` whose taps all lie inside the texture: half a texel back, u
+// and v within [0, width - 1) and [0, height - 1) texels. The walk is straight, so they are one
+// stretch; there the 32-bit lanes hold the coordinates themselves, never wrapped round.
+inline std::pair<std::int32_t, std::int32_t> TapsInside(const SamplerTexture& texture, const TexelWalk& walk,
+                                                        std::int32_t count) {
+    const std::int64_t u = static_cast<std::int64_t>(walk.u) - 0x8000;
+    const std::int64_t v = static_cast<std::int64_t>(walk.v) - 0x8000;
     const std::int64_t uEnd = (static_cast<std::int64_t>(texture.width) - 1) * 0x10000;
     const std::int64_t vEnd = (static_cast<std::int64_t>(texture.height) - 1) * 0x10000;
-    return std::min(u0, u1) >= 0 && std::max(u0, u1) < uEnd && std::min(v0, v1) >= 0 && std::max(v0, v1) < vEnd;
+    const std::int64_t uLastPixel = u + static_cast<std::int64_t>(count - 1) * walk.du;
+    const std::int64_t vLastPixel = v + static_cast<std::int64_t>(count - 1) * walk.dv;
+    // Most spans lie inside whole: both ends tell, without a division.
+    if (std::min(u, uLastPixel) >= 0 && std::max(u, uLastPixel) < uEnd && std::min(v, vLastPixel) >= 0 &&
+        std::max(v, vLastPixel) < vEnd) {
+        return {0, count};
+    }
+    const auto [uFirst, uLast] = StepsWithin(-u, uEnd - 1 - u, walk.du);
+    const auto [vFirst, vLast] = StepsWithin(-v, vEnd - 1 - v, walk.dv);
+    const std::int64_t first = std::max<std::int64_t>({uFirst, vFirst, 0});
+    const std::int64_t last = std::min<std::int64_t>({uLast, vLast, count - 1});
+    if (first > last) {
+        return {0, 0};
+    }
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last + 1)};
 }
 
 template <bool kWrapV>
@@ -570,7 +602,8 @@ ORVEL_AVX2 void ReverseAvx2(const std::uint32_t* source, std::uint32_t* out, std
 // Eight samples in 16-bit lanes (pixels 0..3 low, 4..7 high), tinted and added by their alpha into
 // the first `count` (1..8) target pixels: the tint's modulation and the add read the samples in
 // their 16-bit lanes, as the plain kernels compute each channel; only the sum is packed.
-ORVEL_AVX2 inline void AddTintedAlpha(const WidePixels& s, __m256i tints, std::uint32_t* target, std::int32_t count) {
+[[gnu::always_inline]] ORVEL_AVX2 inline void AddTintedAlpha(const WidePixels& s, __m256i tints, std::uint32_t* target,
+                                                             std::int32_t count) {
     const __m256i low = Div255Lanes(_mm256_mullo_epi16(s.low, tints));
     const __m256i high = Div255Lanes(_mm256_mullo_epi16(s.high, tints));
     const __m256i added =
@@ -595,30 +628,31 @@ ORVEL_AVX2 bool SampleTintedAlphaAddAvx2(const SamplerTexture& texture, const Te
         return false;
     }
     const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
-    std::int32_t i = 0;
-    // Whole groups of eight whose taps lie inside the texture skip the clamping; the rest (and
-    // the last, part group, whose spare lanes may point anywhere) clamp.
-    const std::int32_t whole = count & ~7;
-    if (whole > 0 && TapsInside(texture, walk, whole)) {
-        InsideWalk samples(texture, walk);
-        for (; i < whole; i += 8) {
-            AddTintedAlpha(samples.Next(), tints, target + i, 8);
-        }
-        if (i == count) {
-            return true;
-        }
-    }
-    const auto advanced = [&walk](std::int32_t n) {
+    const auto from = [&walk](std::int32_t n) {
         const auto step = [n](std::int32_t value, std::int32_t delta) {
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
                                              static_cast<std::uint32_t>(delta) * static_cast<std::uint32_t>(n));
         };
         return TexelWalk{step(walk.u, walk.du), step(walk.v, walk.dv), walk.du, walk.dv};
     };
-    const TexelWalk rest = advanced(i);
-    PairWalk<kWrapV> samples(texture, rest);
-    for (; i < count; i += 8) {
-        AddTintedAlpha(samples.Next(), tints, target + i, count - i);
+    // Whole groups of eight whose taps lie inside the texture skip the clamping.
+    const auto [inside, outside] = TapsInside(texture, walk, count);
+    const std::int32_t insideEnd = inside + ((outside - inside) & ~7);
+    if (insideEnd > inside) {
+        InsideWalk samples(texture, from(inside));
+        for (std::int32_t i = inside; i < insideEnd; i += 8) {
+            AddTintedAlpha(samples.Next(), tints, target + i, 8);
+        }
+    }
+    // The pixels before and after clamp (the spare lanes of a part group may point anywhere).
+    for (const auto& [first, end] : {std::pair{0, inside}, std::pair{insideEnd, count}}) {
+        if (first >= end) {
+            continue;
+        }
+        PairWalk<kWrapV> samples(texture, from(first));
+        for (std::int32_t i = first; i < end; i += 8) {
+            AddTintedAlpha(samples.Next(), tints, target + i, end - i);
+        }
     }
     return true;
 }
