@@ -108,6 +108,13 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
             sampleTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
             return;
         }
+        // Magnified and stretched rows; untinted texels are tinted by white, which leaves them as
+        // they are.
+        if (alongRowTintedBlend != nullptr && stage.sample == stage.filtered && walk.dv <= 0x100 && walk.dv >= -0x100 &&
+            alongRowTintedBlend(stage.texture, walk,
+                                mShortcut == Shortcut::TintedTexels ? constantDiffuse : 0xFFFFFFFFu, target, count)) {
+            return;
+        }
         std::array<std::uint32_t, kSpanChunk> buffer;
         const std::uint32_t* texels = stage.sample(stage.texture, start.walks[0], buffer.data(), count);
         if (mShortcut == Shortcut::Texels) {

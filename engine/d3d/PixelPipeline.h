@@ -55,6 +55,8 @@ struct PipelineSettings {
     TintedBlendKernel tintedBlend = nullptr; // the same blend with a constant colour's modulation fused in
     // The first stage's bilinear sampling and the tinted blend in one kernel (null: none).
     SampleTintedBlendKernel sampleTintedBlend = nullptr;
+    // The same for spans along a texture row that move at most a texel a pixel (null: none).
+    SampleTintedBlendKernel alongRowTintedBlend = nullptr;
     FactorKernel sourceFactor = nullptr; // both set: the generic blend
     FactorKernel targetFactor = nullptr;
     std::int32_t noise = 0; // fault: pixels off by up to this much per channel

@@ -232,8 +232,10 @@ void AttachSampleTintedBlend(PixelPipeline& p, const StageStates& states, std::o
     if (!mode || p.stageCount != 1 || !stage.sampled || !stage.linear) {
         return;
     }
-    p.sampleTintedBlend = ChooseSampleTintedBlendKernel(*mode, states[D3D::kAddressU] != D3D::kAddressClamp,
-                                                        states[D3D::kAddressV] != D3D::kAddressClamp, kernels);
+    const bool wrapU = states[D3D::kAddressU] != D3D::kAddressClamp;
+    const bool wrapV = states[D3D::kAddressV] != D3D::kAddressClamp;
+    p.sampleTintedBlend = ChooseSampleTintedBlendKernel(*mode, wrapU, wrapV, kernels);
+    p.alongRowTintedBlend = ChooseAlongRowTintedBlendKernel(*mode, wrapU, wrapV, kernels);
 }
 
 // The first stage's texels where they hold ink, for a draw through the shortcut whose blend some

@@ -670,6 +670,13 @@ SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU
     return nullptr;
 }
 
+SampleTintedBlendKernel ChooseAlongRowTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level) {
+    if (wrapU || level < KernelSet::Avx2) {
+        return nullptr;
+    }
+    return ChooseAlongRowTintedBlendKernelAvx2(mode, wrapV);
+}
+
 TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level) {
     if (level >= KernelSet::Avx2) {
         if (const TintedBlendKernel wide = ChooseTintedBlendKernelAvx2(mode)) {

@@ -86,6 +86,12 @@ TintedBlendKernel ChooseTintedBlendKernel(BlendMode mode, KernelSet level);
 // across, the alpha-weighted add); null elsewhere, where the draw samples and blends in two steps
 // (the fused kernels' plain twin).
 SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
+// The fused bilinear sampling and tinted blend of spans along a texture row that move right by
+// at most a texel a pixel (magnified and stretched images, straight; not those at their own size
+// with one weight, which the sampler hands over as they are), where the set has one
+// (AVX2, which the AVX-512 set runs too; clamped across); null elsewhere. Its kernel returns false
+// for any other span, which the two steps then draw.
+SampleTintedBlendKernel ChooseAlongRowTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
 ReverseKernel ChooseReverseKernel(KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
 // any other number.

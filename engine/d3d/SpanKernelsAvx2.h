@@ -15,5 +15,8 @@ ReverseKernel ChooseReverseKernelAvx2();
 // The fused bilinear sampling and tinted alpha-weighted add, clamped across (null for any other
 // blend).
 SampleTintedBlendKernel ChooseSampleTintedBlendKernelAvx2(BlendMode mode, bool wrapV);
+// The same for spans along a texture row, magnified or stretched, clamped across (null for
+// Multiply2x).
+SampleTintedBlendKernel ChooseAlongRowTintedBlendKernelAvx2(BlendMode mode, bool wrapV);
 
 } // namespace Orvel

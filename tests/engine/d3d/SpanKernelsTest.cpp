@@ -414,6 +414,118 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedAddIsTheTwoSteps) {
     }
 }
 
+// The fused sampling and tinted blend along a row gives the plain sampler followed by the plain
+// tinted blend, pixel for pixel, for every blend it has, and writes nothing past the span: rows
+// magnified sixteen and seven times (the step that still keeps eight pixels on two texel columns),
+// one step past it and six times (where eight pixels may meet three), stretched a little or not at all but with weights
+// across that change, entering from the left and leaving past the right, with v creeping up or down across weight steps
+// and onto the last row (clamped or wrapped), at every length up to a chunk. A texture 8 texels wide takes magnified
+// rows only.
+TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
+    if (Platform::KernelChoice::Widest() < KernelSet::Avx2) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    constexpr std::int32_t kWidth = 32;
+    constexpr std::int32_t kHeight = 16;
+    std::uint32_t seed = 57;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    // Whole runs of clear and of opaque texels, as a letter has, between random ones.
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        const std::size_t column = i % kWidth;
+        texels[i] = column < 6 ? random() & 0x00FFFFFFu : column < 12 ? random() | 0xFF000000u : random();
+    }
+    std::vector<std::uint32_t> target(kSpanChunk + 16);
+    for (std::uint32_t& t : target)
+        t = random();
+    struct Walk {
+        const char* name;
+        TexelWalk walk;
+        std::int32_t width;
+        // Shorter spans keep one weight across and down: the images at their own size.
+        std::int32_t shortest = 1;
+    };
+    const Walk walks[] = {
+        {"Magnified16", {0x18000, 0x28800, 0x1000, 0}, kWidth},
+        {"Magnified16Narrow", {0x8000, 0x28800, 0x1000, 0}, 8},
+        {"MagnifiedOnTheEdgeStep", {0x3A000, 0x50000, 0x10000 / 7, 0}, kWidth},
+        {"MagnifiedNarrowPastTheRight", {0x60000, 0x30000, 0x10000 / 7, 1}, 8},
+        {"JustPastTheEdgeStep", {0x3A000, 0x50000, 0x10000 / 7 + 1, 0}, kWidth},
+        {"StretchedSixTimes", {0x46000, 0x50000, 0x10000 / 6, 0}, kWidth},
+        {"FromLeftOutside", {-0x48000, 0x9C000, 0x1800, 2}, kWidth},
+        {"PastTheRight", {0x1D0000, 0x44000, 0x2400, -1}, kWidth},
+        {"StretchedALittle", {0x9000, 0x71234, 0xC000, -2}, kWidth},
+        {"StretchedPastTheRight", {0x100000, 0x6F000, 0xFE00 - 1, 0}, kWidth},
+        {"OneTexelAPixelShortAcrossWeights", {0x8001, 0x28080, 0xFFFF, -2}, kWidth, 3},
+        {"OneTexelAPixelAcrossWeights", {0x80F0, 0x280FF, 0x10000, 1}, kWidth, 2},
+        {"CreepingUpAcrossSteps", {0x20000, 0x38080, 0x3000, -0x10}, kWidth},
+        {"CreepingDownAcrossSteps", {0x20000, 0x380F0, 0x0800, 0x10}, kWidth},
+        {"OntoTheLastRow", {0x10000, kHeight * 0x10000 + 0x4000, 0x2000, 0x8}, kWidth},
+    };
+    const BlendMode modes[] = {BlendMode::Replace, BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Add,
+                               BlendMode::Multiply};
+    for (const Walk& w : walks) {
+        const SamplerTexture texture{texels.data(), w.width, kHeight, kWidth};
+        for (const bool wrapV : {false, true}) {
+            const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, wrapV, KernelSet::Plain);
+            for (const BlendMode mode : modes) {
+                const SampleTintedBlendKernel fused =
+                    ChooseAlongRowTintedBlendKernel(mode, false, wrapV, KernelSet::Avx2);
+                ASSERT_NE(fused, nullptr);
+                const TintedBlendKernel blend = ChooseTintedBlendKernel(mode, KernelSet::Plain);
+                for (const std::uint32_t tint : {0xFFFFFFFFu, 0x40FFFFFFu, 0xC0FF9040u, 0x00FFFFFFu}) {
+                    for (std::int32_t count = w.shortest; count <= kSpanChunk; ++count) {
+                        std::vector<std::uint32_t> expected = target;
+                        blend(Sample(sample, texture, w.walk, count).data(), tint, expected.data(), count);
+                        std::vector<std::uint32_t> got = target;
+                        ASSERT_TRUE(fused(texture, w.walk, tint, got.data(), count))
+                            << w.name << " wrap " << wrapV << " count " << count;
+                        ASSERT_EQ(got, expected) << w.name << " wrap " << wrapV << " mode " << static_cast<int>(mode)
+                                                 << " tint " << std::hex << tint << std::dec << " count " << count;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Spans the fused row kernel leaves to the two steps, touching nothing: backwards, images at
+// their own size with one weight across (the sampler hands over their texels), minified, slanted
+// across rows, a texture narrower than its sixteen texels when stretched,
+// and one narrower than a texel pair.
+TEST(SampleKernelsTest, FusedRowKernelLeavesOtherSpans) {
+    if (Platform::KernelChoice::Widest() < KernelSet::Avx2) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    const std::vector<std::uint32_t> texels = RandomTexels(32);
+    std::vector<std::uint32_t> target(kSpanChunk, 0x12345678u);
+    struct Case {
+        const char* name;
+        TexelWalk walk;
+        std::int32_t width;
+    };
+    const Case cases[] = {
+        {"Backwards", {0x100000, 0x28000, -0x1000, 0}, 32},
+        {"OneTexelAPixelOnCentres", {0x8000, 0x28000, 0x10000, 0}, 32},
+        {"OneTexelAPixelOneWeight", {0x84FF, 0x28000, 0xFFFC, 0}, 32},
+        {"Minified", {0x8000, 0x28000, 0x10001, 0}, 32},
+        {"Slanted", {0x8000, 0x28000, 0x1000, 0x800}, 32},
+        {"StretchedNarrow", {0x8000, 0x28000, 0x8000, 0}, 8},
+        {"OneTexelWide", {0x8000, 0x28000, 0x1000, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const SamplerTexture texture{texels.data(), c.width, kTextureHeight, 32};
+        std::vector<std::uint32_t> untouched = target;
+        EXPECT_FALSE(ChooseAlongRowTintedBlendKernel(BlendMode::Alpha, false, false, KernelSet::Avx2)(
+            texture, c.walk, 0x80FFFFFFu, untouched.data(), kSpanChunk))
+            << c.name;
+        EXPECT_EQ(untouched, target) << c.name;
+    }
+}
+
 // The blend formulas on one pixel: source over target by the source alpha, the alpha-scaled
 // source added, plain sums saturating, products rounded to nearest.
 TEST(BlendKernelsTest, Formulas) {
