@@ -83,10 +83,14 @@ void CParticleManager::Free(EffectParticle& particle) {
 
 void CParticleManager::Update() {
     // Each particle steps on its own, so the pool is walked in array order rather than along the
-    // active list: the same result, without a chain of dependent loads through the links.
-    for (EffectParticle& particle : mParticles.All()) {
-        if (!particle.IsFree() && !particle.Update())
-            mParticles.Unlink(particle);
+    // active list: the same result, without a chain of dependent loads through the links. An idle
+    // pool is not walked at all (the menus keep thousands of free particles a hundred times a
+    // second).
+    if (mParticles.ActiveCount() > 0) {
+        for (EffectParticle& particle : mParticles.All()) {
+            if (!particle.IsFree() && !particle.Update())
+                mParticles.Unlink(particle);
+        }
     }
     for (std::size_t i = 0; i < mEmittersInUse; ++i) {
         if (mEmitters[i].IsActive())
