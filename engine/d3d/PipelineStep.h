@@ -71,6 +71,9 @@ struct PipelineStep {
         // to the first pixel drawn gives the same pixels.
         auto [done, total] = context.pipeline->InkedPart(start.walks[0], static_cast<std::int32_t>(count));
         Advance(start, done);
+        if (done < total && context.pipeline->RunTurnedSpan(start, dst + done, total - done)) {
+            return;
+        }
         while (done < total) {
             const std::int32_t n = std::min(total - done, kSpanChunk);
             context.pipeline->RunChunk(start, dst + done, n, x + done, y);

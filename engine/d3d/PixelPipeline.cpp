@@ -96,16 +96,22 @@ bool PixelPipeline::BlendTexelRows(const std::uint32_t* texels, std::ptrdiff_t t
     return false;
 }
 
+// A walk that crosses texture rows (a turned draw) goes through the fused kernel; images at their
+// own size and stretched rows have faster roads of their own in the sampler.
+bool PixelPipeline::RunTurnedSpan(const SpanStart& start, std::uint32_t* target, std::int32_t count) const {
+    const PipelineStage& stage = stages[0];
+    const TexelWalk& walk = start.walks[0];
+    return mShortcut == Shortcut::TintedTexels && sampleTintedBlend != nullptr && stage.sample == stage.filtered &&
+           (walk.dv > 0x100 || walk.dv < -0x100) &&
+           sampleTintedBlend(stage.texture, walk, constantDiffuse, target, count);
+}
+
 void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                              std::int32_t y) const {
     if (mShortcut != Shortcut::None) {
         const PipelineStage& stage = stages[0];
-        // A walk that crosses texture rows (a turned draw) goes through the fused kernel; images at
-        // their own size and stretched rows have faster roads of their own in the sampler.
         const TexelWalk& walk = start.walks[0];
-        if (mShortcut == Shortcut::TintedTexels && sampleTintedBlend != nullptr && stage.sample == stage.filtered &&
-            (walk.dv > 0x100 || walk.dv < -0x100) &&
-            sampleTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
+        if (RunTurnedSpan(start, target, count)) {
             return;
         }
         // Magnified and stretched rows; untinted texels are tinted by white, which leaves them as

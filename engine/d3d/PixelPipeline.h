@@ -81,6 +81,11 @@ public:
     // Fills the constant buffers and finds the shortcut; call once the fields are set.
     void Prepare();
 
+    // A turned draw's whole span of `count` pixels (any number) through the fused sampling and
+    // tinted blend, which keeps no buffer and so needs no chunks; false, touching nothing, for a
+    // span that takes another road (RunChunk, chunk by chunk).
+    [[nodiscard]] bool RunTurnedSpan(const SpanStart& start, std::uint32_t* target, std::int32_t count) const;
+
     // Shades and blends `count` pixels (at most kSpanChunk) into `target`; (x, y) is the
     // first pixel's place, used by the noise.
     void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,

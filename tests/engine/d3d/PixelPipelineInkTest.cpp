@@ -166,5 +166,53 @@ TEST(PixelPipelineInkTest, WholeSpanWithoutOccupancyOrBlankInks) {
               std::make_pair(0, 40));
 }
 
+// A turned span longer than a chunk goes through the fused kernel whole, and gives the pixels the
+// plain twin draws chunk by chunk; a span along a texture row is left to the chunks untouched.
+TEST(PixelPipelineTurnedSpanTest, WholeSpanIsThePlainChunks) {
+    const Draw additive{
+        "additive", 0xFF000000u, BlendMode::AlphaAdd, {TexelOccupancy::kAlphaInk, TexelOccupancy::kColourInk}, true};
+    const std::vector<std::uint32_t> texels = Glow(additive.frame);
+    const SamplerTexture texture{texels.data(), kSide, kSide, kSide, nullptr};
+    const PixelPipeline plain = Pipeline(additive, texture, Platform::KernelSet::Plain);
+    const PixelPipeline chosen = Pipeline(additive, texture, Platform::KernelChoice::Chosen());
+    struct Case {
+        const char* name;
+        TexelWalk walk;
+        std::int32_t count;
+        bool turned;
+    } const cases[] = {
+        {"turned, three chunks and more", {0x8000, 0x30000, 0x9000, 0x4000}, 3 * kSpanChunk + 11, true},
+        {"turned, in from outside", {-0x40000, 0x50000, 0x4800, 0x1200}, 2 * kSpanChunk + 1, true},
+        {"turned back up", {0x3E0000, 0x3F0000, -0x6000, -0x5000}, kSpanChunk + 7, true},
+        {"along a row", {0x8000, 0x208000, 0x8000, 0}, 2 * kSpanChunk, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(c.count));
+        for (std::int32_t i = 0; i < c.count; ++i)
+            expected[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010307);
+        std::vector<std::uint32_t> whole = expected;
+        SpanStart start;
+        for (std::int32_t i = 0; i < c.count; i += kSpanChunk) {
+            start.walks[0] = {c.walk.u + i * c.walk.du, c.walk.v + i * c.walk.dv, c.walk.du, c.walk.dv};
+            plain.RunChunk(start, expected.data() + i, std::min(kSpanChunk, c.count - i), i, 0);
+        }
+        start.walks[0] = c.walk;
+        const std::vector<std::uint32_t> before = whole;
+        const bool taken = chosen.RunTurnedSpan(start, whole.data(), c.count);
+        if (!c.turned) {
+            EXPECT_FALSE(taken) << c.name;
+            EXPECT_EQ(whole, before) << c.name;
+            continue;
+        }
+        if (ChooseSampleTintedBlendKernel(BlendMode::AlphaAdd, false, false, Platform::KernelChoice::Chosen()) ==
+            nullptr) {
+            EXPECT_FALSE(taken) << c.name << ": no fused kernel in this set";
+            continue;
+        }
+        ASSERT_TRUE(taken) << c.name;
+        EXPECT_EQ(whole, expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace Orvel
