@@ -25,8 +25,8 @@ struct PipelineContext : RasterTexture {
     double vOrigin = 0.0, vPerX = 0.0, vPerY = 0.0;
 };
 
-// The scan conversion's pixel policy for the device: whole spans, cut into chunks that the
-// draw's pipeline shades and blends. kGouraud steps the vertex colour, kTexels the first
+// The scan conversion's pixel policy for the device: whole spans, or the part of one inside a
+// clip, cut into chunks that the draw's pipeline shades and blends. kGouraud steps the vertex colour, kTexels the first
 // texture coordinates; both are fixed per draw call.
 template <bool kGouraud, bool kTexels>
 struct PipelineStep {
@@ -39,7 +39,10 @@ struct PipelineStep {
     PipelineStep(const RasterTexture* texture, const RasterColor*)
         : context(*static_cast<const PipelineContext*>(texture)) {}
 
-    void Span(std::uint32_t* dst, std::int64_t count, std::uint32_t* k, const std::uint32_t* dk) const {
+    // Pixels [first, end) of a span (of any length) that starts at dst with k: everything is set
+    // up from the span's start, as for the whole span, and stepped to the part.
+    void SpanPart(std::uint32_t* dst, std::int64_t /*count*/, std::uint32_t* k, const std::uint32_t* dk,
+                  std::int64_t first, std::int64_t end) const {
         // The span's place costs a division: only the second plane and the noise need it.
         std::int32_t x = 0;
         std::int32_t y = 0;
@@ -67,9 +70,12 @@ struct PipelineStep {
                               static_cast<std::int32_t>(context.vOrigin + px * context.vPerX + py * context.vPerY),
                               static_cast<std::int32_t>(context.uPerX), static_cast<std::int32_t>(context.vPerX)};
         }
-        // Blank ends are left out; the samplers step pixel i from the start, so the walk moved
-        // to the first pixel drawn gives the same pixels.
-        auto [done, total] = context.pipeline->InkedPart(start.walks[0], static_cast<std::int32_t>(count));
+        // The samplers step pixel i from the start, so the walk moved to the part's first pixel,
+        // and then past its blank ends (which the blend leaves as they are), gives the same pixels.
+        Advance(start, static_cast<std::int32_t>(first));
+        dst += first;
+        x += static_cast<std::int32_t>(first);
+        auto [done, total] = context.pipeline->InkedPart(start.walks[0], static_cast<std::int32_t>(end - first));
         Advance(start, done);
         if (done < total && context.pipeline->RunTurnedSpan(start, dst + done, total - done)) {
             return;

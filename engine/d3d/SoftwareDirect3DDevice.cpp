@@ -24,6 +24,23 @@ bool Finite(const DeviceVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
+// Whether the polygon's box comes near the window: a pixel it covers lies within one pixel of
+// its box, so one that stays farther away covers none of the window's.
+bool PolygonMeetsWindow(const DevicePolygon& polygon, const FillWindow& window) {
+    if (window.left >= window.right || window.top >= window.bottom) {
+        return false;
+    }
+    float minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+    for (std::size_t i = 1; i < polygon.Count(); ++i) {
+        minX = std::min(minX, polygon[i].x);
+        maxX = std::max(maxX, polygon[i].x);
+        minY = std::min(minY, polygon[i].y);
+        maxY = std::max(maxY, polygon[i].y);
+    }
+    return maxX + 1.0f > static_cast<float>(window.left) && minX - 1.0f < static_cast<float>(window.right) &&
+           maxY + 1.0f > static_cast<float>(window.top) && minY - 1.0f < static_cast<float>(window.bottom);
+}
+
 std::uint32_t PackColor(const DeviceVertex& v) {
     auto byte = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 255.0f)); };
     return (byte(v.a) << 24) | (byte(v.r) << 16) | (byte(v.g) << 8) | byte(v.b);
@@ -329,12 +346,17 @@ std::int32_t SoftwareDirect3DDevice::EndScene() {
     return Log("EndScene", {}, result);
 }
 
-std::array<float, 4> SoftwareDirect3DDevice::DrawRect() const {
+std::array<float, 4> SoftwareDirect3DDevice::ViewRect() const {
     const float left = static_cast<float>(mViewport.x);
     const float top = static_cast<float>(mViewport.y);
     const float right = std::min(static_cast<float>(mViewport.x + mViewport.width), static_cast<float>(mTarget.width));
     const float bottom =
         std::min(static_cast<float>(mViewport.y + mViewport.height), static_cast<float>(mTarget.height));
+    return {left, top, right, bottom};
+}
+
+std::array<float, 4> SoftwareDirect3DDevice::DrawRect() const {
+    const auto [left, top, right, bottom] = ViewRect();
     if (mRenderStates[D3D::kScissorTestEnable] == 0) {
         return {left, top, right, bottom};
     }
@@ -644,7 +666,9 @@ void SoftwareDirect3DDevice::DrawTriangle(const DeviceVertex& a, const DeviceVer
         polygon.ClipToDepth();
         polygon.Project(mViewport);
     }
-    const auto [left, top, right, bottom] = DrawRect();
+    // Cut to the view only, whatever the scissor: a polygon cut by the scissor's edge would be
+    // filled from the cut corners' rounded attributes, a level off the whole draw's here and there.
+    const auto [left, top, right, bottom] = ViewRect();
     polygon.ClipToRect(left, top, right, bottom);
     if (polygon.Count() < 3) {
         return;
@@ -655,7 +679,17 @@ void SoftwareDirect3DDevice::DrawTriangle(const DeviceVertex& a, const DeviceVer
         (cull == D3D::kCullClockwise && area > 0.0f)) {
         return;
     }
-    FillPolygon(polygon);
+    if (mRenderStates[D3D::kScissorTestEnable] == 0) {
+        FillPolygon(polygon, nullptr);
+        return;
+    }
+    const auto [drawLeft, drawTop, drawRight, drawBottom] = DrawRect();
+    const FillWindow window{static_cast<std::int32_t>(drawLeft), static_cast<std::int32_t>(drawTop),
+                            static_cast<std::int32_t>(drawRight), static_cast<std::int32_t>(drawBottom)};
+    if (!PolygonMeetsWindow(polygon, window)) {
+        return;
+    }
+    FillPolygon(polygon, &window);
 }
 
 bool SoftwareDirect3DDevice::ToScreen(DeviceVertex& vertex, bool pretransformed) const {

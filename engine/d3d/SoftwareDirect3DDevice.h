@@ -17,6 +17,8 @@
 
 namespace Orvel {
 
+struct FillWindow;
+
 // The software Direct3D 7 device: draws onto a 32-bit surface with the render states, two
 // texture stages, transforms and viewport the engine sets. Triangles go through the shared
 // scan conversion with the device's own pixel pipeline, chosen once per draw call.
@@ -76,7 +78,8 @@ private:
     bool BuildPipeline(const std::vector<DeviceVertex>& vertices, bool pretransformed);
     void DrawTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, bool pretransformed,
                       bool oddInStrip);
-    void FillPolygon(const DevicePolygon& polygon);
+    // Within the window when there is one: the scissor's part of a polygon cut to the viewport.
+    void FillPolygon(const DevicePolygon& polygon, const FillWindow* window);
     // Texels at pixel centre (0, 0) of an upright quad mapped one texel a pixel; a mirrored one
     // reads its rows right to left.
     struct UprightTexels {
@@ -93,11 +96,14 @@ private:
     // whole; false, touching nothing, when they do not or the draw has no row blend.
     bool FillMirroredTexelRows(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
                                const UprightTexels& texels);
-    void FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c);
+    void FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, const FillWindow* window);
     void DrawLine(const DeviceVertex& from, const DeviceVertex& to, bool pretransformed);
     void DrawPoint(const DeviceVertex& point, bool pretransformed);
     void ShadePixel(const DeviceVertex& at, std::int32_t x, std::int32_t y);
     bool ToScreen(DeviceVertex& vertex, bool pretransformed) const;
+    // The viewport within the target: what geometry is cut to, with or without a scissor.
+    std::array<float, 4> ViewRect() const;
+    // The pixels a draw may touch: the view rectangle, within the scissor while its test is on.
     std::array<float, 4> DrawRect() const;
 
     Direct3DCaps mCaps;

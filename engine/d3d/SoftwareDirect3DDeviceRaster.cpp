@@ -79,7 +79,7 @@ bool TexelsOnPixelCentres(const FixedVertex (&v)[3]) {
 
 } // namespace
 
-void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input) {
+void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input, const FillWindow* window) {
     // Wrapped coordinates are moved by whole textures toward 0, which changes no texel and
     // keeps the fixed-point texel positions small. Only a polygon that needs it is copied.
     const DevicePolygon* polygon = &input;
@@ -113,11 +113,12 @@ void SoftwareDirect3DDevice::FillPolygon(const DevicePolygon& input) {
         }
     }
     for (std::size_t i = 1; i + 1 < polygon->Count(); ++i) {
-        FillFanTriangle((*polygon)[0], (*polygon)[i], (*polygon)[i + 1]);
+        FillFanTriangle((*polygon)[0], (*polygon)[i], (*polygon)[i + 1], window);
     }
 }
 
-void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c) {
+void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c,
+                                             const FillWindow* window) {
     const DeviceVertex* corners[3] = {&a, &b, &c};
     // The scan conversion's coordinates come from the first sampled stage; a second stage
     // with other coordinates or another texture size steps its own plane.
@@ -181,14 +182,14 @@ void SoftwareDirect3DDevice::FillFanTriangle(const DeviceVertex& a, const Device
     const auto pitch = static_cast<std::uint32_t>(mTarget.pitch);
     if (mGouraud) {
         if (mTexels) {
-            FillTriangle<PipelineStep<true, true>>(fixed, pixels, pitch, &context, nullptr);
+            FillTriangle<PipelineStep<true, true>>(fixed, pixels, pitch, &context, nullptr, window);
         } else {
-            FillTriangle<PipelineStep<true, false>>(fixed, pixels, pitch, &context, nullptr);
+            FillTriangle<PipelineStep<true, false>>(fixed, pixels, pitch, &context, nullptr, window);
         }
     } else if (mTexels) {
-        FillTriangle<PipelineStep<false, true>>(fixed, pixels, pitch, &context, nullptr);
+        FillTriangle<PipelineStep<false, true>>(fixed, pixels, pitch, &context, nullptr, window);
     } else {
-        FillTriangle<PipelineStep<false, false>>(fixed, pixels, pitch, &context, nullptr);
+        FillTriangle<PipelineStep<false, false>>(fixed, pixels, pitch, &context, nullptr, window);
     }
 }
 
