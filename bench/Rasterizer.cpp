@@ -86,7 +86,8 @@ AlternatingRounds::Side Ours(const char* name, const std::vector<std::uint32_t>&
     const Orvel::RasterSource source{texels.data(), kTextureSize, kTextureSize, hasAlpha, false};
     return {name, [source, format, bilinear, strip = TheFrame().Strip()] {
                 Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                              TheFrame().dest.data(), kWidth * 4, format, bilinear, false);
+                                              Orvel::Rect(0, 0, kWidth, kHeight), TheFrame().dest.data(), kWidth * 4,
+                                              format, bilinear, false);
                 benchmark::ClobberMemory();
             }};
 }
@@ -95,7 +96,8 @@ AlternatingRounds::Side OursGouraud(const char* name) {
     Orvel::InitSpanRoutineTable();
     return {name, [strip = TheFrame().Strip(0xC8FF2040u, 0x6440FF80u, 0xA02040FFu, 0xE6FFFF00u)] {
                 Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                              TheFrame().dest.data(), kWidth * 4, 0x8888, false, true);
+                                              Orvel::Rect(0, 0, kWidth, kHeight), TheFrame().dest.data(), kWidth * 4,
+                                              0x8888, false, true);
                 benchmark::ClobberMemory();
             }};
 }

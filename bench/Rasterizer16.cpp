@@ -83,7 +83,8 @@ AlternatingRounds::Side Ours(const char* name, const std::vector<std::uint32_t>&
     const Orvel::RasterSource source{texels.data(), kWidth, kHeight, hasAlpha, false};
     return {name, [source, bilinear, quad = Quad(width, height)] {
                 Orvel::RasterizeTriangleStrip(quad, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
-                                              TheFrame().dest.data(), kWidth * 2, 0x565, bilinear, false);
+                                              Orvel::Rect(0, 0, kWidth, kHeight), TheFrame().dest.data(), kWidth * 2,
+                                              0x565, bilinear, false);
                 benchmark::ClobberMemory();
             }};
 }
@@ -143,9 +144,9 @@ AlternatingRounds::Side Gouraud(const char* name, void* pixels, std::int32_t pit
     return {name, [pixels, pitch, format] {
                 const std::span<const Orvel::RasterVertex> all(TheFrame().triangles);
                 for (std::size_t i = 0; i < all.size(); i += 3) {
-                    Orvel::RasterizeTriangleStrip(all.subspan(i, 3), nullptr, Orvel::gWhiteColor, 0,
-                                                  Orvel::Rect(0, 0, kWidth, kHeight), pixels, pitch, format, false,
-                                                  true);
+                    Orvel::RasterizeTriangleStrip(
+                        all.subspan(i, 3), nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, kWidth, kHeight),
+                        Orvel::Rect(0, 0, kWidth, kHeight), pixels, pitch, format, false, true);
                 }
                 benchmark::ClobberMemory();
             }};

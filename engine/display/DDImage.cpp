@@ -611,7 +611,8 @@ void DDImage::DrawImageTransformed(Image* source, float x, float y, const Matrix
     }
     const Rect bounded = clip.Intersection(Rect(0, 0, mWidth, mHeight));
     RenderOntoSurface([&](void* pixels, std::int32_t pitch, std::int32_t format) {
-        BltMatrixHelper(source, x, y, matrix, bounded, color, drawMode, sourceRect, pixels, pitch, format, smooth);
+        BltMatrixHelper(source, x, y, matrix, bounded, Rect(0, 0, mWidth, mHeight), color, drawMode, sourceRect, pixels,
+                        pitch, format, smooth);
     });
 }
 
@@ -632,8 +633,8 @@ void DDImage::DrawTexturedTriangles(Image* source, const RasterVertex* vertices,
     }
     const Rect bounded = clip.Intersection(Rect(0, 0, mWidth, mHeight));
     RenderOntoSurface([&](void* pixels, std::int32_t pitch, std::int32_t format) {
-        BltTrianglesHelper(source, vertices, triangleCount, bounded, color, drawMode, pixels, pitch, format, offsetX,
-                           offsetY, smooth);
+        BltTrianglesHelper(source, vertices, triangleCount, bounded, Rect(0, 0, mWidth, mHeight), color, drawMode,
+                           pixels, pitch, format, offsetX, offsetY, smooth);
     });
 }
 

@@ -147,6 +147,7 @@ void DDImage::DrawImageRotated(Image* source, float x, float y, const Rect& sour
         return;
     }
     geometry.box = {box.mX, box.mY, box.mWidth, box.mHeight};
+    geometry.wholeLeft = WholeRotatedLeft(x, y, sourceRect, angle, centerX, centerY);
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     // A source rectangle outside the source would be read past its pixels.
     if (memorySource == nullptr || !SourceRectInside(*source, sourceRect)) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Orvel {
@@ -143,18 +144,23 @@ public:
     void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
                                const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
                                float offsetY, bool smooth) override;
+    // The left edge of the rotated source rectangle's area within the whole image, where the
+    // rotation's sample walk starts under any clip.
+    std::optional<double> WholeRotatedLeft(float x, float y, const Rect& sourceRect, double angle, float centerX,
+                                           float centerY) const;
     // The destination area of the rotated source rectangle, clipped; false when empty.
     static bool GetRotatedClipRect(float x, float y, const Rect& sourceRect, const Rect& clip, double angle,
                                    DoubleRect& out, float centerX, float centerY);
     // The source rectangle, centred on the origin, through the matrix and moved to
     // (x - 0.5, y - 0.5), as one textured strip into the pixel buffer.
+    // `bounds`: the target's whole, to which the triangles are cut; the clip lies inside it.
     static void BltMatrixHelper(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
-                                const Color& color, std::int32_t drawMode, const Rect& sourceRect, void* pixels,
-                                std::int32_t pitch, std::int32_t format, bool smooth);
+                                const Rect& bounds, const Color& color, std::int32_t drawMode, const Rect& sourceRect,
+                                void* pixels, std::int32_t pitch, std::int32_t format, bool smooth);
     // Each triangle moved by (dx, dy), with vertex colours when any of its three is not 0.
     static void BltTrianglesHelper(Image* source, const RasterVertex* triangles, std::int32_t count, const Rect& clip,
-                                   const Color& color, std::int32_t drawMode, void* pixels, std::int32_t pitch,
-                                   std::int32_t format, float dx, float dy, bool smooth);
+                                   const Rect& bounds, const Color& color, std::int32_t drawMode, void* pixels,
+                                   std::int32_t pitch, std::int32_t format, float dx, float dy, bool smooth);
     // The rasterizer's format code for this image: 0x888 when it is known to be opaque.
     std::int32_t RasterFormat() const;
 

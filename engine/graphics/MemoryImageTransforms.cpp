@@ -113,6 +113,15 @@ void MemoryImage::DrawImageAtFloat(Image* source, float x, float y, const Rect& 
     DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
+std::optional<double> MemoryImage::WholeRotatedLeft(float x, float y, const Rect& sourceRect, double angle,
+                                                    float centerX, float centerY) const {
+    DoubleRect whole;
+    if (!GetRotatedClipRect(x, y, sourceRect, Rect(0, 0, mWidth, mHeight), angle, whole, centerX, centerY)) {
+        return std::nullopt;
+    }
+    return whole.mX;
+}
+
 bool MemoryImage::GetRotatedClipRect(float x, float y, const Rect& sourceRect, const Rect& clip, double angle,
                                      DoubleRect& out, float centerX, float centerY) {
     const float a = static_cast<float>(angle);
@@ -150,6 +159,7 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& 
         return;
     }
     geometry.box = RotationBox{box.mX, box.mY, box.mWidth, box.mHeight};
+    geometry.wholeLeft = WholeRotatedLeft(x, y, sourceRect, angle, centerX, centerY);
     auto* const memorySource = dynamic_cast<MemoryImage*>(source);
     if (memorySource == nullptr || !SourceRectInside(*source, sourceRect)) {
         return;
@@ -182,8 +192,8 @@ std::int32_t MemoryImage::RasterFormat() const {
 }
 
 void MemoryImage::BltMatrixHelper(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
-                                  const Color& color, std::int32_t drawMode, const Rect& sourceRect, void* pixels,
-                                  std::int32_t pitch, std::int32_t format, bool smooth) {
+                                  const Rect& bounds, const Color& color, std::int32_t drawMode, const Rect& sourceRect,
+                                  void* pixels, std::int32_t pitch, std::int32_t format, bool smooth) {
     auto* const texture = dynamic_cast<MemoryImage*>(source);
     if (texture == nullptr || texture->mWidth <= 0 || texture->mHeight <= 0) {
         return;
@@ -204,12 +214,12 @@ void MemoryImage::BltMatrixHelper(Image* source, float x, float y, const Matrix3
         v.mX = p[0] + x - 0.5f;
         v.mY = p[1] + y - 0.5f;
     }
-    DrawTriangleStrip(strip, texture, color, drawMode, clip, pixels, pitch, format, smooth, false);
+    DrawTriangleStrip(strip, texture, color, drawMode, clip, bounds, pixels, pitch, format, smooth, false);
 }
 
 void MemoryImage::BltTrianglesHelper(Image* source, const RasterVertex* triangles, std::int32_t count, const Rect& clip,
-                                     const Color& color, std::int32_t drawMode, void* pixels, std::int32_t pitch,
-                                     std::int32_t format, float dx, float dy, bool smooth) {
+                                     const Rect& bounds, const Color& color, std::int32_t drawMode, void* pixels,
+                                     std::int32_t pitch, std::int32_t format, float dx, float dy, bool smooth) {
     if (triangles == nullptr) {
         return;
     }
@@ -222,7 +232,7 @@ void MemoryImage::BltTrianglesHelper(Image* source, const RasterVertex* triangle
             v.mY += dy;
             vertexColor = vertexColor || v.mColor != 0;
         }
-        DrawTriangleStrip(triangle, texture, color, drawMode, clip, pixels, pitch, format, smooth, vertexColor);
+        DrawTriangleStrip(triangle, texture, color, drawMode, clip, bounds, pixels, pitch, format, smooth, vertexColor);
     }
 }
 
@@ -237,8 +247,8 @@ void MemoryImage::DrawImageTransformed(Image* source, float x, float y, const Ma
         return;
     }
     const Rect bounded = clip.Intersection(Rect(0, 0, mWidth, mHeight));
-    BltMatrixHelper(source, x, y, matrix, bounded, color, drawMode, sourceRect, pixels, mWidth * 4, RasterFormat(),
-                    smooth);
+    BltMatrixHelper(source, x, y, matrix, bounded, Rect(0, 0, mWidth, mHeight), color, drawMode, sourceRect, pixels,
+                    mWidth * 4, RasterFormat(), smooth);
     MarkPixelsChanged();
 }
 
@@ -253,8 +263,8 @@ void MemoryImage::DrawTexturedTriangles(Image* source, const RasterVertex* verti
         return;
     }
     const Rect bounded = clip.Intersection(Rect(0, 0, mWidth, mHeight));
-    BltTrianglesHelper(source, vertices, triangleCount, bounded, color, drawMode, pixels, mWidth * 4, RasterFormat(),
-                       offsetX, offsetY, smooth);
+    BltTrianglesHelper(source, vertices, triangleCount, bounded, Rect(0, 0, mWidth, mHeight), color, drawMode, pixels,
+                       mWidth * 4, RasterFormat(), offsetX, offsetY, smooth);
     MarkPixelsChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/swtri/RasterColor.h"
 #include "engine/swtri/RasterTexture.h"
 #include "engine/swtri/SpanRoutineTable.h"
+#include "engine/swtri/TriangleFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,20 @@ bool Finite(const RasterVertex& v) {
     return std::isfinite(v.mX) && std::isfinite(v.mY);
 }
 
+// Whether the polygon's box comes near the window: a pixel it covers lies within one pixel of
+// its box, so one that stays farther away covers none of the window's.
+bool PolygonMeetsWindow(const ClipPolygon& polygon, const FillWindow& window) {
+    float minX = polygon.vertices[0].mX, maxX = minX, minY = polygon.vertices[0].mY, maxY = minY;
+    for (std::size_t i = 1; i < polygon.count; ++i) {
+        minX = std::min(minX, polygon.vertices[i].mX);
+        maxX = std::max(maxX, polygon.vertices[i].mX);
+        minY = std::min(minY, polygon.vertices[i].mY);
+        maxY = std::max(maxY, polygon.vertices[i].mY);
+    }
+    return maxX + 1.0f > static_cast<float>(window.left) && minX - 1.0f < static_cast<float>(window.right) &&
+           maxY + 1.0f > static_cast<float>(window.top) && minY - 1.0f < static_cast<float>(window.bottom);
+}
+
 } // namespace
 
 RasterVertex InterpolateClipVertexX(const RasterVertex& inside, const RasterVertex& outside, float plane) {
@@ -126,9 +141,10 @@ std::size_t ClipTriangle(ClipPolygon& out, const RasterVertex& a, const RasterVe
 }
 
 void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
-                            std::int32_t drawMode, const Rect& clip, void* pixels, std::int32_t pitch,
-                            std::int32_t format, bool bilinear, bool vertexColor) {
-    if (strip.size() < 3 || pixels == nullptr || clip.mWidth <= 0 || clip.mHeight <= 0) {
+                            std::int32_t drawMode, const Rect& clip, const Rect& bounds, void* pixels,
+                            std::int32_t pitch, std::int32_t format, bool bilinear, bool vertexColor) {
+    const Rect kept = clip.Intersection(bounds);
+    if (strip.size() < 3 || pixels == nullptr || kept.mWidth <= 0 || kept.mHeight <= 0) {
         return;
     }
     const bool textured = texture != nullptr;
@@ -148,10 +164,15 @@ void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSou
     const bool additive = drawMode == 1;
     const RasterColor colorRecord{color.mAlpha, color.mRed, color.mGreen, color.mBlue};
 
-    const float left = static_cast<float>(clip.mX);
-    const float top = static_cast<float>(clip.mY);
-    const float right = static_cast<float>(static_cast<std::int64_t>(clip.mX) + clip.mWidth);
-    const float bottom = static_cast<float>(static_cast<std::int64_t>(clip.mY) + clip.mHeight);
+    // Cut to the bounds whatever the clip: a triangle cut by the clip's edge would be filled
+    // from the cut corners' rounded attributes, a level off the whole draw's here and there.
+    const float left = static_cast<float>(bounds.mX);
+    const float top = static_cast<float>(bounds.mY);
+    const float right = static_cast<float>(static_cast<std::int64_t>(bounds.mX) + bounds.mWidth);
+    const float bottom = static_cast<float>(static_cast<std::int64_t>(bounds.mY) + bounds.mHeight);
+    const FillWindow window{kept.mX, kept.mY, kept.mX + kept.mWidth, kept.mY + kept.mHeight};
+    const bool windowed =
+        kept.mX != bounds.mX || kept.mY != bounds.mY || kept.mWidth != bounds.mWidth || kept.mHeight != bounds.mHeight;
     const float uScale = textured ? static_cast<float>(texture->width) * 65536.0f : 0.0f;
     const float vScale = textured ? static_cast<float>(texture->height) * 65536.0f : 0.0f;
 
@@ -165,7 +186,7 @@ void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSou
             continue;
         }
         const std::size_t n = ClipTriangle(polygon, v0, v1, v2, left, right, top, bottom);
-        if (n == 0) {
+        if (n == 0 || (windowed && !PolygonMeetsWindow(polygon, window))) {
             continue;
         }
         for (std::size_t j = 0; j < n; ++j) {
@@ -191,22 +212,23 @@ void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSou
             triangle[2] = fixed[m + 1];
             SelectSpanRoutine(textured, blend, vertexColor, tint, triangle.data(), pixels,
                               static_cast<std::uint32_t>(pitch), textured ? &textureRecord : nullptr, &colorRecord,
-                              format, bilinear, additive);
+                              format, bilinear, additive, windowed ? &window : nullptr);
         }
     }
 }
 
 void DrawTriangleStrip(std::span<const RasterVertex> strip, MemoryImage* texture, const Color& color,
-                       std::int32_t drawMode, const Rect& clip, void* pixels, std::int32_t pitch, std::int32_t format,
-                       bool bilinear, bool vertexColor) {
+                       std::int32_t drawMode, const Rect& clip, const Rect& bounds, void* pixels, std::int32_t pitch,
+                       std::int32_t format, bool bilinear, bool vertexColor) {
     if (texture == nullptr) {
-        RasterizeTriangleStrip(strip, nullptr, color, drawMode, clip, pixels, pitch, format, bilinear, vertexColor);
+        RasterizeTriangleStrip(strip, nullptr, color, drawMode, clip, bounds, pixels, pitch, format, bilinear,
+                               vertexColor);
         return;
     }
     texture->UpdateAlphaFlags();
     const RasterSource source{texture->GetPixels(), texture->mWidth, texture->mHeight, texture->mHasAlpha,
                               texture->mHasTrans};
-    RasterizeTriangleStrip(strip, &source, color, drawMode, clip, pixels, pitch, format, bilinear, vertexColor);
+    RasterizeTriangleStrip(strip, &source, color, drawMode, clip, bounds, pixels, pitch, format, bilinear, vertexColor);
 }
 
 } // namespace Orvel

@@ -35,20 +35,22 @@ RasterVertex InterpolateClipVertexX(const RasterVertex& inside, const RasterVert
 RasterVertex InterpolateClipVertexY(const RasterVertex& inside, const RasterVertex& outside, float plane);
 
 // Draws a triangle strip (triangles 0-1-2, 1-3-2, 2-3-4, ...) into a pixel buffer: every
-// triangle is clipped to `clip`, which covers columns clip.x to clip.x + width - 1 and rows
-// clip.y to clip.y + height - 1 and must lie inside the buffer, and its polygon is drawn as a
-// fan by the routine that the format and flags select. A texture whose pixels are missing
+// triangle is cut to `bounds`, the buffer's whole (or the part of it a whole draw covers), and
+// its polygon is drawn as a fan by the routine that the format and flags select, within
+// `clip` (columns clip.x to clip.x + width - 1, rows clip.y to clip.y + height - 1). The clip
+// keeps rows and columns as they are walked, so inside it a draw gives exactly the pixels of
+// the same draw without it. A texture whose pixels are missing
 // draws nothing; a draw colour other than white tints; vertex colours are used when the flag
 // is set; draw mode 1 adds, every other mode blends. Unknown format codes draw as
 // 0x8888; on 0x565 and 0x555 draw mode 1 draws as normal.
 void RasterizeTriangleStrip(std::span<const RasterVertex> strip, const RasterSource* texture, const Color& color,
-                            std::int32_t drawMode, const Rect& clip, void* pixels, std::int32_t pitch,
-                            std::int32_t format, bool bilinear, bool vertexColor);
+                            std::int32_t drawMode, const Rect& clip, const Rect& bounds, void* pixels,
+                            std::int32_t pitch, std::int32_t format, bool bilinear, bool vertexColor);
 
 // The same with a memory image as texture (or null): its alpha flags are brought up to
 // date and its 32-bit pixels taken; an image that cannot give pixels draws nothing.
 void DrawTriangleStrip(std::span<const RasterVertex> strip, MemoryImage* texture, const Color& color,
-                       std::int32_t drawMode, const Rect& clip, void* pixels, std::int32_t pitch, std::int32_t format,
-                       bool bilinear, bool vertexColor);
+                       std::int32_t drawMode, const Rect& clip, const Rect& bounds, void* pixels, std::int32_t pitch,
+                       std::int32_t format, bool bilinear, bool vertexColor);
 
 } // namespace Orvel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace Orvel {
 
@@ -60,6 +61,10 @@ struct RotationGeometry {
     std::int32_t width = 0; // source rectangle size
     std::int32_t height = 0;
     RotationBox box; // destination area to walk, already clipped
+    // The left edge of the area a draw over the whole target walks (unset: the box's): each row's
+    // samples are stepped from its first column, so a box cut further by a clip gives the whole
+    // draw's samples.
+    std::optional<double> wholeLeft;
 };
 
 namespace RotationCoreDetail {
@@ -120,9 +125,11 @@ void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& p
     const std::int64_t loY = -0x8000;
     const std::int64_t hiY = static_cast<std::int64_t>(g.height) * 65536 - 0x8000;
 
+    const std::int64_t walkColumn =
+        g.wholeLeft ? std::min(static_cast<std::int64_t>(std::ceil(*g.wholeLeft - 0.5)), firstColumn) : firstColumn;
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         // Pixel centres map to texel-centre coordinates (texel c at c + 0.5 in the source).
-        const double dx = static_cast<double>(firstColumn) + 0.5 - g.centerX - g.x;
+        const double dx = static_cast<double>(walkColumn) + 0.5 - g.centerX - g.x;
         const double dy = static_cast<double>(row) + 0.5 - g.centerY - g.y;
         const double u = (dx * c - dy * s + g.centerX - 0.5) * 65536.0;
         const double v = (dy * c + dx * s + g.centerY - 0.5) * 65536.0;
@@ -132,8 +139,8 @@ void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& p
         }
         const std::int64_t sx = static_cast<std::int64_t>(u);
         const std::int64_t sy = static_cast<std::int64_t>(v);
-        std::int64_t first = 0;
-        std::int64_t last = endColumn - firstColumn - 1;
+        std::int64_t first = firstColumn - walkColumn;
+        std::int64_t last = endColumn - walkColumn - 1;
         ClipSteps(sx, stepX, loX, hiX, first, last);
         ClipSteps(sy, stepY, loY, hiY, first, last);
         if (first > last) {
@@ -162,7 +169,7 @@ void RotateBilinear(const RotationGeometry& g, const Source& source, PixelOp&& p
             taps.w10 = ((0x10000u - fy) * fx) >> 16;
             taps.w01 = ((0x10000u - fx) * fy) >> 16;
             taps.w11 = (fx * fy) >> 16;
-            pixelOp(static_cast<std::int32_t>(firstColumn + k), static_cast<std::int32_t>(row), taps);
+            pixelOp(static_cast<std::int32_t>(walkColumn + k), static_cast<std::int32_t>(row), taps);
         }
     }
 }

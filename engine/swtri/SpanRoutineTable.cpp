@@ -8,14 +8,14 @@
 
 namespace Orvel {
 
-void SpanEmpty(const FixedVertex*, void*, std::uint32_t, const RasterTexture*, const RasterColor*) {}
+void SpanEmpty(const FixedVertex*, void*, std::uint32_t, const RasterTexture*, const RasterColor*, const FillWindow*) {}
 
 namespace {
 
 template <class Step>
 void Fill(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
-          const RasterColor* color) {
-    FillTriangle<Step>(triangle, pixels, pitch, texture, color);
+          const RasterColor* color, const FillWindow* window) {
+    FillTriangle<Step>(triangle, pixels, pitch, texture, color, window);
 }
 
 // The drawing flags in the low five bits of a table index.
@@ -122,11 +122,11 @@ std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool t
 
 void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, const FixedVertex* triangle,
                        void* pixels, std::uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
-                       std::int32_t format, bool bilinear, bool additive) {
+                       std::int32_t format, bool bilinear, bool additive, const FillWindow* window) {
     const std::size_t index = SpanRoutineIndex(textured, blend, vertexColor, tint, format, bilinear);
     const SpanRoutine routine = (additive ? gAdditiveSpanRoutines : gSpanRoutines)[index];
     if (routine != nullptr) {
-        routine(triangle, pixels, pitch, texture, color);
+        routine(triangle, pixels, pitch, texture, color, window);
     }
 }
 

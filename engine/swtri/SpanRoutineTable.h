@@ -45,15 +45,15 @@ std::int32_t SpanFormatIndex(std::int32_t format);
 std::size_t SpanRoutineIndex(bool textured, bool blend, bool vertexColor, bool tint, std::int32_t format,
                              bool bilinear);
 
-// Calls the entry for the flags and format with the triangle and records. Empty entries
-// draw nothing.
+// Calls the entry for the flags and format with the triangle and records, within the window
+// when one is given. Empty entries draw nothing.
 void SelectSpanRoutine(bool textured, bool blend, bool vertexColor, bool tint, const FixedVertex* triangle,
                        void* pixels, std::uint32_t pitch, const RasterTexture* texture, const RasterColor* color,
-                       std::int32_t format, bool bilinear, bool additive = false);
+                       std::int32_t format, bool bilinear, bool additive = false, const FillWindow* window = nullptr);
 
 // The routine that draws nothing (untextured drawing without vertex colours), shared by
 // every format.
 void SpanEmpty(const FixedVertex* triangle, void* pixels, std::uint32_t pitch, const RasterTexture* texture,
-               const RasterColor* color);
+               const RasterColor* color, const FillWindow* window);
 
 } // namespace Orvel

@@ -218,5 +218,39 @@ TEST_F(RotatedDrawing, RandomDrawsStayInsideTheClip) {
     }
 }
 
+// Under a clip a turned draw gives inside it the pixels of the same draw over the whole image,
+// byte for byte: each row's samples are stepped from where the whole draw starts the row, not
+// from the clip's edge. A part of the screen drawn again alone then matches the frame around it.
+TEST_F(RotatedDrawing, ClippedDrawsEqualTheWholeDrawInsideTheClip) {
+    constexpr std::int32_t kWide = 192;
+    constexpr std::int32_t kHigh = 96;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> angle(-7.0, 7.0);
+    std::vector<std::uint32_t> texels(64 * 40);
+    for (std::uint32_t& t : texels)
+        t = rng();
+    auto source = Make(texels, 64);
+    std::int32_t differing = 0;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>(rng() % 1600) / 10.0f - 20.0f;
+        const float y = static_cast<float>(rng() % 800) / 10.0f - 20.0f;
+        const double turn = angle(rng);
+        const Color color = (i % 3 == 0) ? gWhiteColor : Color(200, 100, 50, static_cast<std::int32_t>(rng() % 256));
+        const Rect clip(static_cast<std::int32_t>(rng() % 150), static_cast<std::int32_t>(rng() % 70),
+                        1 + static_cast<std::int32_t>(rng() % 40), 1 + static_cast<std::int32_t>(rng() % 25));
+        auto whole = Make(std::vector<std::uint32_t>(kWide * kHigh, kBackground), kWide);
+        auto part = Make(std::vector<std::uint32_t>(kWide * kHigh, kBackground), kWide);
+        whole->DrawImageRotated(source.get(), x, y, Rect(0, 0, 64, 40), Rect(0, 0, kWide, kHigh), color, i % 2, turn,
+                                32.0f, 20.0f);
+        part->DrawImageRotated(source.get(), x, y, Rect(0, 0, 64, 40), clip, color, i % 2, turn, 32.0f, 20.0f);
+        for (std::int32_t py = 0; py < kHigh; ++py)
+            for (std::int32_t px = 0; px < kWide; ++px) {
+                const std::uint32_t expected = clip.Contains(px, py) ? At(*whole, px, py) : kBackground;
+                differing += At(*part, px, py) != expected ? 1 : 0;
+            }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
 } // namespace Orvel::Test

@@ -56,16 +56,16 @@ TEST_F(SixteenBitTarget, StripOfATexturedQuadDraws) {
     const std::vector<RasterVertex> quad{{4, 4, 0, 0, 0}, {12, 4, 1, 0, 0}, {4, 12, 0, 1, 0}, {12, 12, 1, 1, 0}};
     for (const Target16& target : kTargets) {
         Reset();
-        DrawTriangleStrip(quad, red.get(), gWhiteColor, 0, Rect(0, 0, kSize, kSize), mPixels.data(), kSize * 2,
-                          target.format, false, false);
+        DrawTriangleStrip(quad, red.get(), gWhiteColor, 0, Rect(0, 0, kSize, kSize), Rect(0, 0, kSize, kSize),
+                          mPixels.data(), kSize * 2, target.format, false, false);
         EXPECT_EQ(CountChanged(), 64) << target.name;
         for (std::int32_t y = 4; y < 12; ++y)
             for (std::int32_t x = 4; x < 12; ++x)
                 ASSERT_EQ(Pixel(x, y), target.red) << target.name << " " << x << "," << y;
 
         Reset();
-        DrawTriangleStrip(quad, halfWhite.get(), gWhiteColor, 0, Rect(0, 0, kSize, kSize), mPixels.data(), kSize * 2,
-                          target.format, false, false);
+        DrawTriangleStrip(quad, halfWhite.get(), gWhiteColor, 0, Rect(0, 0, kSize, kSize), Rect(0, 0, kSize, kSize),
+                          mPixels.data(), kSize * 2, target.format, false, false);
         EXPECT_EQ(CountChanged(), 64) << target.name;
         // Half white over dark grey: 127 of each channel plus 15/32 of the grey's fields.
         const std::uint16_t expected = target.format == 0x565 ? 0x7BEF : 0x3DEF;
@@ -79,11 +79,11 @@ TEST_F(SixteenBitTarget, StripWithVertexColoursDraws) {
         {2, 2, 0, 0, 0xFFFFFFFF}, {20, 2, 0, 0, 0xFFFFFFFF}, {2, 20, 0, 0, 0xFFFFFFFF}};
     for (const Target16& target : kTargets) {
         Reset();
-        DrawTriangleStrip(triangle, nullptr, gWhiteColor, 0, Rect(0, 0, kSize, kSize), mPixels.data(), kSize * 2,
-                          target.format, false, false);
+        DrawTriangleStrip(triangle, nullptr, gWhiteColor, 0, Rect(0, 0, kSize, kSize), Rect(0, 0, kSize, kSize),
+                          mPixels.data(), kSize * 2, target.format, false, false);
         EXPECT_EQ(CountChanged(), 0) << target.name;
-        DrawTriangleStrip(triangle, nullptr, gWhiteColor, 0, Rect(0, 0, kSize, kSize), mPixels.data(), kSize * 2,
-                          target.format, false, true);
+        DrawTriangleStrip(triangle, nullptr, gWhiteColor, 0, Rect(0, 0, kSize, kSize), Rect(0, 0, kSize, kSize),
+                          mPixels.data(), kSize * 2, target.format, false, true);
         EXPECT_EQ(CountChanged(), 18 * 19 / 2) << target.name;
         EXPECT_EQ(Pixel(3, 3), target.white) << target.name;
     }
@@ -98,8 +98,9 @@ TEST_F(SixteenBitTarget, TransformedAndRotatedImageDraws) {
     auto source = Make(texels, 4);
     for (const Target16& target : kTargets) {
         Reset();
-        MemoryImage::BltMatrixHelper(source.get(), 10.5f, 10.5f, Matrix3x3(), Rect(0, 0, kSize, kSize), gWhiteColor, 0,
-                                     Rect(0, 0, 4, 4), mPixels.data(), kSize * 2, target.format, false);
+        MemoryImage::BltMatrixHelper(source.get(), 10.5f, 10.5f, Matrix3x3(), Rect(0, 0, kSize, kSize),
+                                     Rect(0, 0, kSize, kSize), gWhiteColor, 0, Rect(0, 0, 4, 4), mPixels.data(),
+                                     kSize * 2, target.format, false);
         EXPECT_EQ(CountChanged(), 16) << target.name;
         EXPECT_EQ(Pixel(8, 8), target.red) << target.name;
         EXPECT_EQ(Pixel(11, 8), target.white) << target.name;
@@ -108,8 +109,9 @@ TEST_F(SixteenBitTarget, TransformedAndRotatedImageDraws) {
         Reset();
         Matrix3x3 quarter;
         quarter.Rotate(static_cast<float>(M_PI / 2));
-        MemoryImage::BltMatrixHelper(source.get(), 10.5f, 10.5f, quarter, Rect(0, 0, kSize, kSize), gWhiteColor, 0,
-                                     Rect(0, 0, 4, 4), mPixels.data(), kSize * 2, target.format, false);
+        MemoryImage::BltMatrixHelper(source.get(), 10.5f, 10.5f, quarter, Rect(0, 0, kSize, kSize),
+                                     Rect(0, 0, kSize, kSize), gWhiteColor, 0, Rect(0, 0, 4, 4), mPixels.data(),
+                                     kSize * 2, target.format, false);
         EXPECT_EQ(CountChanged(), 16) << target.name;
         std::int32_t whiteRows = 0;
         for (std::int32_t y = 8; y < 12; ++y) {
@@ -125,8 +127,9 @@ TEST_F(SixteenBitTarget, TransformedAndRotatedImageDraws) {
         Matrix3x3 turn;
         turn.Rotate(0.4f);
         turn.Scale(3.0f, 3.0f);
-        MemoryImage::BltMatrixHelper(source.get(), 12.0f, 12.0f, turn, Rect(0, 0, kSize, kSize), gWhiteColor, 0,
-                                     Rect(0, 0, 4, 4), mPixels.data(), kSize * 2, target.format, true);
+        MemoryImage::BltMatrixHelper(source.get(), 12.0f, 12.0f, turn, Rect(0, 0, kSize, kSize),
+                                     Rect(0, 0, kSize, kSize), gWhiteColor, 0, Rect(0, 0, 4, 4), mPixels.data(),
+                                     kSize * 2, target.format, true);
         EXPECT_NE(Pixel(11, 11), kBackground) << target.name;
         EXPECT_EQ(Pixel(0, 0), kBackground) << target.name;
         EXPECT_EQ(Pixel(23, 23), kBackground) << target.name;
@@ -140,8 +143,9 @@ TEST_F(SixteenBitTarget, TexturedTrianglesDraw) {
     std::vector<RasterVertex> triangle{{0, 0, 0, 0, 0}, {8, 0, 1, 0, 0}, {0, 8, 0, 1, 0}};
     for (const Target16& target : kTargets) {
         Reset();
-        MemoryImage::BltTrianglesHelper(source.get(), triangle.data(), 1, Rect(0, 0, kSize, kSize), gWhiteColor, 0,
-                                        mPixels.data(), kSize * 2, target.format, 5, 6, false);
+        MemoryImage::BltTrianglesHelper(source.get(), triangle.data(), 1, Rect(0, 0, kSize, kSize),
+                                        Rect(0, 0, kSize, kSize), gWhiteColor, 0, mPixels.data(), kSize * 2,
+                                        target.format, 5, 6, false);
         EXPECT_EQ(CountChanged(), 36) << target.name;
         EXPECT_EQ(Pixel(5, 6), target.white) << target.name;
 
@@ -149,8 +153,9 @@ TEST_F(SixteenBitTarget, TexturedTrianglesDraw) {
         for (RasterVertex& v : coloured)
             v.mColor = Argb(255, 255, 0, 0);
         Reset();
-        MemoryImage::BltTrianglesHelper(source.get(), coloured.data(), 1, Rect(0, 0, 7, kSize), gWhiteColor, 0,
-                                        mPixels.data(), kSize * 2, target.format, 5, 6, false);
+        MemoryImage::BltTrianglesHelper(source.get(), coloured.data(), 1, Rect(0, 0, 7, kSize),
+                                        Rect(0, 0, kSize, kSize), gWhiteColor, 0, mPixels.data(), kSize * 2,
+                                        target.format, 5, 6, false);
         EXPECT_EQ(Pixel(5, 6), target.red) << target.name;
         EXPECT_EQ(Pixel(7, 6), kBackground) << target.name;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ protected:
         for (RasterVertex& v : strip)
             v.mColor = kCountOne;
         Canvas canvas(size, size, 0);
-        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 1, clip, canvas.pixels.data(),
-                                      static_cast<std::int32_t>(canvas.Pitch()), 0x8888, false, true);
+        Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 1, clip, Orvel::Rect(0, 0, size, size),
+                                      canvas.pixels.data(), static_cast<std::int32_t>(canvas.Pitch()), 0x8888, false,
+                                      true);
         std::vector<int> counts;
         for (std::uint32_t p : canvas.pixels)
             counts.push_back(static_cast<int>(p & 0xFF));
@@ -106,32 +108,93 @@ TEST_F(StripTest, ClipKeepsNewCornersOnThePlanes) {
     EXPECT_EQ(Orvel::ClipTriangle(polygon, {-4, 0}, {-1, 0}, {-2, 5}, 0, 6, 0, 6), 0u);
 }
 
-// Fan triangles of a clipped, tinted, vertex-coloured polygon show the colours the whole
-// triangle shows at the same points (the clip corners' colours are rounded, so within 1).
-TEST_F(StripTest, ClippedFanMatchesTheWholeTriangleColours) {
-    const std::vector<RasterVertex> strip{
-        {-4, -4, 0, 0, 0xFFFF0000}, {12, -4, 0, 0, 0xFF00FF00}, {-4, 12, 0, 0, 0xFF0000FF}};
+// A strip drawn under a clip gives inside it the pixels of the same strip drawn whole, byte for
+// byte, and touches nothing outside it: tinted vertex colours, bilinear and nearest texels, a
+// turned quad and a sliver, under clips whose edges cross them (halves, a corner, one-pixel
+// strips). A part of the screen drawn again alone then matches the frame around it.
+TEST_F(StripTest, ClippedDrawMatchesTheWholeDrawInsideTheClip) {
+    constexpr std::int32_t kSide = 40;
+    std::vector<std::uint32_t> texels(8 * 8);
+    std::uint32_t seed = 5;
+    for (std::uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    const RasterSource source{texels.data(), 8, 8, true, false};
+    struct Shape {
+        const char* name;
+        std::vector<RasterVertex> strip;
+        bool textured;
+        bool bilinear;
+        bool vertexColor;
+    };
+    const Shape shapes[] = {
+        {"TintedGouraud",
+         {{-4.3f, -4.1f, 0, 0, 0xFFFF0000}, {45.2f, -3.7f, 0, 0, 0x8000FF00}, {-4.6f, 44.9f, 0, 0, 0xC00000FF}},
+         false,
+         false,
+         true},
+        {"Bilinear",
+         {{2.3f, 1.7f, 0.02f, 0.05f}, {38.6f, 9.2f, 0.97f, 0.1f}, {11.1f, 39.4f, 0.3f, 0.95f}},
+         true,
+         true,
+         false},
+        {"NearestPastTheTarget",
+         {{-20.5f, 3.3f, 0, 0}, {60.2f, -9.8f, 1, 0}, {15.7f, 70.1f, 0.5f, 1}},
+         true,
+         false,
+         false},
+        {"TurnedQuad",
+         {{20.0f, 1.5f, 0, 0}, {38.5f, 20.0f, 1, 0}, {1.5f, 20.0f, 0, 1}, {20.0f, 38.5f, 1, 1}},
+         true,
+         true,
+         false},
+        {"Sliver",
+         {{1.2f, 2.1f, 0, 0, 0xFFFFFFFF}, {38.7f, 37.4f, 1, 1, 0xFF102030}, {2.0f, 4.4f, 0, 0.2f, 0xFFFFFFFF}},
+         true,
+         true,
+         true},
+    };
+    const Orvel::Rect clips[] = {Orvel::Rect(0, 0, 17, kSide),  Orvel::Rect(13, 0, 27, kSide),
+                                 Orvel::Rect(0, 19, kSide, 21), Orvel::Rect(9, 11, 20, 17),
+                                 Orvel::Rect(25, 26, 15, 14),   Orvel::Rect(0, 20, kSide, 1),
+                                 Orvel::Rect(21, 0, 1, kSide)};
     const Orvel::Color tint(200, 180, 160, 250);
-    Canvas whole(12, 12, 0), clipped(12, 12, 0);
-    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 12, 12), whole.pixels.data(), 48, 0x8888,
-                                  false, true);
-    Orvel::RasterizeTriangleStrip(strip, nullptr, tint, 0, Orvel::Rect(0, 0, 6, 6), clipped.pixels.data(), 48, 0x8888,
-                                  false, true);
-    for (std::int32_t y = 0; y < 6; ++y)
-        for (std::int32_t x = 0; x < 6; ++x) {
-            const std::uint32_t a = whole.At(x, y), b = clipped.At(x, y);
-            for (int shift = 0; shift < 32; shift += 8) {
-                EXPECT_LE(std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)), 1)
-                    << x << "," << y << std::hex << " " << a << " " << b;
-            }
+    const Orvel::Rect all(0, 0, kSide, kSide);
+    for (const Shape& shape : shapes) {
+        auto draw = [&](const Orvel::Rect& clip, Canvas& canvas) {
+            Orvel::RasterizeTriangleStrip(shape.strip, shape.textured ? &source : nullptr, tint, 0, clip, all,
+                                          canvas.pixels.data(), kSide * 4, 0x8888, shape.bilinear, shape.vertexColor);
+        };
+        Canvas whole(kSide, kSide, 0xFF204060);
+        draw(all, whole);
+        ASSERT_GT(kSide * kSide - static_cast<int>(std::count(whole.pixels.begin(), whole.pixels.end(), 0xFF204060u)),
+                  20)
+            << shape.name << " must cover pixels for the clips to cut";
+        for (const Orvel::Rect& clip : clips) {
+            Canvas part(kSide, kSide, 0xFF204060);
+            draw(clip, part);
+            std::int32_t offInside = 0;
+            std::int32_t touchedOutside = 0;
+            for (std::int32_t y = 0; y < kSide; ++y)
+                for (std::int32_t x = 0; x < kSide; ++x) {
+                    if (clip.Contains(x, y))
+                        offInside += part.At(x, y) != whole.At(x, y) ? 1 : 0;
+                    else
+                        touchedOutside += part.At(x, y) != 0xFF204060u ? 1 : 0;
+                }
+            EXPECT_EQ(offInside, 0) << shape.name << " under " << clip.mX << "," << clip.mY << " " << clip.mWidth << "x"
+                                    << clip.mHeight;
+            EXPECT_EQ(touchedOutside, 0) << shape.name;
         }
+    }
 }
 
 TEST_F(StripTest, ColourWordZeroIsTransparentBlack) {
     const std::vector<RasterVertex> strip{{0, 0, 0, 0, 0xFFFFFFFF}, {11, 0, 0, 0, 0xFFFFFFFF}, {0, 11, 0, 0, 0}};
     Canvas canvas(12, 12, Argb(255, 0, 0, 255));
     Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 12, 12),
-                                  canvas.pixels.data(), 48, 0x8888, false, true);
+                                  Orvel::Rect(0, 0, 12, 12), canvas.pixels.data(), 48, 0x8888, false, true);
     EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFFFu);
     // Colour and alpha both fade toward the third vertex, so the blend darkens twice.
     const std::uint32_t nearEnd = canvas.At(0, 10);
@@ -164,7 +227,7 @@ TEST_P(DrawModes, TexturedSquare) {
     const std::vector<RasterVertex> strip{{0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}, {4, 4, 1, 1}};
     Canvas canvas(4, 4, c.dest);
     Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, c.drawMode, Orvel::Rect(0, 0, 4, 4),
-                                  canvas.pixels.data(), 16, c.format, false, false);
+                                  Orvel::Rect(0, 0, 4, 4), canvas.pixels.data(), 16, c.format, false, false);
     for (std::uint32_t pixel : canvas.pixels)
         EXPECT_EQ(pixel, c.expected) << std::hex << pixel;
 }
@@ -190,7 +253,7 @@ TEST_F(StripTest, TextureWithoutPixelsDrawsNothing) {
     for (bool vertexColor : {false, true}) {
         Canvas canvas(4, 4, 0x11223344);
         Orvel::RasterizeTriangleStrip(strip, &missing, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 4, 4),
-                                      canvas.pixels.data(), 16, 0x8888, false, vertexColor);
+                                      Orvel::Rect(0, 0, 4, 4), canvas.pixels.data(), 16, 0x8888, false, vertexColor);
         EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(16, 0x11223344));
     }
 }

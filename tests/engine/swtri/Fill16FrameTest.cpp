@@ -74,7 +74,8 @@ TEST(Fill16Frame, EveryMemberCoversWhatTheMarkingStepCovers) {
         for (std::size_t entry : entries) {
             Canvas16 canvas(40, 30, 0);
             const std::array<FixedVertex, 3> before = triangle;
-            NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.pitch, &texture, &kWhiteTint);
+            NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.pitch, &texture, &kWhiteTint,
+                                        nullptr);
             ASSERT_EQ(Written(canvas, 0), expected) << "entry " << entry << " triangle " << i;
             ASSERT_EQ(0, std::memcmp(before.data(), triangle.data(), sizeof(triangle))) << "entry " << entry;
         }
@@ -104,7 +105,7 @@ TEST_P(Fill16Coverage, CoversExpectedPixels) {
     for (const Format16& format : {kRgb565, kRgb555}) {
         Canvas16 canvas(6, 6, 0);
         NormalSpanRoutines()[format.firstEntry + 4](triangle.data(), canvas.pixels.data(), canvas.pitch, nullptr,
-                                                    &kWhiteTint);
+                                                    &kWhiteTint, nullptr);
         EXPECT_EQ(Written(canvas, 0), expected) << format.name;
     }
 }
@@ -146,7 +147,7 @@ TEST(Fill16Frame, PitchStepsWholePixels) {
             const std::array<FixedVertex, 3> triangle{
                 Corner(0, 0, kOpaqueWhite, 0, 0), Corner(3, 0, kOpaqueWhite, 0, 0), Corner(0, 3, kOpaqueWhite, 0, 0)};
             NormalSpanRoutines()[format.firstEntry + 4](triangle.data(), canvas.pixels.data(), pitch, nullptr,
-                                                        &kWhiteTint);
+                                                        &kWhiteTint, nullptr);
             for (std::int32_t y = 0; y < 4; ++y)
                 for (std::int32_t x = 0; x < 4; ++x)
                     EXPECT_EQ(canvas.pixels[static_cast<std::size_t>(y * 641 + x)] != 0, x + y < 3)
@@ -184,7 +185,7 @@ TEST(Fill16Frame, FlatSliverStaysInsideItsBoxForEveryEntry) {
                 const std::string what = "entry " + std::to_string(entry) + " sliver " + std::to_string(s);
                 if (entry >= kFirst16BitSpanEntry) {
                     Canvas16 canvas(kWidth, kHeight, kGuard16);
-                    (*table)[entry](slivers[s].data(), canvas.pixels.data(), canvas.pitch, &texture, &tint);
+                    (*table)[entry](slivers[s].data(), canvas.pixels.data(), canvas.pitch, &texture, &tint, nullptr);
                     for (std::int32_t y = 0; y < kHeight; ++y)
                         for (std::int32_t x = 0; x < kWidth; ++x)
                             if (outside(x, y)) {
@@ -192,7 +193,7 @@ TEST(Fill16Frame, FlatSliverStaysInsideItsBoxForEveryEntry) {
                             }
                 } else {
                     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth * kHeight), kGuard32);
-                    (*table)[entry](slivers[s].data(), canvas.data(), kWidth * 4, &texture, &tint);
+                    (*table)[entry](slivers[s].data(), canvas.data(), kWidth * 4, &texture, &tint, nullptr);
                     for (std::int32_t y = 0; y < kHeight; ++y)
                         for (std::int32_t x = 0; x < kWidth; ++x)
                             if (outside(x, y)) {
@@ -214,7 +215,7 @@ TEST(Fill16Frame, GouraudChannelsRoundingBelowZeroStayDark) {
     for (const Format16& format : {kRgb565, kRgb555}) {
         Canvas16 canvas(64, 64, 0);
         NormalSpanRoutines()[format.firstEntry + 4](triangle.data(), canvas.pixels.data(), canvas.pitch, nullptr,
-                                                    &kWhiteTint);
+                                                    &kWhiteTint, nullptr);
         const int greenBits = format.code == 0x565 ? 6 : 5;
         for (std::int32_t x = 0; x < 64; ++x) {
             const std::uint32_t p = canvas.At(x, 1);
@@ -244,13 +245,13 @@ TEST(Fill16Frame, FanFromOneArrayMatchesTrianglesDrawnAlone) {
                 shared[1] = polygon[m];
                 shared[2] = polygon[m + 1];
                 const auto before = shared;
-                NormalSpanRoutines()[entry](shared.data(), fan.pixels.data(), fan.pitch, &texture, &tint);
+                NormalSpanRoutines()[entry](shared.data(), fan.pixels.data(), fan.pitch, &texture, &tint, nullptr);
                 ASSERT_EQ(0, std::memcmp(before.data(), shared.data(), sizeof(shared))) << entry;
             }
             Canvas16 alone(16, 16, 0x4210);
             for (std::size_t m = 1; m + 1 < polygon.size(); ++m) {
                 const std::array<FixedVertex, 3> fresh{polygon[0], polygon[m], polygon[m + 1]};
-                NormalSpanRoutines()[entry](fresh.data(), alone.pixels.data(), alone.pitch, &texture, &tint);
+                NormalSpanRoutines()[entry](fresh.data(), alone.pixels.data(), alone.pitch, &texture, &tint, nullptr);
             }
             EXPECT_EQ(fan.pixels, alone.pixels) << "entry " << entry;
             EXPECT_NE(fan.pixels, Canvas16(16, 16, 0x4210).pixels) << "entry " << entry;

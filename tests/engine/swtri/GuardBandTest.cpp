@@ -88,7 +88,7 @@ TEST(GuardBand, EveryEntryStaysInsideItsTriangleBox) {
                                 const Orvel::RasterColor tint{
                                     static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256),
                                     static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256)};
-                                (*table)[entry](triangle.data(), pixels, pitch, &texture, &tint);
+                                (*table)[entry](triangle.data(), pixels, pitch, &texture, &tint, nullptr);
                             }
                         });
         }
@@ -123,8 +123,8 @@ TEST(GuardBand, ClippedStripsStayInsideTheClip) {
                                                                      static_cast<std::int32_t>(rng() % 256))
                                                       : Orvel::gWhiteColor;
                     Orvel::RasterizeTriangleStrip(strip, textured ? (i % 2 ? &source : &opaque) : nullptr, color,
-                                                  additive ? 1 : 0, kClip, pixels, static_cast<std::int32_t>(pitch),
-                                                  format, bilinear, vertexColor);
+                                                  additive ? 1 : 0, kClip, Orvel::Rect(0, 0, kSize, kSize), pixels,
+                                                  static_cast<std::int32_t>(pitch), format, bilinear, vertexColor);
                 }
             });
         }

@@ -72,7 +72,7 @@ inline std::uint16_t DrawOnePixel16(std::size_t entry, std::uint16_t dest, const
     Canvas16 canvas(3, 3, dest);
     const std::array<FixedVertex, 3> triangle{Corner(1, 1, color, u, v), Corner(2, 1, color, u, v),
                                               Corner(1, 2, color, u, v)};
-    NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.pitch, &texture, &tint);
+    NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.pitch, &texture, &tint, nullptr);
     return canvas.At(1, 1);
 }
 

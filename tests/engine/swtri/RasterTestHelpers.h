@@ -64,7 +64,7 @@ inline std::uint32_t DrawOnePixel(const Orvel::SpanRoutineTable& table, std::siz
     Canvas canvas(3, 3, dest);
     const std::array<Orvel::FixedVertex, 3> triangle{Vertex(1, 1, vertexColor, u, v), Vertex(2, 1, vertexColor, u, v),
                                                      Vertex(1, 2, vertexColor, u, v)};
-    table[entry](triangle.data(), canvas.pixels.data(), canvas.Pitch(), &texture, &tint);
+    table[entry](triangle.data(), canvas.pixels.data(), canvas.Pitch(), &texture, &tint, nullptr);
     return canvas.At(1, 1);
 }
 

@@ -22,7 +22,7 @@ std::vector<int> Coverage(const std::vector<std::array<FixedVertex, 3>>& triangl
     const std::size_t additiveGouraudArgb = 4;
     for (const auto& triangle : triangles) {
         Orvel::AdditiveSpanRoutines()[additiveGouraudArgb](triangle.data(), canvas.pixels.data(), canvas.Pitch(),
-                                                           nullptr, &kWhiteTint);
+                                                           nullptr, &kWhiteTint, nullptr);
     }
     std::vector<int> counts;
     for (std::uint32_t pixel : canvas.pixels)
@@ -123,7 +123,8 @@ TEST(GouraudClamp, ChannelsRoundingBelowZeroStayDark) {
     const std::array<FixedVertex, 3> triangle{Vertex(0.3, 0.7, Argb(255, 0, 0, 0)),
                                               Vertex(63.9, 1.1, Argb(255, 0, 0, 0)),
                                               Vertex(5.7, 63.2, Argb(255, 255, 255, 255))};
-    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint);
+    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint,
+                                   nullptr);
     for (std::int32_t x = 0; x < 64; ++x) {
         const std::uint32_t pixel = canvas.At(x, 1);
         EXPECT_LT(pixel & 0xFF0000, 0x200000u) << x;
@@ -138,7 +139,8 @@ TEST(GouraudClamp, FlatEdgeStaysInsideTheVerticesRange) {
     FixedVertex top = Vertex(0, 0, kWhiteArgb);
     top.y = 0x10000 - 1;
     const std::array<FixedVertex, 3> triangle{top, Vertex(50, 1, kWhiteArgb), Vertex(10, 3, kWhiteArgb)};
-    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint);
+    Orvel::NormalSpanRoutines()[4](triangle.data(), canvas.pixels.data(), canvas.Pitch(), nullptr, &kWhiteTint,
+                                   nullptr);
     for (std::int32_t y = 0; y < 8; ++y)
         for (std::int32_t x = 0; x < 80; ++x)
             if (canvas.At(x, y) != 0) {

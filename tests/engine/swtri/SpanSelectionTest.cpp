@@ -98,7 +98,7 @@ protected:
 
     template <std::size_t kIndex>
     static void Record(const Orvel::FixedVertex* triangle, void*, std::uint32_t, const Orvel::RasterTexture*,
-                       const Orvel::RasterColor*) {
+                       const Orvel::RasterColor*, const Orvel::FillWindow*) {
         sCalls.push_back(kIndex);
         sTriangles.push_back({triangle[0], triangle[1], triangle[2]});
     }
@@ -127,8 +127,9 @@ protected:
         Canvas canvas(8, 8);
         const std::vector<Orvel::RasterVertex> strip{
             {1, 1, 0, 0, 0xFFFFFFFF}, {6, 1, 1, 0, 0xFFFFFFFF}, {1, 6, 0, 1, 0xFFFFFFFF}};
-        Orvel::RasterizeTriangleStrip(strip, texture, color, drawMode, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
-                                      static_cast<std::int32_t>(canvas.Pitch()), format, bilinear, vertexColor);
+        Orvel::RasterizeTriangleStrip(strip, texture, color, drawMode, Orvel::Rect(0, 0, 8, 8), Orvel::Rect(0, 0, 8, 8),
+                                      canvas.pixels.data(), static_cast<std::int32_t>(canvas.Pitch()), format, bilinear,
+                                      vertexColor);
         return sCalls;
     }
 
@@ -200,8 +201,8 @@ TEST_F(SelectedEntry, TriangleInsideTheClipIsOnlyConverted) {
     const std::vector<Orvel::RasterVertex> strip{
         {1.5f, 1.25f, 0.25f, 0.5f, 0x80FF4010}, {6.75f, 1.0f, 1.0f, 0.0f, 0}, {1.0f, 6.99999f, 0.0f, 1.0f, 0xFFFFFFFF}};
     Canvas canvas(8, 8);
-    Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(),
-                                  32, 0x8888, false, true);
+    Orvel::RasterizeTriangleStrip(strip, &source, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 8, 8),
+                                  Orvel::Rect(0, 0, 8, 8), canvas.pixels.data(), 32, 0x8888, false, true);
     ASSERT_EQ(sTriangles.size(), 1u);
     const auto& t = sTriangles[0];
     EXPECT_EQ(t[0].x, 0x18000);
@@ -225,8 +226,8 @@ TEST_F(SelectedEntry, CornerCutDrawsAFanOfThree) {
     const std::vector<Orvel::RasterVertex> strip{
         {-4, -4, 0, 0, 0xFFFFFFFF}, {12, -4, 0, 0, 0xFFFFFFFF}, {-4, 12, 0, 0, 0xFFFFFFFF}};
     Canvas canvas(8, 8);
-    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 6, 6), canvas.pixels.data(),
-                                  32, 0x8888, false, true);
+    Orvel::RasterizeTriangleStrip(strip, nullptr, Orvel::gWhiteColor, 0, Orvel::Rect(0, 0, 6, 6),
+                                  Orvel::Rect(0, 0, 6, 6), canvas.pixels.data(), 32, 0x8888, false, true);
     ASSERT_EQ(sTriangles.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(sTriangles[i][0].x, sTriangles[0][0].x);

@@ -444,7 +444,8 @@ TEST(TexturedFillRecords, DrawingTwiceGivesTheSamePixels) {
         const auto before = triangle;
         for (int pass = 0; pass < 2; ++pass) {
             canvas.At(1, 1) = 0;
-            Orvel::NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.Pitch(), &texture, &tint);
+            Orvel::NormalSpanRoutines()[entry](triangle.data(), canvas.pixels.data(), canvas.Pitch(), &texture, &tint,
+                                               nullptr);
             EXPECT_EQ(canvas.At(1, 1), first) << "entry " << entry << " pass " << pass;
         }
         EXPECT_EQ(0, std::memcmp(before.data(), triangle.data(), sizeof(triangle))) << "entry " << entry;
