@@ -1,5 +1,6 @@
 #include "engine/display/ClipPolygonAgainstBound.h"
 
+#include "engine/display/DeviceScissor.h"
 #include "engine/graphics/Direct3DDevice.h"
 #include "engine/graphics/Direct3DRenderer.h"
 
@@ -179,13 +180,15 @@ void ClipVertex3DPolygonToTexture(D3DVertexList<Vertex3D>& polygon) {
     ClipToTexture(polygon);
 }
 
-void ClipAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& clip, const D3DVertexList<TLVertex>& polygon) {
+void ClipAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& clip, const Rect& bounds,
+                          const D3DVertexList<TLVertex>& polygon) {
+    const DeviceScissor scissor(renderer.GetDevice(), clip, bounds);
     D3DVertexList<TLVertex> a(polygon);
     D3DVertexList<TLVertex> b;
-    const auto left = static_cast<float>(clip.mX);
-    const auto top = static_cast<float>(clip.mY);
-    const auto right = static_cast<float>(clip.mX + clip.mWidth);
-    const auto bottom = static_cast<float>(clip.mY + clip.mHeight);
+    const auto left = static_cast<float>(bounds.mX);
+    const auto top = static_cast<float>(bounds.mY);
+    const auto right = static_cast<float>(bounds.mX + bounds.mWidth);
+    const auto bottom = static_cast<float>(bounds.mY + bounds.mHeight);
     ClipPolygonAgainstBound<ClipSide::KeepAtLeast>(0, left, a, b);
     a.Clear();
     ClipPolygonAgainstBound<ClipSide::KeepAtLeast>(1, top, b, a);

@@ -128,6 +128,10 @@ bool D3DInterface::CreateDevice() {
     return true;
 }
 
+Rect D3DInterface::TargetBounds() const {
+    return Rect(0, 0, mWidth, mHeight);
+}
+
 void D3DInterface::SetViewportFromWindow() {
     mViewport = {0,
                  0,
@@ -402,7 +406,7 @@ void D3DInterface::DrawImageTransformed(Image* image, const Rect* clip, const Co
         return;
     }
     const Matrix3x3 placed = mTransformStack.empty() ? matrix : mTransformStack.back().Multiply(matrix);
-    memory->mTextureGrid->DrawMatrix(*this, placed, source, color.ToInt(), clip, x, y, centred);
+    memory->mTextureGrid->DrawMatrix(*this, placed, source, color.ToInt(), clip, TargetBounds(), x, y, centred);
 }
 
 void D3DInterface::DrawTexturedTriangles(const RasterVertex* triangles, std::int32_t count, const Color& color,
@@ -463,7 +467,7 @@ void D3DInterface::FillPolygon(std::span<const IntPoint> points, const Rect* cli
         polygon.PushBack(PlainVertex(static_cast<float>(offsetX + p.mX), static_cast<float>(offsetY + p.mY), packed));
     }
     if (clip != nullptr) {
-        ClipAndDrawTLPolygon(*this, *clip, polygon);
+        ClipAndDrawTLPolygon(*this, *clip, TargetBounds(), polygon);
     } else {
         CheckResult(mDevice->DrawPrimitive(D3D::kTriangleFan, D3D::kFormatTLVertex, polygon.Data(),
                                            static_cast<std::uint32_t>(polygon.Size()), 0),

@@ -145,6 +145,8 @@ public:
                                         bool smooth);
 
 private:
+    // The game's screen on the draw surface: what a draw over the whole screen cuts its pieces to.
+    Rect TargetBounds() const;
     // The prologue of a textured draw: the scene, the image's textures, the blend state.
     MemoryImage* BeginTexturedDraw(Image* image, std::int32_t drawMode);
     // The second texture stage back off after a draw with two textures.

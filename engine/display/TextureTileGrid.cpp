@@ -2,6 +2,7 @@
 
 #include "engine/display/ClipPolygonAgainstBound.h"
 #include "engine/display/D3DVertexList.h"
+#include "engine/display/DeviceScissor.h"
 #include "engine/display/TLVertex2.h"
 #include "engine/display/TextureSizeRule.h"
 #include "engine/graphics/Direct3DDevice.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 // Drawing through the grid: pieces, matrices, triangles and second textures, tile by tile.
 namespace Orvel {
@@ -113,7 +115,8 @@ void TextureTileGrid::DrawPieces(Direct3DRenderer& renderer, float x, float y, c
 }
 
 void TextureTileGrid::DrawMatrix(Direct3DRenderer& renderer, const Matrix3x3& matrix, const Rect& source,
-                                 std::uint32_t color, const Rect* clip, float x, float y, bool centred) const {
+                                 std::uint32_t color, const Rect* clip, const Rect& bounds, float x, float y,
+                                 bool centred) const {
     if (source.mWidth <= 0 || source.mHeight <= 0) {
         return;
     }
@@ -127,10 +130,16 @@ void TextureTileGrid::DrawMatrix(Direct3DRenderer& renderer, const Matrix3x3& ma
         const Point p = matrix.TransformPoint(Point{lx, ly});
         return Point{p.x + x - shift, p.y + y - shift};
     };
+    // Pieces are cut to the bounds only, as a draw over the whole target cuts them; the clip is
+    // kept by the device's scissor, which leaves the pixels inside it as that draw gives them.
     auto outside = [&](const Point& p) {
-        return p.x < static_cast<float>(clip->mX) || p.x >= static_cast<float>(clip->mX + clip->mWidth) ||
-               p.y < static_cast<float>(clip->mY) || p.y >= static_cast<float>(clip->mY + clip->mHeight);
+        return p.x < static_cast<float>(bounds.mX) || p.x >= static_cast<float>(bounds.mX + bounds.mWidth) ||
+               p.y < static_cast<float>(bounds.mY) || p.y >= static_cast<float>(bounds.mY + bounds.mHeight);
     };
+    std::optional<DeviceScissor> scissor;
+    if (clip != nullptr) {
+        scissor.emplace(renderer.GetDevice(), *clip, bounds);
+    }
     for (std::int32_t sy = source.mY; sy < source.mY + source.mHeight;) {
         std::int32_t rowHeight = 0;
         for (std::int32_t sx = source.mX; sx < source.mX + source.mWidth;) {
@@ -154,7 +163,7 @@ void TextureTileGrid::DrawMatrix(Direct3DRenderer& renderer, const Matrix3x3& ma
                 polygon.PushBack(MakeTL(bl.x, bl.y, color, uLeft, vBottom));
                 polygon.PushBack(MakeTL(br.x, br.y, color, uRight, vBottom));
                 polygon.PushBack(MakeTL(tr.x, tr.y, color, uRight, vTop));
-                ClipAndDrawTLPolygon(renderer, *clip, polygon);
+                ClipAndDrawTLPolygon(renderer, bounds, bounds, polygon);
             } else {
                 const std::array<TLVertex, 4> strip{
                     MakeTL(tl.x, tl.y, color, uLeft, vTop), MakeTL(bl.x, bl.y, color, uLeft, vBottom),

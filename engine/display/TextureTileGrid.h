@@ -81,8 +81,9 @@ public:
 
     // Drawing (the textures must be current).
     void DrawPieces(Direct3DRenderer& renderer, float x, float y, const Rect& source, std::uint32_t color) const;
+    // Within the clip when there is one; `bounds` is the area a draw over the whole target covers.
     void DrawMatrix(Direct3DRenderer& renderer, const Matrix3x3& matrix, const Rect& source, std::uint32_t color,
-                    const Rect* clip, float x, float y, bool centred) const;
+                    const Rect* clip, const Rect& bounds, float x, float y, bool centred) const;
     void DrawTriangles(Direct3DRenderer& renderer, const RasterVertex* triangles, std::int32_t count,
                        std::uint32_t color, float x, float y) const;
     void DrawPiecesWithSecondTexture(Direct3DRenderer& renderer, float x, float y, const Rect& source,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvel::Test {
@@ -195,8 +196,10 @@ TEST_F(D3DInterfaceTest, MirroredAndCentredTransforms) {
     EXPECT_FLOAT_EQ(draws[0]->vertices[0].sy, 55.0f);
 }
 
-// Inside the clip a piece is a strip; a corner outside makes a clipped fan; wholly outside
-// nothing is drawn.
+// A piece inside the screen is a strip, across the clip's edge too: the device's scissor keeps
+// it to the clip (set before the draw, off after it), so the pixels inside the clip are those of
+// the draw without one. A corner off the screen makes a fan cut to the screen; a piece wholly
+// off it draws nothing.
 TEST_F(D3DInterfaceTest, TransformedPiecesAgainstTheClip) {
     auto image = Image(20, 20);
     const Rect clip(0, 0, 100, 100);
@@ -205,18 +208,37 @@ TEST_F(D3DInterfaceTest, TransformedPiecesAgainstTheClip) {
         std::size_t draws;
         const char* kind;
     };
-    for (const Case& c : {Case{10, 1, "strip"}, Case{90, 1, "fan"}, Case{300, 0, "none"}}) {
+    for (const Case& c :
+         {Case{10, 1, "strip"}, Case{90, 1, "strip across the clip"}, Case{790, 1, "fan"}, Case{900, 0, "none"}}) {
         recording->mCalls.clear();
         renderer.DrawImageAtFloat(image, c.x, 10.0f, Rect(0, 0, 20, 20), clip, gWhiteColor, 0);
         const auto draws = Draws();
         ASSERT_EQ(draws.size(), c.draws) << c.kind;
-        if (c.draws == 1 && std::string(c.kind) == "strip") {
-            EXPECT_EQ(draws[0]->primitive, D3D::kTriangleStrip);
-        } else if (c.draws == 1) {
+        const auto scissors = recording->Named("SetScissorRect");
+        ASSERT_EQ(scissors.size(), 1u) << c.kind;
+        EXPECT_EQ(scissors[0]->value, 100u);
+        EXPECT_EQ(scissors[0]->value2, 100u);
+        const auto& calls = recording->mCalls;
+        const auto at = [&](const std::string& name, std::uint32_t value) {
+            return std::find_if(calls.begin(), calls.end(), [&](const RecordingDirect3DDevice::Call& call) {
+                return call.name == name &&
+                       (name != "SetRenderState" || (call.state == D3D::kScissorTestEnable && call.value == value));
+            });
+        };
+        EXPECT_LT(at("SetRenderState", 1), at("SetRenderState", 0)) << c.kind;
+        if (c.draws == 0) {
+            continue;
+        }
+        EXPECT_LT(at("SetRenderState", 1), at("DrawPrimitive", 0)) << c.kind;
+        EXPECT_LT(at("DrawPrimitive", 0), at("SetRenderState", 0)) << c.kind;
+        if (std::string(c.kind) != "fan") {
+            EXPECT_EQ(draws[0]->primitive, D3D::kTriangleStrip) << c.kind;
+            EXPECT_FLOAT_EQ(draws[0]->vertices[2].sx, c.x + 19.5f) << c.kind;
+        } else {
             EXPECT_EQ(draws[0]->primitive, D3D::kTriangleFan);
             EXPECT_LE(draws[0]->vertices.size(), 8u);
             for (const TLVertex& v : draws[0]->vertices) {
-                EXPECT_LE(v.sx, 100.0f);
+                EXPECT_LE(v.sx, 800.0f);
             }
         }
     }
@@ -259,15 +281,18 @@ TEST_F(D3DInterfaceTest, LinesRectanglesAndPolygons) {
     const IntPoint two[2] = {{0, 0}, {5, 5}};
     renderer.FillPolygon(two, nullptr, gWhiteColor, 0, 0, 0);
     EXPECT_TRUE(recording->mCalls.empty() || Draws().empty());
+    // The polygon goes whole to the device, kept to the clip by its scissor.
     const IntPoint square[4] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
     const Rect clip(10, 10, 20, 20);
     renderer.FillPolygon(square, &clip, gWhiteColor, 0, 0, 0);
     draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
-    for (const TLVertex& v : draws[0]->vertices) {
-        EXPECT_GE(v.sx, 10.0f);
-        EXPECT_LE(v.sx, 30.0f);
-    }
+    ASSERT_EQ(draws[0]->vertices.size(), 4u);
+    EXPECT_EQ(draws[0]->vertices[2].sx, 50.0f);
+    const auto scissors = recording->Named("SetScissorRect");
+    ASSERT_EQ(scissors.size(), 1u);
+    EXPECT_EQ(scissors[0]->value, 20u);
+    EXPECT_EQ(scissors[0]->value2, 20u);
 }
 
 // 3D: strips become lists moved to the centre origin, in batches of 100.
