@@ -1,7 +1,5 @@
 #include "game/app/CMainMenu.h"
 
-#include <algorithm>
-#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -86,15 +84,6 @@ void CMainMenu::OnAttached(WidgetManager* manager) {
     CBaseMenu::OnAttached(manager);
     mBackdrop.Drop();
     RefreshWelcome();
-}
-
-bool CMainMenu::UnderAnotherWidget() const {
-    if (mParent == nullptr)
-        return false;
-    const auto& siblings = mParent->mChildren;
-    const auto at = std::find(siblings.begin(), siblings.end(), static_cast<const Widget*>(this));
-    return at != siblings.end() &&
-           std::any_of(std::next(at), siblings.end(), [](const Widget* w) { return w->mVisible; });
 }
 
 bool CMainMenu::InLogo(std::int32_t x, std::int32_t y) const {
@@ -203,10 +192,9 @@ void CMainMenu::InvalidateUpdated() {
 
 // While the layout stands still only the figure, the glows and the particles move: their places
 // before and now are drawn again, each a part of its own (they lie far apart), the figure's only
-// when its picture changed. Under a dialog that stops them nothing moves and nothing is marked;
-// under one that lets them move the menu is marked whole, so that the dialog is drawn again over
-// all of it: a polygon cut by a part's edge is filled a level off the whole draw's, and the
-// panel's pixels at the parts' moving edges would change from frame to frame.
+// when its picture changed, under a dialog too (a part drawn alone gives the whole draw's pixels,
+// so the dialog drawn again over it looks as before). Under a dialog that stops them nothing moves
+// and nothing is marked.
 void CMainMenu::MarkMoving() {
     const cMenuHero::Look hero = mHero.CurrentLook();
     const Rect glows = mEffects.Bounds();
@@ -218,8 +206,7 @@ void CMainMenu::MarkMoving() {
     }
     // The layout's picture is kept from a frame that draws it whole.
     const bool backdropWanted = settled && !mBackdrop.IsKept() && !mBackdropRefused;
-    const bool covered = moved && UnderAnotherWidget();
-    if (!settled || backdropWanted || covered || (moved && gParticleManager.ActiveParticleCount() > 0)) {
+    if (!settled || backdropWanted || (moved && gParticleManager.ActiveParticleCount() > 0)) {
         mHeroLast = hero;
         mGlowsLast = glows;
         Invalidate();

@@ -53,8 +53,6 @@ private:
     void LoadLogo();
     void StartBackgroundEffect();
     bool InLogo(std::int32_t x, std::int32_t y) const;
-    // A widget is shown over this screen (a dialog it opened).
-    bool UnderAnotherWidget() const;
     void ShowDialog(class CBaseDialog* dialog);
 
     std::uint8_t mDialogOpen = 0;
