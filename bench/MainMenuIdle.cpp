@@ -7,6 +7,9 @@
 // That is under the widest pixel kernel set the processor runs; the game is then run again under
 // each narrower set (ORVEL_KERNELS), most players' processors lacking the widest:
 //   RATIO MainMenuIdle/core-share-avx2 (-sse2, -plain) <CPU seconds / wall seconds>
+// and once more under the widest set with the options dialog open over the menu, which lets the
+// figure and the glows move beneath it:
+//   RATIO MainMenuUnderDialog/core-share <CPU seconds / wall seconds>
 // The menu keeps moving (its figure, the turning glows), so the floor is not zero; the X
 // server's own work is not counted.
 //
@@ -93,13 +96,15 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// The game's share of a core over `seconds` on its main menu, or nothing when it did not get there.
-std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& home, double seconds) {
+// The game's share of a core over `seconds` on its main menu (with the options dialog open over
+// it when asked), or nothing when it did not get there.
+std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& home, double seconds, bool optionsOpen) {
     const fs::path shot = home / "menu.png";
     fs::remove(shot);
-    const std::string script = "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Bench; enter; "
-                               "nodialog 103; frames 100; shot " +
-                               shot.string();
+    const std::string script =
+        std::string("visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Bench; "
+                    "enter; nodialog 103; ") +
+        (optionsOpen ? "click btnOptions; dialog 102; " : "") + "frames 100; shot " + shot.string();
     const pid_t game = Spawn({program.string(), "--script", script});
     const Clock::time_point launched = Clock::now();
     bool ready = false;
@@ -150,12 +155,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // The widest set as the game chooses it, then each narrower one by name.
+    // The widest set as the game chooses it, bare and under the options dialog, then each narrower
+    // one by name.
     struct Run {
         const char* kernels; // ORVEL_KERNELS, or null for the game's own choice
         const char* suffix;
+        bool optionsOpen = false;
     };
-    std::vector<Run> runs{{nullptr, ""}};
+    std::vector<Run> runs{{nullptr, ""}, {nullptr, "", true}};
     const KernelSet widest = Orvel::Platform::KernelChoice::Widest();
     if (widest > KernelSet::Avx2)
         runs.push_back({"avx2", "-avx2"});
@@ -171,7 +178,7 @@ int main(int argc, char** argv) {
         else
             unsetenv("ORVEL_KERNELS");
         // A home of its own each time: the game starts without a player and asks for a name.
-        const fs::path home = root / (run.kernels != nullptr ? run.kernels : "widest");
+        const fs::path home = root / (run.optionsOpen ? "options" : (run.kernels != nullptr ? run.kernels : "widest"));
         fs::remove_all(home);
         fs::create_directories(home / "run");
         setenv("HOME", home.c_str(), 1);
@@ -179,12 +186,13 @@ int main(int argc, char** argv) {
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
         setenv("ORVEL_DIAGNOSTICS_LOG", (home / "diagnostics.log").c_str(), 1);
-        const std::optional<double> share = MenuCoreShare(program, home, seconds);
+        const std::optional<double> share = MenuCoreShare(program, home, seconds, run.optionsOpen);
         if (!share) {
             result = 1;
             continue;
         }
-        std::printf("RATIO MainMenuIdle/core-share%s %.4f\n", run.suffix, *share);
+        std::printf("RATIO %s/core-share%s %.4f\n", run.optionsOpen ? "MainMenuUnderDialog" : "MainMenuIdle",
+                    run.suffix, *share);
         std::fflush(stdout);
     }
     if (xvfb)
