@@ -283,7 +283,9 @@ void FreeDescriptionData() {
         loaded.header = {};
         loaded.index.clear();
     }
-    FreeResourceImages();
+    // The resources are the description's: a game started again in the same process loads them
+    // anew, and kept they would be listed once more by every start.
+    ClearResourceTable();
 }
 
 bool CreateObjectTree(std::string_view layoutName, sObjList& list) {

@@ -158,6 +158,24 @@ TEST_F(DescriptionDataTest, ResourceRecordsInheritMissingKeys) {
     EXPECT_EQ(records[3].path, "d.png");
 }
 
+// A second game in the same process frees the first one's description and loads its own.
+TEST_F(DescriptionDataTest, ADescriptionLoadedAgainListsItsResourcesOnce) {
+    DescriptionSpec spec;
+    spec.layouts.push_back(Node("x"));
+    spec.resources = {
+        {{"key", "a"}, {"path", "a.png"}, {"preload", "0"}, {"column", "1"}, {"row", "1"}},
+        {{"key", "b"}, {"path", "b.png"}, {"preload", "0"}, {"column", "1"}, {"row", "1"}},
+    };
+    ASSERT_TRUE(Load(spec));
+    FreeDescriptionData();
+    EXPECT_TRUE(ResourceRecords().empty());
+    ASSERT_TRUE(Load(spec));
+    const std::vector<sResource> records = ResourceRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].key, "a");
+    EXPECT_EQ(records[1].key, "b");
+}
+
 TEST_F(DescriptionDataTest, MissingFileFails) {
     EXPECT_FALSE(LoadDataDescription());
     sObjList list;
