@@ -51,6 +51,14 @@ public:
         return inks != 0 && mSums[inks - 1u].back() == static_cast<std::int32_t>(mTiles.size());
     }
 
+    // What its tables hold on the heap.
+    [[nodiscard]] std::size_t HeapBytes() const {
+        std::size_t bytes = mTiles.capacity();
+        for (const std::vector<std::int32_t>& sums : mSums)
+            bytes += sums.capacity() * sizeof(std::int32_t);
+        return bytes;
+    }
+
 private:
     void BuildSums(std::int32_t rows);
 

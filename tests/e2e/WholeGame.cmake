@@ -32,3 +32,23 @@ add_test(NAME e2e_whole_game_demo_replay_headless
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGameReplay.cmake)
 set_tests_properties(e2e_whole_game_demo_replay_headless PROPERTIES TIMEOUT 400
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The whole-game player's leak check: after the first two levels it plays level 1-2 again in four
+# passes, each from the same draws, and fails when after the second pass the heap outside the
+# pictures grew by more than half a kilobyte a level. A kilobyte a level held on purpose fails it,
+# a run without passes (the heap's figures are the sanitizer's where it owns the allocator).
+foreach(leak_case "none;0;OFF" "one_kb;1;ON")
+  list(GET leak_case 0 name)
+  list(GET leak_case 1 leak)
+  list(GET leak_case 2 expect)
+  add_test(NAME e2e_whole_game_replays_leak_${name}
+           COMMAND ${CMAKE_COMMAND}
+                   -DPROGRAM=$<TARGET_FILE:gameplayer>
+                   -DROOT=${CMAKE_BINARY_DIR}
+                   -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/whole_game_replays_${name}_home
+                   -DSHOTS=${CMAKE_BINARY_DIR}/e2e/whole_game_replays_${name}
+                   -DLEAK=${leak} -DEXPECT_LEAK=${expect}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGameReplays.cmake)
+  set_tests_properties(e2e_whole_game_replays_leak_${name} PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endforeach()

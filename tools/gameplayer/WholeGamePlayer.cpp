@@ -3,6 +3,7 @@
 #include "engine/graphics/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/CDialogStartLevel.h"
+#include "game/app/CMapMenu.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
 #include "game/app/DialogIds.h"
@@ -14,6 +15,7 @@
 #include "game/level/cTutorialMessage.h"
 #include "game/level/cTutorialStep.h"
 #include "game/minigames/CDialogMini.h"
+#include "game/objects/GameRandom.h"
 #include "game/objects/sObj.h"
 #include "game/services/CBaseDialog.h"
 #include "game/services/GameGlobals.h"
@@ -102,7 +104,7 @@ std::string DescribeLevel(const cGame& level) {
 } // namespace
 
 WholeGamePlayer::WholeGamePlayer(std::uint32_t seed, std::string name, std::int32_t levelsToPlay)
-    : mRandom(seed), mName(std::move(name)), mLevelsToPlay(levelsToPlay), mLevelPlayer(seed) {}
+    : mSeed(seed), mRandom(seed), mName(std::move(name)), mLevelsToPlay(levelsToPlay), mLevelPlayer(seed) {}
 
 std::int32_t WholeGamePlayer::WonLevels() const {
     return static_cast<std::int32_t>(
@@ -214,7 +216,7 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
         return Status::Failed;
     if (mAwaitStore && app.IsFaderIdle() && FrontSlot(app) != static_cast<std::int32_t>(ScreenSlot::Level))
         StoreFinishedLevel();
-    if (mLevelsToPlay > 0 && WonLevels() >= mLevelsToPlay && !mAwaitStore)
+    if (mLevelsToPlay > 0 && WonLevels() >= mLevelsToPlay && !mAwaitStore && !ReplaysLeft())
         return Status::Done;
     const std::int32_t slot = FrontSlot(app);
     // Where the game stands: a change of screen, dialog or level clock is progress.
@@ -253,12 +255,15 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
             (void)ClickObject(app, "btnClickHere");
             break;
         case ScreenSlot::MainMenu:
-            if (mHighScoreShown)
+            if (mHighScoreShown && !ReplaysLeft())
                 return Status::Done;
             (void)ClickObject(app, "btnStart");
             break;
         case ScreenSlot::Map:
-            (void)ClickObject(app, "btnPlay");
+            if (mReplayPass > 0)
+                PickReplayLevel(app);
+            else
+                (void)ClickObject(app, "btnPlay");
             break;
         case ScreenSlot::Shop:
             PlayShop(app);
@@ -287,8 +292,9 @@ WholeGamePlayer::Status WholeGamePlayer::Step(GameApp& app) {
 }
 
 std::string WholeGamePlayer::DueShot(GameApp& app) {
-    // While the loading thread builds the game's data (the tutorial among them) nothing is shown.
-    if (!app.IsFaderIdle() || !app.IsLoadingFinished())
+    // While the loading thread builds the game's data (the tutorial among them) nothing is shown;
+    // the replays show nothing new.
+    if (!app.IsFaderIdle() || !app.IsLoadingFinished() || mReplayPass > 0)
         return {};
     // A tutorial tip with its Next button would cover the screen the other pictures are meant to
     // show; each tip gets a picture of its own, so every tip is seen where the game places it (a
@@ -430,6 +436,9 @@ void WholeGamePlayer::PlayShop(GameApp& app) {
         mInShop = true;
         mShopPurchases = 0;
         mShopWanted = 1 + static_cast<std::int32_t>(mRandom() % 3);
+        // A replay plays the level as the last pass found it.
+        if (mReplayPass > 0)
+            mShopWanted = 0;
         mShopDone = false;
     }
     if (app.GetUpdateCount() < mNextClickUpdate || shop->StarsFlying())
@@ -466,7 +475,17 @@ void WholeGamePlayer::PlayShop(GameApp& app) {
         }
     }
     mShopDone = true;
-    (void)ClickObject(app, "btnPlay");
+    if (ClickObject(app, "btnPlay") && mReplayPass > 0)
+        RestartDraws();
+}
+
+// A replayed level starts from the same draws (the game's, the player's and its level player's)
+// in every pass, so that it is played the same way and meets the same content each time.
+void WholeGamePlayer::RestartDraws() {
+    const std::uint32_t seed = mSeed + static_cast<std::uint32_t>(mReplayNext);
+    gRandomSeed = static_cast<std::int32_t>(seed);
+    mRandom.seed(seed);
+    mLevelPlayer = LevelAutoPlayer(seed);
 }
 
 // Plans the kitchen in the start dialog: portions of the foods in turn until the budget is used,
@@ -501,6 +520,8 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
     if (&level != mLevel) {
         mLevel = &level;
         mCurrent = {};
+        if (mReplayPass > 0)
+            mCurrent.minigames.reserve(kMinigamesKept);
         if (const sProfile* profile = CurrentProfile()) {
             mCurrent.episode = profile->mEpisode;
             mCurrent.level = profile->mLevel;
@@ -552,6 +573,7 @@ void WholeGamePlayer::PlayLevel(GameApp& app, cGame& level) {
 // The result dialog: its answer (close the cafe, or the level is over) once its buttons show.
 void WholeGamePlayer::FinishLevel(GameApp& app, cGame& level) {
     if (!mResultTaken) {
+        mCurrent.grade = level.GetGoalGrade() + 1;
         mCurrent.score = level.GetScore();
         mCurrent.clockMs = level.GetClock();
         mCurrent.gamesWithMistakes = mLevelPlayer.GamesWithMistakes() - mMistakesBefore;
@@ -566,15 +588,75 @@ void WholeGamePlayer::FinishLevel(GameApp& app, cGame& level) {
 
 void WholeGamePlayer::StoreFinishedLevel() {
     mAwaitStore = false;
-    if (const sProfile* profile = CurrentProfile()) {
+    mLevel = nullptr;
+    // The guests it watched are gone with the level.
+    mWatchdog.Reset();
+    const sProfile* profile = CurrentProfile();
+    if (profile != nullptr)
+        mCurrent.money = profile->mMoney;
+    if (mReplayPass > 0) {
+        // Reported as played (the record keeps the best grade), and kept nowhere: the player's
+        // list of levels does not grow while the replays measure the heap.
+        mCurrent.replayPass = mReplayPass;
+        mCurrent.replaySlot = static_cast<std::int32_t>(mReplayNext);
+        if (mReport)
+            mReport(mCurrent);
+        if (++mReplayNext == mReplayLevels.size()) {
+            mReplayNext = 0;
+            ++mReplayPass;
+        }
+        return;
+    }
+    if (profile != nullptr)
         mCurrent.grade =
             profile->mLevelGrades[static_cast<std::size_t>(mCurrent.episode)][static_cast<std::size_t>(mCurrent.level)];
-        mCurrent.money = profile->mMoney;
-    }
     mLevels.push_back(mCurrent);
     if (mReport)
         mReport(mLevels.back());
-    mLevel = nullptr;
+}
+
+bool WholeGamePlayer::ReplaysLeft() {
+    if (mReplayPass == 0 && mReplayPasses > 0) {
+        // The last level won in each episode: the most of that episode's content.
+        for (const PlayedLevel& played : mLevels) {
+            if (played.grade < 2)
+                continue;
+            if (!mReplayLevels.empty() && mReplayLevels.back().first == played.episode)
+                mReplayLevels.back().second = std::max(mReplayLevels.back().second, played.level);
+            else
+                mReplayLevels.emplace_back(played.episode, played.level);
+        }
+        mReplayPass = 1;
+    }
+    return !mReplayLevels.empty() && mReplayPass >= 1 && mReplayPass <= mReplayPasses;
+}
+
+// Presses the replay's level on the map once its reward show is over, then plays it.
+void WholeGamePlayer::PickReplayLevel(GameApp& app) {
+    auto* map = dynamic_cast<CMapMenu*>(app.GetScreen(ScreenSlot::Map));
+    if (map == nullptr || map->State() != CMapMenu::kInteractive || app.GetUpdateCount() < mNextClickUpdate)
+        return;
+    const auto [episode, level] = mReplayLevels[mReplayNext];
+    sMapPoint* point = map->FindPoint(episode, level);
+    const std::string name = std::to_string(episode + 1) + "-" + std::to_string(level + 1);
+    if (point == nullptr) {
+        Fail("the map has no point for level " + name);
+        return;
+    }
+    if (map->Selected() == point) {
+        (void)ClickObject(app, "btnPlay");
+        return;
+    }
+    // The point's flag stands above it.
+    constexpr std::int32_t kFlagReach = 64;
+    for (std::int32_t up = 0; up < kFlagReach; up += 2) {
+        if (map->PointAt({static_cast<float>(point->x), static_cast<float>(point->y - up)}) == point) {
+            GameScript::PostMouseAt(app, {point->x, point->y - up}, true);
+            mNextClickUpdate = app.GetUpdateCount() + kUpdatesBetweenClicks;
+            return;
+        }
+    }
+    Fail("level " + name + " cannot be pressed on the map");
 }
 
 } // namespace Orvel

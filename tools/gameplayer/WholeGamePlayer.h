@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvel {
@@ -24,6 +25,8 @@ struct PlayedLevel {
     std::uint32_t clockMs = 0;
     std::vector<std::string> minigames;
     std::int32_t gamesWithMistakes = 0;
+    std::int32_t replayPass = 0; // 0: played in the run; 1, 2, ...: the pass of replays it belongs to
+    std::int32_t replaySlot = 0; // its place in that pass
 };
 
 // Plays the whole game as a person would, one presented frame at a time, through the game's own
@@ -33,7 +36,7 @@ struct PlayedLevel {
 // scene closes the high-score table that holds the new score. It fails on a screen where nothing
 // moves for too long, a level that does not end (past its time limit no guest leaves for two
 // minutes of its clock), or a customer or the waiter that stays in one state for a minute of the
-// level's clock.
+// level's clock. After the run it may play levels it won again, in passes (SetReplayPasses).
 class WholeGamePlayer {
 public:
     enum class Status { Running, Done, Failed };
@@ -59,6 +62,12 @@ public:
     std::int32_t ScenesSkipped() const { return mScenesSkipped; }
     // Called with each finished level, after the game stored it.
     void SetLevelReport(std::function<void(const PlayedLevel&)> report) { mReport = std::move(report); }
+    // After the run, plays the last level it won in each episode again, `passes` times, picked on
+    // the map and with nothing bought: the same levels in the same order each pass, so what the
+    // heap grows by from pass to pass is kept by the game, not content seen the first time.
+    void SetReplayPasses(std::int32_t passes) { mReplayPasses = passes; }
+    // The levels one pass of replays plays, known once the run is over.
+    std::size_t ReplayPassLevels() const { return mReplayLevels.size(); }
 
 private:
     bool Fail(std::string why);
@@ -72,6 +81,10 @@ private:
     // Clicks the middle of an object of the screen or dialog in front; false while it is not shown.
     bool ClickObject(GameApp& app, const char* name);
     bool HandleDialogs(GameApp& app);
+    // True while replays remain to be played; the first call after the run picks their levels.
+    bool ReplaysLeft();
+    void PickReplayLevel(GameApp& app);
+    void RestartDraws();
     void PlayShop(GameApp& app);
     void PlanKitchen(GameApp& app);
     void PlayLevel(GameApp& app, cGame& level);
@@ -79,6 +92,7 @@ private:
     void FinishLevel(GameApp& app, cGame& level);
     void StoreFinishedLevel();
 
+    std::uint32_t mSeed = 1;
     std::mt19937 mRandom;
     std::string mName;
     std::int32_t mLevelsToPlay = 0;
@@ -106,6 +120,9 @@ private:
     const void* mLastGame = nullptr;
     std::uint32_t mLastClock = 0;
     CharacterWatchdog mWatchdog;
+    // The names of the minigames met in a replayed level have room kept for them, so that the
+    // player's own memory stays the same from pass to pass.
+    static constexpr std::size_t kMinigamesKept = 128;
     // The guests inside when last counted, and the level clock since when that count holds.
     std::size_t mGuestsInside = 0;
     std::uint32_t mGuestsSince = 0;
@@ -126,6 +143,13 @@ private:
     bool mClosingSeen = false;
     bool mHighScoreShown = false;
     bool mNameTyped = false;
+
+    // The replays after the run: their levels (episode, level), the pass being played (0 before
+    // them) and the place in it of the level played next.
+    std::vector<std::pair<std::int32_t, std::int32_t>> mReplayLevels;
+    std::int32_t mReplayPasses = 0;
+    std::int32_t mReplayPass = 0;
+    std::size_t mReplayNext = 0;
     std::vector<std::string> mShotsTaken;
     std::vector<std::string> mMinigamesShown;
 };

@@ -2,7 +2,8 @@
 // game's own input (see WholeGamePlayer.h), and prints what each level gave:
 //
 //   gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]
-//              [--max-repeat-growth KB] [--leak-per-level KB] [--texture-budget MB] [--shots FOLDER]
+//              [--replays N] [--max-repeat-growth KB] [--leak-per-level KB] [--texture-budget MB]
+//              [--shots FOLDER]
 //              [--screenshot file.png]
 //              [--window] [--lockstep] [--record FILE | --replay FILE]
 //              [engine options such as -changedir=FOLDER]
@@ -12,25 +13,27 @@
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
 // Per level it prints the grade, score, money, the minigames met, the resident memory after the
 // level, the heap in use and the part of it outside the pictures (their pixels and textures, which
-// fill as more of the game is seen), and the CPU time per minute of the level's clock;
-// that heap grows in steps where new content first appears (an episode's first level, a minigame
-// met for the first time) and then holds, so --max-repeat-growth fails the run when over the
-// levels that brought no new content it grew by more than KB kilobytes a level on average (a leak;
-// the resident memory moves with the allocator's free lists and is only printed);
-// --leak-per-level holds KB kilobytes more after each level, a leak put in on purpose to see what
-// the check catches; --texture-budget sets the renderer's texture
-// budget (0: none) in place of its own; --shots saves menu.png, map.png, shop.png, goals.png,
-// level.png (30 s), level-late.png (2 min), goal-flyer.png (the first goal icon in flight),
-// minigame.png, minigame2.png, minigame3.png, result.png,
-// closing.png, scores.png and tip-NAME.png (each tutorial tip's first showing) in FOLDER as the
-// run meets them; --lockstep lets every update wait for the loading thread, so that a seed gives
-// the same run every time. --record records the run (in lockstep) as a demo file; --replay plays
-// such a file back in lockstep with the player's hands off. Given the recording's --updates, the
-// replay's loop steps are the recording's: the recorded input falls between steps, and frames are
-// drawn on the updates the recording drew them on (the game's decorative randomness draws from
-// the shared generator). Both print the player's profile at the end. Exit 0 when the run got
-// where it was asked to (a replay: to the recording's end), 1 on a stuck run, a level that does
-// not end, or an error box.
+// fill as more of the game is seen), and the CPU time per minute of the level's clock.
+// That heap grows wherever a level brings something not seen before (a guest, a goal's icon, a
+// minigame, a folder's listing), so it is measured where nothing is new: --replays plays the
+// last level won in each episode again N times after the run, picked on the map, and
+// --max-repeat-growth fails the run when after the second of those passes the heap outside the
+// pictures grew by more than KB kilobytes a replayed level (a leak; the resident memory moves
+// with the allocator's free lists and is only printed; a run with replays starts itself again
+// without the C library's per-thread heap caches, whose blocks count as in use);
+// --leak-per-level holds KB kilobytes more after each level, a leak put in on purpose to see
+// what the check catches; --texture-budget sets the renderer's texture budget (0: none) in place
+// of its own; --shots saves menu.png, map.png, shop.png, goals.png, level.png (30 s),
+// level-late.png (2 min), goal-flyer.png (the first goal icon in flight), minigame.png,
+// minigame2.png, minigame3.png, result.png, closing.png, scores.png and tip-NAME.png (each
+// tutorial tip's first showing) in FOLDER as the run meets them; --lockstep lets every update
+// wait for the loading thread, so that a seed gives the same run every time. --record records the
+// run (in lockstep) as a demo file; --replay plays such a file back in lockstep with the player's
+// hands off. Given the recording's --updates, the replay's loop steps are the recording's: the
+// recorded input falls between steps, and frames are drawn on the updates the recording drew them
+// on (the game's decorative randomness draws from the shared generator). Both print the player's
+// profile at the end. Exit 0 when the run got where it was asked to (a replay: to the recording's
+// end), 1 on a stuck run, a level that does not end, an error box, or a leak.
 
 #include "WholeGamePlayer.h"
 
@@ -54,17 +57,33 @@
 #include "platform/TextConversion.h"
 #include "tools/common/ArgumentReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+
+// AddressSanitizer owns the allocator and keeps its own figures (GCC says so by a macro, clang by
+// a feature test).
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEL_GAMEPLAYER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEL_GAMEPLAYER_ASAN 1
+#endif
+#endif
+#if defined(ORVEL_GAMEPLAYER_ASAN)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -76,7 +95,8 @@ struct Options {
     std::string name = "Robin";
     std::int32_t updates = 20;
     std::int32_t idleFrames = 300;
-    double maxRepeatGrowth = -1.0;   // kilobytes a level where content repeats; below 0: not checked
+    std::int32_t replays = 0;        // passes of replays after the run
+    double maxRepeatGrowth = -1.0;   // kilobytes a replayed level; below 0: not checked
     std::int32_t leakPerLevel = 0;   // kilobytes held after each level on purpose
     std::int32_t textureBudget = -1; // megabytes; below 0: the renderer's own
     std::string screenshot;
@@ -95,7 +115,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     while (args.Next()) {
         if (args.Value("--seed", options.seed) || args.Value("--levels", options.levels) ||
             args.Value("--name", options.name) || args.Value("--updates", options.updates) ||
-            args.Value("--idle-frames", options.idleFrames) ||
+            args.Value("--idle-frames", options.idleFrames) || args.Value("--replays", options.replays) ||
             args.Value("--max-repeat-growth", options.maxRepeatGrowth) ||
             args.Value("--leak-per-level", options.leakPerLevel) ||
             args.Value("--texture-budget", options.textureBudget) || args.Value("--shots", options.shots) ||
@@ -116,7 +136,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.engineArguments.emplace_back(args.Current());
     }
     if (options.levels < 0 || options.updates < 1 || options.idleFrames < 0 || options.name.empty() ||
-        options.leakPerLevel < 0 || (!options.record.empty() && !options.replay.empty()))
+        options.leakPerLevel < 0 || options.replays < 0 || (!options.record.empty() && !options.replay.empty()))
         return std::nullopt;
     // A recording replays faithfully only when the loading thread's work lands on the same updates.
     if (!options.record.empty() || !options.replay.empty())
@@ -130,14 +150,38 @@ double CpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The heap's bytes handed out and not freed: what the game holds, apart from what the allocator keeps.
+// The heap's bytes handed out and not freed: what the game holds, apart from what the allocator
+// keeps (under AddressSanitizer, which owns the allocator, the bytes asked for).
 double HeapInUseMegabytes() {
+#if defined(ORVEL_GAMEPLAYER_ASAN)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
+}
+
+// The C library's per-thread caches keep freed blocks that its figures count as in use: some
+// kilobytes that come and go with the order of the frees, more than a small leak a level. A run
+// that measures the heap starts itself again without them.
+void DropThreadCachesOfHeap(char** argv) {
+#if defined(__GLIBC__) && !defined(ORVEL_GAMEPLAYER_ASAN)
+    constexpr std::string_view kNoCaches = "glibc.malloc.tcache_count=0";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::string value = tunables != nullptr ? tunables : "";
+    if (value.find(kNoCaches) != std::string::npos)
+        return;
+    value += (value.empty() ? "" : ":") + std::string(kNoCaches);
+    setenv("GLIBC_TUNABLES", value.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "gameplayer: cannot start again without the heap's thread caches: %s\n", std::strerror(errno));
+#else
+    static_cast<void>(argv);
+#endif
 }
 
 // What the live images hold: their software pixels, and their textures with the software
-// device's 32-bit sampling copies of them.
+// device's 32-bit sampling copies of them and its tables of their inked tiles.
 struct ImageMemory {
     std::size_t images = 0;
     std::size_t textured = 0;
@@ -172,8 +216,11 @@ ImageMemory CountImageMemory(OrvelAppBase& host) {
         ++memory.textured;
         for (const TextureTile& tile : image->mTextureGrid->mTiles)
             if (tile.texture != nullptr) {
-                const auto copy = static_cast<std::int64_t>(tile.texture->GetSamplingCopy().argb.capacity() * 4);
-                textures += static_cast<std::int64_t>(tile.texture->Texels().size()) + copy;
+                const Direct3DTexture::SamplingCopy& sampling = tile.texture->GetSamplingCopy();
+                const auto copy = static_cast<std::int64_t>(sampling.argb.capacity() * 4);
+                // The table of its inked tiles is made the first time it is drawn blended.
+                textures +=
+                    static_cast<std::int64_t>(tile.texture->Texels().size() + sampling.occupancy.HeapBytes()) + copy;
                 copies += copy;
             }
     }
@@ -198,27 +245,46 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The growth of the heap outside the pictures over the levels that brought no new content: not an
-// episode's first level, no minigame met for the first time.
-struct RepeatGrowth {
-    std::set<std::string> minigamesMet;
-    double lastOtherHeap = 0.0;
-    std::int32_t levels = 0;
-    double kilobytes = 0.0;
+// The growth of the heap outside the pictures over the passes of replays: each replayed level is
+// compared with itself in the second pass, the levels played in between counted. The first pass
+// still meets what a level shows only now and then (a sprite's frame drawn blended, a caption).
+struct ReplayGrowth {
+    static constexpr std::size_t kMostLevels = 64;
+    static constexpr std::int32_t kBasePass = 2;
+    std::vector<double> basePass; // megabytes after each level of the base pass
+    std::vector<double> lastPass; // and of the latest pass
+    std::int32_t pass = 0;
+    std::size_t passLevels = 0;
 
-    // True when the level repeated content; its growth over the level before is counted then.
-    bool Add(const PlayedLevel& level, double otherHeap) {
-        bool repeated = level.level > 0 && lastOtherHeap > 0.0;
-        for (const std::string& name : level.minigames)
-            repeated = !minigamesMet.insert(name).second && repeated;
-        if (repeated) {
-            ++levels;
-            kilobytes += (otherHeap - lastOtherHeap) * 1024.0;
-        }
-        lastOtherHeap = otherHeap;
-        return repeated;
+    // Room made before the run: the measurement itself must not grow the heap it measures.
+    ReplayGrowth() {
+        basePass.reserve(kMostLevels);
+        lastPass.reserve(kMostLevels);
     }
-    double PerLevel() const { return levels > 0 ? kilobytes / levels : 0.0; }
+    void Add(const PlayedLevel& level, double otherHeap) {
+        const auto slot = static_cast<std::size_t>(level.replaySlot);
+        if (level.replayPass < kBasePass || slot >= kMostLevels)
+            return;
+        pass = level.replayPass;
+        std::vector<double>& heaps = pass == kBasePass ? basePass : lastPass;
+        if (slot == 0 && pass > kBasePass)
+            lastPass.clear();
+        heaps.push_back(otherHeap);
+        passLevels = std::max(passLevels, slot + 1);
+    }
+    // The levels played from a level in the base pass to the same level in the latest.
+    std::int32_t LevelsBetween() const {
+        return pass > kBasePass && !lastPass.empty() ? (pass - kBasePass) * static_cast<std::int32_t>(passLevels) : 0;
+    }
+    double KilobytesPerLevel() const {
+        if (LevelsBetween() == 0)
+            return 0.0;
+        const std::size_t levels = std::min(lastPass.size(), basePass.size());
+        double grown = 0.0;
+        for (std::size_t i = 0; i < levels; ++i)
+            grown += lastPass[i] - basePass[i];
+        return grown * 1024.0 / static_cast<double>(levels) / LevelsBetween();
+    }
 };
 
 // The game, silent, run several updates per loop step and played by the whole-game player; an
@@ -396,13 +462,15 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                             "                  [--max-repeat-growth KB] [--leak-per-level KB]\n"
+                             "                  [--replays N] [--max-repeat-growth KB] [--leak-per-level KB]\n"
                              "                  [--texture-budget MB] [--shots FOLDER]\n"
                              "                  [--screenshot file.png] [--window] [--lockstep]\n"
                              "                  [--record FILE | --replay FILE]\n"
                              "                  [engine options]\n");
         return 2;
     }
+    if (options->replays > 0)
+        DropThreadCachesOfHeap(argv);
     // The game reads its data folder from the working folder, as the game's own program sets it.
     for (const std::string& argument : options->engineArguments)
         if (argument.starts_with("-changedir=")) {
@@ -427,13 +495,14 @@ int main(int argc, char** argv) {
         engineArguments.insert(engineArguments.end(), {"-play", "-demofile=" + options->replay});
     AppEnvironment environment = ProgramEnvironment(*services, engineArguments, argv[0]);
     WholeGamePlayer player(options->seed, options->name, options->levels);
+    player.SetReplayPasses(options->replays);
     int exitCode = 0;
     {
         PlayerApp app(std::move(environment), *options, player);
         double firstRss = 0.0;
         double firstOtherHeap = 0.0;
         std::string memoryFailure;
-        RepeatGrowth repeats;
+        ReplayGrowth replays;
         // The leak put in on purpose, and its list, which never grows while the levels are measured.
         std::vector<std::vector<std::uint8_t>> injected;
         injected.reserve(1024);
@@ -452,36 +521,41 @@ int main(int argc, char** argv) {
             const double otherHeap = heap - images.pixelMegabytes - images.textureMegabytes;
             if (firstOtherHeap == 0.0)
                 firstOtherHeap = otherHeap;
-            const bool repeated = repeats.Add(level, otherHeap);
-            std::printf(
-                "level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
-                "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.3f MB (%+.1f %%%s) "
-                "(images %zu: pixels %.1f MB of which palettised "
-                "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
-                "drawn in a frame; image cache %zu files, %zu scaled copies %.1f MB) "
-                "cpu %.2f s per played minute\n",
-                level.episode + 1, level.level + 1, level.grade, level.score, level.money,
-                static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(), level.gamesWithMistakes,
-                rss, (rss / firstRss - 1.0) * 100.0, heap, otherHeap, (otherHeap / firstOtherHeap - 1.0) * 100.0,
-                repeated ? ", content repeats" : "", images.images, images.pixelMegabytes, images.paletteMegabytes,
-                images.textured, images.textureMegabytes, images.copyMegabytes, images.peakFrameTextureMegabytes,
-                gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
-                gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
-                gImageCache != nullptr ? static_cast<double>(gImageCache->GetScaledCopyBytes()) / 1048576.0 : 0.0,
-                minutes > 0.0 ? cpu / minutes : 0.0);
+            replays.Add(level, otherHeap);
+            char replayed[32] = "";
+            if (level.replayPass > 0)
+                std::snprintf(replayed, sizeof replayed, ", replay %d.%d", level.replayPass, level.replaySlot + 1);
+            std::printf("level %d-%d grade %d score %d money %d time %.0f s minigames %s (%d with wrong moves) "
+                        "rss %.1f MB (%+.1f %%) heap %.1f MB, outside the pictures %.3f MB (%+.1f %%%s) "
+                        "(images %zu: pixels %.1f MB of which palettised "
+                        "%.1f MB, %zu textured %.1f MB of which 32-bit sampling copies %.1f MB, at most %.1f MB "
+                        "drawn in a frame; image cache %zu files, %zu scaled copies %.1f MB) "
+                        "cpu %.2f s per played minute\n",
+                        level.episode + 1, level.level + 1, level.grade, level.score, level.money,
+                        static_cast<double>(level.clockMs) / 1000.0, Joined(level.minigames).c_str(),
+                        level.gamesWithMistakes, rss, (rss / firstRss - 1.0) * 100.0, heap, otherHeap,
+                        (otherHeap / firstOtherHeap - 1.0) * 100.0, replayed, images.images, images.pixelMegabytes,
+                        images.paletteMegabytes, images.textured, images.textureMegabytes, images.copyMegabytes,
+                        images.peakFrameTextureMegabytes, gImageCache != nullptr ? gImageCache->GetEntryCount() : 0,
+                        gImageCache != nullptr ? gImageCache->GetScaledCopyCount() : 0,
+                        gImageCache != nullptr ? static_cast<double>(gImageCache->GetScaledCopyBytes()) / 1048576.0
+                                               : 0.0,
+                        minutes > 0.0 ? cpu / minutes : 0.0);
             std::fflush(stdout);
         });
         app.InitializeApplication();
         if (options->textureBudget >= 0 && app.GetDisplay() != nullptr)
             app.GetDisplay()->GetRenderer()->SetTextureBudget(std::int64_t{options->textureBudget} << 20);
         app.RunApplication();
-        if (repeats.levels > 0) {
-            std::printf("levels where content repeats %d: the heap outside the pictures grew by %.1f KB over them, "
-                        "%.1f KB a level\n",
-                        repeats.levels, repeats.kilobytes, repeats.PerLevel());
-            if (options->maxRepeatGrowth >= 0.0 && repeats.PerLevel() > options->maxRepeatGrowth)
+        if (replays.LevelsBetween() > 0) {
+            std::printf("replays: %d passes of %zu levels; after the second the heap outside the pictures grew by "
+                        "%.2f KB a level (over %d levels)\n",
+                        replays.pass, replays.passLevels, replays.KilobytesPerLevel(), replays.LevelsBetween());
+            if (options->maxRepeatGrowth >= 0.0 && replays.KilobytesPerLevel() > options->maxRepeatGrowth)
                 memoryFailure = "the heap outside the pictures grew by more than " +
-                                FormatKilobytes(options->maxRepeatGrowth) + " a level where content repeats: a leak";
+                                FormatKilobytes(options->maxRepeatGrowth) + " a replayed level: a leak";
+        } else if (options->maxRepeatGrowth >= 0.0) {
+            memoryFailure = "no passes of replays to measure the heap's growth over (--replays 3 or more)";
         }
         if (!options->screenshot.empty() &&
             !SaveWindowScreenshot(services->GetWindow(), options->screenshot, "gameplayer"))
