@@ -2,9 +2,9 @@
 
 #include "engine/common/LazyTransform.h"
 #include "engine/graphics/Graphics.h"
-#include "game/services/GameGraphicsScope.h"
 #include "game/minigames/cKaraokeProto.h"
 #include "game/objects/GameRandom.h"
+#include "game/services/GameGraphicsScope.h"
 #include "game/world/cGameData.h"
 
 #include <cmath>
