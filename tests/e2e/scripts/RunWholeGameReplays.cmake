@@ -11,6 +11,10 @@ execute_process(COMMAND "${PROGRAM}" --seed 7 --levels 2 --updates 40 --idle-fra
 # The passes measured (after the first, whose player record still changes) played the level alike.
 string(REGEX MATCHALL "level 1-2 grade [2-4] score [0-9]+ money [0-9]+ time [0-9]+ s minigames [a-z,]+" replays
        "${out}")
+list(LENGTH replays played)
+if(NOT played EQUAL 5)
+  message(FATAL_ERROR "expected level 1-2 won once in the run and four times again, got ${played} (${rc}):\n${out}\n${err}")
+endif()
 list(REMOVE_AT replays 0 1)
 list(TRANSFORM replays REPLACE " money [0-9]+" "")
 list(REMOVE_DUPLICATES replays)
