@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <span>
 
 namespace Orvel {
@@ -253,7 +254,17 @@ bool PakInterface::AddPakFile(const std::string& path) {
         record.dataOffset = static_cast<std::int32_t>(start);
         record.size = static_cast<std::int32_t>(entry.size);
     }
+    DropArchivesWithoutEntries();
     return true;
+}
+
+// A file added again (each game started in the process adds its archive) takes its entries over
+// from the earlier mapping of it, which would otherwise stay mapped to the end of the process.
+void PakInterface::DropArchivesWithoutEntries() {
+    std::set<const MappedPakFile*> used;
+    for (const auto& [key, record] : mDirectory)
+        used.insert(record.archive);
+    mPakFiles.remove_if([&used](const MappedPakFile& archive) { return !used.contains(&archive); });
 }
 
 PakFileHandle* PakInterface::OpenFile(const std::string& name, const char* mode) {

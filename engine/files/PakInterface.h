@@ -23,8 +23,9 @@ struct PakFileTime {
     std::uint32_t high = 0;
 };
 
-// One added archive: its file mapped read-only for the life of the interface. Entries are
-// read from the mapping on demand, so opening an archive costs its directory only.
+// One added archive: its file mapped read-only while the directory has entries in it (the life of
+// the interface, unless the file is added again). Entries are read from the mapping on demand, so
+// opening an archive costs its directory only.
 struct MappedPakFile {
     MappedPakFile();
     ~MappedPakFile();
@@ -126,6 +127,7 @@ public:
     const std::map<std::string, PakRecord>& Directory() const { return mDirectory; }
 
 private:
+    void DropArchivesWithoutEntries();
     bool MatchNextEntry(PakFindState& state, PakFindData& data) const;
     bool StartRealSearch(PakFindState& state, PakFindData& data);
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -172,6 +173,33 @@ TEST_F(PakInterfaceTest, ArchiveReadLastWins) {
     EXPECT_EQ(Text(ReadAll("y")), "only one");
     ASSERT_TRUE(mPak.AddPakFile("one.pak"));
     EXPECT_EQ(Text(ReadAll("x")), "one");
+}
+
+// The lines of the process's memory map that map the file.
+int MappingsOf(const std::filesystem::path& file) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = std::filesystem::canonical(file).string();
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        count += line.ends_with(" " + name) ? 1 : 0;
+    return count;
+}
+
+// Each game started in the process adds its archive again: the file stays mapped once, and an
+// entry opened before reads on.
+TEST_F(PakInterfaceTest, AnArchiveAddedAgainIsMappedOnce) {
+    const std::filesystem::path file = WriteFile("main.pak", RawArchive({{"X", std::string(8192, 'x') + "end"}}));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    PakFileHandle* open = mPak.OpenFile("x", "rb");
+    ASSERT_NE(open, nullptr);
+    for (int again = 0; again < 3; ++again)
+        ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+    EXPECT_EQ(MappingsOf(file), 1);
+    ASSERT_EQ(mPak.Seek(open, 8192, SEEK_SET), 0);
+    char tail[4] = {};
+    EXPECT_EQ(mPak.Read(tail, 1, 3, open), 3u);
+    EXPECT_STREQ(tail, "end");
+    mPak.CloseFile(open);
 }
 
 TEST_F(PakInterfaceTest, WrongMagicOrVersionAddsNothing) {
