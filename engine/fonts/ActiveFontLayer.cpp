@@ -9,10 +9,14 @@ ActiveFontLayer::ActiveFontLayer() = default;
 
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
     : mLayer(other.mLayer), mImage(other.mImage), mGlyphRects(other.mGlyphRects), mLowGlyphs(other.mLowGlyphs),
-      mLowRects(other.mLowRects) {
+      mLowRects(other.mLowRects), mInk(other.mInk), mLowInk(other.mLowInk), mHighInk(other.mHighInk),
+      mInkImage(other.mInkImage), mInkChangeCount(other.mInkChangeCount) {
     if (other.mOwnedImage) {
         mOwnedImage = std::make_unique<MemoryImage>(*other.mOwnedImage);
         mImage = mOwnedImage.get();
+        // The copy has the same pixels and change count, so the ink measured holds for it.
+        if (mInkImage == other.mOwnedImage.get())
+            mInkImage = mOwnedImage.get();
     }
 }
 

@@ -163,6 +163,9 @@ void ImageFont::RebuildActiveLayers() {
         }
 
         active.IndexGlyphRects();
+        // Measured while the font is made (on the loading thread), not by the first frame that
+        // draws it: a large sheet takes milliseconds.
+        active.UpdateInk();
         const std::int32_t baseHeight = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
         mAscent = std::max(mAscent, static_cast<std::int32_t>(layer.mAscent * n / m));
         mHeight = std::max(mHeight, static_cast<std::int32_t>(n * baseHeight / m));

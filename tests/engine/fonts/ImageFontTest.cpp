@@ -346,6 +346,42 @@ TEST_F(ImageFontTest, StringPixelsAreThoseOfItsGlyphsDrawnOneByOne) {
     EXPECT_NE(whole, before);
 }
 
+// A font's glyph ink is measured when its layers are made (on the loading thread), not by the
+// first frame that draws it; its copies take the ink along. Each row's ink is where the sheet's
+// opaque words are.
+TEST_F(ImageFontTest, InkIsMeasuredWhenTheLayersAreMade) {
+    std::vector<std::uint32_t> sheet(64 * 16, 0u);
+    // 'A' (cell x 0..7, rows 0..11): ink from x 2 to 5 in row 3 only.
+    for (std::int32_t x = 2; x <= 5; ++x)
+        sheet[static_cast<std::size_t>(3 * 64 + x)] = 0xFF112233u;
+    mHost.mPictures["fonts/c.png"] = {64, 16, sheet};
+    // The scaled copy is drawn smoothly: its ink may spread a texel either way.
+    struct Case {
+        double scale;
+        std::int32_t from;
+        std::int32_t to;
+        std::int32_t spread;
+    };
+    for (const Case& c : {Case{1.0, 2, 6, 0}, Case{2.0, 4, 12, 1}}) {
+        auto font = Make(kFace + u"LayerSetImage Face 'c.png';");
+        font->SetScale(c.scale);
+        font->EnsureActiveLayers();
+        auto clone = font->Clone();
+        for (const ImageFont* made :
+             {static_cast<const ImageFont*>(font.get()), dynamic_cast<const ImageFont*>(clone.get())}) {
+            ASSERT_EQ(made->GetActiveLayers().size(), 1u);
+            const InkSpan* ink = made->GetActiveLayers()[0].GlyphInk(u'A');
+            ASSERT_NE(ink, nullptr) << c.scale;
+            const auto row = static_cast<std::size_t>(3 * c.scale);
+            EXPECT_GE(ink[row].mFirst, c.from - c.spread) << c.scale;
+            EXPECT_LE(ink[row].mFirst, c.from) << c.scale;
+            EXPECT_GE(ink[row].mFirst + ink[row].mCount, c.to) << c.scale;
+            EXPECT_LE(ink[row].mFirst + ink[row].mCount, c.to + c.spread) << c.scale;
+            EXPECT_EQ(ink[0].mCount, 0) << c.scale;
+        }
+    }
+}
+
 TEST_F(ImageFontTest, DrawRestoresGraphicsState) {
     auto font = Make(kFace + u"LayerSetDrawMode Face 1;");
     Graphics g(&mTarget);
