@@ -1,6 +1,7 @@
 #include "engine/d3d/TexelExpansion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -48,6 +49,59 @@ bool EveryTexelOpaque(std::span<const std::uint32_t> words, std::int32_t width, 
     return allAlpha == 0xFFu;
 }
 
+// The ARGB word of every palette index; opaque black without a palette.
+using PaletteColours = std::array<std::uint32_t, 256>;
+
+PaletteColours ColoursOf(const Direct3DPalette& palette) {
+    PaletteColours colours{};
+    const auto& entries = palette.GetEntries();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = Argb(entries[i].flags, entries[i].red, entries[i].green, entries[i].blue);
+    return colours;
+}
+
+template <D3D::PixelFormat kFormat>
+void ExpandHalfWords(const std::uint8_t* in, std::span<std::uint32_t> out) {
+    for (std::uint32_t& argb : out) {
+        std::uint16_t half;
+        std::memcpy(&half, in, 2);
+        argb = ExpandWord(kFormat, half);
+        in += 2;
+    }
+}
+
+// Row y of the texture's texels as ARGB words, as ExpandTexel gives each.
+void ExpandRow(const Direct3DTexture& texture, std::int32_t y, const PaletteColours& colours,
+               std::span<std::uint32_t> out) {
+    const D3D::PixelFormat format = texture.Format();
+    const std::uint8_t* in = texture.Texels().data() + static_cast<std::ptrdiff_t>(y) * texture.Pitch();
+    switch (format) {
+        case D3D::PixelFormat::A8R8G8B8:
+        case D3D::PixelFormat::X8R8G8B8: {
+            const std::uint32_t opaque = format == D3D::PixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
+            std::memcpy(out.data(), in, out.size_bytes());
+            for (std::uint32_t& argb : out)
+                argb |= opaque;
+            return;
+        }
+        case D3D::PixelFormat::A4R4G4B4:
+            return ExpandHalfWords<D3D::PixelFormat::A4R4G4B4>(in, out);
+        case D3D::PixelFormat::R5G6B5:
+            return ExpandHalfWords<D3D::PixelFormat::R5G6B5>(in, out);
+        case D3D::PixelFormat::X1R5G5B5:
+            return ExpandHalfWords<D3D::PixelFormat::X1R5G5B5>(in, out);
+        case D3D::PixelFormat::Palette8:
+            if (texture.GetPalette() != nullptr) {
+                std::transform(in, in + out.size(), out.begin(), [&colours](std::uint8_t i) { return colours[i]; });
+                return;
+            }
+            break;
+        case D3D::PixelFormat::Unknown:
+            break;
+    }
+    std::fill(out.begin(), out.end(), 0xFF000000u);
+}
+
 } // namespace
 
 std::uint32_t ExpandTexel(const Direct3DTexture& texture, std::int32_t x, std::int32_t y) {
@@ -89,13 +143,16 @@ const Direct3DTexture::SamplingCopy& UpdateSamplingCopy(const Direct3DTexture& t
     const std::int32_t width = texture.Width();
     const std::int32_t height = texture.Height();
     copy.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Rows at a time, the format chosen once: a texture's first draw makes this copy, and a
+    // large sheet has hundreds of thousands of texels.
+    const PaletteColours colours = palette != nullptr ? ColoursOf(*palette) : PaletteColours{};
     std::uint32_t allAlpha = 0xFFu;
     for (std::int32_t y = 0; y < height; ++y) {
-        std::uint32_t* row = copy.argb.data() + static_cast<std::ptrdiff_t>(y) * width;
-        for (std::int32_t x = 0; x < width; ++x) {
-            row[x] = ExpandTexel(texture, x, y);
-            allAlpha &= row[x] >> 24;
-        }
+        const std::span<std::uint32_t> row(copy.argb.data() + static_cast<std::ptrdiff_t>(y) * width,
+                                           static_cast<std::size_t>(width));
+        ExpandRow(texture, y, colours, row);
+        for (const std::uint32_t argb : row)
+            allAlpha &= argb >> 24;
     }
     copy.opaque = allAlpha == 0xFFu;
     copy.changeCount = texture.ChangeCount();

@@ -388,6 +388,44 @@ TEST(TexelExpansionTest, FormatsWidenToArgb) {
     EXPECT_FALSE(UpdateSamplingCopy(indexed).argb.empty());
 }
 
+// The copy is made a row at a time: every texel of a texture whose rows are padded past its
+// width (odd widths of the narrow formats) comes out as the texel's own expansion.
+TEST(TexelExpansionTest, CopyMatchesEachTexelAcrossRows) {
+    std::array<D3D::PaletteEntry, 256> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                      static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13)};
+    const auto palette = std::make_shared<Direct3DPalette>(entries);
+    struct Case {
+        D3D::PixelFormat format;
+        bool withPalette;
+    };
+    const Case cases[] = {{D3D::PixelFormat::A8R8G8B8, false}, {D3D::PixelFormat::X8R8G8B8, false},
+                          {D3D::PixelFormat::A4R4G4B4, false}, {D3D::PixelFormat::R5G6B5, false},
+                          {D3D::PixelFormat::X1R5G5B5, false}, {D3D::PixelFormat::Palette8, true},
+                          {D3D::PixelFormat::Palette8, false}};
+    for (const Case& c : cases) {
+        constexpr std::int32_t kWidth = 5;
+        constexpr std::int32_t kHeight = 3;
+        Direct3DTexture texture(kWidth, kHeight, c.format);
+        D3D::SurfaceView view;
+        ASSERT_EQ(texture.Lock(view), D3D::kOk);
+        auto* bytes = static_cast<std::uint8_t*>(view.pixels);
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < texture.Pitch(); ++x)
+                bytes[y * texture.Pitch() + x] = static_cast<std::uint8_t>(37 * (y * texture.Pitch() + x) + 11);
+        ASSERT_EQ(texture.Unlock(), D3D::kOk);
+        if (c.withPalette)
+            texture.SetPalette(palette);
+        const Direct3DTexture::SamplingCopy& copy = UpdateSamplingCopy(texture);
+        ASSERT_EQ(copy.argb.size(), static_cast<std::size_t>(kWidth * kHeight));
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                EXPECT_EQ(copy.argb[static_cast<std::size_t>(y * kWidth + x)], ExpandTexel(texture, x, y))
+                    << static_cast<int>(c.format) << " at " << x << "," << y;
+    }
+}
+
 TEST(TextureLockTest, LockIsExclusiveAndUnlockCountsChanges) {
     Direct3DTexture texture(4, 4, D3D::PixelFormat::R5G6B5);
     D3D::SurfaceView view;
