@@ -104,6 +104,16 @@ inline std::int32_t DrawQuad(SoftwareDirect3DDevice& device, float left, float t
     return device.DrawPrimitive(D3D::kTriangleStrip, D3D::kFormatTLVertex, quad, 4, 0);
 }
 
+// The first stage's filter (linear or point, both ways) and addressing (wrap or clamp, both axes).
+inline void SetStageSampling(SoftwareDirect3DDevice& device, bool linear, bool wrap) {
+    const std::uint32_t filter = linear ? D3D::kFilterLinear : D3D::kFilterPoint;
+    device.SetTextureStageState(0, D3D::kMagFilter, filter);
+    device.SetTextureStageState(0, D3D::kMinFilter, filter);
+    const std::uint32_t address = wrap ? D3D::kAddressWrap : D3D::kAddressClamp;
+    device.SetTextureStageState(0, D3D::kAddressU, address);
+    device.SetTextureStageState(0, D3D::kAddressV, address);
+}
+
 // The states every scene of the engine's renderer starts with.
 inline void SetEngineSceneStates(SoftwareDirect3DDevice& device) {
     device.SetRenderState(D3D::kAlphaBlendEnable, 1);

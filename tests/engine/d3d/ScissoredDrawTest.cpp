@@ -130,11 +130,7 @@ void DrawShape(const ScissoredShape& shape, const ClipRect* clip, const std::vec
     ASSERT_EQ(device.SetRenderTarget(target.View()), D3D::kOk);
     ASSERT_EQ(device.BeginScene(), D3D::kOk);
     SetEngineSceneStates(device);
-    const std::uint32_t address = shape.wrap ? D3D::kAddressWrap : D3D::kAddressClamp;
-    device.SetTextureStageState(0, D3D::kAddressU, address);
-    device.SetTextureStageState(0, D3D::kAddressV, address);
-    device.SetTextureStageState(0, D3D::kMagFilter, shape.linear ? D3D::kFilterLinear : D3D::kFilterPoint);
-    device.SetTextureStageState(0, D3D::kMinFilter, shape.linear ? D3D::kFilterLinear : D3D::kFilterPoint);
+    SetStageSampling(device, shape.linear, shape.wrap);
     device.SetTexture(0, shape.textured ? MakeArgbTexture(device, 16, 16, NoiseTexels(16 * 16, 7)) : nullptr);
     if (clip != nullptr) {
         ASSERT_EQ(device.SetScissorRect({clip->left, clip->top, clip->right, clip->bottom}), D3D::kOk);

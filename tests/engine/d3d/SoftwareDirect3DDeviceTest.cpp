@@ -286,12 +286,7 @@ TEST(ViewTextureTest, DrawsAsATextureHoldingItsPixels) {
             EXPECT_EQ(device.SetRenderTarget(target.View()), D3D::kOk);
             EXPECT_EQ(device.BeginScene(), D3D::kOk);
             SetEngineSceneStates(device);
-            const std::uint32_t filter = c.linear ? D3D::kFilterLinear : D3D::kFilterPoint;
-            device.SetTextureStageState(0, D3D::kMagFilter, filter);
-            device.SetTextureStageState(0, D3D::kMinFilter, filter);
-            const std::uint32_t address = c.wrap ? D3D::kAddressWrap : D3D::kAddressClamp;
-            device.SetTextureStageState(0, D3D::kAddressU, address);
-            device.SetTextureStageState(0, D3D::kAddressV, address);
+            SetStageSampling(device, c.linear, c.wrap);
             std::shared_ptr<Direct3DTexture> texture;
             if (asView)
                 EXPECT_EQ(
