@@ -20,6 +20,9 @@ struct Sample {
     Sample(const RotationTaps& t, std::uint32_t tintAlpha, bool scaleByTint) {
         const std::array<std::uint32_t, 4> p{t.p00, t.p10, t.p01, t.p11};
         const std::array<std::uint32_t, 4> w{t.w00, t.w10, t.w01, t.w11};
+        // Unrolled so the taps stay in registers: left rolled, the arrays go through the stack
+        // for every pixel once the walk is inlined into a large caller.
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             std::uint32_t a = ((p[i] >> 24) * w[i]) >> 16;
             if (scaleByTint) {
