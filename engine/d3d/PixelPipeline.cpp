@@ -114,11 +114,11 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
         if (RunTurnedSpan(start, target, count)) {
             return;
         }
-        // Magnified and stretched rows; untinted texels are tinted by white, which leaves them as
-        // they are.
-        if (alongRowTintedBlend != nullptr && stage.sample == stage.filtered && walk.dv <= 0x100 && walk.dv >= -0x100 &&
-            alongRowTintedBlend(stage.texture, walk,
-                                mShortcut == Shortcut::TintedTexels ? constantDiffuse : 0xFFFFFFFFu, target, count)) {
+        // Magnified and stretched tinted rows; untinted ones sample and blend faster in two steps
+        // than through the fused kernel's tint by white.
+        if (mShortcut == Shortcut::TintedTexels && alongRowTintedBlend != nullptr && stage.sample == stage.filtered &&
+            walk.dv <= 0x100 && walk.dv >= -0x100 &&
+            alongRowTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
             return;
         }
         std::array<std::uint32_t, kSpanChunk> buffer;
