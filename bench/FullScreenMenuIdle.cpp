@@ -104,25 +104,16 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("bench_FullScreenMenuIdle." + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
-    pid_t xvfb = -1;
-    std::string display;
-    // Servers started by others at the same moment may take the number chosen: started again.
-    for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
-        const std::optional<std::pair<pid_t, std::string>> server =
-            StartXServer(work / "xvfb.log", "1920x1080x24", XServerCore());
-        if (!server)
-            continue;
-        const std::string socket = "/tmp/.X11-unix/X" + server->second.substr(1);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-            SleepSeconds(0.05);
-        if (fs::exists(socket)) {
-            xvfb = server->first;
-            display = server->second;
-        } else {
-            kill(server->first, SIGTERM);
-            waitpid(server->first, nullptr, 0);
-        }
-    }
+    // The socket shows the server takes clients.
+    const std::optional<std::pair<pid_t, std::string>> server =
+        StartAnsweringXServer(work / "xvfb.log", "1920x1080x24", XServerCore(), [](const std::string& name) {
+            const std::string socket = "/tmp/.X11-unix/X" + name.substr(1);
+            for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+                SleepSeconds(0.05);
+            return fs::exists(socket);
+        });
+    const pid_t xvfb = server ? server->first : -1;
+    const std::string display = server ? server->second : std::string();
     if (display.empty()) {
         std::fprintf(stderr, "no X server came up (see %s)\n", (work / "xvfb.log").c_str());
         return 1;

@@ -82,23 +82,17 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(work / "home" / "run");
 
-    // An X server of its own on the first free display; servers started by others at the same
-    // moment may take the number it chose, so it is started again until one answers.
-    pid_t xvfb = -1;
-    std::string display;
-    for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
-        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(work / "xvfb.log", "1280x1024x24");
-        if (!server)
-            continue;
-        if (Display* probe = XOpenDisplay(server->second.c_str()); probe != nullptr) {
-            XCloseDisplay(probe);
-            xvfb = server->first;
-            display = server->second;
-        } else {
-            kill(server->first, SIGTERM);
-            waitpid(server->first, nullptr, 0);
-        }
-    }
+    // An X server of its own on the first free display, once a client gets through.
+    const std::optional<std::pair<pid_t, std::string>> server =
+        StartAnsweringXServer(work / "xvfb.log", "1280x1024x24", std::nullopt, [](const std::string& name) {
+            Display* const probe = XOpenDisplay(name.c_str());
+            const bool answered = probe != nullptr;
+            if (answered)
+                XCloseDisplay(probe);
+            return answered;
+        });
+    const pid_t xvfb = server ? server->first : -1;
+    const std::string display = server ? server->second : std::string();
     if (display.empty()) {
         std::fprintf(stderr, "no X server came up (see %s)\n", (work / "xvfb.log").c_str());
         return 1;

@@ -165,4 +165,23 @@ StartXServer(const std::filesystem::path& log, const std::string& screen, std::o
     return std::pair{pid, display};
 }
 
+// An X server as StartXServer starts it, once `answers` says it takes clients. Servers started by
+// others at the same moment may take the number it chose, so it is started again, three times at
+// most; a server that does not answer is stopped.
+template <class Answers>
+std::optional<std::pair<pid_t, std::string>> StartAnsweringXServer(const std::filesystem::path& log,
+                                                                   const std::string& screen, std::optional<int> core,
+                                                                   Answers&& answers) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<std::pair<pid_t, std::string>> server = StartXServer(log, screen, core);
+        if (!server)
+            continue;
+        if (answers(server->second))
+            return server;
+        kill(server->first, SIGTERM);
+        waitpid(server->first, nullptr, 0);
+    }
+    return std::nullopt;
+}
+
 } // namespace OrvelBench
