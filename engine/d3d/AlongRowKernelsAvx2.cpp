@@ -1,0 +1,285 @@
+#include "engine/d3d/SpanKernelsAvx2.h"
+#include "engine/d3d/SpanKernelsAvx2Detail.h"
+#include "engine/d3d/TexelCentreSpan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace Orvel {
+
+#if defined(ORVEL_HAS_AVX2_KERNELS)
+
+namespace {
+
+using namespace SpanAvx2Detail;
+
+// --- Sampled and blended along a row --------------------------------------------------------
+
+// The two texture rows a span along a row reads, with its weight down. Its samples come eight
+// pixels at a time as WidePixels: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high, the order a byte
+// unpack of the target row gives, so the blend needs no shuffle.
+struct RowPair {
+    const std::uint32_t* top;
+    const std::uint32_t* bottom;
+    __m256i fy;
+    std::int32_t width;
+};
+
+// A magnified row: eight pixels lie on at most two neighbouring left taps, so each texel
+// column's 16-bit lerp terms across are made once for the chunk and a pixel picks its column's.
+// A column left of the first texel pair or right of the last holds its outer texel with no step
+// across, which gives that texel whatever the weight, as the clamped filter does.
+class MagnifiedColumns {
+public:
+    // Steps across of at most this much (16.16 texels a pixel) keep eight pixels on two left taps.
+    static constexpr std::int32_t kMaxStep = 0x10000 / 7;
+    // Left taps a chunk of kSpanChunk pixels can meet at that step (the fractions of its ends add
+    // one), and its last pixel's right tap.
+    static constexpr std::int32_t kColumns = (kSpanChunk - 1) * kMaxStep / 0x10000 + 3;
+
+    ORVEL_AVX2 MagnifiedColumns(const RowPair& rows, std::int32_t firstColumn, std::int32_t columns)
+        : mFirst(firstColumn) {
+        const __m128i zero = _mm_setzero_si128();
+        for (std::int32_t k = 0; k < columns; ++k) {
+            const std::int32_t left = std::clamp(firstColumn + k, 0, rows.width - 1);
+            const std::int32_t right = std::clamp(firstColumn + k + 1, 0, rows.width - 1);
+            const __m128i taps =
+                _mm_setr_epi32(static_cast<int>(rows.top[left]), static_cast<int>(rows.bottom[left]),
+                               static_cast<int>(rows.top[right]), static_cast<int>(rows.bottom[right]));
+            const __m128i lefts = _mm_unpacklo_epi8(taps, zero);
+            const __m128i base = _mm_slli_epi16(lefts, 8);
+            const __m128i step = _mm_sub_epi16(_mm_unpackhi_epi8(taps, zero), lefts);
+            mTopBase[k] = _mm_cvtsi128_si64(base);
+            mBottomBase[k] = _mm_extract_epi64(base, 1);
+            mTopStep[k] = _mm_cvtsi128_si64(step);
+            mBottomStep[k] = _mm_extract_epi64(step, 1);
+        }
+    }
+
+    // Eight pixels from their left taps (the first one's the lowest) and their 16.16 positions
+    // half a texel back.
+    ORVEL_AVX2 WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) const {
+        const std::int32_t first = _mm256_cvtsi256_si32(x0);
+        const __m256i second = _mm256_cmpgt_epi32(x0, _mm256_set1_epi32(first));
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), _mm256_set1_epi32(0xFF));
+        const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+        const std::int32_t at = first - mFirst;
+        return {Four(rows, at, _mm256_unpacklo_epi32(second, second), _mm256_unpacklo_epi32(fx2, fx2)),
+                Four(rows, at, _mm256_unpackhi_epi32(second, second), _mm256_unpackhi_epi32(fx2, fx2))};
+    }
+
+private:
+    // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across `wx`
+    // (both spread over the pixel's four channel lanes).
+    ORVEL_AVX2 __m256i Four(const RowPair& rows, std::int32_t at, __m256i onSecond, __m256i wx) const {
+        const __m256i top = Lerp16Terms(Pick(mTopBase, at, onSecond), Pick(mTopStep, at, onSecond), wx);
+        const __m256i bottom = Lerp16Terms(Pick(mBottomBase, at, onSecond), Pick(mBottomStep, at, onSecond), wx);
+        return Lerp16(top, bottom, rows.fy);
+    }
+
+    ORVEL_AVX2 static __m256i Pick(const std::int64_t* column, std::int32_t at, __m256i onSecond) {
+        return _mm256_blendv_epi8(_mm256_set1_epi64x(column[at]), _mm256_set1_epi64x(column[at + 1]), onSecond);
+    }
+
+    // Lerp16 with its first value already times 256 and the step from it to the second.
+    ORVEL_AVX2 static __m256i Lerp16Terms(__m256i base, __m256i step, __m256i f) {
+        return _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(step, f)), 8);
+    }
+
+    std::int32_t mFirst;
+    // Per column, four 16-bit channels: the left tap times 256 and the step to the right tap.
+    std::int64_t mTopBase[kColumns];
+    std::int64_t mTopStep[kColumns];
+    std::int64_t mBottomBase[kColumns];
+    std::int64_t mBottomStep[kColumns];
+};
+
+// A row stretched less or not at all: the eight pixels' taps lie among sixteen neighbouring
+// texels of each row, loaded whole and picked in lanes, as in SampleLinearAlongRowAvx2. Needs a
+// texture at least 16 texels wide.
+struct SixteenTexels {
+    ORVEL_AVX2 static WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lastPair = _mm256_set1_epi32(rows.width - 2);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), _mm256_set1_epi32(0xFF));
+        fx = _mm256_blendv_epi8(fx, zero, _mm256_cmpgt_epi32(zero, x0));
+        fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(x0, lastPair));
+        const __m256i start = _mm256_min_epi32(_mm256_max_epi32(x0, zero), lastPair);
+        const std::int32_t base = std::min(_mm256_cvtsi256_si32(start), rows.width - 16);
+        const __m256i at = _mm256_sub_epi32(start, _mm256_set1_epi32(base));
+        const __m256i next = _mm256_add_epi32(at, _mm256_set1_epi32(1));
+        const auto* t = reinterpret_cast<const __m256i*>(rows.top + base);
+        const auto* b = reinterpret_cast<const __m256i*>(rows.bottom + base);
+        const __m256i topLo = _mm256_loadu_si256(t);
+        const __m256i topHi = _mm256_loadu_si256(t + 1);
+        const __m256i bottomLo = _mm256_loadu_si256(b);
+        const __m256i bottomHi = _mm256_loadu_si256(b + 1);
+        return Bilinear8Wide(PickOfSixteen(topLo, topHi, at), PickOfSixteen(topLo, topHi, next),
+                             PickOfSixteen(bottomLo, bottomHi, at), PickOfSixteen(bottomLo, bottomHi, next), fx,
+                             rows.fy);
+    }
+};
+
+// Eight samples in 16-bit lanes modulated by the tint (its channels in each pixel's four lanes)
+// and blended into the first `count` (1..8) target pixels, each channel as the plain tinted blend
+// computes it. Groups whose every alpha is 0 leave alpha blends' and alpha-weighted adds' targets
+// as they are; opaque groups replace under an alpha blend.
+template <BlendMode kMode>
+ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tints, std::uint32_t* target,
+                                         std::int32_t count) {
+    const __m256i low = Div255Lanes(_mm256_mullo_epi16(samples.low, tints));
+    const __m256i high = Div255Lanes(_mm256_mullo_epi16(samples.high, tints));
+    const __m256i alphas = _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull));
+    if constexpr (kMode == BlendMode::Alpha || kMode == BlendMode::AlphaAdd) {
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), alphas)) {
+            return;
+        }
+    }
+    if constexpr (kMode == BlendMode::Replace) {
+        StorePixels(target, _mm256_packus_epi16(low, high), count);
+        return;
+    }
+    if constexpr (kMode == BlendMode::Alpha) {
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(low, high), alphas);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, alphas)) == -1) {
+            StorePixels(target, _mm256_packus_epi16(low, high), count);
+            return;
+        }
+    }
+    const __m256i d = count >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(target), FirstLanes(count));
+    const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kMode == BlendMode::Alpha) {
+        StorePixels(target,
+                    _mm256_packus_epi16(BlendAlphaHalf(low, _mm256_unpacklo_epi8(d, zero)),
+                                        BlendAlphaHalf(high, _mm256_unpackhi_epi8(d, zero))),
+                    count);
+    } else if constexpr (kMode == BlendMode::AlphaAdd) {
+        StorePixels(target,
+                    _mm256_adds_epu8(d, _mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, AlphaLanes(low))),
+                                                            Div255Lanes(_mm256_mullo_epi16(high, AlphaLanes(high))))),
+                    count);
+    } else if constexpr (kMode == BlendMode::Add) {
+        StorePixels(target, _mm256_adds_epu8(d, _mm256_packus_epi16(low, high)), count);
+    } else {
+        StorePixels(target,
+                    _mm256_packus_epi16(Div255Lanes(_mm256_mullo_epi16(low, _mm256_unpacklo_epi8(d, zero))),
+                                        Div255Lanes(_mm256_mullo_epi16(high, _mm256_unpackhi_epi8(d, zero)))),
+                    count);
+    }
+}
+
+// One stretch of a span on one row pair and weight down: `count` pixels from the 16.16 position
+// `us` (half a texel back) stepping `du`, sampled through the Taps policy and blended.
+template <BlendMode kMode, typename Taps>
+ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
+                              std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+    const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
+    __m256i u = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(us)),
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(du))));
+    const __m256i step = _mm256_set1_epi32(static_cast<int>(8u * du));
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const WidePixels samples = taps.Eight(rows, _mm256_srai_epi32(u, 16), u);
+        TintAndBlendEight<kMode>(samples, tints, target + i, count - i);
+        u = _mm256_add_epi32(u, step);
+    }
+}
+
+// The part of a span from pixel `first` that keeps the weight down of that pixel: v moves by at
+// most a few weight steps along the span (a straight draw's rounding), so a span has few parts.
+inline std::int32_t SameWeightDown(std::int64_t vs, std::int32_t dv, std::int32_t first, std::int32_t count) {
+    const std::int64_t at = vs + static_cast<std::int64_t>(first) * dv;
+    const std::int64_t step = at >> 8;
+    std::int64_t more = count - first;
+    // Most spans keep one weight down to their end: no division.
+    if ((vs + static_cast<std::int64_t>(count - 1) * dv) >> 8 == step) {
+        return static_cast<std::int32_t>(more);
+    }
+    if (dv > 0) {
+        more = std::min(more, ((step + 1) * 256 - at + dv - 1) / dv);
+    } else if (dv < 0) {
+        more = std::min(more, (at - step * 256) / -static_cast<std::int64_t>(dv) + 1);
+    }
+    return static_cast<std::int32_t>(more);
+}
+
+// Bilinear sampling along a texture row (clamped across, moving right by at most a texel a
+// pixel, v creeping by at most a few weight steps), the tint's modulation and the blend in one
+// AVX2 pass; its pixels are those of the plain sampler followed by the plain tinted blend. A
+// magnified row takes its lerp terms across once per texel column. False, touching nothing, for
+// any other span.
+template <BlendMode kMode, bool kWrapV>
+ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
+                                              std::uint32_t* target, std::int32_t count) {
+    const bool magnified = walk.du <= MagnifiedColumns::kMaxStep;
+    const std::int64_t us = static_cast<std::int64_t>(walk.u) - 0x8000;
+    const std::int64_t vs = static_cast<std::int64_t>(walk.v) - 0x8000;
+    const std::int64_t last = count - 1;
+    const std::int64_t dv = walk.dv;
+    if (count <= 0 || count > kSpanChunk || walk.du < 0 || walk.du > 0x10000 || texture.width < 2 ||
+        (!magnified && texture.width < 16) || us < INT32_MIN || us + (last + 8) * walk.du > INT32_MAX ||
+        std::min(vs, vs + last * dv) < INT32_MIN || std::max(vs, vs + last * dv) > INT32_MAX ||
+        std::abs(dv) * last > 0x400) {
+        return false;
+    }
+    // An image at its own size has its own faster road.
+    if (walk.du >= 0xFF00 && FindOneTexelSteps<false, kWrapV>(texture, walk, count)) {
+        return false;
+    }
+    const auto row = [&texture](std::int64_t y) {
+        return texture.texels + static_cast<std::ptrdiff_t>(AddressTexelOf<kWrapV>(y, texture.height)) * texture.stride;
+    };
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    for (std::int32_t first = 0; first < count;) {
+        const std::int32_t n = SameWeightDown(vs, walk.dv, first, count);
+        const std::int64_t v = vs + first * dv;
+        const RowPair rows{row(v >> 16), row((v >> 16) + 1), _mm256_set1_epi16(static_cast<short>((v >> 8) & 0xFF)),
+                           texture.width};
+        const std::int64_t u = us + static_cast<std::int64_t>(first) * walk.du;
+        const auto start = static_cast<std::uint32_t>(u);
+        if (magnified) {
+            const auto firstColumn = static_cast<std::int32_t>(u >> 16);
+            const auto lastColumn = static_cast<std::int32_t>((u + static_cast<std::int64_t>(n - 1) * walk.du) >> 16);
+            const MagnifiedColumns columns(rows, firstColumn, lastColumn - firstColumn + 2);
+            BlendAlongRow<kMode>(rows, columns, start, du, tint, target + first, n);
+        } else {
+            BlendAlongRow<kMode>(rows, SixteenTexels{}, start, du, tint, target + first, n);
+        }
+        first += n;
+    }
+    return true;
+}
+
+} // namespace
+
+SampleTintedBlendKernel ChooseAlongRowTintedBlendKernelAvx2(BlendMode mode, bool wrapV) {
+    auto pick = [wrapV]<BlendMode kMode>() -> SampleTintedBlendKernel {
+        return wrapV ? SampleAlongRowTintedBlendAvx2<kMode, true> : SampleAlongRowTintedBlendAvx2<kMode, false>;
+    };
+    switch (mode) {
+        case BlendMode::Replace:
+            return pick.operator()<BlendMode::Replace>();
+        case BlendMode::Alpha:
+            return pick.operator()<BlendMode::Alpha>();
+        case BlendMode::AlphaAdd:
+            return pick.operator()<BlendMode::AlphaAdd>();
+        case BlendMode::Add:
+            return pick.operator()<BlendMode::Add>();
+        case BlendMode::Multiply:
+            return pick.operator()<BlendMode::Multiply>();
+        default:
+            return nullptr;
+    }
+}
+
+#else
+
+SampleTintedBlendKernel ChooseAlongRowTintedBlendKernelAvx2(BlendMode, bool) {
+    return nullptr;
+}
+
+#endif
+
+} // namespace Orvel
