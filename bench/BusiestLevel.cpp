@@ -3,17 +3,28 @@
 // fixed seed, as a slow person plays it, on the software Direct3D road at 1024 x 768. Every
 // update of the running level and every frame drawn (one each second update, as the game's
 // loop draws at 50 frames a second while it updates 100 times) is timed in thread CPU time;
-// their median, 99th percentile and worst are printed, and the worst frame after the level's
-// first against the median of those frames ("RATIO BusiestLevel/worst-frame-vs-median <r>":
-// the level's first seconds stay even). Then the level is played again to its busiest moment
-// (tables and door queue full, particles flying, the head-up display shown) and that frame is
-// timed beside the floor it can reach: the same draw calls recorded once and replayed with
-// every sprite handed over 1:1 (its texel rows unscaled, a mirrored one's reversed once
+// their median, 99th percentile and worst are printed. The level is played so in three fresh
+// processes at least (this program started again with --play-once), so every play pays each
+// first-use cost (scaled copies, textures, glyphs) as a first start does; the plays must draw
+// the same frames at the same ticks. Each frame's least time over the plays is kept: a cost that
+// comes at the same moment in every play stays, a slow moment of a shared machine in one play
+// does not. The worst of those frames after the level's first against their median is
+// "RATIO BusiestLevel/worst-frame-vs-median <r>" (the level's frames stay even); each play's own
+// figure and the worst frame's tick are NOTE lines. Then the level is played again to its busiest
+// moment (tables and door queue full, particles flying, the head-up display shown) and that
+// frame is timed beside the floor it can reach: the same draw calls recorded once and replayed
+// with every sprite handed over 1:1 (its texel rows unscaled, a mirrored one's reversed once
 // beforehand, the same colour and blend), with no game layer. Prints
 // "RATIO BusiestLevel/frame-vs-unscaled-blits <r>".
+//
+// Command line: --plays=N (fresh processes that play the level, at least and by default 3), and
+// AlternatingRounds' options for the frame against the unscaled blits.
 #include "bench/support/AlternatingRounds.h"
 #include "bench/support/Direct3DBenchDisplay.h"
+#include "bench/support/PlayTimes.h"
 #include "bench/support/RatioLine.h"
+#include "bench/support/RecordingScreen.h"
+#include "bench/support/SelfProcess.h"
 #include "engine/display/DDImage.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/fonts/StandaloneFontHost.h"
@@ -49,15 +60,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace Orvel;
+using OrvelBench::PlayTimes;
+using OrvelBench::RecordingScreen;
 
 constexpr std::int32_t kWidth = 1024;
 constexpr std::int32_t kHeight = 768;
@@ -86,41 +102,6 @@ void PrintSpread(const char* what, std::vector<double> times) {
     };
     std::printf("%s: %zu timed, median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", what, times.size(), at(0.5),
                 at(0.99), times.back());
-}
-
-// A sprite's two triangles as the quad they cover, when it is axis-aligned: its top left corner,
-// and the source rectangle its texture coordinates name.
-struct SpriteQuad {
-    float x = 0.0f;
-    float y = 0.0f;
-    Rect source;
-};
-
-std::optional<SpriteQuad> AxisAlignedSprite(const Image& source, std::span<const RasterVertex> v) {
-    if (v.size() != 6)
-        return std::nullopt;
-    float left = v[0].mX, right = v[0].mX, top = v[0].mY, bottom = v[0].mY;
-    float u0 = v[0].mU, u1 = v[0].mU, v0 = v[0].mV, v1 = v[0].mV;
-    for (const RasterVertex& p : v) {
-        left = std::min(left, p.mX);
-        right = std::max(right, p.mX);
-        top = std::min(top, p.mY);
-        bottom = std::max(bottom, p.mY);
-        u0 = std::min(u0, p.mU);
-        u1 = std::max(u1, p.mU);
-        v0 = std::min(v0, p.mV);
-        v1 = std::max(v1, p.mV);
-    }
-    for (const RasterVertex& p : v)
-        if ((p.mX != left && p.mX != right) || (p.mY != top && p.mY != bottom))
-            return std::nullopt;
-    const float w = static_cast<float>(source.mWidth);
-    const float h = static_cast<float>(source.mHeight);
-    const auto sx = static_cast<std::int32_t>(std::lround(u0 * w));
-    const auto sy = static_cast<std::int32_t>(std::lround(v0 * h));
-    return SpriteQuad{left, top,
-                      Rect(sx, sy, static_cast<std::int32_t>(std::lround(u1 * w)) - sx,
-                           static_cast<std::int32_t>(std::lround(v1 * h)) - sy)};
 }
 
 // The dialogs stand in as a player who answers each minigame at once with a good result.
@@ -157,218 +138,6 @@ public:
         mWidth = kWidth;
         mHeight = kHeight;
     }
-};
-
-// Stands in front of the screen image: every drawing call reaches the screen and is kept, so
-// the frame can be drawn again with no game code in between.
-class RecordingScreen : public Image {
-public:
-    using Call = std::function<void(Image&)>;
-    // A display image holding a picture's cel with its rows reversed; null when the picture has
-    // no pixels to read.
-    using MirrorCel = std::function<Image*(Image& source, const Rect& cel)>;
-
-    RecordingScreen(Image& target, MirrorCel mirrorCel) : mTarget(target), mMirrorCel(std::move(mirrorCel)) {
-        mWidth = target.mWidth;
-        mHeight = target.mHeight;
-    }
-
-    std::vector<Call> calls;
-    // The same calls with every axis-aligned sprite drawn unscaled.
-    std::vector<Call> unscaled;
-
-    bool FillPolygon(std::span<const IntPoint> points, const Rect* clip, const Color& color, std::int32_t drawMode,
-                     std::int32_t offsetX, std::int32_t offsetY) override {
-        std::optional<Rect> clipCopy;
-        if (clip != nullptr)
-            clipCopy = *clip;
-        Keep([p = std::vector<IntPoint>(points.begin(), points.end()), clipCopy, color, drawMode, offsetX, offsetY](
-                 Image& s) { s.FillPolygon(p, clipCopy ? &*clipCopy : nullptr, color, drawMode, offsetX, offsetY); });
-        return mTarget.FillPolygon(points, clip, color, drawMode, offsetX, offsetY);
-    }
-    void FillRect(const Rect& rect, const Color& color, std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.FillRect(rect, color, drawMode); });
-    }
-    void DrawRectOutline(const Rect& rect, const Color& color, std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawRectOutline(rect, color, drawMode); });
-    }
-    void EraseRect(const Rect& rect) override {
-        Forward([=](Image& s) { s.EraseRect(rect); });
-    }
-    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawLine(x1, y1, x2, y2, color, drawMode); });
-    }
-    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color,
-                             std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawLineAntialiased(x1, y1, x2, y2, color, drawMode); });
-    }
-    void FillSpans(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode) override {
-        Forward([v = std::vector<ScanSpan>(spans.begin(), spans.end()), color, drawMode](Image& s) {
-            s.FillSpans(v, color, drawMode);
-        });
-    }
-    void FillSpansThroughMask(std::span<const ScanSpan> spans, const Color& color, std::int32_t drawMode,
-                              const std::uint8_t* mask, std::int32_t maskX, std::int32_t maskY,
-                              std::int32_t maskPitch) override {
-        Forward([v = std::vector<ScanSpan>(spans.begin(), spans.end()), color, drawMode, mask, maskX, maskY,
-                 maskPitch](Image& s) { s.FillSpansThroughMask(v, color, drawMode, mask, maskX, maskY, maskPitch); });
-    }
-    void DrawImage(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
-                   std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawImage(source, x, y, sourceRect, color, drawMode); });
-    }
-    void DrawImagePieces(Image* source, std::span<const ImagePiece> pieces, const Color& color,
-                         std::int32_t drawMode) override {
-        Forward([source, v = std::vector<ImagePiece>(pieces.begin(), pieces.end()), color, drawMode](Image& s) {
-            s.DrawImagePieces(source, v, color, drawMode);
-        });
-    }
-    void DrawImageAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,
-                          std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.DrawImageAtFloat(source, x, y, sourceRect, clip, color, drawMode); });
-    }
-    void DrawImageRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& color,
-                          std::int32_t drawMode, double angle, float centerX, float centerY) override {
-        Forward([=](Image& s) {
-            s.DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, angle, centerX, centerY);
-        });
-    }
-    void DrawImageStretched(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
-                            const Color& color, std::int32_t drawMode, bool fast) override {
-        Forward([=](Image& s) { s.DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fast); });
-    }
-    void DrawImageTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
-                              const Color& color, std::int32_t drawMode, const Rect& sourceRect, bool smooth) override {
-        Forward([=, m = matrix](Image& s) {
-            s.DrawImageTransformed(source, x, y, m, clip, color, drawMode, sourceRect, smooth);
-        });
-    }
-    void DrawTexturedTriangles(Image* source, const RasterVertex* vertices, std::int32_t triangleCount,
-                               const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
-                               float offsetY, bool smooth) override {
-        std::vector<RasterVertex> v(vertices, vertices + 3 * triangleCount);
-        const bool oneColour =
-            std::all_of(v.begin(), v.end(), [&v](const RasterVertex& p) { return p.mColor == v[0].mColor; });
-        const std::optional<SpriteQuad> quad =
-            source != nullptr && oneColour ? AxisAlignedSprite(*source, v) : std::nullopt;
-        Call call = [=](Image& s) {
-            s.DrawTexturedTriangles(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
-        };
-        call(mTarget);
-        calls.push_back(call);
-        if (!quad) {
-            unscaled.push_back(std::move(call));
-            return;
-        }
-        // The same sprite's texel rows handed over 1:1 at its corner, in its colour and blend.
-        const std::uint32_t c = v[0].mColor;
-        const Color tint(static_cast<std::int32_t>((c >> 16) & 0xFF), static_cast<std::int32_t>((c >> 8) & 0xFF),
-                         static_cast<std::int32_t>(c & 0xFF), static_cast<std::int32_t>(c >> 24));
-        const auto x = static_cast<std::int32_t>(std::lround(quad->x + offsetX));
-        const auto y = static_cast<std::int32_t>(std::lround(quad->y + offsetY));
-        const Rect from = quad->source;
-        unscaled.push_back([=](Image& s) { s.DrawImage(source, x, y, from, tint, drawMode); });
-    }
-    void DrawImageMirrored(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect, const Color& color,
-                           std::int32_t drawMode) override {
-        Call call = [=](Image& s) { s.DrawImageMirrored(source, x, y, sourceRect, color, drawMode); };
-        call(mTarget);
-        calls.push_back(call);
-        // The floor of a mirrored sprite at 1:1: its cel's rows reversed once, then handed over
-        // as an upright sprite's, in its colour and blend.
-        Image* turned = source != nullptr ? mMirrorCel(*source, sourceRect) : nullptr;
-        if (turned == nullptr) {
-            unscaled.push_back(std::move(call));
-            return;
-        }
-        const Rect whole(0, 0, sourceRect.mWidth, sourceRect.mHeight);
-        unscaled.push_back([=](Image& s) { s.DrawImage(turned, x, y, whole, color, drawMode); });
-    }
-    void DrawImageStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
-                                    const Color& color, std::int32_t drawMode, bool fast) override {
-        Forward(
-            [=](Image& s) { s.DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fast); });
-    }
-    void DrawImageWithSecondTexture(Image* source, std::int32_t x, std::int32_t y, const Rect& sourceRect,
-                                    const Color& color, std::int32_t drawMode, Image* second, float leftU, float topV,
-                                    float rightU, float bottomV, bool smooth) override {
-        Forward([=](Image& s) {
-            s.DrawImageWithSecondTexture(source, x, y, sourceRect, color, drawMode, second, leftU, topV, rightU,
-                                         bottomV, smooth);
-        });
-    }
-    void FillRectWithTexture(Image* image, float x, float y, float width, float height, const Color& color,
-                             std::int32_t drawMode, bool smooth, float leftU, float topV, float rightU,
-                             float bottomV) override {
-        Forward([=](Image& s) {
-            s.FillRectWithTexture(image, x, y, width, height, color, drawMode, smooth, leftU, topV, rightU, bottomV);
-        });
-    }
-    void DrawTriangles3D(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount, const Rect& clip,
-                         const Color& color, std::int32_t drawMode, float offsetX, float offsetY,
-                         bool smooth) override {
-        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
-            s.DrawTriangles3D(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
-        });
-    }
-    void DrawTriangles3DWrapped(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
-                                const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
-                                float offsetY, bool smooth) override {
-        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
-            s.DrawTriangles3DWrapped(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
-        });
-    }
-    void DrawTriangles3DDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
-                               const Rect& clip, const Color& color, std::int32_t drawMode, float offsetX,
-                               float offsetY, bool smooth) override {
-        Forward([=, v = std::vector<TexturedVertex3D>(list, list + 3 * triangleCount)](Image& s) {
-            s.DrawTriangles3DDirect(source, v.data(), triangleCount, clip, color, drawMode, offsetX, offsetY, smooth);
-        });
-    }
-    void Set3DTransforms(const ::Matrix4x4* world, const ::Matrix4x4* projection, const ::Matrix4x4* view) override {
-        const auto copy = [](const ::Matrix4x4* m) {
-            return m != nullptr ? std::optional<::Matrix4x4>(*m) : std::nullopt;
-        };
-        Forward([w = copy(world), p = copy(projection), v = copy(view)](Image& s) {
-            s.Set3DTransforms(w ? &*w : nullptr, p ? &*p : nullptr, v ? &*v : nullptr);
-        });
-    }
-    void Restore3DTransforms() override {
-        Forward([](Image& s) { s.Restore3DTransforms(); });
-    }
-    void FillRect3D(const Rect& rect, const Color& color, std::int32_t drawMode) override {
-        Forward([=](Image& s) { s.FillRect3D(rect, color, drawMode); });
-    }
-    void DrawTriangles3DTwoTextures(Image* source, const TexturedVertex3D* strip, std::int32_t triangleCount,
-                                    const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
-                                    float offsetX, float offsetY, bool smooth) override {
-        Forward([=, v = std::vector<TexturedVertex3D>(strip, strip + triangleCount + 2)](Image& s) {
-            s.DrawTriangles3DTwoTextures(source, v.data(), triangleCount, clip, color, drawMode, second, offsetX,
-                                         offsetY, smooth);
-        });
-    }
-    void DrawTriangles3DTwoTexturesDirect(Image* source, const TexturedVertex3D* list, std::int32_t triangleCount,
-                                          const Rect& clip, const Color& color, std::int32_t drawMode, Image* second,
-                                          float offsetX, float offsetY, bool smooth) override {
-        Forward([=, v = std::vector<TexturedVertex3D>(list, list + 3 * triangleCount)](Image& s) {
-            s.DrawTriangles3DTwoTexturesDirect(source, v.data(), triangleCount, clip, color, drawMode, second, offsetX,
-                                               offsetY, smooth);
-        });
-    }
-    bool UsesHardwarePath() const override { return mTarget.UsesHardwarePath(); }
-
-private:
-    void Keep(Call call) {
-        unscaled.push_back(call);
-        calls.push_back(std::move(call));
-    }
-    void Forward(Call call) {
-        call(mTarget);
-        Keep(std::move(call));
-    }
-
-    Image& mTarget;
-    MirrorCel mMirrorCel;
 };
 
 // A picture's pixels in 0xAARRGGBB, from whichever form holds them; empty when none does.
@@ -447,9 +216,6 @@ public:
         mData->LoadCommon(0.0f, 0.0f);
         mData->LoadEpisode(kEpisode, true, 0.0f, 0.0f);
         mLevel = BusiestLevel();
-        mReady = Fill();
-        if (mReady)
-            Record();
     }
     ~Bench() {
         mGame.reset();
@@ -470,6 +236,32 @@ public:
     }
 
     bool Ready() const { return mReady; }
+
+    // Plays the level whole from its start, every update and every frame timed.
+    std::optional<PlayTimes> PlayTimed() {
+        if (!Build(mLevel))
+            return std::nullopt;
+        PlayTimes times;
+        times.level = mLevel;
+        times.busiestTick = Play(-1, &times).second;
+        return times;
+    }
+
+    // Plays the level again with the same seed and clicks up to the tick given (its busiest
+    // moment) and records that frame's calls.
+    bool FillTo(std::int32_t tick) {
+        if (!Build(mLevel))
+            return false;
+        Play(tick, nullptr);
+        const CafeState state = State();
+        std::printf("LEVEL %d-%d after %d s: tables %d of %d in use (%d guests seated), door queue %d of %d, "
+                    "%d guests inside, %d live particles, score %d%s\n",
+                    kEpisode + 1, mLevel + 1, tick / 100, state.tablesInUse, state.tables, state.seated, state.queued,
+                    state.queueSize, state.inside, state.particles, mGame->GetScore(),
+                    state.Full() ? "" : " (the fullest the level came)");
+        Record();
+        return true;
+    }
 
     void DrawLevel() {
         mScreen.DrawFrame([this](Graphics& g) { mGame->Draw(g); });
@@ -580,8 +372,8 @@ private:
 
     // Plays `ticks` updates (or the whole level when ticks is negative); returns the busiest state
     // seen while the level ran, and its tick. With `timed` every update and every frame (drawn on
-    // the screen) is timed; else a frame now and then only publishes the view for picking.
-    std::pair<CafeState, std::int32_t> Play(std::int32_t ticks, bool timed) {
+    // the screen) is timed into it; else a frame now and then only publishes the view for picking.
+    std::pair<CafeState, std::int32_t> Play(std::int32_t ticks, PlayTimes* timed) {
         CafeState best;
         std::int32_t bestTick = 0;
         NullScreen blank;
@@ -589,13 +381,14 @@ private:
         for (std::int32_t tick = 1; tick <= limit && !mDialogs.levelUp && !mGame->IsLevelOver(); ++tick) {
             const double updateStart = ThreadCpuMilliseconds();
             Update();
-            if (timed)
-                mUpdateTimes.push_back(ThreadCpuMilliseconds() - updateStart);
-            if (timed && tick % kFrameEvery == 0) {
+            if (timed != nullptr)
+                timed->updateMs.push_back(ThreadCpuMilliseconds() - updateStart);
+            if (timed != nullptr && tick % kFrameEvery == 0) {
                 const double frameStart = ThreadCpuMilliseconds();
                 DrawLevel();
-                mFrameTimes.push_back(ThreadCpuMilliseconds() - frameStart);
-            } else if (!timed && tick % 10 == 0) {
+                timed->frameMs.push_back(ThreadCpuMilliseconds() - frameStart);
+                timed->frameTicks.push_back(tick);
+            } else if (timed == nullptr && tick % 10 == 0) {
                 Graphics g(&blank);
                 mGame->Draw(g);
             }
@@ -614,43 +407,6 @@ private:
             }
         }
         return {best, bestTick};
-    }
-
-    // Plays the level through, timed, then again with the same seed and clicks up to its busiest
-    // moment.
-    bool Fill() {
-        if (!Build(mLevel))
-            return false;
-        mBusiestTick = Play(-1, true).second;
-        std::printf("LEVEL %d-%d played whole: %zu updates\n", kEpisode + 1, mLevel + 1, mUpdateTimes.size());
-        PrintSpread("UPDATES of the running level", mUpdateTimes);
-        PrintSpread("FRAMES of the running level", mFrameTimes);
-        PrintWorstFrame();
-        if (!Build(mLevel))
-            return false;
-        Play(mBusiestTick, false);
-        const std::int32_t tick = mBusiestTick;
-        const CafeState state = State();
-        std::printf("LEVEL %d-%d after %d s: tables %d of %d in use (%d guests seated), door queue %d of %d, "
-                    "%d guests inside, %d live particles, score %d%s\n",
-                    kEpisode + 1, mLevel + 1, tick / 100, state.tablesInUse, state.tables, state.seated, state.queued,
-                    state.queueSize, state.inside, state.particles, mGame->GetScore(),
-                    state.Full() ? "" : " (the fullest the level came)");
-        return true;
-    }
-
-    // Whether the level's frames after its first stay even: the worst of them against their
-    // median. The first frame shows every picture for the first time.
-    void PrintWorstFrame() const {
-        if (mFrameTimes.size() < 3)
-            return;
-        std::vector<double> after(mFrameTimes.begin() + 1, mFrameTimes.end());
-        const double worst = *std::max_element(after.begin(), after.end());
-        std::nth_element(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(after.size() / 2), after.end());
-        const double median = after[after.size() / 2];
-        std::printf("FIRST FRAME %.3f ms, the worst after it %.3f ms, their median %.3f ms\n", mFrameTimes.front(),
-                    worst, median);
-        OrvelBench::PrintRatioLine("RATIO", "BusiestLevel/worst-frame-vs-median", worst, median);
     }
 
     // A display image of the cel with its rows reversed, made once per picture and cel.
@@ -703,7 +459,6 @@ private:
     BenchDialogs mDialogs;
     std::unique_ptr<cGame> mGame;
     std::int32_t mLevel = 0;
-    std::int32_t mBusiestTick = 0;
     std::int32_t mMinigameTicks = 0;
     std::vector<RecordingScreen::Call> mUnscaledCalls;
     struct MirroredCelImage {
@@ -713,8 +468,6 @@ private:
     };
     // The reference's mirrored cels: display images, which go before the display.
     std::vector<MirroredCelImage> mMirroredCels;
-    std::vector<double> mUpdateTimes;
-    std::vector<double> mFrameTimes;
 };
 
 std::unique_ptr<Bench> gBench;
@@ -725,12 +478,121 @@ Bench& TheBench() {
     return *gBench;
 }
 
+// The argument that makes this program a fresh process's single timed play.
+constexpr std::string_view kPlayOnce = "--play-once";
+// The fewest fresh processes that play the timed level.
+constexpr std::size_t kPlays = 3;
+
+// A fresh process's part: the timed level played once, its times written to standard output.
+int PlayOnce() {
+    Bench& bench = TheBench();
+    if (!bench.Ready()) {
+        std::fprintf(stderr, "no Direct3D display or no level\n");
+        return 1;
+    }
+    const std::optional<PlayTimes> times = bench.PlayTimed();
+    if (!times)
+        return 1;
+    times->Write(stdout);
+    gBench.reset();
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The timed level played once in each of `count` fresh processes; nothing when one fails or
+// they did not draw the same frames.
+std::optional<std::vector<PlayTimes>> PlayInFreshProcesses(std::size_t count) {
+    std::vector<PlayTimes> plays;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::string> output = OrvelBench::RunSelf({std::string(kPlayOnce)});
+        std::optional<PlayTimes> play = output ? PlayTimes::Read(*output) : std::nullopt;
+        if (!play) {
+            std::fprintf(stderr, "play %zu of the timed level failed\n", i + 1);
+            return std::nullopt;
+        }
+        if (!plays.empty() && !plays.front().SameFrames(*play)) {
+            const PlayTimes& one = plays.front();
+            std::fprintf(stderr,
+                         "play %zu drew other frames than play 1: level %d, %zu updates, %zu frames, busiest tick %d "
+                         "against level %d, %zu, %zu, %d\n",
+                         i + 1, play->level + 1, play->updateMs.size(), play->frameMs.size(), play->busiestTick,
+                         one.level + 1, one.updateMs.size(), one.frameMs.size(), one.busiestTick);
+            return std::nullopt;
+        }
+        plays.push_back(std::move(*play));
+    }
+    return plays;
+}
+
+// Each frame's least time over the plays: a cost every play pays stays, a slow moment of the
+// machine in one play goes.
+std::vector<double> LeastPerFrame(std::span<const PlayTimes> plays) {
+    std::vector<double> least = plays.front().frameMs;
+    for (const PlayTimes& play : plays.subspan(1))
+        for (std::size_t i = 0; i < least.size(); ++i)
+            least[i] = std::min(least[i], play.frameMs[i]);
+    return least;
+}
+
+// The frames after the level's first (which shows every picture for the first time): the
+// worst of them, its index among all frames, and their median.
+struct AfterFirstFrame {
+    double worst = 0.0;
+    std::size_t worstAt = 0;
+    double median = 0.0;
+};
+
+std::optional<AfterFirstFrame> SpreadAfterFirst(std::span<const double> frames) {
+    if (frames.size() < 3)
+        return std::nullopt;
+    const std::span<const double> after = frames.subspan(1);
+    const auto worst = std::max_element(after.begin(), after.end());
+    std::vector<double> sorted(after.begin(), after.end());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return AfterFirstFrame{*worst, 1 + static_cast<std::size_t>(worst - after.begin()), *middle};
+}
+
+// Whether the level's frames after its first stay even, judged on each frame's least time over
+// the plays; each play's own figure is a note beside it.
+void PrintFrameEvenness(std::span<const PlayTimes> plays) {
+    for (std::size_t i = 0; i < plays.size(); ++i)
+        if (const std::optional<AfterFirstFrame> own = SpreadAfterFirst(plays[i].frameMs))
+            OrvelBench::PrintRatioLine("NOTE", "BusiestLevel/play-" + std::to_string(i + 1) + "-worst-frame-vs-median",
+                                       own->worst, own->median);
+    const std::vector<double> least = LeastPerFrame(plays);
+    const std::optional<AfterFirstFrame> spread = SpreadAfterFirst(least);
+    if (!spread)
+        return;
+    const std::int32_t tick = plays.front().frameTicks[spread->worstAt];
+    std::printf("FIRST FRAME %.3f ms, the worst after it %.3f ms (tick %d), their median %.3f ms "
+                "(each frame the least of %zu plays)\n",
+                least.front(), spread->worst, tick, spread->median, plays.size());
+    OrvelBench::PrintRatioLine("RATIO", "BusiestLevel/worst-frame-vs-median", spread->worst, spread->median);
+    std::printf("NOTE BusiestLevel/worst-frame-tick %d\n", tick);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == kPlayOnce)
+        return PlayOnce();
+    std::size_t playCount = kPlays;
+    for (int i = 1; i < argc; ++i)
+        if (const std::string_view arg(argv[i]); arg.starts_with("--plays="))
+            playCount = std::max<std::size_t>(kPlays, static_cast<std::size_t>(std::max(0, std::atoi(argv[i] + 8))));
     OrvelBench::AlternatingRounds rounds(argc, argv);
+    const std::optional<std::vector<PlayTimes>> plays = PlayInFreshProcesses(playCount);
+    if (!plays)
+        return 1;
+    const PlayTimes& first = plays->front();
+    std::printf("LEVEL %d-%d played whole: %zu updates, %zu times in fresh processes\n", kEpisode + 1, first.level + 1,
+                first.updateMs.size(), plays->size());
+    PrintSpread("UPDATES of the running level", first.updateMs);
+    PrintSpread("FRAMES of the running level", first.frameMs);
+    PrintFrameEvenness(*plays);
+
     Bench& bench = TheBench();
-    if (!bench.Ready()) {
+    if (!bench.Ready() || !bench.FillTo(first.busiestTick)) {
         std::fprintf(stderr, "no Direct3D display or no level\n");
         return 1;
     }
