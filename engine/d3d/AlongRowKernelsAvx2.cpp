@@ -27,26 +27,31 @@ struct RowPair {
 };
 
 // A magnified row: eight pixels lie on at most two neighbouring left taps, so each texel
-// column's 16-bit lerp terms across are made once for the chunk and a pixel picks its column's.
-// A column left of the first texel pair or right of the last holds its outer texel with no step
-// across, which gives that texel whatever the weight, as the clamped filter does.
+// column's 16-bit lerp terms across are made once for a piece of the span and a pixel picks its
+// column's. A column left of the first texel pair or right of the last holds its outer texel
+// with no step across, which gives that texel whatever the weight, as the clamped filter does.
 class MagnifiedColumns {
 public:
     // Steps across of at most this much (16.16 texels a pixel) keep eight pixels on two left taps.
-    static constexpr std::int32_t kMaxStep = 0x10000 / 7;
-    // Left taps a chunk of kSpanChunk pixels can meet at that step (the fractions of its ends add
-    // one), and its last pixel's right tap.
-    static constexpr std::int32_t kColumns = (kSpanChunk - 1) * kMaxStep / 0x10000 + 3;
+    static constexpr std::int32_t kMaxStep = kMagnifiedRowStep;
+    // The most pixels one table serves; a longer span takes a table a piece.
+    static constexpr std::int32_t kPiece = 256;
+    // Left taps a piece can meet at that step (the fractions of its ends add one), and its last
+    // pixel's right tap.
+    static constexpr std::int32_t kColumns = (kPiece - 1) * kMaxStep / 0x10000 + 3;
 
     ORVEL_AVX2 MagnifiedColumns(const RowPair& rows, std::int32_t firstColumn, std::int32_t columns)
         : mFirst(firstColumn) {
-        const __m128i zero = _mm_setzero_si128();
         for (std::int32_t k = 0; k < columns; ++k) {
-            const std::int32_t left = std::clamp(firstColumn + k, 0, rows.width - 1);
-            const std::int32_t right = std::clamp(firstColumn + k + 1, 0, rows.width - 1);
+            const std::int32_t left = firstColumn + k;
+            // Top left, bottom left, top right, bottom right; inside the texture a column's two
+            // taps lie side by side in each row.
             const __m128i taps =
-                _mm_setr_epi32(static_cast<int>(rows.top[left]), static_cast<int>(rows.bottom[left]),
-                               static_cast<int>(rows.top[right]), static_cast<int>(rows.bottom[right]));
+                left >= 0 && left + 1 < rows.width
+                    ? _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + left)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + left)))
+                    : ClampedTaps(rows, left);
+            const __m128i zero = _mm_setzero_si128();
             const __m128i lefts = _mm_unpacklo_epi8(taps, zero);
             const __m128i base = _mm_slli_epi16(lefts, 8);
             const __m128i step = _mm_sub_epi16(_mm_unpackhi_epi8(taps, zero), lefts);
@@ -54,7 +59,14 @@ public:
             mBottomBase[k] = _mm_extract_epi64(base, 1);
             mTopStep[k] = _mm_cvtsi128_si64(step);
             mBottomStep[k] = _mm_extract_epi64(step, 1);
+            mBlank[k] = _mm_testz_si128(taps, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
         }
+    }
+
+    // Whether every tap of pixels on left taps `first` to `last` has alpha 0, so that their
+    // samples do too.
+    bool Blank(std::int32_t first, std::int32_t last) const {
+        return mBlank[first - mFirst] != 0 && mBlank[last - mFirst] != 0;
     }
 
     // Eight pixels from their left taps (the first one's the lowest) and their 16.16 positions
@@ -70,6 +82,14 @@ public:
     }
 
 private:
+    // A column's taps at the texture's sides, each clamped into it.
+    ORVEL_AVX2 static __m128i ClampedTaps(const RowPair& rows, std::int32_t left) {
+        const std::int32_t l = std::clamp(left, 0, rows.width - 1);
+        const std::int32_t r = std::clamp(left + 1, 0, rows.width - 1);
+        return _mm_setr_epi32(static_cast<int>(rows.top[l]), static_cast<int>(rows.bottom[l]),
+                              static_cast<int>(rows.top[r]), static_cast<int>(rows.bottom[r]));
+    }
+
     // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across `wx`
     // (both spread over the pixel's four channel lanes).
     ORVEL_AVX2 __m256i Four(const RowPair& rows, std::int32_t at, __m256i onSecond, __m256i wx) const {
@@ -93,12 +113,16 @@ private:
     std::int64_t mTopStep[kColumns];
     std::int64_t mBottomBase[kColumns];
     std::int64_t mBottomStep[kColumns];
+    // Per column, whether its four taps all have alpha 0.
+    std::uint8_t mBlank[kColumns];
 };
 
 // A row stretched less or not at all: the eight pixels' taps lie among sixteen neighbouring
 // texels of each row, loaded whole and picked in lanes, as in SampleLinearAlongRowAvx2. Needs a
 // texture at least 16 texels wide.
 struct SixteenTexels {
+    static bool Blank(std::int32_t, std::int32_t) { return false; }
+
     ORVEL_AVX2 static WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lastPair = _mm256_set1_epi32(rows.width - 2);
@@ -124,8 +148,8 @@ struct SixteenTexels {
 // Eight samples in 16-bit lanes modulated by the tint (its channels in each pixel's four lanes)
 // and blended into the first `count` (1..8) target pixels, each channel as the plain tinted blend
 // computes it. Groups whose every alpha is 0 leave alpha blends' and alpha-weighted adds' targets
-// as they are; opaque groups replace under an alpha blend.
-template <BlendMode kMode>
+// as they are; opaque groups replace under an alpha blend (only an opaque tint makes any).
+template <BlendMode kMode, bool kOpaqueTint>
 ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tints, std::uint32_t* target,
                                          std::int32_t count) {
     const __m256i low = Div255Lanes(_mm256_mullo_epi16(samples.low, tints));
@@ -140,7 +164,7 @@ ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tint
         StorePixels(target, _mm256_packus_epi16(low, high), count);
         return;
     }
-    if constexpr (kMode == BlendMode::Alpha) {
+    if constexpr (kMode == BlendMode::Alpha && kOpaqueTint) {
         const __m256i both = _mm256_and_si256(_mm256_and_si256(low, high), alphas);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, alphas)) == -1) {
             StorePixels(target, _mm256_packus_epi16(low, high), count);
@@ -171,19 +195,41 @@ ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tint
 }
 
 // One stretch of a span on one row pair and weight down: `count` pixels from the 16.16 position
-// `us` (half a texel back) stepping `du`, sampled through the Taps policy and blended.
-template <BlendMode kMode, typename Taps>
-ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
-                              std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+// `us` (half a texel back) stepping `du`, sampled through the Taps policy and blended. Under the
+// blends that leave a target as it is where alpha is 0, groups whose taps are all blank are
+// passed over unsampled.
+template <BlendMode kMode, bool kOpaqueTint, typename Taps>
+ORVEL_AVX2 void BlendAlongRowTinted(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
+                                    std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+    constexpr bool kSkipsBlank = kMode == BlendMode::Alpha || kMode == BlendMode::AlphaAdd;
     const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
     __m256i u = _mm256_add_epi32(
         _mm256_set1_epi32(static_cast<int>(us)),
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(du))));
     const __m256i step = _mm256_set1_epi32(static_cast<int>(8u * du));
     for (std::int32_t i = 0; i < count; i += 8) {
+        if constexpr (kSkipsBlank) {
+            const auto first = static_cast<std::int32_t>(us + static_cast<std::uint32_t>(i) * du) >> 16;
+            const auto last =
+                static_cast<std::int32_t>(us + static_cast<std::uint32_t>(std::min(i + 7, count - 1)) * du) >> 16;
+            if (taps.Blank(first, last)) {
+                u = _mm256_add_epi32(u, step);
+                continue;
+            }
+        }
         const WidePixels samples = taps.Eight(rows, _mm256_srai_epi32(u, 16), u);
-        TintAndBlendEight<kMode>(samples, tints, target + i, count - i);
+        TintAndBlendEight<kMode, kOpaqueTint>(samples, tints, target + i, count - i);
         u = _mm256_add_epi32(u, step);
+    }
+}
+
+template <BlendMode kMode, typename Taps>
+ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
+                              std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+    if (tint >> 24 == 0xFF) {
+        BlendAlongRowTinted<kMode, true>(rows, taps, us, du, tint, target, count);
+    } else {
+        BlendAlongRowTinted<kMode, false>(rows, taps, us, du, tint, target, count);
     }
 }
 
@@ -205,11 +251,26 @@ inline std::int32_t SameWeightDown(std::int64_t vs, std::int32_t dv, std::int32_
     return static_cast<std::int32_t>(more);
 }
 
+// A magnified stretch through column tables of up to a piece each.
+template <BlendMode kMode>
+ORVEL_AVX2 void BlendMagnified(const RowPair& rows, std::int64_t u, std::uint32_t du, std::uint32_t tint,
+                               std::uint32_t* target, std::int32_t count) {
+    for (std::int32_t done = 0; done < count;) {
+        const std::int32_t n = std::min(count - done, MagnifiedColumns::kPiece);
+        const std::int64_t at = u + static_cast<std::int64_t>(done) * du;
+        const auto firstColumn = static_cast<std::int32_t>(at >> 16);
+        const auto lastColumn = static_cast<std::int32_t>((at + static_cast<std::int64_t>(n - 1) * du) >> 16);
+        const MagnifiedColumns columns(rows, firstColumn, lastColumn - firstColumn + 2);
+        BlendAlongRow<kMode>(rows, columns, static_cast<std::uint32_t>(at), du, tint, target + done, n);
+        done += n;
+    }
+}
+
 // Bilinear sampling along a texture row (clamped across, moving right by at most a texel a
 // pixel, v creeping by at most a few weight steps), the tint's modulation and the blend in one
 // AVX2 pass; its pixels are those of the plain sampler followed by the plain tinted blend. A
-// magnified row takes its lerp terms across once per texel column. False, touching nothing, for
-// any other span.
+// magnified row takes its lerp terms across once per texel column, at any length; a stretched
+// one at most a chunk. False, touching nothing, for any other span.
 template <BlendMode kMode, bool kWrapV>
 ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, const TexelWalk& walk, std::uint32_t tint,
                                               std::uint32_t* target, std::int32_t count) {
@@ -218,7 +279,7 @@ ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, con
     const std::int64_t vs = static_cast<std::int64_t>(walk.v) - 0x8000;
     const std::int64_t last = count - 1;
     const std::int64_t dv = walk.dv;
-    if (count <= 0 || count > kSpanChunk || walk.du < 0 || walk.du > 0x10000 || texture.width < 2 ||
+    if (count <= 0 || (!magnified && count > kSpanChunk) || walk.du < 0 || walk.du > 0x10000 || texture.width < 2 ||
         (!magnified && texture.width < 16) || us < INT32_MIN || us + (last + 8) * walk.du > INT32_MAX ||
         std::min(vs, vs + last * dv) < INT32_MIN || std::max(vs, vs + last * dv) > INT32_MAX ||
         std::abs(dv) * last > 0x400) {
@@ -238,14 +299,10 @@ ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, con
         const RowPair rows{row(v >> 16), row((v >> 16) + 1), _mm256_set1_epi16(static_cast<short>((v >> 8) & 0xFF)),
                            texture.width};
         const std::int64_t u = us + static_cast<std::int64_t>(first) * walk.du;
-        const auto start = static_cast<std::uint32_t>(u);
         if (magnified) {
-            const auto firstColumn = static_cast<std::int32_t>(u >> 16);
-            const auto lastColumn = static_cast<std::int32_t>((u + static_cast<std::int64_t>(n - 1) * walk.du) >> 16);
-            const MagnifiedColumns columns(rows, firstColumn, lastColumn - firstColumn + 2);
-            BlendAlongRow<kMode>(rows, columns, start, du, tint, target + first, n);
+            BlendMagnified<kMode>(rows, u, du, tint, target + first, n);
         } else {
-            BlendAlongRow<kMode>(rows, SixteenTexels{}, start, du, tint, target + first, n);
+            BlendAlongRow<kMode>(rows, SixteenTexels{}, static_cast<std::uint32_t>(u), du, tint, target + first, n);
         }
         first += n;
     }

@@ -75,6 +75,11 @@ struct PipelineStep {
         Advance(start, static_cast<std::int32_t>(first));
         dst += first;
         x += static_cast<std::int32_t>(first);
+        if constexpr (kTexels) {
+            if (context.pipeline->RunMagnifiedSpan(start, dst, static_cast<std::int32_t>(end - first))) {
+                return;
+            }
+        }
         auto [done, total] = context.pipeline->InkedPart(start.walks[0], static_cast<std::int32_t>(end - first));
         Advance(start, done);
         if (done < total && context.pipeline->RunTurnedSpan(start, dst + done, total - done)) {

@@ -106,6 +106,19 @@ bool PixelPipeline::RunTurnedSpan(const SpanStart& start, std::uint32_t* target,
            sampleTintedBlend(stage.texture, walk, constantDiffuse, target, count);
 }
 
+bool PixelPipeline::RunMagnifiedSpan(const SpanStart& start, std::uint32_t* target, std::int32_t count) const {
+    const PipelineStage& stage = stages[0];
+    const TexelWalk& walk = start.walks[0];
+    return AlongRowTinted(walk) && walk.du >= 0 && walk.du <= kMagnifiedRowStep &&
+           alongRowTintedBlend(stage.texture, walk, constantDiffuse, target, count);
+}
+
+bool PixelPipeline::AlongRowTinted(const TexelWalk& walk) const {
+    const PipelineStage& stage = stages[0];
+    return mShortcut == Shortcut::TintedTexels && alongRowTintedBlend != nullptr && stage.sample == stage.filtered &&
+           walk.dv <= 0x100 && walk.dv >= -0x100;
+}
+
 void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
                              std::int32_t y) const {
     if (mShortcut != Shortcut::None) {
@@ -116,9 +129,7 @@ void PixelPipeline::RunChunk(const SpanStart& start, std::uint32_t* target, std:
         }
         // Magnified and stretched tinted rows; untinted ones sample and blend faster in two steps
         // than through the fused kernel's tint by white.
-        if (mShortcut == Shortcut::TintedTexels && alongRowTintedBlend != nullptr && stage.sample == stage.filtered &&
-            walk.dv <= 0x100 && walk.dv >= -0x100 &&
-            alongRowTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
+        if (AlongRowTinted(walk) && alongRowTintedBlend(stage.texture, walk, constantDiffuse, target, count)) {
             return;
         }
         std::array<std::uint32_t, kSpanChunk> buffer;

@@ -86,6 +86,11 @@ public:
     // span that takes another road (RunChunk, chunk by chunk).
     [[nodiscard]] bool RunTurnedSpan(const SpanStart& start, std::uint32_t* target, std::int32_t count) const;
 
+    // A magnified span along a texture row, whole (any number of pixels, blank ends included: the
+    // kernel passes over blank taps itself), through the fused sampling and tinted blend; false,
+    // touching nothing, for a span that takes another road.
+    [[nodiscard]] bool RunMagnifiedSpan(const SpanStart& start, std::uint32_t* target, std::int32_t count) const;
+
     // Shades and blends `count` pixels (at most kSpanChunk) into `target`; (x, y) is the
     // first pixel's place, used by the noise.
     void RunChunk(const SpanStart& start, std::uint32_t* target, std::int32_t count, std::int32_t x,
@@ -114,6 +119,9 @@ public:
     static constexpr std::int32_t kInkGroup = 16;
 
 private:
+    // Whether a span of the draw along a texture row (v creeping at most a texel over 256
+    // pixels) can take the fused along-row kernel.
+    [[nodiscard]] bool AlongRowTinted(const TexelWalk& walk) const;
     // A chunk's shading buffers: the interpolated diffuse colour, each stage's texels (a stage
     // may pass its texels on), the combined colour and a split alpha.
     struct ShadeBuffers {

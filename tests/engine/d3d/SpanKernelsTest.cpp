@@ -492,6 +492,67 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
     }
 }
 
+// A magnified row goes to the fused kernel whole, at any length: it gives what the plain sampler
+// and tinted blend give a chunk at a time, pixel for pixel, and writes nothing past the span.
+// The letters' texture has clear columns at its sides and amid the ink, as a glyph has, so that
+// groups of eight pixels start, end and straddle where every tap is clear; spans cross the
+// column tables' pieces of 256 pixels.
+TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
+    if (Platform::KernelChoice::Widest() < KernelSet::Avx2) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    constexpr std::int32_t kWidth = 64;
+    constexpr std::int32_t kHeight = 8;
+    std::uint32_t seed = 91;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        const std::size_t column = i % kWidth;
+        const bool clear = column < 3 || (column >= 20 && column < 26) || column == 40 || column >= 58;
+        texels[i] = clear ? random() & 0x00FFFFFFu : random();
+    }
+    const SamplerTexture texture{texels.data(), kWidth, kHeight, kWidth};
+    constexpr std::int32_t kLongest = 700;
+    std::vector<std::uint32_t> target(kLongest + 16);
+    for (std::uint32_t& t : target)
+        t = random();
+    const TexelWalk walks[] = {
+        {0x8000, 0x28800, 0x1000, 0},       // sixteen times
+        {0x13000, 0x30000, 0x10000 / 7, 0}, // seven times, the largest step
+        {-0x90000, 0x48000, 0x1800, 0},     // from outside on the left
+        {0x2C0000, 0x50000, 0x0C00, 0},     // on past the right
+        {0x1000, 0x20080, 0x1000, 1},       // v creeping down over weight steps
+    };
+    const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, false, KernelSet::Plain);
+    for (const BlendMode mode : {BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Replace}) {
+        const SampleTintedBlendKernel fused = ChooseAlongRowTintedBlendKernel(mode, false, false, KernelSet::Avx2);
+        ASSERT_NE(fused, nullptr);
+        const TintedBlendKernel blend = ChooseTintedBlendKernel(mode, KernelSet::Plain);
+        for (std::size_t w = 0; w < std::size(walks); ++w) {
+            for (const std::uint32_t tint : {0xFFFFFFFFu, 0x30FFFFFFu, 0xC0FF9040u}) {
+                for (const std::int32_t count : {65, 100, 255, 256, 257, 300, 513, kLongest}) {
+                    std::vector<std::uint32_t> expected = target;
+                    for (std::int32_t done = 0; done < count; done += kSpanChunk) {
+                        const std::int32_t n = std::min(kSpanChunk, count - done);
+                        TexelWalk part = walks[w];
+                        part.u += done * part.du;
+                        part.v += done * part.dv;
+                        blend(Sample(sample, texture, part, n).data(), tint, expected.data() + done, n);
+                    }
+                    std::vector<std::uint32_t> got = target;
+                    ASSERT_TRUE(fused(texture, walks[w], tint, got.data(), count))
+                        << "walk " << w << " count " << count;
+                    ASSERT_EQ(got, expected) << "walk " << w << " mode " << static_cast<int>(mode) << " tint "
+                                             << std::hex << tint << std::dec << " count " << count;
+                }
+            }
+        }
+    }
+}
+
 // Spans the fused row kernel leaves to the two steps, touching nothing: backwards, images at
 // their own size with one weight across (the sampler hands over their texels), minified, slanted
 // across rows, a texture narrower than its sixteen texels when stretched,
