@@ -60,6 +60,8 @@ public:
             mTopStep[k] = _mm_cvtsi128_si64(step);
             mBottomStep[k] = _mm_extract_epi64(step, 1);
             mBlank[k] = _mm_testz_si128(taps, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+            mTexel[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(taps));
+            mFlat[k] = _mm_movemask_epi8(_mm_cmpeq_epi32(taps, _mm_shuffle_epi32(taps, 0))) == 0xFFFF;
         }
     }
 
@@ -67,6 +69,15 @@ public:
     // samples do too.
     bool Blank(std::int32_t first, std::int32_t last) const {
         return mBlank[first - mFirst] != 0 && mBlank[last - mFirst] != 0;
+    }
+
+    // Whether pixels on left taps `first` to `last` all read one texel (their four taps are that
+    // texel), which is then every pixel's sample whatever its weights; the texel in `texel`.
+    bool Flat(std::int32_t first, std::int32_t last, std::uint32_t& texel) const {
+        const std::int32_t a = first - mFirst;
+        const std::int32_t b = last - mFirst;
+        texel = mTexel[a];
+        return mFlat[a] != 0 && mFlat[b] != 0 && mTexel[b] == texel;
     }
 
     // Eight pixels from their left taps (the first one's the lowest) and their 16.16 positions
@@ -115,6 +126,9 @@ private:
     std::int64_t mBottomStep[kColumns];
     // Per column, whether its four taps all have alpha 0.
     std::uint8_t mBlank[kColumns];
+    // Per column, whether its four taps are one texel, and its top left tap.
+    std::uint8_t mFlat[kColumns];
+    std::uint32_t mTexel[kColumns];
 };
 
 // A row stretched less or not at all: the eight pixels' taps lie among sixteen neighbouring
@@ -122,6 +136,7 @@ private:
 // texture at least 16 texels wide.
 struct SixteenTexels {
     static bool Blank(std::int32_t, std::int32_t) { return false; }
+    static bool Flat(std::int32_t, std::int32_t, std::uint32_t&) { return false; }
 
     ORVEL_AVX2 static WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) {
         const __m256i zero = _mm256_setzero_si256();
@@ -194,10 +209,16 @@ ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tint
     }
 }
 
+// Eight samples of one texel, as WidePixels.
+ORVEL_AVX2 inline WidePixels OneTexel(std::uint32_t texel) {
+    const __m256i wide = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(texel)), _mm256_setzero_si256());
+    return {wide, wide};
+}
+
 // One stretch of a span on one row pair and weight down: `count` pixels from the 16.16 position
 // `us` (half a texel back) stepping `du`, sampled through the Taps policy and blended. Under the
 // blends that leave a target as it is where alpha is 0, groups whose taps are all blank are
-// passed over unsampled.
+// passed over unsampled; groups whose taps are all one texel take it as their samples.
 template <BlendMode kMode, bool kOpaqueTint, typename Taps>
 ORVEL_AVX2 void BlendAlongRowTinted(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
                                     std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
@@ -208,16 +229,16 @@ ORVEL_AVX2 void BlendAlongRowTinted(const RowPair& rows, const Taps& taps, std::
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(du))));
     const __m256i step = _mm256_set1_epi32(static_cast<int>(8u * du));
     for (std::int32_t i = 0; i < count; i += 8) {
-        if constexpr (kSkipsBlank) {
-            const auto first = static_cast<std::int32_t>(us + static_cast<std::uint32_t>(i) * du) >> 16;
-            const auto last =
-                static_cast<std::int32_t>(us + static_cast<std::uint32_t>(std::min(i + 7, count - 1)) * du) >> 16;
-            if (taps.Blank(first, last)) {
-                u = _mm256_add_epi32(u, step);
-                continue;
-            }
+        const auto first = static_cast<std::int32_t>(us + static_cast<std::uint32_t>(i) * du) >> 16;
+        const auto last =
+            static_cast<std::int32_t>(us + static_cast<std::uint32_t>(std::min(i + 7, count - 1)) * du) >> 16;
+        if (kSkipsBlank && taps.Blank(first, last)) {
+            u = _mm256_add_epi32(u, step);
+            continue;
         }
-        const WidePixels samples = taps.Eight(rows, _mm256_srai_epi32(u, 16), u);
+        std::uint32_t texel = 0;
+        const WidePixels samples =
+            taps.Flat(first, last, texel) ? OneTexel(texel) : taps.Eight(rows, _mm256_srai_epi32(u, 16), u);
         TintAndBlendEight<kMode, kOpaqueTint>(samples, tints, target + i, count - i);
         u = _mm256_add_epi32(u, step);
     }

@@ -494,9 +494,9 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
 
 // A magnified row goes to the fused kernel whole, at any length: it gives what the plain sampler
 // and tinted blend give a chunk at a time, pixel for pixel, and writes nothing past the span.
-// The letters' texture has clear columns at its sides and amid the ink, as a glyph has, so that
-// groups of eight pixels start, end and straddle where every tap is clear; spans cross the
-// column tables' pieces of 256 pixels.
+// The letters' texture has clear columns at its sides and amid the ink, as a glyph has, and a
+// run of one texel, so that groups of eight pixels start, end and straddle where every tap is
+// clear or the same; spans cross the column tables' pieces of 256 pixels.
 TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
     if (Platform::KernelChoice::Widest() < KernelSet::Avx2) {
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -512,7 +512,8 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
     for (std::size_t i = 0; i < texels.size(); ++i) {
         const std::size_t column = i % kWidth;
         const bool clear = column < 3 || (column >= 20 && column < 26) || column == 40 || column >= 58;
-        texels[i] = clear ? random() & 0x00FFFFFFu : random();
+        const bool flat = column >= 30 && column < 37;
+        texels[i] = clear ? random() & 0x00FFFFFFu : flat ? 0xC0804020u : random();
     }
     const SamplerTexture texture{texels.data(), kWidth, kHeight, kWidth};
     constexpr std::int32_t kLongest = 700;
