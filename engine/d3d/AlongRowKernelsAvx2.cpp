@@ -42,26 +42,16 @@ public:
 
     ORVEL_AVX2 MagnifiedColumns(const RowPair& rows, std::int32_t firstColumn, std::int32_t columns)
         : mFirst(firstColumn) {
-        for (std::int32_t k = 0; k < columns; ++k) {
-            const std::int32_t left = firstColumn + k;
-            // Top left, bottom left, top right, bottom right; inside the texture a column's two
-            // taps lie side by side in each row.
-            const __m128i taps =
-                left >= 0 && left + 1 < rows.width
-                    ? _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + left)),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + left)))
-                    : ClampedTaps(rows, left);
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i lefts = _mm_unpacklo_epi8(taps, zero);
-            const __m128i base = _mm_slli_epi16(lefts, 8);
-            const __m128i step = _mm_sub_epi16(_mm_unpackhi_epi8(taps, zero), lefts);
-            mTopBase[k] = _mm_cvtsi128_si64(base);
-            mBottomBase[k] = _mm_extract_epi64(base, 1);
-            mTopStep[k] = _mm_cvtsi128_si64(step);
-            mBottomStep[k] = _mm_extract_epi64(step, 1);
-            mBlank[k] = _mm_testz_si128(taps, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-            mTexel[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(taps));
-            mFlat[k] = _mm_movemask_epi8(_mm_cmpeq_epi32(taps, _mm_shuffle_epi32(taps, 0))) == 0xFFFF;
+        std::int32_t k = 0;
+        for (; k < columns && firstColumn + k < 0; ++k) {
+            OneColumn(rows, k);
+        }
+        // Inside the texture four columns' taps are five texels side by side in each row.
+        for (; k < columns && firstColumn + k + 4 < rows.width; k += 4) {
+            FourColumns(rows, k);
+        }
+        for (; k < columns; ++k) {
+            OneColumn(rows, k);
         }
     }
 
@@ -93,12 +83,57 @@ public:
     }
 
 private:
-    // A column's taps at the texture's sides, each clamped into it.
-    ORVEL_AVX2 static __m128i ClampedTaps(const RowPair& rows, std::int32_t left) {
-        const std::int32_t l = std::clamp(left, 0, rows.width - 1);
-        const std::int32_t r = std::clamp(left + 1, 0, rows.width - 1);
-        return _mm_setr_epi32(static_cast<int>(rows.top[l]), static_cast<int>(rows.bottom[l]),
-                              static_cast<int>(rows.top[r]), static_cast<int>(rows.bottom[r]));
+    // Column k, its taps clamped into the texture.
+    ORVEL_AVX2 void OneColumn(const RowPair& rows, std::int32_t k) {
+        const std::int32_t left = std::clamp(mFirst + k, 0, rows.width - 1);
+        const std::int32_t right = std::clamp(mFirst + k + 1, 0, rows.width - 1);
+        const __m128i top = _mm_setr_epi32(static_cast<int>(rows.top[left]), static_cast<int>(rows.top[right]), 0, 0);
+        const __m128i bottom =
+            _mm_setr_epi32(static_cast<int>(rows.bottom[left]), static_cast<int>(rows.bottom[right]), 0, 0);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i tops = _mm_unpacklo_epi8(top, zero);
+        const __m128i bottoms = _mm_unpacklo_epi8(bottom, zero);
+        mTopBase[k] = _mm_cvtsi128_si64(_mm_slli_epi16(tops, 8));
+        mTopStep[k] = _mm_cvtsi128_si64(_mm_sub_epi16(_mm_unpackhi_epi64(tops, tops), tops));
+        mBottomBase[k] = _mm_cvtsi128_si64(_mm_slli_epi16(bottoms, 8));
+        mBottomStep[k] = _mm_cvtsi128_si64(_mm_sub_epi16(_mm_unpackhi_epi64(bottoms, bottoms), bottoms));
+        const __m128i taps = _mm_unpacklo_epi64(top, bottom);
+        mBlank[k] = _mm_testz_si128(taps, _mm_set1_epi32(static_cast<int>(0xFF000000u))) ? -1 : 0;
+        mTexel[k] = rows.top[left];
+        mFlat[k] = _mm_movemask_epi8(_mm_cmpeq_epi32(taps, _mm_shuffle_epi32(taps, 0))) == 0xFFFF ? -1 : 0;
+    }
+
+    // Columns k to k + 3, whose taps lie inside the texture (the tables have room for the last
+    // group's columns past those asked for).
+    ORVEL_AVX2 void FourColumns(const RowPair& rows, std::int32_t k) {
+        const std::int32_t left = mFirst + k;
+        const __m128i topLefts = Load4(rows.top + left);
+        const __m128i topRights = Load4(rows.top + left + 1);
+        const __m128i bottomLefts = Load4(rows.bottom + left);
+        const __m128i bottomRights = Load4(rows.bottom + left + 1);
+        const __m256i tl = _mm256_cvtepu8_epi16(topLefts);
+        const __m256i bl = _mm256_cvtepu8_epi16(bottomLefts);
+        Store4(mTopBase + k, _mm256_slli_epi16(tl, 8));
+        Store4(mTopStep + k, _mm256_sub_epi16(_mm256_cvtepu8_epi16(topRights), tl));
+        Store4(mBottomBase + k, _mm256_slli_epi16(bl, 8));
+        Store4(mBottomStep + k, _mm256_sub_epi16(_mm256_cvtepu8_epi16(bottomRights), bl));
+        const __m128i inks = _mm_or_si128(_mm_or_si128(topLefts, topRights), _mm_or_si128(bottomLefts, bottomRights));
+        const __m128i blank =
+            _mm_cmpeq_epi32(_mm_and_si128(inks, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
+        const __m128i flat =
+            _mm_and_si128(_mm_cmpeq_epi32(topLefts, topRights), _mm_and_si128(_mm_cmpeq_epi32(topLefts, bottomLefts),
+                                                                              _mm_cmpeq_epi32(topLefts, bottomRights)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mBlank + k), blank);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mFlat + k), flat);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mTexel + k), topLefts);
+    }
+
+    ORVEL_AVX2 static __m128i Load4(const std::uint32_t* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
+
+    ORVEL_AVX2 static void Store4(std::int64_t* at, __m256i v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
     }
 
     // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across `wx`
@@ -118,17 +153,19 @@ private:
         return _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(step, f)), 8);
     }
 
+    // Room for four columns made at once from the last one asked for.
+    static constexpr std::int32_t kRoom = kColumns + 3;
     std::int32_t mFirst;
     // Per column, four 16-bit channels: the left tap times 256 and the step to the right tap.
-    std::int64_t mTopBase[kColumns];
-    std::int64_t mTopStep[kColumns];
-    std::int64_t mBottomBase[kColumns];
-    std::int64_t mBottomStep[kColumns];
-    // Per column, whether its four taps all have alpha 0.
-    std::uint8_t mBlank[kColumns];
-    // Per column, whether its four taps are one texel, and its top left tap.
-    std::uint8_t mFlat[kColumns];
-    std::uint32_t mTexel[kColumns];
+    std::int64_t mTopBase[kRoom];
+    std::int64_t mTopStep[kRoom];
+    std::int64_t mBottomBase[kRoom];
+    std::int64_t mBottomStep[kRoom];
+    // Per column, all ones where its four taps all have alpha 0.
+    std::int32_t mBlank[kRoom];
+    // Per column, all ones where its four taps are one texel, and its top left tap.
+    std::int32_t mFlat[kRoom];
+    std::uint32_t mTexel[kRoom];
 };
 
 // A row stretched less or not at all: the eight pixels' taps lie among sixteen neighbouring

@@ -511,8 +511,12 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
     for (std::size_t i = 0; i < texels.size(); ++i) {
         const std::size_t column = i % kWidth;
-        const bool clear = column < 3 || (column >= 20 && column < 26) || column == 40 || column >= 58;
-        const bool flat = column >= 30 && column < 37;
+        const std::size_t row = i / kWidth;
+        // One inked texel in a clear run and one odd texel in a run of one texel, so that a
+        // column's taps differ in a single corner.
+        const bool clear = (column < 3 || (column >= 20 && column < 26) || column == 40 || column >= 58) &&
+                           !(row == 4 && column == 23);
+        const bool flat = column >= 30 && column < 37 && row < 6 && !(row == 5 && column == 31);
         texels[i] = clear ? random() & 0x00FFFFFFu : flat ? 0xC0804020u : random();
     }
     const SamplerTexture texture{texels.data(), kWidth, kHeight, kWidth};
@@ -526,6 +530,7 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
         {-0x90000, 0x48000, 0x1800, 0},     // from outside on the left
         {0x2C0000, 0x50000, 0x0C00, 0},     // on past the right
         {0x1000, 0x20080, 0x1000, 1},       // v creeping down over weight steps
+        {0x100000, 0x4C000, 0x1000, 0},     // between the rows with the odd texels
     };
     const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, false, KernelSet::Plain);
     for (const BlendMode mode : {BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Replace}) {
