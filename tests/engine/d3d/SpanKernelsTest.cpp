@@ -15,11 +15,20 @@ namespace {
 constexpr std::int32_t kTextureWidth = 16;
 constexpr std::int32_t kTextureHeight = 8;
 
+// The same numbers every run, so a failing case can be found again.
+struct SeededRandom {
+    std::uint32_t seed;
+    std::uint32_t operator()() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    }
+};
+
 std::vector<std::uint32_t> RandomTexels(std::int32_t width = kTextureWidth, std::uint32_t seed = 77) {
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(width * kTextureHeight));
+    SeededRandom random{seed};
     for (std::uint32_t& t : texels) {
-        seed = seed * 1664525u + 1013904223u;
-        t = seed;
+        t = random();
     }
     return texels;
 }
@@ -279,11 +288,7 @@ class BlendKernels : public ::testing::TestWithParam<BlendCase> {};
 // between random ones, at every length up to a chunk so that each partial last step runs.
 TEST_P(BlendKernels, SimdAgreesWithPlain) {
     const BlendMode mode = GetParam().mode;
-    std::uint32_t seed = 4242;
-    auto random = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
-    };
+    SeededRandom random{4242u};
     std::vector<std::uint32_t> source(kSpanChunk);
     std::vector<std::uint32_t> target(kSpanChunk);
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -315,11 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BlendKernels, ::testing::ValuesIn(kBlends),
 // every level and length; tints opaque and translucent, sources with opaque and empty runs.
 TEST_P(BlendKernels, TintedIsModulateThenBlend) {
     const BlendMode mode = GetParam().mode;
-    std::uint32_t seed = 99;
-    auto random = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
-    };
+    SeededRandom random{99u};
     std::vector<std::uint32_t> source(kSpanChunk);
     std::vector<std::uint32_t> target(kSpanChunk);
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -363,11 +364,7 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedAddIsTheTwoSteps) {
     }
     constexpr std::int32_t kWidth = 32;
     constexpr std::int32_t kHeight = 16;
-    std::uint32_t seed = 31;
-    auto random = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
-    };
+    SeededRandom random{31u};
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
     for (std::uint32_t& t : texels)
         t = random();
@@ -427,11 +424,7 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
     }
     constexpr std::int32_t kWidth = 32;
     constexpr std::int32_t kHeight = 16;
-    std::uint32_t seed = 57;
-    auto random = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
-    };
+    SeededRandom random{57u};
     // Whole runs of clear and of opaque texels, as a letter has, between random ones.
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
     for (std::size_t i = 0; i < texels.size(); ++i) {
@@ -503,11 +496,7 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
     }
     constexpr std::int32_t kWidth = 64;
     constexpr std::int32_t kHeight = 8;
-    std::uint32_t seed = 91;
-    auto random = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
-    };
+    SeededRandom random{91u};
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(kWidth * kHeight));
     for (std::size_t i = 0; i < texels.size(); ++i) {
         const std::size_t column = i % kWidth;
