@@ -32,7 +32,6 @@ struct RowPair {
 // with no step across, which gives that texel whatever the weight, as the clamped filter does.
 class MagnifiedColumns {
 public:
-    // Steps across of at most this much (16.16 texels a pixel) keep eight pixels on two left taps.
     static constexpr std::int32_t kMaxStep = kMagnifiedRowStep;
     // The most pixels one table serves; a longer span takes a table a piece.
     static constexpr std::int32_t kPiece = 256;

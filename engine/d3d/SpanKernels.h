@@ -90,10 +90,11 @@ SampleTintedBlendKernel ChooseSampleTintedBlendKernel(BlendMode mode, bool wrapU
 // at most a texel a pixel (magnified and stretched images, straight; not those at their own size
 // with one weight, which the sampler hands over as they are), where the set has one
 // (AVX2, which the AVX-512 set runs too; clamped across); null elsewhere. Its kernel returns false
-// for any other span, which the two steps then draw.
-// A magnified span (stepping at most kMagnifiedRowStep, 16.16 texels a pixel) goes to that kernel
-// whole, at any length; other spans a chunk at a time.
+// for any other span, which the two steps then draw. A magnified span goes to that kernel whole,
+// at any length; other spans a chunk at a time.
 SampleTintedBlendKernel ChooseAlongRowTintedBlendKernel(BlendMode mode, bool wrapU, bool wrapV, KernelSet level);
+// The largest step (16.16 texels a pixel) of a magnified span: eight pixels then lie on at most
+// two neighbouring texel columns.
 inline constexpr std::int32_t kMagnifiedRowStep = 0x10000 / 7;
 ReverseKernel ChooseReverseKernel(KernelSet level);
 // The factor kernel of a blend factor number (1 zero .. 10 inverse target colour); null for
