@@ -183,6 +183,10 @@ void ClipVertex3DPolygonToTexture(D3DVertexList<Vertex3D>& polygon) {
 void ClipAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& clip, const Rect& bounds,
                           const D3DVertexList<TLVertex>& polygon) {
     const DeviceScissor scissor(renderer.GetDevice(), clip, bounds);
+    CutAndDrawTLPolygon(renderer, bounds, polygon);
+}
+
+void CutAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& bounds, const D3DVertexList<TLVertex>& polygon) {
     D3DVertexList<TLVertex> a(polygon);
     D3DVertexList<TLVertex> b;
     const auto left = static_cast<float>(bounds.mX);

@@ -44,9 +44,11 @@ void ClipVertex3DPolygonToTexture(D3DVertexList<Vertex3D>& polygon);
 
 // The polygon cut to the bounds (x at least their left, y at least their top, x below their
 // right, y below their bottom), the area a draw over the whole target covers, and drawn as one
-// fan when more than two corners remain, kept to the clip by the device's scissor: a polygon cut
-// by the clip's edge would be filled from the cut corners' rounded attributes, a level off the
-// whole draw's. The polygon given is not changed.
+// fan when more than two corners remain. The polygon given is not changed.
+void CutAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& bounds, const D3DVertexList<TLVertex>& polygon);
+
+// The same kept to the clip by the device's scissor: a polygon cut by the clip's edge would be
+// filled from the cut corners' rounded attributes, a level off the whole draw's.
 void ClipAndDrawTLPolygon(Direct3DRenderer& renderer, const Rect& clip, const Rect& bounds,
                           const D3DVertexList<TLVertex>& polygon);
 

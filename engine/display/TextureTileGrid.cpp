@@ -163,7 +163,7 @@ void TextureTileGrid::DrawMatrix(Direct3DRenderer& renderer, const Matrix3x3& ma
                 polygon.PushBack(MakeTL(bl.x, bl.y, color, uLeft, vBottom));
                 polygon.PushBack(MakeTL(br.x, br.y, color, uRight, vBottom));
                 polygon.PushBack(MakeTL(tr.x, tr.y, color, uRight, vTop));
-                ClipAndDrawTLPolygon(renderer, bounds, bounds, polygon);
+                CutAndDrawTLPolygon(renderer, bounds, polygon);
             } else {
                 const std::array<TLVertex, 4> strip{
                     MakeTL(tl.x, tl.y, color, uLeft, vTop), MakeTL(bl.x, bl.y, color, uLeft, vBottom),
