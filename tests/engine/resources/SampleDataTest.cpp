@@ -104,29 +104,40 @@ protected:
     }
 
     // Loads "Game" on a loading thread, step by step, while this thread keeps using the
-    // fonts and looking "Game" up; then checks what was loaded.
+    // fonts and looking "Game" up; then checks what was loaded. The load waits, once begun, for
+    // a whole round of lookups, so that one round at least falls inside it however the two
+    // threads are scheduled.
     void LoadGameWhileLookingUp() {
+        std::atomic<bool> begun{false};
+        std::atomic<bool> lookedUpDuring{false};
         std::atomic<bool> done{false};
         std::atomic<int> steps{0};
         std::thread loading([&] {
             manager.BeginGroupLoad("Game");
+            begun.store(true);
+            while (!lookedUpDuring.load())
+                std::this_thread::yield();
             while (manager.LoadGroupStep())
                 ++steps;
             done.store(true);
         });
-        int lookups = 0;
+        int lookupsDuring = 0;
         while (!done.load()) {
+            const bool during = begun.load();
             for (const char* id : kFonts)
                 static_cast<void>(manager.GetFontOrThrow(id)->GetStringWidth(u"Loading"));
             static_cast<void>(manager.FindImage("IMAGE_TILES"));
             static_cast<void>(manager.FindSound("SOUND_CLICK"));
             EXPECT_THROW(static_cast<void>(manager.GetImageOrThrow("IMAGE_NONE")), ResourceManagerException);
-            ++lookups;
+            if (during) {
+                ++lookupsDuring;
+                lookedUpDuring.store(true);
+            }
         }
         loading.join();
         // Failed lookups during the load did not stop it (one after its end is recorded).
         EXPECT_EQ(steps.load(), 6); // four images and two sounds; the program-made image is skipped
-        EXPECT_GT(lookups, 0);
+        EXPECT_GT(lookupsDuring, 0);
         CheckGame();
     }
 
