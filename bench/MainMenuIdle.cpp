@@ -16,6 +16,9 @@
 //   bench_MainMenuIdle [SECONDS]   (default 30)
 
 #include "platform/KernelChoice.h"
+#include "bench/support/GameProcess.h"
+
+#include <X11/Xlib.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,25 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The process's user and system time in seconds, from /proc.
-std::optional<double> ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    std::vector<std::string> values;
-    while (fields >> field)
-        values.push_back(field);
-    if (values.size() < 13)
-        return std::nullopt;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (std::stod(values[11]) + std::stod(values[12])) / ticks;
-}
-
 pid_t Spawn(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid != 0)
@@ -67,21 +51,6 @@ pid_t Spawn(const std::vector<std::string>& args) {
     execv(argv[0], argv.data());
     std::perror("execv");
     _exit(127);
-}
-
-// An Xvfb of our own when no X server is given; its display number is free when its lock is.
-std::optional<pid_t> StartXvfb() {
-    for (int display = 90; display < 120; ++display) {
-        if (fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
-            continue;
-        const std::string name = ":" + std::to_string(display);
-        const pid_t pid = Spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        setenv("DISPLAY", name.c_str(), 1);
-        return pid;
-    }
-    return std::nullopt;
 }
 
 void Stop(pid_t pid) {
@@ -123,10 +92,10 @@ std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& hom
     } else {
         // A second for the screenshot's write and the menu to settle.
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const std::optional<double> before = ProcessCpuSeconds(game);
+        const std::optional<double> before = OrvelBench::CpuSeconds(game);
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const std::optional<double> after = ProcessCpuSeconds(game);
+        const std::optional<double> after = OrvelBench::CpuSeconds(game);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (!before || !after) {
             std::fprintf(stderr, "the game's CPU time could not be read\n");
@@ -149,11 +118,21 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::optional<pid_t> xvfb;
     if (std::getenv("DISPLAY") == nullptr) {
-        xvfb = StartXvfb();
-        if (!xvfb) {
-            std::fprintf(stderr, "no display and no free Xvfb display number\n");
+        // An X server of its own on the first free display, once a client gets through.
+        fs::create_directories(root);
+        const auto server = OrvelBench::StartAnsweringXServer(root / "xvfb.log", "1280x1024x24", std::nullopt,
+                                                              [](const std::string& name) {
+                                                                  Display* const probe = XOpenDisplay(name.c_str());
+                                                                  if (probe != nullptr)
+                                                                      XCloseDisplay(probe);
+                                                                  return probe != nullptr;
+                                                              });
+        if (!server) {
+            std::fprintf(stderr, "no X server came up (see %s)\n", (root / "xvfb.log").c_str());
             return 1;
         }
+        xvfb = server->first;
+        setenv("DISPLAY", server->second.c_str(), 1);
     }
     // The widest set as the game chooses it, bare and under the options dialog, then each narrower
     // one by name.
