@@ -15,8 +15,8 @@
 //
 //   bench_MainMenuIdle [SECONDS]   (default 30)
 
-#include "platform/KernelChoice.h"
 #include "bench/support/GameProcess.h"
+#include "platform/KernelChoice.h"
 
 #include <X11/Xlib.h>
 
@@ -28,9 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
