@@ -38,31 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-pid_t Spawn(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    std::perror("execv");
-    _exit(127);
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 // The game's share of a core over `seconds` on its main menu (with the options dialog open over
 // it when asked), or nothing when it did not get there.
 std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& home, double seconds, bool optionsOpen) {
@@ -72,11 +47,11 @@ std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& hom
         std::string("visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Bench; "
                     "enter; nodialog 103; ") +
         (optionsOpen ? "click btnOptions; dialog 102; " : "") + "frames 100; shot " + shot.string();
-    const pid_t game = Spawn({program.string(), "--script", script});
+    OrvelBench::Child game({program.string(), "--script", script}, {}, home / "game.log");
     const Clock::time_point launched = Clock::now();
     bool ready = false;
     while (Clock::now() - launched < std::chrono::seconds(120)) {
-        if (waitpid(game, nullptr, WNOHANG) == game)
+        if (!game.Running())
             break;
         if (fs::exists(shot) && fs::file_size(shot) > 0) {
             ready = true;
@@ -90,10 +65,10 @@ std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& hom
     } else {
         // A second for the screenshot's write and the menu to settle.
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const std::optional<double> before = OrvelBench::CpuSeconds(game);
+        const std::optional<double> before = OrvelBench::CpuSeconds(game.Pid());
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const std::optional<double> after = OrvelBench::CpuSeconds(game);
+        const std::optional<double> after = OrvelBench::CpuSeconds(game.Pid());
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (!before || !after) {
             std::fprintf(stderr, "the game's CPU time could not be read\n");
@@ -102,7 +77,7 @@ std::optional<double> MenuCoreShare(const fs::path& program, const fs::path& hom
             share = (*after - *before) / wall;
         }
     }
-    Stop(game);
+    game.Stop(SIGTERM);
     return share;
 }
 
@@ -172,8 +147,10 @@ int main(int argc, char** argv) {
                     run.suffix, *share);
         std::fflush(stdout);
     }
-    if (xvfb)
-        Stop(*xvfb);
+    if (xvfb) {
+        kill(*xvfb, SIGTERM);
+        waitpid(*xvfb, nullptr, 0);
+    }
     fs::remove_all(root);
     return result;
 }
