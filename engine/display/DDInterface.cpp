@@ -425,10 +425,10 @@ bool DDInterface::PresentCursorMove() {
 }
 
 std::int32_t DDInterface::PresentWindowed(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
-                                          const Platform::BltFx& fx) {
+                                          const Platform::BltFx& fx, CursorPlace cursor) {
     constexpr std::uint32_t kWait = Platform::DDBlt::kWait;
     std::int32_t result = DDResult::kOk;
-    std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
+    std::tie(mDrawnCursorX, mDrawnCursorY) = cursor;
     if (PresentsStraightFromThePicture()) {
         // The primary is shown past, but a lost display still fails the present.
         result = mPrimarySurface->IsLost();
@@ -452,7 +452,7 @@ std::int32_t DDInterface::PresentWindowed(const Platform::SurfaceRect& from, con
 }
 
 std::int32_t DDInterface::PresentPartThroughBack(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
-                                                 const Platform::BltFx& fx, bool withCursor) {
+                                                 const Platform::BltFx& fx, bool withCursor, CursorPlace cursor) {
     constexpr std::uint32_t kWait = Platform::DDBlt::kWait;
     if (!withCursor) {
         return mPrimarySurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx);
@@ -463,7 +463,7 @@ std::int32_t DDInterface::PresentPartThroughBack(const Platform::SurfaceRect& fr
     }
     // The part holds the cursor's old and new places: the front loses the old one with the copy,
     // and the cursor's background is saved from the new picture.
-    std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
+    std::tie(mDrawnCursorX, mDrawnCursorY) = cursor;
     DrawCursor(mBackSurface.get(), true);
     return mPrimarySurface->Blt(&to, mBackSurface.get(), &to, kWait, nullptr);
 }
@@ -491,11 +491,12 @@ Rect DDInterface::PictureUnder(const Rect& screen) const {
     return Rect(left, top, right - left, bottom - top);
 }
 
-bool DDInterface::PresentedPart(const Rect& area, bool throughBack, Rect& source, Rect& dest) const {
+bool DDInterface::PresentedPart(const Rect& area, bool throughBack, CursorPlace cursor, Rect& source,
+                                Rect& dest) const {
     const Rect picture(0, 0, mDrawWidth, mDrawHeight);
     source = area.Intersection(picture);
     dest = StretchedPart(source);
-    const auto [cursorX, cursorY] = GetPendingCursor();
+    const auto [cursorX, cursorY] = cursor;
     // The software cursor leaves its old place and is drawn at its new one; one that stands
     // still and shows one picture is on the screen already (and drawn into the part where
     // they meet), so the part goes alone. Drawn on the back surface, it must be drawn again
@@ -557,9 +558,12 @@ bool DDInterface::PresentFrame(const Rect* area) {
     Rect dest = mPresentationRect;
     // Full screen shows a part through the back surface, without a flip.
     const bool partThroughBack = area != nullptr && PresentsByFlip() && !mUseVideoBackSurface;
+    // One place for the whole present: the part sent to the screen holds where the cursor is drawn,
+    // however the cursor thread moves it meanwhile (the next present takes that move).
+    const CursorPlace cursor = GetPendingCursor();
     bool cursorAlong = false;
     if (area != nullptr && (!mAspectCorrected || partThroughBack)) {
-        cursorAlong = PresentedPart(*area, partThroughBack, source, dest);
+        cursorAlong = PresentedPart(*area, partThroughBack, cursor, source, dest);
     }
     if (mAspectCorrected) {
         fx.effects = Platform::DDBltFxFlags::kArithStretchY;
@@ -576,16 +580,16 @@ bool DDInterface::PresentFrame(const Rect* area) {
     std::int32_t result = DDResult::kOk;
     const char* call = nullptr;
     if (mWindowed) {
-        result = PresentWindowed(from, to, fx);
+        result = PresentWindowed(from, to, fx, cursor);
         call = "Redraw Windowed";
     } else if (partThroughBack) {
-        result = PresentPartThroughBack(from, to, fx, cursorAlong);
+        result = PresentPartThroughBack(from, to, fx, cursorAlong, cursor);
         call = "Redraw FullScreen Part";
     } else if (!mSettings.mSystemPopupShown && mSettings.mFlipAllowed) {
         if (!mUseVideoBackSurface) {
             static_cast<void>(mBackSurface->Blt(&to, mDrawSurface.get(), &from, kWait, &fx));
         }
-        std::tie(mDrawnCursorX, mDrawnCursorY) = GetPendingCursor();
+        std::tie(mDrawnCursorX, mDrawnCursorY) = cursor;
         DrawCursor(mBackSurface.get(), true);
         result = mPrimarySurface->Flip(nullptr, Platform::DDFlip::kWait);
         call = "Redraw FullScreen Flip";

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvel {
@@ -93,6 +94,7 @@ public:
     };
     static constexpr std::int32_t kCursorAreaWidth = 64;
     static constexpr std::int32_t kCursorAreaHeight = 64;
+    using CursorPlace = std::pair<std::int32_t, std::int32_t>;
 
     DDInterface(ImageHost& images, Platform::DisplayDevice& device);
     DDInterface(const DDInterface&) = delete;
@@ -130,10 +132,7 @@ public:
     bool PresentsStraightFromThePicture() const;
     // Called by the cursor thread when a present is due soon: the next present draws the
     // cursor there.
-    void SetPendingCursor(std::int32_t x, std::int32_t y) {
-        mPendingCursorX.store(x);
-        mPendingCursorY.store(y);
-    }
+    void SetPendingCursor(std::int32_t x, std::int32_t y) { mPendingCursor.store(PackCursor(x, y)); }
     virtual void RemoveImageTextures(MemoryImage* image);
     virtual void RecreateScreenImage(bool useVideoBackSurface);
     virtual void ReleaseDisplay();
@@ -213,9 +212,8 @@ public:
     // ---------------------------------
     Image* GetCursorImage() const { return mCursorImage; }
     std::pair<std::int32_t, std::int32_t> GetDrawnCursor() const { return {mDrawnCursorX, mDrawnCursorY}; }
-    std::pair<std::int32_t, std::int32_t> GetPendingCursor() const {
-        return {mPendingCursorX.load(), mPendingCursorY.load()};
-    }
+    // Both coordinates in one load: the cursor thread never leaves half a move behind.
+    std::pair<std::int32_t, std::int32_t> GetPendingCursor() const { return UnpackCursor(mPendingCursor.load()); }
     bool IsCursorSaved() const { return mCursorSaved; }
     float GetCursorPhase() const { return mCursorPhase; }
     void DrawCursor(Platform::DirectDrawSurface* surface, bool screen);
@@ -246,18 +244,18 @@ private:
     std::pair<std::int32_t, std::int32_t> ClientOrigin() const;
     // PresentFrame's windowed part: the cursor drawn, the picture shown; a Result code.
     std::int32_t PresentWindowed(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
-                                 const Platform::BltFx& fx);
+                                 const Platform::BltFx& fx, CursorPlace cursor);
     // Full screen, a part: copied onto the front; with the cursor it goes through the back surface,
     // where the cursor is drawn over it, so that the screen never shows the part without the
     // cursor. Nothing is flipped, so the back surface needs no whole picture. A Result code.
     std::int32_t PresentPartThroughBack(const Platform::SurfaceRect& from, const Platform::SurfaceRect& to,
-                                        const Platform::BltFx& fx, bool withCursor);
+                                        const Platform::BltFx& fx, bool withCursor, CursorPlace cursor);
     // The picture's part a present of `area` shows and where it goes on the screen's surfaces.
     // The cursor's old and new places go along when it changes, and, `throughBack`, also when
     // the part meets it where it stands (true when they do). Stretched into the presentation
     // rectangle, the part is widened to whole steps of the stretch, so that it lands pixel for
     // pixel as in the whole picture's stretch.
-    bool PresentedPart(const Rect& area, bool throughBack, Rect& source, Rect& dest) const;
+    bool PresentedPart(const Rect& area, bool throughBack, CursorPlace cursor, Rect& source, Rect& dest) const;
     // The screen's rectangle showing the picture's part `source`, widened to whole steps of the
     // stretch where the picture is stretched.
     Rect StretchedPart(Rect& source) const;
@@ -315,8 +313,14 @@ private:
     std::set<DDImage*> mDDImages;
     bool mUseVideoBackSurface = false;
     // Software cursor.
-    std::atomic<std::int32_t> mPendingCursorX{0};
-    std::atomic<std::int32_t> mPendingCursorY{0};
+    static std::uint64_t PackCursor(std::int32_t x, std::int32_t y) {
+        return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+    }
+    static std::pair<std::int32_t, std::int32_t> UnpackCursor(std::uint64_t packed) {
+        return {static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(packed))};
+    }
+    std::atomic<std::uint64_t> mPendingCursor{0};
     std::int32_t mDrawnCursorX = 0;
     std::int32_t mDrawnCursorY = 0;
     Image* mCursorImage = nullptr;

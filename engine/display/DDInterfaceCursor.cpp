@@ -31,8 +31,7 @@ bool DDInterface::SetCursorImage(Image* image) {
 }
 
 void DDInterface::MoveCursor(std::int32_t x, std::int32_t y) {
-    mPendingCursorX.store(x);
-    mPendingCursorY.store(y);
+    SetPendingCursor(x, y);
     if (mPresenting.load()) {
         return;
     }
