@@ -16,15 +16,32 @@ using namespace SpanAvx2Detail;
 
 // --- Sampled and blended along a row --------------------------------------------------------
 
-// The two texture rows a span along a row reads, with its weight down. Its samples come eight
-// pixels at a time as WidePixels: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high, the order a byte
-// unpack of the target row gives, so the blend needs no shuffle.
+// The two texture rows a span along a row reads. Its samples come eight pixels at a time as
+// WidePixels: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high, the order a byte unpack of the target
+// row gives, so the blend needs no shuffle.
 struct RowPair {
     const std::uint32_t* top;
     const std::uint32_t* bottom;
-    __m256i fy;
     std::int32_t width;
 };
+
+// A stretch of a span: 16.16 positions half a texel back and their steps a pixel.
+struct RowWalk {
+    std::uint32_t us;
+    std::uint32_t du;
+    std::uint32_t vs;
+    std::uint32_t dv;
+};
+
+// Eight pixels' 8-bit weights (the second byte of their 16.16 positions, one in each 32-bit
+// lane) spread over the channel lanes of the pixels a byte unpack's low and high half hold.
+ORVEL_AVX2 inline WidePixels SpreadWeight(__m256i positions) {
+    return {
+        _mm256_shuffle_epi8(positions, _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 1, -1,
+                                                        1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1)),
+        _mm256_shuffle_epi8(positions, _mm256_setr_epi8(9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1, 9,
+                                                        -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1))};
+}
 
 // A magnified row: eight pixels lie on at most two neighbouring left taps, so each texel
 // column's 16-bit lerp terms across are made once for a piece of the span and a pixel picks its
@@ -69,16 +86,15 @@ public:
         return mFlat[a] != 0 && mFlat[b] != 0 && mTexel[b] == texel;
     }
 
-    // Eight pixels from their left taps (the first one's the lowest) and their 16.16 positions
-    // half a texel back.
-    ORVEL_AVX2 WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) const {
+    // Eight pixels from their left taps (the first one's the lowest), their 16.16 positions
+    // across half a texel back and their weights down.
+    ORVEL_AVX2 WidePixels Eight(const RowPair&, __m256i x0, __m256i us, const WidePixels& fy) const {
         const std::int32_t first = _mm256_cvtsi256_si32(x0);
         const __m256i second = _mm256_cmpgt_epi32(x0, _mm256_set1_epi32(first));
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), _mm256_set1_epi32(0xFF));
-        const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+        const WidePixels fx = SpreadWeight(us);
         const std::int32_t at = first - mFirst;
-        return {Four(rows, at, _mm256_unpacklo_epi32(second, second), _mm256_unpacklo_epi32(fx2, fx2)),
-                Four(rows, at, _mm256_unpackhi_epi32(second, second), _mm256_unpackhi_epi32(fx2, fx2))};
+        return {Four(at, _mm256_unpacklo_epi32(second, second), fx.low, fy.low),
+                Four(at, _mm256_unpackhi_epi32(second, second), fx.high, fy.high)};
     }
 
 private:
@@ -136,15 +152,19 @@ private:
     }
 
     // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across `wx`
-    // (both spread over the pixel's four channel lanes).
-    ORVEL_AVX2 __m256i Four(const RowPair& rows, std::int32_t at, __m256i onSecond, __m256i wx) const {
+    // and down `wy` (all spread over the pixel's four channel lanes).
+    ORVEL_AVX2 __m256i Four(std::int32_t at, __m256i onSecond, __m256i wx, __m256i wy) const {
         const __m256i top = Lerp16Terms(Pick(mTopBase, at, onSecond), Pick(mTopStep, at, onSecond), wx);
         const __m256i bottom = Lerp16Terms(Pick(mBottomBase, at, onSecond), Pick(mBottomStep, at, onSecond), wx);
-        return Lerp16(top, bottom, rows.fy);
+        return Lerp16(top, bottom, wy);
     }
 
+    // Columns at and at + 1 side by side in each half, and a pixel takes the second where its
+    // mask's bit 1 is set (an all-ones mask).
     ORVEL_AVX2 static __m256i Pick(const std::int64_t* column, std::int32_t at, __m256i onSecond) {
-        return _mm256_blendv_epi8(_mm256_set1_epi64x(column[at]), _mm256_set1_epi64x(column[at + 1]), onSecond);
+        const __m256i pair =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at)));
+        return _mm256_castpd_si256(_mm256_permutevar_pd(_mm256_castsi256_pd(pair), onSecond));
     }
 
     // Lerp16 with its first value already times 256 and the step from it to the second.
@@ -174,7 +194,7 @@ struct SixteenTexels {
     static bool Blank(std::int32_t, std::int32_t) { return false; }
     static bool Flat(std::int32_t, std::int32_t, std::uint32_t&) { return false; }
 
-    ORVEL_AVX2 static WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us) {
+    ORVEL_AVX2 static WidePixels Eight(const RowPair& rows, __m256i x0, __m256i us, const WidePixels& fy) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lastPair = _mm256_set1_epi32(rows.width - 2);
         __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), _mm256_set1_epi32(0xFF));
@@ -190,23 +210,26 @@ struct SixteenTexels {
         const __m256i topHi = _mm256_loadu_si256(t + 1);
         const __m256i bottomLo = _mm256_loadu_si256(b);
         const __m256i bottomHi = _mm256_loadu_si256(b + 1);
+        const __m256i fx2 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
         return Bilinear8Wide(PickOfSixteen(topLo, topHi, at), PickOfSixteen(topLo, topHi, next),
-                             PickOfSixteen(bottomLo, bottomHi, at), PickOfSixteen(bottomLo, bottomHi, next), fx,
-                             rows.fy);
+                             PickOfSixteen(bottomLo, bottomHi, at), PickOfSixteen(bottomLo, bottomHi, next),
+                             {_mm256_unpacklo_epi32(fx2, fx2), _mm256_unpackhi_epi32(fx2, fx2), fy.low, fy.high});
     }
 };
 
 // Eight samples in 16-bit lanes modulated by the tint (its channels in each pixel's four lanes)
 // and blended into the first `count` (1..8) target pixels, each channel as the plain tinted blend
-// computes it. Groups whose every alpha is 0 leave alpha blends' and alpha-weighted adds' targets
-// as they are; opaque groups replace under an alpha blend (only an opaque tint makes any).
+// computes it. Groups whose every alpha is 0 leave alpha-weighted adds' targets as they are; an
+// alpha blend gives such a target back by itself, which costs less than a test that waits for the
+// whole sample and that a glyph's faint edges make hard to foresee. Opaque groups replace under an
+// alpha blend (only an opaque tint makes any).
 template <BlendMode kMode, bool kOpaqueTint>
 ORVEL_AVX2 inline void TintAndBlendEight(const WidePixels& samples, __m256i tints, std::uint32_t* target,
                                          std::int32_t count) {
     const __m256i low = Div255Lanes(_mm256_mullo_epi16(samples.low, tints));
     const __m256i high = Div255Lanes(_mm256_mullo_epi16(samples.high, tints));
     const __m256i alphas = _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull));
-    if constexpr (kMode == BlendMode::Alpha || kMode == BlendMode::AlphaAdd) {
+    if constexpr (kMode == BlendMode::AlphaAdd) {
         if (_mm256_testz_si256(_mm256_or_si256(low, high), alphas)) {
             return;
         }
@@ -251,80 +274,92 @@ ORVEL_AVX2 inline WidePixels OneTexel(std::uint32_t texel) {
     return {wide, wide};
 }
 
-// One stretch of a span on one row pair and weight down: `count` pixels from the 16.16 position
-// `us` (half a texel back) stepping `du`, sampled through the Taps policy and blended. Under the
-// blends that leave a target as it is where alpha is 0, groups whose taps are all blank are
-// passed over unsampled; groups whose taps are all one texel take it as their samples.
-template <BlendMode kMode, bool kOpaqueTint, typename Taps>
-ORVEL_AVX2 void BlendAlongRowTinted(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
-                                    std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
+// Eight lanes from `start` stepping `step`.
+ORVEL_AVX2 inline __m256i LanesFrom(std::uint32_t start, std::uint32_t step) {
+    return _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(start)),
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(step))));
+}
+
+// One stretch of a span on one row pair: `count` pixels along `walk`, sampled through the Taps
+// policy and blended; each pixel has its own weight down, so a span creeping down stays whole.
+// Under the blends that leave a target as it is where alpha is 0, groups whose taps are all
+// blank are passed over unsampled; groups whose taps are all one texel take it as their samples.
+template <BlendMode kMode, bool kOpaqueTint, bool kCreeping, typename Taps>
+ORVEL_AVX2 void BlendAlongRowTinted(const RowPair& rows, const Taps& taps, const RowWalk& walk, std::uint32_t tint,
+                                    std::uint32_t* target, std::int32_t count) {
     constexpr bool kSkipsBlank = kMode == BlendMode::Alpha || kMode == BlendMode::AlphaAdd;
     const __m256i tints = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
-    __m256i u = _mm256_add_epi32(
-        _mm256_set1_epi32(static_cast<int>(us)),
-        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(du))));
-    const __m256i step = _mm256_set1_epi32(static_cast<int>(8u * du));
-    for (std::int32_t i = 0; i < count; i += 8) {
-        const auto first = static_cast<std::int32_t>(us + static_cast<std::uint32_t>(i) * du) >> 16;
+    __m256i u = LanesFrom(walk.us, walk.du);
+    __m256i v = LanesFrom(walk.vs, walk.dv);
+    // A span that keeps one weight down spreads it once.
+    const WidePixels oneDown = SpreadWeight(v);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8u * walk.du));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(8u * walk.dv));
+    for (std::int32_t i = 0; i < count; i += 8, u = _mm256_add_epi32(u, stepU), v = _mm256_add_epi32(v, stepV)) {
+        const auto first = static_cast<std::int32_t>(walk.us + static_cast<std::uint32_t>(i) * walk.du) >> 16;
         const auto last =
-            static_cast<std::int32_t>(us + static_cast<std::uint32_t>(std::min(i + 7, count - 1)) * du) >> 16;
+            static_cast<std::int32_t>(walk.us + static_cast<std::uint32_t>(std::min(i + 7, count - 1)) * walk.du) >> 16;
         if (kSkipsBlank && taps.Blank(first, last)) {
-            u = _mm256_add_epi32(u, step);
             continue;
         }
         std::uint32_t texel = 0;
-        const WidePixels samples =
-            taps.Flat(first, last, texel) ? OneTexel(texel) : taps.Eight(rows, _mm256_srai_epi32(u, 16), u);
+        const WidePixels samples = taps.Flat(first, last, texel) ? OneTexel(texel)
+                                                                 : taps.Eight(rows, _mm256_srai_epi32(u, 16), u,
+                                                                              kCreeping ? SpreadWeight(v) : oneDown);
         TintAndBlendEight<kMode, kOpaqueTint>(samples, tints, target + i, count - i);
-        u = _mm256_add_epi32(u, step);
     }
 }
 
 template <BlendMode kMode, typename Taps>
-ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, std::uint32_t us, std::uint32_t du,
-                              std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
-    if (tint >> 24 == 0xFF) {
-        BlendAlongRowTinted<kMode, true>(rows, taps, us, du, tint, target, count);
+ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, const RowWalk& walk, std::uint32_t tint,
+                              std::uint32_t* target, std::int32_t count) {
+    const bool opaque = tint >> 24 == 0xFF;
+    if (walk.dv != 0) {
+        opaque ? BlendAlongRowTinted<kMode, true, true>(rows, taps, walk, tint, target, count)
+               : BlendAlongRowTinted<kMode, false, true>(rows, taps, walk, tint, target, count);
     } else {
-        BlendAlongRowTinted<kMode, false>(rows, taps, us, du, tint, target, count);
+        opaque ? BlendAlongRowTinted<kMode, true, false>(rows, taps, walk, tint, target, count)
+               : BlendAlongRowTinted<kMode, false, false>(rows, taps, walk, tint, target, count);
     }
 }
 
-// The part of a span from pixel `first` that keeps the weight down of that pixel: v moves by at
-// most a few weight steps along the span (a straight draw's rounding), so a span has few parts.
-inline std::int32_t SameWeightDown(std::int64_t vs, std::int32_t dv, std::int32_t first, std::int32_t count) {
+// The part of a span from pixel `first` that reads the texture rows of that pixel: v moves by a
+// small part of a texel along the span (a straight draw's rounding), so a span has one or two.
+inline std::int32_t SameRowPair(std::int64_t vs, std::int32_t dv, std::int32_t first, std::int32_t count) {
     const std::int64_t at = vs + static_cast<std::int64_t>(first) * dv;
-    const std::int64_t step = at >> 8;
+    const std::int64_t row = at >> 16;
     std::int64_t more = count - first;
-    // Most spans keep one weight down to their end: no division.
-    if ((vs + static_cast<std::int64_t>(count - 1) * dv) >> 8 == step) {
+    // Most spans keep their rows to their end: no division.
+    if ((vs + static_cast<std::int64_t>(count - 1) * dv) >> 16 == row) {
         return static_cast<std::int32_t>(more);
     }
     if (dv > 0) {
-        more = std::min(more, ((step + 1) * 256 - at + dv - 1) / dv);
+        more = std::min(more, ((row + 1) * 0x10000 - at + dv - 1) / dv);
     } else if (dv < 0) {
-        more = std::min(more, (at - step * 256) / -static_cast<std::int64_t>(dv) + 1);
+        more = std::min(more, (at - row * 0x10000) / -static_cast<std::int64_t>(dv) + 1);
     }
     return static_cast<std::int32_t>(more);
 }
 
 // A magnified stretch through column tables of up to a piece each.
 template <BlendMode kMode>
-ORVEL_AVX2 void BlendMagnified(const RowPair& rows, std::int64_t u, std::uint32_t du, std::uint32_t tint,
-                               std::uint32_t* target, std::int32_t count) {
+ORVEL_AVX2 void BlendMagnified(const RowPair& rows, std::int64_t u, std::uint32_t du, std::uint32_t vs,
+                               std::uint32_t dv, std::uint32_t tint, std::uint32_t* target, std::int32_t count) {
     for (std::int32_t done = 0; done < count;) {
         const std::int32_t n = std::min(count - done, MagnifiedColumns::kPiece);
         const std::int64_t at = u + static_cast<std::int64_t>(done) * du;
         const auto firstColumn = static_cast<std::int32_t>(at >> 16);
         const auto lastColumn = static_cast<std::int32_t>((at + static_cast<std::int64_t>(n - 1) * du) >> 16);
         const MagnifiedColumns columns(rows, firstColumn, lastColumn - firstColumn + 2);
-        BlendAlongRow<kMode>(rows, columns, static_cast<std::uint32_t>(at), du, tint, target + done, n);
+        const RowWalk walk{static_cast<std::uint32_t>(at), du, vs + static_cast<std::uint32_t>(done) * dv, dv};
+        BlendAlongRow<kMode>(rows, columns, walk, tint, target + done, n);
         done += n;
     }
 }
 
 // Bilinear sampling along a texture row (clamped across, moving right by at most a texel a
-// pixel, v creeping by at most a few weight steps), the tint's modulation and the blend in one
+// pixel, v creeping by a small part of a texel), the tint's modulation and the blend in one
 // AVX2 pass; its pixels are those of the plain sampler followed by the plain tinted blend. A
 // magnified row takes its lerp terms across once per texel column, at any length; a stretched
 // one at most a chunk. False, touching nothing, for any other span.
@@ -350,16 +385,17 @@ ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, con
         return texture.texels + static_cast<std::ptrdiff_t>(AddressTexelOf<kWrapV>(y, texture.height)) * texture.stride;
     };
     const auto du = static_cast<std::uint32_t>(walk.du);
+    const auto dvLanes = static_cast<std::uint32_t>(walk.dv);
     for (std::int32_t first = 0; first < count;) {
-        const std::int32_t n = SameWeightDown(vs, walk.dv, first, count);
+        const std::int32_t n = SameRowPair(vs, walk.dv, first, count);
         const std::int64_t v = vs + first * dv;
-        const RowPair rows{row(v >> 16), row((v >> 16) + 1), _mm256_set1_epi16(static_cast<short>((v >> 8) & 0xFF)),
-                           texture.width};
+        const RowPair rows{row(v >> 16), row((v >> 16) + 1), texture.width};
         const std::int64_t u = us + static_cast<std::int64_t>(first) * walk.du;
         if (magnified) {
-            BlendMagnified<kMode>(rows, u, du, tint, target + first, n);
+            BlendMagnified<kMode>(rows, u, du, static_cast<std::uint32_t>(v), dvLanes, tint, target + first, n);
         } else {
-            BlendAlongRow<kMode>(rows, SixteenTexels{}, static_cast<std::uint32_t>(u), du, tint, target + first, n);
+            const RowWalk along{static_cast<std::uint32_t>(u), du, static_cast<std::uint32_t>(v), dvLanes};
+            BlendAlongRow<kMode>(rows, SixteenTexels{}, along, tint, target + first, n);
         }
         first += n;
     }

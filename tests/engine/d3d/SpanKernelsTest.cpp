@@ -457,6 +457,8 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
         {"CreepingUpAcrossSteps", {0x20000, 0x38080, 0x3000, -0x10}, kWidth},
         {"CreepingDownAcrossSteps", {0x20000, 0x380F0, 0x0800, 0x10}, kWidth},
         {"OntoTheLastRow", {0x10000, kHeight * 0x10000 + 0x4000, 0x2000, 0x8}, kWidth},
+        {"CreepingDownOntoTheNextRow", {0x20000, 0x3FF80, 0x3000, 0x10}, kWidth},
+        {"CreepingUpOntoTheRowAbove", {0x20000, 0x48040, 0x0800, -0x10}, kWidth},
     };
     const BlendMode modes[] = {BlendMode::Replace, BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Add,
                                BlendMode::Multiply};
@@ -520,6 +522,9 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
         {0x2C0000, 0x50000, 0x0C00, 0},     // on past the right
         {0x1000, 0x20080, 0x1000, 1},       // v creeping down over weight steps
         {0x100000, 0x4C000, 0x1000, 0},     // between the rows with the odd texels
+        {0x1000, 0x20085, 0x1000, 1},       // over weight steps amid groups of eight
+        {0x1000, 0x2FFC0, 0x1000, 1},       // down onto the next row amid the span
+        {0x8000, 0x38010, 0x1000, -1},      // up onto the row above
     };
     const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, false, KernelSet::Plain);
     for (const BlendMode mode : {BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Replace}) {
