@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
             status = 0;
         }
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    StopXServer(xvfb);
     if (status == 0)
         fs::remove_all(work);
     return status;

@@ -16,9 +16,8 @@
 //   bench_MainMenuIdle [SECONDS]   (default 30)
 
 #include "bench/support/GameProcess.h"
+#include "bench/support/XClientProbe.h"
 #include "platform/KernelChoice.h"
-
-#include <X11/Xlib.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -94,12 +93,7 @@ int main(int argc, char** argv) {
         // An X server of its own on the first free display, once a client gets through.
         fs::create_directories(root);
         const auto server = OrvelBench::StartAnsweringXServer(root / "xvfb.log", "1280x1024x24", std::nullopt,
-                                                              [](const std::string& name) {
-                                                                  Display* const probe = XOpenDisplay(name.c_str());
-                                                                  if (probe != nullptr)
-                                                                      XCloseDisplay(probe);
-                                                                  return probe != nullptr;
-                                                              });
+                                                              OrvelBench::XServerTakesClients);
         if (!server) {
             std::fprintf(stderr, "no X server came up (see %s)\n", (root / "xvfb.log").c_str());
             return 1;
@@ -147,10 +141,8 @@ int main(int argc, char** argv) {
                     run.suffix, *share);
         std::fflush(stdout);
     }
-    if (xvfb) {
-        kill(*xvfb, SIGTERM);
-        waitpid(*xvfb, nullptr, 0);
-    }
+    if (xvfb)
+        OrvelBench::StopXServer(*xvfb);
     fs::remove_all(root);
     return result;
 }

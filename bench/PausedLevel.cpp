@@ -9,6 +9,7 @@
 //   bench_PausedLevel [GAME_PROGRAM]   (default: "orvel" in the build folder above this program)
 
 #include "bench/support/GameProcess.h"
+#include "bench/support/XClientProbe.h"
 
 #include <X11/Xlib.h>
 
@@ -84,13 +85,7 @@ int main(int argc, char** argv) {
 
     // An X server of its own on the first free display, once a client gets through.
     const std::optional<std::pair<pid_t, std::string>> server =
-        StartAnsweringXServer(work / "xvfb.log", "1280x1024x24", std::nullopt, [](const std::string& name) {
-            Display* const probe = XOpenDisplay(name.c_str());
-            const bool answered = probe != nullptr;
-            if (answered)
-                XCloseDisplay(probe);
-            return answered;
-        });
+        StartAnsweringXServer(work / "xvfb.log", "1280x1024x24", std::nullopt, XServerTakesClients);
     const pid_t xvfb = server ? server->first : -1;
     const std::string display = server ? server->second : std::string();
     if (display.empty()) {
@@ -136,8 +131,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the game did not end cleanly on SIGTERM (status %d)\n", end);
         }
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    StopXServer(xvfb);
     if (status == 0)
         fs::remove_all(work);
     return status;

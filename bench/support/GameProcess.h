@@ -165,6 +165,12 @@ StartXServer(const std::filesystem::path& log, const std::string& screen, std::o
     return std::pair{pid, display};
 }
 
+// Ends an X server StartXServer started and waits for it.
+inline void StopXServer(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
 // An X server as StartXServer starts it, once `answers` says it takes clients. Servers started by
 // others at the same moment may take the number it chose, so it is started again, three times at
 // most; a server that does not answer is stopped.
@@ -178,8 +184,7 @@ std::optional<std::pair<pid_t, std::string>> StartAnsweringXServer(const std::fi
             continue;
         if (answers(server->second))
             return server;
-        kill(server->first, SIGTERM);
-        waitpid(server->first, nullptr, 0);
+        StopXServer(server->first);
     }
     return std::nullopt;
 }
