@@ -211,9 +211,9 @@ public:
     // --- Software cursor (also used by presentation)
     // ---------------------------------
     Image* GetCursorImage() const { return mCursorImage; }
-    std::pair<std::int32_t, std::int32_t> GetDrawnCursor() const { return {mDrawnCursorX, mDrawnCursorY}; }
+    CursorPlace GetDrawnCursor() const { return {mDrawnCursorX, mDrawnCursorY}; }
     // Both coordinates in one load: the cursor thread never leaves half a move behind.
-    std::pair<std::int32_t, std::int32_t> GetPendingCursor() const { return UnpackCursor(mPendingCursor.load()); }
+    CursorPlace GetPendingCursor() const { return UnpackCursor(mPendingCursor.load()); }
     bool IsCursorSaved() const { return mCursorSaved; }
     float GetCursorPhase() const { return mCursorPhase; }
     void DrawCursor(Platform::DirectDrawSurface* surface, bool screen);
@@ -316,7 +316,7 @@ private:
     static std::uint64_t PackCursor(std::int32_t x, std::int32_t y) {
         return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
     }
-    static std::pair<std::int32_t, std::int32_t> UnpackCursor(std::uint64_t packed) {
+    static CursorPlace UnpackCursor(std::uint64_t packed) {
         return {static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(packed))};
     }
