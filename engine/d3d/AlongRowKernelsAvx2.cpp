@@ -324,8 +324,9 @@ ORVEL_AVX2 void BlendAlongRow(const RowPair& rows, const Taps& taps, const RowWa
     }
 }
 
-// The part of a span from pixel `first` that reads the texture rows of that pixel: v moves by a
-// small part of a texel along the span (a straight draw's rounding), so a span has one or two.
+// The part of a span from pixel `first` that reads the texture rows of that pixel: v moves by at
+// most a texel over 256 pixels (a straight draw's rounding, a letter turned a little), so a span
+// has a few.
 inline std::int32_t SameRowPair(std::int64_t vs, std::int32_t dv, std::int32_t first, std::int32_t count) {
     const std::int64_t at = vs + static_cast<std::int64_t>(first) * dv;
     const std::int64_t row = at >> 16;
@@ -359,7 +360,7 @@ ORVEL_AVX2 void BlendMagnified(const RowPair& rows, std::int64_t u, std::uint32_
 }
 
 // Bilinear sampling along a texture row (clamped across, moving right by at most a texel a
-// pixel, v creeping by a small part of a texel), the tint's modulation and the blend in one
+// pixel, v creeping by at most a texel over 256 pixels), the tint's modulation and the blend in one
 // AVX2 pass; its pixels are those of the plain sampler followed by the plain tinted blend. A
 // magnified row takes its lerp terms across once per texel column, at any length; a stretched
 // one at most a chunk. False, touching nothing, for any other span.
@@ -373,8 +374,7 @@ ORVEL_AVX2 bool SampleAlongRowTintedBlendAvx2(const SamplerTexture& texture, con
     const std::int64_t dv = walk.dv;
     if (count <= 0 || (!magnified && count > kSpanChunk) || walk.du < 0 || walk.du > 0x10000 || texture.width < 2 ||
         (!magnified && texture.width < 16) || us < INT32_MIN || us + (last + 8) * walk.du > INT32_MAX ||
-        std::min(vs, vs + last * dv) < INT32_MIN || std::max(vs, vs + last * dv) > INT32_MAX ||
-        std::abs(dv) * last > 0x400) {
+        std::min(vs, vs + last * dv) < INT32_MIN || std::max(vs, vs + last * dv) > INT32_MAX || std::abs(dv) > 0x100) {
         return false;
     }
     // An image at its own size has its own faster road.

@@ -459,6 +459,9 @@ TEST(SampleKernelsTest, FusedSamplingAndTintedBlendAlongARowIsTheTwoSteps) {
         {"OntoTheLastRow", {0x10000, kHeight * 0x10000 + 0x4000, 0x2000, 0x8}, kWidth},
         {"CreepingDownOntoTheNextRow", {0x20000, 0x3FF80, 0x3000, 0x10}, kWidth},
         {"CreepingUpOntoTheRowAbove", {0x20000, 0x48040, 0x0800, -0x10}, kWidth},
+        // A letter turned a little: v moves by up to a texel over 256 pixels, onto the next rows.
+        {"TurnedALittleDown", {0x20000, 0x36000, 0x3000, 0x100}, kWidth},
+        {"MagnifiedTurnedALittleUp", {0x20000, 0x4A000, 0x1000, -0x100}, kWidth},
     };
     const BlendMode modes[] = {BlendMode::Replace, BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Add,
                                BlendMode::Multiply};
@@ -525,6 +528,8 @@ TEST(SampleKernelsTest, MagnifiedRowsOfAnyLengthAreTheTwoStepsInChunks) {
         {0x1000, 0x20085, 0x1000, 1},       // over weight steps amid groups of eight
         {0x1000, 0x2FFC0, 0x1000, 1},       // down onto the next row amid the span
         {0x8000, 0x38010, 0x1000, -1},      // up onto the row above
+        {0x8000, 0x10000, 0x1800, 0x100},   // turned a little: down over three rows
+        {0x2C0000, 0x68000, 0x0C00, -0xC0}, // turned a little: up over two rows
     };
     const SampleKernel sample = ChooseSampleKernel(SampleFilter::Linear, false, false, KernelSet::Plain);
     for (const BlendMode mode : {BlendMode::Alpha, BlendMode::AlphaAdd, BlendMode::Replace}) {
@@ -574,6 +579,7 @@ TEST(SampleKernelsTest, FusedRowKernelLeavesOtherSpans) {
         {"OneTexelAPixelOneWeight", {0x84FF, 0x28000, 0xFFFC, 0}, 32},
         {"Minified", {0x8000, 0x28000, 0x10001, 0}, 32},
         {"Slanted", {0x8000, 0x28000, 0x1000, 0x800}, 32},
+        {"SlantedPastACreep", {0x8000, 0x28000, 0x1000, -0x101}, 32},
         {"StretchedNarrow", {0x8000, 0x28000, 0x8000, 0}, 8},
         {"OneTexelWide", {0x8000, 0x28000, 0x1000, 0}, 1},
     };
