@@ -93,8 +93,10 @@ public:
         const __m256i second = _mm256_cmpgt_epi32(x0, _mm256_set1_epi32(first));
         const WidePixels fx = SpreadWeight(us);
         const std::int32_t at = first - mFirst;
-        return {Four(at, _mm256_unpacklo_epi32(second, second), fx.low, fy.low),
-                Four(at, _mm256_unpackhi_epi32(second, second), fx.high, fy.high)};
+        return {Four(at, _mm256_unpacklo_epi32(second, second), _mm256_add_epi16(fx.low, fx.low),
+                     _mm256_slli_epi16(fy.low, 7)),
+                Four(at, _mm256_unpackhi_epi32(second, second), _mm256_add_epi16(fx.high, fx.high),
+                     _mm256_slli_epi16(fy.high, 7))};
     }
 
 private:
@@ -108,10 +110,11 @@ private:
         const __m128i zero = _mm_setzero_si128();
         const __m128i tops = _mm_unpacklo_epi8(top, zero);
         const __m128i bottoms = _mm_unpacklo_epi8(bottom, zero);
-        mTopBase[k] = _mm_cvtsi128_si64(_mm_slli_epi16(tops, 8));
-        mTopStep[k] = _mm_cvtsi128_si64(_mm_sub_epi16(_mm_unpackhi_epi64(tops, tops), tops));
-        mBottomBase[k] = _mm_cvtsi128_si64(_mm_slli_epi16(bottoms, 8));
-        mBottomStep[k] = _mm_cvtsi128_si64(_mm_sub_epi16(_mm_unpackhi_epi64(bottoms, bottoms), bottoms));
+        mTopBase[k] = _mm_cvtsi128_si64(tops);
+        mTopStep[k] = _mm_cvtsi128_si64(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(tops, tops), tops), 7));
+        mBottomBase[k] = _mm_cvtsi128_si64(bottoms);
+        mBottomStep[k] =
+            _mm_cvtsi128_si64(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(bottoms, bottoms), bottoms), 7));
         const __m128i taps = _mm_unpacklo_epi64(top, bottom);
         mBlank[k] = _mm_testz_si128(taps, _mm_set1_epi32(static_cast<int>(0xFF000000u))) ? -1 : 0;
         mTexel[k] = rows.top[left];
@@ -128,10 +131,10 @@ private:
         const __m128i bottomRights = Load4(rows.bottom + left + 1);
         const __m256i tl = _mm256_cvtepu8_epi16(topLefts);
         const __m256i bl = _mm256_cvtepu8_epi16(bottomLefts);
-        Store4(mTopBase + k, _mm256_slli_epi16(tl, 8));
-        Store4(mTopStep + k, _mm256_sub_epi16(_mm256_cvtepu8_epi16(topRights), tl));
-        Store4(mBottomBase + k, _mm256_slli_epi16(bl, 8));
-        Store4(mBottomStep + k, _mm256_sub_epi16(_mm256_cvtepu8_epi16(bottomRights), bl));
+        Store4(mTopBase + k, tl);
+        Store4(mTopStep + k, _mm256_slli_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(topRights), tl), 7));
+        Store4(mBottomBase + k, bl);
+        Store4(mBottomStep + k, _mm256_slli_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(bottomRights), bl), 7));
         const __m128i inks = _mm_or_si128(_mm_or_si128(topLefts, topRights), _mm_or_si128(bottomLefts, bottomRights));
         const __m128i blank =
             _mm_cmpeq_epi32(_mm_and_si128(inks, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
@@ -151,12 +154,13 @@ private:
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
     }
 
-    // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across `wx`
-    // and down `wy` (all spread over the pixel's four channel lanes).
-    ORVEL_AVX2 __m256i Four(std::int32_t at, __m256i onSecond, __m256i wx, __m256i wy) const {
-        const __m256i top = Lerp16Terms(Pick(mTopBase, at, onSecond), Pick(mTopStep, at, onSecond), wx);
-        const __m256i bottom = Lerp16Terms(Pick(mBottomBase, at, onSecond), Pick(mBottomStep, at, onSecond), wx);
-        return Lerp16(top, bottom, wy);
+    // Four pixels, each on column `at` or, where `onSecond`, the next, with weights across twice
+    // over in `wx2` and down times 128 in `wy128` (all spread over the pixel's four channel lanes).
+    ORVEL_AVX2 __m256i Four(std::int32_t at, __m256i onSecond, __m256i wx2, __m256i wy128) const {
+        const __m256i top = Lerp16Terms(Pick(mTopBase, at, onSecond), Pick(mTopStep, at, onSecond), wx2);
+        const __m256i bottom = Lerp16Terms(Pick(mBottomBase, at, onSecond), Pick(mBottomStep, at, onSecond), wx2);
+        const __m256i down = _mm256_sub_epi16(bottom, top);
+        return Lerp16Terms(top, _mm256_add_epi16(down, down), wy128);
     }
 
     // Columns at and at + 1 side by side in each half, and a pixel takes the second where its
@@ -167,15 +171,18 @@ private:
         return _mm256_castpd_si256(_mm256_permutevar_pd(_mm256_castsi256_pd(pair), onSecond));
     }
 
-    // Lerp16 with its first value already times 256 and the step from it to the second.
-    ORVEL_AVX2 static __m256i Lerp16Terms(__m256i base, __m256i step, __m256i f) {
-        return _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(step, f)), 8);
+    // Lerp16 from its first value and two factors whose product is the step to the second times
+    // the weight times 256 (step times 128 and weight twice over, or the other way round): the
+    // high half of the signed product is the step's floored share, the 8-bit shift Lerp16 makes
+    // of the whole sum (whose first value is a multiple of 256).
+    ORVEL_AVX2 static __m256i Lerp16Terms(__m256i base, __m256i step, __m256i weight) {
+        return _mm256_add_epi16(base, _mm256_mulhi_epi16(step, weight));
     }
 
     // Room for four columns made at once from the last one asked for.
     static constexpr std::int32_t kRoom = kColumns + 3;
     std::int32_t mFirst;
-    // Per column, four 16-bit channels: the left tap times 256 and the step to the right tap.
+    // Per column, four 16-bit channels: the left tap and the step to the right tap times 128.
     std::int64_t mTopBase[kRoom];
     std::int64_t mTopStep[kRoom];
     std::int64_t mBottomBase[kRoom];
