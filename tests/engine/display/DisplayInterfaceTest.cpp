@@ -282,8 +282,9 @@ TEST_F(DisplayPresent, AStretchedPartLandsAsTheWholePictureStretchedWould) {
                 const std::uint32_t whole = primary->PixelAt(x, y) & 0xFFFFFFu;
                 const std::uint32_t shown = partly[static_cast<std::size_t>(y * primary->Width() + x)];
                 shownNew += (whole & 0x800000u) != 0 ? 1 : 0;
-                if ((whole & 0x800000u) != 0)
+                if ((whole & 0x800000u) != 0) {
                     ASSERT_EQ(shown, whole) << "the part's pixel at " << x << "," << y;
+                }
                 if (shown == kUntouched)
                     continue;
                 ASSERT_EQ(shown, whole) << "at " << x << "," << y;
