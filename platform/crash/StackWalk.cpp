@@ -17,6 +17,9 @@ struct UnwindState {
     bool started = false;
 };
 
+// The unwinder hands each frame to the callback before it has worked out that frame's own
+// canonical frame address: the one it holds then is the callee's. So a frame's address comes
+// with the next callback, and the last frame listed waits for one more.
 _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data) {
     auto& state = *static_cast<UnwindState*>(data);
     int beforeInstruction = 0;
@@ -26,10 +29,12 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data) {
         if (pc != state.faultPc)
             return _URC_NO_REASON;
         state.started = true;
+    } else {
+        state.frames[state.count - 1].frame = static_cast<std::uint64_t>(_Unwind_GetCFA(context));
     }
     if (pc == 0 || state.count == state.frames.size())
         return _URC_END_OF_STACK;
-    state.frames[state.count++] = {static_cast<std::uint64_t>(_Unwind_GetCFA(context)), pc};
+    state.frames[state.count++] = {0, pc};
     return _URC_NO_REASON;
 }
 
@@ -46,7 +51,13 @@ std::size_t StackWalk::Unwind(std::uint64_t faultPc, std::span<StackFrame> frame
     UnwindState state;
     state.faultPc = faultPc;
     state.frames = frames;
+    if (frames.empty())
+        return 0;
     _Unwind_Backtrace(CollectFrame, &state);
+    // The outermost frame has no caller for the unwinder to reach, so its address stays
+    // unknown: like a frame whose address is 0, it ends the listing without a line.
+    if (state.count > 0 && state.frames[state.count - 1].frame == 0)
+        --state.count;
     return state.count;
 }
 

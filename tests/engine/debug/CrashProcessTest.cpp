@@ -245,10 +245,21 @@ TEST(CrashProcessTest, EveryUnwoundFrameListsTheWordsAboveItsReturnAddress) {
     }
     EXPECT_EQ(Wait(child).signal, SIGFPE);
     const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
-    // The caller's frame holds the words, the callee's frame lists them.
-    EXPECT_NE(report.find("\r\nParams: 7777000000000007 0888800000000008 0000999900000009 0AAAA0000000000A\r\n"),
-              std::string::npos)
-        << report;
+    // The function's own frame line (its instruction address lies in it: the child runs this
+    // program's code at the same addresses), and right after it the words its caller left,
+    // read at the line's frame address.
+    const auto start = reinterpret_cast<std::uint64_t>(&FaultWithStackArguments);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end = 0; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(report.substr(at, end - at));
+    std::size_t own = lines.size();
+    for (std::size_t i = 0; i < lines.size() && own == lines.size(); ++i) {
+        const std::uint64_t pc = lines[i].size() > 34 ? std::strtoull(lines[i].substr(17, 16).c_str(), nullptr, 16) : 0;
+        if (pc > start && pc < start + 1024 && lines[i][16] == ' ' && lines[i][33] == ' ')
+            own = i;
+    }
+    ASSERT_LT(own + 1, lines.size()) << report;
+    EXPECT_EQ(lines[own + 1], "Params: 7777000000000007 0888800000000008 0000999900000009 0AAAA0000000000A") << report;
     // Each frame: its line, its "Params: " line, a blank line.
     std::size_t frames = 0;
     for (std::size_t at = report.find("\r\nParams: "); at != std::string::npos;
