@@ -243,9 +243,18 @@ void CrashCatcher::ResolveMapFileSymbols(std::string& report, const std::filesys
         map = MapFileSymbols::FindMapFile(workingFolder, program);
     if (!map)
         map = MapFileSymbols::FindMapFile(program.parent_path(), program);
+    if (!map)
+        return;
+    // A fault handler reads a bounded part of the file and keeps only what the report's own
+    // addresses need: a map of any size costs seconds and little memory, not the report.
     MapFileSymbols symbols;
-    if (map && symbols.ReadFile(*map))
-        symbols.Resolve(report);
+    symbols.KeepOnlyFor(MapFileSymbols::ReportAddresses(report));
+    if (!symbols.ReadFile(*map))
+        return;
+    symbols.Resolve(report);
+    if (symbols.Cut())
+        report += "Map file: only the first " + std::to_string(MapFileSymbols::kReadLimit >> 20) + " MB of " +
+                  map->filename().string() + " were read\r\n";
 }
 
 void CrashCatcher::OnFault(const Platform::FaultRecord& record) {

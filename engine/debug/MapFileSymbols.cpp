@@ -3,7 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,15 +78,97 @@ bool MapFileSymbols::ReadFile(const std::filesystem::path& path) {
     return true;
 }
 
-void MapFileSymbols::Read(std::istream& input) {
-    std::string line;
-    while (std::getline(input, line)) {
+// Line by line into a buffer of fixed size, so that neither a line without end nor a file of
+// any length costs more memory than the entries kept.
+void MapFileSymbols::Read(std::istream& input, const std::uint64_t byteLimit) {
+    std::array<char, kLongestLine + 3> buffer{}; // the longest line, its '\r' and the '\n'
+    std::uint64_t consumed = 0;
+    while (consumed < byteLimit) {
+        input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto count = static_cast<std::size_t>(input.gcount());
+        // No line end within the buffer: too long to be read whole, which ends the reading.
+        if (input.bad() || (input.fail() && (!input.eof() || count == 0)))
+            break;
+        consumed += count;
+        std::string_view line(buffer.data(), input.eof() ? count : count - 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // A line too long to be read whole ends the reading.
+            line.remove_suffix(1);
         if (line.size() > kLongestLine)
             break;
         ReadLine(line);
+        if (input.eof())
+            break;
+    }
+    mCut = consumed >= byteLimit && input.peek() != std::char_traits<char>::eof();
+    FillTables();
+}
+
+void MapFileSymbols::KeepOnlyFor(std::vector<AddressKey> addresses) {
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    mWanted = std::move(addresses);
+    mSlots.assign(mWanted.size() + 1, Slot{});
+}
+
+std::vector<MapFileSymbols::AddressKey> MapFileSymbols::ReportAddresses(std::string_view report) {
+    std::vector<AddressKey> addresses;
+    for (std::size_t position = 4; position < report.size(); ++position) {
+        std::uint32_t section = 0;
+        std::uint32_t offset = 0;
+        if (report[position] == ':' && ParseHex(report.substr(position - 4, 4), section) &&
+            ParseHex(report.substr(position + 1, 8), offset))
+            addresses.emplace_back(section, offset);
+    }
+    return addresses;
+}
+
+namespace {
+
+// An entry offered to a slot: the new lowest or highest, or a later line of either's key,
+// which replaces it as it would in the whole table.
+template <typename Entry, typename Value>
+void Offer(Entry& low, Entry& high, const MapFileSymbols::AddressKey key, const Value& value) {
+    if (!low || key <= low->first)
+        low.emplace(key, value);
+    if (!high || key >= high->first)
+        high.emplace(key, value);
+}
+
+} // namespace
+
+MapFileSymbols::Slot* MapFileSymbols::SlotFor(const AddressKey key) {
+    if (mSlots.empty())
+        return nullptr;
+    const auto above = std::upper_bound(mWanted.begin(), mWanted.end(), key);
+    return &mSlots[static_cast<std::size_t>(above - mWanted.begin())];
+}
+
+void MapFileSymbols::StoreSymbol(const AddressKey key, const std::string_view name) {
+    if (Slot* const slot = SlotFor(key))
+        Offer(slot->lowSymbol, slot->highSymbol, key, name);
+    else
+        mSymbols[key] = std::string(name);
+}
+
+void MapFileSymbols::StoreLine(const AddressKey key, const std::int32_t line) {
+    if (Slot* const slot = SlotFor(key))
+        Offer(slot->lowLine, slot->highLine, key, KeptLine{mCurrentSource, line});
+    else
+        mLines[key] = SourceLine{*mCurrentSource, line};
+}
+
+void MapFileSymbols::FillTables() {
+    const auto line = [](const KeptLine& kept) { return SourceLine{*kept.file, kept.line}; };
+    for (Slot& slot : mSlots) {
+        for (const Entry<std::string>* entry : {&slot.lowSymbol, &slot.highSymbol}) {
+            if (*entry)
+                mSymbols[(*entry)->first] = (*entry)->second;
+        }
+        for (const Entry<KeptLine>* entry : {&slot.lowLine, &slot.highLine}) {
+            if (*entry)
+                mLines[(*entry)->first] = line((*entry)->second);
+        }
+        slot = Slot{};
     }
 }
 
@@ -101,10 +183,10 @@ void MapFileSymbols::ReadLine(std::string_view line) {
         const std::size_t start = open == std::string_view::npos ? 0 : open + 1;
         const std::size_t close = line.rfind(')');
         const std::size_t end = close == std::string_view::npos || close < start ? line.size() : close;
-        mCurrentSource = std::string(line.substr(start, end - start));
+        mCurrentSource = std::make_shared<const std::string>(line.substr(start, end - start));
         return;
     }
-    if (!mCurrentSource.empty() && line.size() == kLineNumberLineLength)
+    if (mCurrentSource && !mCurrentSource->empty() && line.size() == kLineNumberLineLength)
         ReadLineNumbers(line);
 }
 
@@ -116,7 +198,7 @@ bool MapFileSymbols::ReadPublicSymbol(std::string_view line) {
     const std::size_t blank = line.find(' ', 21);
     if (blank == std::string_view::npos)
         return false;
-    mSymbols[{section, offset}] = std::string(line.substr(21, blank - 21));
+    StoreSymbol({section, offset}, line.substr(21, blank - 21));
     return true;
 }
 
@@ -127,7 +209,7 @@ void MapFileSymbols::ReadLineNumbers(std::string_view line) {
         std::uint32_t offset = 0;
         if (!ParseHex(entry.substr(7, 4), section) || !ParseHex(entry.substr(12, 8), offset))
             continue;
-        mLines[{section, offset}] = SourceLine{mCurrentSource, ParseLineNumber(entry.substr(0, 6))};
+        StoreLine({section, offset}, ParseLineNumber(entry.substr(0, 6)));
     }
 }
 
@@ -172,6 +254,9 @@ void MapFileSymbols::Resolve(std::string& report) const {
         std::uint32_t offset = 0;
         const std::string_view text(report);
         if (!ParseHex(text.substr(position - 4, 4), section) || !ParseHex(text.substr(position + 1, 8), offset))
+            continue;
+        // Only the wanted addresses have their neighbours in the tables.
+        if (!mSlots.empty() && !std::binary_search(mWanted.begin(), mWanted.end(), AddressKey{section, offset}))
             continue;
         const std::optional<std::string> replacement = Replacement({section, offset});
         if (!replacement)

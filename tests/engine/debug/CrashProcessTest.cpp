@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "engine/debug/CrashReportHost.h"
 #include "engine/debug/CrashReportState.h"
 #include "engine/debug/DeliberateFault.h"
+#include "engine/debug/MapFileWriter.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -33,15 +37,17 @@ const char* const kSanitizerOptions = "ASAN_OPTIONS=handle_segv=0:handle_sigbus=
 struct ChildEnd {
     int signal = 0; // 0 when it exited
     int exitCode = 0;
+    long peakKilobytes = 0; // the most memory the child held
 };
 
 ChildEnd Wait(pid_t child) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
     }
     if (WIFSIGNALED(status))
-        return {WTERMSIG(status), 0};
-    return {0, WEXITSTATUS(status)};
+        return {WTERMSIG(status), 0, usage.ru_maxrss};
+    return {0, WEXITSTATUS(status), usage.ru_maxrss};
 }
 
 // The program (its engine test application), headless, in a folder of its own, with "-crash=<kind>".
@@ -127,6 +133,30 @@ TEST(CrashProcessTest, RealFaultsWriteTheReportAndEndByTheirSignal) {
         EXPECT_NE(report.find("\r\nProduct: "), std::string::npos);
         EXPECT_TRUE(report.ends_with("\r\n\r\n"));
     }
+}
+
+// A map file of 2 GB (the program's real symbols, then zeros to the end): the report is still
+// written, its addresses named from those symbols.
+TEST(CrashProcessTest, AHugeMapFileStillGivesTheReportAndItsNames) {
+    TempFolder folder;
+    std::vector<MapSymbol> symbols;
+    std::string error;
+    ASSERT_TRUE(MapFileWriter::ReadProgramSymbols(ORVEL_PROGRAM, symbols, error)) << error;
+    const std::filesystem::path map = folder.Path() / "orvel.map";
+    {
+        std::ofstream output(map, std::ios::binary);
+        MapFileWriter::Write(output, "orvel", symbols);
+    }
+    // A hole: no disk space is taken.
+    std::filesystem::resize_file(map, std::uint64_t{2} << 30);
+    const ChildEnd end = RunProgram(folder, "");
+    EXPECT_EQ(end.signal, SIGSEGV) << TempFolder::Read(folder.Path() / "child.log");
+    const std::string report = TempFolder::Read(folder.Path() / "crash.txt");
+    EXPECT_NE(LineStartingWith(report, "Logical Address: ").find("WriteThroughBadPointer()"), std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Map file: "), std::string::npos) << "the zeros end the reading, no limit";
+    // The zeros are never held: the fault handler costs what a crash without a map costs.
+    EXPECT_LT(end.peakKilobytes, 1024 * 1024);
 }
 
 TEST(CrashProcessTest, FaultOnTheLoadingThreadNamesThatThread) {

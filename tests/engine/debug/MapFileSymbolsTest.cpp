@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "engine/debug/CrashCatcher.h"
 #include "engine/debug/MapFileSymbols.h"
@@ -95,6 +98,110 @@ TEST(MapFileSymbolsTest, ResolvesSectionOffsetAddresses) {
         symbols.Resolve(report);
         EXPECT_EQ(report, c.resolved) << c.report;
     }
+}
+
+// Text made as it is read, `size` bytes of it: the prefix, then made(0), made(1) and so on.
+// Counts what the reader took, so that a test sees how far a reading went.
+class MadeText : public std::streambuf {
+public:
+    MadeText(std::string prefix, std::function<std::string(std::uint64_t)> made, std::uint64_t size)
+        : mNext(std::move(prefix)), mMade(std::move(made)), mLeft(size) {}
+
+    std::uint64_t Served() const { return mServed; }
+
+protected:
+    int_type underflow() override {
+        mBlock.clear();
+        while (mBlock.size() < 64 * 1024 && mLeft > 0) {
+            if (mNext.empty())
+                mNext = mMade(mIndex++);
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(mNext.size(), mLeft));
+            mBlock.append(mNext, 0, take);
+            mNext.erase(0, take);
+            mLeft -= take;
+        }
+        if (mBlock.empty())
+            return traits_type::eof();
+        mServed += mBlock.size();
+        setg(mBlock.data(), mBlock.data(), mBlock.data() + mBlock.size());
+        return traits_type::to_int_type(mBlock[0]);
+    }
+
+private:
+    std::string mNext;
+    std::function<std::string(std::uint64_t)> mMade;
+    std::uint64_t mLeft;
+    std::uint64_t mIndex = 0;
+    std::uint64_t mServed = 0;
+    std::string mBlock;
+};
+
+// A line without end (a file of zeros, say) is not read whole: the reading stops there.
+TEST(MapFileSymbolsTest, ALineTooLongEndsTheReadingWithoutReadingIt) {
+    MadeText text(
+        kMap, [](std::uint64_t) { return std::string(64 * 1024, '\0'); }, 64ull * 1024 * 1024);
+    std::istream input(&text);
+    MapFileSymbols symbols;
+    symbols.Read(input);
+    EXPECT_EQ(symbols.Symbols().size(), 4u);
+    EXPECT_EQ(symbols.Lines().size(), 2u);
+    EXPECT_LE(text.Served(), 2u * 64 * 1024);
+}
+
+// A generated map: symbols of section 1 in a scrambled order, each key several times (the
+// last name counts), a few in section 3, and source lines under changing headers.
+std::string MadeMapLine(std::uint64_t i) {
+    char line[160];
+    if (i % 50 == 0) {
+        std::snprintf(line, sizeof line, "Line numbers for m.obj(src%llu.cpp) segment .text\n",
+                      static_cast<unsigned long long>(i / 50 % 7));
+        return line;
+    }
+    const auto offset = static_cast<std::uint32_t>((i * 7919) % 20011 * 16);
+    if (i % 50 == 1) {
+        std::snprintf(line, sizeof line, "%6u 0001:%08X%6u 0001:%08X%40s\n", static_cast<unsigned>(i % 900), offset + 4,
+                      static_cast<unsigned>(i % 700), offset + 8, "");
+        return line;
+    }
+    const std::uint32_t section = i % 17 == 0 ? 3 : 1;
+    std::snprintf(line, sizeof line, " %04X:%08X       f%llu_%u  00401000 f\n", section, offset,
+                  static_cast<unsigned long long>(i), offset);
+    return line;
+}
+
+// Reading for a report's addresses keeps a handful of entries however long the file is, stops
+// at the byte limit, and rewrites those addresses as the whole table would.
+TEST(MapFileSymbolsTest, AReadForAReportKeepsWhatItsAddressesNeedWithinTheLimit) {
+    const std::string report = "Logical Address: 0001:00001000\r\n"
+                               "0000000000000001 0000000000000002 0001:00001008 orvel\r\n"   // a key's line entry
+                               "0000000000000003 0000000000000004 0001:00020005 orvel\r\n"   // between two keys
+                               "0001:7FFFFFFF 0000:00000010 0002:00000100 0003:00004E20\r\n" // above, below, none
+                               "0003:00000000 0001:00000000 EAX:00000000 Flags:00000246";
+    constexpr std::uint64_t kLimit = 2 * 1024 * 1024;
+    constexpr std::uint64_t kLong = 2ull * 1024 * 1024 * 1024;
+    MadeText whole("", MadeMapLine, kLimit + 1000);
+    std::istream wholeInput(&whole);
+    MapFileSymbols everything;
+    everything.Read(wholeInput, kLimit);
+    std::string expected = report;
+    everything.Resolve(expected);
+    ASSERT_NE(expected, report);
+
+    MadeText text("", MadeMapLine, kLong);
+    std::istream input(&text);
+    MapFileSymbols symbols;
+    const std::vector<MapFileSymbols::AddressKey> addresses = MapFileSymbols::ReportAddresses(report);
+    EXPECT_EQ(addresses.size(), 9u);
+    symbols.KeepOnlyFor(addresses);
+    symbols.Read(input, kLimit);
+    EXPECT_TRUE(symbols.Cut());
+    EXPECT_LE(text.Served(), kLimit + 128 * 1024);
+    EXPECT_LE(symbols.Symbols().size(), 2 * (addresses.size() + 1));
+    EXPECT_LE(symbols.Lines().size(), 2 * (addresses.size() + 1));
+    std::string resolved = report;
+    symbols.Resolve(resolved);
+    EXPECT_EQ(resolved, expected);
+    EXPECT_FALSE(Read(kMap).Cut());
 }
 
 // The tools run beside the game, whose map file names other functions at the same addresses:
