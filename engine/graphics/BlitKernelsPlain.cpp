@@ -64,16 +64,24 @@ void Composite(std::span<const BlitRow> rows, const Tint& tint) {
     }
 }
 
-// The composite over opaque destination pixels: the new alpha is 255 and the colour weight
-// the source pixel's weight.
+// The composite over a destination whose flags call it opaque: over an opaque pixel the new
+// alpha is 255 and the colour weight the source pixel's weight. Flags can be out of date, so
+// a pixel that is not opaque after all takes the whole composite.
 template <typename Tint>
 void CompositeOntoOpaque(std::span<const BlitRow> rows, const Tint& tint) {
     for (const BlitRow& row : rows) {
         for (std::int32_t i = 0; i < row.count; ++i) {
             const std::uint32_t word = row.source[i];
             const std::uint32_t weight = tint.Weight(word >> 24);
-            if (weight != 0) {
-                row.out[i] = 0xFF000000u | tint.Channels(row.out[i], word, weight);
+            if (weight == 0) {
+                continue;
+            }
+            const std::uint32_t d = row.out[i];
+            if (d >= 0xFF000000u) {
+                row.out[i] = 0xFF000000u | tint.Channels(d, word, weight);
+            } else {
+                const PixelBlend::Weights w = PixelBlend::CompositeWeights(d >> 24, weight);
+                row.out[i] = (static_cast<std::uint32_t>(w.na) << 24) | tint.Channels(d, word, w.k);
             }
         }
     }

@@ -17,9 +17,10 @@ public:
     // The normal blit's composite with a tint: each source pixel of weight alpha x tint
     // alpha / 255 onto a destination pixel that keeps an alpha of its own.
     static void CompositeRows(std::span<const BlitRow> rows, const Color& tint);
-    // The normal blit onto an opaque destination. Without a tint an opaque source word is
-    // copied, a transparent one leaves the destination, the others are blended at their
-    // alpha; with one, the composite's result over opaque pixels. The result is opaque.
+    // The normal blit onto a destination whose flags call it opaque. Without a tint an opaque
+    // source word is copied, a transparent one leaves the destination, the others are blended
+    // at their alpha, and the result is opaque; with one, the composite's result, which over a
+    // pixel that is not opaque after all (flags out of date) is not opaque either.
     static void BlendOntoOpaqueRows(std::span<const BlitRow> rows, const Color& tint);
     // The additive blit: each channel plus the source channel (times the tint channel and
     // alpha over 255, and the source alpha when the source has partial alphas), saturated.

@@ -340,6 +340,20 @@ private:
         return Select(opaque, s, Select(transparent, d, colour));
     }
 
+    // Whether every destination word the group changes is opaque: a destination's flags can be
+    // out of date, and a word that is not opaque after all needs the whole composite.
+    static bool AllOpaque(V d, V skip) {
+        const V alphaBytes = W::Set32(static_cast<std::int32_t>(0xFF000000u));
+        return W::All(W::Or(skip, W::Equal32(W::And(d, alphaBytes), alphaBytes)));
+    }
+
+    // The composite of a group whose destination is not opaque after all: rare, so kept out of
+    // the loops of the opaque way.
+    template <TintKind kKind>
+    [[gnu::noinline]] static V CompositeGroupApart(V d, V s, const TintLanes& t) {
+        return CompositeGroup<kKind>(d, s, t);
+    }
+
     // Tinted source words onto opaque destination words: the composite's way where every
     // result is opaque, with no destination alpha to look at.
     template <TintKind kKind>
@@ -348,6 +362,9 @@ private:
         const V skip = W::Equal32(weight, W::Zero());
         if (W::All(skip)) {
             return d;
+        }
+        if (!AllOpaque(d, skip)) {
+            return CompositeGroupApart<kKind>(d, s, t);
         }
         return Select(skip, d,
                       W::Or(CompositeColour<kKind>(d, s, weight, t), W::Set32(static_cast<std::int32_t>(0xFF000000u))));
@@ -361,7 +378,11 @@ private:
             if (row.count < 16) {
                 ForEachShortGroup(row.out, row.source, row.count, [&](V d, V s) {
                     const V weight = Divide255(W::MulLow16(W::template ShiftRight32<24>(s), t.tintAlpha));
-                    return Select(W::Equal32(weight, W::Zero()), d,
+                    const V skip = W::Equal32(weight, W::Zero());
+                    if (!AllOpaque(d, skip)) {
+                        return CompositeGroupApart<kKind>(d, s, t);
+                    }
+                    return Select(skip, d,
                                   W::Or(CompositeColour<kKind>(d, s, weight, t),
                                         W::Set32(static_cast<std::int32_t>(0xFF000000u))));
                 });

@@ -292,9 +292,10 @@ TEST_F(BlitKernelsTest, StretchAtAWholeStepMatchesTheTableKernel) {
     }
 }
 
-// Onto opaque rows: without a tint opaque words are copied (not blended at 255), transparent
-// ones change nothing, whole registers of either take their own way; with a tint the result
-// is the composite's over opaque pixels.
+// Onto rows whose flags call them opaque: without a tint opaque words are copied (not blended
+// at 255), transparent ones change nothing, whole registers of either take their own way; with
+// a tint the result is the composite's, also where the flags are out of date and a
+// destination word is erased or translucent after all.
 TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
     for (const WideKernels& kernels : WideSets()) {
         SCOPED_TRACE(kernels.name);
@@ -310,8 +311,9 @@ TEST_F(BlitKernelsTest, BlendOntoOpaqueMatchesThePlainKernel) {
             }
             const auto count = static_cast<std::int32_t>(source.size());
             std::vector<std::uint32_t> plain(source.size());
+            const bool outOfDate = round % 4 >= 2;
             for (std::uint32_t& p : plain) {
-                p = 0xFF000000u | Word();
+                p = !outOfDate || Pick(0, 2) > 0 ? 0xFF000000u | Word() : Pick(0, 1) == 0 ? 0u : Word();
             }
             const Color tint = round % 2 == 0 ? gWhiteColor : Tint();
             std::vector<std::uint32_t> wide = plain;

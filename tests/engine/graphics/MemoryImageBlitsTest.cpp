@@ -86,6 +86,30 @@ TEST_F(MemoryImageBlitsTest, OnePixelBlits) {
     }
 }
 
+// A destination whose flags say opaque while some of its pixels were erased since: a tinted
+// draw composites each pixel as it is, so a half-transparent source under a grey tint leaves an
+// erased pixel half transparent, not opaque and darkened. Long and short rows, as wide and
+// glyph-sized draws take different ways.
+TEST_F(MemoryImageBlitsTest, TintedDrawsOntoPixelsErasedSinceTheFlagsWereSetComposite) {
+    for (const std::int32_t width : {20, 5}) {
+        SCOPED_TRACE(width);
+        std::vector<std::uint32_t> background(static_cast<std::size_t>(width), 0xFF000000u);
+        auto dest = Make(background, width);
+        ASSERT_FALSE(dest->mHasAlpha || dest->mHasTrans);
+        std::uint32_t* const bits = dest->GetPixels();
+        for (std::int32_t x = 1; x < width; x += 3)
+            bits[x] = 0x00000000u;
+        dest->MarkPixelsChanged();
+        auto source = Make(std::vector<std::uint32_t>(static_cast<std::size_t>(width), 0x80FFFFFFu), width);
+        dest->DrawImage(source.get(), 0, 0, Rect(0, 0, width, 1), Color(128, 128, 128), 0);
+        for (std::int32_t x = 0; x < width; ++x) {
+            // Over the erased pixel na = 128 and k = 255: (255 x 128 >> 8) x 255 >> 8 = 126 for
+            // red and blue, green keeps the whole product: 127. Over opaque black k = 128.
+            EXPECT_EQ(At(*dest, x, 0), x % 3 == 1 ? 0x807E7F7Eu : 0xFF3F3F3Fu) << x;
+        }
+    }
+}
+
 // An additive draw under the white tint adds each channel times its alpha, (c x a) >> 8,
 // saturating, and keeps the destination's alpha byte: over every alpha, after each way the
 // source's pixels change (the words it adds are kept between draws), and with the source
