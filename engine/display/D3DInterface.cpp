@@ -212,6 +212,8 @@ void D3DInterface::EndSceneIfBegun() {
         (void)mDevice->EndScene();
     }
     mSceneOpen = false;
+    // The presentation has read the frame's failures before it closes the scene.
+    gDirectXErrorText.clear();
     EndFrameTextures();
     ++mFrame;
 }

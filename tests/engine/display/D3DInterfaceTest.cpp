@@ -373,7 +373,7 @@ TEST_F(D3DInterfaceTest, SecondTextureStageEndsWithItsDraw) {
 }
 
 // A failed call is named, kept for the frame and stored in the settings; closing the scene
-// does not forget it.
+// ends the frame and its failure, and the next frame starts clean.
 TEST_F(D3DInterfaceTest, FailedCallsAreKeptForThePresentation) {
     TempFolder folder;
     Platform::SettingsStore settings(folder.Path() / "settings.txt");
@@ -384,8 +384,12 @@ TEST_F(D3DInterfaceTest, FailedCallsAreKeptForThePresentation) {
     EXPECT_EQ(gDirectXErrorText, "DrawPrimitive (Rect): DSERR_GENERIC");
     EXPECT_EQ(settings.ReadString("Test3D\\RuntimeError"), "DrawPrimitive (Rect): DSERR_GENERIC");
     renderer.EndSceneIfBegun();
-    EXPECT_EQ(gDirectXErrorText, "DrawPrimitive (Rect): DSERR_GENERIC");
-    gDirectXErrorText.clear();
+    EXPECT_EQ(gDirectXErrorText, "");
+    EXPECT_EQ(settings.ReadString("Test3D\\RuntimeError"), "DrawPrimitive (Rect): DSERR_GENERIC");
+    recording->mDrawPrimitiveResult = 0;
+    EXPECT_FALSE(renderer.FillRect(Rect(0, 0, 5, 5), gWhiteColor, 0));
+    EXPECT_EQ(gDirectXErrorText, "");
+    renderer.EndSceneIfBegun();
 }
 
 // Texture upload: a changed pixel re-uploads into the same textures, a changed size makes
