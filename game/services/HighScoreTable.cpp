@@ -19,8 +19,10 @@ bool HighScoreTable::Load(const std::filesystem::path& path, DemoSync* demo) {
     mFile = PlayerFile(path, demo);
     mKeptAs.reset();
     mSaveFailed = false;
-    const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();
-    mFileDamaged = bytes ? bytes->size() != kFileSize && !bytes->empty() : mFile.Exists();
+    // Of a file of any length the table is its first 440 bytes; only one that is there and
+    // cannot be read (a folder, no permission) is damaged.
+    const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadStart(kFileSize);
+    mFileDamaged = !bytes && mFile.Exists();
     if (mFileDamaged)
         KeepDamagedFile();
     if (!bytes || bytes->empty())

@@ -30,8 +30,9 @@ public:
 
     // Remembers the path for saving; false when the file is missing, empty or unreadable
     // (the table is then empty). A longer file gives its first 440 bytes, a shorter one
-    // leaves the rest of the table empty; either is damaged and kept aside as it is. With the
-    // application's demo recorder the file's reads and writes pass through the demo (PlayerFile).
+    // leaves the rest of the table empty. One that is there and cannot be read is damaged and
+    // kept aside as it is. With the application's demo recorder the file's reads and writes
+    // pass through the demo (PlayerFile).
     bool Load(const std::filesystem::path& path, DemoSync* demo = nullptr);
     void LoadBytes(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> ToBytes() const;
@@ -47,7 +48,7 @@ public:
 
     const std::array<sHighScore, kEntries>& Entries() const { return mEntries; }
     const PlayerFile& File() const { return mFile; }
-    // The file was there but held no table of ours (it is kept aside, see PlayerFile::KeepAside).
+    // The file was there but could not be read (it is kept aside, see PlayerFile::KeepAside).
     bool IsFileDamaged() const { return mFileDamaged; }
     // Where the damaged file was kept, if it could be.
     const std::optional<std::filesystem::path>& KeptAs() const { return mKeptAs; }

@@ -1,5 +1,6 @@
 #include "game/services/PlayerFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -51,6 +52,14 @@ bool PlayerFile::Exists() const {
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerFile::ReadWhole() const {
+    return Read(std::nullopt);
+}
+
+std::optional<std::vector<std::uint8_t>> PlayerFile::ReadStart(std::size_t limit) const {
+    return Read(limit);
+}
+
+std::optional<std::vector<std::uint8_t>> PlayerFile::Read(std::optional<std::size_t> limit) const {
     const DemoRole role = Role();
     if (role == DemoRole::PlayingClosed)
         return std::nullopt;
@@ -62,7 +71,7 @@ std::optional<std::vector<std::uint8_t>> PlayerFile::ReadWhole() const {
         return start == nullptr ? std::vector<std::uint8_t>()
                                 : std::vector<std::uint8_t>(start, start + recorded.DataSizeBytes());
     }
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFromDisk();
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFromDisk(limit);
     if (role == DemoRole::Recording)
         mDemo->RecordFile(bytes ? std::optional<std::span<const std::uint8_t>>(*bytes) : std::nullopt);
     return bytes;
@@ -73,7 +82,7 @@ bool PlayerFile::ExistsOnDisk() const {
     return !mPath.empty() && std::filesystem::exists(mPath, error);
 }
 
-std::optional<std::vector<std::uint8_t>> PlayerFile::ReadFromDisk() const {
+std::optional<std::vector<std::uint8_t>> PlayerFile::ReadFromDisk(std::optional<std::size_t> limit) const {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(mPath, error);
     if (error) {
@@ -81,12 +90,12 @@ std::optional<std::vector<std::uint8_t>> PlayerFile::ReadFromDisk() const {
             Platform::Diagnostics::Fail("file_size " + mPath.string(), error.message());
         return std::nullopt;
     }
-    if (size > kMaxSize) {
+    if (!limit && size > kMaxSize) {
         Platform::Diagnostics::Fail("read " + mPath.string(), "larger than a player file can be");
         return std::nullopt;
     }
     std::ifstream in(mPath, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(limit ? std::min<std::uintmax_t>(size, *limit) : size));
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         Platform::Diagnostics::Fail("read " + mPath.string(), "cannot be read");
         return std::nullopt;

@@ -23,7 +23,7 @@ class DemoSync;
 // written the bytes the recording wrote.
 class PlayerFile {
 public:
-    // Files above this size are no player file of ours: they are treated as unreadable.
+    // Files above this size are no player file of ours: ReadWhole treats them as unreadable.
     static constexpr std::uintmax_t kMaxSize = 16u << 20;
 
     explicit PlayerFile(std::filesystem::path path = {}, DemoSync* demo = nullptr)
@@ -33,6 +33,9 @@ public:
     bool Exists() const;
     // The whole file; none when it is missing, unreadable or too large (the reason is logged).
     std::optional<std::vector<std::uint8_t>> ReadWhole() const;
+    // The file's first `limit` bytes, all of a shorter one, however long the file is; none when
+    // it is missing or cannot be read (the reason is logged).
+    std::optional<std::vector<std::uint8_t>> ReadStart(std::size_t limit) const;
     // Writes through a temporary file and a rename; false (logged, and the reason kept for
     // LastError) when anything failed, and then the old file is untouched.
     [[nodiscard]] bool Replace(std::span<const std::uint8_t> bytes) const;
@@ -52,7 +55,9 @@ private:
     // Recording: the block goes into the stream; playing: the recorded one replaces it.
     void Synchronise(Buffer& block) const;
     bool ExistsOnDisk() const;
-    std::optional<std::vector<std::uint8_t>> ReadFromDisk() const;
+    // A whole file (none above kMaxSize), or the first `limit` bytes of any.
+    std::optional<std::vector<std::uint8_t>> Read(std::optional<std::size_t> limit) const;
+    std::optional<std::vector<std::uint8_t>> ReadFromDisk(std::optional<std::size_t> limit) const;
     bool ReplaceOnDisk(std::span<const std::uint8_t> bytes) const;
     std::optional<std::filesystem::path> KeepAsideOnDisk() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/services/RecordReader.h"
 #include "game/services/RecordWriter.h"
 #include "platform/Diagnostics.h"
 
@@ -18,11 +19,19 @@ constexpr std::size_t kRecordSizeAt = 44;
 bool ProfileList::Load(const std::filesystem::path& path, DemoSync* demo) {
     Clear();
     mFile = PlayerFile(path, demo);
-    const std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadWhole();
-    // A file that is there but cannot be read (too large, a folder) is damaged too.
+    // However long the file, only what the list can hold is read; one byte more tells whether
+    // the file goes on past it.
+    std::optional<std::vector<std::uint8_t>> bytes = mFile.ReadStart(kMaxReadBytes + 1);
+    const bool cut = bytes && bytes->size() > kMaxReadBytes;
+    if (cut)
+        bytes->resize(kMaxReadBytes);
+    // A file that is there but cannot be read (a folder, no permission) is damaged too.
     const bool loaded = bytes && LoadBytes(*bytes);
     if (!bytes)
         mFileDamaged = mFile.Exists();
+    // Players counted past what the game reads would be lost by the next save.
+    if (cut && RecordReader(std::span<const std::uint8_t>(*bytes).first(kHeaderSize)).U32(kCountAt) > mRecords.size())
+        mFileDamaged = true;
     if (mFileDamaged)
         KeepDamagedFile();
     return loaded;
@@ -51,19 +60,22 @@ bool ProfileList::LoadBytes(std::span<const std::uint8_t> bytes) {
     const std::uint32_t count = header.U32(kCountAt);
     const std::uint32_t recordSize = header.U32(kRecordSizeAt);
     mHeader.mCurrentName = header.Name(kCurrentNameAt);
-    const std::size_t complete = (bytes.size() - kHeaderSize) / sProfile::kSize;
-    if (recordSize != sProfile::kSize || bytes.size() != kHeaderSize + sProfile::kSize * std::size_t{count})
-        mFileDamaged = true;
+    // A file shorter or longer than its header announces gives the complete records it counts;
+    // it is damaged only when it gives no player and is no list emptied by its player either.
+    const bool emptyList = recordSize == sProfile::kSize && count == 0 && bytes.size() == kHeaderSize;
     if (recordSize != sProfile::kSize || count == 0) {
+        mFileDamaged = !emptyList;
         mHeader.mCurrentName = {};
         return false;
     }
+    const std::size_t complete = (bytes.size() - kHeaderSize) / sProfile::kSize;
     const std::size_t taken = std::min<std::size_t>(count, complete);
     mRecords.reserve(taken);
     for (std::size_t i = 0; i < taken; ++i)
         mRecords.push_back(sProfile::Parse(bytes.subspan(kHeaderSize + i * sProfile::kSize).first<sProfile::kSize>()));
     mHeader.mCount = static_cast<std::uint32_t>(mRecords.size());
     if (mRecords.empty()) {
+        mFileDamaged = true;
         mHeader.mCurrentName = {};
         return false;
     }

@@ -17,11 +17,15 @@ namespace Orvel {
 // The player profiles in file order, the current one, and the file "profile.dat" they live
 // in: a 48-byte header (record count, the current player's name, the record size) and the
 // 660-byte records. Creating, selecting and deleting change the list in memory only; Save
-// writes it. A file that exists but cannot be read as profiles is kept aside as it is found
-// (PlayerFile::KeepAside), and it is not replaced unless the player changed the list.
+// writes it. A file shorter or longer than its header announces is read as far as it holds
+// the records counted. A file that exists but gives no player (and is no emptied list), or
+// counts more players than the game reads, is kept aside as it is found (PlayerFile::KeepAside),
+// and it is not replaced unless the player changed the list.
 class ProfileList {
 public:
     static constexpr std::size_t kHeaderSize = 48;
+    // The most of a file that is read: far more players than anyone keeps.
+    static constexpr std::size_t kMaxReadBytes = PlayerFile::kMaxSize;
 
     // The stored header.
     struct Header {
@@ -34,8 +38,8 @@ public:
     // loaded. The profile named in the header becomes current, else the first. With the
     // application's demo recorder the file's reads and writes pass through the demo (PlayerFile).
     bool Load(const std::filesystem::path& path, DemoSync* demo = nullptr);
-    // The same on the file's bytes; false also marks the bytes as not parsed unless they were
-    // a valid empty list.
+    // The same on the file's bytes; false also marks the bytes as damaged unless they were
+    // empty or a valid empty list.
     bool LoadBytes(std::span<const std::uint8_t> bytes);
     // The file's bytes for the list as it is (the count is always the list's size).
     std::vector<std::uint8_t> ToBytes() const;
@@ -66,7 +70,8 @@ public:
     const std::vector<sProfile>& Records() const { return mRecords; }
     const Header& GetHeader() const { return mHeader; }
     const PlayerFile& File() const { return mFile; }
-    // The file existed but held no valid profile list.
+    // The file existed but gave no player although it is no empty list, or counts more players
+    // than are read.
     bool IsFileDamaged() const { return mFileDamaged; }
     // Where the damaged file was kept, if it could be.
     const std::optional<std::filesystem::path>& KeptAs() const { return mKeptAs; }

@@ -96,9 +96,10 @@ start(font "${game}" 1 ${to_menu})
 require_said(font "message box [FATAL ERROR] Font Descriptor Error in data/fonts/general.txt")
 require_said(font "File Too Large")
 
-# Player files: a player is made; then profile.dat grows to 2 GB (the player, then zeros),
-# highscore.dat becomes a folder and settings.reg grows to 2 GB. The next start tells the player
-# in one message, keeps the damaged files, and a new player is saved beside the kept one.
+# Player files: a player is made; then profile.dat loses its header and grows to 2 GB (the
+# player's record, then zeros), highscore.dat becomes a folder and settings.reg grows to 2 GB.
+# The next start tells the player in one message, keeps the damaged files, and a new player is
+# saved beside the kept one.
 set(game "${OUT}/players/game")
 mirror("${DATA}" "${game}/data" "data.txt")
 fresh_home(players)
@@ -112,7 +113,8 @@ if(NOT profile OR NOT settings)
   message(FATAL_ERROR "the first start left no profile.dat or settings.reg:\n${said}")
 endif()
 get_filename_component(folder "${profile}" DIRECTORY)
-file(READ "${profile}" ann HEX)
+file(READ "${profile}" ann HEX OFFSET 48)
+execute_process(COMMAND dd if=/dev/zero "of=${profile}" bs=48 count=1 conv=notrunc status=none)
 execute_process(COMMAND truncate -s 2000000000 "${profile}")
 execute_process(COMMAND truncate -s 2000000000 "${settings}")
 file(MAKE_DIRECTORY "${folder}/highscore.dat/inside")
@@ -124,8 +126,8 @@ require_said(damaged "larger than a settings file can be")
 file(SIZE "${folder}/profile.dat.bak" kept)
 string(LENGTH "${ann}" digits)
 math(EXPR bytes "${digits} / 2")
-file(READ "${folder}/profile.dat.bak" kept_start HEX LIMIT ${bytes})
-if(NOT kept EQUAL 2000000000 OR NOT kept_start STREQUAL ann)
+file(READ "${folder}/profile.dat.bak" kept_record HEX OFFSET 48 LIMIT ${bytes})
+if(NOT kept EQUAL 2000000000 OR NOT kept_record STREQUAL ann)
   message(FATAL_ERROR "profile.dat.bak does not hold the old player (${kept} bytes)")
 endif()
 file(SIZE "${profile}" size)
@@ -139,4 +141,20 @@ endif()
 file(SIZE "${settings}.bad" bad)
 if(NOT bad EQUAL 1048576)
   message(FATAL_ERROR "settings.reg.bad holds ${bad} bytes, not the first 1 MiB")
+endif()
+
+# Files the game reads as they are, however long or short: profile.dat grown to 2 GB behind its
+# player and a highscore.dat of 7 bytes. The player plays on, nothing is said or kept aside, and
+# the exit save writes the player's list as it is.
+execute_process(COMMAND truncate -s 2000000000 "${profile}")
+file(WRITE "${folder}/highscore.dat" "scores!")
+start(grown "${game}" 0 "visible btnClickHere" "click btnClickHere" "screen 1" "nodialog 103" "quit")
+string(FIND "${said}" "could not be read" told)
+if(NOT told EQUAL -1 OR EXISTS "${folder}/profile.dat.bak.2" OR EXISTS "${folder}/highscore.dat.bak.2")
+  message(FATAL_ERROR "a file the game reads was called damaged or kept aside:\n${said}")
+endif()
+file(SIZE "${profile}" size)
+file(READ "${profile}" bob HEX OFFSET 48 LIMIT 6)
+if(NOT size EQUAL 708 OR NOT bob STREQUAL "42006f006200")
+  message(FATAL_ERROR "profile.dat does not hold the player after the grown start: ${size} bytes, ${bob}")
 endif()

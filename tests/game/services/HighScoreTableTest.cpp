@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,30 +89,45 @@ TEST_F(HighScoreFile, InsertOrder) {
     }
 }
 
+// Of a file of any length the table is its first 440 bytes, a shorter one leaves the rest
+// empty: no damage, nothing kept aside, and the next score saves the table whole.
 TEST_F(HighScoreFile, FileSizes) {
     struct Case {
         const char* what;
-        std::size_t size;
+        std::uintmax_t size;
         bool loaded;
         std::uint32_t lastScore;
+        std::uint32_t firstScore;
     };
     const Case cases[] = {
-        {"missing", 0, false, 0},
-        {"exactly the table", 440, true, 0x01010101},
-        {"longer: the first 440 bytes", 500, true, 0x01010101},
-        {"shorter: the rest empty", 400, true, 0},
+        {"missing", 0, false, 0, 0},
+        {"exactly the table", 440, true, 0x01010101, 0x01010101},
+        {"longer: the first 440 bytes", 500, true, 0x01010101, 0x01010101},
+        {"2 GB: the first 440 bytes", std::uintmax_t{2} << 30, true, 0x01010101, 0x01010101},
+        {"shorter: the rest empty", 400, true, 0, 0x01010101},
+        {"a few bytes", 7, true, 0, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove(path);
-        if (c.size > 0)
-            folder.Write("highscore.dat", std::string(c.size, '\x01'));
-        HighScoreTable loaded;
-        EXPECT_EQ(loaded.Load(path), c.loaded) << c.what;
-        EXPECT_EQ(loaded.Entries()[9].mScore, c.lastScore) << c.what;
-        // Names without a terminator stop at 19 units.
-        if (c.loaded) {
-            EXPECT_EQ(NameOf(loaded.Entries()[0].mName).size(), 19u) << c.what;
+        if (c.size > 0) {
+            folder.Write("highscore.dat", std::string(std::min<std::uintmax_t>(c.size, 500), '\x01'));
+            std::filesystem::resize_file(path, c.size);
         }
+        HighScoreTable loaded;
+        EXPECT_EQ(loaded.Load(path), c.loaded);
+        EXPECT_EQ(loaded.Entries()[9].mScore, c.lastScore);
+        EXPECT_EQ(loaded.Entries()[0].mScore, c.firstScore);
+        // Names without a terminator stop at 19 units.
+        if (c.size >= 40) {
+            EXPECT_EQ(NameOf(loaded.Entries()[0].mName).size(), 19u);
+        }
+        EXPECT_FALSE(loaded.IsFileDamaged());
+        EXPECT_FALSE(loaded.KeptAs().has_value());
+        EXPECT_EQ(loaded.Add(u"New", 0x7FFFFFFF), 1);
+        EXPECT_FALSE(loaded.SaveFailed());
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "highscore.dat.bak"));
+        EXPECT_EQ(FileBytes().size(), 440u);
     }
 }
 
@@ -124,36 +140,16 @@ TEST_F(HighScoreFile, ClearingIsSaved) {
     EXPECT_EQ(again.ToBytes(), Bytes(440, 0));
 }
 
-TEST_F(HighScoreFile, ADamagedFileIsCopiedAsideBeforeItIsReplaced) {
-    folder.Write("highscore.dat", std::string(100, '\x02'));
-    ASSERT_TRUE(table.Load(path));
-    EXPECT_TRUE(table.IsFileDamaged());
-    EXPECT_EQ(table.Add(u"New", 0x03030303), 1);
-    EXPECT_EQ(Orvel::Test::TempFolder::Read(folder.Path() / "highscore.dat.bak"), std::string(100, '\x02'));
-    EXPECT_EQ(FileBytes().size(), 440u);
-}
-
-// A table grown to 2 GB (sparse) or a folder in its place: damaged, kept aside as found, and a
-// new score still saves.
-TEST_F(HighScoreFile, AHugeFileOrAFolderIsKeptAsideAndTheTableStillSaves) {
-    folder.Write("highscore.dat", std::string(440, '\x01'));
-    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+// A folder in the table's place cannot be read: it is damaged, kept aside as found, and a new
+// score still saves.
+TEST_F(HighScoreFile, AFolderIsKeptAsideAndTheTableStillSaves) {
+    std::filesystem::create_directories(path / "inside");
     EXPECT_FALSE(table.Load(path));
     EXPECT_TRUE(table.IsFileDamaged());
     ASSERT_EQ(table.KeptAs(), std::optional(folder.Path() / "highscore.dat.bak"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "highscore.dat.bak" / "inside"));
     EXPECT_EQ(table.Add(u"New", 5), 1);
-    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "highscore.dat.bak"), std::uintmax_t{2} << 30);
-    EXPECT_EQ(FileBytes().size(), 440u);
-
-    std::filesystem::remove(path);
-    std::filesystem::create_directories(path / "inside");
-    HighScoreTable again;
-    EXPECT_FALSE(again.Load(path));
-    EXPECT_TRUE(again.IsFileDamaged());
-    ASSERT_EQ(again.KeptAs(), std::optional(folder.Path() / "highscore.dat.bak.2"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "highscore.dat.bak.2" / "inside"));
-    EXPECT_EQ(again.Add(u"New", 5), 1);
-    EXPECT_FALSE(again.SaveFailed());
+    EXPECT_FALSE(table.SaveFailed());
     EXPECT_EQ(FileBytes().size(), 440u);
 }
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
@@ -376,6 +375,8 @@ TEST_F(ProfileFile, DeletingMovesTheCurrentProfile) {
     }
 }
 
+// A file shorter or longer than its header announces loads the records it holds of those it
+// counts, and is no damage; one that gives no player (and is no emptied list) is.
 TEST_F(ProfileFile, StoredFilesThatLoadNothingOrPart) {
     struct Case {
         const char* what;
@@ -389,14 +390,20 @@ TEST_F(ProfileFile, StoredFilesThatLoadNothingOrPart) {
     Bytes shortRecords = MakeFile(3, u"B", 660, {u"A", u"B"});
     Bytes torn = MakeFile(2, u"B", 660, {u"A", u"B"});
     torn.resize(torn.size() - 1);
+    Bytes trailing = MakeFile(1, u"A", 660, {u"A"});
+    trailing.resize(trailing.size() + 100, 7);
     const Case cases[] = {
         {"empty file", {}, false, 0, std::nullopt, false},
         {"shorter than its header", Bytes(47, 1), false, 0, std::nullopt, true},
         {"cut after its header", cutAfterHeader, false, 0, std::nullopt, true},
         {"record size 659", MakeFile(1, u"A", 659, {u"A"}), false, 0, std::nullopt, true},
         {"count 0", MakeFile(0, u"", 660, {}), false, 0, std::nullopt, false},
-        {"fewer records than counted", shortRecords, true, 2, 1, true},
-        {"last record torn", torn, true, 1, 0, true},
+        {"count 0 before a record", MakeFile(0, u"A", 660, {u"A"}), false, 0, std::nullopt, true},
+        {"fewer records than counted", shortRecords, true, 2, 1, false},
+        {"last record torn", torn, true, 1, 0, false},
+        {"counting every record there could be", MakeFile(0xFFFFFFFFu, u"B", 660, {u"A", u"B"}), true, 2, 1, false},
+        {"more records than counted", MakeFile(1, u"A", 660, {u"A", u"B"}), true, 1, 0, false},
+        {"bytes after the records", trailing, true, 1, 0, false},
         {"current name matches none", MakeFile(2, u"Zed", 660, {u"A", u"B"}), true, 2, 0, false},
         {"current name matches the second", MakeFile(2, u"B", 660, {u"A", u"B"}), true, 2, 1, false},
     };
@@ -412,6 +419,63 @@ TEST_F(ProfileFile, StoredFilesThatLoadNothingOrPart) {
             EXPECT_EQ(profiles.GetHeader().mCurrentName, profiles.Current()->mName) << c.what;
         }
     }
+}
+
+// Files cut short or grown long (a player followed by 2 GB of zeros, sparse) give their players
+// with nothing to tell and no copy; the next save writes the list as it is.
+TEST_F(ProfileFile, FilesShorterOrLongerThanAnnouncedAreNoDamage) {
+    const Bytes two = MakeFile(2, u"Old", 660, {u"Old", u"Two"});
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::vector<std::u16string> names;
+    };
+    const Case cases[] = {
+        {"cut inside the second record", [&] { WriteFile(Bytes(two.begin(), two.end() - 300)); }, {u"Old"}},
+        {"three counted, two there",
+         [&] {
+             WriteFile(MakeFile(3, u"Old", 660, {u"Old", u"Two"}));
+         },
+         {u"Old", u"Two"}},
+        {"2 GB",
+         [&] {
+             WriteFile(MakeFile(1, u"Old", 660, {u"Old"}));
+             std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+         },
+         {u"Old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        c.write();
+        ProfileList profiles;
+        ASSERT_TRUE(profiles.Load(path));
+        std::vector<std::u16string> names;
+        for (const sProfile& profile : profiles.Records())
+            names.emplace_back(profile.Name());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(profiles.Current()->Name(), u"Old");
+        EXPECT_FALSE(profiles.IsFileDamaged());
+        EXPECT_FALSE(profiles.KeptAs().has_value());
+        EXPECT_EQ(DamagedPlayerFilesText(profiles, HighScoreTable()), "");
+        ASSERT_TRUE(profiles.Create(u"New", 1, 1));
+        ASSERT_TRUE(profiles.Save());
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "profile.dat.bak"));
+        EXPECT_EQ(std::filesystem::file_size(path), 48u + 660 * (c.names.size() + 1));
+    }
+}
+
+// A file that counts more players than the game reads, and holds them: the players it reads
+// load, and the file is kept whole before a save drops the rest.
+TEST_F(ProfileFile, PlayersPastWhatIsReadKeepTheFile) {
+    WriteFile(MakeFile(0xFFFFFFFFu, u"Old", 660, {u"Old"}));
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    ASSERT_TRUE(list.Load(path));
+    EXPECT_EQ(list.Records().size(), (ProfileList::kMaxReadBytes - 48) / 660);
+    EXPECT_EQ(list.Current()->Name(), u"Old");
+    EXPECT_TRUE(list.IsFileDamaged());
+    ASSERT_EQ(list.KeptAs(), std::optional(folder.Path() / "profile.dat.bak"));
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "profile.dat.bak"), std::uintmax_t{1} << 30);
 }
 
 TEST_F(ProfileFile, ADamagedFileIsKeptUntilThePlayersChange) {
@@ -437,9 +501,9 @@ TEST_F(ProfileFile, ADamagedFileIsKeptUntilThePlayersChange) {
     EXPECT_EQ(again.Current()->Name(), u"New");
 }
 
-// Every kind of damage keeps the file's bytes before a new player replaces it: a player
-// followed by 2 GB of zeros (sparse; once replaced without a copy, the player lost), a file
-// zeroed or cut short, a folder in its place. A second damaged file keeps its own copy.
+// Every kind of damage keeps the file's bytes before a new player replaces it: a file zeroed
+// or cut short before its first record ends, a folder in its place. A second damaged file keeps
+// its own copy.
 TEST_F(ProfileFile, EveryDamagedFileIsKeptBeforeANewPlayerReplacesIt) {
     const Bytes good = MakeFile(1, u"Old", 660, {u"Old"});
     struct Case {
@@ -448,12 +512,6 @@ TEST_F(ProfileFile, EveryDamagedFileIsKeptBeforeANewPlayerReplacesIt) {
         std::uintmax_t keptSize; // 0: a folder
     };
     const Case cases[] = {
-        {"2 GB",
-         [&] {
-             WriteFile(good);
-             std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
-         },
-         std::uintmax_t{2} << 30},
         {"zeroed", [&] { WriteFile(Bytes(good.size(), 0)); }, good.size()},
         {"cut short", [&] { WriteFile(Bytes(good.begin(), good.begin() + 300)); }, 300},
         {"a folder", [&] { std::filesystem::create_directories(path / "inside"); }, 0},
@@ -463,7 +521,7 @@ TEST_F(ProfileFile, EveryDamagedFileIsKeptBeforeANewPlayerReplacesIt) {
         SCOPED_TRACE(c.what);
         c.damage();
         ProfileList profiles;
-        EXPECT_FALSE(profiles.Load(path) && profiles.Current()->Name() == u"Old" && !profiles.IsFileDamaged());
+        EXPECT_FALSE(profiles.Load(path));
         EXPECT_TRUE(profiles.IsFileDamaged());
         ASSERT_TRUE(profiles.KeptAs().has_value());
         EXPECT_TRUE(keptNames.insert(*profiles.KeptAs()).second) << "a copy of its own";
@@ -479,11 +537,6 @@ TEST_F(ProfileFile, EveryDamagedFileIsKeptBeforeANewPlayerReplacesIt) {
         EXPECT_EQ(again.Current()->Name(), u"New");
         std::filesystem::remove(path);
     }
-    // The player file of the 2 GB case still holds the old player at its start.
-    std::ifstream in(folder.Path() / "profile.dat.bak", std::ios::binary);
-    Bytes start(good.size());
-    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
-    EXPECT_EQ(start, good);
 }
 
 TEST_F(ProfileFile, DeletingTheLastProfileIsSaved) {
@@ -544,9 +597,9 @@ TEST_F(ProfileFile, OneMessageTellsOfEveryDamagedPlayerFile) {
     ASSERT_FALSE(scores.Load(folder.Path() / "highscore.dat"));
     EXPECT_EQ(DamagedPlayerFilesText(list, scores), "") << "nothing to tell of missing files";
     WriteFile(Bytes(1000, 0));
-    folder.Write("highscore.dat", std::string(7, 'x'));
+    std::filesystem::create_directories(folder.Path() / "highscore.dat" / "inside");
     ASSERT_FALSE(list.Load(path));
-    ASSERT_TRUE(scores.Load(folder.Path() / "highscore.dat"));
+    ASSERT_FALSE(scores.Load(folder.Path() / "highscore.dat"));
     const std::string text = DamagedPlayerFilesText(list, scores);
     EXPECT_EQ(text,
               "The saved players could not be read: \"profile.dat\" is damaged.\nThe file is kept as " +
