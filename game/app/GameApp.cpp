@@ -314,6 +314,7 @@ void GameApp::OnLoadingFinished() {
     RequestFreedMemoryRelease();
     if (mLoadMode != kLoadFirst) {
         mLevelRefusal.clear();
+        mLevelNotice.clear();
         const bool built = TakeBuiltScreen();
         CLoadingLevelDialog* dialog = mLevelLoadingDialog.load();
         // A level that cannot run leaves the player where the menus are, with the reason.
@@ -323,6 +324,9 @@ void GameApp::OnLoadingFinished() {
             if (dialog != nullptr)
                 dialog->RedirectTo(static_cast<std::int32_t>(ScreenSlot::MainMenu));
         }
+        // A level that runs, but otherwise than its files ask: once, before it starts.
+        if (built && !mLevelNotice.empty())
+            (void)ShowMessageBox(mLevelNotice, "Level data", Platform::MB_OK | Platform::MB_ICONWARNING);
         if (built)
             PlayEpisodeMusic();
         if (dialog != nullptr)
@@ -431,8 +435,10 @@ bool GameApp::TakeBuiltScreen() {
         shop->TakeOver();
     auto* level = slot == ScreenSlot::Level ? dynamic_cast<cGame*>(screen.get()) : nullptr;
     mScreens->Put(slot, std::move(screen));
-    if (level != nullptr)
+    if (level != nullptr) {
         level->MakeRunning();
+        mLevelNotice = level->GetSetupNotice();
+    }
     return true;
 }
 

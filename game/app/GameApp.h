@@ -155,6 +155,8 @@ protected:
     std::string mBuiltRefusal;
     // Why the last level job refused its level (main thread, from the take); empty when built.
     std::string mLevelRefusal;
+    // What the level just built tells of itself (cGame::GetSetupNotice).
+    std::string mLevelNotice;
     // The loading screen's fonts, loaded ahead while the window and the display are made: a
     // manifest of their own (the game's reading waits for the 3D choice, which its pictures'
     // settings depend on), and the workers (declared after it: they end first).

@@ -58,6 +58,8 @@ constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
 // Room for the goal icons in flight at once, so a new flyer's record stays put.
 constexpr std::size_t kFlyerRoom = 25;
+// Far above the few dozen guests any cafe seats and queues: a bound for files that claim more.
+constexpr std::int64_t kMaxStartGuests = 1000;
 
 template <typename T>
 T* FindVisible(const cScene& scene, const std::string& name) {
@@ -198,11 +200,33 @@ bool cGame::SetupLevel() {
         Platform::Diagnostics::Log("level: " + mSetupError);
         return false;
     }
+    BoundStartCount();
     for (std::int32_t i = 0; i < mStartCount; ++i)
         SpawnCustomers(static_cast<float>(i) / static_cast<float>(mStartCount));
     MakeScaledCopies();
     ReportLoadingProgress(1.0f);
     return true;
+}
+
+std::int32_t cGame::GetStartGuestRoom() const {
+    // The level lets no more places fill than its task's queue; the queue has no more than its size.
+    const std::int64_t queuePlaces =
+        std::clamp<std::int64_t>(std::min(mSeatQueue.GetQueueSize(), mTask->queue), 0, kMaxStartGuests);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(mSeatItems.size()) + queuePlaces, kMaxStartGuests));
+}
+
+// Start guests past the room would only walk up to a full door and away again, each one drawn
+// and walked every frame: 100,000 of them stopped the level, 2^31 - 1 never finished building.
+void cGame::BoundStartCount() {
+    const std::int32_t room = GetStartGuestRoom();
+    if (mStartCount <= room)
+        return;
+    mSetupNotice = TaskFilePath(mEpisode, mLevel) + ": start_num " + std::to_string(mStartCount) +
+                   " is more guests than the level can hold at once (" + std::to_string(room) +
+                   "); the level starts with " + std::to_string(room) + ".";
+    Platform::Diagnostics::Log("level: " + mSetupNotice);
+    mStartCount = room;
 }
 
 void cGame::MakeScaledCopies() {

@@ -112,6 +112,12 @@ public:
     // waiter or cook, a special action missing): the game then returns to the map.
     bool SetupLevel();
     const std::string& GetSetupError() const { return mSetupError; }
+    // What the player is told of a level that runs otherwise than its files ask (too many start
+    // guests); empty when it runs as they say.
+    const std::string& GetSetupNotice() const { return mSetupNotice; }
+    // How many parties the level can hold at once: each seat item takes one, each place of the
+    // seat queue that the level lets fill one. A start guest past these reaches a full door.
+    std::int32_t GetStartGuestRoom() const;
     // The ".act" file, the scene and the task checked for what the level relies on; empty when
     // they can run.
     std::string ValidateLevel() const;
@@ -337,6 +343,8 @@ private:
     // The level's sprites at the scale it is drawn at, made while it is built (on the loading
     // thread) and handed to the image cache by MakeRunning, so its first frames make none.
     void MakeScaledCopies();
+    // Holds the start guests to the room, telling why (GetSetupNotice).
+    void BoundStartCount();
     // The picture files of the level's customer kinds.
     std::vector<std::string> KindPicturePaths() const;
     bool IsPaused() const;
@@ -438,6 +446,7 @@ private:
     cLevelDialogs* mDialogs = nullptr;
     std::unique_ptr<cLevelDialogs> mOwnedDialogs;
     std::string mSetupError;
+    std::string mSetupNotice;
 };
 
 // The running level; null when no level exists.

@@ -306,5 +306,50 @@ TEST_F(RunningLevelTest, TheBoughtUpgradesFurnishTheLevel) {
     gUpgradeLists[0].Clear();
 }
 
+// Start guests past what the level can hold at once (its seat items and the seat-queue places
+// it lets fill) only walk up to a full door and away: 100,000 of them stopped the level, each
+// drawn every frame, and 2^31 - 1 never finished building. They are held to that room, and the
+// player is told which file asked for more. The sample levels start as their files say.
+TEST_F(RunningLevelTest, StartGuestsAreHeldToWhatTheLevelCanHold) {
+    const auto parties = [this] {
+        std::int32_t guests = 0;
+        std::int32_t paired = 0;
+        for (const auto& object : mGame->GetScene()->GetPending())
+            if (const auto* customer = dynamic_cast<const cCustomer*>(object.get())) {
+                ++guests;
+                paired += customer->GetPartner() != nullptr ? 1 : 0;
+            }
+        return guests - paired / 2;
+    };
+    for (std::int32_t episode = 0; episode < 4; ++episode) {
+        std::int32_t busiest = 0;
+        for (std::int32_t level = 1; level < 10; ++level)
+            if (mData->GetTask(episode, level).start_num > mData->GetTask(episode, busiest).start_num)
+                busiest = level;
+        mGame.reset();
+        ASSERT_TRUE(Build(episode, busiest)) << mGame->GetSetupError();
+        EXPECT_EQ(mGame->GetSetupNotice(), "") << "episode " << episode << " level " << busiest;
+        EXPECT_EQ(parties(), mData->GetTask(episode, busiest).start_num);
+    }
+    mGame.reset();
+    ASSERT_TRUE(Build(0, 0));
+    // The four tables and the tea stand, and the five places of the seat queue of which the
+    // task lets four fill.
+    ASSERT_EQ(mData->GetTask(0, 0).queue, 4);
+    EXPECT_EQ(mGame->GetStartGuestRoom(), 5 + 4);
+    for (const std::int32_t asked : {100000, INT32_MAX}) {
+        SCOPED_TRACE(asked);
+        mData->GetTask(0, 0).start_num = asked;
+        mGame.reset();
+        ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+        EXPECT_EQ(parties(), 9);
+        const std::string& notice = mGame->GetSetupNotice();
+        EXPECT_NE(notice.find("task-0-00.ini: start_num " + std::to_string(asked)), std::string::npos) << notice;
+        EXPECT_NE(notice.find("starts with 9"), std::string::npos) << notice;
+        // The level runs with them.
+        Tick(100);
+    }
+}
+
 } // namespace
 } // namespace Orvel::Test
