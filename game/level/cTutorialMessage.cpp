@@ -46,8 +46,6 @@ void cTutorialMessage::Load(std::string_view file, std::string_view section, con
 void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width,
                               const cTutorialImages& images, bool withButton) {
     mText = std::move(text);
-    mX = x;
-    mY = y;
     mWidth = std::max(width, CelWidth(images.cornerUpRight) + CelWidth(images.cornerUpLeft));
 
     mSkipLabel = GetText("txtSkipTutorial");
@@ -64,6 +62,8 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
     mWidth = std::max(mWidth, mButtonWidth);
     if (withButton)
         mWidth = std::max(mWidth, mSkipWidth + kRowSpacing + mButtonWidth + 2 * kRowInset);
+    // No wider than the screen, where it must be read whole.
+    mWidth = std::min(mWidth, kGameScreenWidth);
 
     mTextWidth = mWidth - 60;
     mTextHeight = 0;
@@ -72,28 +72,32 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
         measure.SetFont(FONT_GENERAL);
         mTextHeight = measure.GetWordWrappedHeight(mTextWidth, mText);
     }
-    mHeight =
-        std::max(mSkipHeight + mTextHeight + 110, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
+    const std::int32_t frameHeight = CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft);
+    mHeight = withButton ? std::max(kTextTop + mTextHeight + kRowGap + std::max(mSkipHeight, mButtonHeight) + kRowFoot,
+                                    frameHeight)
+                         : std::max(mSkipHeight + mTextHeight + 110, frameHeight);
 
+    // Where the step file puts it, moved onto the screen where it would leave it (a box taller
+    // than the screen shows its top).
+    mX = std::clamp(x, 0, std::max(kGameScreenWidth - mWidth, 0));
+    mY = std::clamp(y, 0, std::max(kGameScreenHeight - mHeight, 0));
     mSkipX = mX + (mWidth - mSkipWidth) / 2;
     mSkipY = mY + mHeight - mSkipHeight - 30;
     mButtonX = mX + (mWidth - mButtonWidth) / 2;
     mButtonY = mY + mHeight - 24;
     if (withButton)
-        PlaceButtonRow(images);
+        PlaceButtonRow();
 }
 
 // The skip box on the left and the Next button on the right of one row under the text, so the
 // button lies inside the box instead of hanging below its foot.
-void cTutorialMessage::PlaceButtonRow(const cTutorialImages& images) {
+void cTutorialMessage::PlaceButtonRow() {
     const std::int32_t rowTop = mY + kTextTop + mTextHeight + kRowGap;
     const std::int32_t rowHeight = std::max(mSkipHeight, mButtonHeight);
     mSkipX = mX + kRowInset;
     mSkipY = rowTop + (rowHeight - mSkipHeight) / 2;
     mButtonX = mX + mWidth - kRowInset - mButtonWidth;
     mButtonY = rowTop + (rowHeight - mButtonHeight) / 2;
-    mHeight =
-        std::max(rowTop + rowHeight + kRowFoot - mY, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 }
 
 bool cTutorialMessage::InSkipBox(std::int32_t x, std::int32_t y) const {

@@ -17,9 +17,9 @@ class cTutorialMessage {
 public:
     // Reads "text", "x", "y" and "sx" of the section and lays the box out around the text.
     void Load(std::string_view file, std::string_view section, const cTutorialImages& images, bool withButton);
-    // Lays the box out for a text at (x, y) with the requested width. Without a Next button the
-    // skip box is centred under the text; with one, the skip box and the button share a row
-    // under the text, inside the box.
+    // Lays the box out for a text at (x, y) with the requested width, kept on the screen (no
+    // wider than it, moved onto it). Without a Next button the skip box is centred under the
+    // text; with one, the skip box and the button share a row under the text, inside the box.
     void Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width, const cTutorialImages& images,
                 bool withButton = false);
     void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
@@ -59,7 +59,7 @@ public:
     bool mButtonPressed = false;
 
 private:
-    void PlaceButtonRow(const cTutorialImages& images);
+    void PlaceButtonRow();
     void DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const;
     void DrawFrame(Graphics& g, const cTutorialImages& images) const;
 };

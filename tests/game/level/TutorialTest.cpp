@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/Rect.h"
 #include "game/level/cTutorial.h"
 #include "game/level/cTutorialMenuTarget.h"
 #include "game/objects/IniReader.h"
@@ -551,6 +553,71 @@ TEST_F(TutorialTest, HiddenArrowsLeaveTheMessageDrawn) {
     gTutorial.Draw(g, cTutorial::Arrows::Hidden);
     ASSERT_EQ(screen.mCalls.size() + 1, drawn.size());
     EXPECT_EQ(screen.mCalls, std::vector<std::string>(drawn.begin(), drawn.end() - 1));
+}
+
+// A step file may put its box anywhere and ask for any width: the box is drawn whole on the
+// screen all the same, where the file puts it when it fits there.
+TEST_F(TutorialTest, TheMessageBoxIsDrawnWholeOnTheScreen) {
+    const auto solid = [](int w, int h) {
+        auto made = std::make_unique<MemoryImage>();
+        made->InitEmpty(w, h);
+        made->FillRect(Rect(0, 0, w, h), Color(200, 100, 50, 255), 0);
+        return made;
+    };
+    auto corner = solid(20, 20);
+    auto edge = solid(20, 20);
+    auto centre = solid(8, 8);
+    cTutorialImages images;
+    images.cornerUpLeft = images.cornerUpRight = images.cornerDownLeft = images.cornerDownRight = corner.get();
+    images.midUp = images.midDown = images.midLeft = images.midRight = edge.get();
+    images.center = centre.get();
+    struct Case {
+        const char* what;
+        std::int32_t x, y, sx;
+        std::int32_t boxX, boxY, boxWidth;
+    };
+    // Without fonts and a skip box the box is 110 pixels high.
+    const Case cases[] = {
+        {"where the file puts it", 100, 200, 300, 100, 200, 300},
+        {"far right and below", 100000, 100000, 300, 1024 - 300, 768 - 110, 300},
+        {"far left and above", -100000, -100000, 300, 0, 0, 300},
+        {"past the right edge", 900, 20, 300, 1024 - 300, 20, 300},
+        {"wider than the screen", 100000, -5, 100000, 0, 0, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gTutorial.Clear();
+        IniFileFreeCache();
+        Write("a.ini", "[main]\nname=game_clear\n[message0]\ntext=tutText\nx=" + std::to_string(c.x) +
+                           "\ny=" + std::to_string(c.y) + "\nsx=" + std::to_string(c.sx) + "\n");
+        gTutorial.LoadSteps(cTutorial::kFolder, images);
+        gTutorial.Trigger({19, 11, 300, 200});
+        ASSERT_EQ(Shown(), "game_clear");
+        const cTutorialMessage& box = gTutorial.ShownStep()->mMessage;
+        MemoryImage screen;
+        screen.InitEmpty(1024, 768);
+        Graphics g(&screen);
+        gTutorial.Draw(g);
+        // Every pixel of the box is drawn, and nothing else.
+        std::int32_t left = 1024, top = 768, right = -1, bottom = -1, lit = 0;
+        const std::uint32_t* pixels = screen.GetPixels();
+        for (std::int32_t y = 0; y < 768; ++y)
+            for (std::int32_t x = 0; x < 1024; ++x)
+                if (pixels[y * 1024 + x] != 0) {
+                    ++lit;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GT(lit, 0);
+        EXPECT_EQ(box.mHeight, 110);
+        EXPECT_EQ(left, c.boxX);
+        EXPECT_EQ(top, c.boxY);
+        EXPECT_EQ(right + 1 - left, c.boxWidth);
+        EXPECT_EQ(bottom + 1 - top, 110);
+        EXPECT_EQ(lit, c.boxWidth * 110);
+    }
 }
 
 class FakeMenu : public cTutorialMenuTarget {
