@@ -218,6 +218,7 @@ bool FontData::ReportError(const std::string& text) {
         message += line;
         message += Narrow(mCommandText);
     }
+    mErrorShown = true;
     mHost->ShowFontError(message);
     return false;
 }

@@ -23,6 +23,9 @@ class MemoryImage;
 class FontData : public DescParser {
 public:
     bool mLoaded = false;
+    // An error of this descriptor went to the host, which showed it: whoever discards the font
+    // need not tell the player again.
+    bool mErrorShown = false;
     FontHost* mHost = nullptr; // loads layer images, shows errors; null for legacy metrics
     std::int32_t mDefaultPointSize = 0;
     std::map<char16_t, char16_t> mCharMap;

@@ -92,12 +92,36 @@ std::string ResourceManager::GetErrorText() {
     return mErrorText;
 }
 
+bool ResourceManager::IsErrorShown() {
+    const std::lock_guard guard(mLock);
+    return mFailed && mErrorShown;
+}
+
+bool ResourceManager::FailAs(ResourceManager& other) {
+    const bool shown = other.IsErrorShown();
+    const std::string text = other.GetErrorText();
+    const std::lock_guard guard(mLock);
+    if (mFailed)
+        return false;
+    mFailed = true;
+    mErrorShown = shown;
+    mErrorText = text;
+    return false;
+}
+
+bool ResourceManager::FailShownLocked(const std::string& text) {
+    if (!mFailed)
+        mErrorShown = true;
+    return FailLocked(text);
+}
+
 // ---- Loading ------------------------------------------------------------------------------
 
 void ResourceManager::BeginGroupLoad(const std::string& group) {
     const std::lock_guard guard(mLock);
     mErrorText.clear();
     mFailed = false;
+    mErrorShown = false;
     mCurrentGroup = group;
     mCurrentList = &mGroupLists[group];
     mLoadPosition = 0;
@@ -365,8 +389,11 @@ bool ResourceManager::LoadFontResource(FontRes& record) {
     if (font == nullptr)
         return false;
     if (auto* const imageFont = dynamic_cast<ImageFont*>(font.get())) {
-        if (!imageFont->IsLoaded())
-            return Fail(FormatString("Failed to load font: %s", record.mPath.c_str()));
+        if (!imageFont->IsLoaded()) {
+            const std::lock_guard guard(mLock);
+            const std::string text = FormatString("Failed to load font: %s", record.mPath.c_str());
+            return imageFont->GetFontData().mErrorShown ? FailShownLocked(text) : FailLocked(text);
+        }
         std::size_t start = 0;
         while (start < record.mTags.size()) {
             const std::size_t end = record.mTags.find_first_of(", \r\n\t", start);

@@ -117,6 +117,11 @@ public:
     bool Fail(const std::string& text);
     [[nodiscard]] bool HasFailed();
     [[nodiscard]] std::string GetErrorText();
+    // The failure's cause is already in front of the player (a font descriptor's own message):
+    // the failure itself needs no second message.
+    [[nodiscard]] bool IsErrorShown();
+    // Fails with the other manager's failure, its text as it is and shown if it was.
+    bool FailAs(ResourceManager& other);
 
     virtual bool ReadCommonAttributes(const XmlParsedElement& element, std::unique_ptr<BaseRes> record, ResMap& map);
     virtual bool ReadSoundElement(const XmlParsedElement& element);
@@ -172,6 +177,8 @@ protected:
 
 private:
     bool FailLocked(const std::string& text);
+    // Fail, for a cause that its own message already showed.
+    bool FailShownLocked(const std::string& text);
     [[noreturn]] void ThrowLookupFailure(const std::string& text);
     [[nodiscard]] BaseRes* TakeNextRecord();
     bool LoadRecord(BaseRes& record);
@@ -189,6 +196,7 @@ private:
     std::unique_ptr<XMLParser> mParser;
     std::string mErrorText;
     bool mFailed = false;
+    bool mErrorShown = false;
     std::string mCurrentGroup;
     std::string mDefaultPath;
     std::string mDefaultIdPrefix;

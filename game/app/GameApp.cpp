@@ -229,7 +229,7 @@ bool GameApp::LoadLoadingGroup() {
         mEarlyFontLoad->WaitForWorkers();
         // A font that failed ahead fails the group as it would have here; its message is shown.
         if (mEarlyFonts->HasFailed()) {
-            (void)mResourceManager->Fail(mEarlyFonts->GetErrorText());
+            (void)mResourceManager->FailAs(*mEarlyFonts);
             EndEarlyFontLoad();
             return false;
         }
@@ -492,7 +492,11 @@ void GameApp::StartShopLoading() {
 
 void GameApp::ReportResourceError(bool exit) {
     const std::string text = mResourceManager ? mResourceManager->GetErrorText() : std::string();
-    ShowFatalError(text.empty() ? "The game's resources could not be loaded." : text);
+    // One fault, one message: a damaged font descriptor has shown its own.
+    if (mResourceManager && mResourceManager->IsErrorShown())
+        Platform::Diagnostics::Log("resources: " + text);
+    else
+        ShowFatalError(text.empty() ? "The game's resources could not be loaded." : text);
     if (exit)
         RestoreDisplayAndExit(1);
 }

@@ -87,7 +87,8 @@ fresh_home(texts)
 start(texts "${game}" 1 ${to_menu})
 require_said(texts "message box [FATAL ERROR] The game text file \"data\\data.txt\" is missing or damaged.")
 
-# A font descriptor grown to 2 GB is refused as damaged at once, read no further than its limit.
+# A font descriptor grown to 2 GB is refused as damaged at once, read no further than its limit,
+# in one message: the failed resource group that follows says nothing more.
 set(game "${OUT}/font/game")
 mirror("${DATA}" "${game}/data" "fonts/general.txt")
 execute_process(COMMAND truncate -s 2147483648 "${game}/data/fonts/general.txt")
@@ -95,6 +96,11 @@ fresh_home(font)
 start(font "${game}" 1 ${to_menu})
 require_said(font "message box [FATAL ERROR] Font Descriptor Error in data/fonts/general.txt")
 require_said(font "File Too Large")
+string(REGEX MATCHALL "message box" boxes "${said}")
+list(LENGTH boxes count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "font: ${count} message boxes for one damaged descriptor:\n${said}")
+endif()
 
 # Player files: a player is made; then profile.dat loses its header and grows to 2 GB (the
 # player's record, then zeros), highscore.dat becomes a folder and settings.reg grows to 2 GB.

@@ -112,9 +112,12 @@ TEST_F(ResourceLoadTest, FailedLoadsReportTheirPath) {
     WritePng("a.png", 4, 4, 0xFF000000u);
     WritePng("small.png", 2, 2, 0xFF000000u);
     WriteImageFont("font");
+    folder.Write("bad.txt", "NoSuchCommand 1\n");
+    // Only a damaged descriptor has shown its own message: the failure is not shown again.
     struct Case {
         std::string element;
         std::string error; // "@" stands for the folder
+        bool shown = false;
     };
     const Case cases[] = {
         {"<Image path=\"none.png\"/>", "Failed to load image: @none.png"},
@@ -127,6 +130,7 @@ TEST_F(ResourceLoadTest, FailedLoadsReportTheirPath) {
         {"<Font path=\"!ref:later\"/><Font path=\"font.txt\" id=\"later\"/>", "Ref font not found: later"},
         {"<Font path=\"!ref:elsewhere\"/>", "Ref font not found: elsewhere"},
         {"<Font path=\"none.txt\"/>", "Failed to load font: @none.txt"},
+        {"<Font path=\"bad.txt\"/>", "Failed to load font: @bad.txt", true},
         {"<Font path=\"m.txt\" image=\"none.png\"/>", "Failed to load image: none.png"},
     };
     sounds.missing.insert(PathOf("gone"));
@@ -141,6 +145,12 @@ TEST_F(ResourceLoadTest, FailedLoadsReportTheirPath) {
         for (std::size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@'))
             expected.replace(at, 1, folder.Path().string() + "/");
         EXPECT_EQ(manager->GetErrorText(), expected);
+        EXPECT_EQ(manager->IsErrorShown(), c.shown) << c.element;
+        // A manager that takes over a failure from one that loaded ahead keeps both.
+        ResourceManager later(host, host, &sounds);
+        (void)later.FailAs(*manager);
+        EXPECT_EQ(later.GetErrorText(), expected);
+        EXPECT_EQ(later.IsErrorShown(), c.shown) << c.element;
         EXPECT_FALSE(manager->IsGroupLoaded("G"));
         host.DeleteUnusedSharedImages();
     }
