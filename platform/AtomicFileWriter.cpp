@@ -20,11 +20,13 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Open() {
     Discard();
-    // A temporary file left by a killed run is replaced; a link in its place is not followed.
     mError.clear();
-    const int fd = open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        return Failed("open " + mTemporary.string(), std::strerror(errno));
+    std::string why;
+    const int fd = CreateTemporary(mTemporary, 0666, why);
+    if (fd < 0) {
+        mError = why;
+        return Diagnostics::Fail("create the temporary file", why);
+    }
     mFile = fdopen(fd, "wb");
     if (mFile == nullptr) {
         const int error = errno;
@@ -75,6 +77,19 @@ bool AtomicFileWriter::Commit() {
     unlink(mTemporary.c_str());
     // A stream error can leave errno unset: name the step all the same.
     return Failed(std::string(step) + " " + mTemporary.string(), error != 0 ? std::strerror(error) : "stream error");
+}
+
+int AtomicFileWriter::CreateTemporary(const std::filesystem::path& temporary, unsigned mode, std::string& why) {
+    // The name alone goes: unlink never follows a link, and truncating what stands there could
+    // empty another file through a hard link.
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        why = "remove the old " + temporary.string() + ": " + std::strerror(errno);
+        return -1;
+    }
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        why = "open " + temporary.string() + ": " + std::strerror(errno);
+    return fd;
 }
 
 bool AtomicFileWriter::SyncFolder(const std::filesystem::path& folder) {

@@ -36,6 +36,11 @@ public:
 
     // Makes a rename or creation of a file in the folder durable; false (logged) when it failed.
     [[nodiscard]] static bool SyncFolder(const std::filesystem::path& folder);
+    // Creates the temporary file at the path, new and empty, for writing; whatever stands at the
+    // path (the temporary of a killed run, or a link or file someone left there) is removed first
+    // by its name, never followed, and a file that appears meanwhile is not opened. The
+    // descriptor, or -1 with the step and the reason in `why` (not logged).
+    [[nodiscard]] static int CreateTemporary(const std::filesystem::path& temporary, unsigned mode, std::string& why);
 
 private:
     void Discard();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <unordered_map>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -483,16 +484,31 @@ SettingsStore::ParsedText SettingsStore::ParseKeepingGood(std::string_view text)
 
 // The first failure of a run of failed saves is reported; a save that works starts over.
 bool SettingsStore::SaveFailed(const std::string& what, const std::string& reason) const {
-    if (!mFailureReported)
+    if (!mFailureReported) {
         Diagnostics::Log("settings: cannot save " + mFile.string() + " (" + what + ": " + reason +
                          "); changed settings are not kept");
+        mFailureToTell = true;
+    }
     mFailureReported = true;
+    mLastError = reason;
     return false;
 }
 
+std::string SettingsStore::LastError() const {
+    const std::lock_guard lock(mMutex);
+    return mLastError;
+}
+
+bool SettingsStore::TakeFailureToTell() {
+    const std::lock_guard lock(mMutex);
+    return std::exchange(mFailureToTell, false);
+}
+
 bool SettingsStore::Save() const {
-    if (mFile.empty() || mUnwritable)
+    if (mFile.empty())
         return false;
+    if (mUnwritable)
+        return SaveFailed("file", "something other than a file stands in its place");
     std::error_code ec;
     if (std::string why; mFile.has_parent_path() && !UserFolders().MakeFolder(mFile.parent_path(), &why))
         return SaveFailed("folder " + mFile.parent_path().string(), why);
@@ -512,9 +528,10 @@ bool SettingsStore::Save() const {
     const std::string text = Format(mKeys);
     std::filesystem::path temp = mFile;
     temp += ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string why;
+    const int fd = AtomicFileWriter::CreateTemporary(temp, 0600, why);
     if (fd < 0)
-        return SaveFailed("open " + temp.string(), std::strerror(errno));
+        return SaveFailed("temporary file", why);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -534,6 +551,8 @@ bool SettingsStore::Save() const {
     }
     (void)AtomicFileWriter::SyncFolder(mFile.has_parent_path() ? mFile.parent_path() : std::filesystem::path("."));
     mFailureReported = false;
+    mFailureToTell = false;
+    mLastError.clear();
     return true;
 }
 

@@ -68,6 +68,11 @@ public:
     // Deletes a key with its values and sub-keys ("Test3D").
     [[nodiscard]] bool DeleteKey(std::string_view keyPath);
 
+    // Why the last save failed, in the system's words; empty after a save that worked.
+    std::string LastError() const;
+    // True once for the first failed save of a run of failed saves: the moment to tell the player.
+    bool TakeFailureToTell();
+
     // The value names of a key, in the order they were first written.
     std::vector<std::string> ValueNames(std::string_view keyPath) const;
 
@@ -102,6 +107,8 @@ private:
     mutable bool mOversized = false;       // ... and only its start is worth keeping
     bool mUnwritable = false;              // something else than a file stands in its place
     mutable bool mFailureReported = false; // one line per run of failed saves
+    mutable bool mFailureToTell = false;   // ... and one message to the player
+    mutable std::string mLastError;
     std::vector<Key> mKeys;
     mutable std::mutex mMutex;
 };

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,46 @@ TEST_F(AtomicFileWriterTest, MissingFolderFailsToOpen) {
     EXPECT_NE(writer.Error().find(std::strerror(ENOENT)), std::string::npos) << writer.Error();
     EXPECT_EQ(writer.File(), nullptr);
     EXPECT_FALSE(writer.Commit());
+}
+
+// What a killed run or someone else left at the temporary file's name is replaced by a new file
+// of the writer's own: a link is never followed and another file's bytes are never touched (a
+// link once stopped every save; a hard link would have been emptied).
+TEST_F(AtomicFileWriterTest, AStaleTemporaryIsReplacedWithoutTouchingWhatItLinksTo) {
+    struct Case {
+        const char* what;
+        void (*leave)(const std::filesystem::path& temporary, const std::filesystem::path& outside);
+    };
+    const Case cases[] = {
+        {"a leftover file", [](const std::filesystem::path& temporary,
+                               const std::filesystem::path&) { std::ofstream(temporary) << "half a save"; }},
+        {"a symbolic link",
+         [](const std::filesystem::path& temporary, const std::filesystem::path& outside) {
+             std::filesystem::create_symlink(outside, temporary);
+         }},
+        {"a link to nowhere",
+         [](const std::filesystem::path& temporary, const std::filesystem::path& outside) {
+             std::filesystem::create_symlink(outside.string() + ".none", temporary);
+         }},
+        {"a hard link",
+         [](const std::filesystem::path& temporary, const std::filesystem::path& outside) {
+             std::filesystem::create_hard_link(outside, temporary);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path outside = mFolder.Write("elsewhere/precious.txt", "keep me");
+        Platform::AtomicFileWriter writer(mTarget);
+        c.leave(writer.TemporaryPath(), outside);
+        ASSERT_TRUE(writer.Open()) << writer.Error();
+        ASSERT_TRUE(writer.Write(AsBytes("new content")));
+        ASSERT_TRUE(writer.Commit()) << writer.Error();
+        EXPECT_EQ(TempFolder::Read(mTarget), "new content");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(mTarget)));
+        EXPECT_EQ(TempFolder::Read(outside), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(writer.TemporaryPath())));
+        EXPECT_FALSE(std::filesystem::exists(outside.string() + ".none"));
+    }
 }
 
 } // namespace

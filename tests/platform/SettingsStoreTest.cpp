@@ -158,6 +158,19 @@ TEST_F(SettingsStoreTest, WritesAreAtomicAndFailuresKeepNothing) {
     EXPECT_EQ(SettingsStore(File()).ReadDword("SfxVolume"), 50u);
 }
 
+// A link left in place of the temporary file (a stale one, or one an attacker put there) once
+// stopped every save: it is removed by its name and the save goes on; its target is untouched.
+TEST_F(SettingsStoreTest, ALinkInPlaceOfTheTemporaryFileIsReplacedNotFollowed) {
+    const std::filesystem::path outside = mTemp.Write("elsewhere/notes.txt", "keep me");
+    std::filesystem::create_directories(File().parent_path());
+    std::filesystem::create_symlink(outside, File().string() + ".tmp");
+    SettingsStore store(File());
+    ASSERT_TRUE(store.WriteDword("SfxVolume", 50));
+    EXPECT_EQ(SettingsStore(File()).ReadDword("SfxVolume"), 50u);
+    EXPECT_EQ(TempFolder::Read(outside), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File().string() + ".tmp")));
+}
+
 TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideNotOverwritten) {
     mTemp.Write("Maker/Cafe/settings.txt", "garbage without keys\n");
     SettingsStore store(File());
