@@ -70,6 +70,11 @@ OrvelAppBase::OrvelAppBase(AppEnvironment environment)
     : mEnvironment(std::move(environment)),
       mRegistry([this](std::string_view key) { return mEnvironment.folders.ConfigFolder(key); }) {
     gAppBase = this;
+    // Once for each run of failed saves, as the player files tell of theirs.
+    mRegistry.SetSaveFailureReport([this](const std::filesystem::path& file, const std::string& reason) {
+        (void)ShowMessageBox(SettingsNotSavedText(file, reason), "Saving failed",
+                             Platform::MB_OK | Platform::MB_ICONWARNING);
+    });
     // Before the first picture: a load would otherwise fault in fresh pages for each one.
     (void)Platform::HeapRelease::KeepLargeBuffersInHeap();
     ImageHost::SetProcessHost(this);
@@ -222,6 +227,11 @@ void OrvelAppBase::ShowFatalError(const std::string& text) {
         return;
     }
     ShowFatalErrorWide(WidenString(text));
+}
+
+std::string OrvelAppBase::SettingsNotSavedText(const std::filesystem::path& file, const std::string& reason) {
+    return "The game could not save its settings (\"" + file.filename().string() + "\" in " +
+           file.parent_path().string() + "):\n" + reason + ".\nChanged settings are not kept.";
 }
 
 void OrvelAppBase::ShowFontError(const std::string& text) {
@@ -386,12 +396,16 @@ void OrvelAppBase::LoadRegistrySettings() {
     if (ReadRegistryNumber("CustomCursors", number))
         SetCustomCursorsOn(number != 0);
     (void)ReadRegistryFlag("WaitForVSync", mWaitForVSync);
-    if (ReadRegistryNumber("InProgress", number)) {
+    if (ReadRegistryNumber("InProgress", number))
         mLastRunEndedCleanly = number == 0;
-        mInProgressFound = number;
-    }
-    if (!mScreenSaverMode)
-        mInProgressMarked = WriteRegistryNumber("InProgress", 1);
+}
+
+// Once the command line is read: a playback or a screen saver is no run of the player's own and
+// leaves the settings as it found them (a playback in an empty home once left a settings file
+// holding an empty key). Written past the demo, as it was written before any demo started.
+void OrvelAppBase::MarkRunInProgress() {
+    if (!mScreenSaverMode && !mPlayingAsked)
+        (void)mRegistry.WriteNumberOutsideDemo("InProgress", 1);
 }
 
 void OrvelAppBase::SaveRegistrySettings() {

@@ -310,6 +310,8 @@ public:
     virtual std::int32_t ShowMessageBox(const std::string& text, const std::string& title, std::uint32_t type);
     virtual void ShowFatalErrorWide(const std::u16string& text);
     virtual void ShowFatalError(const std::string& text);
+    // The text of the box that tells the player the settings file could not be saved, and why.
+    static std::string SettingsNotSavedText(const std::filesystem::path& file, const std::string& reason);
     // Around every system box: in full screen the desktop's surface comes to the front;
     // afterwards the keys and buttons held before are let go and the frame clock restarts.
     virtual void PrepareForSystemPopup();
@@ -418,8 +420,6 @@ public:
     bool mLastRunEndedCleanly = true;
     // Whether the start marked the run in progress, and the stored mark it found (none when
     // absent): a replay puts that back.
-    bool mInProgressMarked = false;
-    std::optional<std::int32_t> mInProgressFound;
     bool mRegistrySettingsLoaded = false;
 
     // Loading progress, kept by the loading work.
@@ -447,6 +447,8 @@ protected:
     // Start-up steps, in order.
     void PrepareApplicationDataFolder();
     void AttachDemoRecorder();
+    // InProgress 1 until the run ends in order, unless the run is a playback or a screen saver.
+    void MarkRunInProgress();
     void AcquireSingleInstance();
     void PickNumberedDemoFile();
     // Recording: says at once when the demo file cannot be written; the run goes on.

@@ -49,6 +49,7 @@ void OrvelAppBase::InitializeApplication() {
     if (!mCommandLineRead)
         ReadCommandLine();
     AttachDemoRecorder();
+    MarkRunInProgress();
     if (mScreenSaverMode)
         mSingleInstanceMode = false;
     if (!KeepWorkingDirectory(mWorkingFolder) && !mWorkingFolder.empty()) {
@@ -102,14 +103,6 @@ void OrvelAppBase::AttachDemoRecorder() {
     if (!mDemoSync) {
         std::fprintf(stderr, "Demo recording and playback are not available; the option is ignored.\n");
         return;
-    }
-    // A replay is no run of its own: the mark the start-up set goes back to what the last real
-    // run left, since the replay's own writes never reach the store.
-    if (mPlayingAsked && mInProgressMarked) {
-        if (mInProgressFound)
-            (void)WriteRegistryNumber("InProgress", *mInProgressFound);
-        else
-            DeleteRegistryValue(u"InProgress");
     }
     mDemoSync->SetMode(mRecordingAsked, mPlayingAsked);
 }

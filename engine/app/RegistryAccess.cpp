@@ -51,6 +51,8 @@ bool RegistryAccess::WriteValue(std::string_view valuePath, std::uint32_t type, 
     }
     // The store's own answer is the result, and what a recording keeps.
     const bool written = store->WriteValue(valuePath, type, data);
+    if (!written)
+        ReportSaveFailure(*store);
     if (Recording())
         mDemoSync->RecordSettingWrite(written);
     return written;
@@ -70,6 +72,16 @@ bool RegistryAccess::WriteNumber(std::string_view valuePath, std::int32_t number
     return WriteValue(valuePath, static_cast<std::uint32_t>(Platform::SettingType::Dword), bytes);
 }
 
+bool RegistryAccess::WriteNumberOutsideDemo(std::string_view valuePath, std::int32_t number) {
+    Platform::SettingsStore* store = Store();
+    if (store == nullptr)
+        return false;
+    const bool written = store->WriteDword(valuePath, static_cast<std::uint32_t>(number));
+    if (!written)
+        ReportSaveFailure(*store);
+    return written;
+}
+
 bool RegistryAccess::WriteFlag(std::string_view valuePath, bool flag) {
     return WriteNumber(valuePath, flag ? 1 : 0);
 }
@@ -78,8 +90,13 @@ void RegistryAccess::DeleteValue(std::u16string_view valuePath) {
     // A replay leaves the settings as they were, as it does with its writes.
     if (Playing())
         return;
-    if (Platform::SettingsStore* store = Store())
-        (void)store->DeleteValue(WideToNarrow(valuePath));
+    if (Platform::SettingsStore* store = Store(); store != nullptr && !store->DeleteValue(WideToNarrow(valuePath)))
+        ReportSaveFailure(*store);
+}
+
+void RegistryAccess::ReportSaveFailure(Platform::SettingsStore& store) const {
+    if (mSaveFailureReport && store.TakeFailureToTell())
+        mSaveFailureReport(store.File(), store.LastError());
 }
 
 bool RegistryAccess::ReadValue(std::string_view valuePath, std::uint32_t& type, std::span<std::uint8_t> buffer,

@@ -41,11 +41,17 @@ public:
     Platform::SettingsStore* Store();
 
     void SetDemoSync(DemoSync* demoSync) { mDemoSync = demoSync; }
+    // Told once for each run of failed saves of the settings file: the file and why.
+    using SaveFailureReport = std::function<void(const std::filesystem::path& file, const std::string& reason)>;
+    void SetSaveFailureReport(SaveFailureReport report) { mSaveFailureReport = std::move(report); }
 
     [[nodiscard]] bool WriteValue(std::string_view valuePath, std::uint32_t type, std::span<const std::uint8_t> data);
     [[nodiscard]] bool WriteText(std::string_view valuePath, std::string_view text);
     [[nodiscard]] bool WriteNumber(std::string_view valuePath, std::int32_t number);
     [[nodiscard]] bool WriteFlag(std::string_view valuePath, bool flag);
+    // Into the store alone, never through a demo (a mark of the start that no demo holds); a
+    // failure is told as the others are.
+    [[nodiscard]] bool WriteNumberOutsideDemo(std::string_view valuePath, std::int32_t number);
     // Not synchronised with a demo; no result. A replay deletes nothing.
     void DeleteValue(std::u16string_view valuePath);
 
@@ -63,11 +69,13 @@ public:
 private:
     bool Playing() const;
     bool Recording() const;
+    void ReportSaveFailure(Platform::SettingsStore& store) const;
 
     FolderOfKey mFolderOfKey;
     std::string mKeyName;
     std::unique_ptr<Platform::SettingsStore> mStore;
     DemoSync* mDemoSync = nullptr;
+    SaveFailureReport mSaveFailureReport;
 };
 
 } // namespace Orvel

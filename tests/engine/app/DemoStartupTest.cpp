@@ -95,6 +95,25 @@ TEST_F(DemoStartupTest, AReplayLeavesTheInProgressMarkAsItFoundIt) {
     }
 }
 
+// A playback in a home without settings leaves none behind: it once left a file holding an empty
+// key, its in-progress mark written and taken back, and that file stood in for the defaults.
+TEST_F(DemoStartupTest, APlaybackInAnEmptyHomeLeavesNoSettingsFile) {
+    const std::filesystem::path settings = Environment().folders.ConfigFolder("OrvelTest") / RegistryAccess::kFileName;
+    {
+        auto app = MakeApp("-record");
+        app->GetRegistry().SetKeyName("OrvelTest");
+        app->InitializeApplication();
+    }
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    std::filesystem::remove(settings);
+    auto player = MakeApp("-play");
+    player->GetRegistry().SetKeyName("OrvelTest");
+    player->InitializeApplication();
+    ASSERT_TRUE(player->IsPlaying());
+    player.reset();
+    EXPECT_FALSE(std::filesystem::exists(settings));
+}
+
 TEST_F(DemoStartupTest, UnwritableDemoFileIsSaidAtStartAndTheRunGoesOn) {
     // A folder where the file should go: it can never be written.
     std::filesystem::create_directories(DataFolder() / "orvelapp.dmo");

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/common/AppDataFolder.h"
 #include "engine/common/Buffer.h"
+#include "engine/common/StringHelpers.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
@@ -162,7 +166,7 @@ protected:
     }
 };
 
-TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress) {
+TEST_F(AppSettingsTest, LoadReadsEveryValue) {
     auto app = MakeKeyedApp();
     RegistryAccess& registry = app->GetRegistry();
     ASSERT_TRUE(registry.WriteNumber("MusicVolume", 40));
@@ -182,9 +186,36 @@ TEST_F(AppSettingsTest, LoadReadsEveryValueAndMarksTheRunInProgress) {
     EXPECT_EQ(app->mPreferredY, -1);
     EXPECT_TRUE(app->mWaitForVSync);
     EXPECT_FALSE(app->mLastRunEndedCleanly) << "the last run did not end in order";
+}
+
+// The start marks the run as in progress until it ends in order.
+TEST_F(AppSettingsTest, TheStartMarksTheRunInProgress) {
+    auto app = MakeKeyedApp();
+    app->InitializeApplication();
     std::int32_t inProgress = 0;
-    ASSERT_TRUE(registry.ReadNumber("InProgress", inProgress));
+    ASSERT_TRUE(app->GetRegistry().ReadNumber("InProgress", inProgress));
     EXPECT_EQ(inProgress, 1);
+    app->SaveRegistrySettings();
+    ASSERT_TRUE(app->GetRegistry().ReadNumber("InProgress", inProgress));
+    EXPECT_EQ(inProgress, 0);
+}
+
+// A settings file that cannot be saved is told to the player once, with the file and the reason,
+// as the player files are (it was only logged); the run goes on.
+TEST_F(AppSettingsTest, SettingsThatCannotBeSavedAreToldOnce) {
+    auto app = MakeKeyedApp();
+    app->LoadRegistrySettings();
+    const std::filesystem::path file = mFolder.Path() / "config" / "OrvelTest" / RegistryAccess::kFileName;
+    std::filesystem::create_directories(file.string() + ".tmp/inside");
+    app->SaveRegistrySettings();
+    app->SaveRegistrySettings();
+    const auto shown = Boxes().Log();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, u"Saving failed");
+    const std::string text = NarrowString(shown[0].text);
+    EXPECT_EQ(text, OrvelAppBase::SettingsNotSavedText(file, "remove the old " + file.string() +
+                                                                 ".tmp: " + std::strerror(EISDIR)));
+    EXPECT_NE(text.find("\"settings.reg\" in " + file.parent_path().string()), std::string::npos) << text;
 }
 
 TEST_F(AppSettingsTest, ValuesOutOfRangeAreHeldToTheirRange) {
@@ -246,6 +277,7 @@ TEST_F(AppSettingsTest, LocalisedRegistryKeyReplacesTheKeyName) {
     app->SetLocalizedString("RegistryKey", u"Other\\");
     app->LoadRegistrySettings();
     EXPECT_EQ(app->GetRegistry().KeyName(), "Other");
+    app->SaveRegistrySettings();
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path() / "config" / "Other" / RegistryAccess::kFileName));
 }
 
