@@ -37,6 +37,13 @@ struct FrameRows {
 // Writes the part `area` of the picture (in picture pixels) into the rows it is lent.
 using FrameWriter = std::function<void(const WindowRect& area, const FrameRows& rows)>;
 
+// What the desktop says of its screen saver while the program runs.
+struct DesktopScreenSaver {
+    bool willStart = false; // it starts after the timeout without input (nothing keeps it off)
+    std::int32_t timeoutSeconds = 0;
+    bool showing = false; // it shows now
+};
+
 struct WindowSettings {
     std::u16string title;
     std::int32_t width = 640; // the client area in windowed mode, the picture size
@@ -78,6 +85,16 @@ public:
     virtual void Move(std::int32_t x, std::int32_t y) = 0;
     // The usable area of the screen the window is on (without panels).
     virtual WindowRect WorkArea() const = 0;
+
+    // The desktop's screen saver: whether it will start while this window is up, after how long,
+    // and whether it shows now. Where the desktop does not say, it never starts.
+    virtual DesktopScreenSaver ScreenSaver() const = 0;
+    // Milliseconds since the last input the desktop saw, in any window; empty where it does not say.
+    virtual std::optional<std::uint32_t> DesktopIdleTime() const = 0;
+    // From now on the event source reports the display going to sleep and waking as WM_SYSCOMMAND
+    // SC_MONITORPOWER, where the desktop tells (a screen saver closes on activity, but not on what
+    // the waking itself brings).
+    virtual void ReportDisplayPower() = 0;
 
     // The mouse in client coordinates, also when it is outside the window.
     virtual std::pair<std::int32_t, std::int32_t> CursorPosition() const = 0;

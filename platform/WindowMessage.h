@@ -27,6 +27,7 @@ inline constexpr std::uint32_t WM_CHAR = 0x0102;
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr std::uint32_t WM_SYSCHAR = 0x0106;
+inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -40,6 +41,15 @@ inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
 // Another instance of the program was started (the registered "Notify" message).
 inline constexpr std::uint32_t WM_INSTANCE_NOTIFY = 0xC000;
+
+// WM_SYSCOMMAND commands (wParam), and the display's power in the lParam of SC_MONITORPOWER.
+inline constexpr std::uintptr_t SC_CLOSE = 0xF060;
+inline constexpr std::uintptr_t SC_NEXTWINDOW = 0xF040;
+inline constexpr std::uintptr_t SC_PREVWINDOW = 0xF050;
+inline constexpr std::uintptr_t SC_SCREENSAVE = 0xF140;
+inline constexpr std::uintptr_t SC_MONITORPOWER = 0xF170;
+inline constexpr std::intptr_t kMonitorOn = -1;
+inline constexpr std::intptr_t kMonitorOff = 2;
 
 // WM_SIZE kinds.
 inline constexpr std::uintptr_t SIZE_RESTORED = 0;

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev lld python3
   libsdl2-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libvorbisidec-dev
+  # The X server's own screen saver: its timeout, state and the idle time (the game's idle pause).
+  libxss-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libopenjp2-7-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libexpat1-dev libgif-dev

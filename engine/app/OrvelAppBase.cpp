@@ -545,19 +545,26 @@ void OrvelAppBase::AppendScreensaverErrorLog(const std::string& text) {
     std::fclose(file);
 }
 
+// The desktop's own answer: a screen saver that will not start while the game runs (SDL keeps it
+// off unless told otherwise, a desktop without one) makes no pause.
 SystemScreenSaver OrvelAppBase::ReadSystemScreenSaver() {
-    // A headless run has no desktop, so no screen saver to make way for.
-    SystemScreenSaver saver;
-    saver.active = !Services().IsHeadless();
-    return saver;
+    const Platform::DesktopScreenSaver desktop = Services().GetWindow().ScreenSaver();
+    return {desktop.timeoutSeconds, desktop.willStart, desktop.showing};
 }
 
 void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {
     // A replay's input does not come from the user; pausing it would only stall it.
     if (mScreenSaverMode || !mWindowed || IsPlaying())
         return;
+    // Input in other windows counts too, where the desktop tells: the user is there.
+    if (const std::optional<std::uint32_t> idle = Services().GetWindow().DesktopIdleTime())
+        mLastInputTime = now - *idle;
     const auto change = mScreenSaverIdle.Check(now, mLastInputTime, [this] { return ReadSystemScreenSaver(); });
+    if (change == ScreenSaverIdle::Change::Began)
+        Platform::Diagnostics::Log("no input for " + std::to_string(mScreenSaverIdle.IdleLimit() / 1000) +
+                                   " s: the game pauses until there is input again");
     if (change == ScreenSaverIdle::Change::Ended) {
+        Platform::Diagnostics::Log("input again: the idle pause ends");
         mWidgetManager->InvalidateAll();
         mForcePresent = true;
     }

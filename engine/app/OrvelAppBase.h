@@ -20,6 +20,7 @@
 #include "engine/app/QueuedMessages.h"
 #include "engine/app/RegistryAccess.h"
 #include "engine/app/ScreenSaverIdle.h"
+#include "engine/app/ScreenSaverMessageFilter.h"
 #include "engine/debug/CrashReportHost.h"
 #include "engine/fonts/FontHost.h"
 #include "engine/graphics/ImageHost.h"
@@ -606,6 +607,7 @@ protected:
     bool mSystemPopupShown = false;
     std::uint32_t mLastInputTime = 0;
     ScreenSaverIdle mScreenSaverIdle;
+    ScreenSaverMessageFilter mScreenSaverFilter;
     std::uint32_t mLastIdleCheck = 0;
     bool mScreenSaverLogStarted = false;
     std::uint32_t mLastTimerTick = 0;

@@ -28,6 +28,14 @@ bool IsKeyUp(std::uint32_t code) {
 } // namespace
 
 void OrvelAppBase::MainWindowProcedure(AppWindow window, const WindowMessage& message) {
+    if (mScreenSaverMode) {
+        const ScreenSaverMessageFilter::Verdict verdict =
+            mScreenSaverFilter.Filter(message, window == AppWindow::Main, Now());
+        if (verdict == ScreenSaverMessageFilter::Verdict::Swallow)
+            return;
+        if (verdict == ScreenSaverMessageFilter::Verdict::Close)
+            Services().Events().Post({WM_CLOSE, 0, 0});
+    }
     switch (message.message) {
         case WM_MOVE:
         case WM_SIZE:
@@ -56,6 +64,10 @@ void OrvelAppBase::MainWindowProcedure(AppWindow window, const WindowMessage& me
             if (!IsPlaying() && window == AppWindow::Main)
                 mActive = message.wParam != 0;
             QueueMessage(window, message);
+            break;
+        case WM_SYSCOMMAND:
+            if (message.wParam == SC_MONITORPOWER)
+                mScreenSaverFilter.OnMonitorPower(Now());
             break;
         case WM_SYSCHAR:
             (void)SwallowSystemChar(static_cast<char16_t>(message.wParam));

@@ -57,10 +57,21 @@ void OrvelAppBase::CreateMainWindow() {
         const auto [x, y] = PlaceInside(mPreferredX, mPreferredY, mWidth, mHeight, window.WorkArea());
         settings.x = x;
         settings.y = y;
+    } else if (settings.windowed) {
+        // Without a place of its own: centred across, and a little above the middle (the golden
+        // section of the free height), where the eye rests.
+        const Platform::WindowRect work = window.WorkArea();
+        settings.x = work.x + (work.width - mWidth) / 2;
+        settings.y = work.y + static_cast<std::int32_t>((work.height - mHeight) * 0.382);
     }
     mWindowed = settings.windowed;
     mDisplayError.clear();
     mWindowCreated = window.Create(settings);
+    if (mScreenSaverMode && mWindowCreated) {
+        const auto [x, y] = window.CursorPosition();
+        mScreenSaverFilter.OnWindowCreated(x, y);
+        window.ReportDisplayPower();
+    }
     CreateDisplayOnce();
 
     const std::int32_t result = InitDirectDraw();

@@ -32,6 +32,10 @@ public:
     void Move(std::int32_t x, std::int32_t y) override { mX = x, mY = y; }
     WindowRect WorkArea() const override { return mScreen; }
 
+    DesktopScreenSaver ScreenSaver() const override { return mScreenSaver; }
+    std::optional<std::uint32_t> DesktopIdleTime() const override { return mDesktopIdle; }
+    void ReportDisplayPower() override { mReportsDisplayPower = true; }
+
     std::pair<std::int32_t, std::int32_t> CursorPosition() const override { return mCursor; }
     // Over the window when the cursor lies in its client area.
     bool IsMouseOver() const override;
@@ -47,6 +51,10 @@ public:
     // Test controls and observations.
     void SetCursorPosition(std::int32_t x, std::int32_t y) { mCursor = {x, y}; }
     void SetFocus(bool focus) { mFocus = focus; }
+    // The desktop's screen saver (by default none) and its idle time (by default it does not say).
+    void SetScreenSaver(const DesktopScreenSaver& saver) { mScreenSaver = saver; }
+    void SetDesktopIdleTime(std::optional<std::uint32_t> idle) { mDesktopIdle = idle; }
+    bool ReportsDisplayPower() const { return mReportsDisplayPower; }
     // Full-screen requests stay windows, as where no window manager grants them.
     void SetRefuseFullScreen(bool refuse) { mRefuseFullScreen = refuse; }
     bool IsShown() const { return mShown; }
@@ -66,6 +74,9 @@ private:
     bool mFocus = true;
     bool mRefuseFullScreen = false;
     bool mFullScreenRefused = false;
+    DesktopScreenSaver mScreenSaver;
+    std::optional<std::uint32_t> mDesktopIdle;
+    bool mReportsDisplayPower = false;
     int mRaised = 0;
     int mPresents = 0;
     WindowRect mLastWritten;

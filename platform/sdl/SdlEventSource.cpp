@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlEventSource.h"
 
+#include "platform/sdl/X11ScreenSaver.h"
 #include "platform/sdl/X11Windows.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 namespace Orvel::Platform {
 
@@ -30,6 +32,13 @@ bool SdlEventSource::PollSystem(WindowMessage& message) {
     while (mPending.empty() && SDL_PollEvent(&event) != 0) {
         if (event.type == mWakeEvent)
             continue;
+        if (event.type == SDL_SYSWMEVENT) {
+            // The X server's screen saver started or stopped: the display sleeps or wakes.
+            if (const std::optional<bool> started =
+                    event.syswm.msg != nullptr ? X11ScreenSaver::StartedOrStopped(*event.syswm.msg) : std::nullopt)
+                mPending.push_back({WM_SYSCOMMAND, SC_MONITORPOWER, *started ? kMonitorOff : kMonitorOn});
+            continue;
+        }
         if (event.type == SDL_WINDOWEVENT && mExposed &&
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             mExposed();

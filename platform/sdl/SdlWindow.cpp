@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/TextConversion.h"
+#include "platform/sdl/X11ScreenSaver.h"
 #include "platform/sdl/X11Windows.h"
 
 #include <algorithm>
@@ -90,6 +91,8 @@ bool SdlWindow::Create(const WindowSettings& settings) {
     mWholeOutput = {0, 0};
     if (!settings.windowed)
         mWindowed = !RequestFullScreen();
+    if (mReportsDisplayPower)
+        ReportDisplayPower();
     return true;
 }
 
@@ -240,6 +243,30 @@ WindowRect SdlWindow::WorkArea() const {
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0)
         return {0, 0, mWidth, mHeight};
     return {r.x, r.y, r.w, r.h};
+}
+
+DesktopScreenSaver SdlWindow::ScreenSaver() const {
+    DesktopScreenSaver saver;
+    if (!mVideo.Ok() || SDL_IsScreenSaverEnabled() != SDL_TRUE)
+        return saver;
+    const std::optional<std::int32_t> timeout = X11ScreenSaver::TimeoutSeconds(mWindow);
+    saver.willStart = timeout.value_or(0) > 0;
+    saver.timeoutSeconds = timeout.value_or(0);
+    if (const std::optional<X11ScreenSaver::State> state = X11ScreenSaver::QueryState(mWindow))
+        saver.showing = state->showing;
+    return saver;
+}
+
+std::optional<std::uint32_t> SdlWindow::DesktopIdleTime() const {
+    if (const std::optional<X11ScreenSaver::State> state = X11ScreenSaver::QueryState(mWindow))
+        return state->idleMilliseconds;
+    return std::nullopt;
+}
+
+void SdlWindow::ReportDisplayPower() {
+    mReportsDisplayPower = true;
+    if (mWindow != nullptr && !X11ScreenSaver::WatchStartAndStop(mWindow))
+        Diagnostics::Log("the display's sleeping and waking cannot be watched here");
 }
 
 std::pair<std::int32_t, std::int32_t> SdlWindow::CursorPosition() const {

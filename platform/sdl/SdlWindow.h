@@ -43,6 +43,12 @@ public:
     void Move(std::int32_t x, std::int32_t y) override;
     WindowRect WorkArea() const override;
 
+    // SDL keeps the desktop's screen saver from starting unless told otherwise; where it lets it
+    // start, the X server says after how long.
+    DesktopScreenSaver ScreenSaver() const override;
+    std::optional<std::uint32_t> DesktopIdleTime() const override;
+    void ReportDisplayPower() override;
+
     std::pair<std::int32_t, std::int32_t> CursorPosition() const override;
     bool IsMouseOver() const override;
     void SetCapture(bool capture) override;
@@ -96,6 +102,7 @@ private:
     bool mWindowed = true;
     bool mFullScreenPending = false; // asked for, not yet seen granted
     bool mFullScreenRefused = false;
+    bool mReportsDisplayPower = false;
     std::int32_t mWidth = 640;
     std::int32_t mHeight = 480;
     // SDL's own renderer draws into the window's surface, which keeps its pixels between

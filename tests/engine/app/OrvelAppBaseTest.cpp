@@ -408,6 +408,17 @@ TEST_F(AppScreenModeTest, Direct3DFailureSwitches3DOff) {
     EXPECT_EQ(Boxes().Log().back().text, u"aResult != DDInterface::RESULT_OK");
 }
 
+// Without a stored place the window stands centred across and at 0.382 of the free height: on the
+// 1280 x 720 work area a 640 x 480 window at (320, 91), not at the middle's 120.
+TEST_F(AppScreenModeTest, AWindowWithoutAStoredPlaceStandsAboveTheMiddle) {
+    auto app = MakeApp();
+    app->InitializeApplication();
+    ASSERT_TRUE(app->IsWindowed());
+    const WindowRect work = Window().WorkArea();
+    ASSERT_EQ(work, (WindowRect{0, 0, 1280, 720}));
+    EXPECT_EQ(Window().Bounds(), (WindowRect{320, 91, 640, 480}));
+}
+
 TEST_F(AppScreenModeTest, AltEnterSwitchesTheModeAndPreferredPositionStaysInsideTheWorkArea) {
     auto app = MakeApp();
     app->GetRegistry().SetKeyName("OrvelTest");
