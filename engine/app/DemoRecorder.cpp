@@ -480,6 +480,7 @@ void DemoRecorder::PerformLongEvent(std::int32_t code) {
             mApp.UpdateAppFocus();
             if (mApp.mActive && !mApp.mWindowed)
                 widgets.InvalidateAll();
+            mApp.NoteDeactivationForUrl();
             break;
         case DemoEventStream::kMinimize: {
             const bool minimized = bits.GetByte() != 0;

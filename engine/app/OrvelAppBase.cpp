@@ -27,6 +27,7 @@
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/DialogRegistry.h"
+#include "engine/widgets/UrlLauncher.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
@@ -34,6 +35,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/UrlOpener.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/ddraw/DisplayDevice.h"
 

@@ -58,6 +58,7 @@ class DialogRegistry;
 class MusicInterface;
 class ResourceManager;
 class SoundManager;
+class UrlLauncher;
 class Widget;
 class WidgetManager;
 
@@ -166,6 +167,18 @@ public:
     // application's own sounds; none (-1) without them.
     virtual std::int32_t GetCommandSoundId() const { return -1; }
     const QueuedMessages& GetQueuedMessages() const { return mQueue; }
+
+    // ---- Links (OrvelAppBaseDialogs.cpp) ------------------------------------------------------
+    // Hands a web address, or an Internet shortcut file's, to the browser; the window's timer then
+    // watches whether the browser took over (the game losing the focus) or not. A request for the
+    // address already pending does nothing. False when it could not be handed over: the request is
+    // then over, and may be made again.
+    bool OpenUrlInBrowser(const std::string& url, bool shutDownAfter);
+    // The browser took over: the request is over, and the run ends when it was asked to.
+    virtual void OnBrowserLaunched(const std::string& url);
+    // It did not: the request is over.
+    virtual void OnBrowserLaunchFailed(const std::string& url);
+    [[nodiscard]] bool IsUrlPending() const;
 
     // ---- Developer tools (OrvelAppBaseDebug.cpp) ----------------------------------------------
     bool AreDebugKeysOn() const { return mDebugKeysOn; }
@@ -488,6 +501,11 @@ protected:
     void DispatchMouse(const Platform::WindowMessage& message);
     void DispatchSize(const Platform::WindowMessage& message);
     void RunTimerDuties();
+    // The timer's look at a link being opened, and the deactivation that tells it was.
+    void WatchOpenedUrl(std::uint32_t now);
+    void NoteDeactivationForUrl();
+    // The program that opens links (xdg-open); tests give their own.
+    virtual std::unique_ptr<Platform::UrlOpener> MakeUrlOpener();
 
     // Display parts: the display made on the first window, the window tail after a set-up
     // that worked, the fatal end of a display failure, the hand-over of a new screen image,
@@ -535,6 +553,8 @@ protected:
     bool mUseVideoBackSurface = false;
     bool m3DTestPending = false;
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
+    std::unique_ptr<Platform::UrlOpener> mUrlOpener;
+    std::unique_ptr<UrlLauncher> mUrlLauncher; // made on the first link opened
     std::map<std::string, std::u16string> mLocalizedStrings;
 
     std::string mWorkingFolder;

@@ -169,6 +169,7 @@ void OrvelAppBase::DispatchQueuedMessage(const QueuedMessage& queued) {
             UpdateAppFocus();
             if (mActive && !mWindowed)
                 mWidgetManager->InvalidateAll();
+            NoteDeactivationForUrl();
         }
     } else if (code == WM_TIMER) {
         if (!mHiddenForCrash && mMainLoopRunning)
@@ -288,6 +289,7 @@ void OrvelAppBase::RunTimerDuties() {
     if (now - mLastTimerTick > 500)
         mTimerResumeTick = now; // the timer had stalled
     mLastTimerTick = now;
+    WatchOpenedUrl(now);
 
     const bool inside = Services().GetWindow().IsMouseOver();
     if (inside == mMouseInside)

@@ -101,12 +101,8 @@ UrlLauncher::Outcome UrlLauncher::OnDeactivated() const {
     return mPending ? Outcome::kLaunched : Outcome::kNone;
 }
 
-UrlLauncher::Outcome UrlLauncher::OnTimer(std::uint32_t now, bool active) {
-    if (now - mLastTimerTick > kTimerStallMs) {
-        mTimerResumeTick = now;
-    }
-    mLastTimerTick = now;
-    if (!mPending || now - mTimerResumeTick <= kSettleMs) {
+UrlLauncher::Outcome UrlLauncher::OnTimer(std::uint32_t now, std::uint32_t timerResumeTick, bool active) const {
+    if (!mPending || now - timerResumeTick <= kSettleMs) {
         return Outcome::kNone;
     }
     const std::uint32_t sinceRequest = now - mRequestTime;

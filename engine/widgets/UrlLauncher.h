@@ -19,7 +19,6 @@ class UrlLauncher {
 public:
     enum class Outcome { kNone, kLaunched, kFailed };
 
-    static constexpr std::uint32_t kTimerStallMs = 500;
     static constexpr std::uint32_t kSettleMs = 5000;
     static constexpr std::uint32_t kLaunchedAfterMs = 8000;
     static constexpr std::uint32_t kFailedAfterMs = 12000;
@@ -30,6 +29,7 @@ public:
     [[nodiscard]] bool IsPending(std::string_view url) const { return mPending && mUrl == url; }
     [[nodiscard]] bool IsPending() const { return mPending; }
     [[nodiscard]] bool ShutDownAfter() const { return mShutDownAfter; }
+    [[nodiscard]] const std::string& Url() const { return mUrl; }
 
     // Records the request (pending from now) and hands the address over; false when it
     // was refused or could not be handed over (the caller reports the failure).
@@ -39,8 +39,9 @@ public:
 
     // The application was deactivated: a pending request counts as launched.
     [[nodiscard]] Outcome OnDeactivated() const;
-    // The periodic timer: notes stalls of the timer and decides a pending request.
-    [[nodiscard]] Outcome OnTimer(std::uint32_t now, bool active);
+    // The periodic timer, which last resumed after a stall at timerResumeTick: decides a pending
+    // request once the timer ran steadily for a while.
+    [[nodiscard]] Outcome OnTimer(std::uint32_t now, std::uint32_t timerResumeTick, bool active) const;
 
     // The address an Internet shortcut file holds on its "URL=" line, none when the file
     // cannot be read or holds none.
@@ -55,8 +56,6 @@ private:
     bool mShutDownAfter = false;
     std::string mUrl;
     std::uint32_t mRequestTime = 0;
-    std::uint32_t mLastTimerTick = 0;
-    std::uint32_t mTimerResumeTick = 0;
 };
 
 } // namespace Orvel

@@ -11,7 +11,6 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/swtri/SpanRoutineTable.h"
-#include "engine/widgets/UrlLauncher.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/app/CLoadingLevelDialog.h"
 #include "game/app/CLoadingMenuGame.h"
@@ -56,7 +55,6 @@
 #include "game/world/cUpgradeList.h"
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
-#include "platform/UrlOpener.h"
 
 namespace Orvel {
 
@@ -621,16 +619,6 @@ void GameApp::SetGameCursorImage(MemoryImage* image) {
         SetCursorImage(kind, image);
     if (DDInterface* display = GetDisplay())
         (void)display->SetCursorImage(image);
-}
-
-bool GameApp::OpenUrlInBrowser(const std::string& target, bool shutDownAfter) {
-    if (!mUrlLauncher) {
-        mUrlOpener = std::make_unique<Platform::UrlOpener>();
-        mUrlLauncher = std::make_unique<UrlLauncher>(*mUrlOpener);
-    }
-    if (mUrlLauncher->IsPending(target))
-        return true;
-    return mUrlLauncher->Start(target, shutDownAfter, Services().GetClock().TickCount());
 }
 
 void GameApp::RunExitActions() {

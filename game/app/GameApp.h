@@ -21,13 +21,9 @@ class CFade;
 class FirstLoad;
 class cGameData;
 class CLoadingLevelDialog;
-class UrlLauncher;
 class cImageCache;
 class BackgroundGroupLoad;
 class ResourceManager;
-namespace Platform {
-class UrlOpener;
-}
 class CLoadingMenuGame;
 class Graphics;
 class MemoryImage;
@@ -81,7 +77,6 @@ public:
     void SetGameCursorImage(MemoryImage* image);
     // Hands a web address or an Internet shortcut file to the browser; a second request for the
     // target still pending is ignored. False when it could not be handed over.
-    bool OpenUrlInBrowser(const std::string& target, bool shutDownAfter);
 
     void StartLevelLoading();
     void StartShopLoading();
@@ -142,8 +137,6 @@ protected:
     std::string mStartFailure;
     // The game's shared pictures (gImageCache), from construction to the end of destruction.
     std::unique_ptr<cImageCache> mImageCache;
-    std::unique_ptr<Platform::UrlOpener> mUrlOpener;
-    std::unique_ptr<UrlLauncher> mUrlLauncher;
     // The game database, built by the first load and published as gGameData when it has finished.
     std::unique_ptr<cGameData> mGameData;
     // The rest the first load builds (upgrade lists, particles, sounds, tutorial), published with it.

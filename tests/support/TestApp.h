@@ -10,6 +10,7 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "platform/PlatformServices.h"
+#include "platform/UrlOpener.h"
 #include "platform/ddraw/DisplayDevice.h"
 #include "platform/headless/HeadlessEventSource.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
@@ -99,6 +100,12 @@ public:
         music = made.get();
         hooks.push_back("MakeMusicInterface");
         return made;
+    }
+
+    // The program links are handed to, started as: program url.
+    std::string urlOpenerProgram = "true";
+    std::unique_ptr<Platform::UrlOpener> MakeUrlOpener() override {
+        return std::make_unique<Platform::UrlOpener>(urlOpenerProgram);
     }
 
     std::string keptFolder;

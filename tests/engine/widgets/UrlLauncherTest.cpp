@@ -94,43 +94,28 @@ TEST_F(UrlLauncherTest, TheTimerDecidesWhetherTheBrowserTookOver) {
     struct Case {
         const char* what;
         std::uint32_t now;
+        std::uint32_t timerResumed;
         bool active;
         UrlLauncher::Outcome expected;
     } const cases[] = {
-        {"too soon after the resume", 5000, false, UrlLauncher::Outcome::kNone},
-        {"inactive but not yet 8 s", 7900, false, UrlLauncher::Outcome::kNone},
-        {"inactive after 8 s", 8100, false, UrlLauncher::Outcome::kLaunched},
-        {"active after 8 s is not yet failed", 9000, true, UrlLauncher::Outcome::kNone},
-        {"active after 12 s failed", 12100, true, UrlLauncher::Outcome::kFailed},
+        {"too soon after the resume", 5000, 0, false, UrlLauncher::Outcome::kNone},
+        {"inactive but not yet 8 s", 7900, 0, false, UrlLauncher::Outcome::kNone},
+        {"inactive after 8 s", 8100, 0, false, UrlLauncher::Outcome::kLaunched},
+        {"active after 8 s is not yet failed", 9000, 0, true, UrlLauncher::Outcome::kNone},
+        {"active after 12 s failed", 12100, 0, true, UrlLauncher::Outcome::kFailed},
+        {"a timer that stalled waits 5 s more", 14000, 9000, false, UrlLauncher::Outcome::kNone},
+        {"and then judges", 14100, 9000, false, UrlLauncher::Outcome::kLaunched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UrlLauncher launcher(opener);
         (void)launcher.Start("http://example.com/", false, 0);
-        // A timer ticking every 100 ms from the request on.
-        UrlLauncher::Outcome outcome = UrlLauncher::Outcome::kNone;
-        for (std::uint32_t t = 0; t <= c.now; t += 100) {
-            outcome = launcher.OnTimer(t, c.active);
-        }
-        EXPECT_EQ(outcome, c.expected);
+        EXPECT_EQ(launcher.OnTimer(c.now, c.timerResumed, c.active), c.expected);
+        EXPECT_EQ(launcher.OnDeactivated(), UrlLauncher::Outcome::kLaunched);
+        launcher.Finish();
+        EXPECT_EQ(launcher.OnDeactivated(), UrlLauncher::Outcome::kNone);
+        EXPECT_EQ(launcher.OnTimer(c.now, c.timerResumed, c.active), UrlLauncher::Outcome::kNone);
     }
-    // A stalled timer waits another 5 seconds before it judges.
-    UrlLauncher stalled(opener);
-    (void)stalled.Start("http://example.com/", false, 0);
-    (void)stalled.OnTimer(100, false);
-    EXPECT_EQ(stalled.OnTimer(9000, false), UrlLauncher::Outcome::kNone);
-    UrlLauncher::Outcome outcome = UrlLauncher::Outcome::kNone;
-    for (std::uint32_t t = 9100; t <= 14100; t += 100) {
-        outcome = stalled.OnTimer(t, false);
-        if (t == 14000) {
-            EXPECT_EQ(outcome, UrlLauncher::Outcome::kNone);
-        }
-    }
-    EXPECT_EQ(outcome, UrlLauncher::Outcome::kLaunched);
-    EXPECT_EQ(stalled.OnDeactivated(), UrlLauncher::Outcome::kLaunched);
-    stalled.Finish();
-    EXPECT_EQ(stalled.OnDeactivated(), UrlLauncher::Outcome::kNone);
-    EXPECT_EQ(stalled.OnTimer(20000, false), UrlLauncher::Outcome::kNone);
 }
 
 } // namespace
