@@ -488,6 +488,7 @@ protected:
     void PerformLoadingFinishedTransition();
     void UpdateEarliestNextPresent(std::uint32_t drawStart);
     [[nodiscard]] bool TooSoonForTheDisplay(std::uint32_t now) const;
+    void WaitForVerticalSync();
     std::uint32_t Now() const;
     // The idle pause of a windowed run, checked by the frame drawing once a second.
     void CheckScreenSaverIdle(std::uint32_t now);

@@ -341,6 +341,7 @@ bool OrvelAppBase::DrawFrame() {
     mDrawTime += static_cast<std::int32_t>(now - drawStart);
 
     PlaceDebugOverlays();
+    WaitForVerticalSync();
     mLastPresentStart = Now();
     // Only the parts drawn go to the window, each on its own, unless something else asks for the
     // whole frame.
@@ -362,6 +363,17 @@ bool OrvelAppBase::DrawFrame() {
     mUpdateSinceDraw = false;
     mForcePresent = false;
     return true;
+}
+
+// With the setting on, a window shows at most one frame per display refresh: the present waits
+// for the rest of the display's frame period since the last present began.
+void OrvelAppBase::WaitForVerticalSync() {
+    if (!mWaitForVSync || !mWindowed)
+        return;
+    const auto period = static_cast<std::uint32_t>(1000 / std::max(mRefreshRate.load(), 1));
+    const std::uint32_t since = Now() - mLastPresentStart;
+    if (since < period)
+        Services().GetClock().Sleep(period - since);
 }
 
 // A screen shows at most its refresh rate of frames: drawing and presenting more is work nobody

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -234,6 +235,56 @@ TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {
     EXPECT_LE(at60, 60);
     EXPECT_GE(at60, 45) << "every second update at least";
     EXPECT_GE(oneSecond(true, 100), 98);
+    mApp->GetWidgetManager().RemoveChild(&moving);
+}
+
+// With "WaitForVSync" on, a window shows a frame no sooner than one display frame period after the
+// last (the present sleeps the rest of it); off, or in full screen, a headless run shows every
+// update. The updates keep their hundred a second either way.
+TEST_F(AppLoopTest, WaitForVSyncPacesAWindowsPresentsToTheDisplaysRefresh) {
+    struct Moving : Widget {
+        void Update() override { Invalidate(); }
+    } moving;
+    moving.SetBounds(0, 0, 20, 20);
+    mApp->GetWidgetManager().AddChild(&moving);
+    FinishLoading();
+    mApp->mFramesPacedToDisplay = false;
+    const struct {
+        bool waitForVSync;
+        bool windowed;
+        std::int32_t hz;
+        std::uint32_t shortestGap; // between two presents, in ms: at least the period, or one update
+    } cases[] = {{false, true, 60, 10}, {true, true, 60, 16}, {true, true, 85, 11}, {true, false, 60, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.waitForVSync << " " << c.windowed << " " << c.hz);
+        mApp->mWaitForVSync = c.waitForVSync;
+        if (mApp->IsWindowed() != c.windowed)
+            mApp->SetWindowed(c.windowed);
+        ASSERT_EQ(mApp->IsWindowed(), c.windowed);
+        mApp->mRefreshRate = c.hz;
+        Steps(20);
+        const std::int32_t updates = mApp->GetUpdateCount();
+        std::vector<std::uint32_t> presentedAt;
+        const std::uint32_t start = Clock().TickCount();
+        while (Clock().TickCount() - start < 1000) {
+            const std::int32_t frames = mApp->GetDrawCount();
+            mApp->RunLoopStep(nullptr);
+            if (mApp->GetDrawCount() != frames)
+                presentedAt.push_back(Clock().TickCount());
+        }
+        EXPECT_NEAR(mApp->GetUpdateCount() - updates, 100, 2);
+        ASSERT_GE(presentedAt.size(), 2u);
+        std::uint32_t shortest = UINT32_MAX;
+        for (std::size_t i = 1; i < presentedAt.size(); ++i)
+            shortest = std::min(shortest, presentedAt[i] - presentedAt[i - 1]);
+        if (c.waitForVSync && c.windowed) {
+            EXPECT_GE(shortest, c.shortestGap);
+            EXPECT_LE(presentedAt.size(), 1000 / c.shortestGap + 1);
+        } else {
+            EXPECT_LE(shortest, c.shortestGap);
+            EXPECT_GE(presentedAt.size(), 98u) << "every update shown";
+        }
+    }
     mApp->GetWidgetManager().RemoveChild(&moving);
 }
 
