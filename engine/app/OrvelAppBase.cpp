@@ -1,4 +1,5 @@
 #include "engine/app/OrvelAppBase.h"
+#include "engine/app/BuiltInCursors.h"
 #include "engine/debug/CpuSpeed.h"
 #include "engine/debug/DebugOverlays.h"
 #include "engine/debug/SectionProfiler.h"

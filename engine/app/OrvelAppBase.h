@@ -42,9 +42,11 @@ namespace Platform {
 class DisplayDevice;
 class PlatformServices;
 class SingleInstance;
+class UrlOpener;
 } // namespace Platform
 
 class Buffer;
+class BuiltInCursors;
 class CpuSpeed;
 class DDImage;
 class DebugOverlays;
@@ -205,6 +207,8 @@ public:
     double GetLoadingProgress() const;
     void LaunchCursorThread();
     virtual bool ApplyCursor();
+    // The platform's cursor shown for a cursor kind that has no image of the game.
+    [[nodiscard]] std::uint32_t CursorIdOfKind(std::int32_t kind) const;
     void SetCursorKind(std::int32_t kind) override;
     void SetCustomCursorsOn(bool on);
     void SetCursorImage(std::int32_t kind, MemoryImage* image);
@@ -676,6 +680,7 @@ protected:
     Platform::Thread mLoadingThread;
     Platform::Thread mCursorThread;
     std::int32_t mCursorKind = 0;
+    std::unique_ptr<BuiltInCursors> mBuiltInCursors; // made at start-up
     std::vector<MemoryImage*> mCursorImages = std::vector<MemoryImage*>(13, nullptr);
     bool mSystemCursorShown = true;
     // Where the cursor thread last saw the pointer; drawn into the frame at present time.

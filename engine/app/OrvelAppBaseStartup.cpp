@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app/BuiltInCursors.h"
 #include "engine/app/CommandLineTokenizer.h"
 #include "engine/app/DemoFile.h"
 #include "engine/app/DemoRecorder.h"
@@ -72,6 +73,8 @@ void OrvelAppBase::InitializeApplication() {
         }
     }
     std::srand(Now());
+    if (!mBuiltInCursors)
+        mBuiltInCursors = std::make_unique<BuiltInCursors>(Services().GetCursors());
     OnWindowClassesReady();
     mWidgetManager->SetInputScaling(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     const Platform::WindowRect workArea = Services().GetWindow().WorkArea();

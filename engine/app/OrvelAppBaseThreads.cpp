@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/app/BuiltInCursors.h"
 #include "engine/app/DemoSync.h"
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/CriticalSectionGuard.h"
@@ -25,9 +26,6 @@ constexpr std::uint32_t kTextureHintA8R8G8B8 = 1u << 8;
 Platform::SystemCursor SystemCursorOfKind(std::int32_t kind) {
     using Platform::SystemCursor;
     switch (kind) {
-        case 1:
-        case 2:
-            return SystemCursor::Hand;
         case 3:
             return SystemCursor::IBeam;
         case 4:
@@ -179,7 +177,7 @@ bool OrvelAppBase::ApplyCursor() {
     } else if (mCursorKind == 11 || mCursorKind == 12) {
         (void)cursors.SetCursor(Platform::Cursors::kHidden);
     } else {
-        (void)cursors.SetCursor(Platform::Cursors::IdOf(SystemCursorOfKind(mCursorKind)));
+        (void)cursors.SetCursor(CursorIdOfKind(mCursorKind));
     }
     mCursorImage = image;
     if (mDisplay && mDisplay->SetCursorImage(image))
@@ -187,6 +185,17 @@ bool OrvelAppBase::ApplyCursor() {
     mCursorImageShown = image != nullptr;
     mSystemCursorShown = result;
     return result;
+}
+
+// Kinds 1 and 2 are the application's own hands, the others the system's shapes.
+std::uint32_t OrvelAppBase::CursorIdOfKind(std::int32_t kind) const {
+    if (mBuiltInCursors && kind == 1)
+        return mBuiltInCursors->PointingHand();
+    if (mBuiltInCursors && kind == 2)
+        return mBuiltInCursors->OpenHand();
+    if (kind == 1 || kind == 2)
+        return Platform::Cursors::IdOf(Platform::SystemCursor::Hand); // before they are made
+    return Platform::Cursors::IdOf(SystemCursorOfKind(kind));
 }
 
 void OrvelAppBase::SetCursorKind(std::int32_t kind) {
