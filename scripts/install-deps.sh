@@ -11,8 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libexpat1-dev libgif-dev
   xvfb xauth xdg-utils
-  # The desktop tests: real X input (XTest) and a light window manager.
-  libxtst-dev libx11-dev openbox
+  # The desktop tests: real X input (XTest), the cursor shown (XFixes) and a light window manager.
+  libxtst-dev libxfixes-dev libx11-dev openbox
   libxmp-dev libmpg123-dev
   # The sample data set: rendering its SVG pictures, free fonts for the game's image fonts and
   # the pictures, the Ogg Vorbis encoder for its music.

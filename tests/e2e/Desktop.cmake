@@ -1,6 +1,6 @@
 # The game on X screens of other sizes than its picture, with and without a window manager,
 # driven by real X input (xdriver, XTest); the window's place over starts, a click that gives
-# back the focus; termination signals in every mode; the Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
+# back the focus, the idle pause and screen-saver mode, the cursor of a dragged dialog; termination signals in every mode; the Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
 find_program(BASH_PROGRAM bash)
 find_program(XVFB_PROGRAM Xvfb)
 find_program(OPENBOX_PROGRAM openbox)
@@ -48,6 +48,19 @@ if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWindowPlace.sh $<TARGET_FILE:orvel>
                    $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_window_place)
   set_tests_properties(e2e_desktop_window_place PROPERTIES TIMEOUT 300)
+  # The idle pause follows the desktop's own screen saver; screen-saver mode ends on the user's return.
+  add_test(NAME e2e_desktop_idle_pause
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunIdlePause.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_idle_pause 8)
+  set_tests_properties(e2e_desktop_idle_pause PROPERTIES TIMEOUT 600)
+  add_test(NAME e2e_desktop_screensaver_mode
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunScreenSaverMode.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_screensaver_mode)
+  set_tests_properties(e2e_desktop_screensaver_mode PROPERTIES TIMEOUT 600)
+  add_test(NAME e2e_desktop_drag_cursor
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDragCursor.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_drag_cursor)
+  set_tests_properties(e2e_desktop_drag_cursor PROPERTIES TIMEOUT 300)
   add_test(NAME e2e_desktop_click_focus_nowm
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunClickFocus.sh $<TARGET_FILE:orvel>
                    $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_click_focus_nowm)

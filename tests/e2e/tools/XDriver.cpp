@@ -20,6 +20,18 @@
 //                            around the fitted picture are black, and the picture matches
 //                            REF's own fitted picture block by block
 //   --same SHOT OTHER        SHOT and OTHER are the same size and match block by block
+//   --move X,Y               move the pointer to the point (X, Y) of the picture, placed as for --click
+//   --key NAME               press and release the key of that X key name (a, Escape, space)
+//   --saver SECONDS          the X server's own screen saver starts after SECONDS without input
+//                            (0: never)
+//   --saver-wake             the server's screen saver starts at once and stops again: the display
+//                            sleeps and wakes
+//   --running MS             the process of --pid still runs after MS
+//   --ended SECONDS          wait until the process of --pid has ended
+//   --press X,Y / --release  press the left button at the point (X, Y) of the picture / let it go
+//   --cursor W,H,HX,HY FILE.png
+//                            the pointer's cursor on the screen now is W x H with its hot spot at
+//                            (HX, HY); its picture goes into FILE.png (XFixes)
 //   --sleep MS
 
 #include "engine/files/ImageFiles.h"
@@ -28,6 +40,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -348,6 +363,123 @@ public:
         return true;
     }
 
+    bool Move(int pictureX, int pictureY) {
+        const std::optional<Rect> area = ClientArea();
+        if (!area)
+            return false;
+        const Rect picture = Fit(area->width, area->height);
+        const int x = area->x + picture.x + pictureX * picture.width / kPictureWidth;
+        const int y = area->y + picture.y + pictureY * picture.height / kPictureHeight;
+        std::printf("xdriver: pointer to %d,%d of the screen (%d,%d of the picture)\n", x, y, pictureX, pictureY);
+        XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
+        XSync(mDisplay, False);
+        Sleep(150);
+        return true;
+    }
+
+    void Button(bool pressed) {
+        XTestFakeButtonEvent(mDisplay, 1, pressed ? True : False, CurrentTime);
+        XSync(mDisplay, False);
+        Sleep(150);
+    }
+
+    bool CursorIs(int width, int height, int hotX, int hotY, const std::string& path) {
+        int event = 0, error = 0;
+        if (!XFixesQueryExtension(mDisplay, &event, &error)) {
+            std::fprintf(stderr, "xdriver: the X server has no XFIXES extension\n");
+            return false;
+        }
+        XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
+        if (cursor == nullptr) {
+            std::fprintf(stderr, "xdriver: no cursor image\n");
+            return false;
+        }
+        // XFixes hands the pixels as longs, one ARGB pixel each.
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(cursor->width) * cursor->height);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint32_t>(cursor->pixels[i]);
+        std::printf("xdriver: the cursor is %dx%d, hot spot %d,%d\n", cursor->width, cursor->height, cursor->xhot,
+                    cursor->yhot);
+        const bool written = Orvel::WritePngFile(path, cursor->width, cursor->height, pixels);
+        const bool matches =
+            cursor->width == width && cursor->height == height && cursor->xhot == hotX && cursor->yhot == hotY;
+        XFree(cursor);
+        if (!written)
+            std::fprintf(stderr, "xdriver: cannot write %s\n", path.c_str());
+        if (!matches)
+            std::fprintf(stderr, "xdriver: not the %dx%d cursor with its hot spot at %d,%d\n", width, height, hotX,
+                         hotY);
+        return written && matches;
+    }
+
+    bool Key(const std::string& name) {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(mDisplay, symbol) : 0;
+        if (code == 0) {
+            std::fprintf(stderr, "xdriver: no key %s\n", name.c_str());
+            return false;
+        }
+        std::printf("xdriver: key %s\n", name.c_str());
+        XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+        XSync(mDisplay, False);
+        Sleep(50);
+        XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+        XSync(mDisplay, False);
+        return true;
+    }
+
+    void ScreenSaverAfter(int seconds) {
+        int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+        XGetScreenSaver(mDisplay, &timeout, &interval, &blanking, &exposures);
+        XSetScreenSaver(mDisplay, seconds, interval, blanking, exposures);
+        XSync(mDisplay, False);
+        std::printf("xdriver: the server's screen saver starts after %d s\n", seconds);
+    }
+
+    void WakeDisplay() {
+        XForceScreenSaver(mDisplay, ScreenSaverActive);
+        XSync(mDisplay, False);
+        Sleep(200);
+        XForceScreenSaver(mDisplay, ScreenSaverReset);
+        XSync(mDisplay, False);
+        std::printf("xdriver: the display slept and woke\n");
+    }
+
+    // The process of --pid runs: it exists and is no zombie waiting for its parent.
+    bool Runs() const {
+        std::ifstream stat("/proc/" + std::to_string(mPid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return false;
+        // "pid (name) state ...": the name may hold blanks and parentheses, the state follows the last ')'.
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    }
+
+    bool StillRunning(int ms) const {
+        Sleep(ms);
+        if (!Runs()) {
+            std::fprintf(stderr, "xdriver: process %lu ended within %d ms\n", mPid, ms);
+            return false;
+        }
+        std::printf("xdriver: process %lu still runs after %d ms\n", mPid, ms);
+        return true;
+    }
+
+    bool WaitForEnd(double seconds) const {
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+            if (!Runs()) {
+                std::printf("xdriver: process %lu ended after %.1f s\n", mPid,
+                            std::chrono::duration<double>(Clock::now() - start).count());
+                return true;
+            }
+            Sleep(50);
+        }
+        std::fprintf(stderr, "xdriver: process %lu still runs after %g s\n", mPid, seconds);
+        return false;
+    }
+
     bool Unfocus() {
         const int screen = DefaultScreen(mDisplay);
         mOther = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 64, 48, 0,
@@ -492,7 +624,9 @@ int Usage() {
         "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
         "               [--settle MS] [--info] [--place FILE]\n"
         "               [--click X,Y] [--unfocus] [--focused SECONDS] [--capture FILE.png] [--compare SHOT REF]\n"
-        "               [--same SHOT OTHER] [--sleep MS] ...\n");
+        "               [--same SHOT OTHER] [--move X,Y] [--key NAME] [--saver SECONDS] [--saver-wake]\n"
+        "               [--running MS] [--ended SECONDS] [--press X,Y] [--release] [--cursor W,H,HX,HY FILE.png]\n"
+        "               [--sleep MS] ...\n");
     return 2;
 }
 
@@ -558,6 +692,41 @@ int main(int argc, char** argv) {
         } else if (step == "--same") {
             ok = Same(arg(1), arg(2));
             i += 2;
+        } else if (step == "--move") {
+            const std::string point = arg(1);
+            const std::size_t comma = point.find(',');
+            ok = comma != std::string::npos &&
+                 x()->Move(std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)));
+            ++i;
+        } else if (step == "--press") {
+            const std::string point = arg(1);
+            const std::size_t comma = point.find(',');
+            ok = comma != std::string::npos &&
+                 x()->Move(std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)));
+            if (ok)
+                x()->Button(true);
+            ++i;
+        } else if (step == "--release") {
+            x()->Button(false);
+        } else if (step == "--cursor") {
+            int w = 0, h = 0, hx = 0, hy = 0;
+            ok = std::sscanf(arg(1).c_str(), "%d,%d,%d,%d", &w, &h, &hx, &hy) == 4 &&
+                 x()->CursorIs(w, h, hx, hy, arg(2));
+            i += 2;
+        } else if (step == "--key") {
+            ok = x()->Key(arg(1));
+            ++i;
+        } else if (step == "--saver") {
+            x()->ScreenSaverAfter(std::stoi(arg(1)));
+            ++i;
+        } else if (step == "--saver-wake") {
+            x()->WakeDisplay();
+        } else if (step == "--running") {
+            ok = x()->StillRunning(std::stoi(arg(1)));
+            ++i;
+        } else if (step == "--ended") {
+            ok = x()->WaitForEnd(std::stod(arg(1)));
+            ++i;
         } else if (step == "--sleep") {
             Sleep(std::stoi(arg(1)));
             ++i;
