@@ -84,6 +84,8 @@ bool OrvelAppBase::OpenUrlInBrowser(const std::string& url, bool shutDownAfter) 
 }
 
 void OrvelAppBase::OnBrowserLaunched(const std::string& url) {
+    if (!mUrlLauncher)
+        return;
     mUrlLauncher->Finish();
     Platform::Diagnostics::Log("the browser took over " + url);
     if (mUrlLauncher->ShutDownAfter())
@@ -91,6 +93,8 @@ void OrvelAppBase::OnBrowserLaunched(const std::string& url) {
 }
 
 void OrvelAppBase::OnBrowserLaunchFailed(const std::string& url) {
+    if (!mUrlLauncher)
+        return;
     mUrlLauncher->Finish();
     Platform::Diagnostics::Log("the browser did not show " + url + "; it may be asked again");
 }
