@@ -32,6 +32,9 @@ void DialogRegistry::RegisterDialogWithId(std::int32_t id, Dialog* dialog) {
     if (dialog->IsModal()) {
         mManager.PushModalBaseDefault(dialog);
         mHost.OnModalDialogOpened();
+        // Becoming the modal base leaves the widget under the pointer, the dialog itself too
+        // (a widget counts as behind itself): the dialog is entered again where it lies under it.
+        mManager.RefreshMouseOver();
     }
 }
 
@@ -49,6 +52,12 @@ bool DialogRegistry::RemoveDialogById(std::int32_t id, bool removeWidget, bool d
     if (dialog->IsModal()) {
         mHost.OnModalDialogClosed();
         mManager.PopModalBase(dialog);
+    }
+    // What lay under the dialog is under the pointer again (the modal base below it too, left as
+    // it became the base once more): it is entered and sees the pointer now, or a button the
+    // pointer left while the dialog covered it would stay hovered.
+    if (removeWidget || deleteDialog) {
+        mManager.RefreshMouseOver();
     }
     if (deleteDialog) {
         if (dialog->IsInModalLoop()) {

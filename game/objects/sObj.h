@@ -132,6 +132,9 @@ public:
     const sAnimKey* FromKey() const { return KeyAt(mFromKey); }
     const sAnimKey* ToKey() const { return KeyAt(mToKey); }
     bool IsPlaying() const { return mCurrentAnimation >= 0; }
+    // The next update changes how the node looks without an animation playing (a button's
+    // hover fade): its owner draws it again.
+    virtual bool IsFading() const { return false; }
     // A copy of the timers and run flags, from the list that holds the node or from the node.
     sTickState Tick() const { return mTick.Load(); }
     // True while an object list holds the node's tick state.

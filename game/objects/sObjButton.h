@@ -33,6 +33,7 @@ public:
     void MouseDrag(std::int32_t x, std::int32_t y) override;
     void Update(std::int32_t updateCounter) override;
     sTickList::Mode TickMode() const override { return sTickList::Mode::Own; }
+    bool IsFading() const override { return mVisible && mFadeAlpha > 0; }
 
     virtual void Click();
     // The current state's cel starts fading out from full alpha.

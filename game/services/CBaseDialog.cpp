@@ -73,12 +73,13 @@ void CBaseDialog::OnDetached(WidgetManager* manager) {
 }
 
 void CBaseDialog::Update() {
+    // The dialog's fade, its objects' animations and their fades (a button's hover) change the
+    // whole dialog and its backdrop, not only the parts of the screen marked as changed; one that
+    // ends in this update is drawn at its end too. Not marked, a part drawn for the screen below
+    // would show the dialog's new look there and its old one around it.
+    const bool changing = ObjectsChanging(mObjects);
     UpdateObjects(mObjects, mUpdateCount);
-    // The fade and the objects' animations change the whole dialog and its backdrop, not only
-    // the parts of the screen marked as changed.
-    const bool playing = std::any_of(mObjects.begin(), mObjects.end(),
-                                     [](const std::unique_ptr<sObj>& object) { return object->IsPlaying(); });
-    if (mFader.IsRunning() || playing)
+    if (mFader.IsRunning() || changing || ObjectsChanging(mObjects))
         Invalidate();
     mFader.Step(mClickedName);
     Dialog::Update();
@@ -123,6 +124,11 @@ void CBaseDialog::OnKeyUp(std::int32_t key) {
 
 void CBaseDialog::OnMouseMove(std::int32_t x, std::int32_t y) {
     SendMouseMove(mObjects, x, y);
+    Invalidate();
+}
+
+void CBaseDialog::OnMouseLeave() {
+    SendPointerAway(mObjects, mManager);
     Invalidate();
 }
 

@@ -39,6 +39,7 @@ public:
     void OnKeyDown(std::int32_t key) override;
     void OnKeyUp(std::int32_t key) override;
     void OnMouseMove(std::int32_t x, std::int32_t y) override;
+    void OnMouseLeave() override;
     void OnMouseDrag(std::int32_t x, std::int32_t y) override;
     void OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
     void OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;

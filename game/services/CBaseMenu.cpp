@@ -31,6 +31,17 @@ void DrawObjects(Graphics& g, sObjList& objects) {
     g.SetColorizeImages(false);
 }
 
+bool ObjectsChanging(const sObjList& objects) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const std::unique_ptr<sObj>& object) { return object->IsPlaying() || object->IsFading(); });
+}
+
+void SendPointerAway(const sObjList& objects, const WidgetManager* manager) {
+    if (manager != nullptr && manager->mCaptureMask != 0)
+        return;
+    SendMouseMove(objects, -100, -100);
+}
+
 CBaseMenu::CBaseMenu(std::string_view layoutName) {
     if (!CreateObjectTree(layoutName, mObjects))
         Platform::Diagnostics::Log("screen: no layout " + std::string(layoutName));
@@ -103,6 +114,12 @@ void CBaseMenu::OnKeyUp(std::int32_t key) {
 void CBaseMenu::OnMouseMove(std::int32_t x, std::int32_t y) {
     NoteInput();
     SendMouseMoveAndDrag(mObjects, x, y);
+    Invalidate();
+}
+
+void CBaseMenu::OnMouseLeave() {
+    NoteInput();
+    SendPointerAway(mObjects, mManager);
     Invalidate();
 }
 

@@ -29,6 +29,7 @@ public:
     void OnKeyDown(std::int32_t key) override;
     void OnKeyUp(std::int32_t key) override;
     void OnMouseMove(std::int32_t x, std::int32_t y) override;
+    void OnMouseLeave() override;
     void OnMouseDrag(std::int32_t x, std::int32_t y) override;
     void OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
     void OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) override;
@@ -63,5 +64,11 @@ private:
 void AttachObjects(sObjList& objects, sListener& listener);
 // Draws the objects with the application's screen matrices, colourised.
 void DrawObjects(Graphics& g, sObjList& objects);
+// True when an object's look changes at its next update: an animation plays or a fade runs.
+bool ObjectsChanging(const sObjList& objects);
+// Every object sees the pointer far outside the layout, so that nothing stays hovered (the
+// pointer left the window, or a dialog now covers the layout); nothing changes while a mouse
+// button is held (a slider being dragged follows the pointer back).
+void SendPointerAway(const sObjList& objects, const WidgetManager* manager);
 
 } // namespace Orvel

@@ -98,6 +98,35 @@ TEST_F(DialogRegistryTest, ModalDialogsPushAndPopTheModalBase) {
     EXPECT_EQ(mManager.FindWidgetAt(5, 5).mWidget, below);
 }
 
+// A dialog over the pointer closes: the widget now under the pointer is entered and sees the
+// pointer where it is, whether it lies plainly below or is itself the modal base below the dialog
+// (a dialog opened from a dialog), so that nothing of it stays hovered from before.
+TEST_F(DialogRegistryTest, ClosingADialogEntersTheWidgetNowUnderThePointer) {
+    for (const bool belowIsModal : {false, true}) {
+        SCOPED_TRACE(belowIsModal ? "below is the modal base" : "below is a plain widget");
+        LoggingWidget* below = Add("below", Rect(0, 0, 800, 600));
+        if (belowIsModal)
+            mManager.PushModalBaseDefault(below);
+        (void)mManager.HandleMousePosition(50, 60);
+        Dialog* dialog = NewDialog(7, true);
+        dialog->SetBounds(0, 0, 800, 600);
+        mRegistry.RegisterDialogWithId(7, dialog);
+        ASSERT_EQ(mManager.mOverWidget, dialog);
+        TakeLog();
+        EXPECT_TRUE(mRegistry.RemoveDialogById(7, true, true));
+        EXPECT_EQ(mManager.mOverWidget, below);
+        EXPECT_TRUE(below->mIsOver);
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                  (std::vector<std::string>{"below:enter", "below:move 50 60"}));
+        if (belowIsModal)
+            mManager.PopModalBase(below);
+        mManager.RemoveChild(below);
+        mHost.ProcessDeletions();
+    }
+}
+
 TEST_F(DialogRegistryTest, RemovingWithoutFlagsOnlyForgetsTheDialog) {
     Dialog* dialog = NewDialog(3, false);
     mRegistry.RegisterDialogWithId(3, dialog);

@@ -1,40 +1,24 @@
 // The developer's keys in the running game: the program itself, headless, driven by its script,
 // arms the keys, shows the frame-rate overlay, saves screenshots and opens the video statistics.
 // (The image dump writes some 500 pictures: its key is tried on the engine's own application.)
-#include "engine/files/ImageFiles.h"
-#include "support/TempFolder.h"
+#include "GameProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
+using Orvel::Test::ColourDistance;
+using Orvel::Test::PixelAt;
 using Orvel::Test::TempFolder;
 
 constexpr std::int32_t kFrameWidth = 1024;
 constexpr std::int32_t kFrameHeight = 768;
-
-std::int32_t Channel(std::uint32_t pixel, int shift) {
-    return static_cast<std::int32_t>((pixel >> shift) & 0xFF);
-}
-
-std::int32_t ColourDistance(std::uint32_t a, std::uint32_t b) {
-    std::int32_t sum = 0;
-    for (const int shift : {0, 8, 16})
-        sum += std::abs(Channel(a, shift) - Channel(b, shift));
-    return sum;
-}
-
-std::uint32_t PixelAt(const Orvel::ImageLib::Image& image, std::int32_t x, std::int32_t y) {
-    return image.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.GetWidth()) +
-                          static_cast<std::size_t>(x)];
-}
 
 // Mean colour distance between the frame and the window, whose picture is the frame scaled into
 // its middle with bars beside; sampled on a grid of window pixels, nearest frame pixel.
@@ -65,33 +49,14 @@ std::int32_t ChangedCornerPixels(const Orvel::ImageLib::Image& a, const Orvel::I
     return changed;
 }
 
-struct GameRun {
-    int status = -1;
-    std::string log;
-};
-
-// The game headless with the script, its per-user folders inside `home`.
-GameRun RunGame(const TempFolder& home, const std::string& script) {
-    const std::filesystem::path root = home.Path();
-    std::filesystem::create_directories(root / "run");
-    const std::string log = (root / "game.log").string();
-    const std::string command = "env XDG_DATA_HOME='" + (root / "data").string() + "' XDG_CONFIG_HOME='" +
-                                (root / "config").string() + "' XDG_RUNTIME_DIR='" + (root / "run").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + ORVEL_GAME_PROGRAM + "' --headless --nosound --script '" +
-                                script + "' >'" + log + "' 2>&1";
-    GameRun run;
-    run.status = std::system(command.c_str());
-    run.log = TempFolder::Read(log);
-    return run;
-}
-
 TEST(GameDebugKeysTest, TheKeysShowTheOverlaySaveTheScreenAndOpenTheStatistics) {
     const TempFolder home;
     const std::filesystem::path window = home.Path() / "window.png";
     // The menu fades in over 50 updates; the overlay counts the frames of a second.
-    const GameRun run = RunGame(home, "key ctrl+alt+D; visible btnClickHere; click btnClickHere; screen 1; "
-                                      "frames 60; key F11; frames 3; key F3; frames 120; key F11; frames 3; shot " +
-                                          window.string() + "; key F8; frames 2; quit");
+    const Orvel::Test::GameProgramRun run =
+        Orvel::Test::RunGameProgram(home, "key ctrl+alt+D; visible btnClickHere; click btnClickHere; screen 1; "
+                                          "frames 60; key F11; frames 3; key F3; frames 120; key F11; frames 3; shot " +
+                                              window.string() + "; key F8; frames 2; quit");
     ASSERT_EQ(run.status, 0) << run.log;
     const std::filesystem::path user = home.Path() / "data" / "OrvelCafe";
 

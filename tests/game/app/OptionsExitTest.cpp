@@ -2,6 +2,7 @@
 #include "game/app/CDialogExit.h"
 #include "game/app/CDialogOptions.h"
 #include "game/app/DialogIds.h"
+#include "game/objects/sObjButton.h"
 #include "game/objects/sObjCheck.h"
 #include "game/objects/sObjProgress.h"
 
@@ -140,6 +141,29 @@ TEST_F(Options, CreditsOpenOverTheOptionsWithoutASound) {
     EXPECT_EQ(Dialog(kDialogCredits), nullptr);
     EXPECT_NE(Dialog(kDialogOptions), nullptr);
     EXPECT_EQ(Dialog(kDialogOptions)->ClickedName(), "") << "the options took no click";
+}
+
+// The pointer leaves the window: the button it was on is drawn at rest again, while a slider it
+// was dragging keeps its value (its drag follows the pointer back in).
+TEST_F(Options, LeavingTheWindowEndsAHoverButNotADrag) {
+    profile->mSoundVolume = 0.5f;
+    Open(new CDialogOptions("dlgOptions", kDialogOptions));
+    WidgetManager& manager = app->GetWidgetManager();
+    auto* ok = dynamic_cast<sObjButton*>(Object(kDialogOptions, "btnOk"));
+    ASSERT_NE(ok, nullptr);
+    (void)manager.HandleMousePosition(static_cast<std::int32_t>(ok->mCenter.x),
+                                      static_cast<std::int32_t>(ok->mCenter.y));
+    EXPECT_EQ(ok->mState, sObjButton::kHover);
+    (void)manager.HandleMouseExit();
+    EXPECT_EQ(ok->mState, sObjButton::kNormal);
+
+    const auto [x, y] = SliderPoint("progSound", 0.75f);
+    (void)manager.HandleMousePosition(x, y);
+    (void)manager.HandleMouseDown(x, y, 1);
+    ASSERT_NEAR(profile->mSoundVolume, 0.75f, 0.02f);
+    (void)manager.HandleMouseExit();
+    EXPECT_NEAR(profile->mSoundVolume, 0.75f, 0.02f);
+    (void)manager.HandleMouseUp(x, y, 1);
 }
 
 class Exit : public Test::FrontFixture {};
