@@ -76,6 +76,9 @@ public:
     virtual bool IsWindowed() const = 0;
     // The last full-screen request of this window was refused: it stayed a window.
     virtual bool FullScreenRefused() const = 0;
+    // Whether the desktop would grant full screen now, asked of it without going there: false
+    // where no window manager offers full screen (a request would only be refused).
+    virtual bool FullScreenOffered() const = 0;
     virtual bool IsMinimized() const = 0;
     // The window has the keyboard focus (it is the active window).
     virtual bool HasFocus() const = 0;

@@ -13,6 +13,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
 #include "platform/ddraw/DirectDraw.h"
@@ -71,6 +72,14 @@ void OrvelAppBase::CreateMainWindow() {
         const auto [x, y] = window.CursorPosition();
         mScreenSaverFilter.OnWindowCreated(x, y);
         window.ReportDisplayPower();
+    }
+    // A window where the desktop grants no full screen (no window manager offers it): full screen
+    // is not offered for this run, as where a request was refused. A demo keeps the recorded
+    // run's course instead: its recording and its replay may run on different desktops.
+    if (mWindowCreated && settings.windowed && !mFullScreenImpossible && !IsRecording() && !IsPlaying() &&
+        !window.FullScreenOffered()) {
+        Platform::Diagnostics::Log("full screen: no window manager offers it; the game offers none in this run");
+        mFullScreenImpossible = true;
     }
     CreateDisplayOnce();
 

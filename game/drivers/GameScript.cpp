@@ -46,7 +46,7 @@ bool NeedsArgument(const std::string& command) {
 bool IsKnown(const std::string& command) {
     for (const char* known : {"screen", "shown",   "visible", "click",   "hold", "bar",    "release",  "shot",
                               "frames", "quit",    "key",     "type",    "drag", "dialog", "nodialog", "enter",
-                              "move",   "clickat", "go",      "tutnext", "play", "idle",   "fumble"}) {
+                              "move",   "clickat", "go",      "tutnext", "play", "idle",   "fumble",   "hidden"}) {
         if (command == known)
             return true;
     }
@@ -285,6 +285,11 @@ bool GameScript::TakeControl(const Step& step, GameApp& app, Platform::Window& w
     if (step.command == "release") {
         ReleaseFirstLoad();
         return true;
+    }
+    if (step.command == "hidden") {
+        if (const sObj* object = FindOnTopScreen(app, arg); object != nullptr && IsShown(*object))
+            mFailure = "the object " + arg + " is shown";
+        return mFailure.empty();
     }
     if (step.command == "shot") {
         if (!SaveWindowScreenshot(window, arg))

@@ -24,6 +24,8 @@ class Window;
 //   screen N      wait until screen slot N exists and no screen fade runs
 //   shown N       wait for the first frame with screen slot N (its fade-in may still run)
 //   visible NAME  wait until the top screen's (or dialog's) object NAME is visible
+//   hidden NAME   the top screen's (or fully shown dialog's) object NAME is not shown (or does
+//                 not exist); the script fails at once when it is shown
 //   click NAME    click the middle of the top screen's (or fully shown dialog's) object NAME
 //   drag NAME F   press the middle of the object NAME and drag to F (0..1) of its width
 //   dialog N      wait until dialog N is in front and fully shown

@@ -25,6 +25,7 @@ public:
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
     bool FullScreenRefused() const override { return mFullScreenRefused; }
+    bool FullScreenOffered() const override { return !mRefuseFullScreen; }
     bool IsMinimized() const override { return mMinimized; }
     bool HasFocus() const override { return mOpen && mFocus; }
 

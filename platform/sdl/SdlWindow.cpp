@@ -117,6 +117,11 @@ bool SdlWindow::RequestFullScreen() {
     return true;
 }
 
+bool SdlWindow::FullScreenOffered() const {
+    // Off X11 SDL's own full screen holds.
+    return mWindow != nullptr && X11Windows::ManagerOffersFullScreen(mWindow) != false;
+}
+
 bool SdlWindow::FullScreenGranted() {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(mWindow), 0), &desktop) != 0)

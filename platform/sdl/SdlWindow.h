@@ -36,6 +36,7 @@ public:
     bool SetWindowed(bool windowed) override;
     bool IsWindowed() const override { return mWindowed; }
     bool FullScreenRefused() const override { return mFullScreenRefused; }
+    bool FullScreenOffered() const override;
     bool IsMinimized() const override;
     bool HasFocus() const override;
 

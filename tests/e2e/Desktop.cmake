@@ -1,6 +1,8 @@
 # The game on X screens of other sizes than its picture, with and without a window manager,
 # driven by real X input (xdriver, XTest); the window's place over starts, a click that gives
-# back the focus, the idle pause and screen-saver mode, the cursor of a dragged dialog; termination signals in every mode; the Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
+# back the focus, the idle pause and screen-saver mode, the cursor of a dragged dialog, no full
+# screen offered without a window manager at any start; termination signals in every mode; the
+# Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
 find_program(BASH_PROGRAM bash)
 find_program(XVFB_PROGRAM Xvfb)
 find_program(OPENBOX_PROGRAM openbox)
@@ -23,6 +25,12 @@ if(BASH_PROGRAM)
                      ${CMAKE_BINARY_DIR}/e2e/signal_${lower}_${name} ${mode} ${signal} ${limit})
     set_tests_properties(e2e_signal_${lower}_${name} PROPERTIES TIMEOUT 300)
   endforeach()
+  if(XVFB_PROGRAM)
+    add_test(NAME e2e_desktop_options_nowm
+             COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunNoManagerOptions.sh $<TARGET_FILE:orvel>
+                     ${CMAKE_BINARY_DIR}/e2e/desktop_options_nowm)
+    set_tests_properties(e2e_desktop_options_nowm PROPERTIES TIMEOUT 800)
+  endif()
   add_test(NAME e2e_options_ok_then_kill
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunOptionsKill.sh $<TARGET_FILE:orvel>
                    ${CMAKE_BINARY_DIR}/e2e/options_ok_then_kill)

@@ -14,11 +14,13 @@ fresh_home() {
   export XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/run"
 }
 
-# start_x WIDTHxHEIGHT OUT_DIR: Xvfb on the first free display; sets DISPLAY.
+# start_x WIDTHxHEIGHT OUT_DIR: Xvfb on the first free display (on display ORVEL_TEST_DISPLAY
+# when set, a number, for a machine whose displays are shared out); sets DISPLAY.
 start_x() {
   local size=$1 out=$2
   rm -f "$out/display"
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  setpriv --pdeathsig TERM Xvfb ${ORVEL_TEST_DISPLAY:+":$ORVEL_TEST_DISPLAY"} -displayfd 3 -screen 0 "${size}x24" \
+    -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
   X_PID=$!
   for _ in $(seq 100); do
     if [ -s "$out/display" ]; then

@@ -2,10 +2,15 @@
 # window on its own X server (xvfb-run -a, SDL on X11) and gives back its exit status and all
 # it printed. Servers started at the same moment by tests running side by side can take the
 # same display number, and one of them dies: a run whose program then found no X server is
-# started again, up to three times; every other outcome is the run's own.
+# started again, up to three times; every other outcome is the run's own. With the environment
+# variable ORVEL_TEST_DISPLAY (a number) set, the server takes that display instead.
 function(xvfb_execute status output timeout)
+  set(server -a)
+  if(DEFINED ENV{ORVEL_TEST_DISPLAY})
+    set(server -n $ENV{ORVEL_TEST_DISPLAY})
+  endif()
   foreach(attempt RANGE 1 3)
-    execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 ${ARGN}
+    execute_process(COMMAND "${XVFB_RUN}" ${server} -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 ${ARGN}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${timeout})
     if(NOT "${out}${err}" MATCHES "x11 not available|Xvfb failed to start|no display could be opened")
       break()

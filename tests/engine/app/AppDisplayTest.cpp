@@ -237,6 +237,26 @@ TEST_F(AppDisplayTest, AfterASwitchToFullScreenTheDrawnPointerIsWhereThePointerI
     }
 }
 
+// A start in a window where no window manager offers full screen: full screen is not offered
+// (a later request makes no window that would only be refused), as at a start that asked for
+// it; where one offers it, it is.
+TEST_F(AppDisplayTest, AWindowedStartKnowsWhetherTheDesktopOffersFullScreen) {
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "a window manager offers full screen" : "none does");
+        Window().SetRefuseFullScreen(!offered);
+        auto app = MakeKeyedApp(false);
+        app->InitializeApplication();
+        EXPECT_TRUE(app->IsWindowed());
+        EXPECT_EQ(app->IsFullScreenImpossible(), !offered);
+        const int setUps = app->display.setUps;
+        app->SetWindowed(false);
+        EXPECT_EQ(app->IsWindowed(), !offered);
+        EXPECT_EQ(app->display.setUps > setUps, offered) << "a window is made only where full screen is offered";
+        app.reset();
+    }
+    Window().SetRefuseFullScreen(false);
+}
+
 TEST_F(AppDisplayTest, ImageLoadersGiveDisplayImagesOnceTheDisplayExists) {
     const std::string path = WritePicture();
     auto app = MakeKeyedApp(false);

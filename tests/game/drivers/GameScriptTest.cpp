@@ -24,6 +24,8 @@ TEST(GameScript, Parsing) {
         {"idle", false, 0},
         {"idle 180; fumble 0", true, 2},
         {"fumble", false, 0},
+        {"dialog 102; hidden btnFullscreen", true, 2},
+        {"hidden", false, 0},
     };
     for (const Case& c : cases) {
         GameScript script;

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Without a window manager full screen is refused: the first start runs in a window and its
+# Options dialog offers no full screen, and so must every later start, which begins in a window
+# and so never asks for full screen itself.
+# usage: RunNoManagerOptions.sh PROGRAM OUT
+set -u
+program=$1 out=$2
+export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/XSession.sh"
+rm -rf "$out"
+mkdir -p "$out"
+# The X11 client libraries keep allocations until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+start_x 1280x1024 "$out" || exit 1
+fresh_home "$out/home"
+
+# run_once N STEPS: the game runs the steps, then checks the Options rows and ends.
+run_once() {
+  local n=$1 steps=$2
+  SDL_VIDEODRIVER=x11 timeout 240 "$program" --script "$steps; click btnOptions; dialog 102; shot $out/options-$n.png; \
+hidden txtFullscreen; hidden btnFullscreen; click btnOk; nodialog 102; quit" >"$out/game-$n.log" 2>&1
+  local rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "FAIL: start $n (exit code $rc): its Options dialog offers full screen, or its script failed"
+    grep -i "orvel:\|script\|full screen" "$out/game-$n.log" | tail -5
+    return 1
+  fi
+}
+
+run_once 1 "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Ann; enter; nodialog 103" || exit 1
+run_once 2 "visible btnClickHere; click btnClickHere; screen 1" || exit 1
+run_once 3 "visible btnClickHere; click btnClickHere; screen 1" || exit 1
+echo "PASSED: no start offers full screen without a window manager"
