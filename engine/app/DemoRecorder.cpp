@@ -460,10 +460,13 @@ void DemoRecorder::PerformShortEvent(std::int32_t code) {
     }
     const bool down = bits.GetBits(1, false) == 1;
     const std::int32_t clickCode = bits.GetBits(3, true);
-    if (down)
+    if (down) {
         widgets.HandleMouseDown(mMouseX, mMouseY, clickCode);
-    else
+    } else {
         widgets.HandleMouseUp(mMouseX, mMouseY, clickCode);
+        // As the live run does at the release: a change of screen mode asked for on the press.
+        mApp.ApplyPendingScreenMode();
+    }
 }
 
 void DemoRecorder::PerformLongEvent(std::int32_t code) {

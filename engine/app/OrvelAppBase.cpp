@@ -220,6 +220,7 @@ void OrvelAppBase::RecoverFromSystemPopup() {
     if (mWidgetManager && mWidgetManager->mCaptureMask != 0) {
         mWidgetManager->ReleaseHeldButtons();
         mEnvironment.services->GetWindow().SetCapture(false);
+        ApplyPendingScreenMode();
     }
 }
 

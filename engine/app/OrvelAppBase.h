@@ -520,6 +520,8 @@ protected:
     void FollowRecordedFallBack();
     void ShowMainWindow();
     void FollowPointerOnNewPicture();
+    // The change of screen mode that waited for the mouse buttons' release, once none is held.
+    void ApplyPendingScreenMode();
     void SyncDisplaySettings();
     void Set3DFlag(bool on);
     void ShowCursorMove();
@@ -599,6 +601,14 @@ protected:
     // full screen is refused too, a window scaled down to the desktop shows it.
     bool mWindowTooLarge = false;
     bool mFullScreenImpossible = false;
+    // A change of screen mode asked for while a mouse button was held (a box ticked on its
+    // press), made once no button is held any more.
+    struct PendingScreenMode {
+        bool windowed = true;
+        bool want3D = false;
+        bool force = false;
+    };
+    std::optional<PendingScreenMode> mPendingScreenMode;
     bool mWant3D = false;
     bool mIs3D = false;
     bool m3DSwitchedThisRun = false;

@@ -282,6 +282,7 @@ void OrvelAppBase::DispatchMouse(const WindowMessage& message) {
         default:
             break;
     }
+    ApplyPendingScreenMode();
 }
 
 void OrvelAppBase::RunTimerDuties() {
@@ -317,6 +318,7 @@ void OrvelAppBase::UpdateAppFocus() {
         OnAppFocusLost();
         Services().GetWindow().SetCapture(false);
         mWidgetManager->ReleaseHeldButtons();
+        ApplyPendingScreenMode();
     }
 }
 

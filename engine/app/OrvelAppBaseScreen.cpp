@@ -329,6 +329,14 @@ void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
         Switch3DMode(want3D, true);
         return;
     }
+    // A window made anew while a mouse button is held misses the button's release, and the window
+    // system then drops the next press of that button as one already down: the change waits
+    // for the release.
+    if (mWidgetManager && mWidgetManager->mCaptureMask != 0) {
+        mPendingScreenMode = PendingScreenMode{windowed, want3D, force};
+        return;
+    }
+    mPendingScreenMode.reset();
     Switch3DMode(want3D, false);
     mWindowedWish = windowed;
     CreateMainWindow();
@@ -337,6 +345,13 @@ void OrvelAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     if (mSoundManager)
         mSoundManager->SetCooperativeWindow(&Services().GetWindow(), mWindowedWish);
     FollowPointerOnNewPicture();
+}
+
+void OrvelAppBase::ApplyPendingScreenMode() {
+    if (!mPendingScreenMode || (mWidgetManager && mWidgetManager->mCaptureMask != 0))
+        return;
+    const PendingScreenMode mode = *std::exchange(mPendingScreenMode, std::nullopt);
+    ChangeScreenMode(mode.windowed, mode.want3D, mode.force);
 }
 
 // The pointer stood still while the picture moved under it (a new mode, or the window moved or

@@ -40,6 +40,28 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
            text.find("Software Rasterizer") != std::string_view::npos || text.find("swrast") != std::string_view::npos;
 }
 
+// SDL puts the pointer back at its place in the window when a window leaves full screen (also
+// when it is destroyed full screen), in the window's coordinates: where the window moved as it
+// left full screen, the pointer jumps with it, out of the picture the player pointed at. While
+// one of these lives, such a jump is undone: the pointer stays where the player left it.
+class PointerKept {
+public:
+    PointerKept() { SDL_GetGlobalMouseState(&mX, &mY); }
+    PointerKept(const PointerKept&) = delete;
+    PointerKept& operator=(const PointerKept&) = delete;
+    ~PointerKept() {
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        if ((x != mX || y != mY) && SDL_WarpMouseGlobal(mX, mY) != 0)
+            Diagnostics::Fail("SDL_WarpMouseGlobal", SDL_GetError());
+    }
+
+private:
+    int mX = 0;
+    int mY = 0;
+};
+
 } // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -141,6 +163,7 @@ bool SdlWindow::FullScreenGranted() {
 
 void SdlWindow::FallBackToWindow(const char* why) {
     Diagnostics::Log(std::string("full screen refused: ") + why + "; the game runs in a window");
+    const PointerKept pointer;
     SDL_SetWindowFullscreen(mWindow, 0);
     // SDL still holds the desktop's size it assumed for the request.
     const auto [width, height] = WindowedSize();
@@ -155,8 +178,10 @@ void SdlWindow::Destroy() {
         SDL_DestroyTexture(mTexture);
     if (mRenderer != nullptr)
         SDL_DestroyRenderer(mRenderer);
-    if (mWindow != nullptr)
+    if (mWindow != nullptr) {
+        const PointerKept pointer;
         SDL_DestroyWindow(mWindow);
+    }
     mTexture = nullptr;
     mRenderer = nullptr;
     mWindow = nullptr;
@@ -202,6 +227,7 @@ bool SdlWindow::SetWindowed(bool windowed) {
         mWindowed = false;
         return true;
     }
+    const PointerKept pointer;
     if (SDL_SetWindowFullscreen(mWindow, 0) != 0)
         return Diagnostics::Fail("SDL_SetWindowFullscreen", SDL_GetError());
     const auto [width, height] = WindowedSize();

@@ -1,8 +1,9 @@
 # The game on X screens of other sizes than its picture, with and without a window manager,
 # driven by real X input (xdriver, XTest); the window's place over starts, a click that gives
-# back the focus, the idle pause and screen-saver mode, the cursor of a dragged dialog, no full
-# screen offered without a window manager at any start; termination signals in every mode; the
-# Options dialog's OK outliving SIGKILL. The scripts are bash: they run the game in the background.
+# back the focus, the idle pause and screen-saver mode, the cursor of a dragged dialog, the
+# pointer left in place by a change of screen mode, no full screen offered without a window
+# manager at any start; termination signals in every mode; the Options dialog's OK outliving
+# SIGKILL. The scripts are bash: they run the game in the background.
 find_program(BASH_PROGRAM bash)
 find_program(XVFB_PROGRAM Xvfb)
 find_program(OPENBOX_PROGRAM openbox)
@@ -69,6 +70,10 @@ if(BASH_PROGRAM AND XVFB_PROGRAM AND OPENBOX_PROGRAM AND TARGET xdriver)
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDragCursor.sh $<TARGET_FILE:orvel>
                    $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_drag_cursor)
   set_tests_properties(e2e_desktop_drag_cursor PROPERTIES TIMEOUT 300)
+  add_test(NAME e2e_desktop_leave_fullscreen
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLeaveFullScreen.sh $<TARGET_FILE:orvel>
+                   $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_leave_fullscreen)
+  set_tests_properties(e2e_desktop_leave_fullscreen PROPERTIES TIMEOUT 300)
   add_test(NAME e2e_desktop_click_focus_nowm
            COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunClickFocus.sh $<TARGET_FILE:orvel>
                    $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_click_focus_nowm)

@@ -12,6 +12,8 @@
 //   --place FILE             write the client area's place on the screen ("X,Y") into FILE
 //   --click X,Y              click the point (X, Y) of the 1024 x 768 picture, placed in the
 //                            client area as large as fits with its aspect kept, centred
+//   --pointer-stays          the pointer is still where the last --click left it (a change of
+//                            the window, such as leaving full screen, must not move it)
 //   --unfocus                map a small window of its own and give it the keyboard focus
 //   --focused SECONDS        wait until the program's window has the keyboard focus
 //   --capture FILE.png       the client area as the screen shows it (parts off the screen
@@ -55,6 +57,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -360,6 +363,7 @@ public:
         Sleep(80);
         XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
         XSync(mDisplay, False);
+        mLastClick = {x, y};
         return true;
     }
 
@@ -478,6 +482,25 @@ public:
         }
         std::fprintf(stderr, "xdriver: process %lu still runs after %g s\n", mPid, seconds);
         return false;
+    }
+
+    bool PointerStays() {
+        if (!mLastClick) {
+            std::fprintf(stderr, "xdriver: --pointer-stays needs a --click before it\n");
+            return false;
+        }
+        Window root = 0, child = 0;
+        int x = 0, y = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &x, &y, &windowX, &windowY, &mask)) {
+            std::fprintf(stderr, "xdriver: the pointer is on another screen\n");
+            return false;
+        }
+        std::printf("xdriver: the pointer is at %d,%d of the screen; the last click was at %d,%d\n", x, y,
+                    mLastClick->first, mLastClick->second);
+        if (const std::optional<Rect> area = ClientArea())
+            std::printf("xdriver: window %dx%d at %d,%d\n", area->width, area->height, area->x, area->y);
+        return x == mLastClick->first && y == mLastClick->second;
     }
 
     bool Unfocus() {
@@ -605,6 +628,7 @@ private:
     unsigned long mPid = 0;
     Window mWindow = 0;
     Window mOther = 0;
+    std::optional<std::pair<int, int>> mLastClick;
 };
 
 bool WaitForFile(const std::string& path, double seconds) {
@@ -619,14 +643,13 @@ bool WaitForFile(const std::string& path, double seconds) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
-        "               [--settle MS] [--info] [--place FILE]\n"
-        "               [--click X,Y] [--unfocus] [--focused SECONDS] [--capture FILE.png] [--compare SHOT REF]\n"
-        "               [--same SHOT OTHER] [--move X,Y] [--key NAME] [--saver SECONDS] [--saver-wake]\n"
-        "               [--running MS] [--ended SECONDS] [--press X,Y] [--release] [--cursor W,H,HX,HY FILE.png]\n"
-        "               [--sleep MS] ...\n");
+    std::fprintf(stderr,
+                 "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
+                 "               [--settle MS] [--info] [--place FILE]\n"
+                 "               [--click X,Y] [--pointer-stays] [--unfocus] [--focused SECONDS] [--capture FILE.png]\n"
+                 "               [--compare SHOT REF] [--same SHOT OTHER] [--move X,Y] [--key NAME] [--saver SECONDS]\n"
+                 "               [--saver-wake] [--running MS] [--ended SECONDS] [--press X,Y] [--release]\n"
+                 "               [--cursor W,H,HX,HY FILE.png] [--sleep MS] ...\n");
     return 2;
 }
 
@@ -678,6 +701,8 @@ int main(int argc, char** argv) {
             ok = comma != std::string::npos &&
                  x()->Click(std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)));
             ++i;
+        } else if (step == "--pointer-stays") {
+            ok = x()->PointerStays();
         } else if (step == "--unfocus") {
             ok = x()->Unfocus();
         } else if (step == "--focused") {

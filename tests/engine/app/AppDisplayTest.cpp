@@ -10,6 +10,7 @@
 #include "engine/display/DDInterface.h"
 #include "engine/files/ImageFiles.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ddraw/DirectDrawSurface.h"
@@ -255,6 +256,47 @@ TEST_F(AppDisplayTest, AWindowedStartKnowsWhetherTheDesktopOffersFullScreen) {
         app.reset();
     }
     Window().SetRefuseFullScreen(false);
+}
+
+// A press that changes the screen mode (a box ticked on its press) makes the new window at its
+// release: a window made in between would miss the release, and the window system would then drop
+// the next press as one of a button still held.
+TEST_F(AppDisplayTest, AModeChangeAskedForOnAPressWaitsForItsRelease) {
+    class ModeBox : public Widget {
+    public:
+        explicit ModeBox(OrvelAppBase& app) : mApp(app) {}
+        void OnMouseDown(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+            mApp.SetWindowed(!mApp.IsWindowed());
+        }
+
+    private:
+        OrvelAppBase& mApp;
+    };
+    auto app = MakeKeyedApp(false);
+    app->InitializeApplication();
+    ModeBox box(*app);
+    box.SetBounds(0, 0, 200, 200);
+    app->mWidgetManager->AddChild(&box);
+    // The box's point (20, 20) where the window shows it, in a window or full screen.
+    const auto send = [&](std::uint32_t code, std::uintptr_t keys) {
+        const IntPoint at = app->mWidgetManager->WindowPointOf(20, 20);
+        app->MainWindowProcedure(AppWindow::Main, {code, keys, Platform::MakePointParam(at.mX, at.mY)});
+        app->DrainQueuedMessages(false);
+    };
+    for (const bool windowedBefore : {true, false}) {
+        SCOPED_TRACE(windowedBefore ? "out of a window" : "out of full screen");
+        ASSERT_EQ(app->IsWindowed(), windowedBefore);
+        const int setUps = app->display.setUps;
+        send(Platform::WM_MOUSEMOVE, 0);
+        send(Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON);
+        EXPECT_EQ(app->IsWindowed(), windowedBefore) << "nothing changes while the button is held";
+        EXPECT_EQ(app->display.setUps, setUps);
+        send(Platform::WM_LBUTTONUP, 0);
+        EXPECT_EQ(app->IsWindowed(), !windowedBefore) << "the release makes the change";
+        EXPECT_EQ(Window().IsWindowed(), !windowedBefore);
+    }
+    app->mWidgetManager->RemoveChild(&box);
+    app.reset();
 }
 
 TEST_F(AppDisplayTest, ImageLoadersGiveDisplayImagesOnceTheDisplayExists) {
