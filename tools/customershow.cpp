@@ -1,8 +1,9 @@
 // Lets the nine customer kinds walk into an episode's cafe through its door and queue for a table,
 // drawn as the level draws its scene, into a PNG after the given number of 10 ms updates.
 //
-//   customershow --data FOLDER --episode N --ticks N --out FILE.png [--pairs 1]
+//   customershow [--data FOLDER] [--episode N] [--ticks N] [--out FILE.png] [--pairs 1] [--thing NAME]
 //
+// The data folder is the working folder's, else the build's (--data names it).
 // No waiter works here: the customers wait in the seat queue with their table wish. With
 // "--pairs 1" they come two by two (each kind with the next), as the level's pairs do. With
 // "--thing NAME" the first to look for a place waits at that thing instead (a full cafe's pair
@@ -12,6 +13,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/swtri/SpanRoutineTable.h"
+#include "game/drivers/ProgramSupport.h"
 #include "game/objects/GameRandom.h"
 #include "game/services/GameGraphicsScope.h"
 #include "game/services/GameHelpers.h"
@@ -28,6 +30,7 @@
 #include "game/world/cLevelServices.h"
 #include "game/world/cScene.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +43,23 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "customershow: lets the nine customer kinds walk into an episode's cafe through its door\n"
+    "and queue for a table, drawn as the level draws its scene, into a PNG after the given\n"
+    "number of 10 ms updates; prints each customer's state and place. No waiter works here.\n"
+    "\n"
+    "usage: customershow [--data FOLDER] [--episode N] [--ticks N] [--out FILE.png]\n"
+    "                    [--pairs 1] [--thing NAME]\n"
+    "\n"
+    "  --data FOLDER   the folder that holds the game's data (default: the working folder, else\n"
+    "                  the build's, found from the program's own folder)\n"
+    "  --episode N     the episode whose cafe they walk into (default 0)\n"
+    "  --ticks N       the updates of 10 ms before the picture (default 3000)\n"
+    "  --out FILE.png  the picture to write (default customers.png)\n"
+    "  --pairs 1       they come two by two, as a level's pairs do\n"
+    "  --thing NAME    the first to look for a place waits at that thing instead\n"
+    "  --help          this text\n";
 
 constexpr const char* kKinds[] = {"beaver", "panda", "cat", "fox", "dog", "turtle", "bunny", "squirrel", "sheep"};
 
@@ -152,7 +172,9 @@ void SendToThing(cScene& scene, QueueLevel& level) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string data = ".";
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<std::filesystem::path> named;
     std::string out = "customers.png";
     int episode = 0;
     long ticks = 3000;
@@ -160,15 +182,25 @@ int main(int argc, char** argv) {
     std::string thing;
     Orvel::Tools::ArgumentReader args(argc, argv);
     while (args.Next()) {
-        if (args.Value("--data", data) || args.Value("--episode", episode) || args.Value("--ticks", ticks) ||
-            args.Value("--pairs", pairs) || args.Value("--thing", thing))
+        if (args.Value("--episode", episode) || args.Value("--ticks", ticks) || args.Value("--pairs", pairs) ||
+            args.Value("--thing", thing))
             continue;
-        if (const std::optional<std::string_view> file = args.Value("--out"))
+        if (const std::optional<std::string_view> folder = args.Value("--data"))
+            named = std::filesystem::path(*folder);
+        else if (const std::optional<std::string_view> file = args.Value("--out"))
             out = std::filesystem::absolute(*file).string();
         else
-            args.Next(); // an unknown option's value is passed over
+            return Tools::UsageError(kHelp);
     }
-    std::filesystem::current_path(data);
+    const std::optional<std::filesystem::path> data = LocateGameData(named, argv[0], "customershow", "--data FOLDER");
+    if (!data)
+        return 1;
+    std::error_code error;
+    std::filesystem::current_path(*data, error);
+    if (error) {
+        std::fprintf(stderr, "customershow: cannot enter %s: %s\n", data->c_str(), error.message().c_str());
+        return 1;
+    }
     InitSpanRoutineTable();
     gRandomSeed = 4711;
     cImageCache cache(LoadPicture);

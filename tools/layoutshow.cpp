@@ -3,7 +3,8 @@
 //
 //   layoutshow [--layout NAME] [--frames N] [--screenshot file.png] [--headless] [engine options]
 //
-// The layout comes from "data\data.dtm" of the working folder (-changedir=FOLDER moves it).
+// The layout comes from "data\data.dtm" of the data folder (the working folder's, else the
+// build's; -changedir=FOLDER names it).
 // Without description data, or with --layout demo, a built-in layout of animated sprites,
 // texts and a button is shown, made of the same properties a layout file carries. Fonts are the
 // resource manifest's ("data/data.xml", its group "Loading"), bound to their resource-id names
@@ -35,6 +36,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <array>
 #include <cmath>
@@ -45,6 +47,23 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "layoutshow: shows a layout of the game's description data as the game's screens draw it,\n"
+    "on the Direct3D road in the resource list's fonts; its buttons follow the pointer and each\n"
+    "click is printed (\"click NAME\"). Without description data, or with --layout demo, a\n"
+    "built-in layout of animated sprites, texts and a button.\n"
+    "\n"
+    "usage: layoutshow [--layout NAME] [--frames N] [--screenshot file.png] [--headless]\n"
+    "                  [engine options]\n"
+    "\n"
+    "  --layout NAME          the layout to show (default Main; demo: the built-in one)\n"
+    "  --frames N             ends after N frames\n"
+    "  --screenshot FILE.png  saves the window at the end\n"
+    "  --headless             runs without a window\n"
+    "  -changedir=FOLDER      the folder that holds the game's data (default: the working folder,\n"
+    "                         else the build's, found from the program's own folder)\n"
+    "  --help                 this text\n";
 
 struct Options {
     std::string layout;
@@ -419,15 +438,16 @@ public:
         // Buttons and texts resolve their fonts when they are built: the fonts come first.
         InstallServices(BindManifestFonts());
         sObjList list;
-        const bool fromData = mOptions.layout != "demo" && LoadDataDescription() && LoadTextTable() &&
-                              CreateObjectTree(mOptions.layout.empty() ? "Main" : mOptions.layout, list);
+        const std::string layout = mOptions.layout.empty() ? "Main" : mOptions.layout;
+        const bool fromData =
+            layout != "demo" && LoadDataDescription() && LoadTextTable() && CreateObjectTree(layout, list);
         if (!fromData) {
             DestroyObjects(list);
             BuildDemoLayout(list);
         }
         LinkAnimationObjects(list);
         std::fprintf(stderr, "layoutshow: %s, %zu objects, on the %s road\n",
-                     fromData ? mOptions.layout.c_str() : "the built-in layout", list.size(),
+                     fromData ? layout.c_str() : "the built-in layout", list.size(),
                      Is3DModeOn() ? "Direct3D" : "DirectDraw");
         mScreen = std::make_unique<LayoutScreen>(std::move(list));
         mScreen->SetBounds(0, 0, mWidth, mHeight);
@@ -490,12 +510,14 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr, "usage: layoutshow [--layout NAME] [--frames N] [--screenshot file.png] [--headless]\n"
-                             "                  [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
+    // The built-in layout needs no data.
+    if (options->layout != "demo" && !PointAtGameData(options->engineArguments, argv[0], "layoutshow", false))
+        return 1;
     InitSpanRoutineTable();
     if (options->headless)
         Platform::ParentDeath::EndWithParent();

@@ -6,8 +6,8 @@
 //                [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]
 //                [--headless] [--tips] [--plays GAME:SCRIPT,GAME:SCRIPT,...] [engine options]
 //
-// The data folder is the one of the working folder. The result the level would get is printed
-// on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
+// The data folder is the working folder's, else the build's (-changedir=FOLDER names it). The result the level would
+// get is printed on stdout ("result 4 4 value -1 reward 80", "money 150"). --script plays the game through the
 // platform's event source: "win" makes no mistake, "lose" makes two first (in the one-click
 // games, flowers and ice cream, the one click is wrong; the karaoke goes on after wrong picks,
 // printed as "wrong pick N", so it is won in the end). The program ends when the game has closed, after --frames
@@ -64,6 +64,7 @@
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +76,32 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "minigameshow: opens a minigame over the game's data as the running level opens it, so a\n"
+    "person can play it (the customers are a cat and a panda), and prints the result the level\n"
+    "would get (\"result 4 4 value -1 reward 80\", \"money 150\").\n"
+    "\n"
+    "usage: minigameshow [--game NAME] [--variant N] [--seed N] [--script win|lose] [--frames N]\n"
+    "                    [--screenshot file.png] [--shot-every N] [--headless] [--tips]\n"
+    "                    [--plays GAME:SCRIPT,...] [engine options]\n"
+    "\n"
+    "  --game NAME            menu (default), money, bento, blender, cookies, fishtank, flowers,\n"
+    "                         icecream, karaoke, tea, origami, pelmen, carver, pan or shashlik\n"
+    "  --variant N            the variant of bento, blender, origami, pelmen and carver (default 0)\n"
+    "  --seed N               the game's random seed (default 1)\n"
+    "  --script win|lose      plays the game through the platform's input: without a mistake, or\n"
+    "                         with two mistakes first\n"
+    "  --frames N             ends after N frames (with --plays: of each game)\n"
+    "  --screenshot FILE.png  saves the window at the end\n"
+    "  --shot-every N         also saves the window every N frames, beside the screenshot\n"
+    "  --headless             runs without a window\n"
+    "  --tips                 plays as a new player with tips on: a game shows its tutorial tip\n"
+    "  --plays LIST           opens the games one after another, as a level does\n"
+    "                         (\"menu:win,money:lose\"; a game without a script is only shown)\n"
+    "  -changedir=FOLDER      the folder that holds the game's data (default: the working folder,\n"
+    "                         else the build's, found from the program's own folder)\n"
+    "  --help                 this text\n";
 
 struct Play {
     std::string game;
@@ -494,15 +521,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr,
-                     "usage: minigameshow --game menu|money|bento|blender|cookies|fishtank|flowers|icecream|karaoke|\n"
-                     "                    tea|origami|pelmen|carver|pan|shashlik [--variant N] [--seed N]\n"
-                     "                    [--script win|lose] [--frames N] [--screenshot file.png] [--shot-every N]\n"
-                     "                    [--headless] [--tips] [--plays GAME:SCRIPT,...] [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
+    if (!PointAtGameData(options->engineArguments, argv[0], "minigameshow"))
+        return 1;
     InitSpanRoutineTable();
     if (options->headless)
         Platform::ParentDeath::EndWithParent();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 namespace {
 
@@ -307,26 +308,29 @@ bool WriteOgg(const std::filesystem::path& path, const std::vector<float>& sampl
     return static_cast<bool>(out);
 }
 
-int Usage(std::FILE* out, int code) {
-    std::fprintf(out, "usage: musicmaker --in TUNE.txt --out FILE.ogg\n"
-                      "Renders a tune in the note form (tempo, voices of pitch and length in beats) into a mono\n"
-                      "Ogg Vorbis file that loops without a click.\n");
-    return code;
-}
+constexpr std::string_view kHelp =
+    "musicmaker: renders a tune written in the note form (tempo, voices of pitch and length in\n"
+    "beats) into a mono Ogg Vorbis file that loops without a click.\n"
+    "\n"
+    "usage: musicmaker --in TUNE.txt --out FILE.ogg\n"
+    "\n"
+    "  --in TUNE.txt   the tune (sampledata/music/*.txt)\n"
+    "  --out FILE.ogg  the file to write\n"
+    "  --help          this text\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string in, outPath;
     Orvel::Tools::ArgumentReader args(argc, argv);
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     while (args.Next()) {
-        if (args.Is("--help"))
-            return Usage(stdout, 0);
         if (!args.Value("--in", in) && !args.Value("--out", outPath))
-            return Usage(stderr, 2);
+            return Orvel::Tools::UsageError(kHelp);
     }
     if (in.empty() || outPath.empty())
-        return Usage(stderr, 2);
+        return Orvel::Tools::UsageError(kHelp);
     std::ifstream source(in);
     if (!source) {
         std::fprintf(stderr, "musicmaker: cannot read %s\n", in.c_str());

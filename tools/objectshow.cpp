@@ -5,7 +5,7 @@
 //   objectshow [--layout NAME] [--frames N] [--script] [--screenshot file.png] [--headless]
 //              [engine options]
 //
-// The data folder is the one of the working folder (-changedir=FOLDER moves it). Every new
+// The data folder is the working folder's, else the build's (-changedir=FOLDER names it). Every new
 // value a widget reports is printed on stdout ("click btnPress", "check chkTick 1",
 // "slider progSlider 0.25", "list listNames Dan", "picture slideDishes dish4 1"). --script
 // drives the layout through the platform's event source: it clicks the button, ticks the check
@@ -39,6 +39,7 @@
 #include "platform/VirtualKey.h"
 #include "platform/WindowMessage.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <map>
@@ -47,6 +48,24 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "objectshow: shows the object layer's widgets (the layout \"mnWidgets\" of the game's data:\n"
+    "button, check box, progress bar, slider, edit box, list box, slide bar of pictures, speech\n"
+    "balloon, sprites) routed as a game dialog routes them, and prints every value they report.\n"
+    "\n"
+    "usage: objectshow [--layout NAME] [--frames N] [--script] [--screenshot file.png]\n"
+    "                  [--headless] [engine options]\n"
+    "\n"
+    "  --layout NAME          the layout to show (default mnWidgets)\n"
+    "  --frames N             ends after N frames\n"
+    "  --script               clicks, ticks, drags, types, turns the wheel over the list and picks\n"
+    "                         a picture through the platform's input, then ends\n"
+    "  --screenshot FILE.png  saves the window at the end\n"
+    "  --headless             runs without a window\n"
+    "  -changedir=FOLDER      the folder that holds the game's data (default: the working folder,\n"
+    "                         else the build's, found from the program's own folder)\n"
+    "  --help                 this text\n";
 
 struct Options {
     std::string layout = "mnWidgets";
@@ -355,12 +374,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr, "usage: objectshow [--layout NAME] [--frames N] [--script] [--screenshot file.png]\n"
-                             "                  [--headless] [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
+    if (!PointAtGameData(options->engineArguments, argv[0], "objectshow"))
+        return 1;
     InitSpanRoutineTable();
     if (options->headless)
         Platform::ParentDeath::EndWithParent();

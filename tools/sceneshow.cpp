@@ -4,7 +4,8 @@
 //   sceneshow [--scene N] [--effect NAME]... [--frames N] [--shot UPDATE:file.png]... [--headless]
 //             [engine options]
 //
-// The scene is "data\slide\scene<N>.xml" of the working folder (-changedir=FOLDER moves it),
+// The scene is "data\slide\scene<N>.xml" of the data folder (the working folder's, else the
+// build's; -changedir=FOLDER names it),
 // with its resource group from "data/data.xml"; effects are "data\effect\<NAME>.eff", started
 // across the screen's lower third and again every second. The program reports when the scene's
 // "Finish" node stops and quits there unless --frames gives a number of updates (10 ms each);
@@ -30,6 +31,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <map>
@@ -38,6 +40,25 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "sceneshow: plays a story scene of the game's data with effect files over it, on the\n"
+    "Direct3D road, as the game's slide screen does, and says when the scene's \"Finish\" node\n"
+    "stops (the program quits there unless --frames says otherwise).\n"
+    "\n"
+    "usage: sceneshow [--scene N] [--effect NAME]... [--frames N] [--shot UPDATE:file.png]...\n"
+    "                 [--headless] [engine options]\n"
+    "\n"
+    "  --scene N              plays data/slide/sceneN.xml (default 0)\n"
+    "  --effect NAME          starts data/effect/NAME.eff across the lower third, again every\n"
+    "                         second (may be given more than once)\n"
+    "  --frames N             ends after N updates of 10 ms\n"
+    "  --shot UPDATE:FILE     saves the window at the first frame after that many updates\n"
+    "                         (may be given more than once)\n"
+    "  --headless             runs without a window\n"
+    "  -changedir=FOLDER      the folder that holds the game's data (default: the working folder,\n"
+    "                         else the build's, found from the program's own folder)\n"
+    "  --help                 this text\n";
 
 struct Options {
     std::int32_t scene = 0;
@@ -216,13 +237,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr,
-                     "usage: sceneshow [--scene N] [--effect NAME]... [--frames N] [--shot UPDATE:file.png]...\n"
-                     "                 [--headless] [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
+    if (!PointAtGameData(options->engineArguments, argv[0], "sceneshow"))
+        return 1;
     InitSpanRoutineTable();
     if (options->headless)
         Platform::ParentDeath::EndWithParent();

@@ -1,10 +1,13 @@
 // Draws a level's walk grid over its cafe: blocked cells red, the outlines that block them yellow,
 // the seat queue green and the waiter's routes to every seat of every table blue, into a PNG.
 //
-//   walkgridshow --data FOLDER --episode N --out FILE.png
+//   walkgridshow [--data FOLDER] [--episode N] [--out FILE.png]
+//
+// The data folder is the working folder's, else the build's (--data names it).
 
 #include "engine/files/ImageFiles.h"
 #include "engine/files/ImageLibImage.h"
+#include "game/drivers/ProgramSupport.h"
 #include "game/services/GameHelpers.h"
 #include "game/services/IniSectionList.h"
 #include "game/world/LayerFileOutlines.h"
@@ -12,6 +15,7 @@
 #include "game/world/cPathFinder.h"
 #include "game/world/cTileMap.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,19 @@
 namespace {
 
 using Orvel::FloatPoint;
+
+constexpr std::string_view kHelp =
+    "walkgridshow: draws an episode's walk grid over its cafe into a PNG: blocked cells red,\n"
+    "the outlines that block them yellow, the seat queue green and the waiter's routes to every\n"
+    "seat of every table blue; prints how many seats the waiter cannot reach (exit 1 when any).\n"
+    "\n"
+    "usage: walkgridshow [--data FOLDER] [--episode N] [--out FILE.png]\n"
+    "\n"
+    "  --data FOLDER   the folder that holds the game's data (default: the working folder, else\n"
+    "                  the build's, found from the program's own folder)\n"
+    "  --episode N     the episode whose cafe is drawn (default 0)\n"
+    "  --out FILE.png  the picture to write (default walkgrid.png)\n"
+    "  --help          this text\n";
 
 constexpr int kScale = 2; // world units per pixel
 
@@ -107,18 +124,32 @@ std::vector<FloatPoint> SeatPositions(const std::string& objects, std::int32_t e
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string data = ".", out = "walkgrid.png";
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
+    std::optional<std::filesystem::path> named;
+    std::string out = "walkgrid.png";
     int episode = 0;
     Orvel::Tools::ArgumentReader args(argc, argv);
     while (args.Next()) {
-        if (args.Value("--data", data) || args.Value("--episode", episode))
+        if (args.Value("--episode", episode))
             continue;
-        if (const std::optional<std::string_view> file = args.Value("--out"))
+        if (const std::optional<std::string_view> folder = args.Value("--data"))
+            named = std::filesystem::path(*folder);
+        else if (const std::optional<std::string_view> file = args.Value("--out"))
             out = std::filesystem::absolute(*file).string();
         else
-            args.Next(); // an unknown option's value is passed over
+            return Orvel::Tools::UsageError(kHelp);
     }
-    std::filesystem::current_path(data);
+    const std::optional<std::filesystem::path> data =
+        Orvel::LocateGameData(named, argv[0], "walkgridshow", "--data FOLDER");
+    if (!data)
+        return 1;
+    std::error_code error;
+    std::filesystem::current_path(*data, error);
+    if (error) {
+        std::fprintf(stderr, "walkgridshow: cannot enter %s: %s\n", data->c_str(), error.message().c_str());
+        return 1;
+    }
     const std::string base = Orvel::EpisodeFilePath(episode, "");
     Orvel::cTileMap grid;
     if (!grid.LoadFromMapFile(base + ".map")) {
@@ -194,5 +225,5 @@ int main(int argc, char** argv) {
     }
     std::printf("episode %d: %zu outlines, %d routes, %d seats out of reach, written to %s\n", episode, outlines.size(),
                 routes, missing, out.c_str());
-    return missing == 0 ? 0 : 2;
+    return missing == 0 ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 //
 //   worldshow [--frames N] [--screenshot file.png] [--headless] [engine options]
 //
-// Run it in the data folder (or with -changedir=FOLDER); the kinds come from the sample data.
+// The data folder is the working folder's, else the build's (-changedir=FOLDER names it); the
+// kinds come from the sample data.
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/common/Matrix4x4.h"
@@ -35,6 +36,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/VirtualKey.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <cstdio>
 #include <deque>
@@ -45,6 +47,20 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "worldshow: shows the cafe's world objects at work in a scene of their own (the waiter\n"
+    "carrying a dish, a table with two seated guests and their order, the cook at the kitchen,\n"
+    "a phone recharging), drawn through the scene on the Direct3D road.\n"
+    "\n"
+    "usage: worldshow [--frames N] [--screenshot file.png] [--headless] [engine options]\n"
+    "\n"
+    "  --frames N             ends after N frames\n"
+    "  --screenshot FILE.png  saves the window at the end\n"
+    "  --headless             runs without a window\n"
+    "  -changedir=FOLDER      the folder that holds the game's data (default: the working folder,\n"
+    "                         else the build's, found from the program's own folder)\n"
+    "  --help                 this text\n";
 
 struct Options {
     long frames = 0;
@@ -303,11 +319,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr, "usage: worldshow [--frames N] [--screenshot file.png] [--headless] [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
+    if (!PointAtGameData(options->engineArguments, argv[0], "worldshow"))
+        return 1;
     InitSpanRoutineTable();
     if (options->headless)
         Platform::ParentDeath::EndWithParent();

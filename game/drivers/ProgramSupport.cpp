@@ -1,5 +1,6 @@
 #include "game/drivers/ProgramSupport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -116,6 +117,76 @@ std::unique_ptr<Platform::PlatformServices> OpenProgramServices(bool headless, c
     if (!services)
         std::fprintf(stderr, "%s: no display\n", program);
     return services;
+}
+
+bool HoldsGameData(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder / "data", error) ||
+           std::filesystem::is_regular_file(folder / "main.pak", error);
+}
+
+GameDataSearch FindGameData(const std::filesystem::path& workingFolder, const std::filesystem::path& programPath) {
+    GameDataSearch search;
+    std::vector<std::filesystem::path> candidates{workingFolder};
+    std::filesystem::path folder = programPath.parent_path();
+    for (int level = 0; level < 3 && !folder.empty(); ++level) {
+        candidates.push_back(folder);
+        if (folder == folder.parent_path())
+            break;
+        folder = folder.parent_path();
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        const std::filesystem::path normal = candidate.lexically_normal();
+        if (normal.empty() ||
+            std::find(search.lookedIn.begin(), search.lookedIn.end(), normal) != search.lookedIn.end())
+            continue;
+        search.lookedIn.push_back(normal);
+        if (HoldsGameData(normal)) {
+            search.found = normal;
+            break;
+        }
+    }
+    return search;
+}
+
+std::string NoGameDataMessage(std::string_view program, const GameDataSearch& search, std::string_view option) {
+    std::string text = std::string(program) + ": no game data (a \"data\" folder or main.pak) in ";
+    for (std::size_t i = 0; i < search.lookedIn.size(); ++i)
+        text += (i == 0 ? "" : (i + 1 == search.lookedIn.size() ? " or " : ", ")) + search.lookedIn[i].string();
+    return text + ". Run it in the folder that holds the data, or name that folder with " + std::string(option) +
+           " (a build's data lies beside its game program, as in build/release).\n";
+}
+
+std::optional<std::filesystem::path> LocateGameData(const std::optional<std::filesystem::path>& named,
+                                                    const char* argv0, std::string_view program,
+                                                    std::string_view option) {
+    if (named) {
+        if (HoldsGameData(*named))
+            return named;
+        std::fprintf(stderr, "%.*s: %s holds no game data (a \"data\" folder or main.pak)\n",
+                     static_cast<int>(program.size()), program.data(), named->string().c_str());
+        return std::nullopt;
+    }
+    std::error_code error;
+    const GameDataSearch search = FindGameData(std::filesystem::current_path(error), ProgramPath(argv0));
+    if (!search.found)
+        std::fputs(NoGameDataMessage(program, search, option).c_str(), stderr);
+    return search.found;
+}
+
+bool PointAtGameData(std::vector<std::string>& engineArguments, const char* argv0, std::string_view program,
+                     bool required) {
+    std::optional<std::filesystem::path> named;
+    for (const std::string& argument : engineArguments)
+        if (argument.starts_with("-changedir="))
+            named = argument.substr(11);
+    // A tool that does without data takes the folder named as it is.
+    if (named && !required)
+        return true;
+    const std::optional<std::filesystem::path> found = LocateGameData(named, argv0, program, "-changedir=FOLDER");
+    if (found && !named)
+        engineArguments.push_back("-changedir=" + found->string());
+    return found.has_value() || !required;
 }
 
 AppEnvironment ProgramEnvironment(Platform::PlatformServices& services, std::span<const std::string> engineArguments,

@@ -11,6 +11,7 @@
 //           data.dtm and data.txt as the game reads them; prints one line for each thing missing
 //           or damaged and exits 1 when anything is
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 #include "tools/datacompiler/DataCheck.h"
 #include "tools/datacompiler/DescriptionWriter.h"
 #include "tools/datacompiler/SourceSet.h"
@@ -23,12 +24,20 @@
 
 namespace {
 
-int Usage(std::FILE* out, int code) {
-    std::fprintf(out, "usage: datacompiler --source DIR --root DIR [--build] [--check]\n"
-                      "Compiles the sample data's layouts, resource list and texts into <root>/data/data.dtm and\n"
-                      "data.txt (--build) and checks the built data folder (--check).\n");
-    return code;
-}
+constexpr std::string_view kHelp =
+    "datacompiler: compiles the sample data's layouts, resource list, texts and effects into the\n"
+    "files the game reads, and checks a built data folder.\n"
+    "\n"
+    "usage: datacompiler --source DIR --root DIR [--build] [--check]\n"
+    "\n"
+    "  --source DIR  the sample data's sources (sampledata)\n"
+    "  --root DIR    the folder that holds the data folder (the game's folder)\n"
+    "  --build       writes ROOT/data/data.dtm (layouts and resource list), ROOT/data/data.txt\n"
+    "                (text table) and ROOT/data/effect/*.eff from the sources\n"
+    "  --check       checks the data folder under ROOT against the sources, the resource list\n"
+    "                ROOT/data/data.xml and the game's needs in DIR/check/*.txt; prints one line\n"
+    "                for each thing missing or damaged and exits 1 when anything is\n"
+    "  --help        this text\n";
 
 int RunCheck(const Orvel::Data::SourceSet& sources, const std::filesystem::path& sourceFolder,
              const std::filesystem::path& root) {
@@ -76,9 +85,9 @@ int main(int argc, char** argv) {
     bool build = false;
     bool check = false;
     Orvel::Tools::ArgumentReader args(argc, argv);
+    if (Orvel::Tools::HelpAsked(argc, argv))
+        return Orvel::Tools::PrintHelp(kHelp);
     while (args.Next()) {
-        if (args.Is("--help") || args.Is("-h"))
-            return Usage(stdout, 0);
         std::optional<std::string_view> folder;
         if ((folder = args.Value("--source")))
             source = *folder;
@@ -89,10 +98,10 @@ int main(int argc, char** argv) {
         else if (args.Is("--check"))
             check = true;
         else
-            return Usage(stderr, 2);
+            return Orvel::Tools::UsageError(kHelp);
     }
     if (source.empty() || root.empty() || (!build && !check))
-        return Usage(stderr, 2);
+        return Orvel::Tools::UsageError(kHelp);
 
     Orvel::Data::SourceSet sources;
     std::string error;

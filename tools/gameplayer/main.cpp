@@ -8,6 +8,7 @@
 //              [--window] [--lockstep] [--record FILE | --replay FILE]
 //              [engine options such as -changedir=FOLDER]
 //
+// The data folder is the working folder's, else the build's (-changedir=FOLDER names it).
 // --levels stops after N won levels (0, the default: to the high-score table after the
 // closing scene); --updates runs N game updates per loop step (20 by default); --idle-frames
 // lets the game stand at the main menu afterwards to measure the idle program's CPU time.
@@ -56,6 +57,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/TextConversion.h"
 #include "tools/common/ArgumentReader.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <array>
@@ -88,6 +90,39 @@
 namespace {
 
 using namespace Orvel;
+
+constexpr std::string_view kHelp =
+    "gameplayer: plays the whole game headless from its first start, as a seeded person would,\n"
+    "through the game's own input, and prints what each level gave (grade, score, money, the\n"
+    "minigames met, memory and CPU time); fails on a stuck run, a level that does not end, an\n"
+    "error box or a leak.\n"
+    "\n"
+    "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
+    "                  [--replays N] [--max-repeat-growth KB] [--leak-per-level KB]\n"
+    "                  [--texture-budget MB] [--shots FOLDER] [--screenshot file.png]\n"
+    "                  [--window] [--lockstep] [--record FILE | --replay FILE]\n"
+    "                  [engine options]\n"
+    "\n"
+    "  --seed N                the person's seed (default 1): a seed plays the same way\n"
+    "  --levels N              stops after N won levels (default 0: to the high-score table)\n"
+    "  --name NAME             the player's name (default Robin)\n"
+    "  --updates N             game updates per loop step (default 20)\n"
+    "  --idle-frames N         frames at the main menu afterwards, to measure the idle\n"
+    "                          program's CPU time (default 300)\n"
+    "  --replays N             plays the last level won in each episode N more times\n"
+    "  --max-repeat-growth KB  fails when the heap outside the pictures grew by more than KB\n"
+    "                          a replayed level after the second pass of replays\n"
+    "  --leak-per-level KB     holds KB more after each level (a leak on purpose)\n"
+    "  --texture-budget MB     the renderer's texture budget (0: none)\n"
+    "  --shots FOLDER          saves pictures of the screens met into FOLDER\n"
+    "  --screenshot FILE.png   saves the window at the end\n"
+    "  --window                plays in a window instead of headless\n"
+    "  --lockstep              every update waits for the loading thread (the same run each time)\n"
+    "  --record FILE           records the run (in lockstep) as a demo\n"
+    "  --replay FILE           plays such a demo back (with the recording's --updates)\n"
+    "  -changedir=FOLDER       the folder that holds the game's data (default: the working\n"
+    "                          folder, else the build's, found from the program's own folder)\n"
+    "  --help                  this text\n";
 
 struct Options {
     std::uint32_t seed = 1;
@@ -459,18 +494,15 @@ std::string Joined(const std::vector<std::string>& names) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr, "usage: gameplayer [--seed N] [--levels N] [--name NAME] [--updates N] [--idle-frames N]\n"
-                             "                  [--replays N] [--max-repeat-growth KB] [--leak-per-level KB]\n"
-                             "                  [--texture-budget MB] [--shots FOLDER]\n"
-                             "                  [--screenshot file.png] [--window] [--lockstep]\n"
-                             "                  [--record FILE | --replay FILE]\n"
-                             "                  [engine options]\n");
-        return 2;
-    }
+    if (Tools::HelpAsked(argc, argv))
+        return Tools::PrintHelp(kHelp);
+    std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return Tools::UsageError(kHelp);
     if (options->replays > 0)
         DropThreadCachesOfHeap(argv);
+    if (!PointAtGameData(options->engineArguments, argv[0], "gameplayer"))
+        return 1;
     // The game reads its data folder from the working folder, as the game's own program sets it.
     for (const std::string& argument : options->engineArguments)
         if (argument.starts_with("-changedir=")) {
