@@ -12,12 +12,22 @@ set_tests_properties(e2e_program_failures PROPERTIES TIMEOUT 300
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 
 # Every tool answers --help with what it does (exit 0) and a wrong command line with its
-# usage (exit 2); the documented pakbuilder, fontmaker and walkgridshow commands work as written.
+# usage (exit 2); the documented pakbuilder, fontmaker and walkgridshow commands work as written;
+# the tools that read the game's data find the build's from wherever they are started, and say
+# where they looked when there is none.
+set(tool_programs "")
+foreach(tool artmaker customershow datacompiler fontmaker fontshow gameplayer imagemaker layoutshow mapmaker
+             minigameshow musicmaker objectshow pakbuilder sceneshow soundmaker soundplay walkgridshow widgetshow
+             worldshow)
+  list(APPEND tool_programs "$<TARGET_FILE:${tool}>")
+endforeach()
 add_test(NAME e2e_tool_commands
          COMMAND ${CMAKE_COMMAND}
-                 "-DTOOLS=$<TARGET_FILE:pakbuilder>;$<TARGET_FILE:fontmaker>;$<TARGET_FILE:imagemaker>;$<TARGET_FILE:soundmaker>;$<TARGET_FILE:soundplay>;$<TARGET_FILE:fontshow>;$<TARGET_FILE:widgetshow>;$<TARGET_FILE:mapmaker>;$<TARGET_FILE:artmaker>"
+                 "-DTOOLS=${tool_programs}"
                  -DFONTMAKER=$<TARGET_FILE:fontmaker>
                  -DWALKGRIDSHOW=$<TARGET_FILE:walkgridshow>
+                 -DWORLDSHOW=$<TARGET_FILE:worldshow>
+                 -DGAMEPLAYER=$<TARGET_FILE:gameplayer>
                  -DDATA=${CMAKE_BINARY_DIR}
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/tool_commands
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunToolCommands.cmake)

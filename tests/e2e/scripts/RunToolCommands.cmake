@@ -34,3 +34,31 @@ if(NOT rc EQUAL 0 OR NOT said MATCHES "episode 0: [0-9]+ outlines, [1-9][0-9]* r
   message(FATAL_ERROR "walkgridshow on episode 0: exit ${rc}\n${said}${complained}")
 endif()
 message(STATUS "every tool's --help and usage; fontmaker made ${OUT}/data/fonts; ${said}")
+
+# The tools that read the game's data find the build's from their own folder when they are started
+# where there is none (the reported fault: a tool run from its folder ended without a word).
+file(MAKE_DIRECTORY "${OUT}/empty")
+execute_process(COMMAND "${WALKGRIDSHOW}" --episode 0 --out "${OUT}/walkgrid-found.png" WORKING_DIRECTORY "${OUT}/empty"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 150)
+if(NOT rc EQUAL 0 OR NOT said MATCHES "episode 0: [0-9]+ outlines, [1-9][0-9]* routes, 0 seats out of reach")
+  message(FATAL_ERROR "walkgridshow started where no data is: exit ${rc}\n${said}${complained}")
+endif()
+execute_process(COMMAND "${WORLDSHOW}" --headless --frames 5 WORKING_DIRECTORY "${OUT}/empty"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 150)
+if(NOT rc EQUAL 0 OR "${said}${complained}" MATCHES "not found|cannot be read")
+  message(FATAL_ERROR "worldshow started where no data is: exit ${rc}\n${said}${complained}")
+endif()
+# Where no folder looked in holds data (the player's program linked into folders of its own), the
+# tool says where it looked and how to name the folder, and ends at once with exit code 1.
+file(MAKE_DIRECTORY "${OUT}/nowhere/a/b")
+file(CREATE_LINK "${GAMEPLAYER}" "${OUT}/nowhere/a/b/gameplayer" RESULT linked)
+if(NOT linked STREQUAL "0")
+  file(COPY_FILE "${GAMEPLAYER}" "${OUT}/nowhere/a/b/gameplayer")
+endif()
+execute_process(COMMAND "${OUT}/nowhere/a/b/gameplayer" --levels 1 WORKING_DIRECTORY "${OUT}/empty"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 150)
+if(NOT rc EQUAL 1 OR NOT complained MATCHES "no game data" OR NOT complained MATCHES "-changedir=FOLDER"
+   OR NOT complained MATCHES "${OUT}/empty" OR NOT complained MATCHES "${OUT}/nowhere/a/b")
+  message(FATAL_ERROR "gameplayer with no data anywhere: exit ${rc}\n${said}${complained}")
+endif()
+message(STATUS "tools find the build's data; with none: ${complained}")
