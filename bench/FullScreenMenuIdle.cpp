@@ -6,12 +6,14 @@
 // top, never the whole picture's each frame. A new player plays in full screen: for the window, Alt+Enter switches once
 // the menu shows. The menu's screenshot (what the window shows) must have the size of the mode measured.
 //   RATIO FullScreenMenuIdle/window-menu-idle <full-screen core share / window core share>
-// The X server's own work is not counted. BENCH_X_CORE=N pins the X server and the window manager
-// to core N (the game keeps the cores this program was given).
+// The X server is started once it takes a client, the game once openbox manages the screen; a
+// server or game that ends early stops the benchmark at once, saying why. The X server's own work is not counted.
+// BENCH_X_CORE=N pins the X server and the window manager to core N (the game keeps the cores this program was given).
 //
 //   bench_FullScreenMenuIdle [SECONDS [GAME_PROGRAM]]   (default 20 s each side; the game of this build)
 
 #include "bench/support/GameProcess.h"
+#include "bench/support/XClientProbe.h"
 
 #include <sched.h>
 #include <signal.h>
@@ -58,8 +60,8 @@ std::uint32_t PngWidth(const fs::path& file) {
 }
 
 // The share of a core the game takes on its main menu at rest, in the mode asked for.
-std::optional<double> MenuCoreShare(const fs::path& program, const std::string& display, const fs::path& work,
-                                    bool fullScreen, double seconds) {
+std::optional<double> MenuCoreShare(const fs::path& program, const std::string& display, Child& xServer,
+                                    const fs::path& work, bool fullScreen, double seconds) {
     const std::string name = fullScreen ? "full" : "window";
     const fs::path home = work / name;
     fs::create_directories(home / "run");
@@ -73,8 +75,8 @@ std::optional<double> MenuCoreShare(const fs::path& program, const std::string& 
                 "XDG_RUNTIME_DIR=" + (home / "run").string(),
                 "ORVEL_DIAGNOSTICS_LOG=" + (home / "diagnostics.log").string()},
                home / "game.log");
-    if (!WaitForFile(shot, 180) || !game.Running()) {
-        std::fprintf(stderr, "the game (%s) did not reach its main menu (see %s)\n", name.c_str(),
+    if (const std::string failure = WaitForGamePicture(shot, 180, game, xServer); !failure.empty()) {
+        std::fprintf(stderr, "the game (%s) did not reach its main menu: %s (see %s)\n", name.c_str(), failure.c_str(),
                      (home / "game.log").c_str());
         return std::nullopt;
     }
@@ -96,6 +98,15 @@ std::optional<double> MenuCoreShare(const fs::path& program, const std::string& 
     return (*after - *before) / wall;
 }
 
+// Why openbox did not come to manage the screen: the server or the manager ended, or neither.
+std::string WhyNoManager(Child& xServer, Child& manager, const fs::path& work) {
+    if (const std::optional<int> ended = xServer.Ended())
+        return "the X server ended (" + DescribeEnd(*ended) + "): " + LastLogLine(work / "xvfb.log");
+    if (const std::optional<int> ended = manager.Ended())
+        return "openbox ended (" + DescribeEnd(*ended) + "): " + LastLogLine(work / "openbox.log");
+    return "openbox did not announce itself within 60 s: " + LastLogLine(work / "openbox.log");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,33 +115,31 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("bench_FullScreenMenuIdle." + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
-    // The socket shows the server takes clients.
     const std::optional<std::pair<pid_t, std::string>> server =
-        StartAnsweringXServer(work / "xvfb.log", "1920x1080x24", XServerCore(), [](const std::string& name) {
-            const std::string socket = "/tmp/.X11-unix/X" + name.substr(1);
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-                SleepSeconds(0.05);
-            return fs::exists(socket);
-        });
-    const pid_t xvfb = server ? server->first : -1;
-    const std::string display = server ? server->second : std::string();
-    if (display.empty()) {
+        StartAnsweringXServer(work / "xvfb.log", "1920x1080x24", XServerCore(), XServerTakesClients);
+    if (!server) {
         std::fprintf(stderr, "no X server came up (see %s)\n", (work / "xvfb.log").c_str());
         return 1;
     }
+    const std::string display = server->second;
     int status = 1;
     {
+        Child xServer(server->first);
         Child manager({"openbox", "--sm-disable"}, {"DISPLAY=" + display}, work / "openbox.log", XServerCore());
-        SleepSeconds(1.0);
-        const std::optional<double> window = MenuCoreShare(program, display, work, false, seconds);
-        const std::optional<double> full = window ? MenuCoreShare(program, display, work, true, seconds) : std::nullopt;
+        const bool managed = WaitForWindowManager(display, 60, [&] { return xServer.Ended() || manager.Ended(); });
+        if (!managed)
+            std::fprintf(stderr, "no window manager on %s: %s\n", display.c_str(),
+                         WhyNoManager(xServer, manager, work).c_str());
+        const std::optional<double> window =
+            managed ? MenuCoreShare(program, display, xServer, work, false, seconds) : std::nullopt;
+        const std::optional<double> full =
+            window ? MenuCoreShare(program, display, xServer, work, true, seconds) : std::nullopt;
         if (window && full && *window > 0) {
             std::printf("core share: window %.4f, full screen %.4f\n", *window, *full);
             std::printf("RATIO FullScreenMenuIdle/window-menu-idle %.3f\n", *full / *window);
             status = 0;
         }
     }
-    StopXServer(xvfb);
     if (status == 0)
         fs::remove_all(work);
     return status;

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -58,17 +60,32 @@ public:
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    // A process started otherwise (an X server), ended and waited for as one started here.
+    explicit Child(pid_t started) : mPid(started) {}
     ~Child() { Stop(SIGTERM); }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     pid_t Pid() const { return mPid; }
-    bool Running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
+    bool Running() { return mPid > 0 && !Ended(); }
+    // The wait status once the process has ended (taken without waiting), else nothing.
+    std::optional<int> Ended() {
+        if (!mEnded && mPid > 0) {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid)
+                mEnded = status;
+        }
+        return mEnded;
+    }
     // Sends the signal and waits up to five seconds for the end, then kills; the exit status
     // (-1 when nothing ran).
     int Stop(int signal) {
         if (mPid <= 0)
             return -1;
+        if (const std::optional<int> ended = Ended()) {
+            mPid = -1;
+            return *ended;
+        }
         kill(mPid, signal);
         int status = 0;
         for (int i = 0; i < 100; ++i) {
@@ -86,7 +103,17 @@ public:
 
 private:
     pid_t mPid = -1;
+    std::optional<int> mEnded;
 };
+
+// A wait status in words: "exit code 1", "signal 9".
+inline std::string DescribeEnd(int status) {
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
 
 // User and system CPU seconds of a process so far, all its threads.
 inline std::optional<double> CpuSeconds(pid_t pid) {
@@ -132,13 +159,64 @@ inline bool WaitForFile(const std::filesystem::path& path, double seconds) {
     return false;
 }
 
+// Waits for a picture the game writes on an X server, as WaitForFile does, but gives up at once
+// when the game or the X server ends first: empty once it is there, else why not.
+inline std::string WaitForGamePicture(const std::filesystem::path& path, double seconds, Child& game, Child& xServer) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < end) {
+        if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0)
+            return {};
+        if (const std::optional<int> ended = game.Ended())
+            return "the game ended (" + DescribeEnd(*ended) + ") before it wrote " + path.string();
+        if (const std::optional<int> ended = xServer.Ended())
+            return "the X server ended (" + DescribeEnd(*ended) + ") before the game wrote " + path.string();
+        SleepSeconds(0.05);
+    }
+    return path.string() + " was not written within " + std::to_string(static_cast<int>(seconds)) + " s";
+}
+
+// The last line a log holds (what a program said last before it ended), or "(nothing)".
+inline std::string LastLogLine(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::string line;
+    std::string last = "(nothing)";
+    while (std::getline(in, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            last = line;
+    return last;
+}
+
+// The display number Xvfb gives through -displayfd: it writes the digits and the newline in two
+// writes, and a reader that closes the pipe between them makes the server fail at once ("Cannot
+// write display number to fd"), so the whole line is read. Nothing when the server ended first.
+inline std::optional<std::string> ReadDisplayNumber(int fd) {
+    std::string line;
+    char chunk[16];
+    while (line.find('\n') == std::string::npos && line.size() < 32) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        line.append(chunk, static_cast<std::size_t>(got));
+    }
+    line.resize(std::min(line.find('\n'), line.size()));
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return line;
+}
+
 // Xvfb with a screen of the given size ("1280x1024x24") on the first free display (it writes the
 // number it took), on a core of its own when one is given: its process and the display's name.
+// When it ends without a display, says why on stderr.
 inline std::optional<std::pair<pid_t, std::string>>
 StartXServer(const std::filesystem::path& log, const std::string& screen, std::optional<int> core = std::nullopt) {
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe(fds) != 0) {
+        std::fprintf(stderr, "no pipe for the X server's display number: %s\n", std::strerror(errno));
         return std::nullopt;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -147,22 +225,26 @@ StartXServer(const std::filesystem::path& log, const std::string& screen, std::o
         if (std::FILE* out = std::freopen(log.c_str(), "a", stderr); out == nullptr)
             _exit(127);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+        // No reset when the last client leaves (the probe, a game between two runs): a server that
+        // resets turns clients away for a moment.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    const std::optional<std::string> number = pid > 0 ? ReadDisplayNumber(fds[0]) : std::nullopt;
     close(fds[0]);
-    if (got <= 0) {
-        waitpid(pid, nullptr, 0);
+    if (!number) {
+        int status = 0;
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        std::fprintf(stderr, "Xvfb gave no display (%s): %s\n",
+                     pid > 0 ? DescribeEnd(status).c_str() : "it did not start", LastLogLine(log).c_str());
         return std::nullopt;
     }
-    // Appended, not `":" + std::string(...)`: GCC 12 takes that insert for a copy beyond any object's size.
-    std::string display(":");
-    display.append(number, std::strcspn(number, "\n"));
-    return std::pair{pid, display};
+    return std::pair{pid, ":" + *number};
 }
 
 // Ends an X server StartXServer started and waits for it.
@@ -184,6 +266,8 @@ std::optional<std::pair<pid_t, std::string>> StartAnsweringXServer(const std::fi
             continue;
         if (answers(server->second))
             return server;
+        std::fprintf(stderr, "the X server on %s took no client: %s\n", server->second.c_str(),
+                     LastLogLine(log).c_str());
         StopXServer(server->first);
     }
     return std::nullopt;
