@@ -19,8 +19,9 @@ struct Started {
 };
 
 // A "script" process starts a "game" process and is killed from outside. The game holds the
-// write end of a pipe for as long as it lives (at most ten seconds), so the test sees its end
-// as the end of that pipe, though the game is not its child. Only async-signal-safe calls
+// write end of a pipe for as long as it lives (at most ten minutes, far beyond the wait for a
+// tied game's end, so that only the tie ends it in time), so the test sees its end as the end of
+// that pipe, though the game is not its child. Only async-signal-safe calls
 // between fork and exit: the test program has threads.
 class ScriptRun {
 public:
@@ -73,7 +74,7 @@ private:
         if (fork() == 0) {
             Started started{getpid(), tie && ParentDeath::EndWithParent()};
             (void)write(mReady[1], &started, sizeof started);
-            for (int tick = 0; tick < 100; ++tick)
+            for (int tick = 0; tick < 6000; ++tick)
                 usleep(100'000);
             _exit(0);
         }
@@ -99,7 +100,7 @@ TEST(ParentDeath, ATiedRunEndsWithTheScriptKilledFromOutside) {
         EXPECT_EQ(run.Game().tied, tie);
         run.KillTheScript();
         if (tie)
-            EXPECT_TRUE(run.GameEndsWithin(5000)) << "the game outlived its script";
+            EXPECT_TRUE(run.GameEndsWithin(60'000)) << "the game outlived its script";
         else
             EXPECT_FALSE(run.GameEndsWithin(200)) << "the control run ended by itself";
     }

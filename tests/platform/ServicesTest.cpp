@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/ManualClock.h"
 #include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 using namespace Orvel::Platform;
@@ -120,8 +121,7 @@ TEST(UrlOpener, HandsTheAddressOverAsOneArgument) {
     const UrlOpener opener(script.string());
     EXPECT_FALSE(opener.Open("file:///etc/passwd"));
     ASSERT_TRUE(opener.Open("https://example.com/a;$(touch${IFS}x)`id`&b='c'"));
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(out); })) << "the opener never ran";
     EXPECT_EQ(TempFolder::Read(out), "1|https://example.com/a;$(touch${IFS}x)`id`&b='c'|");
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "x"));
     EXPECT_FALSE(UrlOpener("/nonexistent/opener").Open("https://example.com"));
@@ -155,13 +155,7 @@ TEST(SingleInstance, NotificationsReachTheEventSource) {
         ASSERT_TRUE(first.Listen([&] { events.Post({WM_INSTANCE_NOTIFY, 0, 0}); }));
         ASSERT_TRUE(SingleInstance(temp.Path(), "Cafe").NotifyRunning());
         WindowMessage m;
-        bool got = false;
-        for (int i = 0; i < 500 && !got; ++i) {
-            got = events.Poll(m);
-            if (!got)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(got);
+        ASSERT_TRUE(WaitUntil([&] { return events.Poll(m); }));
         EXPECT_EQ(m, (WindowMessage{WM_INSTANCE_NOTIFY, 0, 0}));
     }
     // The first instance ended: the lock is free again, and nobody listens.

@@ -55,6 +55,13 @@ public:
         ++drawCalls;
         return OrvelAppBase::DrawFrame();
     }
+    // Called on the main thread after each update.
+    std::function<void()> afterUpdate;
+    void RunUpdate() override {
+        OrvelAppBase::RunUpdate();
+        if (afterUpdate)
+            afterUpdate();
+    }
     std::function<void()> loadingWork;
     void RunLoadingThreadWork() override {
         if (loadingWork)

@@ -14,6 +14,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "support/TestApp.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 namespace {
@@ -369,12 +370,14 @@ TEST_F(AppLoopTest, CloseButtonEndsTheRun) {
 
 TEST_F(AppLoopTest, ShutdownFromAnotherThreadEndsTheRunOnTheMainThread) {
     std::atomic<bool> started{false};
+    std::atomic<bool> updated{false};
+    // Once the loading thread runs and the main loop has updated (not after a time, which a
+    // busy machine may spend before the first update).
     std::thread other([&] {
-        while (!started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        (void)WaitUntil([&] { return started && updated; });
         mApp->ShutDownApplication();
     });
+    mApp->afterUpdate = [&] { updated = true; };
     mApp->loadingWork = [&] { started = true; };
     mApp->mLoadingThreadWanted = true;
     mApp->RunApplication();

@@ -16,6 +16,7 @@
 #include "platform/Diagnostics.h"
 #include "support/FakeDemoSync.h"
 #include "support/TestApp.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 namespace {
@@ -138,10 +139,10 @@ TEST_F(AppStartupTest, SecondInstanceNotifiesTheFirstAndEnds) {
     EXPECT_FALSE(services->GetWindow().IsOpen()) << "ended before any window of its own";
 
     // The notification reaches the first instance's loop and brings it to the front.
-    for (int i = 0; i < 500 && Window().RaiseCount() == raisedBefore; ++i) {
+    EXPECT_TRUE(WaitUntil([&] {
         first->RunLoopStep(nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return Window().RaiseCount() != raisedBefore;
+    }));
     EXPECT_EQ(Window().RaiseCount(), raisedBefore + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/debug/CrashReportUpload.h"
 #include "engine/debug/HTTPTransfer.h"
 #include "platform/crash/HostResolver.h"
+#include "support/WaitUntil.h"
 #include "tests/engine/debug/LoopbackServer.h"
 
 namespace Orvel {
@@ -92,8 +93,7 @@ TEST(CrashReportUploadTest, UploadReachesTheServerAsBuilt) {
     const std::string boundary = received.substr(at + 9, received.find("\r\n", at) - at - 9);
     EXPECT_EQ(boundary.size(), 39u);
     EXPECT_EQ(received, CrashReportUpload::BuildRequest(form, boundary, server.Url()));
-    while (transfer.GetResultCode() == TRANSFER_RUNNING)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    (void)Orvel::Test::WaitUntil([&] { return transfer.GetResultCode() != TRANSFER_RUNNING; });
     EXPECT_EQ(transfer.GetResultCode(), TRANSFER_DONE);
 }
 

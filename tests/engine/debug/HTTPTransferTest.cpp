@@ -8,6 +8,7 @@
 #include "engine/debug/HTTPTransfer.h"
 #include "engine/debug/HttpResponseParser.h"
 #include "platform/crash/HostResolver.h"
+#include "support/WaitUntil.h"
 #include "tests/engine/debug/LoopbackServer.h"
 
 namespace Orvel {
@@ -27,13 +28,8 @@ public:
 
 // Polls as the crash window does, until the transfer has an outcome.
 std::int32_t WaitForResult(HTTPTransfer& transfer) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::int32_t code = transfer.GetResultCode();
-    while ((code == TRANSFER_RUNNING || transfer.IsActive()) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        code = transfer.GetResultCode();
-    }
-    return code;
+    (void)Orvel::Test::WaitUntil([&] { return transfer.GetResultCode() != TRANSFER_RUNNING && !transfer.IsActive(); });
+    return transfer.GetResultCode();
 }
 
 const std::string kRequest = "POST /brennic_error.php HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody";

@@ -3,6 +3,7 @@
 #include "platform/UrlOpener.h"
 
 #include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,16 @@ protected:
 
     UrlLauncherTest() {
         std::ofstream script(mScript);
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << mOutput.string() << "'\n";
+        // Written aside and moved in place: the file is whole once it is there.
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << mOutput.string() << ".part'\nmv '" << mOutput.string()
+               << ".part' '" << mOutput.string() << "'\n";
         script.close();
         std::filesystem::permissions(mScript, std::filesystem::perms::owner_all);
     }
 
     std::string Opened() const {
-        for (int i = 0; i < 200 && !std::filesystem::exists(mOutput); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!WaitUntil([&] { return std::filesystem::exists(mOutput); }))
+            return "(the opener never ran)";
         std::ifstream in(mOutput);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

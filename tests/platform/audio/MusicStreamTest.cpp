@@ -17,6 +17,7 @@
 #include "platform/audio/PcmStreamDecoder.h"
 #include "platform/audio/WavStreamDecoder.h"
 #include "support/MemoryByteSource.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 namespace {
@@ -226,18 +227,17 @@ TEST(MusicStreamLiveTest, TheFeederSleepsThroughAQuietAndWakesForAPieceStarted) 
         Platform::WavStreamDecoder::Open(std::make_unique<MemoryByteSource>(MonoWav(Ramp(44100 * 3), 44100)));
     ASSERT_NE(decoder, nullptr);
     MusicStream stream(device->SharedMixer(), std::move(decoder));
+    // The feeder names itself once it runs.
+    ASSERT_TRUE(WaitUntil([] { return FeederWakes().has_value(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::optional<long> before = FeederWakes();
-    ASSERT_TRUE(before.has_value());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LE(*FeederWakes() - *before, 3) << "the feeder kept waking while nothing played";
 
     stream.Play(true);
     EXPECT_EQ(stream.GetState(), MusicStream::State::Playing);
-    const auto start = std::chrono::steady_clock::now();
-    while (stream.FramesPlayed() < 44100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(stream.FramesPlayed(), 44100u) << "the piece stalled after its first window";
+    EXPECT_TRUE(WaitUntil([&] { return stream.FramesPlayed() >= 44100; }))
+        << "the piece stalled after its first window";
     EXPECT_GT(*FeederWakes() - *before, 3);
 }
 

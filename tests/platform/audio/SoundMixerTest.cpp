@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundMixer.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 namespace {
@@ -234,10 +235,7 @@ TEST(AudioDeviceTest, LiveDevicesPlaySoundsToTheirEnd) {
         std::unique_ptr<SoundBuffer> buffer;
         ASSERT_EQ(device->Mixer().CreateSoundBuffer({1, 44100, 16}, 4410 * 2, buffer), AudioResult::Ok);
         ASSERT_EQ(buffer->Play(false), AudioResult::Ok);
-        for (int wait = 0; wait < 300 && buffer->Status() != 0; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(buffer->Status(), 0u) << static_cast<int>(device->GetKind());
+        EXPECT_TRUE(WaitUntil([&] { return buffer->Status() == 0; })) << static_cast<int>(device->GetKind());
     }
 }
 
