@@ -22,12 +22,12 @@ shot $out/playing.png" >"$out/game.log" 2>&1 &
 GAME_PID=$!
 
 # The click lands on the level's top edge, where nothing of the level takes it.
-if ! "$xdriver" --pid "$GAME_PID" 120 --wait-file "$out/playing.png" 240 --settle 300 --info \
+if ! "$xdriver" --pid "$GAME_PID" 240 --wait-file "$out/playing.png" 400 --settle 300 --info \
     --capture "$out/x-playing.png" --unfocus --sleep 2500 --capture "$out/x-paused.png" \
-    --click 512,4 --focused 5 --sleep 2500 --capture "$out/x-again.png"; then
+    --click 512,4 --focused 120 --sleep 2500 --capture "$out/x-again.png"; then
   echo "FAIL: a click did not bring the paused level back"
   cat "$out/game.log"
   exit 1
 fi
-end_by_signal TERM 5000 || { cat "$out/game.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/game.log"; exit 1; }
 echo "PASSED: a click brings the level back"

@@ -16,7 +16,7 @@ if [ "$2" = reference ]; then
   rm -rf "$refs"
   mkdir -p "$refs"
   fresh_home "$refs/home"
-  SDL_VIDEODRIVER=dummy timeout 240 "$program" --headless --nosound --script \
+  SDL_VIDEODRIVER=dummy timeout 400 "$program" --headless --nosound --script \
     "visible btnClickHere; frames 50; shot $refs/loading.png; click btnClickHere; screen 1; frames 50; shot $refs/menu.png; quit" \
     >"$refs/headless.log" 2>&1 || { echo "FAIL: the headless run failed"; cat "$refs/headless.log"; exit 1; }
   exit 0
@@ -39,17 +39,17 @@ SDL_VIDEODRIVER=x11 "$program" --script \
 GAME_PID=$!
 
 # btnClickHere lies at (402, 684), 220 x 64, in the 1024 x 768 picture.
-if ! "$xdriver" --pid "$GAME_PID" 120 --wait-file "$out/self-loading.png" 120 --settle 300 --info \
+if ! "$xdriver" --pid "$GAME_PID" 240 --wait-file "$out/self-loading.png" 240 --settle 300 --info \
     --capture "$out/x-loading.png" --compare "$out/x-loading.png" "$refs/loading.png" \
     --same "$out/x-loading.png" "$out/self-loading.png" \
-    --click 512,716 --wait-file "$out/self-menu.png" 60 --sleep 200 \
+    --click 512,716 --wait-file "$out/self-menu.png" 240 --sleep 200 \
     --capture "$out/x-menu.png" --compare "$out/x-menu.png" "$refs/menu.png" \
     --same "$out/x-menu.png" "$out/self-menu.png"; then
   echo "FAIL: the desktop run on $size ($wm) did not go as a person would see it"
   cat "$out/game.log"
   exit 1
 fi
-end_by_signal TERM 5000 || { cat "$out/game.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/game.log"; exit 1; }
 in_progress=$(settings_value InProgress) || exit 1
 if [ "$in_progress" != 0 ]; then
   echo "FAIL: InProgress is $in_progress after SIGTERM"

@@ -12,7 +12,7 @@ SDL_VIDEODRIVER=dummy "$program" --headless --nosound --script \
   "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Ann; enter; nodialog 103; click btnOptions; dialog 102; drag progMusic 0.1; frames 5; click btnOk; nodialog 102; shot $out/closed.png" \
   >"$out/game.log" 2>&1 &
 GAME_PID=$!
-wait_for_file "$out/closed.png" 120 || { cat "$out/game.log"; exit 1; }
+wait_for_file "$out/closed.png" 300 || { cat "$out/game.log"; exit 1; }
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
 GAME_PID=

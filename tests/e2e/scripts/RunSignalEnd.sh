@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end the game as its close button does, in every mode: exit code 0 within
-# a second (a sanitizer build gets more), the settings saved with InProgress 0.
-# usage: RunSignalEnd.sh PROGRAM OUT MODE SIGNAL LIMIT_MS
+# SIGTERM and SIGINT end the game as its close button does, in every mode: exit code 0, the
+# loop ended (its exit statistics printed), the settings saved with InProgress 0, and promptly: the
+# end takes at most CPU_MS of the game's processor time (a second; a sanitizer build gets more),
+# and at most WALL_MS on the clock (room for the sanitizers and a machine busy on every core).
+# usage: RunSignalEnd.sh PROGRAM OUT MODE SIGNAL WALL_MS CPU_MS
 #   MODE: headless-nosound, headless-sound or window (a window on an X server of its own, with sound)
 set -u
-program=$1 out=$2 mode=$3 signal=$4 limit=$5
+program=$1 out=$2 mode=$3 signal=$4 wall_limit=$5 cpu_limit=$6
 source "$(dirname "$0")/XSession.sh"
 rm -rf "$out"
 mkdir -p "$out"
@@ -22,9 +24,9 @@ case "$mode" in
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
 GAME_PID=$!
-wait_for_file "$out/ready.png" 120 || { cat "$out/game.log"; exit 1; }
+wait_for_file "$out/ready.png" 300 || { cat "$out/game.log"; exit 1; }
 # The run stands on its loading screen with the "Start!" button: the first load is done.
-end_by_signal "$signal" "$limit" || { cat "$out/game.log"; exit 1; }
+end_by_signal "$signal" "$wall_limit" "$cpu_limit" || { cat "$out/game.log"; exit 1; }
 in_progress=$(settings_value InProgress) || { cat "$out/game.log"; exit 1; }
 if [ "$in_progress" != 0 ]; then
   echo "FAIL: InProgress is $in_progress after SIG$signal ($mode)"

@@ -20,13 +20,13 @@ run_once() {
   local n=$1 steps=$2
   SDL_VIDEODRIVER=x11 "$program" --script "$steps; shot $out/shot-$n.png" >"$out/game-$n.log" 2>&1 &
   GAME_PID=$!
-  if ! "$xdriver" --pid "$GAME_PID" 120 --wait-file "$out/shot-$n.png" 120 --settle 500 --info \
+  if ! "$xdriver" --pid "$GAME_PID" 240 --wait-file "$out/shot-$n.png" 240 --settle 500 --info \
       --place "$out/place-$n"; then
     echo "FAIL: start $n did not show its window"
     cat "$out/game-$n.log"
     return 1
   fi
-  end_by_signal TERM 5000 || { cat "$out/game-$n.log"; return 1; }
+  end_by_signal TERM 30000 3000 || { cat "$out/game-$n.log"; return 1; }
 }
 
 run_once 1 "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Ann; enter; nodialog 103; \

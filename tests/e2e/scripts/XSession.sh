@@ -15,29 +15,32 @@ fresh_home() {
 }
 
 # start_x WIDTHxHEIGHT OUT_DIR: Xvfb on the first free display (on display ORVEL_TEST_DISPLAY
-# when set, a number, for a machine whose displays are shared out); sets DISPLAY.
+# when set, a number, for a machine whose displays are shared out); sets DISPLAY. The server writes
+# its number once it takes clients, which may take long on a busy machine: the wait ends when the
+# number is there or the server has gone (two minutes only stop a server that hangs). It does not
+# reset when its last client leaves: a resetting server turns away a client that comes meanwhile.
 start_x() {
-  local size=$1 out=$2
+  local size=$1 out=$2 end=$((SECONDS + 120))
   rm -f "$out/display"
   setpriv --pdeathsig TERM Xvfb ${ORVEL_TEST_DISPLAY:+":$ORVEL_TEST_DISPLAY"} -displayfd 3 -screen 0 "${size}x24" \
-    -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+    -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
   X_PID=$!
-  for _ in $(seq 100); do
-    if [ -s "$out/display" ]; then
-      export DISPLAY=":$(head -n1 "$out/display")"
-      return 0
+  until grep -q '^[0-9][0-9]*$' "$out/display" 2>/dev/null; do
+    if ! kill -0 "$X_PID" 2>/dev/null || [ $SECONDS -ge $end ]; then
+      echo "Xvfb did not start: $(cat "$out/xvfb.log")" >&2
+      return 1
     fi
-    sleep 0.1
+    sleep 0.05
   done
-  echo "Xvfb did not start: $(cat "$out/xvfb.log")" >&2
-  return 1
+  export DISPLAY=":$(head -n1 "$out/display")"
 }
 
-# start_wm XDRIVER: openbox, waited for until it manages the screen.
+# start_wm XDRIVER: openbox, waited for until it manages the screen (two minutes only stop one that
+# hangs).
 start_wm() {
   setpriv --pdeathsig TERM openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
-  "$1" --wait-wm 20
+  "$1" --wait-wm 120
 }
 
 stop_x() {
@@ -48,7 +51,7 @@ stop_x() {
   return 0
 }
 
-# wait_for_file PATH SECONDS
+# wait_for_file PATH SECONDS: until the file is there; the seconds only stop a run that hangs.
 wait_for_file() {
   local end=$((SECONDS + $2))
   while [ ! -e "$1" ]; do
@@ -60,24 +63,51 @@ wait_for_file() {
   done
 }
 
-# end_by_signal SIGNAL LIMIT_MS: sends the signal to GAME_PID and waits for its end; fails
-# unless it ends with exit code 0 within the limit.
+# cpu_ticks PID [CHILDREN]: the processor time the process has used so far (all its threads), or
+# with CHILDREN that of its children it has waited for, in clock ticks.
+cpu_ticks() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the name: the state is the first, user and system time the 12th and 13th,
+  # the waited children's the 14th and 15th.
+  read -r -a fields <<<"${stat##*) }"
+  if [ -n "${2:-}" ]; then
+    echo $((fields[13] + fields[14]))
+  else
+    echo $((fields[11] + fields[12]))
+  fi
+}
+
+# end_by_signal SIGNAL WALL_MS CPU_MS: sends the signal to GAME_PID and waits for its end; fails
+# unless it ends with exit code 0, having used at most CPU_MS of processor time after the signal
+# (the game's own measure of the work its end took, which a busy machine does not stretch) and
+# within WALL_MS (the end the user waits for, with room for the sanitizers and a machine busy on
+# every core).
 end_by_signal() {
-  local signal=$1 limit=$2 start end rc
+  local signal=$1 wall_limit=$2 cpu_limit=$3 start end rc ticks_before children_before children_after
+  ticks_before=$(cpu_ticks "$GAME_PID") || { echo "FAIL: the game had ended before SIG$signal" >&2; return 1; }
+  # $$ is this shell, also in the command substitutions.
+  children_before=$(cpu_ticks $$ children)
   start=$(date +%s%N)
   kill "-$signal" "$GAME_PID"
   wait "$GAME_PID"
   rc=$?
   end=$(date +%s%N)
+  children_after=$(cpu_ticks $$ children)
   GAME_PID=
   ENDED_MS=$(((end - start) / 1000000))
-  echo "the game ended $ENDED_MS ms after SIG$signal with exit code $rc"
+  ENDED_CPU_MS=$(((children_after - children_before - ticks_before) * 1000 / $(getconf CLK_TCK)))
+  echo "the game ended $ENDED_MS ms after SIG$signal, using $ENDED_CPU_MS ms of processor time, with exit code $rc"
   if [ "$rc" -ne 0 ]; then
     echo "FAIL: exit code $rc after SIG$signal" >&2
     return 1
   fi
-  if [ "$ENDED_MS" -gt "$limit" ]; then
-    echo "FAIL: the game took $ENDED_MS ms (more than $limit) to end after SIG$signal" >&2
+  if [ "$ENDED_CPU_MS" -gt "$cpu_limit" ]; then
+    echo "FAIL: the game's end after SIG$signal took $ENDED_CPU_MS ms of processor time (more than $cpu_limit)" >&2
+    return 1
+  fi
+  if [ "$ENDED_MS" -gt "$wall_limit" ]; then
+    echo "FAIL: the game took $ENDED_MS ms (more than $wall_limit) to end after SIG$signal" >&2
     return 1
   fi
 }

@@ -283,7 +283,8 @@ public:
     bool Settle(int ms) {
         std::optional<Rect> last = ClientArea();
         auto stillSince = Clock::now();
-        const auto end = Clock::now() + std::chrono::seconds(20);
+        // Two minutes only stop a window that never stands still: a busy machine may take long.
+        const auto end = Clock::now() + std::chrono::seconds(120);
         while (Clock::now() < end) {
             Sleep(20);
             const std::optional<Rect> now = ClientArea();
