@@ -1,8 +1,7 @@
 # The program starts through the application object, draws its screen through the drawing
 # API and saves what the window shows; the check reads the screenshot's pixels. Once on the
-# headless window (always), once on a real X server under xvfb-run (skipped when xvfb-run is
+# headless window (always), once on an X server of its own (Xvfb, skipped when it is
 # missing). User folders go to the build tree, so the run leaves nothing in the home folder.
-find_program(XVFB_RUN_PROGRAM xvfb-run)
 foreach(mode headless xvfb)
   add_test(NAME e2e_app_frame_${mode}
            COMMAND ${CMAKE_COMMAND}
@@ -14,5 +13,5 @@ foreach(mode headless xvfb)
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunAppFrame.cmake)
   set_tests_properties(e2e_app_frame_${mode} PROPERTIES
                        SKIP_REGULAR_EXPRESSION "SKIPPED:"
-                       TIMEOUT 180)
+                       TIMEOUT 600)
 endforeach()

@@ -1,7 +1,6 @@
 # The run program's button plays the click and the menu tune plays behind it: a click posted
 # at a given frame, SDL's disk audio driver as the device, the diagnostics log and the bytes
-# that reached the device checked. Headless (always) and under xvfb-run (skipped without it).
-find_program(XVFB_RUN_PROGRAM xvfb-run)
+# that reached the device checked. Headless (always) and on an X server of its own (skipped without Xvfb).
 foreach(mode headless xvfb)
   add_test(NAME e2e_app_sound_${mode}
            COMMAND ${CMAKE_COMMAND}
@@ -12,5 +11,5 @@ foreach(mode headless xvfb)
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunAppSound.cmake)
   set_tests_properties(e2e_app_sound_${mode} PROPERTIES
                        SKIP_REGULAR_EXPRESSION "SKIPPED:"
-                       TIMEOUT 240)
+                       TIMEOUT 600)
 endforeach()

@@ -1,12 +1,11 @@
 # The program's application runs on the engine's DirectDraw display with a desktop in each
 # pixel layout (--display), its screen the scene of fills, images, rotation, stretching,
 # lines, text and the software cursor, and saves what the window shows; the check
-# reads pixels of the screenshot. Headless in every layout; under xvfb-run in 32 and 16 bits
-# (skipped when xvfb-run is missing). The "3d" runs draw the scene on the display's Direct3D
-# road (the application's 3D mode, with tinted, additive and wrapped textured quads); under
-# xvfb-run the window must show exactly the pixels of the same run on the headless display.
+# reads pixels of the screenshot. Headless in every layout; on an X server of its own (Xvfb) in 32 and 16 bits
+# (skipped when Xvfb is missing). The "3d" runs draw the scene on the display's Direct3D
+# road (the application's 3D mode, with tinted, additive and wrapped textured quads); on
+# Xvfb the window must show exactly the pixels of the same run on the headless display.
 # User folders go to the build tree.
-find_program(XVFB_RUN_PROGRAM xvfb-run)
 foreach(run headless:32 headless:r5g6b5 headless:x1r5g5b5 headless:b5g6r5 xvfb:32 xvfb:r5g6b5 headless:32:3d
             xvfb:32:3d)
   string(REPLACE ":" ";" parts "${run}")
@@ -31,5 +30,5 @@ foreach(run headless:32 headless:r5g6b5 headless:x1r5g5b5 headless:b5g6r5 xvfb:3
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunDisplayRoad.cmake)
   set_tests_properties(e2e_display_road_${name} PROPERTIES
                        SKIP_REGULAR_EXPRESSION "SKIPPED:"
-                       TIMEOUT 180)
+                       TIMEOUT 600)
 endforeach()

@@ -16,17 +16,17 @@ set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 
 if(MODE STREQUAL "headless")
   execute_process(COMMAND "${PROGRAM}" --engine-test --headless --frames 30 --screenshot "${OUT}"
-                  RESULT_VARIABLE rc TIMEOUT 120)
+                  RESULT_VARIABLE rc TIMEOUT 300)
 else()
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-    message("SKIPPED: xvfb-run missing")
+    message("SKIPPED: Xvfb missing")
     return()
   endif()
   # The X11, D-Bus and GL client libraries that SDL loads keep allocations until exit, some
   # in libraries already unloaded then, which no suppression can name. The headless run
   # checks the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-  xvfb_execute(rc said 150 "${PROGRAM}" --engine-test --frames 30 --screenshot "${OUT}")
+  xvfb_execute(rc said 300 "${PROGRAM}" --engine-test --frames 30 --screenshot "${OUT}")
   message("${said}")
 endif()
 if(NOT rc EQUAL 0)

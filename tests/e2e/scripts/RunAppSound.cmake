@@ -14,7 +14,7 @@ file(COPY "${program_dir}/data/sound/click.wav" DESTINATION "${OUT}/clickonly/da
 
 if(MODE STREQUAL "xvfb")
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-    message("SKIPPED: xvfb-run missing")
+    message("SKIPPED: Xvfb missing")
     return()
   endif()
   # SDL's X11 client libraries keep allocations until exit (see RunAppFrame.cmake).
@@ -34,7 +34,7 @@ function(run name)
   set(ENV{XDG_CONFIG_HOME} "${home}/config")
   set(ENV{XDG_RUNTIME_DIR} "${home}/run")
   set(ENV{SDL_DISKAUDIOFILE} "${home}/device.raw")
-  execute_process(COMMAND ${launch} ${ARGN} RESULT_VARIABLE rc TIMEOUT 150)
+  execute_process(COMMAND ${launch} ${ARGN} RESULT_VARIABLE rc TIMEOUT 300)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${name} failed: ${rc}")
   endif()

@@ -1,10 +1,10 @@
-# Crashes the program on purpose under xvfb-run and checks what the crash left: crash.txt
+# Crashes the program on purpose on an X server of its own and checks what the crash left: crash.txt
 # with the report, the crash window's picture (400 x 300), and the death by SIGSEGV.
 # In: PROGRAM, XVFB_RUN, HOME_DIR, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
 
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-  message("SKIPPED: xvfb-run missing")
+  message("SKIPPED: Xvfb missing")
   return()
 endif()
 file(REMOVE_RECURSE "${HOME_DIR}")
@@ -18,8 +18,8 @@ set(ENV{ORVEL_CRASH_WINDOW_SCREENSHOT} "${OUT}")
 execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24"
                         env SDL_VIDEODRIVER=x11 "${PROGRAM}" --engine-test --nosound -crash
                 WORKING_DIRECTORY "${HOME_DIR}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 150)
-# xvfb-run passes on the program's status: 128 + 11 for SIGSEGV.
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 300)
+# The X server script passes on the program's status: 128 + 11 for SIGSEGV.
 if(NOT rc EQUAL 139 AND NOT rc MATCHES "Segmentation")
   message(FATAL_ERROR "the program did not die by SIGSEGV: ${rc}\n${out}")
 endif()

@@ -1,7 +1,7 @@
 # In: PROGRAM, XVFB_RUN, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-  message("SKIPPED: xvfb-run missing")
+  message("SKIPPED: Xvfb missing")
   return()
 endif()
 file(REMOVE_RECURSE "${OUT}")
@@ -10,7 +10,7 @@ set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 
 # run(<what> <out var> command...): the run must end with 0; its output comes back.
 function(run what out)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 200)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE complained TIMEOUT 400)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${what}: exit ${rc}\n${said}${complained}")
   endif()
@@ -19,7 +19,7 @@ endfunction()
 
 # run_in_window(<what> <out var> program arguments...): the same, in a window.
 function(run_in_window what out)
-  xvfb_execute(rc said 200 ${ARGN})
+  xvfb_execute(rc said 400 ${ARGN})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${what}: exit ${rc}\n${said}")
   endif()

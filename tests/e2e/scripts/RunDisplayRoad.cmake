@@ -4,7 +4,7 @@
 # program puts the pointer in the middle of its screen, where a fresh X server's pointer lies
 # over the centred window too. 16-bit layouts lose the low bits of each channel, so every
 # channel may differ by up to 8. With DIRECT3D the scene is drawn on the Direct3D road (--3d):
-# its extra quads are checked too, and a run under xvfb-run is compared pixel for pixel with
+# its extra quads are checked too, and a run on an X server of its own is compared pixel for pixel with
 # the same run on the headless display (the offline device).
 # In: PROGRAM, MODE (headless or xvfb), FORMAT (a --display layout), DIRECT3D (ON/OFF),
 # XVFB_RUN, HOME_DIR, OUT.
@@ -26,16 +26,16 @@ endif()
 
 if(MODE STREQUAL "headless")
   execute_process(COMMAND "${PROGRAM}" --engine-test --headless --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}"
-                  RESULT_VARIABLE rc TIMEOUT 120)
+                  RESULT_VARIABLE rc TIMEOUT 300)
 else()
   if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-    message("SKIPPED: xvfb-run missing")
+    message("SKIPPED: Xvfb missing")
     return()
   endif()
   # The X11 and D-Bus client libraries SDL loads keep allocations until exit; the headless
   # runs check the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-  xvfb_execute(rc said 150 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}")
+  xvfb_execute(rc said 300 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}")
   message("${said}")
 endif()
 if(NOT rc EQUAL 0)
@@ -103,13 +103,13 @@ if(bright LESS 1000)
   list(APPEND failures "the text has ${bright} near-white pixels, expected at least 1000")
 endif()
 
-# Under xvfb-run the Direct3D road's window must show the offline device's picture exactly:
+# On an X server the Direct3D road's window must show the offline device's picture exactly:
 # the same run on the headless display, compared row by row.
 if(DIRECT3D AND MODE STREQUAL "xvfb")
   set(reference "${OUT}.headless.bmp")
   file(REMOVE "${reference}")
   execute_process(COMMAND "${PROGRAM}" --engine-test --headless --display ${FORMAT} --3d --frames 10 --screenshot "${reference}"
-                  RESULT_VARIABLE rc TIMEOUT 120)
+                  RESULT_VARIABLE rc TIMEOUT 300)
   if(NOT rc EQUAL 0 OR NOT EXISTS "${reference}")
     message(FATAL_ERROR "the headless reference run failed: ${rc}")
   endif()

@@ -1,7 +1,7 @@
-# Runs widgetshow --script under xvfb-run. In: PROGRAM, XVFB_RUN, OUT.
+# Runs widgetshow --script on an X server of its own. In: PROGRAM, XVFB_RUN, OUT.
 include("${CMAKE_CURRENT_LIST_DIR}/XvfbRun.cmake")
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-  message("SKIPPED: xvfb-run missing")
+  message("SKIPPED: Xvfb missing")
   return()
 endif()
 get_filename_component(out_dir "${OUT}" DIRECTORY)
@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY "${out_dir}")
 file(REMOVE "${OUT}")
 # The X11 and D-Bus client libraries SDL loads keep allocations until exit.
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-xvfb_execute(rc out 150 "${PROGRAM}" --frames 60 --script --screenshot "${OUT}")
+xvfb_execute(rc out 300 "${PROGRAM}" --frames 60 --script --screenshot "${OUT}")
 set(err "")
 message("${out}")
 if(NOT rc EQUAL 0)

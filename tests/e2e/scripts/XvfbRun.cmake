@@ -1,9 +1,8 @@
 # xvfb_execute(<status var> <output var> <timeout seconds> command...): runs the command in a
-# window on its own X server (xvfb-run -a, SDL on X11) and gives back its exit status and all
-# it printed. Servers started at the same moment by tests running side by side can take the
-# same display number, and one of them dies: a run whose program then found no X server is
-# started again, up to three times; every other outcome is the run's own. With the environment
-# variable ORVEL_TEST_DISPLAY (a number) set, the server takes that display instead.
+# window on its own X server (XVFB_RUN: scripts/XvfbRun.sh, on the number the server picks itself,
+# SDL on X11) and gives back its exit status and all it printed. A run whose program found no X
+# server is started again, up to three times; every other outcome is the run's own. With the
+# environment variable ORVEL_TEST_DISPLAY (a number) set, the server takes that display instead.
 function(xvfb_execute status output timeout)
   set(server -a)
   if(DEFINED ENV{ORVEL_TEST_DISPLAY})
