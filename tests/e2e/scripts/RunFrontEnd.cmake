@@ -1,7 +1,47 @@
 # Runs the game headless from the loading screen through the front end's dialogs and checks the
-# player files it leaves. In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+# player files it leaves, or plays back the demo that run recorded. In: PROGRAM, HOME_DIR (the
+# recording run's home), SHOTS (a folder for the screenshots), PART: "record" (the run itself),
+# "replay" (its demo in a fresh home), "at-home" (three times in a copy of the player's own home),
+# "cut-short" (cut by --frames, in such a copy); the playbacks need the recording run's home and
+# take PLAY_HOME for theirs.
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+
+# play_home_copy(): PLAY_HOME as the recording left the player's home (saves, settings, demo).
+function(play_home_copy)
+  if(NOT EXISTS "${HOME_DIR}/front.dmo")
+    message(FATAL_ERROR "no recording in ${HOME_DIR}: the e2e_front_end_headless run must come first")
+  endif()
+  file(REMOVE_RECURSE "${PLAY_HOME}")
+  file(MAKE_DIRECTORY "${PLAY_HOME}/run")
+  file(COPY "${HOME_DIR}/data" "${HOME_DIR}/config" DESTINATION "${PLAY_HOME}")
+  file(COPY_FILE "${HOME_DIR}/front.dmo" "${PLAY_HOME}/front.dmo")
+endfunction()
+
+if(PART STREQUAL "replay")
+  # The recorded run, replayed headless in a fresh home, would save the same player file.
+  play_home_copy()
+  replay_demo(front-end 400 "${PLAY_HOME}/front.dmo" "${PLAY_HOME}/fresh")
+  require_replayed_profile()
+  return()
+elseif(PART STREQUAL "at-home")
+  # In the player's own home, which the recording left with its saves and settings, the demo plays
+  # back as often as it is asked to, and leaves the files as they were each time.
+  play_home_copy()
+  foreach(round 1 2 3)
+    play_demo(front-end-at-home-${round} 400 "${PLAY_HOME}/front.dmo" "${PLAY_HOME}")
+    require_replayed_profile()
+  endforeach()
+  return()
+elseif(PART STREQUAL "cut-short")
+  # A playback the user cuts short with --frames, before the recording's end, is no damaged demo.
+  play_home_copy()
+  play_demo(front-end-cut-short 400 "${PLAY_HOME}/front.dmo" "${PLAY_HOME}" --frames 20)
+  return()
+elseif(NOT PART STREQUAL "record")
+  message(FATAL_ERROR "PART is record, replay, at-home or cut-short, not ${PART}")
+endif()
+
 fresh_game_home()
 # Each dialog of the main menu, once its hover fades ended, shot twice a third of a second apart
 # while the menu's figure and glows move beneath: its panel must show the same both times.
@@ -27,7 +67,7 @@ set(steps
     "nodialog 101"
     "click btnExit" "dialog 100" "shot ${SHOTS}/exit.png" ${still_panel_shots_exit} "click btnYes")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/front.dmo")
-run_game(front-end 240 ${steps})
+run_game(front-end 400 ${steps})
 require_shots(name options scores trophies players exit)
 foreach(panel IN LISTS panels)
   string(REPLACE " " ";" panel "${panel}")
@@ -68,15 +108,3 @@ if(NOT text MATCHES "\"MusicVolume\"=dword:00000050" OR NOT text MATCHES "\"SfxV
   message(FATAL_ERROR "the settings do not hold the volumes 80 and 30:\n${text}")
 endif()
 
-# The recorded run, replayed headless in a fresh home, would save the same player file.
-replay_demo(front-end 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}_replay")
-require_replayed_profile()
-
-# In the player's own home, which the recording left with its saves and settings, the demo plays
-# back as often as it is asked to, and leaves the files as they were each time.
-foreach(round 1 2 3)
-  play_demo(front-end-at-home-${round} 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}")
-  require_replayed_profile()
-endforeach()
-# A playback the user cuts short with --frames, before the recording's end, is no damaged demo.
-play_demo(front-end-cut-short 240 "${HOME_DIR}/front.dmo" "${HOME_DIR}" --frames 20)

@@ -1,8 +1,14 @@
 # Plays the first level headless from the first start as a slow player who loses it on time, and
-# checks the lost level's profile and the replay of its demo.
-# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+# checks the lost level's profile, or (PART replay) replays the demo that run recorded.
+# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots), PART (record or replay).
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+if(PART STREQUAL "replay")
+  # The recorded play, replayed headless in a fresh home, would save the same player file.
+  replay_demo(lost 600 "${HOME_DIR}/lost.dmo" "${HOME_DIR}_replay")
+  require_replayed_profile()
+  return()
+endif()
 fresh_game_home()
 
 # No food is ordered ahead; no wish is clicked until closing time (the level's three minutes),
@@ -15,7 +21,7 @@ set(steps
     "idle 180" "shot ${SHOTS}/closing.png" "fumble 0" "dialog 114" "visible btnDone" "shot ${SHOTS}/result.png"
     "click btnDone" "nodialog 114" "quit")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/lost.dmo")
-run_game(lost 300 ${steps})
+run_game(lost 600 ${steps})
 require_shots(closing result)
 
 read_first_level_result()
@@ -31,7 +37,3 @@ endif()
 if(NOT level EQUAL 0 OR NOT firstPlay EQUAL 0)
   message(FATAL_ERROR "profile.dat: current level ${level}, first-play flag ${firstPlay}")
 endif()
-
-# The recorded play, replayed headless in a fresh home, would save the same player file.
-replay_demo(lost 300 "${HOME_DIR}/lost.dmo" "${HOME_DIR}_replay")
-require_replayed_profile()

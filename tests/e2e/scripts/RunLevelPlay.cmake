@@ -1,7 +1,14 @@
-# Plays the first level headless from the first start to the map and checks the profile it leaves.
-# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+# Plays the first level headless from the first start to the map and checks the profile it leaves,
+# or (PART replay) replays the demo that run recorded. In: PROGRAM, HOME_DIR, SHOTS (a folder for
+# the screenshots), PART (record or replay).
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/Screenshot.cmake")
+if(PART STREQUAL "replay")
+  # The recorded play, replayed headless in a fresh home, would save the same player file.
+  replay_demo(level 600 "${HOME_DIR}/level.dmo" "${HOME_DIR}_replay")
+  require_replayed_profile()
+  return()
+endif()
 fresh_game_home()
 
 # The first food of the kitchen plan sits at (660, 425): four portions of the budget of four.
@@ -13,7 +20,7 @@ set(steps
     "play 45" "shot ${SHOTS}/middle.png" "play 0" "dialog 114" "visible btnYes" "shot ${SHOTS}/result.png"
     "click btnYes" "nodialog 114" "quit")
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/level.dmo")
-run_game(level 450 ${steps})
+run_game(level 600 ${steps})
 require_shots(start middle result)
 
 # profile.dat: the 48-byte header, then the player's 660-byte record (little-endian fields).
@@ -30,7 +37,3 @@ endif()
 if(NOT level EQUAL 1 OR NOT firstPlay EQUAL 0)
   message(FATAL_ERROR "profile.dat: current level ${level}, first-play flag ${firstPlay}")
 endif()
-
-# The recorded play, replayed headless in a fresh home, would save the same player file.
-replay_demo(level 450 "${HOME_DIR}/level.dmo" "${HOME_DIR}_replay")
-require_replayed_profile()

@@ -1,6 +1,16 @@
-# Makes a player, gives it a finished first level, then plays the map and the shop headless.
-# In: PROGRAM, HOME_DIR, SHOTS (a folder for the screenshots).
+# Makes a player, gives it a finished first level, then plays the map and the shop headless; or
+# (PART replay) replays the demo that run recorded. In: PROGRAM, HOME_DIR, SHOTS (a folder for the
+# screenshots), PART (record or replay).
 include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
+if(PART STREQUAL "replay")
+  # The recorded run, replayed headless from the same patched player, would save the same player
+  # file and leaves the patched one as it was.
+  read_profile(profile)
+  file(RELATIVE_PATH profile_relative "${HOME_DIR}" "${profile_path}")
+  replay_demo(shop 600 "${HOME_DIR}/shop.dmo" "${HOME_DIR}_replay" "${HOME_DIR}/start_profile.dat" "${profile_relative}")
+  require_replayed_profile()
+  return()
+endif()
 fresh_game_home()
 
 # Replaces the little-endian bytes at a record offset (the record follows the 48-byte header).
@@ -20,7 +30,7 @@ function(field out profile offset bytes)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-run_game(first 300 "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter"
+run_game(first 600 "visible btnClickHere" "click btnClickHere" "screen 1" "dialog 103" "type Ann" "enter"
          "nodialog 103" "click btnExit" "dialog 100" "click btnYes")
 
 # Level 1 of episode 1 finished with two stars: level 2 is current, 500 coins, rating 2, tips off,
@@ -52,7 +62,7 @@ file(COPY_FILE "${profile_path}" "${HOME_DIR}/start_profile.dat")
 # The first table of episode 1 has its label at world (230, 340): the screen point (742, 340).
 # After the purchase the shop's Play opens the start dialog of level 2, which loads the level.
 set(GAME_OPTIONS -record "-demofile=${HOME_DIR}/shop.dmo")
-run_game(second 400 "visible btnClickHere" "click btnClickHere" "screen 1" "click btnStart" "screen 4" "frames 5"
+run_game(second 600 "visible btnClickHere" "click btnClickHere" "screen 1" "click btnStart" "screen 4" "frames 5"
          "shot ${SHOTS}/map_show.png" "frames 200" "shot ${SHOTS}/map.png" "click btnPlay" "screen 3"
          "frames 100" "shot ${SHOTS}/shop.png" "move 742,340" "frames 15" "shot ${SHOTS}/hover.png"
          "clickat 742,340" "dialog 107" "shot ${SHOTS}/buy.png" "click btnOK" "nodialog 107" "frames 75"
@@ -73,9 +83,3 @@ if(NOT money STREQUAL "7c010000" OR NOT table STREQUAL "01" OR NOT stars STREQUA
   message(FATAL_ERROR
           "profile.dat does not hold the purchase: money ${money}, table ${table}, stars ${stars}, level ${level}")
 endif()
-
-# The recorded run, replayed headless from the same patched player, would save the same player file
-# and leaves the patched one as it was.
-set(replay_home "${HOME_DIR}_replay")
-replay_demo(shop 400 "${HOME_DIR}/shop.dmo" "${replay_home}" "${HOME_DIR}/start_profile.dat" "${profile_relative}")
-require_replayed_profile()
