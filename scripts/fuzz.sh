@@ -11,7 +11,7 @@
 # ORVEL_FUZZ_TREE names a clang build tree configured with the fuzz targets (the test command's
 # sanitizer tree) to run them from, instead of this script's own tree.
 # An input that allocates more than 512 MB at once, grows the process past 512 MB or runs
-# longer than ORVEL_FUZZ_INPUT_SECONDS (10) counts as a finding.
+# longer than ORVEL_FUZZ_INPUT_SECONDS (10; 60 in a replay) counts as a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 replay=0
@@ -27,7 +27,11 @@ else
   count=${count:-60}
 fi
 build_type=${ORVEL_FUZZ_BUILD_TYPE:-RelWithDebInfo}
+# A campaign counts an input slower than ten seconds as a finding. In a replay (the test command's
+# step, whose verdict must not depend on how busy the machine is) the limit only stops an input
+# that hangs: the sanitizers and a machine busy on every core stretch an input's time several fold.
 input_seconds=${ORVEL_FUZZ_INPUT_SECONDS:-10}
+[ $replay = 1 ] && input_seconds=${ORVEL_FUZZ_INPUT_SECONDS:-60}
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not installed: fuzzing skipped"
   exit 0

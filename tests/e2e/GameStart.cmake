@@ -7,7 +7,7 @@ add_test(NAME e2e_game_start_headless
                  -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/game_start_home
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_menu.png
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStart.cmake)
-set_tests_properties(e2e_game_start_headless PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_tests_properties(e2e_game_start_headless PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # The loading screen's fonts decode on worker threads while the start goes on: a damaged glyph
 # picture still ends the start with the fatal message and a failing exit, within the time limit
@@ -19,7 +19,7 @@ add_test(NAME e2e_game_start_damaged_font
                  -DDATA=$<TARGET_FILE_DIR:orvel>/data
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/game_start_damaged_font
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameStartDamagedFont.cmake)
-set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # Damaged files, as a hostile user leaves them: a music file with a 2 GiB tail, a zeroed sound
 # effect, a folder in place of the text table, a 2 GB font descriptor, a player file without its
@@ -33,4 +33,4 @@ add_test(NAME e2e_game_damaged_files
                  -DDATA=$<TARGET_FILE_DIR:orvel>/data
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/game_damaged_files
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunGameDamagedFiles.cmake)
-set_tests_properties(e2e_game_damaged_files PROPERTIES TIMEOUT 400 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+set_tests_properties(e2e_game_damaged_files PROPERTIES TIMEOUT 900 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

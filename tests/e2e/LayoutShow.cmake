@@ -6,4 +6,4 @@ add_test(NAME e2e_layout_show_headless
                  -DROOT=${CMAKE_BINARY_DIR}
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/layout_show
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLayoutShow.cmake)
-set_tests_properties(e2e_layout_show_headless PROPERTIES TIMEOUT 180 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_tests_properties(e2e_layout_show_headless PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

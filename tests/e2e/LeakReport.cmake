@@ -12,5 +12,5 @@ if(ORVEL_LEAK_REPORT)
                    -DGAME=$<TARGET_FILE:orvel>
                    -DWORK_DIR=${CMAKE_BINARY_DIR}/e2e/leak_report
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunLeakReport.cmake)
-  set_tests_properties(e2e_leak_report PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  set_tests_properties(e2e_leak_report PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()

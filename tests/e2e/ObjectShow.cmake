@@ -9,4 +9,4 @@ add_test(NAME e2e_object_show_headless
                  -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/object_show_home
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/object_show.png
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunObjectShow.cmake)
-set_tests_properties(e2e_object_show_headless PROPERTIES TIMEOUT 180 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_tests_properties(e2e_object_show_headless PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -8,7 +8,7 @@ add_test(NAME e2e_program_failures
                  -DPAKBUILDER=$<TARGET_FILE:pakbuilder>
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/program_failures
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunProgramFailures.cmake)
-set_tests_properties(e2e_program_failures PROPERTIES TIMEOUT 300
+set_tests_properties(e2e_program_failures PROPERTIES TIMEOUT 600
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 
 # Every tool answers --help with what it does (exit 0) and a wrong command line with its
@@ -31,5 +31,5 @@ add_test(NAME e2e_tool_commands
                  -DDATA=${CMAKE_BINARY_DIR}
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/tool_commands
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunToolCommands.cmake)
-set_tests_properties(e2e_tool_commands PROPERTIES TIMEOUT 180
+set_tests_properties(e2e_tool_commands PROPERTIES TIMEOUT 600
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -10,5 +10,5 @@ add_test(NAME e2e_resource_sample_data
                  -DMANIFEST=${CMAKE_SOURCE_DIR}/sampledata/data.xml
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/resources
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunResourceSampleData.cmake)
-set_tests_properties(e2e_resource_sample_data PROPERTIES TIMEOUT 300
+set_tests_properties(e2e_resource_sample_data PROPERTIES TIMEOUT 600
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

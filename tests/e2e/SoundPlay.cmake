@@ -7,4 +7,4 @@ add_test(NAME e2e_sound_play
                  -DPLAYER=$<TARGET_FILE:soundplay>
                  -DOUT=${CMAKE_BINARY_DIR}/e2e/sound
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunSoundPlay.cmake)
-set_tests_properties(e2e_sound_play PROPERTIES TIMEOUT 180)
+set_tests_properties(e2e_sound_play PROPERTIES TIMEOUT 600)

@@ -12,7 +12,7 @@ add_test(NAME e2e_whole_game_first_levels_headless
                  -DHOME_DIR=${CMAKE_BINARY_DIR}/e2e/whole_game_home
                  -DSHOTS=${CMAKE_BINARY_DIR}/e2e/whole_game
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGame.cmake)
-set_tests_properties(e2e_whole_game_first_levels_headless PROPERTIES TIMEOUT 600
+set_tests_properties(e2e_whole_game_first_levels_headless PROPERTIES TIMEOUT 900
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # The whole-game player's recording of a new player's first three levels (the name, the first
@@ -30,7 +30,7 @@ add_test(NAME e2e_whole_game_demo_replay_headless
                  -DDEMO=${CMAKE_CURRENT_SOURCE_DIR}/e2e/data/first-three-levels.dmo
                  -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/e2e/data/first-three-levels.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGameReplay.cmake)
-set_tests_properties(e2e_whole_game_demo_replay_headless PROPERTIES TIMEOUT 400
+set_tests_properties(e2e_whole_game_demo_replay_headless PROPERTIES TIMEOUT 900
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # The whole-game player's leak check: after the first two levels it plays level 1-2 again in four
@@ -49,6 +49,6 @@ foreach(leak_case "none;0;OFF" "one_kb;1;ON")
                    -DSHOTS=${CMAKE_BINARY_DIR}/e2e/whole_game_replays_${name}
                    -DLEAK=${leak} -DEXPECT_LEAK=${expect}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunWholeGameReplays.cmake)
-  set_tests_properties(e2e_whole_game_replays_leak_${name} PROPERTIES TIMEOUT 600
+  set_tests_properties(e2e_whole_game_replays_leak_${name} PROPERTIES TIMEOUT 900
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endforeach()

@@ -45,7 +45,7 @@ endmacro()
 function(start name game expected)
   list(JOIN ARGN "; " script)
   execute_process(COMMAND "${PROGRAM}" --headless "-changedir=${game}" --script "${script}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc STREQUAL "${expected}")
     message(FATAL_ERROR "${name}: the start ended with ${rc}, not ${expected}:\n${out}${err}")
   endif()

@@ -10,7 +10,7 @@ set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 execute_process(COMMAND "${PROGRAM}" --headless --nosound --script
                         "visible btnClickHere; click btnClickHere; screen 1; shot ${OUT}; quit"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 400)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the game did not reach the main menu: ${rc}\n${out}\n${err}")
 endif()

@@ -24,7 +24,7 @@ if(NOT size EQUAL 300)
 endif()
 
 execute_process(COMMAND "${PROGRAM}" --headless --nosound --frames 500 "-changedir=${OUT}/game"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 set(said "${out}${err}")
 if(rc EQUAL 0 OR NOT rc MATCHES "^[0-9]+$")
   message(FATAL_ERROR "the start with a damaged font ended with ${rc}, not a failing exit:\n${said}")

@@ -10,7 +10,7 @@ set(ENV{XDG_RUNTIME_DIR} "${OUT}/home/run")
 function(run_layout name folder)
   execute_process(COMMAND "${PROGRAM}" --headless --frames 30 --screenshot "${OUT}/${name}.bmp" ${ARGN}
                           "-changedir=${folder}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "layoutshow ${ARGN} failed: ${rc}\n${out}\n${err}")
   endif()

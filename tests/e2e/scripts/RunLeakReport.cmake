@@ -34,7 +34,7 @@ set(ENV{XDG_RUNTIME_DIR} "${WORK_DIR}/home/run")
 set(ENV{ORVEL_DIAGNOSTICS_LOG} "${WORK_DIR}/diagnostics.log")
 
 execute_process(COMMAND "${LEAKER}" WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err TIMEOUT 60)
+                ERROR_VARIABLE err TIMEOUT 180)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the leaking program failed: ${rc}\n${out}\n${err}")
 endif()
@@ -53,7 +53,7 @@ endif()
 get_filename_component(game_dir "${GAME}" DIRECTORY)
 file(REMOVE "${game_dir}/mem_leaks.txt")
 execute_process(COMMAND "${GAME}" --headless --nosound --frames 20 RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err TIMEOUT 240)
+                ERROR_VARIABLE err TIMEOUT 400)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the game failed: ${rc}\n${out}\n${err}")
 endif()

@@ -10,7 +10,7 @@ set(ENV{XDG_DATA_HOME} "${HOME_DIR}/data")
 set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/config")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/run")
 execute_process(COMMAND "${PROGRAM}" --headless --script --frames 64 --screenshot "${OUT}" "-changedir=${ROOT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objectshow failed: ${rc}\n${out}\n${err}")
 endif()

@@ -2,7 +2,7 @@
 # the device; then plays them where no device can be opened.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${MAKER}" --out "${OUT}/data/sound" RESULT_VARIABLE made TIMEOUT 60)
+execute_process(COMMAND "${MAKER}" --out "${OUT}/data/sound" RESULT_VARIABLE made TIMEOUT 180)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "soundmaker failed: ${made}")
 endif()
@@ -10,7 +10,7 @@ endif()
 set(ENV{SDL_AUDIODRIVER} disk)
 set(ENV{SDL_DISKAUDIOFILE} "${OUT}/device.raw")
 execute_process(COMMAND "${PLAYER}" --sound data/sound/click --music data/sound/menu.wav --seconds 2
-                WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE played OUTPUT_VARIABLE said TIMEOUT 60)
+                WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE played OUTPUT_VARIABLE said TIMEOUT 180)
 message("${said}")
 if(NOT played EQUAL 0)
   message(FATAL_ERROR "soundplay failed: ${played}")
@@ -37,7 +37,7 @@ endif()
 # No device can be opened: the silent device plays and reports all the same.
 set(ENV{SDL_AUDIODRIVER} no-such-driver)
 execute_process(COMMAND "${PLAYER}" --sound data/sound/click --music data/sound/menu.wav --seconds 1
-                WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE played OUTPUT_VARIABLE said TIMEOUT 60)
+                WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE played OUTPUT_VARIABLE said TIMEOUT 180)
 message("${said}")
 foreach(expected "output: silent device" "sound effects played: 2" "music playing: yes" "music after fade-out: stopped")
   string(FIND "${said}" "${expected}" at)

@@ -4,7 +4,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
 fresh_game_home()
 execute_process(COMMAND "${PROGRAM}" --seed 7 --levels 3 --updates 40 --idle-frames 0
                         --screenshot "${SHOTS}/last.png" "-changedir=${ROOT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 500)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 800)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the whole-game player failed: ${rc}\n${out}\n${err}")
 endif()

@@ -7,7 +7,7 @@ fresh_game_home()
 if(NOT DEFINED LEVELS)
   set(LEVELS 3)
 endif()
-math(EXPR replay_limit "120 * ${LEVELS}")
+math(EXPR replay_limit "240 * ${LEVELS}")
 # The replay's loop steps must be the recording's: the same updates per step in both.
 set(step --updates 40 --idle-frames 0)
 

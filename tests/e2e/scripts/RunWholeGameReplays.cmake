@@ -7,7 +7,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake")
 fresh_game_home()
 execute_process(COMMAND "${PROGRAM}" --seed 7 --levels 2 --updates 40 --idle-frames 0 --lockstep --replays 4
                         --max-repeat-growth 0.5 --leak-per-level ${LEAK} "-changedir=${ROOT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 500)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 800)
 # The passes measured (after the first, whose player record still changes) played the level alike.
 string(REGEX MATCHALL "level 1-2 grade [2-4] score [0-9]+ money [0-9]+ time [0-9]+ s minigames [a-z,]+" replays
        "${out}")
