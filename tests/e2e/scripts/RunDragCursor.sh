@@ -18,12 +18,13 @@ SDL_VIDEODRIVER=x11 "$program" --engine-test --nosound --dialog-at 5 >"$out/game
 GAME_PID=$!
 # The 640 x 480 picture's dialog stands at (160, 96), 320 wide: its top edge, in the 1024 x 768
 # coordinates of the steps, is taken at (512, 160) and moved by (48, 32).
-if ! "$xdriver" --pid "$GAME_PID" 120 --settle 500 --sleep 2000 --move 512,170 --press 512,160 --move 530,170 \
+wait_for_line "$out/game.log" "dialog opened" 240 || { cat "$out/game.log"; exit 1; }
+if ! "$xdriver" --pid "$GAME_PID" 120 --settle 500 --move 512,170 --press 512,160 --move 530,170 \
     --move 560,192 --capture "$out/dragging.png" --cursor 32,32,15,10 "$out/drag-cursor.png" --release \
     --move 570,200; then
   echo "FAIL: a dragged dialog did not show the open hand"
   cat "$out/game.log"
   exit 1
 fi
-end_by_signal TERM 5000 || { cat "$out/game.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/game.log"; exit 1; }
 echo "PASSED: a dragged dialog shows the open hand"

@@ -15,18 +15,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 start_x 1280x1024 "$out" || exit 1
 fresh_home "$out/home"
 
-# wait_for_line FILE TEXT SECONDS
-wait_for_line() {
-  local end=$((SECONDS + $3))
-  while ! grep -q "$2" "$1" 2>/dev/null; do
-    if [ $SECONDS -ge $end ]; then
-      echo "FAIL: \"$2\" did not appear in $1 within $3 s"
-      return 1
-    fi
-    sleep 0.2
-  done
-}
-
 # No input after the way to the main menu (which animates): the screen saver SDL keeps off never
 # makes the game pause.
 SDL_VIDEODRIVER=x11 "$program" --script "visible btnClickHere; click btnClickHere; screen 1; dialog 103; type Ann; \
@@ -47,7 +35,7 @@ if grep -q "the game pauses" "$out/kept-off.log"; then
   cat "$out/kept-off.log"
   exit 1
 fi
-end_by_signal TERM 5000 || { cat "$out/kept-off.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/kept-off.log"; exit 1; }
 grep -E "^(Seconds|Update Count)" "$out/kept-off.log"
 
 # SDL lets the desktop's saver start: the game pauses ahead of it, and input ends the pause.
@@ -65,7 +53,7 @@ if grep -q "the idle pause ends" "$out/allowed.log"; then
   cat "$out/allowed.log"
   exit 1
 fi
-"$xdriver" --pid "$GAME_PID" 10 --move 300,300 --move 320,310 || exit 1
-wait_for_line "$out/allowed.log" "the idle pause ends" 60 || { cat "$out/allowed.log"; exit 1; }
-end_by_signal TERM 5000 || { cat "$out/allowed.log"; exit 1; }
+"$xdriver" --pid "$GAME_PID" 120 --move 300,300 --move 320,310 || exit 1
+wait_for_line "$out/allowed.log" "the idle pause ends" 240 || { cat "$out/allowed.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/allowed.log"; exit 1; }
 echo "PASSED: no pause while the desktop's saver is kept off; a pause ahead of one that starts, ended by input"

@@ -22,8 +22,8 @@ GAME_PID=$!
 
 # 614,474 is the middle of the full-screen box in the 1024 x 768 picture.
 "$xdriver" --pid "$GAME_PID" 120 --wait-file "$out/options.png" 120 --settle 500 --info \
-  --click 614,474 --sleep 1000 --settle 500 --info --pointer-stays --capture "$out/window.png" \
-  --click 614,474 --sleep 1000 --settle 500 --info --pointer-stays --capture "$out/fullscreen.png" >"$out/xdriver.log" 2>&1
+  --click 614,474 --size 1024x768 --info --pointer-stays --capture "$out/window.png" \
+  --click 614,474 --size 1920x1080 --info --pointer-stays --capture "$out/fullscreen.png" >"$out/xdriver.log" 2>&1
 rc=$?
 cat "$out/xdriver.log"
 windows=$(grep -c "window 1024x768" "$out/xdriver.log")
@@ -33,5 +33,5 @@ if [ "$rc" -ne 0 ] || [ "$windows" -lt 1 ] || [ "$screens" -lt 2 ]; then
   cat "$out/game.log"
   exit 1
 fi
-end_by_signal TERM 5000 || { cat "$out/game.log"; exit 1; }
+end_by_signal TERM 30000 3000 || { cat "$out/game.log"; exit 1; }
 echo "PASSED: the pointer stays where the player left it"

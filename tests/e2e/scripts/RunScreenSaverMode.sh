@@ -38,9 +38,9 @@ run_saver() {
   echo "$name: the screen saver ended, exit code 0"
 }
 
-run_saver moves --move 500,400 --move 503,401 --move 505,404 --running 1500 --move 508,406 --ended 60 || exit 1
-run_saver key --key a --ended 60 || exit 1
-run_saver unfocused --unfocus --ended 60 || exit 1
+run_saver moves --move 500,400 --move 503,401 --move 505,404 --running 1500 --move 508,406 --ended 180 || exit 1
+run_saver key --key a --ended 180 || exit 1
+run_saver unfocused --unfocus --ended 180 || exit 1
 # The focus is then elsewhere: a click on the game's window ends it.
-run_saver woken --saver-wake --unfocus --running 1500 --click 600,450 --ended 60 || exit 1
+run_saver woken --saver-wake --unfocus --running 1500 --click 600,450 --ended 180 || exit 1
 echo "PASSED: the screen saver ends on the fourth move, a key, a lost focus; not on what waking brings"

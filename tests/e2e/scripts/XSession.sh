@@ -78,6 +78,19 @@ cpu_ticks() {
   fi
 }
 
+# wait_for_line FILE TEXT SECONDS: waits until TEXT stands in FILE (SECONDS only stop a wait for
+# what never comes).
+wait_for_line() {
+  local end=$((SECONDS + $3))
+  while ! grep -q "$2" "$1" 2>/dev/null; do
+    if [ $SECONDS -ge $end ]; then
+      echo "FAIL: \"$2\" did not appear in $1 within $3 s"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
 # end_by_signal SIGNAL WALL_MS CPU_MS: sends the signal to GAME_PID and waits for its end; fails
 # unless it ends with exit code 0, having used at most CPU_MS of processor time after the signal
 # (the game's own measure of the work its end took, which a busy machine does not stretch) and

@@ -8,6 +8,8 @@
 //   --wait-file PATH SECONDS wait until PATH exists
 //   --wait-wm SECONDS        wait until a window manager runs
 //   --settle MS              wait until the window's size and place stood still for MS
+//   --size WxH               wait until the window's client area is W x H, then until it stood
+//                            still for 500 ms
 //   --info                   print the screen's and the window's size and place
 //   --place FILE             write the client area's place on the screen ("X,Y") into FILE
 //   --click X,Y              click the point (X, Y) of the 1024 x 768 picture, placed in the
@@ -33,7 +35,7 @@
 //   --press X,Y / --release  press the left button at the point (X, Y) of the picture / let it go
 //   --cursor W,H,HX,HY FILE.png
 //                            the pointer's cursor on the screen now is W x H with its hot spot at
-//                            (HX, HY); its picture goes into FILE.png (XFixes)
+//                            (HX, HY), waited for; its picture goes into FILE.png (XFixes)
 //   --sleep MS
 
 #include "engine/files/ImageFiles.h"
@@ -388,33 +390,63 @@ public:
         Sleep(150);
     }
 
+    // The cursor takes its new look once the program has seen the input before: a busy machine may
+    // take long, so the step waits for it (two minutes only stop a cursor that never changes).
     bool CursorIs(int width, int height, int hotX, int hotY, const std::string& path) {
         int event = 0, error = 0;
         if (!XFixesQueryExtension(mDisplay, &event, &error)) {
             std::fprintf(stderr, "xdriver: the X server has no XFIXES extension\n");
             return false;
         }
-        XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
-        if (cursor == nullptr) {
-            std::fprintf(stderr, "xdriver: no cursor image\n");
-            return false;
+        const auto end = Clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
+            if (cursor == nullptr) {
+                std::fprintf(stderr, "xdriver: no cursor image\n");
+                return false;
+            }
+            const bool matches =
+                cursor->width == width && cursor->height == height && cursor->xhot == hotX && cursor->yhot == hotY;
+            if (matches || Clock::now() >= end) {
+                const bool written = WriteCursor(*cursor, path);
+                if (!matches)
+                    std::fprintf(stderr, "xdriver: not the %dx%d cursor with its hot spot at %d,%d\n", width, height,
+                                 hotX, hotY);
+                XFree(cursor);
+                return written && matches;
+            }
+            XFree(cursor);
+            Sleep(50);
         }
+    }
+
+    static bool WriteCursor(const XFixesCursorImage& cursor, const std::string& path) {
         // XFixes hands the pixels as longs, one ARGB pixel each.
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(cursor->width) * cursor->height);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(cursor.width) * cursor.height);
         for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = static_cast<std::uint32_t>(cursor->pixels[i]);
-        std::printf("xdriver: the cursor is %dx%d, hot spot %d,%d\n", cursor->width, cursor->height, cursor->xhot,
-                    cursor->yhot);
-        const bool written = Orvel::WritePngFile(path, cursor->width, cursor->height, pixels);
-        const bool matches =
-            cursor->width == width && cursor->height == height && cursor->xhot == hotX && cursor->yhot == hotY;
-        XFree(cursor);
+            pixels[i] = static_cast<std::uint32_t>(cursor.pixels[i]);
+        std::printf("xdriver: the cursor is %dx%d, hot spot %d,%d\n", cursor.width, cursor.height, cursor.xhot,
+                    cursor.yhot);
+        const bool written = Orvel::WritePngFile(path, cursor.width, cursor.height, pixels);
         if (!written)
             std::fprintf(stderr, "xdriver: cannot write %s\n", path.c_str());
-        if (!matches)
-            std::fprintf(stderr, "xdriver: not the %dx%d cursor with its hot spot at %d,%d\n", width, height, hotX,
-                         hotY);
-        return written && matches;
+        return written;
+    }
+
+    // Waits until the client area is WIDTH x HEIGHT (a change of screen mode done), then until it
+    // stands still for MS.
+    bool SizeIs(int width, int height, int ms) {
+        const auto end = Clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            const std::optional<Rect> area = ClientArea();
+            if (area && area->width == width && area->height == height)
+                return Settle(ms);
+            if (Clock::now() >= end) {
+                std::fprintf(stderr, "xdriver: the window did not become %dx%d\n", width, height);
+                return false;
+            }
+            Sleep(20);
+        }
     }
 
     bool Key(const std::string& name) {
@@ -646,7 +678,7 @@ bool WaitForFile(const std::string& path, double seconds) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: xdriver [--pid PID SECONDS] [--wait-file PATH SECONDS] [--wait-wm SECONDS]\n"
-                 "               [--settle MS] [--info] [--place FILE]\n"
+                 "               [--settle MS] [--size WxH] [--info] [--place FILE]\n"
                  "               [--click X,Y] [--pointer-stays] [--unfocus] [--focused SECONDS] [--capture FILE.png]\n"
                  "               [--compare SHOT REF] [--same SHOT OTHER] [--move X,Y] [--key NAME] [--saver SECONDS]\n"
                  "               [--saver-wake] [--running MS] [--ended SECONDS] [--press X,Y] [--release]\n"
@@ -690,6 +722,10 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (step == "--settle") {
             ok = x()->Settle(std::stoi(arg(1)));
+            ++i;
+        } else if (step == "--size") {
+            int w = 0, h = 0;
+            ok = std::sscanf(arg(1).c_str(), "%dx%d", &w, &h) == 2 && x()->SizeIs(w, h, 500);
             ++i;
         } else if (step == "--info") {
             x()->Info();
