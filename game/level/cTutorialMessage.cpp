@@ -9,9 +9,9 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Rect.h"
 #include "game/level/cTutorialImages.h"
+#include "game/level/cTutorialLettering.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
-#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 
 namespace Orvel {
@@ -30,6 +30,8 @@ constexpr std::int32_t kRowGap = 24;
 constexpr std::int32_t kRowInset = 16;
 constexpr std::int32_t kRowSpacing = 8;
 constexpr std::int32_t kRowFoot = 14;
+// The line that asks to read the tip first keeps this far from the box's frame and the text.
+constexpr std::int32_t kNoteMargin = 6;
 
 std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
@@ -45,11 +47,18 @@ void cTutorialMessage::Load(std::string_view file, std::string_view section, con
 
 void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width,
                               const cTutorialImages& images, bool withButton) {
+    Layout(std::move(text), x, y, width, images, cTutorialLettering::FromGame(), withButton);
+}
+
+void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width,
+                              const cTutorialImages& images, const cTutorialLettering& lettering, bool withButton) {
     mText = std::move(text);
+    mX = x;
+    mY = y;
     mWidth = std::max(width, CelWidth(images.cornerUpRight) + CelWidth(images.cornerUpLeft));
 
-    mSkipLabel = GetText("txtSkipTutorial");
-    mSkipWidth = TextWidthIn(FONT_TEXT, mSkipLabel) + CelWidth(images.skipBox);
+    mSkipLabel = lettering.skipLabel;
+    mSkipWidth = TextWidthIn(lettering.label, mSkipLabel) + CelWidth(images.skipBox);
     mSkipHeight = CelHeight(images.skipBox);
     mWidth = std::max(mWidth, mSkipWidth + 60);
 
@@ -58,46 +67,58 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
     mButtonPressed = false;
     mButtonWidth = CelWidth(images.button);
     mButtonHeight = CelHeight(images.button);
-    mButtonLabel = GetText("tutNext");
+    mButtonLabel = lettering.buttonLabel;
     mWidth = std::max(mWidth, mButtonWidth);
     if (withButton)
         mWidth = std::max(mWidth, mSkipWidth + kRowSpacing + mButtonWidth + 2 * kRowInset);
-    // No wider than the screen, where it must be read whole.
-    mWidth = std::min(mWidth, kGameScreenWidth);
 
     mTextWidth = mWidth - 60;
     mTextHeight = 0;
-    if (FONT_GENERAL != nullptr) {
+    if (lettering.text != nullptr) {
         Graphics measure;
-        measure.SetFont(FONT_GENERAL);
+        measure.SetFont(lettering.text);
         mTextHeight = measure.GetWordWrappedHeight(mTextWidth, mText);
     }
-    const std::int32_t frameHeight = CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft);
-    mHeight = withButton ? std::max(kTextTop + mTextHeight + kRowGap + std::max(mSkipHeight, mButtonHeight) + kRowFoot,
-                                    frameHeight)
-                         : std::max(mSkipHeight + mTextHeight + 110, frameHeight);
+    mTextTop = kTextTop;
+    mNextFirst = lettering.nextFirst;
+    mNextFirstBox = {};
+    mHeight =
+        std::max(mSkipHeight + mTextHeight + 110, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 
-    // Where the step file puts it, moved onto the screen where it would leave it (a box taller
-    // than the screen shows its top).
-    mX = std::clamp(x, 0, std::max(kGameScreenWidth - mWidth, 0));
-    mY = std::clamp(y, 0, std::max(kGameScreenHeight - mHeight, 0));
     mSkipX = mX + (mWidth - mSkipWidth) / 2;
     mSkipY = mY + mHeight - mSkipHeight - 30;
     mButtonX = mX + (mWidth - mButtonWidth) / 2;
     mButtonY = mY + mHeight - 24;
-    if (withButton)
-        PlaceButtonRow();
+    if (withButton) {
+        PlaceNextFirst(lettering);
+        PlaceButtonRow(images);
+    }
+}
+
+// The line is wrapped into the blank band above the text, across the box's inner width; when it
+// needs more room than the band gives, the text moves down under it.
+void cTutorialMessage::PlaceNextFirst(const cTutorialLettering& lettering) {
+    if (lettering.label == nullptr || mNextFirst.empty())
+        return;
+    Graphics measure;
+    measure.SetFont(lettering.label);
+    const std::int32_t width = mWidth - 2 * kRowInset;
+    const std::int32_t height = measure.GetWordWrappedHeight(width, mNextFirst);
+    mTextTop = std::max(kTextTop, height + 2 * kNoteMargin);
+    mNextFirstBox = {mX + kRowInset, mY + (mTextTop - height) / 2, width, height};
 }
 
 // The skip box on the left and the Next button on the right of one row under the text, so the
 // button lies inside the box instead of hanging below its foot.
-void cTutorialMessage::PlaceButtonRow() {
-    const std::int32_t rowTop = mY + kTextTop + mTextHeight + kRowGap;
+void cTutorialMessage::PlaceButtonRow(const cTutorialImages& images) {
+    const std::int32_t rowTop = mY + mTextTop + mTextHeight + kRowGap;
     const std::int32_t rowHeight = std::max(mSkipHeight, mButtonHeight);
     mSkipX = mX + kRowInset;
     mSkipY = rowTop + (rowHeight - mSkipHeight) / 2;
     mButtonX = mX + mWidth - kRowInset - mButtonWidth;
     mButtonY = rowTop + (rowHeight - mButtonHeight) / 2;
+    mHeight =
+        std::max(rowTop + rowHeight + kRowFoot - mY, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 }
 
 bool cTutorialMessage::InSkipBox(std::int32_t x, std::int32_t y) const {
@@ -116,7 +137,7 @@ void cTutorialMessage::Draw(Graphics& g, const cTutorialImages& images, std::int
     if (FONT_GENERAL != nullptr) {
         g.SetFont(FONT_GENERAL);
         g.SetColor(gWhiteColor);
-        g.WriteWordWrapped(Rect(mX + (mWidth - mTextWidth) / 2, mY + kTextTop, mTextWidth, mHeight), mText, -1, -1);
+        g.WriteWordWrapped(Rect(mX + (mWidth - mTextWidth) / 2, mY + mTextTop, mTextWidth, mHeight), mText, -1, -1);
     }
     if (images.skipBox != nullptr)
         g.DrawImageCelRC(images.skipBox, mSkipX, mSkipY, 0, tips != 0 ? 1 : 0);
@@ -135,42 +156,26 @@ void cTutorialMessage::DrawNextFirst(Graphics& g, const cTutorialImages& images,
                                      std::int32_t length) const {
     if (!mButtonShown)
         return;
-    // Four flashes a second, fading out over the last half second.
+    // Four flashes a second, fading out over the last half second; the label stays readable.
     const std::int32_t fade = std::clamp((length - since) * 255 / 500, 0, 255);
     const bool lit = (since / 125) % 2 == 0;
     if (images.button != nullptr && lit) {
         g.SetColor(Color(255, 255, 255, fade));
         g.DrawImageCel(images.button, mButtonX, mButtonY, 1);
+        DrawButtonLabel(g, mButtonPressed && mButtonHover);
     }
-    Font* font = FONT_TEXT;
-    if (font == nullptr)
+    if (FONT_TEXT == nullptr || mNextFirstBox.mWidth <= 0)
         return;
-    const Rect box = NextFirstBox(*font);
-    g.SetFont(font);
+    g.SetFont(FONT_TEXT);
     g.SetColor(Color(255, 236, 140, fade));
-    g.WriteString(GetText("tutNextFirst"), box.mX, box.mY + font->GetAscent(), -1, -1);
-}
-
-Rect cTutorialMessage::NextFirstBox(Font& font) const {
-    const std::int32_t width = font.GetStringWidth(GetText("tutNextFirst"));
-    const std::int32_t height = font.GetHeight();
-    if (width <= mTextWidth && height <= kTextTop)
-        return {mX + (mWidth - width) / 2, mY + (kTextTop - height) / 2, width, height};
-    const std::int32_t x =
-        std::clamp(mButtonX + mButtonWidth / 2 - width / 2, 4, std::max(kGameScreenWidth - width - 4, 4));
-    std::int32_t y = mButtonY + mButtonHeight + 4;
-    if (y + height > kGameScreenHeight)
-        y = mY - 6 - height;
-    return {x, y, width, height};
+    g.WriteWordWrapped(mNextFirstBox, mNextFirst, -1, 0);
 }
 
 void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {
-    Font* font = FONT_MENU_ACTIVE;
     g.SetColor(gWhiteColor);
     if (images.button != nullptr) {
         if (mButtonPressed && mButtonHover) {
             g.DrawImageCel(images.button, mButtonX, mButtonY, 2);
-            font = FONT_MENU_PRESSED;
         } else if (mButtonHover) {
             g.DrawImageCel(images.button, mButtonX, mButtonY, 1);
         } else {
@@ -182,6 +187,11 @@ void cTutorialMessage::DrawButton(Graphics& g, const cTutorialImages& images, st
             g.DrawImageCel(images.button, mButtonX, mButtonY, 1);
         }
     }
+    DrawButtonLabel(g, mButtonPressed && mButtonHover);
+}
+
+void cTutorialMessage::DrawButtonLabel(Graphics& g, bool pressed) const {
+    Font* font = pressed ? FONT_MENU_PRESSED : FONT_MENU_ACTIVE;
     if (font == nullptr)
         return;
     g.SetFont(font);

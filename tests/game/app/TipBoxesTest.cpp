@@ -37,13 +37,19 @@ TEST_F(TipBoxes, EveryNextButtonLiesInsideItsBoxBesideTheSkipBoxAndUnderTheText)
         ++buttons;
         const Rect button{m.mButtonX, m.mButtonY, m.mButtonWidth, m.mButtonHeight};
         const Rect skip{m.mSkipX, m.mSkipY, m.mSkipWidth, m.mSkipHeight};
-        const Rect text{m.mX + (m.mWidth - m.mTextWidth) / 2, m.mY + 60, m.mTextWidth, m.mTextHeight};
+        const Rect text{m.mX + (m.mWidth - m.mTextWidth) / 2, m.mY + m.mTextTop, m.mTextWidth, m.mTextHeight};
         EXPECT_TRUE(Inside(button, box, kButtonMargin))
             << step->mName << "'s Next " << BoxText(button) << " is not inside its box " << BoxText(box);
         EXPECT_TRUE(Inside(skip, box, kButtonMargin))
             << step->mName << "'s skip box " << BoxText(skip) << " is not inside its box " << BoxText(box);
         EXPECT_FALSE(Overlap(button, skip)) << step->mName << "'s Next " << BoxText(button) << " covers the skip box";
         EXPECT_FALSE(Overlap(button, text)) << step->mName << "'s Next " << BoxText(button) << " covers the text";
+        // The line that asks to read the tip first stays in the box, off its text.
+        struct Area {
+            std::string what;
+            Rect box;
+        };
+        ExpectNextFirstLineInside(*step, std::vector<Area>{});
     }
     EXPECT_GT(buttons, 0);
 }

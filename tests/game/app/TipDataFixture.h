@@ -125,9 +125,9 @@ protected:
     template <typename Areas>
     void ExpectNextFirstLineInside(const cTutorialStep& step, const Areas& areas) const {
         const cTutorialMessage& m = step.mMessage;
-        const Rect line = m.NextFirstBox(*mText);
+        const Rect line = m.NextFirstBox();
         ASSERT_GT(line.mWidth, 0) << step.mName;
-        const Rect text{m.mX, m.mY + 60, m.mWidth, m.mTextHeight};
+        const Rect text{m.mX, m.mY + m.mTextTop, m.mWidth, m.mTextHeight};
         EXPECT_TRUE(line.mX >= m.mX && line.mY >= m.mY && line.mX + line.mWidth <= m.mX + m.mWidth &&
                     line.mY + line.mHeight <= m.mY + m.mHeight && !Overlap(line, text))
             << step.mName << "'s Next line " << BoxText(line) << " leaves the blank band of " << BoxText(TipBox(m));

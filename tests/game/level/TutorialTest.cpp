@@ -447,6 +447,58 @@ TEST_F(TutorialTest, APressTakenByANextStepSaysThatNextComesFirst) {
     EXPECT_FALSE(gTutorial.ShowsNextFirst()) << "a step without Next lets the press through";
 }
 
+// A font that draws nothing and notes each text it is asked to draw among the screen's calls.
+class NotingFont : public WideFont {
+public:
+    explicit NotingFont(std::vector<std::string>& calls) : mCalls(calls) {}
+    void DrawString(Graphics&, std::int32_t, std::int32_t, const std::u16string& text, const Color&,
+                    const Rect&) override {
+        mCalls.push_back("text " + std::string(text.begin(), text.end()));
+    }
+
+private:
+    std::vector<std::string>& mCalls;
+};
+
+// While the Next button flashes after a refused press, its label stays drawn over the flash, and
+// the line that asks to read the tip first lies in the box's band above the text.
+TEST_F(TutorialTest, TheFlashingNextButtonKeepsItsLabelAndTheLineStaysInTheBox) {
+    gTextTable.push_back({"tutNextFirst", u"Read it first"});
+    Write("a.ini", StepFile("game_goal", "", 3));
+    Orvel::Test::RecordingImage screen(1024, 768);
+    NotingFont font(screen.mCalls);
+    Font* const saved[] = {FONT_GENERAL, FONT_TEXT, FONT_MENU_ACTIVE, FONT_MENU_PRESSED};
+    FONT_GENERAL = FONT_TEXT = FONT_MENU_ACTIVE = FONT_MENU_PRESSED = &font;
+    Orvel::Test::RecordingImage button(120, 90);
+    button.mName = "button";
+    button.mCelRows = 3;
+    cTutorialImages images;
+    images.button = &button;
+    gTutorial.LoadSteps(cTutorial::kFolder, images);
+    gTutorial.Trigger({2});
+    ASSERT_EQ(Shown(), "game_goal");
+    EXPECT_TRUE(gTutorial.MouseMove(900, 700));
+    EXPECT_TRUE(gTutorial.MouseDown());
+    ASSERT_TRUE(gTutorial.ShowsNextFirst());
+    Graphics g(&screen);
+    gTutorial.Draw(g);
+    const std::vector<std::string>& calls = screen.mCalls;
+    const auto lastButton = std::find_if(calls.rbegin(), calls.rend(),
+                                         [](const std::string& call) { return call.starts_with("DrawImage button"); });
+    ASSERT_NE(lastButton, calls.rend());
+    EXPECT_TRUE(std::find(calls.rbegin(), lastButton, "text Next") != lastButton)
+        << "the flash is drawn over the label: " << *lastButton;
+    const cTutorialMessage& message = gTutorial.ShownStep()->mMessage;
+    const Rect line = message.NextFirstBox();
+    EXPECT_TRUE(line.mWidth > 0 && line.mX >= message.mX && line.mX + line.mWidth <= message.mX + message.mWidth &&
+                line.mY >= message.mY && line.mY + line.mHeight <= message.mY + message.mTextTop)
+        << line.mX << "," << line.mY << " " << line.mWidth << "x" << line.mHeight;
+    FONT_GENERAL = saved[0];
+    FONT_TEXT = saved[1];
+    FONT_MENU_ACTIVE = saved[2];
+    FONT_MENU_PRESSED = saved[3];
+}
+
 TEST_F(TutorialTest, SkipBoxSwitchesTipsOffAndTheChainEndsRecordedAtItsNextAdvance) {
     Write("a.ini", StepFile("game_goal", "game_score"));
     Write("b.ini", StepFile("game_score", "game_clock"));
