@@ -30,8 +30,9 @@ constexpr std::int32_t kRowGap = 24;
 constexpr std::int32_t kRowInset = 16;
 constexpr std::int32_t kRowSpacing = 8;
 constexpr std::int32_t kRowFoot = 14;
-// The line that asks to read the tip first keeps this far from the box's frame and the text.
+// The line that asks to read the tip first keeps this far from the box's frame (3 px) and the text.
 constexpr std::int32_t kNoteMargin = 6;
+constexpr std::int32_t kNoteInset = 8;
 
 std::int32_t TextWidthIn(Font* font, const std::u16string& text) {
     return font != nullptr ? font->GetStringWidth(text) : 0;
@@ -102,10 +103,10 @@ void cTutorialMessage::PlaceNextFirst(const cTutorialLettering& lettering) {
         return;
     Graphics measure;
     measure.SetFont(lettering.label);
-    const std::int32_t width = mWidth - 2 * kRowInset;
+    const std::int32_t width = mWidth - 2 * kNoteInset;
     const std::int32_t height = measure.GetWordWrappedHeight(width, mNextFirst);
     mTextTop = std::max(kTextTop, height + 2 * kNoteMargin);
-    mNextFirstBox = {mX + kRowInset, mY + (mTextTop - height) / 2, width, height};
+    mNextFirstBox = {mX + kNoteInset, mY + (mTextTop - height) / 2, width, height};
 }
 
 // The skip box on the left and the Next button on the right of one row under the text, so the

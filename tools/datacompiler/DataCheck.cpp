@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -222,35 +223,91 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
     }
 }
 
-bool DataCheck::TutorialPictures(TipBoxCheck::Pictures& pictures, const std::string& where) {
-    if (mTutorialPictures) {
-        pictures = *mTutorialPictures;
-        return true;
-    }
+const cTutorialImages* DataCheck::TutorialPictures(const std::string& where) {
+    if (mTutorialPictures)
+        return &*mTutorialPictures;
     if (mTutorialPicturesMissing)
-        return false;
-    // The rows the game database cuts them into.
-    const std::pair<const char*, TipBoxCheck::Box TipBoxCheck::Pictures::*> wanted[] = {
-        {"corner_up_left", &TipBoxCheck::Pictures::cornerUpLeft},
-        {"corner_up_right", &TipBoxCheck::Pictures::cornerUpRight},
-        {"corner_down_left", &TipBoxCheck::Pictures::cornerDownLeft},
-        {"skip_box", &TipBoxCheck::Pictures::skipBox},
-        {"button", &TipBoxCheck::Pictures::button},
+        return nullptr;
+    // Those the box is laid out with, in the rows the game database cuts them into; a picture
+    // measured is a blank one of its size.
+    const std::pair<const char*, std::int32_t> wanted[] = {
+        {"corner_up_left", 1}, {"corner_up_right", 1}, {"corner_down_left", 1}, {"skip_box", 2}, {"button", 3},
     };
-    TipBoxCheck::Pictures found;
-    for (const auto& [name, member] : wanted) {
+    std::vector<std::unique_ptr<MemoryImage>> store;
+    for (const auto& [name, rows] : wanted) {
         const std::string path = std::string("data/images/tutorial/") + name + ".tga";
         const auto picture = LoadImageFile(path);
         if (picture == nullptr) {
             mTutorialPicturesMissing = true;
             Problem(where + ": picture \"" + path + "\" is missing or unreadable, so no tip box can be measured");
-            return false;
+            return nullptr;
         }
-        const std::int32_t rows = std::string_view(name) == "skip_box" ? 2 : std::string_view(name) == "button" ? 3 : 1;
-        found.*member = TipBoxCheck::Box{0, 0, picture->GetWidth(), picture->GetHeight() / rows};
+        auto& blank = store.emplace_back(std::make_unique<MemoryImage>());
+        blank->InitEmpty(picture->GetWidth(), picture->GetHeight());
+        blank->mCelRows = rows;
     }
-    mTutorialPictures = found;
-    pictures = found;
+    mTutorialPictureStore = std::move(store);
+    cTutorialImages images;
+    images.cornerUpLeft = mTutorialPictureStore[0].get();
+    images.cornerUpRight = mTutorialPictureStore[1].get();
+    images.cornerDownLeft = mTutorialPictureStore[2].get();
+    images.skipBox = mTutorialPictureStore[3].get();
+    images.button = mTutorialPictureStore[4].get();
+    mTutorialPictures = images;
+    return &*mTutorialPictures;
+}
+
+TipBoxCheck::Area DataCheck::PanelArea(const Layout& layout, const LayoutNode& panel) {
+    std::unique_ptr<ImageLib::Image> picture;
+    if (const std::string* key = panel.Property("_keyImg")) {
+        for (const ResourceRecord& record : mData.resources)
+            if (record.key == *key)
+                picture = LoadImageFile(WithoutExtension(record.path));
+    }
+    return {"object \"" + panel.name + "\" of dialog \"" + layout.name + "\"",
+            TipBoxCheck::PanelBox(panel, picture.get())};
+}
+
+bool DataCheck::KeepClearArea(const std::string& name, const std::string& layoutName, const std::string& where,
+                              TipBoxCheck::Area& area) {
+    if (!name.starts_with("picture:")) {
+        const Layout* layout = nullptr;
+        const LayoutNode* node = NeedNode(layoutName, name, where, layout);
+        if (node == nullptr)
+            return false;
+        area = {"object \"" + node->name + "\" of dialog \"" + layout->name + "\"", LayoutFitCheck::BoxOf(*node)};
+        return true;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = name.find(':', start);
+        parts.push_back(name.substr(start, colon - start));
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    if (parts.size() < 3 || parts.size() > 4) {
+        Problem(where + ": \"" + name + "\" is not picture:INI:SECTION[:IMAGESECTION]");
+        return false;
+    }
+    const std::string& ini = parts[1];
+    const std::string& section = parts[2];
+    const std::string& imageSection = parts.size() == 4 ? parts[3] : section;
+    std::string text;
+    if (!ReadText(ini, text)) {
+        Problem(where + ": INI file \"" + ini + "\" is missing");
+        return false;
+    }
+    const std::string image = TipBoxCheck::IniValue(text, imageSection, "image");
+    const auto picture = image.empty() ? nullptr : LoadImageFile(WithoutExtension(image));
+    if (picture == nullptr) {
+        Problem(where + ": the picture of [" + imageSection + "] in \"" + ini + "\" is missing or unreadable");
+        return false;
+    }
+    const float x = static_cast<float>(std::strtol(TipBoxCheck::IniValue(text, section, "x").c_str(), nullptr, 10));
+    const float y = static_cast<float>(std::strtol(TipBoxCheck::IniValue(text, section, "y").c_str(), nullptr, 10));
+    area = {"the picture of [" + section + "] in \"" + ini + "\"",
+            {x, y, x + static_cast<float>(picture->GetWidth()), y + static_cast<float>(picture->GetHeight())}};
     return true;
 }
 
@@ -262,11 +319,11 @@ void DataCheck::CheckTip(const std::vector<std::string>& args, const std::string
     const LayoutNode* panel = NeedNode(args[1], args[2], where, layout);
     if (panel == nullptr)
         return;
-    std::vector<const LayoutNode*> keepClear;
+    std::vector<TipBoxCheck::Area> keepClear;
     for (std::size_t i = 3; i < args.size(); ++i) {
-        const LayoutNode* node = NeedNode(args[1], args[i], where, layout);
-        if (node != nullptr)
-            keepClear.push_back(node);
+        TipBoxCheck::Area area;
+        if (KeepClearArea(args[i], args[1], where, area))
+            keepClear.push_back(std::move(area));
     }
     const TipBoxCheck::Step step = TipBoxCheck::ReadStep(text);
     if (!mTexts.contains(step.textKey))
@@ -275,11 +332,11 @@ void DataCheck::CheckTip(const std::vector<std::string>& args, const std::string
         if (Fit().FontNamed(font) == nullptr)
             return Problem(where + ": font \"" + font + "\" does not load, so the tip box cannot be measured");
     }
-    TipBoxCheck::Pictures pictures;
-    if (!TutorialPictures(pictures, where))
+    const cTutorialImages* pictures = TutorialPictures(where);
+    if (pictures == nullptr)
         return;
-    TipBoxCheck::Check(TipBoxCheck::Measure(step, pictures, Fit()), where + ": " + args[0], *layout, *panel, keepClear,
-                       mProblems);
+    TipBoxCheck::Check(TipBoxCheck::Measure(step, *pictures, Fit()), where + ": " + args[0], PanelArea(*layout, *panel),
+                       keepClear, mProblems);
 }
 
 void DataCheck::CheckNode(const std::string& layout, const LayoutNode& node) {

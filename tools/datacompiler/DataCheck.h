@@ -6,6 +6,8 @@
 #include "tools/datacompiler/XmlNode.h"
 
 #include "engine/files/PakInterface.h"
+#include "engine/graphics/MemoryImage.h"
+#include "game/level/cTutorialImages.h"
 #include "platform/PathResolver.h"
 
 #include <filesystem>
@@ -41,10 +43,14 @@ public:
     //   name LAYOUT OBJECT NAMELAYOUT BOX [KEY]
     //                                       the object shows a player's name (in the text KEY):
     //                                       the widest name the edit box BOX takes fits
-    //   tip STEP LAYOUT PANEL [OBJECT...]   the message box of the tutorial step file STEP, laid
-    //                                       out as the tutorial lays it out, lies inside the
-    //                                       object PANEL of the dialog LAYOUT and covers none of
-    //                                       the OBJECTs
+    //   tip STEP LAYOUT PANEL [AREA...]     the message box of the tutorial step file STEP, laid
+    //                                       out by the tutorial's own code, lies on the panel
+    //                                       that the object PANEL of the dialog LAYOUT draws (its
+    //                                       picture's opaque part) and covers no AREA: an object
+    //                                       of the dialog, or "picture:INI:SECTION[:IMAGESECTION]",
+    //                                       the picture that the "image" of IMAGESECTION (else of
+    //                                       SECTION) names, drawn at SECTION's "x", "y" (what a
+    //                                       minigame places by its INI file)
     // TYPE is a class name of the object factory or "any".
     void CheckRequirements(std::string_view text, const std::string& file);
     // The layouts' own references: pictures, texts and fonts their properties name. After the
@@ -90,9 +96,15 @@ private:
     // it cannot be opened.
     bool ReadText(const std::string& path, std::string& text) const;
     void CheckTip(const std::vector<std::string>& args, const std::string& where);
-    // The cel sizes of the tutorial's pictures, read on first use; false (with a problem line
-    // the first time) when one is missing.
-    bool TutorialPictures(TipBoxCheck::Pictures& pictures, const std::string& where);
+    // The tutorial's pictures (blank, of the sizes and cel grids the game cuts them into), read on
+    // first use; null (with a problem line the first time) when one is missing.
+    const cTutorialImages* TutorialPictures(const std::string& where);
+    // The panel an object draws, as a tip check measures against it.
+    TipBoxCheck::Area PanelArea(const Layout& layout, const LayoutNode& panel);
+    // An area a tip keeps clear: a layout object or an INI-placed picture; false with a problem
+    // line when it names nothing.
+    bool KeepClearArea(const std::string& name, const std::string& layoutName, const std::string& where,
+                       TipBoxCheck::Area& area);
 
     const DescriptionData& mData;
     std::map<std::string, std::string> mTexts;
@@ -105,7 +117,8 @@ private:
     std::map<std::string, std::set<std::string>> mManifestIds;
     std::map<std::string, std::string> mFontPaths; // manifest id -> descriptor path
     std::unique_ptr<LayoutFitCheck> mFit;
-    std::optional<TipBoxCheck::Pictures> mTutorialPictures;
+    std::vector<std::unique_ptr<MemoryImage>> mTutorialPictureStore;
+    std::optional<cTutorialImages> mTutorialPictures;
     bool mTutorialPicturesMissing = false;
     bool mManifestRead = false;
     std::set<std::string> mPictures;

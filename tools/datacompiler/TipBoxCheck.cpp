@@ -1,9 +1,8 @@
 #include "tools/datacompiler/TipBoxCheck.h"
 
-#include "tools/datacompiler/LayoutFitCheck.h"
-
-#include "engine/graphics/Font.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/files/ImageLibImage.h"
+#include "game/level/cTutorialLettering.h"
+#include "game/level/cTutorialMessage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,15 +14,8 @@ namespace Orvel::Data {
 
 namespace {
 
-// The tutorial's measures of its message box: the text under the top edge, the margins beside
-// it, the room under it without a Next button; with one, the row of the skip box and the button.
-constexpr std::int32_t kTextTop = 60;
-constexpr std::int32_t kTextMargins = 60;
-constexpr std::int32_t kPlainRoom = 110;
-constexpr std::int32_t kRowGap = 24;
-constexpr std::int32_t kRowInset = 16;
-constexpr std::int32_t kRowSpacing = 8;
-constexpr std::int32_t kRowFoot = 14;
+// A pixel of the panel itself: at least half opaque; the drop shadow is a fainter black.
+constexpr std::uint32_t kPanelAlpha = 128;
 
 std::string IniLower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -46,72 +38,85 @@ std::int32_t IniInteger(const std::string& text) {
 
 } // namespace
 
-TipBoxCheck::Step TipBoxCheck::ReadStep(const std::string& iniText) {
+std::string TipBoxCheck::IniValue(const std::string& iniText, const std::string& section, const std::string& key) {
     std::istringstream in(iniText);
-    std::string section;
-    Step step;
+    const std::string wantedSection = IniLower(section);
+    const std::string wantedKey = IniLower(key);
+    std::string current;
     for (std::string line; std::getline(in, line);) {
         line = IniTrim(line);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
-            section = IniLower(IniTrim(line.substr(1, line.size() - 2)));
+            current = IniLower(IniTrim(line.substr(1, line.size() - 2)));
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = IniLower(IniTrim(line.substr(0, equals)));
-        const std::string value = IniTrim(line.substr(equals + 1));
-        if (section == "main" && key == "next")
-            step.next = IniInteger(value) != 0;
-        else if (section == "message0" && key == "text")
-            step.textKey = value;
-        else if (section == "message0" && key == "x")
-            step.x = IniInteger(value);
-        else if (section == "message0" && key == "y")
-            step.y = IniInteger(value);
-        else if (section == "message0" && key == "sx")
-            step.width = IniInteger(value);
+        if (current == wantedSection && equals != std::string::npos &&
+            IniLower(IniTrim(line.substr(0, equals))) == wantedKey)
+            return IniTrim(line.substr(equals + 1));
     }
+    return {};
+}
+
+TipBoxCheck::Step TipBoxCheck::ReadStep(const std::string& iniText) {
+    Step step;
+    step.next = IniInteger(IniValue(iniText, "main", "next")) != 0;
+    step.textKey = IniValue(iniText, "message0", "text");
+    step.x = IniInteger(IniValue(iniText, "message0", "x"));
+    step.y = IniInteger(IniValue(iniText, "message0", "y"));
+    step.width = IniInteger(IniValue(iniText, "message0", "sx"));
     return step;
 }
 
-TipBoxCheck::Box TipBoxCheck::Measure(const Step& step, const Pictures& pictures, LayoutFitCheck& fit) {
-    Font* general = fit.FontNamed("FONT_GENERAL");
-    Font* text = fit.FontNamed("FONT_TEXT");
-    const std::int32_t skipWidth =
-        (text != nullptr ? text->GetStringWidth(fit.Text("txtSkipTutorial")) : 0) + pictures.skipBox.width;
-    const std::int32_t skipHeight = pictures.skipBox.height;
-    const Box& button = pictures.button;
-    std::int32_t width = std::max(step.width, pictures.cornerUpRight.width + pictures.cornerUpLeft.width);
-    width = std::max({width, skipWidth + kTextMargins, button.width});
-    if (step.next)
-        width = std::max(width, skipWidth + kRowSpacing + button.width + 2 * kRowInset);
-    std::int32_t textHeight = 0;
-    if (general != nullptr) {
-        Graphics measure(nullptr);
-        measure.SetFont(general);
-        textHeight = measure.GetWordWrappedHeight(width - kTextMargins, fit.Text(step.textKey));
-    }
-    const std::int32_t frameHeight = pictures.cornerDownLeft.height + pictures.cornerUpLeft.height;
-    std::int32_t height = std::max(skipHeight + textHeight + kPlainRoom, frameHeight);
-    if (step.next) {
-        const std::int32_t rowHeight = std::max(skipHeight, button.height);
-        height = std::max(kTextTop + textHeight + kRowGap + rowHeight + kRowFoot, frameHeight);
-    }
-    return Box{step.x, step.y, width, height};
+TipBoxCheck::Box TipBoxCheck::Measure(const Step& step, const cTutorialImages& images, LayoutFitCheck& fit) {
+    const cTutorialLettering lettering{fit.FontNamed("FONT_GENERAL"), fit.FontNamed("FONT_TEXT"),
+                                       fit.Text("txtSkipTutorial"), fit.Text("tutNext"), fit.Text("tutNextFirst")};
+    cTutorialMessage message;
+    message.Layout(fit.Text(step.textKey), step.x, step.y, step.width, images, lettering, step.next);
+    const std::int32_t bottom = message.mButtonShown
+                                    ? std::max(message.mY + message.mHeight, message.mButtonY + message.mButtonHeight)
+                                    : message.mY + message.mHeight;
+    return Box{message.mX, message.mY, message.mWidth, bottom - message.mY};
 }
 
-void TipBoxCheck::Check(const Box& box, const std::string& where, const Layout& layout, const LayoutNode& panel,
-                        const std::vector<const LayoutNode*>& keepClear, std::vector<std::string>& problems) {
+LayoutFitCheck::Box TipBoxCheck::PanelBox(const LayoutNode& panel, const ImageLib::Image* picture) {
+    const LayoutFitCheck::Box object = LayoutFitCheck::BoxOf(panel);
+    if (picture == nullptr || picture->GetBits() == nullptr || picture->GetWidth() <= 0 || picture->GetHeight() <= 0)
+        return object;
+    const std::int32_t w = picture->GetWidth();
+    const std::int32_t h = picture->GetHeight();
+    std::int32_t left = w;
+    std::int32_t top = h;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    const std::uint32_t* bits = picture->GetBits();
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            if ((bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] >> 24) >=
+                kPanelAlpha) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left || bottom <= top)
+        return object;
+    const float sx = (object.right - object.left) / static_cast<float>(w);
+    const float sy = (object.bottom - object.top) / static_cast<float>(h);
+    return {object.left + static_cast<float>(left) * sx, object.top + static_cast<float>(top) * sy,
+            object.left + static_cast<float>(right) * sx, object.top + static_cast<float>(bottom) * sy};
+}
+
+void TipBoxCheck::Check(const Box& box, const std::string& where, const Area& panel, const std::vector<Area>& keepClear,
+                        std::vector<std::string>& problems) {
     const auto left = static_cast<float>(box.x);
     const auto top = static_cast<float>(box.y);
     const auto right = static_cast<float>(box.x + box.width);
     const auto bottom = static_cast<float>(box.y + box.height);
     const std::string tip = where + ": the tip box " + std::to_string(box.x) + "," + std::to_string(box.y) + " " +
                             std::to_string(box.width) + "x" + std::to_string(box.height);
-    const LayoutFitCheck::Box outer = LayoutFitCheck::BoxOf(panel);
+    const LayoutFitCheck::Box& outer = panel.box;
     const std::pair<const char*, float> misses[] = {
         {"left", outer.left - left},
         {"top", outer.top - top},
@@ -121,13 +126,12 @@ void TipBoxCheck::Check(const Box& box, const std::string& where, const Layout& 
     for (const auto& [side, pixels] : misses) {
         if (pixels > 0.0f)
             problems.push_back(tip + " reaches " + std::to_string(static_cast<std::int32_t>(std::ceil(pixels))) +
-                               " px past object \"" + panel.name + "\" of dialog \"" + layout.name + "\" on the " +
-                               side);
+                               " px past " + panel.what + " on the " + side);
     }
-    for (const LayoutNode* node : keepClear) {
-        const LayoutFitCheck::Box other = LayoutFitCheck::BoxOf(*node);
+    for (const Area& area : keepClear) {
+        const LayoutFitCheck::Box& other = area.box;
         if (left < other.right && other.left < right && top < other.bottom && other.top < bottom)
-            problems.push_back(tip + " covers object \"" + node->name + "\" of dialog \"" + layout.name + "\"");
+            problems.push_back(tip + " covers " + area.what);
     }
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "tools/datacompiler/DescriptionData.h"
+#include "tools/datacompiler/LayoutFitCheck.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
+namespace Orvel {
+struct cTutorialImages;
+namespace ImageLib {
+class Image;
+}
+} // namespace Orvel
+
 namespace Orvel::Data {
 
-class LayoutFitCheck;
-
-// Lays out a tutorial step's message box as the tutorial does (its text wrapped in FONT_GENERAL,
-// the skip label in FONT_TEXT, the frame corners, the skip box and the Next button from
-// "data/images/tutorial/") and holds it against the dialog it shows over: it must lie inside the
-// dialog's panel and cover none of the objects named (the guests' portraits, the title).
+// Lays out a tutorial step's message box with the tutorial's own layout (the game's code, in the
+// manifest's fonts and the tutorial's pictures) and holds it against the dialog it shows over: it
+// must lie on the dialog's panel (the panel's picture, not its drop shadow) and cover none of the
+// areas named (the guests' portraits, the title, what the minigame draws that the tip talks about).
 class TipBoxCheck {
 public:
     struct Box {
@@ -31,22 +36,26 @@ public:
         std::int32_t width = 0;
         bool next = false;
     };
-    // Cel sizes of the tutorial's pictures.
-    struct Pictures {
-        Box cornerUpLeft;
-        Box cornerUpRight;
-        Box cornerDownLeft;
-        Box skipBox;
-        Box button;
+    // Something the box must leave in view, named as a problem line names it.
+    struct Area {
+        std::string what;
+        LayoutFitCheck::Box box;
     };
 
     // Reads the step's keys from the INI text; a missing value reads as empty or 0.
     static Step ReadStep(const std::string& iniText);
-    // The box the message covers, its Next button included.
-    static Box Measure(const Step& step, const Pictures& pictures, LayoutFitCheck& fit);
-    // Problem lines for the box against the panel object and the objects it must not cover.
-    static void Check(const Box& box, const std::string& where, const Layout& layout, const LayoutNode& panel,
-                      const std::vector<const LayoutNode*>& keepClear, std::vector<std::string>& problems);
+    // The value of a key of an INI text, as the game's reader finds it (sections and keys in any
+    // letter case, blanks around the value dropped); empty when missing.
+    static std::string IniValue(const std::string& iniText, const std::string& section, const std::string& key);
+    // The box the message covers, its Next button included, as the tutorial lays it out.
+    static Box Measure(const Step& step, const cTutorialImages& images, LayoutFitCheck& fit);
+    // The part of a panel object that its picture covers with the panel itself: the bounds of the
+    // picture's pixels of at least half opacity (a drop shadow is fainter), stretched as the
+    // object stretches the picture. The object's box when there is no picture.
+    static LayoutFitCheck::Box PanelBox(const LayoutNode& panel, const ImageLib::Image* picture);
+    // Problem lines for the box against the panel and the areas it must not cover.
+    static void Check(const Box& box, const std::string& where, const Area& panel, const std::vector<Area>& keepClear,
+                      std::vector<std::string>& problems);
 };
 
 } // namespace Orvel::Data

@@ -170,7 +170,7 @@ TEST_F(DataCheckTest, NamesResolveAsTheGameResolvesThem) {
 
 // The tutorial's pictures (their sizes as the game's), a step file with a Next button whose box
 // starts at (x, y), and the needs that hold it against the exit dialog's panel and title.
-void AddTip(SampleSet& set, std::int32_t x, std::int32_t y) {
+void AddTip(SampleSet& set, std::int32_t x, std::int32_t y, const std::string& areas = "") {
     const auto tga = [&set](const std::string& name, std::uint16_t width, std::uint16_t height) {
         set.mRoot.Write("data/images/tutorial/" + name + ".tga", Orvel::Test::FlatTga(width, height));
     };
@@ -187,7 +187,7 @@ void AddTip(SampleSet& set, std::int32_t x, std::int32_t y) {
               <Resources id="Game"><SetDefaults path="data/sound" idprefix="SOUND_"/>
                 <Sound id="BTN_CLK" path="btn_clk"/></Resources>
             </ResourceManifest>)");
-    set.mNeeds += "tip data/tutorial/tip.ini dlgExit sprBack txtTitle\n";
+    set.mNeeds += "tip data/tutorial/tip.ini dlgExit sprBack txtTitle" + areas + "\n";
 }
 
 // A tip box measured as the tutorial lays it out (here about 240 x 160) must lie on its dialog's
@@ -219,6 +219,42 @@ TEST_F(DataCheckTest, ATipBoxLeavingItsPanelOrCoveringAnObjectIsNamed) {
             })) << where;
             EXPECT_TRUE(Names(problems, c.named)) << where;
         }
+    }
+}
+
+// The panel is what its picture draws, not the drop shadow beside it: a tip that reaches over the
+// shadow leaves the panel. A minigame's own pictures, placed by its INI file, are kept clear too.
+TEST_F(DataCheckTest, ATipIsHeldAgainstThePanelItselfAndThePicturesAMinigamePlaces) {
+    struct Case {
+        const char* what;
+        bool shadow;        // the panel picture's right tenth is a faint shadow
+        std::int32_t x;     // of the tip box, about 240 px wide: from x to x + 240
+        const char* coneAt; // x and y keys of the INI section [cone]
+        const char* named;  // empty: no problem at all
+    };
+    const Case cases[] = {
+        {"on the panel", true, 100, "x=10\ny=250\n", ""},
+        {"over the shadow", true, 140, "x=10\ny=250\n",
+         "px past object \"sprBack\" of dialog \"dlgExit\" on the right"},
+        {"without a shadow", false, 140, "x=10\ny=250\n", ""},
+        {"over the cone", true, 100, "x=200\ny=100\n", "covers the picture of [cone] in \"data/mini/game.ini\""},
+    };
+    for (const Case& c : cases) {
+        SampleSet set;
+        std::vector<std::uint32_t> panel(40 * 30, 0xFF804020u);
+        for (std::size_t row = 0; c.shadow && row < 30; ++row)
+            for (std::size_t column = 36; column < 40; ++column)
+                panel[row * 40 + column] = 0x4D000000u;
+        ASSERT_TRUE(WritePngFile((set.mRoot.Path() / "data/images/panel.png").string(), 40, 30, panel));
+        set.mRoot.Write("data/mini/game.ini",
+                        std::string("[look]\nimage=data\\images\\button.png\n[cone]\n") + c.coneAt);
+        AddTip(set, c.x, 60, " picture:data/mini/game.ini:cone:look");
+        const auto problems = set.Check();
+        const std::string where = std::string(c.what) + ": " + ::testing::PrintToString(problems);
+        if (std::string_view(c.named).empty())
+            EXPECT_EQ(problems, std::vector<std::string>{}) << where;
+        else
+            EXPECT_TRUE(problems.size() == 1 && Names(problems, c.named)) << where;
     }
 }
 
