@@ -15,6 +15,14 @@
 
 namespace Orvel {
 
+namespace {
+
+// The layout writes the message in its colour for trouble (why a purchase is refused); an offer
+// the player can take reads in dark mint.
+constexpr std::int32_t kOfferInk[] = {47, 125, 92};
+
+} // namespace
+
 CDialogBuy::CDialogBuy(std::string_view layoutName, std::int32_t dialogId, CShop& shop, cUpgradePlace& place,
                        std::int32_t k, std::uint32_t flags)
     : CBaseDialog(layoutName, dialogId, &shop), mShop(shop), mPlace(place), mLevel(k) {
@@ -22,6 +30,11 @@ CDialogBuy::CDialogBuy(std::string_view layoutName, std::int32_t dialogId, CShop
     ShowObject("btnOK", flags == 0);
     ShowObject("btnCancel", flags == 0);
     SetText("txtItemMessage", GetBuyMessage(place, flags));
+    if (sObj* message = Find("txtItemMessage"); message != nullptr && flags == 0) {
+        message->mRed = kOfferInk[0];
+        message->mGreen = kOfferInk[1];
+        message->mBlue = kOfferInk[2];
+    }
     if (const cUpgradeLevel* level = place.Level(k)) {
         SetText("txtItemName", GetText(level->NameKey()));
         SetText("txtItemDesc", GetText(level->descriptionKey));
