@@ -18,7 +18,9 @@ void Title(Svg& svg, double x, double y, double size, std::string_view text) {
 }
 
 void AddSplash(Catalog& catalog) {
-    // The logos are shown centred on a screen filled with the colour of param.ini.
+    // The logos are shown centred on a screen filled with the colour of param.ini. Both stand on
+    // the cream of the screen's background: a JPEG's ground is opaque, and while a logo fades the
+    // screen mixes the background with the logo's colour, so any other ground showed as a box.
     catalog.Add("DATA/SPLASH/logo1.jpg", "studio logo: a steaming cup and the studio name on cream", 512, 320,
                 [](Svg& svg) {
                     svg.Flat(Geom::Rect(0, 0, 512, 320), Palette::Cream);
@@ -26,8 +28,8 @@ void AddSplash(Catalog& catalog) {
                     svg.Text(256, 262, "Orvel Studio", 44, Palette::Coffee, kTitleFace);
                     svg.Text(256, 296, "made with care", 18, Palette::Coffee.Lighter(0.3), kBodyFace);
                 });
-    catalog.Add("DATA/SPLASH/logo0.jpg", "engine logo: a coffee bean ring on coffee brown", 512, 320, [](Svg& svg) {
-        svg.Flat(Geom::Rect(0, 0, 512, 320), Palette::Coffee);
+    catalog.Add("DATA/SPLASH/logo0.jpg", "engine logo: a coffee bean ring on cream", 512, 320, [](Svg& svg) {
+        svg.Flat(Geom::Rect(0, 0, 512, 320), Palette::Cream);
         for (int i = 0; i < 12; ++i) {
             const double a = i * std::numbers::pi / 6;
             svg.Open("translate(" + Num(256 + 90 * std::cos(a)) + " " + Num(130 + 90 * std::sin(a)) + ")");
@@ -36,7 +38,7 @@ void AddSplash(Catalog& catalog) {
         }
         svg.Shape(Geom::Circle(256, 130, 58), Palette::Butter, Paint{3, 0.15, 0.15, 0.4});
         svg.Text(256, 150, "O", 64, Palette::Coffee, kTitleFace);
-        svg.Text(256, 274, "Orvel engine", 40, Palette::Cream, kTitleFace);
+        svg.Text(256, 274, "Orvel engine", 40, Palette::Coffee, kTitleFace);
     });
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/files/ImageFiles.h"
+#include "engine/files/ImageLibImage.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/app/cAdSplash.h"
 #include "game/app/cIntroSplash.h"
@@ -177,6 +181,64 @@ TEST_F(SplashData, SequencesThatEndEarly) {
             EXPECT_EQ(updates, 1) << c.what;
         }
     }
+}
+
+// The sample logos are JPEGs, their ground opaque: while one fades, the screen around it and the
+// picture's ground must mix to the same colour, or the logo stands in a box of its own.
+TEST(SampleSplash, NoLogoShowsItsGroundAsABoxWhileItFades) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(ORVEL_BUILD_DATA_ROOT);
+    GetObjectServices().loadImage = [](const std::string& path) -> std::unique_ptr<MemoryImage> {
+        const auto file = LoadImageFile(path);
+        if (file == nullptr)
+            return nullptr;
+        auto image = std::make_unique<MemoryImage>();
+        image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+        return image;
+    };
+    GetObjectServices().showMessage = [](const std::string&, const std::string&) {};
+    {
+        cIntroSplash splash("mnSplash");
+        MemoryImage screen;
+        screen.InitEmpty(1024, 768);
+        int logos = 0;
+        for (int guard = 0; guard < 100000 && splash.CurrentImage() != nullptr; ++guard) {
+            // Half way through each fade in.
+            if (splash.Phase() == cSplashSequence::kFadeIn && splash.ImageAlpha() >= 120 &&
+                splash.ImageAlpha() <= 135) {
+                ++logos;
+                Graphics g(&screen);
+                splash.Draw(g);
+                const std::int32_t w = splash.CurrentImage()->GetWidth();
+                const std::int32_t h = splash.CurrentImage()->GetHeight();
+                const std::int32_t left = (1024 - w) / 2;
+                const std::int32_t top = (768 - h) / 2;
+                const auto at = [&screen](std::int32_t x, std::int32_t y) { return screen.GetPixels()[y * 1024 + x]; };
+                // Each corner of the picture against the screen just outside it.
+                const std::pair<std::pair<int, int>, std::pair<int, int>> corners[] = {
+                    {{left + 3, top + 3}, {left - 4, top - 4}},
+                    {{left + w - 4, top + 3}, {left + w + 3, top - 4}},
+                    {{left + 3, top + h - 4}, {left - 4, top + h + 3}},
+                    {{left + w - 4, top + h - 4}, {left + w + 3, top + h + 3}},
+                };
+                for (const auto& [inside, outside] : corners)
+                    for (const std::uint32_t shift : {0u, 8u, 16u}) {
+                        const auto a = static_cast<std::int32_t>((at(inside.first, inside.second) >> shift) & 0xFFu);
+                        const auto b = static_cast<std::int32_t>((at(outside.first, outside.second) >> shift) & 0xFFu);
+                        EXPECT_LE(std::abs(a - b), 8) << "logo " << logos << " at " << inside.first << ","
+                                                      << inside.second << ": its ground stands out from the screen";
+                    }
+                while (splash.Phase() == cSplashSequence::kFadeIn)
+                    splash.Update();
+            }
+            splash.Update();
+        }
+        EXPECT_EQ(logos, 2);
+    }
+    GetObjectServices().loadImage = nullptr;
+    GetObjectServices().showMessage = nullptr;
+    IniFileFreeCache();
+    std::filesystem::current_path(start);
 }
 
 } // namespace
