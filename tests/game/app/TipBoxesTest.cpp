@@ -91,6 +91,41 @@ TEST_F(TipBoxes, MinigameTipsStayInsideTheirDialogs) {
     EXPECT_EQ(tips, dialogs.size());
 }
 
+// Steps whose arrow is about a button of a screen point at it: the arrow's tip (a text arrow's
+// point, a plain arrow's front end) reaches the button as it bobs, and comes from outside it.
+TEST_F(TipBoxes, ArrowsPointAtTheButtonTheyAreAbout) {
+    struct Case {
+        const char* step;
+        const char* layout;
+        const char* button;
+    };
+    const Case cases[] = {{"shop_location", "mnShop", "btnLocation"}, {"pre_start", "dlgLevelGoal", "btnStart"}};
+    for (const Case& c : cases) {
+        const cTutorialStep* step = nullptr;
+        for (const auto& candidate : mTutorial.Steps())
+            step = candidate->mName == c.step ? candidate.get() : step;
+        ASSERT_NE(step, nullptr) << c.step;
+        ASSERT_FALSE(step->mArrows.empty()) << c.step;
+        const cTutorialArrow& arrow = step->mArrows.front();
+        const Rect button = LayoutRect(c.layout, c.button);
+        ASSERT_GT(button.mWidth, 0) << c.layout << " " << c.button;
+        // The direction's length is the bob: 8 px.
+        const float ux = arrow.mDx / 8.0f;
+        const float uy = arrow.mDy / 8.0f;
+        const float reach = arrow.mHasText ? 0.0f : static_cast<float>(mImages.arrow->GetWidth()) / 2.0f;
+        const float tipX = static_cast<float>(arrow.mX) + ux * reach;
+        const float tipY = static_cast<float>(arrow.mY) + uy * reach;
+        const auto inButton = [&button](float x, float y) {
+            return x >= static_cast<float>(button.mX) && x < static_cast<float>(button.mX + button.mWidth) &&
+                   y >= static_cast<float>(button.mY) && y < static_cast<float>(button.mY + button.mHeight);
+        };
+        const std::string where = std::string(c.step) + "'s arrow, its tip at " + std::to_string(tipX) + "," +
+                                  std::to_string(tipY) + ", and " + c.button + " " + BoxText(button);
+        EXPECT_TRUE(inButton(tipX + arrow.mDx, tipY + arrow.mDy)) << where << ": the tip does not reach the button";
+        EXPECT_FALSE(inButton(tipX - 3.0f * arrow.mDx, tipY - 3.0f * arrow.mDy)) << where << ": it starts inside";
+    }
+}
+
 // The menu game's steps point their arrow down at the first food of a kind, which may stand at
 // any place of the column: for every place the arrow stands over the food, off the guests'
 // portraits and the tip's box, inside the dialog.
