@@ -383,8 +383,24 @@ void cGame::Draw(Graphics& g) {
     // A level tip is drawn only over the level itself: under a dialog (a minigame, the results,
     // the menu) its box would show beside the dialog.
     if (!mStartPause && !mMiniGameOpen && !mDialogPause)
-        gTutorial.Draw(g);
+        gTutorial.Draw(g, cTutorial::Arrows::Drawn, TipKeepClear());
     DrawPauseText(g);
+}
+
+std::vector<Rect> cGame::TipKeepClear() const {
+    std::vector<Rect> areas;
+    if (mCook == nullptr || mCook->HasFlag(cSceneObject::kHidden) || mCook->GetSprite().GetClip() == nullptr)
+        return areas;
+    const cClipGeometry& geometry = mCook->GetSprite().GetGeometry();
+    const FloatPoint at = mCook->GetPosition();
+    const FloatPoint topLeft = gSceneView.WorldToScreen({at.x + geometry.boxOrigin.x, at.y + geometry.boxOrigin.y});
+    const FloatPoint bottomRight = gSceneView.WorldToScreen(
+        {at.x + geometry.boxOrigin.x + geometry.boxSize.x, at.y + geometry.boxOrigin.y + geometry.boxSize.y});
+    const auto left = static_cast<std::int32_t>(std::floor(topLeft.x));
+    const auto top = static_cast<std::int32_t>(std::floor(topLeft.y));
+    areas.emplace_back(left, top, static_cast<std::int32_t>(std::ceil(bottomRight.x)) - left,
+                       static_cast<std::int32_t>(std::ceil(bottomRight.y)) - top);
+    return areas;
 }
 
 void cGame::TriggerTutorial(std::int32_t code, std::int32_t a, std::int32_t b, std::int32_t c, const cAction* action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/IntPoint.h"
+#include "engine/graphics/Rect.h"
 #include "game/level/cGoalProgress.h"
 #include "game/level/cLevelActions.h"
 #include "game/level/cLevelDialogs.h"
@@ -293,6 +294,8 @@ public:
     }
     cAction* GetCleanAction() override { return mActions.clean; }
     cCook* GetCook() override { return mCook; }
+    // What a tip's arrow keeps its bubble off on the screen: the cook at work.
+    std::vector<Rect> TipKeepClear() const;
     cObject* GetKitchen() override;
     bool IsStartDialogPending() const override { return mStartPause; }
     bool IsEndSequenceRunning() const override { return mLevelEndMoney; }

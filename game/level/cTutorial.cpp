@@ -141,13 +141,13 @@ std::uint8_t cTutorial::Update() {
     return mPause;
 }
 
-void cTutorial::Draw(Graphics& g, const Arrows arrows) const {
+void cTutorial::Draw(Graphics& g, const Arrows arrows, std::span<const Rect> keepClear) const {
     if (mShown == nullptr)
         return;
     const sProfile* profile = CurrentProfile();
     const std::uint8_t tips = profile != nullptr ? profile->mTips : 0;
     if (arrows == Arrows::Drawn)
-        mShown->Draw(g, mImages, mTimer, tips);
+        mShown->Draw(g, mImages, mTimer, tips, keepClear);
     else
         mShown->mMessage.Draw(g, mImages, mTimer, tips);
     if (ShowsNextFirst())

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,8 @@ public:
     // Whether the shown step's arrows are drawn: a screen hides them while its own panel shows
     // what they point at.
     enum class Arrows : std::uint8_t { Drawn, Hidden };
-    void Draw(Graphics& g, Arrows arrows = Arrows::Drawn) const;
+    // keepClear: screen areas a text arrow's bubble turns away from (the level's cook).
+    void Draw(Graphics& g, Arrows arrows = Arrows::Drawn, std::span<const Rect> keepClear = {}) const;
     // A minigame dialog draws only the steps about minigames: a level step's box and arrow
     // point into the level the dialog covers.
     void DrawOverMinigame(Graphics& g) const;

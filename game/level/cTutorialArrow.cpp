@@ -38,6 +38,8 @@ void cTutorialArrow::Load(std::string_view file, std::string_view section) {
 void cTutorialArrow::SetPoints(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
     mX = fromX;
     mY = fromY;
+    mToX = toX;
+    mToY = toY;
     mDx = static_cast<float>(toX) - static_cast<float>(fromX);
     mDy = static_cast<float>(toY) - static_cast<float>(fromY);
     mAngle = std::numbers::pi_v<float> - std::atan2(mDy, mDx);
@@ -63,14 +65,15 @@ void cTutorialArrow::SetPoints(std::int32_t fromX, std::int32_t fromY, std::int3
     }
 }
 
-void cTutorialArrow::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const {
+void cTutorialArrow::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer,
+                          std::span<const Rect> keepClear) const {
     g.SetDrawMode(kDrawNormal);
     g.SetColorizeImages(false);
     const float s = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(timer % 700) / 700.0f);
     const float px = static_cast<float>(mX) + mDx * s;
     const float py = static_cast<float>(mY) + mDy * s;
     if (mHasText) {
-        DrawTextArrow(g, images, px, py);
+        DrawTextArrow(g, images, px, py, keepClear);
         return;
     }
     if (Image* arrow = images.arrow) {
@@ -97,12 +100,34 @@ std::int32_t cTutorialArrow::KindOnScreen(std::int32_t kind, float px, float py,
     }
 }
 
-cTutorialArrow::TextArrowPlace cTutorialArrow::PlaceTextArrow(const cTutorialImages& images, float px, float py) const {
-    TextArrowPlace place;
+cTutorialArrow::TextArrowPlace cTutorialArrow::PlaceTextArrow(const cTutorialImages& images, float px, float py,
+                                                              std::span<const Rect> keepClear) const {
     const float bw = static_cast<float>(CelWidth(images.arrowBase));
     const float bh = static_cast<float>(CelHeight(images.arrowBase));
-    place.kind = KindOnScreen(mKind, px, py, static_cast<float>(CelWidth(images.arrows[mKind])),
-                              static_cast<float>(CelHeight(images.arrows[mKind])), bw, bh);
+    const auto onScreen = [&](std::int32_t kind, float x, float y) {
+        return KindOnScreen(kind, x, y, static_cast<float>(CelWidth(images.arrows[kind])),
+                            static_cast<float>(CelHeight(images.arrows[kind])), bw, bh);
+    };
+    const TextArrowPlace place = PlaceKind(images, onScreen(mKind, px, py), px, py);
+    if (keepClear.empty() || !Covers(images, place, keepClear))
+        return place;
+    // The other side, the tip mirrored about the point aimed at.
+    const bool across = place.kind == kLeft || place.kind == kRight;
+    const std::int32_t other = across ? (place.kind == kLeft ? kRight : kLeft) : (place.kind == kUp ? kDown : kUp);
+    const float x = across ? 2.0f * static_cast<float>(mToX) - px : px;
+    const float y = across ? py : 2.0f * static_cast<float>(mToY) - py;
+    if (onScreen(other, x, y) != other)
+        return place;
+    const TextArrowPlace flipped = PlaceKind(images, other, x, y);
+    return Covers(images, flipped, keepClear) ? place : flipped;
+}
+
+cTutorialArrow::TextArrowPlace cTutorialArrow::PlaceKind(const cTutorialImages& images, std::int32_t kind, float px,
+                                                         float py) {
+    TextArrowPlace place;
+    place.kind = kind;
+    const float bw = static_cast<float>(CelWidth(images.arrowBase));
+    const float bh = static_cast<float>(CelHeight(images.arrowBase));
     const Image* head = images.arrows[place.kind];
     const float aw = static_cast<float>(CelWidth(head));
     const float ah = static_cast<float>(CelHeight(head));
@@ -128,7 +153,21 @@ cTutorialArrow::TextArrowPlace cTutorialArrow::PlaceTextArrow(const cTutorialIma
     return place;
 }
 
-Rect cTutorialArrow::Bounds(const cTutorialImages& images) const {
+bool cTutorialArrow::Covers(const cTutorialImages& images, const TextArrowPlace& place, std::span<const Rect> areas) {
+    const auto covers = [areas](FloatPoint at, const Image* image) {
+        if (image == nullptr)
+            return false;
+        const float right = at.x + static_cast<float>(image->GetCelWidth());
+        const float bottom = at.y + static_cast<float>(image->GetCelHeight());
+        return std::any_of(areas.begin(), areas.end(), [&](const Rect& r) {
+            return at.x < static_cast<float>(r.mX + r.mWidth) && static_cast<float>(r.mX) < right &&
+                   at.y < static_cast<float>(r.mY + r.mHeight) && static_cast<float>(r.mY) < bottom;
+        });
+    };
+    return covers(place.base, images.arrowBase) || covers(place.head, images.arrows[place.kind]);
+}
+
+Rect cTutorialArrow::Bounds(const cTutorialImages& images, std::span<const Rect> keepClear) const {
     std::int32_t left = kGameScreenWidth;
     std::int32_t top = kGameScreenHeight;
     std::int32_t right = 0;
@@ -146,7 +185,7 @@ Rect cTutorialArrow::Bounds(const cTutorialImages& images) const {
         const float px = static_cast<float>(mX) + mDx * s;
         const float py = static_cast<float>(mY) + mDy * s;
         if (mHasText) {
-            const TextArrowPlace place = PlaceTextArrow(images, px, py);
+            const TextArrowPlace place = PlaceTextArrow(images, px, py, keepClear);
             take(place.base.x, place.base.y, images.arrowBase);
             take(place.head.x, place.head.y, images.arrows[place.kind]);
         } else if (images.arrow != nullptr) {
@@ -168,11 +207,12 @@ Rect cTutorialArrow::Bounds(const cTutorialImages& images) const {
     return {left, top, right - left, bottom - top};
 }
 
-void cTutorialArrow::DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const {
+void cTutorialArrow::DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py,
+                                   std::span<const Rect> keepClear) const {
     Image* base = images.arrowBase;
     const float bw = static_cast<float>(CelWidth(base));
     const float bh = static_cast<float>(CelHeight(base));
-    const TextArrowPlace place = PlaceTextArrow(images, px, py);
+    const TextArrowPlace place = PlaceTextArrow(images, px, py, keepClear);
     if (base != nullptr)
         g.DrawImageF(base, place.base.x, place.base.y);
     if (Image* head = images.arrows[place.kind])

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/FloatPoint.h"
 #include "engine/graphics/Rect.h"
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,16 +31,19 @@ public:
         mHasText = true;
         mText = std::move(text);
     }
-    // Bobs along its direction once per 700 ms of the tutorial's timer.
-    void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer) const;
+    // Bobs along its direction once per 700 ms of the tutorial's timer. A text arrow whose
+    // bubble would cover one of the areas to keep clear (the cook at work) points from the other
+    // side of the point it is aimed at, where that side is on the screen and clear.
+    void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer,
+              std::span<const Rect> keepClear = {}) const;
     // The kind a text arrow with its tip at (px, py) is drawn as: its own, or the opposite one
     // where its bubble (head w x h, base w x h) would leave the screen on that side
     // and the other side has room (a guest at the screen's edge still gets a readable bubble).
     static std::int32_t KindOnScreen(std::int32_t kind, float px, float py, float headWidth, float headHeight,
                                      float baseWidth, float baseHeight);
     // The screen area the arrow covers as it bobs (a text arrow with its bubble, a plain one
-    // turned any way); empty without its pictures.
-    Rect Bounds(const cTutorialImages& images) const;
+    // turned any way), placed as Draw places it; empty without its pictures.
+    Rect Bounds(const cTutorialImages& images, std::span<const Rect> keepClear = {}) const;
 
     std::int32_t mX = 0;
     std::int32_t mY = 0;
@@ -49,6 +53,9 @@ public:
     bool mHasText = false;
     std::u16string mText;
     std::int32_t mKind = kRight;
+    // The point the arrow is aimed at.
+    std::int32_t mToX = 0;
+    std::int32_t mToY = 0;
 
 private:
     // Where a text arrow with its tip at (px, py) draws its head and bubble, and which way it points.
@@ -57,8 +64,12 @@ private:
         FloatPoint head;
         FloatPoint base;
     };
-    TextArrowPlace PlaceTextArrow(const cTutorialImages& images, float px, float py) const;
-    void DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py) const;
+    TextArrowPlace PlaceTextArrow(const cTutorialImages& images, float px, float py,
+                                  std::span<const Rect> keepClear) const;
+    static TextArrowPlace PlaceKind(const cTutorialImages& images, std::int32_t kind, float px, float py);
+    static bool Covers(const cTutorialImages& images, const TextArrowPlace& place, std::span<const Rect> areas);
+    void DrawTextArrow(Graphics& g, const cTutorialImages& images, float px, float py,
+                       std::span<const Rect> keepClear) const;
 };
 
 } // namespace Orvel

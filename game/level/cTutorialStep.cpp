@@ -328,10 +328,11 @@ void cTutorialStep::SetFirstArrow(std::int32_t fromX, std::int32_t fromY, std::i
         mArrows.front().SetPoints(fromX, fromY, toX, toY);
 }
 
-void cTutorialStep::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const {
+void cTutorialStep::Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips,
+                         std::span<const Rect> keepClear) const {
     mMessage.Draw(g, images, timer, tips);
     for (const cTutorialArrow& arrow : mArrows)
-        arrow.Draw(g, images, timer);
+        arrow.Draw(g, images, timer, keepClear);
 }
 
 } // namespace Orvel

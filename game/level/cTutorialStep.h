@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ public:
     void SetChainShown(sProfile* profile);
     // Points the first arrow, when there is one, from one point toward another.
     void SetFirstArrow(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
-    void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips) const;
+    void Draw(Graphics& g, const cTutorialImages& images, std::int32_t timer, std::uint8_t tips,
+              std::span<const Rect> keepClear = {}) const;
 
     bool HasFlag(std::int32_t flag) const { return (mFlags & flag) != 0; }
     bool IsMinigameStep() const { return mIndex >= kFirstMinigameIndex && mIndex <= kLastMinigameIndex; }

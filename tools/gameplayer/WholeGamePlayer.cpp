@@ -182,8 +182,8 @@ std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, 
 }
 
 // A tip must leave what the player reads and picks from in view: on the level-start dialog the
-// goals, the guests' portraits and the kitchen plan, in the running level the goal board. The box
-// counts with its Next button.
+// goals, the guests' portraits and the kitchen plan, in the running level the goal board and the
+// cook. The box counts with its Next button.
 void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
     const cTutorialStep* step = gTutorial.ShownStep();
     if (step == nullptr)
@@ -202,8 +202,15 @@ void WholeGamePlayer::WatchTipPlacement(GameApp& app) {
             if (const auto covered = CoveredOnStartDialog(*start, arrow.Bounds(gTutorial.Images()), false))
                 Fail("the arrow of the tip \"" + step->mName + "\" covers " + *covered + " of the level-start dialog");
     } else if (level != nullptr && FrontSlot(app) == static_cast<std::int32_t>(ScreenSlot::Level) &&
-               !level->IsMiniGameOpen() && Overlaps(box, kGoalBoard)) {
-        Fail("the tip \"" + step->mName + "\" covers the level's goal board" + boxText);
+               !level->IsMiniGameOpen()) {
+        if (Overlaps(box, kGoalBoard))
+            Fail("the tip \"" + step->mName + "\" covers the level's goal board" + boxText);
+        // The cook at work keeps its face: an arrow's bubble turns to the other side.
+        const std::vector<Rect> cook = level->TipKeepClear();
+        for (const cTutorialArrow& arrow : step->mArrows)
+            for (const Rect& area : cook)
+                if (Overlaps(arrow.Bounds(gTutorial.Images(), cook), area))
+                    Fail("the arrow of the tip \"" + step->mName + "\" covers the cook");
     }
 }
 
@@ -297,11 +304,14 @@ std::string WholeGamePlayer::DueShot(GameApp& app) {
     if (!app.IsFaderIdle() || !app.IsLoadingFinished() || mReplayPass > 0)
         return {};
     // A tutorial tip with its Next button would cover the screen the other pictures are meant to
-    // show; each tip gets a picture of its own, so every tip is seen where the game places it (a
-    // minigame's tip comes up as the game starts fading in).
+    // show; each tip gets a picture of its own at its first showing, with or without a Next
+    // button, so every tip and its arrows are seen where the game places them (a minigame's tip
+    // comes up as the game starts fading in).
     const cGame* level = LevelAutoPlayer::FindLevel(app);
     if (LevelAutoPlayer::TutorialNextButton())
         return TipShot();
+    if (std::string tip = TipShot(); !tip.empty())
+        return tip;
     std::string due;
     const auto slot = static_cast<ScreenSlot>(FrontSlot(app));
     // The high-score table opens over the main menu.

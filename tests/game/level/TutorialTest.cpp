@@ -162,6 +162,47 @@ TEST(TutorialArrow, TextArrowsKeepTheirBubbleOnTheScreen) {
         EXPECT_EQ(cTutorialArrow::KindOnScreen(c.kind, c.px, c.py, 30.0f, 40.0f, 150.0f, 60.0f), c.drawn) << c.what;
 }
 
+// A text arrow whose bubble would cover an area to keep clear (the cook at work) points at the
+// same point from the other side, its tip mirrored about that point; where the other side leaves
+// the screen or covers the area too, it stays.
+TEST(TutorialArrow, TextArrowsTurnTheirBubbleOffTheAreasToKeepClear) {
+    MemoryImage head;
+    head.InitEmpty(30, 40);
+    MemoryImage base;
+    base.InitEmpty(150, 60);
+    cTutorialImages images;
+    for (Image*& arrow : images.arrows)
+        arrow = &head;
+    images.arrowBase = &base;
+    struct Case {
+        const char* what;
+        std::int32_t toX; // aimed from 5 px left of it, at y 300
+        Rect keep;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"nothing to keep clear", 500, Rect{}, false},
+        {"the cook left of the point", 500, Rect{380, 280, 60, 80}, true},
+        {"the cook right of the point", 500, Rect{600, 280, 60, 80}, false},
+        {"the other side off the screen", 900, Rect{780, 280, 60, 80}, false},
+        {"both sides covered", 500, Rect{300, 280, 500, 80}, false},
+    };
+    for (const Case& c : cases) {
+        cTutorialArrow arrow;
+        arrow.mHasText = true;
+        arrow.SetPoints(c.toX - 5, 300, c.toX, 300);
+        const std::vector<Rect> keep = c.keep.mWidth > 0 ? std::vector<Rect>{c.keep} : std::vector<Rect>{};
+        const Rect bounds = arrow.Bounds(images, keep);
+        // Turned, the arrow lies right of the point it is aimed at (its tip 5 px past it, bobbing 8).
+        EXPECT_EQ(bounds.mX >= c.toX - 3, c.turned) << c.what << ": " << bounds.mX << "," << bounds.mY;
+        if (c.turned) {
+            EXPECT_EQ(bounds.mX, c.toX + 5 - 8) << c.what;
+            EXPECT_FALSE(bounds.mX < c.keep.mX + c.keep.mWidth && c.keep.mX < bounds.mX + bounds.mWidth)
+                << c.what << ": the turned bubble still covers the area";
+        }
+    }
+}
+
 TEST_F(TutorialTest, MessageBoxGeometryFollowsItsPicturesAndFonts) {
     WideFont font;
     Font* savedGeneral = FONT_GENERAL;
