@@ -29,6 +29,7 @@ namespace Orvel {
 namespace {
 
 constexpr std::int32_t kEscape = 27;
+constexpr std::int32_t kScoreX = 222;
 
 bool CanQueueFrom(const cObject& object) {
     const std::uint8_t t = object.GetType();
@@ -302,12 +303,13 @@ void cGame::DrawHud(Graphics& g) {
 void cGame::DrawScore(Graphics& g) {
     g.SetColorizeImages(false);
     g.SetDrawMode(kDrawNormal);
+    // Right beside the score, clear of "Closed" that the clock writes from x 40 at the day's end.
     if (Image* coin = GameImageOf(GameImage::TaskCoin))
-        g.DrawImage(coin, 132, 704);
+        g.DrawImage(coin, kScoreX - 8 - coin->GetCelWidth(), 704);
     // The fonts take the drawing colour: whatever the scene left (a fading sprite's alpha) made
     // the score faint.
     g.SetColor(gWhiteColor);
-    DrawText(g, FONT_NUMBERS, FormatGroupedNumber(mScore), 222, 734);
+    DrawText(g, FONT_NUMBERS, FormatGroupedNumber(mScore), kScoreX, 734);
 }
 
 void cGame::DrawComboPanel(Graphics& g) {

@@ -1,6 +1,10 @@
 #include "RunningLevelFixture.h"
 
+#include "engine/fonts/ImageFont.h"
+#include "engine/fonts/StandaloneFontHost.h"
 #include "engine/graphics/MemoryImage.h"
+#include "game/services/ResourceId.h"
+#include "support/SampleTexts.h"
 
 #include <cmath>
 #include <limits>
@@ -12,6 +16,7 @@ namespace {
 
 constexpr std::uint32_t kHandInk = 0xFFFF0000u;
 constexpr std::uint32_t kMaskInk = 0xFF0000FFu;
+constexpr std::uint32_t kCoinInk = 0xFF00FF00u;
 constexpr float kPivotX = 8.0f;
 constexpr float kPivotY = 760.0f;
 
@@ -22,8 +27,11 @@ std::unique_ptr<MemoryImage> Picture(std::int32_t width, std::int32_t height, co
 }
 
 // The hand is a solid 14 x 104 bar; the mask is a quarter disc of radius 106 about its middle,
-// from straight up to the right, as the dial's scale runs. Other pictures draw nothing.
+// from straight up to the right, as the dial's scale runs; the score's coin a green square. Other
+// pictures draw nothing.
 std::unique_ptr<Image> ClockPictures(const std::string& path) {
+    if (path.ends_with("ORDERS\\task_coin.tga"))
+        return Picture(40, 40, std::vector<std::uint32_t>(40 * 40, kCoinInk));
     if (path.ends_with("INTERNAL\\arr.tga"))
         return Picture(14, 104, std::vector<std::uint32_t>(14 * 104, kHandInk));
     if (path.ends_with("INTERNAL\\clock_mask.tga")) {
@@ -113,6 +121,37 @@ TEST_F(LevelClockTest, TheHandAndTheMaskTurnClockwiseFromStraightUp) {
     DrawScreen();
     EXPECT_NEAR(HandDegrees(), 90.0f, 2.0f);
     EXPECT_FALSE(MaskAt(45.0f)) << "no mask once the day is over";
+}
+
+// When the day is over the clock says "Closed" in the menu font (the build's font and text), and
+// the score's coin beside it stays in view, not a pixel of it written over.
+TEST_F(LevelClockTest, ClosedLeavesTheScoreCoinWhole) {
+    StandaloneFontHost host;
+    ImageFont menu(&host, ORVEL_BUILD_DATA_ROOT "/data/fonts/menu_active.txt");
+    ASSERT_TRUE(menu.IsLoaded());
+    Font* const savedMenu = FONT_MENU_ACTIVE;
+    FONT_MENU_ACTIVE = &menu;
+    ReadSampleTexts();
+    ASSERT_TRUE(Build(0, 0)) << mGame->GetSetupError();
+    for (std::int32_t tick = 0; tick < 30000 && !mGame->IsLevelOver(); ++tick)
+        Tick();
+    ASSERT_TRUE(mGame->IsLevelOver());
+    DrawScreen();
+    std::int32_t coin = 0;
+    std::int32_t written = 0;
+    for (std::int32_t y = 650; y < 768; ++y)
+        for (std::int32_t x = 30; x < 222; ++x) {
+            const std::uint32_t pixel = mScreen.GetPixels()[y * mScreen.mWidth + x];
+            if (Shows(x, y, kCoinInk))
+                ++coin;
+            // The text's light letters, beside the clock's hand.
+            else if (((pixel >> 8) & 0xFFu) > 0xA0u && ((pixel >> 16) & 0xFFu) > 0xA0u)
+                ++written;
+        }
+    EXPECT_GT(written, 200) << "no \"Closed\" drawn";
+    EXPECT_EQ(coin, 40 * 40) << "the text covers the coin";
+    FONT_MENU_ACTIVE = savedMenu;
+    gTextTable.clear();
 }
 
 } // namespace
