@@ -65,8 +65,13 @@ void CDialogTrophy::Update() {
         const TrophyRecord* record = mProto->Find(mPendingTrophy);
         StartZoom(kZoomCentre, FloatPoint{record->x, record->y}, mPendingTrophy);
     }
+    // A fading photo or label, and the presented trophy, change the picture with every tick: the
+    // screen under the album only redraws what is marked.
+    bool changed = mZoom != nullptr;
     for (TrophyButton& button : mButtons)
-        button.Step();
+        changed = button.Step() || changed;
+    if (changed)
+        Invalidate();
 }
 
 void CDialogTrophy::Draw(Graphics& g) {

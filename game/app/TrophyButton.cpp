@@ -38,11 +38,13 @@ bool TrophyButton::HitTest(FloatPoint point) const {
     return left <= point.x && point.x < right && top <= point.y && point.y < bottom;
 }
 
-void TrophyButton::Step() {
+bool TrophyButton::Step() {
+    const std::uint32_t before = hoverTimer;
     if (hover != 0)
         hoverTimer = hoverTimer + 10 < kHoverFull ? hoverTimer + 10 : kHoverFull;
     else
         hoverTimer = hoverTimer > 10 ? hoverTimer - 10 : 0;
+    return hoverTimer != before;
 }
 
 void TrophyButton::Draw(Graphics& g, std::int32_t a) const {

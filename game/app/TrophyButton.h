@@ -23,8 +23,9 @@ struct TrophyButton {
     std::uint8_t pressed = 0;
 
     bool HitTest(FloatPoint point) const;
-    // One 10 ms tick of the hover fade.
-    void Step();
+    // One 10 ms tick of the hover fade; true when the fade moved (the button and its label look
+    // different).
+    bool Step();
     // a: the dialog's alpha.
     void Draw(Graphics& g, std::int32_t a) const;
     void DrawLabel(Graphics& g, Image* hint, std::int32_t a) const;

@@ -139,10 +139,11 @@ void AddTrophies(Catalog& catalog) {
                         svg.Raw("</g>");
                     });
     }
+    // The album draws it right above a trophy's photo; its height fits the gap to the row above.
     catalog.Add("data/images/trophy/hint.tga",
-                "label under a trophy's name in the album: a coffee-brown plate for white text", 200, 40, [](Svg& svg) {
-                    svg.Flat(Geom::Rect(3, 5, 196, 34, 14), Rgb{0, 0, 0}, 0.25);
-                    svg.Shape(Geom::Rect(2, 2, 194, 32, 14), Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
+                "label under a trophy's name in the album: a coffee-brown plate for white text", 200, 34, [](Svg& svg) {
+                    svg.Flat(Geom::Rect(3, 5, 196, 28, 13), Rgb{0, 0, 0}, 0.25);
+                    svg.Shape(Geom::Rect(2, 2, 194, 28, 13), Palette::Coffee, Paint{2, 0.1, 0.1, 0.35});
                 });
     catalog.Add("data/images/trophy/ramka.tga", "frame around a trophy shown large", 260, 260, [](Svg& svg) {
         svg.Flat(Geom::Rect(8, 8, 250, 250, 22), Rgb{0, 0, 0}, 0.3);

@@ -1,7 +1,10 @@
+#include <array>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "FrontFixture.h"
+#include "engine/graphics/MemoryImage.h"
 #include "game/app/CDialogTrophy.h"
 #include "game/app/DialogIds.h"
 #include "game/app/cTrophyProto.h"
@@ -169,6 +172,25 @@ TEST_F(TrophyAlbum, ThePointedTrophySaysHowItIsWon) {
     EXPECT_EQ(how->mText, idle);
 }
 
+// The label fades in over a pointed trophy and out when the pointer leaves: every tick of a fade
+// marks the album to be drawn again (the screen redraws only what is marked, and a label drawn in
+// parts showed half faded), and a still album marks nothing.
+TEST_F(TrophyAlbum, AFadingLabelIsDrawnWithEveryTick) {
+    LoadTrophies();
+    CDialogTrophy* album = Album(CDialogTrophy::kAlbumOnly);
+    for (const auto& pointer : {At(*album, 5), std::pair<std::int32_t, std::int32_t>{20, 20}}) {
+        MoveTo(pointer);
+        for (std::uint32_t tick = 0; tick < TrophyButton::kHoverFull / 10; ++tick) {
+            album->mDirty = false;
+            Tick();
+            EXPECT_TRUE(album->mDirty) << "tick " << tick << " of the fade at " << pointer.first;
+        }
+        album->mDirty = false;
+        Tick();
+        EXPECT_FALSE(album->mDirty) << "the fade is over";
+    }
+}
+
 // An award opened under the pointer: the trophy under it before the presentation must not keep
 // its label and its how-to text through the presentation, nor after the pointer went elsewhere.
 TEST_F(TrophyAlbum, AnAwardOpenedUnderThePointerKeepsNoOtherTrophysCaption) {
@@ -295,6 +317,68 @@ TEST(TrophyLabel, StaysOnTheScreen) {
         const FloatPoint at = TrophyButton::LabelPoint(record, 200, 40);
         EXPECT_FLOAT_EQ(at.x, c.gx) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(at.y, c.gy) << c.x << "," << c.y;
+    }
+}
+
+// A picture's size as the build made it (its TGA header).
+std::pair<std::int32_t, std::int32_t> BuiltPictureSize(const std::string& path) {
+    std::ifstream tga(std::filesystem::path(ORVEL_BUILD_DATA_ROOT) / path, std::ios::binary);
+    std::array<unsigned char, 18> header{};
+    if (!tga.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return {0, 0};
+    return {header[12] | (header[13] << 8), header[14] | (header[15] << 8)};
+}
+
+// A layout object's "rect" in the sample layout's source.
+Rect SampleLayoutRect(const std::string& layout, const std::string& object) {
+    std::ifstream file(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/layouts" / (layout + ".xml"));
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    std::smatch match;
+    const std::regex rect("name=\"" + object + "\"[^>]*rect=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\"");
+    if (!std::regex_search(source, match, rect))
+        return {};
+    return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+}
+
+// In the sample album, the label that fades in over a pointed trophy (the build's label picture,
+// right above the photo) covers no other trophy's photo, the title or the line saying how the
+// trophy is won.
+TEST(SampleTrophyAlbum, ALabelCoversNoOtherTrophyNorTheTitle) {
+    const auto [labelWidth, labelHeight] = BuiltPictureSize("data/images/trophy/hint.tga");
+    ASSERT_GT(labelHeight, 0);
+    std::vector<Rect> photos;
+    const std::string ini = SampleTrophyIni();
+    const std::regex place("\\[(\\d+)\\]\\s*x=(\\d+)\\s*y=(\\d+)");
+    for (auto it = std::sregex_iterator(ini.begin(), ini.end(), place); it != std::sregex_iterator(); ++it) {
+        const auto [w, h] = BuiltPictureSize("data/images/trophy/foto" + (*it)[1].str() + "_sm.tga");
+        ASSERT_GT(w, 0) << (*it)[1].str();
+        photos.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[3]), w, h);
+    }
+    ASSERT_EQ(photos.size(), 12u);
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+    };
+    const Rect title = SampleLayoutRect("dlgTrophy", "sprRibbon");
+    const Rect how = SampleLayoutRect("dlgTrophy", "txtHow");
+    ASSERT_GT(title.mWidth, 0);
+    ASSERT_GT(how.mWidth, 0);
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        MemoryImage photo;
+        photo.InitEmpty(photos[i].mWidth, photos[i].mHeight);
+        TrophyRecord record;
+        record.x = static_cast<float>(photos[i].mX);
+        record.y = static_cast<float>(photos[i].mY);
+        record.small = &photo;
+        const FloatPoint at = TrophyButton::LabelPoint(record, labelWidth, labelHeight);
+        const Rect label(static_cast<std::int32_t>(at.x) - labelWidth / 2, static_cast<std::int32_t>(at.y), labelWidth,
+                         labelHeight);
+        for (std::size_t j = 0; j < photos.size(); ++j)
+            EXPECT_FALSE(j != i && overlap(label, photos[j])) << "trophy " << i << "'s label covers trophy " << j;
+        EXPECT_FALSE(overlap(label, title)) << "trophy " << i << "'s label covers the title";
+        EXPECT_FALSE(overlap(label, how)) << "trophy " << i << "'s label covers the line under the album";
+        EXPECT_FALSE(overlap(photos[i], how)) << "trophy " << i << " covers the line under the album";
     }
 }
 
