@@ -158,9 +158,10 @@ Rect ObjectBox(const CBaseDialog& dialog, std::string_view name) {
 // coming guests' portraits (their faces answer the dish under the pointer) and the kitchen plan's
 // dishes (but for an arrow, which points at one); null when it leaves them all.
 std::optional<std::string> CoveredOnStartDialog(const CDialogStartLevel& start, const Rect& box, bool dishes) {
-    for (const std::string_view text : {"txtGoalsHead", "txtGoalsHint"})
-        if (Overlaps(box, ObjectBox(start, text)))
-            return "the goals' hint";
+    if (Overlaps(box, ObjectBox(start, "txtTitle")))
+        return "the goals' heading";
+    if (Overlaps(box, ObjectBox(start, "txtGoalsHint")))
+        return "the goals' hint";
     if (Overlaps(box, start.GoalsArea()))
         return "the goals";
     for (const CustomerPortrait& portrait : start.Portraits()) {

@@ -18,9 +18,10 @@ namespace {
 class StartLevelTips : public TipData {};
 
 // The kitchen-plan tips start on the first level-start dialog a player meets with tips on; tips
-// can be switched on before any level, so each tip and its arrows must leave in view the goal rows
-// of the level with the most goals, the guests' portraits of the level with the most kinds, and
-// the goals' hint; the tip's box also the kitchen plan's label. The line that asks to read a tip
+// can be switched on before any level, so each tip and its arrows must leave in view the goals'
+// heading, the goal rows of the level with the most goals, the guests' portraits of the level with
+// the most kinds, and the goals' hint; the tip's box also the kitchen plan's label. (Over the
+// cafe's stars at the top left: the dialog has no other place as large.) The line that asks to read a tip
 // first stays in the tip's own box.
 TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
     std::int32_t mostGoals = 0;
@@ -43,7 +44,9 @@ TEST_F(StartLevelTips, KitchenPlanTipsLeaveTheGoalsPortraitsAndHintInView) {
         bool arrowsToo;
     };
     std::vector<Area> areas{{"the goals", CDialogStartLevel::GoalsAreaFor(mostGoals), true},
-                            {"the kitchen plan's label", LayoutRect("dlgLevelGoal", "txtKitchen"), false}};
+                            {"the kitchen plan's label", LayoutRect("dlgLevelGoal", "txtKitchen"), false},
+                            {"the goals' heading", LayoutRect("dlgLevelGoal", "txtTitle"), true}};
+
     // The hint follows the last goal row.
     const Rect hint = LayoutRect("dlgLevelGoal", "txtGoalsHint");
     for (std::int32_t rows = 1; rows <= mostGoals; ++rows)
