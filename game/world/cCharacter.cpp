@@ -313,6 +313,11 @@ void cCharacter::DrawTree(const SceneColors& colors) {
     cObject::DrawTree(colors);
 }
 
+void cCharacter::DrawOverlayTree(const SceneColors& colors) {
+    if (mWindow == 0)
+        cObject::DrawOverlayTree(colors);
+}
+
 void cCharacter::DrawLate(const SceneColors& colors) {
     if (mWindow == 0 || !HasFlag(kLoaded))
         return;

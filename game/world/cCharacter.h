@@ -57,6 +57,7 @@ public:
     // cObject
     void DrawTree(const SceneColors& colors) override;
     void DrawLate(const SceneColors& colors) override;
+    void DrawOverlayTree(const SceneColors& colors) override;
     void DropDeadLinks() override;
     void SaveState(cSaveWriter& writer) const override;
     bool LoadState(cSaveReader& reader) override;

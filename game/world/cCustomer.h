@@ -85,6 +85,8 @@ public:
     void DropDeadLinks() override;
     void SetHighlighted(bool on) override;
     void Draw(const SceneColors& colors, std::uint8_t drawMode) override;
+    // The wish bubble, the hearts and the tip coins above the guest.
+    void DrawOverlay(const SceneColors& colors) override;
     bool HitTest(FloatPoint world, FloatPoint pickSize) override;
     std::int32_t GetPickUpKind() const override;
     void TakePickUp(std::int32_t carryKind) override;

@@ -77,6 +77,13 @@ void cCustomer::Draw(const SceneColors& colors, std::uint8_t drawMode) {
     mSprite.Draw(mPosition, colors, drawMode);
     if (HasFlag(kHighlighted))
         mSprite.Draw(mPosition, {Grey(140), Grey(140), Grey(140), Grey(140)}, kDrawHighlight);
+}
+
+void cCustomer::DrawOverlay(const SceneColors& colors) {
+    static_cast<void>(colors);
+    const cAnimClip* clip = mSprite.GetClip();
+    if (clip == nullptr || clip->image == nullptr)
+        return;
     if (mState < kInSeatQueue || mState > kConsuming || gGameData == nullptr)
         return;
     const FloatPoint anchor = GetBubbleAnchor();

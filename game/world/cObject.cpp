@@ -146,15 +146,30 @@ void cObject::UpdateSortKey(FloatPoint viewpoint) {
                                       : std::numeric_limits<std::int32_t>::max();
 }
 
-void cObject::DrawTree(const SceneColors& colors) {
+bool cObject::DrawnInTree() const {
     if (mOwner != nullptr && !HasFlag(kNoOwnerDraw))
-        return;
+        return false;
     const bool showHidden = GetScene() != nullptr && GetScene()->GetShowHidden();
     if (HasFlag(kHidden) && !showHidden)
-        return;
-    if (!HasFlag(kLoaded))
-        return;
-    DrawWithChildren(colors, kDrawNormal);
+        return false;
+    return HasFlag(kLoaded);
+}
+
+void cObject::DrawTree(const SceneColors& colors) {
+    if (DrawnInTree())
+        DrawWithChildren(colors, kDrawNormal);
+}
+
+void cObject::DrawOverlayTree(const SceneColors& colors) {
+    if (DrawnInTree())
+        DrawOverlayWithChildren(colors);
+}
+
+void cObject::DrawOverlayWithChildren(const SceneColors& colors) {
+    DrawOverlay(colors);
+    for (cObject* child : mChildren)
+        if (!child->HasFlag(kNoOwnerDraw))
+            child->DrawOverlayWithChildren(colors);
 }
 
 void cObject::DrawWithChildren(const SceneColors& colors, std::uint8_t drawMode) {

@@ -58,6 +58,7 @@ public:
     void SetSoundsEnabled(bool enabled) override { static_cast<void>(enabled); }
     void DrawTree(const SceneColors& colors) override;
     void DrawLate(const SceneColors& colors) override { static_cast<void>(colors); }
+    void DrawOverlayTree(const SceneColors& colors) override;
     void UpdateSortKey(FloatPoint viewpoint) override;
     bool HitTest(FloatPoint world, FloatPoint pickSize) override;
     std::int32_t GetSelectLevel() const override { return mSelectLevel; }
@@ -67,6 +68,8 @@ public:
     // Tree, drawing and placement.
     virtual void LoadAnimation(const std::string& file, const std::string& section);
     virtual void Draw(const SceneColors& colors, std::uint8_t drawMode);
+    // The object's part of the scene's overlay pass; nothing for most objects.
+    virtual void DrawOverlay(const SceneColors& colors) { static_cast<void>(colors); }
     virtual void SetHighlighted(bool on);
     virtual void SetFlipped(bool on);
     virtual void SetPosition(FloatPoint point);
@@ -143,6 +146,9 @@ public:
     // The mean of the distinct corners of the current clip's outline; (0, 0) without one.
     FloatPoint GetOutlineCentre() const;
     void DrawWithChildren(const SceneColors& colors, std::uint8_t drawMode);
+    void DrawOverlayWithChildren(const SceneColors& colors);
+    // Whether DrawTree draws the object now: not one its owner draws, nor a hidden one.
+    bool DrawnInTree() const;
     // 0 .. 128 .. 0 twice over the pulse period: the brightness of the highlight pulse.
     std::int32_t GetPulseBrightness() const;
     // Plays the clip looping as the object's only one (a table's chair, a plate); null shows nothing.

@@ -189,6 +189,8 @@ void cScene::Draw() {
         object->DrawTree(kWhite);
     for (const std::unique_ptr<cSceneObject>& object : mLayers[kFront])
         object->DrawTree(kWhite);
+    for (cSceneObject* object : mDrawList)
+        object->DrawOverlayTree(kWhite);
     if (gGameGraphics != nullptr) {
         gGameGraphics->SetDrawMode(kDrawNormal);
         gGameGraphics->SetColorizeImages(false);

@@ -57,6 +57,9 @@ public:
     // overlay layer for characters behind a window, with the behind-window colour.
     virtual void DrawTree(const SceneColors& colors) = 0;
     virtual void DrawLate(const SceneColors& colors) = 0;
+    // What the object and what it owns show above every object of the scene (a guest's wish
+    // bubble and hearts): drawn after all of them, so that no figure in front covers it.
+    virtual void DrawOverlayTree(const SceneColors& colors) { static_cast<void>(colors); }
     // The rounded squared distance from the object's position plus its sort offset to the
     // viewpoint: far objects (larger keys) are drawn first.
     virtual void UpdateSortKey(FloatPoint viewpoint) = 0;

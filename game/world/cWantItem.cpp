@@ -145,8 +145,8 @@ void cWantItem::OnServiceDone() {
     mWantState = kServed;
 }
 
-void cWantItem::Draw(const SceneColors& colors, std::uint8_t drawMode) {
-    cItem::Draw(colors, drawMode);
+void cWantItem::DrawOverlay(const SceneColors& colors) {
+    const std::uint8_t drawMode = kDrawNormal;
     if (GetLevelServices() == nullptr || mWantState < kWishing || mWantState > kServed)
         return;
     const bool highlighted = HasFlag(kHighlighted);

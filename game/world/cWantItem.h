@@ -27,7 +27,8 @@ public:
 
     void Init() override;
     void Update() override;
-    void Draw(const SceneColors& colors, std::uint8_t drawMode) override;
+    // The wish bubble and its tip coins.
+    void DrawOverlay(const SceneColors& colors) override;
     bool HitTest(FloatPoint world, FloatPoint pickSize) override;
     void TickWaitTimer() override { mWaitTime += 10; }
 

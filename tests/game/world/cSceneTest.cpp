@@ -61,6 +61,7 @@ public:
     void DrawLate(const SceneColors& colors) override {
         gEvents.push_back("late " + GetName() + " " + std::to_string(colors[0].mRed));
     }
+    void DrawOverlayTree(const SceneColors&) override { gEvents.push_back("overlay " + GetName()); }
     void UpdateSortKey(FloatPoint viewpoint) override {
         const float dx = position.x - viewpoint.x, dy = position.y - viewpoint.y;
         mSortKey = static_cast<std::int32_t>(std::lrintf(dx * dx + dy * dy));
@@ -221,10 +222,13 @@ TEST_F(SceneTest, DrawsLayersInOrderWithTheObjectLayerFarthestFirst) {
     mScene.Load("d", 0.0f, 1.0f);
     gEvents.clear();
     mScene.Draw();
-    const std::vector<std::string> expected{"draw floor",     "late near 77",   "late far 77", "late equal1 77",
-                                            "late hidden 77", "late equal2 77", "late cup 77", "late bubble 77",
-                                            "draw window",    "draw far",       "draw equal1", "draw equal2",
-                                            "draw near",      "draw bubble",    "draw frame"};
+    // Last, above every figure and the foreground, what the drawn objects show over themselves (a
+    // guest's wish bubble and hearts), in the same order: no figure in front covers them.
+    const std::vector<std::string> expected{"draw floor",     "late near 77",   "late far 77",  "late equal1 77",
+                                            "late hidden 77", "late equal2 77", "late cup 77",  "late bubble 77",
+                                            "draw window",    "draw far",       "draw equal1",  "draw equal2",
+                                            "draw near",      "draw bubble",    "draw frame",   "overlay far",
+                                            "overlay equal1", "overlay equal2", "overlay near", "overlay bubble"};
     EXPECT_EQ(gEvents, expected);
 }
 
