@@ -10,7 +10,6 @@
 #include "engine/graphics/Rect.h"
 #include "game/app/GameApp.h"
 #include "game/level/cTutorial.h"
-#include "game/objects/TextTable.h"
 #include "game/objects/cParticleSystem.h"
 #include "game/services/CFade.h"
 #include "game/services/GameGraphicsScope.h"
@@ -73,14 +72,9 @@ void CShop::Draw(Graphics& g) {
     g.SetColor(gWhiteColor);
     g.SetColorizeImages(true);
     g.SetDrawMode(kDrawNormal);
+    // The title ("txtBigRating") stands on its ribbon in the layout, whole under the bar: written
+    // over the bar's lower half in the menu font, the bar read as a title plate cut off at its top.
     DrawRankBar(g);
-    if (FONT_MENU_ACTIVE != nullptr) {
-        g.SetFont(FONT_MENU_ACTIVE);
-        // The baseline at 24 suits a small title font; a taller one goes down until its letters show whole.
-        const std::int32_t baseline =
-            std::max(24, FONT_MENU_ACTIVE->GetAscent() - FONT_MENU_ACTIVE->GetAscentPadding() + 4);
-        g.WriteString(GetText("txtBigRating"), 512, baseline, -1, 0);
-    }
     DrawStarRow(g, ShownStars());
     DrawFlyers(g);
     mParticles->Draw(g);

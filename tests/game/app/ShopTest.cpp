@@ -19,6 +19,7 @@
 #include "game/world/cUpgradeList.h"
 #include "support/FakeWidgetHost.h"
 #include "support/GameDataFolder.h"
+#include "support/SampleLayouts.h"
 
 namespace Orvel {
 namespace {
@@ -374,6 +375,24 @@ TEST_F(ShopTest, TheTasksRecommendPurchases) {
     EXPECT_FALSE(Place("lamp").mTip);
     shop.reset();
     gGameData = nullptr;
+}
+
+// The shop's title stands whole on a ribbon of its own, under the rank-points bar the shop draws at
+// the top edge: written over the bar, the bar read as the title's plate cut off at its top.
+TEST(SampleShopTitle, StandsOnItsRibbonUnderTheRankBar) {
+    const auto [barWidth, barHeight] = Orvel::Test::BuiltPictureSize("data/images/shop/rating_bar.tga");
+    ASSERT_GT(barHeight, 0);
+    const Rect bar(413, 0, barWidth, barHeight);
+    const Rect ribbon = Orvel::Test::SampleLayoutRect("mnShop", "sprRibbon");
+    const Rect title = Orvel::Test::SampleLayoutRect("mnShop", "txtTitle");
+    ASSERT_GT(ribbon.mWidth, 0) << "no ribbon";
+    ASSERT_GT(title.mWidth, 0) << "no title";
+    EXPECT_GE(ribbon.mY, bar.mY + bar.mHeight) << "the ribbon reaches under the bar";
+    EXPECT_TRUE(title.mX >= ribbon.mX && title.mY >= ribbon.mY &&
+                title.mX + title.mWidth <= ribbon.mX + ribbon.mWidth &&
+                title.mY + title.mHeight <= ribbon.mY + ribbon.mHeight)
+        << "the title leaves its ribbon";
+    EXPECT_EQ(title.mX + title.mWidth / 2, 512) << "the title is centred on the screen, as the bar is";
 }
 
 } // namespace

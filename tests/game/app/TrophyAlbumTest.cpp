@@ -1,4 +1,3 @@
-#include <array>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "game/objects/IniReader.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjText.h"
+#include "support/SampleLayouts.h"
 
 namespace Orvel {
 namespace {
@@ -320,32 +320,12 @@ TEST(TrophyLabel, StaysOnTheScreen) {
     }
 }
 
-// A picture's size as the build made it (its TGA header).
-std::pair<std::int32_t, std::int32_t> BuiltPictureSize(const std::string& path) {
-    std::ifstream tga(std::filesystem::path(ORVEL_BUILD_DATA_ROOT) / path, std::ios::binary);
-    std::array<unsigned char, 18> header{};
-    if (!tga.read(reinterpret_cast<char*>(header.data()), header.size()))
-        return {0, 0};
-    return {header[12] | (header[13] << 8), header[14] | (header[15] << 8)};
-}
-
-// A layout object's "rect" in the sample layout's source.
-Rect SampleLayoutRect(const std::string& layout, const std::string& object) {
-    std::ifstream file(std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata/layouts" / (layout + ".xml"));
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
-    std::smatch match;
-    const std::regex rect("name=\"" + object + "\"[^>]*rect=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\"");
-    if (!std::regex_search(source, match, rect))
-        return {};
-    return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
-}
-
 // In the sample album, the label that fades in over a pointed trophy (the build's label picture,
 // right above the photo) covers no other trophy's photo, the title or the line saying how the
 // trophy is won.
 TEST(SampleTrophyAlbum, ALabelCoversNoOtherTrophyNorTheTitle) {
+    using Orvel::Test::BuiltPictureSize;
+    using Orvel::Test::SampleLayoutRect;
     const auto [labelWidth, labelHeight] = BuiltPictureSize("data/images/trophy/hint.tga");
     ASSERT_GT(labelHeight, 0);
     std::vector<Rect> photos;
