@@ -12,6 +12,7 @@
 #include "game/level/cTutorialLettering.h"
 #include "game/objects/TextTable.h"
 #include "game/services/GameHelpers.h"
+#include "game/services/GameScreen.h"
 #include "game/services/ResourceId.h"
 
 namespace Orvel {
@@ -54,8 +55,6 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
 void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width,
                               const cTutorialImages& images, const cTutorialLettering& lettering, bool withButton) {
     mText = std::move(text);
-    mX = x;
-    mY = y;
     mWidth = std::max(width, CelWidth(images.cornerUpRight) + CelWidth(images.cornerUpLeft));
 
     mSkipLabel = lettering.skipLabel;
@@ -72,6 +71,8 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
     mWidth = std::max(mWidth, mButtonWidth);
     if (withButton)
         mWidth = std::max(mWidth, mSkipWidth + kRowSpacing + mButtonWidth + 2 * kRowInset);
+    // No wider than the screen, where it must be read whole.
+    mWidth = std::min(mWidth, kGameScreenWidth);
 
     mTextWidth = mWidth - 60;
     mTextHeight = 0;
@@ -80,46 +81,51 @@ void cTutorialMessage::Layout(std::u16string text, std::int32_t x, std::int32_t 
         measure.SetFont(lettering.text);
         mTextHeight = measure.GetWordWrappedHeight(mTextWidth, mText);
     }
-    mTextTop = kTextTop;
     mNextFirst = lettering.nextFirst;
-    mNextFirstBox = {};
-    mHeight =
-        std::max(mSkipHeight + mTextHeight + 110, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
+    const std::int32_t nextFirstHeight = withButton ? NextFirstHeight(lettering) : 0;
+    // The line asking for Next first goes into the blank band above the text: when it needs more
+    // room than the band gives, the text moves down under it.
+    mTextTop = nextFirstHeight > 0 ? std::max(kTextTop, nextFirstHeight + 2 * kNoteMargin) : kTextTop;
+    const std::int32_t frameHeight = CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft);
+    mHeight = withButton ? std::max(mTextTop + mTextHeight + kRowGap + std::max(mSkipHeight, mButtonHeight) + kRowFoot,
+                                    frameHeight)
+                         : std::max(mSkipHeight + mTextHeight + 110, frameHeight);
 
+    // Where the step file puts it, moved onto the screen where it would leave it (a box taller
+    // than the screen shows its top).
+    mX = std::clamp(x, 0, std::max(kGameScreenWidth - mWidth, 0));
+    mY = std::clamp(y, 0, std::max(kGameScreenHeight - mHeight, 0));
     mSkipX = mX + (mWidth - mSkipWidth) / 2;
     mSkipY = mY + mHeight - mSkipHeight - 30;
     mButtonX = mX + (mWidth - mButtonWidth) / 2;
     mButtonY = mY + mHeight - 24;
+    mNextFirstBox = {};
     if (withButton) {
-        PlaceNextFirst(lettering);
-        PlaceButtonRow(images);
+        if (nextFirstHeight > 0)
+            mNextFirstBox = {mX + kNoteInset, mY + (mTextTop - nextFirstHeight) / 2, mWidth - 2 * kNoteInset,
+                             nextFirstHeight};
+        PlaceButtonRow();
     }
 }
 
-// The line is wrapped into the blank band above the text, across the box's inner width; when it
-// needs more room than the band gives, the text moves down under it.
-void cTutorialMessage::PlaceNextFirst(const cTutorialLettering& lettering) {
+// The height of the line asking for Next first, wrapped across the box's inner width (0 without one).
+std::int32_t cTutorialMessage::NextFirstHeight(const cTutorialLettering& lettering) const {
     if (lettering.label == nullptr || mNextFirst.empty())
-        return;
+        return 0;
     Graphics measure;
     measure.SetFont(lettering.label);
-    const std::int32_t width = mWidth - 2 * kNoteInset;
-    const std::int32_t height = measure.GetWordWrappedHeight(width, mNextFirst);
-    mTextTop = std::max(kTextTop, height + 2 * kNoteMargin);
-    mNextFirstBox = {mX + kNoteInset, mY + (mTextTop - height) / 2, width, height};
+    return measure.GetWordWrappedHeight(mWidth - 2 * kNoteInset, mNextFirst);
 }
 
 // The skip box on the left and the Next button on the right of one row under the text, so the
 // button lies inside the box instead of hanging below its foot.
-void cTutorialMessage::PlaceButtonRow(const cTutorialImages& images) {
+void cTutorialMessage::PlaceButtonRow() {
     const std::int32_t rowTop = mY + mTextTop + mTextHeight + kRowGap;
     const std::int32_t rowHeight = std::max(mSkipHeight, mButtonHeight);
     mSkipX = mX + kRowInset;
     mSkipY = rowTop + (rowHeight - mSkipHeight) / 2;
     mButtonX = mX + mWidth - kRowInset - mButtonWidth;
     mButtonY = rowTop + (rowHeight - mButtonHeight) / 2;
-    mHeight =
-        std::max(rowTop + rowHeight + kRowFoot - mY, CelHeight(images.cornerDownLeft) + CelHeight(images.cornerUpLeft));
 }
 
 bool cTutorialMessage::InSkipBox(std::int32_t x, std::int32_t y) const {

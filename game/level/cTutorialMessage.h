@@ -18,9 +18,9 @@ class cTutorialMessage {
 public:
     // Reads "text", "x", "y" and "sx" of the section and lays the box out around the text.
     void Load(std::string_view file, std::string_view section, const cTutorialImages& images, bool withButton);
-    // Lays the box out for a text at (x, y) with the requested width. Without a Next button the
-    // skip box is centred under the text; with one, the skip box and the button share a row
-    // under the text, inside the box.
+    // Lays the box out for a text at (x, y) with the requested width, kept on the screen (no
+    // wider than it, moved onto it). Without a Next button the skip box is centred under the
+    // text; with one, the skip box and the button share a row under the text, inside the box.
     void Layout(std::u16string text, std::int32_t x, std::int32_t y, std::int32_t width, const cTutorialImages& images,
                 bool withButton = false);
     // The same with the fonts and texts given, as a data check measures the box.
@@ -67,8 +67,8 @@ public:
     Rect mNextFirstBox;
 
 private:
-    void PlaceNextFirst(const cTutorialLettering& lettering);
-    void PlaceButtonRow(const cTutorialImages& images);
+    std::int32_t NextFirstHeight(const cTutorialLettering& lettering) const;
+    void PlaceButtonRow();
     void DrawButton(Graphics& g, const cTutorialImages& images, std::int32_t timer) const;
     void DrawButtonLabel(Graphics& g, bool pressed) const;
     void DrawFrame(Graphics& g, const cTutorialImages& images) const;

@@ -77,7 +77,9 @@ TipBoxCheck::Box TipBoxCheck::Measure(const Step& step, const cTutorialImages& i
     const std::int32_t bottom = message.mButtonShown
                                     ? std::max(message.mY + message.mHeight, message.mButtonY + message.mButtonHeight)
                                     : message.mY + message.mHeight;
-    return Box{message.mX, message.mY, message.mWidth, bottom - message.mY};
+    // Where the step file puts it: the game moves a box that would leave the screen onto it,
+    // which would hide the step's own fault here.
+    return Box{step.x, step.y, message.mWidth, bottom - message.mY};
 }
 
 LayoutFitCheck::Box TipBoxCheck::PanelBox(const LayoutNode& panel, const ImageLib::Image* picture) {

@@ -2,7 +2,7 @@
 # its screen (--display) for a few frames with a screenshot, then checks pixels of the scene
 # (game/drivers/DisplayShowcase.cpp) and of the application's software cursor at the pointer: the
 # program puts the pointer in the middle of its screen, where a fresh X server's pointer lies
-# over the centred window too. 16-bit layouts lose the low bits of each channel, so every
+# over the window centred by its stored place too. 16-bit layouts lose the low bits of each channel, so every
 # channel may differ by up to 8. With DIRECT3D the scene is drawn on the Direct3D road (--3d):
 # its extra quads are checked too, and a run on an X server of its own is compared pixel for pixel with
 # the same run on the headless display (the offline device).
@@ -35,6 +35,10 @@ else()
   # The X11 and D-Bus client libraries SDL loads keep allocations until exit; the headless
   # runs check the program's own code for leaks.
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+  # A window without a stored place stands above the middle: the stored place (192,144) centres
+  # it on the 1024 x 768 server, under the pointer.
+  file(WRITE "${HOME_DIR}/config/Orvel/settings.reg"
+       "# settings\n[\"\"]\n\"PreferredX\"=dword:000000c0\n\"PreferredY\"=dword:00000090\n")
   xvfb_execute(rc said 300 "${PROGRAM}" --engine-test --display ${FORMAT} ${road_option} --frames 10 --screenshot "${OUT}")
   message("${said}")
 endif()
