@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -10,6 +10,7 @@
 #include "engine/common/Buffer.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Diagnostics.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 namespace Orvel {
@@ -155,9 +156,9 @@ std::vector<std::uint8_t> DemoFile::Serialize() const {
 }
 
 bool DemoFile::Load(const std::string& path, const std::string& expectedVersion, std::string& errorText) {
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    const FilePtr file(Platform::OpenRegularStream(path, "rb"));
     if (!file) {
-        errorText = "Demo file not found: " + path;
+        errorText = errno == ENOENT ? "Demo file not found: " + path : "Demo file is not a readable file: " + path;
         return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -192,10 +193,11 @@ bool DemoFile::CanWrite(const std::string& path, std::string& errorText) {
     if (!MakeParentFolder(path, errorText))
         return false;
     // Appending creates a missing file and leaves an existing one as it is.
-    const FilePtr file(std::fopen(path.c_str(), "ab"));
+    const FilePtr file(Platform::OpenRegularStream(path, "ab"));
     if (!file) {
-        errorText = "The demo cannot be saved to " + path + ": " + std::strerror(errno);
-        return Platform::Diagnostics::Fail("fopen " + path, std::strerror(errno));
+        const std::string why = errno == EINVAL ? "it is not a file" : std::strerror(errno);
+        errorText = "The demo cannot be saved to " + path + ": " + why;
+        return Platform::Diagnostics::Fail("fopen " + path, why);
     }
     if (!existed) {
         std::error_code removeError;

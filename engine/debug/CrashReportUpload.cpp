@@ -1,12 +1,12 @@
 #include "engine/debug/CrashReportUpload.h"
 
+#include "engine/app/DemoFile.h"
 #include "engine/debug/CrashReportState.h"
 #include "engine/debug/HTTPTransfer.h"
+#include "platform/RegularFile.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace Orvel {
@@ -94,8 +94,8 @@ CrashUploadForm CrashReportUpload::FormOfTheCrash(const std::string& product, co
     form.attachDemo = gCrashAttachDemo;
     if (form.attachDemo) {
         // A file that cannot be read leaves the part empty; the upload goes on.
-        std::ifstream input(gCrashDemoPath, std::ios::binary);
-        form.demo.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+        if (std::optional<std::string> demo = Platform::ReadRegularFile(gCrashDemoPath, DemoFile::kMaxFileBytes))
+            form.demo = std::move(*demo);
     }
     return form;
 }

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "engine/common/StringFormatting.h"
 #include "platform/ProcessMemoryMap.h"
+#include "platform/RegularFile.h"
 
 namespace Orvel {
 
@@ -423,11 +425,14 @@ bool ModValTool::ParseDouble(const char* text, double& value) {
 }
 
 bool ModValTool::ReparseFile(const std::string& name, ModValFile& file, const ModValEnvironment& environment) {
-    std::ifstream in(name);
-    if (!in) {
+    // A source file; never a pipe or a device left in its place.
+    constexpr std::size_t kLargestSource = std::size_t{16} << 20;
+    const std::optional<std::string> text = Platform::ReadRegularFile(name, kLargestSource);
+    if (!text) {
         environment.message("ERROR: Unable to open " + name + " for reparsing.", "MODVAL ERROR!", false);
         return false;
     }
+    std::istringstream in(*text);
     return LineScanner(*this, name, file, in, environment).Run();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/d3d/SoftwareDirect3DDevice.h"
 #include "engine/display/DirectXResultName.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
@@ -236,7 +237,7 @@ void D3DTester::WriteCachedResult() {
 
 bool D3DTester::IsCardSupported(const std::string& description) {
     const std::filesystem::path blocked = mCardListFolder / "vhwb.dat";
-    if (std::FILE* file = std::fopen(blocked.string().c_str(), "r")) {
+    if (std::FILE* file = Platform::OpenRegularStream(blocked, "r")) {
         const bool listed = MatchCardList(file, description);
         std::fclose(file);
         if (listed) {
@@ -244,7 +245,7 @@ bool D3DTester::IsCardSupported(const std::string& description) {
         }
     }
     const std::filesystem::path allowed = mCardListFolder / "vhw.dat";
-    if (std::FILE* file = std::fopen(allowed.string().c_str(), "r")) {
+    if (std::FILE* file = Platform::OpenRegularStream(allowed, "r")) {
         const bool listed = MatchCardList(file, description);
         std::fclose(file);
         return listed;

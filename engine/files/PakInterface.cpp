@@ -4,6 +4,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/MappedFile.h"
 #include "platform/PathResolver.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -158,18 +159,15 @@ const Platform::PathResolver& PakRealFileResolver() {
 std::FILE* OpenRealFile(const Platform::PathResolver& resolver, const std::string& name, const char* mode) {
     const bool creates = std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;
     if (creates)
-        return std::fopen(resolver.WritePath(name).c_str(), mode);
+        return Platform::OpenRegularStream(resolver.WritePath(name), mode);
     // errno says why for the caller's message, also when no file was found to open.
     const auto path = resolver.Resolve(name);
     if (!path) {
         errno = ENOENT;
         return nullptr;
     }
-    if (std::filesystem::is_directory(*path)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(path->c_str(), mode);
+    // Never a folder, and never waiting on a named pipe or a device in a file's place.
+    return Platform::OpenRegularStream(*path, mode);
 }
 
 PakInterface::PakInterface() {

@@ -4,10 +4,10 @@
 
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
+#include "platform/RegularFile.h"
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 namespace Orvel {
@@ -120,11 +120,12 @@ bool FontData::LoadLegacyMetrics(MemoryImage* image, const std::string& metricsP
     owned->mAscent = imageHeight;
     FontLayerRecord& layer = AddLayer(u"", std::move(owned));
 
-    std::ifstream file(metricsPath);
-    if (!file)
+    // As large as a descriptor may be; never a pipe or a device.
+    const std::optional<std::string> read = Platform::ReadRegularFile(metricsPath, DescParser::kMaxFileBytes);
+    if (!read)
         return false;
     mPath = metricsPath;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string& text = *read;
     size_t pos = 0;
     std::int32_t spaceWidth = 0;
     std::int32_t ascent = 0;

@@ -1,11 +1,11 @@
 #include "engine/widgets/UrlLauncher.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/RegularFile.h"
 #include "platform/UrlOpener.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace Orvel {
@@ -61,18 +61,11 @@ std::optional<std::string> UrlLauncher::ParseShortcut(std::string_view text) {
 std::optional<std::string> UrlLauncher::ReadShortcutFile(const std::string& path) {
     std::string real = path;
     std::replace(real.begin(), real.end(), '\\', '/');
-    std::ifstream file(real, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> text = Platform::ReadRegularFile(real, kLongestShortcutFile);
+    if (!text) {
         return std::nullopt;
     }
-    std::string text(kLongestShortcutFile + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto size = static_cast<std::size_t>(file.gcount());
-    if (size > kLongestShortcutFile) {
-        return std::nullopt;
-    }
-    text.resize(size);
-    return ParseShortcut(text);
+    return ParseShortcut(*text);
 }
 
 bool UrlLauncher::Start(const std::string& url, bool shutDownAfter, std::uint32_t now) {

@@ -5,9 +5,10 @@
 #include "tools/datacompiler/LayoutSource.h"
 #include "tools/datacompiler/XmlDocument.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace Orvel::Data {
 
@@ -25,10 +26,14 @@ std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder, 
     return files;
 }
 
+// A source file: far larger than any of the sample data's, and never a pipe or a device.
 bool ReadText(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && in.is_open();
+    constexpr std::size_t kLargestSource = std::size_t{64} << 20;
+    std::optional<std::string> text = Platform::ReadRegularFile(path, kLargestSource);
+    if (!text)
+        return false;
+    out = std::move(*text);
+    return true;
 }
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {

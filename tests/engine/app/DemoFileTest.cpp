@@ -12,6 +12,8 @@
 
 #include "engine/app/DemoFile.h"
 #include "engine/common/Buffer.h"
+#include "support/FinishesWithin.h"
+#include "support/NamedPipe.h"
 #include "support/TempFolder.h"
 
 namespace Orvel::Test {
@@ -179,6 +181,27 @@ TEST(DemoFile, FilesBeyondTheLimitAreRefused) {
 
 // A first recording goes into a data folder that does not exist yet: saving and the check
 // at start make it. A folder that cannot be made (a file in its place) is reported.
+// A named pipe given as the demo file is refused at once, for playing and for recording: an open
+// of it would wait for ever, before any window, past the signal that ends the program.
+TEST(DemoFile, ANamedPipeIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::filesystem::path pipe = folder.Path() / "run.dmo";
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    DemoFile demo;
+    bool loaded = true;
+    bool writable = true;
+    std::string loadError;
+    std::string writeError;
+    ASSERT_TRUE(FinishesWithin(std::chrono::seconds(60), [&] { loaded = demo.Load(pipe.string(), "1.0", loadError); }));
+    ASSERT_TRUE(
+        FinishesWithin(std::chrono::seconds(60), [&] { writable = DemoFile::CanWrite(pipe.string(), writeError); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loadError, "Demo file is not a readable file: " + pipe.string());
+    EXPECT_FALSE(writable);
+    EXPECT_EQ(writeError, "The demo cannot be saved to " + pipe.string() + ": it is not a file");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
 TEST(DemoFile, MissingFoldersAreMadeAndAFolderThatCannotBeIsReported) {
     TempFolder folder;
     std::ofstream(folder.Path() / "plain") << "x";

@@ -4,6 +4,8 @@
 #include "platform/MappedFile.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FinishesWithin.h"
+#include "support/NamedPipe.h"
 
 #include <unistd.h>
 
@@ -287,6 +289,34 @@ TEST_F(PakInterfaceTest, FailedOpenLogsWhy) {
     EXPECT_NE(text.find("open missing.pak: " + std::string(std::strerror(ENOENT))), std::string::npos) << text;
     EXPECT_NE(text.find("open folder.pak: " + std::string(std::strerror(EISDIR))), std::string::npos) << text;
     EXPECT_EQ(text.find("Success"), std::string::npos) << text;
+}
+
+// A named pipe in a file's place (a loose file, the archive, a file to write) is refused at once:
+// it would hold the open for ever, before any window, past the signal that ends the program.
+TEST_F(PakInterfaceTest, NamedPipesInAFilesPlaceAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(MakeNamedPipe(mRoot / "data" / "fonts" / "general.txt"));
+    ASSERT_TRUE(MakeNamedPipe(mRoot / "main.pak"));
+    ASSERT_TRUE(MakeNamedPipe(mRoot / "data" / "saved.txt"));
+    mResolver->Invalidate();
+    Platform::Diagnostics::SetEchoToStderr(false);
+    const struct {
+        const char* name;
+        const char* mode;
+    } opens[] = {{"DATA\\FONTS\\general.txt", "rb"},
+                 {"data/fonts/GENERAL.TXT", "r"},
+                 {"data\\saved.txt", "wb"},
+                 {"data\\saved.txt", "ab"}};
+    for (const auto& open : opens) {
+        PakFileHandle* handle = reinterpret_cast<PakFileHandle*>(1);
+        ASSERT_TRUE(FinishesWithin(std::chrono::seconds(60), [&] { handle = PakOpenFile(open.name, open.mode); }))
+            << open.name << " " << open.mode << " waits";
+        EXPECT_EQ(handle, nullptr) << open.name << " " << open.mode;
+    }
+    bool added = true;
+    ASSERT_TRUE(FinishesWithin(std::chrono::seconds(60), [&] { added = mPak.AddPakFile("main.pak"); }));
+    EXPECT_FALSE(added);
+    Platform::Diagnostics::SetEchoToStderr(true);
+    EXPECT_TRUE(std::filesystem::is_fifo(mRoot / "data" / "saved.txt")) << "nothing is made in its place";
 }
 
 class PakEntryTest : public ResourceFolder {

@@ -1,7 +1,10 @@
 #include "game/objects/FileHelpers.h"
 #include "game/objects/sTextLines.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/FinishesWithin.h"
 #include "support/GameDataFolder.h"
+#include "support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +44,37 @@ TEST(FileHelpers, ModesOpenReadWriteOrNothing) {
 }
 
 TEST(FileHelpers, WriteReportsBytesThatCouldNotBeWritten) {
-    FileHandle full = OpenFileMode("/dev/full", 2);
-    if (!full)
-        GTEST_SKIP() << "no /dev/full here";
-    EXPECT_FALSE(WriteFileBytes(full.get(), Bytes("lost data")));
+    Orvel::Test::GameDataFolder folder;
+    FileHandle full = OpenFileMode("full.bin", 2);
+    ASSERT_NE(full, nullptr);
+    {
+        const Orvel::Test::FileSizeLimit limit(4); // as a disk with four bytes left
+        EXPECT_FALSE(WriteFileBytes(full.get(), Bytes("lost data")));
+    }
     EXPECT_FALSE(WriteFileBytes(nullptr, Bytes("x")));
+}
+
+// A named pipe in place of the game's own files (the text table, the layouts, the splash
+// settings) is refused at once: an open of it would wait for ever, before any window, past the
+// signal that ends the program.
+TEST(FileHelpers, NamedPipesInPlaceOfTheGamesFilesAreRefusedWithoutWaiting) {
+    Orvel::Test::GameDataFolder folder;
+    folder.Write("data/keep.txt", "x");
+    for (const char* path : {"data/data.txt", "data/data.dtm", "data/splash/param.ini"})
+        ASSERT_TRUE(Orvel::Test::MakeNamedPipe(folder.Path() / path)) << path;
+    folder.Write("data/keep.txt", "x"); // the folder's listings are read again
+    for (const char* path : {"data\\data.txt", "DATA\\DATA.DTM", "DATA\\SPLASH\\param.ini"}) {
+        FileData record;
+        record.path = path;
+        bool loaded = true;
+        ASSERT_TRUE(Orvel::Test::FinishesWithin(std::chrono::seconds(60), [&] { loaded = LoadFileData(record); }))
+            << path << " waits";
+        EXPECT_FALSE(loaded) << path;
+        FileHandle update;
+        ASSERT_TRUE(Orvel::Test::FinishesWithin(std::chrono::seconds(60), [&] { update = OpenFileMode(path, 3); }))
+            << path << " waits";
+        EXPECT_EQ(update, nullptr) << path;
+    }
 }
 
 TEST(FileHelpers, LoadFileDataFailsOnMissingAndEmptyFilesLeavingTheRecord) {
