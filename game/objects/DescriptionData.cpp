@@ -259,6 +259,7 @@ bool ParseDescriptionFile(std::span<const std::uint8_t> file, DescriptionFile& o
 bool LoadDataDescription() {
     Orvel::FileData file;
     file.path = kDescriptionPath;
+    file.maxSize = kMaxDescriptionBytes;
     if (!Orvel::LoadFileData(file))
         return Orvel::Platform::Diagnostics::Fail("LoadDataDescription", "cannot read data\\data.dtm");
     DescriptionFile parsed;

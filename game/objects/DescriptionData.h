@@ -40,10 +40,12 @@ inline constexpr std::size_t kDescriptionHeaderSize = 28;
 inline constexpr std::size_t kLayoutIndexEntrySize = 32;
 inline constexpr std::size_t kNodeHeaderSize = 64;
 inline constexpr const char* kDescriptionPath = "data\\data.dtm";
+// Far above the game's layouts (tens of KB): a larger file is damaged, and is not read.
+inline constexpr std::int32_t kMaxDescriptionBytes = 64 << 20;
 
 // Loads the header, the layout index and the resource list of "data\data.dtm" (replacing
-// what was loaded), then every animation file. False when the file is missing or its header,
-// index or resource list does not fit the file.
+// what was loaded), then every animation file. False when the file is missing, larger than
+// kMaxDescriptionBytes, or its header, index or resource list does not fit the file.
 bool LoadDataDescription();
 // Forgets the header and index and deletes every loaded resource image.
 void FreeDescriptionData();

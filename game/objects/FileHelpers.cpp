@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace Orvel {
 
@@ -84,6 +87,11 @@ bool LoadFileData(FileData& record) {
     const FileHandle file = OpenFileMode(record.path, 1);
     if (!file)
         return false;
+    // A file larger than the record may hold is damaged: it is not read at all.
+    if (struct stat st{}; fstat(fileno(file.get()), &st) == 0 && st.st_size > record.maxSize)
+        return Platform::Diagnostics::Fail(
+            "read " + record.path, std::to_string(st.st_size) + " bytes, more than the " +
+                                       std::to_string(record.maxSize) + " this file may hold: damaged, not read");
     const std::int32_t length = GetFileLength(file.get());
     if (length <= 0 || length > record.maxSize)
         return false;

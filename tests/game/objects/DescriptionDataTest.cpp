@@ -176,6 +176,19 @@ TEST_F(DescriptionDataTest, ADescriptionLoadedAgainListsItsResourcesOnce) {
     EXPECT_EQ(records[1].key, "b");
 }
 
+// A file grown past any real one (sparse zeros behind a good description) is damaged, and is
+// not read into memory.
+TEST_F(DescriptionDataTest, FileLargerThanTheLimitIsRefused) {
+    DescriptionSpec spec;
+    spec.layouts.push_back(Node("Main"));
+    ASSERT_TRUE(Load(spec));
+    const std::filesystem::path grown = folder.Write("data/data.dtm", Orvel::Test::AsString(BuildDescription(spec)));
+    std::filesystem::resize_file(grown, kMaxDescriptionBytes);
+    EXPECT_TRUE(LoadDataDescription());
+    std::filesystem::resize_file(grown, kMaxDescriptionBytes + 1);
+    EXPECT_FALSE(LoadDataDescription());
+}
+
 TEST_F(DescriptionDataTest, MissingFileFails) {
     EXPECT_FALSE(LoadDataDescription());
     sObjList list;
