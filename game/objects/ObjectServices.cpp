@@ -2,10 +2,12 @@
 
 #include "engine/app/OrvelAppBase.h"
 #include "engine/files/ImageFiles.h"
+#include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Diagnostics.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PathResolver.h"
 
 #include <utility>
 
@@ -38,6 +40,15 @@ std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExten
 
 std::string WhyImageDidNotLoad(const std::string& pathWithoutExtension) {
     return ImageFileExists(pathWithoutExtension) ? "damaged" : "not found";
+}
+
+bool ReportCrowdedFolder(const std::string& pathWithoutExtension) {
+    const std::optional<Platform::PathResolver::Crowd> crowd = PakRealFileResolver().CrowdOn(pathWithoutExtension);
+    if (!crowd)
+        return false;
+    if (crowd->firstReport)
+        ShowObjectMessage(crowd->Message(), "Error");
+    return true;
 }
 
 void ShowObjectMessage(const std::string& text, const std::string& title) {

@@ -30,6 +30,10 @@ std::unique_ptr<MemoryImage> LoadObjectImage(const std::string& pathWithoutExten
 // Why a picture did not load, for its message: "not found", or "damaged" when a file of the
 // name is there.
 std::string WhyImageDidNotLoad(const std::string& pathWithoutExtension);
+// True when the picture was not found because a folder on its way has more spellings in other
+// letter cases than a lookup follows: the first such picture shows one message naming the
+// folder, and none of them shows a message of its own.
+bool ReportCrowdedFolder(const std::string& pathWithoutExtension);
 // An OK box; without an application the text goes to the diagnostics channel.
 void ShowObjectMessage(const std::string& text, const std::string& title);
 std::unique_ptr<MemoryImage> CopyObjectImage(MemoryImage& source);

@@ -116,7 +116,7 @@ Orvel::MemoryImage* GetResource(std::string_view key) {
     // wait for the main thread.
     std::unique_ptr<Orvel::MemoryImage> image = LoadResourceImage(path, columns, rows);
     if (!image) {
-        if (!TakePreloadReport(table, key))
+        if (!TakePreloadReport(table, key) && !Orvel::ReportCrowdedFolder(PathWithoutExtension(path)))
             Orvel::ShowObjectMessage(Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)) == "damaged"
                                          ? "Damaged Item!"
                                          : "Not Found Item!",
@@ -180,9 +180,10 @@ void PreloadResources(float from, float to, const std::function<void(float)>& re
         if (load) {
             std::unique_ptr<Orvel::MemoryImage> image = LoadResourceImage(path, columns, rows);
             if (!image) {
-                Orvel::ShowObjectMessage(key + " - resource\n " + path + " - " +
-                                             Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)),
-                                         "Error");
+                if (!Orvel::ReportCrowdedFolder(PathWithoutExtension(path)))
+                    Orvel::ShowObjectMessage(key + " - resource\n " + path + " - " +
+                                                 Orvel::WhyImageDidNotLoad(PathWithoutExtension(path)),
+                                             "Error");
                 const std::scoped_lock guard(table.lock);
                 if (i < table.entries.size() && table.entries[i].key == key)
                     table.entries[i].preloadReported = true;

@@ -111,6 +111,8 @@ std::unique_ptr<MemoryImage> LoadImageQuietly(std::string_view path) {
 }
 
 void WarnImageNotLoaded(std::string_view path, std::string_view namedBy) {
+    if (ReportCrowdedFolder(WithoutImageExtension(path)))
+        return;
     std::string text = "image\n" + std::string(path) + "\n" + WhyImageDidNotLoad(WithoutImageExtension(path)) + "!";
     if (!namedBy.empty())
         text += "\nnamed in " + std::string(namedBy);

@@ -1,5 +1,6 @@
 #include "platform/PathResolver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -130,53 +131,107 @@ TEST_F(PathResolverTest, TriesEveryCaseMatchOfAFolder) {
     for (const FolderEntry& e : mResolver.Find("data\\Splash\\*.ini"))
         names.push_back(e.name);
     EXPECT_EQ(names, std::vector<std::string>{"param.ini"});
+    // A file made behind the resolver's back below a spelling that lacked the folder is found.
+    mTemp.Write("Data/Splash/late.ini", "late");
+    const auto late = mResolver.Resolve("data\\splash\\late.ini");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->lexically_normal(), (mTemp.Path() / "Data/Splash/late.ini").lexically_normal());
 }
 
-// Every spelling of every folder on the way: a missing file below them must not make the
-// lookup search each combination of spellings (16 x 16 folders here).
-TEST(PathResolverSpellings, CaseSiblingFoldersDoNotMultiplyTheSearch) {
-    TempFolder temp;
-    const auto spellings = [](const std::string& word) {
-        std::vector<std::string> out;
-        for (std::uint32_t mask = 0; mask < (1u << word.size()); ++mask) {
-            std::string spelled = word;
-            for (std::size_t i = 0; i < word.size(); ++i) {
-                if (mask & (1u << i))
-                    spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+// Every spelling of a word: "data" gives "data", "Data", "dAta" .. "DATA".
+std::vector<std::string> AllSpellings(const std::string& word) {
+    std::vector<std::string> out;
+    for (std::uint32_t mask = 0; mask < (1u << word.size()); ++mask) {
+        std::string spelled = word;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (mask & (1u << i))
+                spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+        }
+        out.push_back(spelled);
+    }
+    return out;
+}
+
+// Empty case siblings of the folders on the way, in every spelling, beside the real data: what
+// anyone who can write the program's folder may leave there. The game asks for "DATA\IMAGES\...",
+// and the dead spellings come first in the search order.
+struct SiblingTreeCase {
+    const char* name;
+    std::vector<std::vector<std::string>> dead; // per level: the spellings that hold nothing
+    const char* real;                           // the real folder, relative to the base
+    std::vector<const char*> enginePaths;       // each resolves to real + its file name
+};
+
+TEST(PathResolverSpellings, FindsFilesBehindDeadCaseSiblings) {
+    const SiblingTreeCase cases[] = {
+        {"DATA holding every spelling of images",
+         {{"DATA"}, AllSpellings("images")},
+         "data/images/map",
+         {"DATA\\IMAGES\\MAP\\flag_glow.tga", "data\\images\\map\\bar.tga", "Data\\Images\\Map\\BAR.TGA"}},
+        {"every spelling of data and menu",
+         {AllSpellings("data"), {"IMAGES", "images"}, AllSpellings("menu")},
+         "data/images/menu",
+         {"DATA\\IMAGES\\MENU\\flag_glow.tga", "data\\images\\menu\\bar.tga"}},
+    };
+    for (const SiblingTreeCase& c : cases) {
+        TempFolder temp;
+        std::vector<std::filesystem::path> level{temp.Path()};
+        for (const std::vector<std::string>& spellings : c.dead) {
+            std::vector<std::filesystem::path> next;
+            for (const std::filesystem::path& parent : level) {
+                for (const std::string& spelling : spellings)
+                    next.push_back(parent / spelling);
             }
-            out.push_back(spelled);
+            level = std::move(next);
         }
-        return out;
-    };
-    for (const std::string& data : spellings("data")) {
-        for (const std::string& menu : spellings("menu"))
-            std::filesystem::create_directories(temp.Path() / data / menu);
-    }
-    temp.Write("DaTa/mEnU/found.png");
-    const PathResolver resolver(temp.Path());
-    const struct {
-        const char* enginePath;
-        const char* expected; // relative to the base, empty when missing
-    } cases[] = {
-        {"data\\menu\\missing.png", ""},
-        {"DATA\\MENU\\MISSING.PNG", ""},
-        {"data\\menu\\more\\missing.png", ""},
-        {"data\\menu", "data/menu"},
-        {"DaTa\\mEnU\\found.png", "DaTa/mEnU/found.png"},
-    };
-    for (const auto& c : cases) {
-        const std::uint64_t before = resolver.FolderSearches();
-        const auto found = resolver.Resolve(c.enginePath);
-        const std::size_t parts = PathResolver::SplitEnginePath(c.enginePath).size();
-        EXPECT_LE(resolver.FolderSearches() - before, 1 + (parts - 1) * PathResolver::kMaxSearchesPerPart)
-            << c.enginePath;
-        if (*c.expected == '\0') {
-            EXPECT_FALSE(found) << c.enginePath;
-        } else {
-            ASSERT_TRUE(found) << c.enginePath;
-            EXPECT_EQ(found->lexically_normal(), (temp.Path() / c.expected).lexically_normal()) << c.enginePath;
+        for (const std::filesystem::path& folder : level)
+            std::filesystem::create_directories(folder);
+        temp.Write(std::string(c.real) + "/flag_glow.tga");
+        temp.Write(std::string(c.real) + "/bar.tga");
+        const PathResolver resolver(temp.Path());
+        for (const char* enginePath : c.enginePaths) {
+            const auto found = resolver.Resolve(enginePath);
+            ASSERT_TRUE(found) << c.name << ": " << enginePath;
+            std::string file = PathResolver::SplitEnginePath(enginePath).back();
+            std::transform(file.begin(), file.end(), file.begin(), [](char ch) { return std::tolower(ch); });
+            EXPECT_EQ(found->lexically_normal(), (temp.Path() / c.real / file).lexically_normal()) << enginePath;
         }
+        // The siblings are searched once: the next file of the folder costs a look or two, and a
+        // missing one a few looks at each folder spelled like its own (not one a combination).
+        std::uint64_t before = resolver.FolderSearches();
+        EXPECT_TRUE(resolver.Resolve(c.enginePaths.front()));
+        EXPECT_LE(resolver.FolderSearches() - before, 2u) << c.name;
+        before = resolver.FolderSearches();
+        EXPECT_FALSE(resolver.Resolve("DATA\\IMAGES\\MAP\\MISSING.TGA"));
+        EXPECT_FALSE(resolver.Resolve("DATA\\IMAGES\\MENU\\MISSING.TGA"));
+        EXPECT_LE(resolver.FolderSearches() - before, 4 * (level.size() + 1)) << c.name;
     }
+}
+
+// Past the bound on the spellings of one folder a lookup follows, the file is not searched
+// further and the resolver names the crowded folder, once a folder.
+TEST(PathResolverSpellings, NamesTheFolderPastTheBound) {
+    TempFolder temp;
+    for (const std::string& spelling : AllSpellings("menu"))
+        std::filesystem::create_directories(temp.Path() / "data" / spelling);
+    temp.Write("data/menu/logo.png");
+    temp.Write("data/Menu/first.png");
+    const PathResolver resolver(temp.Path(), 8);
+    EXPECT_FALSE(resolver.Resolve("data\\MENU\\logo.png")); // "menu" is the sixteenth spelling
+    EXPECT_TRUE(resolver.Resolve("data\\MENU\\first.png"));
+    EXPECT_FALSE(resolver.CrowdOn("data\\MENU\\first.png"));
+    EXPECT_FALSE(resolver.CrowdOn("data\\missing\\x.png"));
+    const auto crowd = resolver.CrowdOn("data\\MENU\\logo.png");
+    ASSERT_TRUE(crowd);
+    EXPECT_EQ(crowd->folder, temp.Path() / "data" / "MENU");
+    EXPECT_TRUE(crowd->firstReport);
+    const auto again = resolver.CrowdOn("DATA\\menu\\other.png");
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->firstReport);
+    // The default bound is far above the spellings of any real name.
+    const PathResolver roomy(temp.Path());
+    EXPECT_TRUE(roomy.Resolve("data\\MENU\\logo.png"));
+    EXPECT_FALSE(roomy.CrowdOn("data\\MENU\\logo.png"));
 }
 
 TEST_F(PathResolverTest, ResolvesAbsolutePaths) {

@@ -12,7 +12,9 @@ namespace Orvel::Test {
 // such as "data\\data.dtm" are found in it, case-insensitively, with either separator.
 class GameDataFolder {
 public:
-    GameDataFolder() : mResolver(mFolder.Path()) {
+    // maxSpellings: the resolver's bound on the folders spelled like one path it follows.
+    explicit GameDataFolder(std::size_t maxSpellings = Platform::PathResolver::kMaxSpellings)
+        : mResolver(mFolder.Path(), maxSpellings) {
         mPak.SetResolver(&mResolver);
         mPrevious = PublishPakInterface(&mPak);
         if (mPrevious == &mPak)

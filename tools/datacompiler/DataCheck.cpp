@@ -44,8 +44,8 @@ std::string WithoutExtension(const std::string& path) {
 } // namespace
 
 DataCheck::DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
-                     const std::filesystem::path& root)
-    : mData(data), mResolver(root) {
+                     const std::filesystem::path& root, std::size_t maxSpellings)
+    : mData(data), mResolver(root, maxSpellings) {
     for (const auto& [key, text] : texts)
         mTexts.emplace(key, text);
     for (const ResourceRecord& record : data.resources)
@@ -61,7 +61,32 @@ DataCheck::~DataCheck() {
     PublishPakInterface(mPreviousPak);
 }
 
+void DataCheck::Missing(const std::string& path, std::string problem) {
+    // The game cannot find anything below a folder whose spellings are more than it follows:
+    // one line names the folder, as the game's one message does.
+    if (const std::optional<Platform::PathResolver::Crowd> crowd = mResolver.CrowdOn(path)) {
+        if (crowd->firstReport)
+            Problem(crowd->Message());
+        return;
+    }
+    Problem(std::move(problem));
+}
+
+std::unique_ptr<ImageLib::Image> DataCheck::LoadPicture(const std::string& path) const {
+    mLookedUp.insert(path);
+    return LoadImageFile(path);
+}
+
+void DataCheck::CheckCrowdedFolders() {
+    for (const std::string& path : mLookedUp) {
+        const std::optional<Platform::PathResolver::Crowd> crowd = mResolver.CrowdOn(path, false);
+        if (crowd && crowd->firstReport)
+            Problem(crowd->Message());
+    }
+}
+
 bool DataCheck::FileExists(const std::string& path) const {
+    mLookedUp.insert(path);
     if (mPak.Directory().contains(NormalizePakPath(path)))
         return true;
     const auto found = mResolver.Resolve(path);
@@ -184,7 +209,7 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
                 Problem(where + ": resource \"" + args[0] + "\" is missing from the resource list");
         } else if (kind == "file" && needs(1)) {
             if (!FileExists(args[0]))
-                Problem(where + ": file \"" + args[0] + "\" is missing");
+                Missing(args[0], where + ": file \"" + args[0] + "\" is missing");
         } else if ((kind == "font" || kind == "sound") && needs(1)) {
             const char* manifestKind = kind == "font" ? "Font" : "Sound";
             if (!mManifestRead)
@@ -193,7 +218,7 @@ void DataCheck::CheckRequirements(std::string_view text, const std::string& file
                 Problem(where + ": " + kind + " \"" + args[0] + "\" is missing from the resource manifest");
         } else if (kind == "ini" && needs(2)) {
             if (!FileExists(args[0]))
-                Problem(where + ": INI file \"" + args[0] + "\" is missing");
+                Missing(args[0], where + ": INI file \"" + args[0] + "\" is missing");
             else if (!IniHasSection(args[0], args[1]))
                 Problem(where + ": INI file \"" + args[0] + "\" has no section [" + args[1] + "]");
         } else if (kind == "shows" && needs(3)) {
@@ -236,10 +261,10 @@ const cTutorialImages* DataCheck::TutorialPictures(const std::string& where) {
     std::vector<std::unique_ptr<MemoryImage>> store;
     for (const auto& [name, rows] : wanted) {
         const std::string path = std::string("data/images/tutorial/") + name + ".tga";
-        const auto picture = LoadImageFile(path);
+        const auto picture = LoadPicture(path);
         if (picture == nullptr) {
             mTutorialPicturesMissing = true;
-            Problem(where + ": picture \"" + path + "\" is missing or unreadable, so no tip box can be measured");
+            Missing(path, where + ": picture \"" + path + "\" is missing or unreadable, so no tip box can be measured");
             return nullptr;
         }
         auto& blank = store.emplace_back(std::make_unique<MemoryImage>());
@@ -262,7 +287,7 @@ TipBoxCheck::Area DataCheck::PanelArea(const Layout& layout, const LayoutNode& p
     if (const std::string* key = panel.Property("_keyImg")) {
         for (const ResourceRecord& record : mData.resources)
             if (record.key == *key)
-                picture = LoadImageFile(WithoutExtension(record.path));
+                picture = LoadPicture(WithoutExtension(record.path));
     }
     return {"object \"" + panel.name + "\" of dialog \"" + layout.name + "\"",
             TipBoxCheck::PanelBox(panel, picture.get())};
@@ -299,7 +324,7 @@ bool DataCheck::KeepClearArea(const std::string& name, const std::string& layout
         return false;
     }
     const std::string image = TipBoxCheck::IniValue(text, imageSection, "image");
-    const auto picture = image.empty() ? nullptr : LoadImageFile(WithoutExtension(image));
+    const auto picture = image.empty() ? nullptr : LoadPicture(WithoutExtension(image));
     if (picture == nullptr) {
         Problem(where + ": the picture of [" + imageSection + "] in \"" + ini + "\" is missing or unreadable");
         return false;
@@ -314,7 +339,7 @@ bool DataCheck::KeepClearArea(const std::string& name, const std::string& layout
 void DataCheck::CheckTip(const std::vector<std::string>& args, const std::string& where) {
     std::string text;
     if (!ReadText(args[0], text))
-        return Problem(where + ": tutorial step \"" + args[0] + "\" is missing");
+        return Missing(args[0], where + ": tutorial step \"" + args[0] + "\" is missing");
     const Layout* layout = nullptr;
     const LayoutNode* panel = NeedNode(args[1], args[2], where, layout);
     if (panel == nullptr)
@@ -367,9 +392,9 @@ void DataCheck::CheckResources() {
         const std::string who = record.source + ": resource \"" + record.key + "\"";
         mPictures.insert(record.path);
         // The game cuts the extension and lets the image readers pick the file.
-        const auto picture = LoadImageFile(WithoutExtension(record.path));
+        const auto picture = LoadPicture(WithoutExtension(record.path));
         if (picture == nullptr) {
-            Problem(who + ": picture \"" + record.path + "\" is missing or unreadable");
+            Missing(record.path, who + ": picture \"" + record.path + "\" is missing or unreadable");
             continue;
         }
         if (picture->GetWidth() % record.columns != 0 || picture->GetHeight() % record.rows != 0)
@@ -408,7 +433,7 @@ std::optional<std::vector<std::uint8_t>> DataCheck::ReadBuiltFile(const std::str
 
 void DataCheck::CheckDescriptionFile(std::span<const std::uint8_t> expected) {
     const std::string gameSays = std::string("The game data file \"") + kDescriptionPath + "\" is missing or damaged.";
-    const auto bytes = ReadBuiltFile(kDescriptionPath, INT32_MAX, gameSays);
+    const auto bytes = ReadBuiltFile(kDescriptionPath, kMaxDescriptionBytes, gameSays);
     if (!bytes)
         return;
     DescriptionFile parsed;
@@ -475,7 +500,7 @@ void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file)
         bool found = true;
         if (element.name == "Image") {
             mPictures.insert(full);
-            found = LoadImageFile(full) != nullptr;
+            found = LoadPicture(full) != nullptr;
         } else if (element.name == "Sound") {
             found = SoundExists(full);
         } else if (element.name == "Font") {
@@ -488,13 +513,13 @@ void DataCheck::ReadManifestGroup(const XmlNode& group, const std::string& file)
             Problem(where + ": Sound " + prefix + id + ": path \"" + full +
                     "\" names its extension; the game adds each one it reads");
         else if (!found)
-            Problem(where + ": " + element.name + " " + prefix + id + ": file \"" + full + "\" is missing");
+            Missing(full, where + ": " + element.name + " " + prefix + id + ": file \"" + full + "\" is missing");
     }
 }
 
 void DataCheck::CheckManifest(const std::string& path) {
     if (!FileExists(path))
-        return Problem("the resource manifest \"" + path + "\" is missing");
+        return Missing(path, "the resource manifest \"" + path + "\" is missing");
     // Read as the game reads it: through the pak file functions published on the root.
     XmlNode root;
     std::string error;

@@ -5,6 +5,7 @@
 #include "tools/datacompiler/TipBoxCheck.h"
 #include "tools/datacompiler/XmlNode.h"
 
+#include "engine/files/ImageLibImage.h"
 #include "engine/files/PakInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/level/cTutorialImages.h"
@@ -30,8 +31,9 @@ class DataCheck {
 public:
     // root: the game's folder (the one holding "data" and "main.pak"); names resolve as the game
     // resolves them: an entry of the archive first, else a loose file in any letter case.
+    // maxSpellings: the folders spelled like one path that a lookup follows, as in the game.
     DataCheck(const DescriptionData& data, const std::vector<std::pair<std::string, std::string>>& texts,
-              const std::filesystem::path& root);
+              const std::filesystem::path& root, std::size_t maxSpellings = Platform::PathResolver::kMaxSpellings);
     ~DataCheck();
     DataCheck(const DataCheck&) = delete;
     DataCheck& operator=(const DataCheck&) = delete;
@@ -65,6 +67,11 @@ public:
     // compile to (the description and text table given).
     void CheckBuiltFiles(std::span<const std::uint8_t> description, std::span<const std::uint8_t> texts);
 
+    // Every folder on the way of a file the checks looked up whose spellings in other letter
+    // cases are more than the game follows: whatever spelling the game asks for, files below it
+    // may not be found.
+    void CheckCrowdedFolders();
+
     const std::vector<std::string>& Problems() const { return mProblems; }
     // The pictures the data names (resource list and manifest), for the contact sheet.
     const std::set<std::string>& Pictures() const { return mPictures; }
@@ -73,6 +80,10 @@ private:
     static constexpr const char* kArchive = "main.pak";
 
     void Problem(std::string text) { mProblems.push_back(std::move(text)); }
+    // The problem of a file that is not found, unless a crowded folder explains it.
+    void Missing(const std::string& path, std::string problem);
+    // A picture of the data, loaded as the game loads it.
+    std::unique_ptr<ImageLib::Image> LoadPicture(const std::string& path) const;
     bool FileExists(const std::string& path) const;
     bool SoundExists(const std::string& path) const;
     bool IniHasSection(const std::string& path, const std::string& section) const;
@@ -110,6 +121,7 @@ private:
     std::map<std::string, std::string> mTexts;
     std::set<std::string> mResourceKeys;
     Platform::PathResolver mResolver;
+    mutable std::set<std::string> mLookedUp; // every path the checks looked up
     // The image readers go through the pak file functions: published on the root while checking.
     PakInterface mPak;
     PakInterfaceBase* mPreviousPak = nullptr;

@@ -16,10 +16,11 @@
 #include "tools/datacompiler/DescriptionWriter.h"
 #include "tools/datacompiler/SourceSet.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,10 +61,15 @@ int RunCheck(const Orvel::Data::SourceSet& sources, const std::filesystem::path&
     }
     std::sort(needs.begin(), needs.end());
     for (const auto& path : needs) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        check.CheckRequirements(text, "check/" + path.filename().string());
+        constexpr std::size_t kLargestList = std::size_t{16} << 20;
+        const std::optional<std::string> text = Orvel::Platform::ReadRegularFile(path, kLargestList);
+        if (!text) {
+            std::fprintf(stderr, "datacompiler: cannot read %s\n", path.string().c_str());
+            return 1;
+        }
+        check.CheckRequirements(*text, "check/" + path.filename().string());
     }
+    check.CheckCrowdedFolders();
     for (const std::string& problem : check.Problems())
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!check.Problems().empty()) {

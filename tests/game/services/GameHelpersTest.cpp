@@ -4,8 +4,10 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/objects/IniReader.h"
 #include "game/objects/ObjectServices.h"
+#include "game/objects/ResourceTable.h"
 #include "game/services/GameGraphicsScope.h"
 #include "game/services/IniSectionList.h"
+#include "support/FlatTga.h"
 #include "support/GameDataFolder.h"
 #include "support/RecordingImage.h"
 
@@ -114,6 +116,41 @@ TEST(GameHelpers, ADamagedImageIsReportedAsDamagedNotMissing) {
         ASSERT_EQ(boxes.size(), 1u) << c.path;
         EXPECT_EQ(boxes[0], "image\n" + std::string(c.path) + "\n" + c.why + "!");
     }
+    services = saved;
+}
+
+// Pictures below a folder with more spellings in other letter cases than a lookup follows: one
+// message names the folder, in place of a box for each picture (here a bound of 8 spellings;
+// "menu", where the pictures are, is the sixteenth).
+TEST(GameHelpers, PicturesBelowACrowdedFolderShowOneMessage) {
+    Orvel::Test::GameDataFolder folder(8);
+    for (std::uint32_t mask = 0; mask < 16; ++mask) {
+        std::string spelled = "menu";
+        for (std::size_t i = 0; i < 4; ++i) {
+            if ((mask & (1u << i)) != 0)
+                spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+        }
+        std::filesystem::create_directories(folder.Path() / "data" / spelled);
+    }
+    folder.Write("data/menu/logo.tga", Orvel::Test::FlatTga(4, 4));
+    folder.Write("data/menu/back.tga", Orvel::Test::FlatTga(4, 4));
+    std::vector<std::string> boxes;
+    ObjectServices& services = GetObjectServices();
+    const ObjectServices saved = services;
+    services.loadImage = nullptr;
+    services.showMessage = [&](const std::string& text, const std::string& title) {
+        boxes.push_back(title + "|" + text);
+    };
+    ClearResourceTable();
+    AddResource("back", "DATA\\MENU\\back.tga", false, 1, 1);
+    EXPECT_EQ(LoadImageOrWarn("DATA\\MENU\\logo.tga"), nullptr);
+    EXPECT_EQ(GetResource("back"), nullptr);
+    EXPECT_EQ(LoadImageOrWarn("data\\Menu\\logo.tga"), nullptr);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Error|Files below the folder \"" + (folder.Path() / "data" / "MENU").string() +
+                                       "\" cannot all be found: more than 8 folders have its name in other "
+                                       "letter cases. Remove the ones that should not be there."});
+    ClearResourceTable();
     services = saved;
 }
 

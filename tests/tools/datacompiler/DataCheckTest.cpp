@@ -7,6 +7,7 @@
 #include "engine/fonts/FontMaker.h"
 
 #include "support/FlatTga.h"
+#include "support/NamedPipe.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -58,18 +59,19 @@ public:
                                  std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xFF804020u)));
     }
 
-    std::vector<std::string> Check() {
+    std::vector<std::string> Check(std::size_t maxSpellings = Platform::PathResolver::kMaxSpellings) {
         SourceSet sources;
         std::string error;
         if (!sources.Load(mSources.Path(), error)) {
             ADD_FAILURE() << error;
             return {};
         }
-        DataCheck check(sources.Description(), sources.Texts().Entries(), mRoot.Path());
+        DataCheck check(sources.Description(), sources.Texts().Entries(), mRoot.Path(), maxSpellings);
         check.CheckManifest("data/data.xml");
         check.CheckResources();
         check.CheckLayouts();
         check.CheckRequirements(mNeeds, "needs.txt");
+        check.CheckCrowdedFolders();
         return check.Problems();
     }
 
@@ -166,6 +168,30 @@ TEST_F(DataCheckTest, NamesResolveAsTheGameResolvesThem) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_TRUE(Names(problems, "file \"data/splash/logo2.jpg\" is missing")) << problems[0];
     EXPECT_TRUE(Names(problems, "\"data/maps/episode1.ini\" has no section [queue]")) << problems[1];
+}
+
+// Empty folders in the other spellings of "data" beside the data: the files below them are found
+// however many there are. Past the bound the game follows (here 8), one line names the crowded
+// folder, also when the check's own spellings find every file (the game may ask for another), and
+// in place of a line for each file below it that is not found, as the game's one message does.
+TEST_F(DataCheckTest, CaseSiblingFoldersHideNothingAndPastTheBoundAreNamedOnce) {
+    for (std::uint32_t mask = 1; mask < 16; ++mask) {
+        std::string spelled = "data";
+        for (std::size_t i = 0; i < 4; ++i) {
+            if ((mask & (1u << i)) != 0)
+                spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+        }
+        std::filesystem::create_directories(mRoot.Path() / spelled / "IMAGES");
+    }
+    const auto crowded = [](const std::filesystem::path& folder) {
+        return std::vector<std::string>{"Files below the folder \"" + folder.string() +
+                                        "\" cannot all be found: more than 8 folders have its name in other letter "
+                                        "cases. Remove the ones that should not be there."};
+    };
+    EXPECT_EQ(Check(8), crowded(mRoot.Path() / "data"));
+    mNeeds += "file DATA/IMAGES/panel.png\nfile DATA/IMAGES/button.png\n";
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_EQ(Check(8), crowded(mRoot.Path() / "DATA"));
 }
 
 // The tutorial's pictures (their sizes as the game's), a step file with a Next button whose box
@@ -383,6 +409,10 @@ TEST_F(DataCheckTest, DamagedBuiltFilesAreNamed) {
         std::filesystem::remove(path);
         std::filesystem::create_directories(path / "inside");
     };
+    const auto namedPipe = [](const std::filesystem::path& path) {
+        std::filesystem::remove(path);
+        EXPECT_TRUE(Orvel::Test::MakeNamedPipe(path));
+    };
     const std::string dtmStops = "; the game stops: The game data file \"data\\data.dtm\" is missing or damaged.";
     const std::string txtStops = "; the game stops: The game text file \"data\\data.txt\" is missing or damaged.";
     const std::string unfit = " is damaged: its header, layout index or resource list does not fit the file";
@@ -400,7 +430,11 @@ TEST_F(DataCheckTest, DamagedBuiltFilesAreNamed) {
          "data\\data.dtm is not what the sources compile to (build it again with --build)"},
         {"zero-filled", "data.dtm", zeroFilled, "data\\data.dtm" + unfit + dtmStops},
         {"2 GB", "data.dtm", twoGigabytes,
-         "data\\data.dtm is 2147483648 bytes, more than the game reads (2147483647)" + dtmStops},
+         "data\\data.dtm is 2147483648 bytes, more than the game reads (67108864)" + dtmStops},
+        {"just past the limit", "data.dtm",
+         [](const auto& p) { std::filesystem::resize_file(p, (std::uintmax_t{64} << 20) + 1); },
+         "data\\data.dtm is 67108865 bytes, more than the game reads (67108864)" + dtmStops},
+        {"a named pipe", "data.dtm", namedPipe, "data\\data.dtm is not a file" + dtmStops},
         {"folder", "data.dtm", folder, "data\\data.dtm is not a file" + dtmStops},
         {"truncated", "data.txt", truncated,
          "data\\data.txt is not what the sources compile to (build it again with --build)"},
@@ -410,6 +444,7 @@ TEST_F(DataCheckTest, DamagedBuiltFilesAreNamed) {
         {"2 GB", "data.txt", twoGigabytes,
          "data\\data.txt is 2147483648 bytes, more than the game reads (16777216)" + txtStops},
         {"folder", "data.txt", folder, "data\\data.txt is not a file" + txtStops},
+        {"a named pipe", "data.txt", namedPipe, "data\\data.txt is not a file" + txtStops},
         {"missing", "data.txt", [](const auto& p) { std::filesystem::remove(p); },
          "data\\data.txt is missing" + txtStops},
     };
