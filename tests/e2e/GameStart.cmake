@@ -22,11 +22,12 @@ add_test(NAME e2e_game_start_damaged_font
 set_tests_properties(e2e_game_start_damaged_font PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # Damaged files, as a hostile user leaves them: a music file with a 2 GiB tail, a zeroed sound
-# effect, a folder in place of the text table, a 2 GB font descriptor, a player file without its
-# header grown to 2 GB, a folder in place of the high scores and a 2 GB settings file. Each start
-# reaches the menu (the player told, the damaged files kept) or ends with its message and exit
-# code 1. A player file grown long behind its player and a short high-score file are read as
-# they are, with nothing to tell. The large files are sparse.
+# effect, a folder in place of the text table, a 2 GB font descriptor, a data.dtm of 2 GiB - 1,
+# named pipes in place of data files and of the demo, empty case siblings of the data's folders,
+# a player file without its header grown to 2 GB, a folder in place of the high scores and a 2 GB
+# settings file. Each start reaches the menu (the player told, the damaged files kept) or ends
+# with its message and exit code 1. A player file grown long behind its player and a short
+# high-score file are read as they are, with nothing to tell. The large files are sparse.
 add_test(NAME e2e_game_damaged_files
          COMMAND ${CMAKE_COMMAND}
                  -DPROGRAM=$<TARGET_FILE:orvel>

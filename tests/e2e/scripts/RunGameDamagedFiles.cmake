@@ -102,6 +102,73 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "font: ${count} message boxes for one damaged descriptor:\n${said}")
 endif()
 
+# data.dtm grown to 2 GiB - 1 is refused at once, not read.
+set(game "${OUT}/layouts/game")
+mirror("${DATA}" "${game}/data" "data.dtm")
+execute_process(COMMAND truncate -s 2147483647 "${game}/data/data.dtm")
+fresh_home(layouts)
+start(layouts "${game}" 1 ${to_menu})
+require_said(layouts "message box [FATAL ERROR] The game data file \"data\\data.dtm\" is missing or damaged.")
+require_said(layouts "2147483647 bytes, more than the 67108864 this file may hold")
+
+# A named pipe in place of a data file, or given as the demo to play, is refused at once (an open
+# of it would wait for ever, before any window and past SIGTERM): the start ends with its message,
+# or goes on without the file it could do without. A hang fails the start's time limit.
+foreach(case "data.txt;1;The game text file \"data\\data.txt\" is missing or damaged."
+             "data.dtm;1;The game data file \"data\\data.dtm\" is missing or damaged."
+             "fonts/general.txt;1;Failed to load font: data/fonts/general.txt"
+             "splash/param.ini;0;param.ini: a named pipe, not a file: not opened")
+  list(GET case 0 file)
+  list(GET case 1 code)
+  list(GET case 2 text)
+  string(MAKE_C_IDENTIFIER "pipe_${file}" name)
+  set(game "${OUT}/${name}/game")
+  mirror("${DATA}" "${game}/data" "${file}")
+  file(REMOVE "${game}/data/${file}")
+  execute_process(COMMAND mkfifo "${game}/data/${file}" RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "mkfifo ${game}/data/${file} failed")
+  endif()
+  fresh_home(${name})
+  start(${name} "${game}" ${code} ${to_menu})
+  require_said(${name} "${text}")
+endforeach()
+set(game "${OUT}/pipe_demo/game")
+mirror("${DATA}" "${game}/data" "data.txt")
+execute_process(COMMAND mkfifo "${OUT}/pipe_demo/run.dmo")
+fresh_home(pipe_demo)
+execute_process(COMMAND "${PROGRAM}" --headless "-changedir=${game}" -play "-demofile=${OUT}/pipe_demo/run.dmo"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+set(said "${out}${err}")
+if(NOT rc STREQUAL "1")
+  message(FATAL_ERROR "pipe_demo: the start ended with ${rc}, not 1:\n${said}")
+endif()
+require_said(pipe_demo "message box [FATAL ERROR] Demo file is not a readable file: ${OUT}/pipe_demo/run.dmo")
+
+# Empty folders beside the data, "DATA" holding the 64 spellings of "images": the pictures under
+# data/images/map and every other file are still found, and the start shows no message.
+set(game "${OUT}/siblings/game")
+mirror("${DATA}" "${game}/data" "data.txt")
+foreach(mask RANGE 63)
+  set(spelled "")
+  set(letter 0)
+  foreach(char i m a g e s)
+    math(EXPR upper "(${mask} >> ${letter}) & 1")
+    if(upper)
+      string(TOUPPER "${char}" char)
+    endif()
+    string(APPEND spelled "${char}")
+    math(EXPR letter "${letter} + 1")
+  endforeach()
+  file(MAKE_DIRECTORY "${game}/DATA/${spelled}")
+endforeach()
+fresh_home(siblings)
+start(siblings "${game}" 0 "visible btnClickHere" "click btnClickHere" "screen 1" "quit")
+string(FIND "${said}" "message box" box)
+if(NOT box EQUAL -1)
+  message(FATAL_ERROR "siblings: the start showed a message:\n${said}")
+endif()
+
 # Player files: a player is made; then profile.dat loses its header and grows to 2 GB (the
 # player's record, then zeros), highscore.dat becomes a folder and settings.reg grows to 2 GB.
 # The next start tells the player in one message, keeps the damaged files, and a new player is
