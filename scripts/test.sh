@@ -44,15 +44,16 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --exclude
 # The same compiler as the sanitizer tree (clang when installed: the faster compile).
 tsan=build/tsan
 thread_tests=(
-  "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*"
+  "platform_tests:MainThreadCalls.*:Thread.*:HeadlessMessageBoxes.*:RegularFileTest.*"
   "engine_common_tests:CriticalSectionLock.*"
+  "engine_files_tests:PakInterfaceTest.NamedPipes*"
   "engine_graphics_tests:ImageRegistry.*:SharedImageHandleTest.*:*SharedImageLoad*"
   "engine_resources_tests:ResourceLoadTest.LookupsDuringAStepwiseLoad*:BackgroundGroupLoadTest.*"
   "engine_sound_tests:SoundManagerTest.TwoThreadsPlayAndStopInstancesWhileTheMixerRuns:BassMusicTest.APieceOpenedOnAnotherThread*"
-  "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*"
+  "engine_app_tests:AppSystemPopupTest.ABoxAskedFor*:AppLoopTest.LoadingThreadMessageBox*:AppLoopTest.ShutdownFromAnotherThread*:DemoFile.ANamedPipe*"
   "engine_display_tests:SoftwareCursor.MovesFromAnotherThread*"
   "engine_debug_tests:HTTPTransferTest.*:CrashReportUploadTest.UploadReachesTheServerAsBuilt:DebugKeysTest.ImageDumpWhileTheLoadingThreadLoads"
-  "game_objects_tests:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
+  "game_objects_tests:FileHelpers.NamedPipes*:GameRandom.TwoThreads*:IniReaderTest.TwoThreads*:ResourceTableTest.PreloadAndLookUpsFromTwoThreads:ResourceTableTest.PreloadOnSeveralThreads*:ParallelJobs.*"
   "game_services_tests:ImageCachePrefetch.*:ImageCacheKeepScope.*:ImageCacheScaledCopyThreads.*"
   "game_world_tests:GameDataTest.TheCommonPicturesDecodedAhead*:AnimClipThreads.*"
   "game_app_tests:GameAppShopLoad.*:LoadingJobsThreads.*:FirstLoadThreads.*"
