@@ -41,9 +41,10 @@ struct FileTimes {
 //
 // Folder listings are read once and cached. A name missing from a cached listing makes the
 // resolver read that folder again, unless the folder's modification time shows it unchanged,
-// so files made behind its back are found; Invalidate drops listings at once. Writes and
-// folder operations done through the resolver keep the cache right themselves. Safe to use
-// from several threads.
+// so files made behind its back are found (below more than 64 folders spelled alike, within a
+// second: a miss there looks at them all again at most once a second); Invalidate drops
+// listings at once. Writes and folder operations done through the resolver keep the cache
+// right themselves. Safe to use from several threads.
 class PathResolver {
 public:
     // Folders spelled like one folder path that a lookup follows: far above the one or two
