@@ -35,6 +35,7 @@
 #include "platform/HeapRelease.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlOpener.h"
 #include "platform/ddraw/DirectDraw.h"
@@ -536,7 +537,7 @@ namespace Orvel {
 
 void OrvelAppBase::AppendScreensaverErrorLog(const std::string& text) {
     const std::string path = (std::filesystem::path(mWorkingFolder) / "ScrError.txt").string();
-    std::FILE* file = std::fopen(path.c_str(), mScreenSaverLogStarted ? "a+" : "w");
+    std::FILE* file = Platform::OpenRegularStream(path, mScreenSaverLogStarted ? "a+" : "w");
     mScreenSaverLogStarted = true;
     if (file == nullptr)
         return;

@@ -14,6 +14,7 @@
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 #include "platform/PathResolver.h"
+#include "platform/RegularFile.h"
 
 namespace Orvel {
 
@@ -97,7 +98,7 @@ std::string TotalsLines(std::span<const ImageDumpRow> rows) {
 }
 
 bool WriteTextFile(const Platform::PathResolver& files, const std::string& path, const std::string& text) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(files.WritePath(path).c_str(), "wb"),
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Platform::OpenRegularStream(files.WritePath(path), "wb"),
                                                                &std::fclose);
     return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/common/StringFormatting.h"
 #include "platform/Diagnostics.h"
+#include "platform/RegularFile.h"
 
 namespace Orvel {
 
@@ -78,7 +79,7 @@ void LeakReporter::WriteLeakReport(const std::string& path, std::time_t now) {
         return;
     // Held for the whole report: a recorder on another thread waits for it.
     std::lock_guard guard(mLock);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wt"), &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Platform::OpenRegularStream(path, "wt"), &std::fclose);
     if (!file)
         return;
     const std::string text = FormatReport(now);
