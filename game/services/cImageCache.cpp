@@ -196,19 +196,30 @@ void cImageCache::RemoveAt(std::size_t index) {
 
 namespace {
 
-// The picture's 32-bit pixels as a copy, read from whichever form holds them.
-std::vector<std::uint32_t> ReadPixels(MemoryImage& image) {
+// The picture keeps its pixels in memory (32-bit or a palette): reading them writes nothing into
+// it. A picture held elsewhere (a surface, textures, a display-format table) is read back by
+// GetPixels, which stores what it read in the picture.
+bool HoldsPixelsInMemory(const MemoryImage& image) {
+    return image.mBits != nullptr || image.IsPalettized();
+}
+
+// Where the pixels of a picture may be read from: only what it holds in memory (any thread), or
+// also what GetPixels reads back into it (the main thread, which draws the picture).
+enum class PixelSource : std::uint8_t { HeldInMemory, AnyForm };
+
+// The picture's 32-bit pixels as a copy; empty when the source allowed does not have them.
+std::vector<std::uint32_t> ReadPixels(MemoryImage& image, PixelSource from) {
     const auto count = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
-    std::vector<std::uint32_t> pixels(count);
-    if (image.mPaletteIndices != nullptr && image.mPalette != nullptr) {
+    if (image.IsPalettized()) {
+        std::vector<std::uint32_t> pixels(count);
         for (std::size_t i = 0; i < count; ++i)
             pixels[i] = image.mPalette[image.mPaletteIndices[i]];
-    } else if (const std::uint32_t* bits = image.mBits != nullptr ? image.mBits.get() : image.GetPixels()) {
-        std::copy(bits, bits + count, pixels.begin());
-    } else {
-        pixels.clear();
+        return pixels;
     }
-    return pixels;
+    const std::uint32_t* bits = image.mBits.get();
+    if (bits == nullptr && from == PixelSource::AnyForm)
+        bits = image.GetPixels();
+    return bits != nullptr ? std::vector<std::uint32_t>(bits, bits + count) : std::vector<std::uint32_t>();
 }
 
 constexpr std::size_t kPaletteBytes = 256 * sizeof(std::uint32_t);
@@ -228,13 +239,13 @@ std::size_t PredictedCopyBytes(const Image& source, float scale) {
            sizeof(std::uint32_t);
 }
 
-cScaledCopy MakeScaledCopy(MemoryImage& source, float scale) {
+cScaledCopy MakeScaledCopy(MemoryImage& source, float scale, PixelSource from) {
     cScaledCopy copy{scale, std::max(source.mCelRows, 1), nullptr, 0};
     const std::int32_t rows = copy.rows;
     ScaledSheet sheet;
     {
         // The 32-bit pixels go as soon as they are resampled: a picture may be 64 MB of them.
-        const std::vector<std::uint32_t> pixels = ReadPixels(source);
+        const std::vector<std::uint32_t> pixels = ReadPixels(source, from);
         if (pixels.empty())
             return copy;
         sheet = ScaleSpriteSheet(pixels, source.GetWidth(), source.GetHeight(), rows, scale);
@@ -312,7 +323,7 @@ const cScaledCopy* cImageCache::GetScaledCopy(const Image* image, float scale) {
         StoreCopy(image, std::move(refused));
         return nullptr;
     }
-    const cScaledCopy& copy = StoreCopy(image, MakeScaledCopy(*source, scale));
+    const cScaledCopy& copy = StoreCopy(image, MakeScaledCopy(*source, scale, PixelSource::AnyForm));
     return copy.image != nullptr ? &copy : nullptr;
 }
 
@@ -351,7 +362,9 @@ cImageCache::ScaledCopyBatch cImageCache::MakeScaledCopies(const std::vector<std
             const bool hasCopy = copied != mScaled.end() && copied->second.image != nullptr &&
                                  copied->second.scale == scale && copied->second.rows == std::max(picture->mCelRows, 1);
             const std::size_t predicted = source != nullptr ? PredictedCopyBytes(*source, scale) : 0;
-            if (source == nullptr || hasCopy || !BudgetHasRoom(predicted))
+            // A picture held elsewhere is read back into itself: that write is the main thread's,
+            // which may draw the picture meanwhile. Its copy is made when it is first drawn.
+            if (source == nullptr || !HoldsPixelsInMemory(*source) || hasCopy || !BudgetHasRoom(predicted))
                 continue;
             mReservedBytes += predicted;
             batch.mReserved += predicted;
@@ -361,7 +374,8 @@ cImageCache::ScaledCopyBatch cImageCache::MakeScaledCopies(const std::vector<std
     // The pictures stay held by the level being built, and their pixels are only read here.
     std::vector<cScaledCopy> made(jobs.size());
     RunJobsInParallel(
-        jobs.size(), threads, [&](std::size_t i) { made[i] = MakeScaledCopy(*jobs[i].source, scale); },
+        jobs.size(), threads,
+        [&](std::size_t i) { made[i] = MakeScaledCopy(*jobs[i].source, scale, PixelSource::HeldInMemory); },
         HandOverObjectImages, "scaled copies");
     std::lock_guard lock(mLock);
     for (std::size_t i = 0; i < jobs.size(); ++i) {

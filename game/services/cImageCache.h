@@ -141,7 +141,9 @@ public:
 
     // On a loading thread: the copies at `scale` of the pictures of these paths that the cache
     // holds and that have none at that scale yet, in the paths' order while the budget has room,
-    // on the calling thread and threads - 1 helpers.
+    // on the calling thread and threads - 1 helpers. Only pictures that keep their pixels in
+    // memory are read: one held as a surface or as textures would be read back into itself, a
+    // write the main thread may meet drawing it; its copy is made when it is first drawn.
     ScaledCopyBatch MakeScaledCopies(const std::vector<std::string>& paths, float scale, std::size_t threads);
     // On the main thread, when the level the batch was made for is handed over: its copies join
     // the cache (those whose picture is still held as it was copied), and copies at another

@@ -1,11 +1,14 @@
 #include "game/services/cImageCache.h"
 
+#include "engine/display/DisplayFixture.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/services/SpriteSheetScaler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -309,6 +312,60 @@ TEST(ImageCacheScaledCopyThreads, ABatchIsPrivateUntilAdopted) {
     EXPECT_NE(cache.GetScaledCopy(held[3], 0.5f), nullptr) << "the dropped batch gave its room back";
     EXPECT_EQ(cache.GetScaledCopyBytes(), 3 * kHalfCopyBytes);
     EXPECT_EQ(cache.GetScaledCopy(held[1], 0.5f), nullptr) << "waiter1 was never adopted";
+}
+
+// A picture held as a display surface keeps no pixels in memory: reading them reads the surface
+// back and stores the pixels in the picture. The loading thread's batch leaves such a picture
+// alone while the main thread draws it; the main thread copies it when the level first draws it.
+TEST(ImageCacheScaledCopyThreads, APictureHeldAsASurfaceIsCopiedOnTheMainThreadOnly) {
+    DisplayFixture display;
+    display.Start(Platform::PixelFormats::kX8R8G8B8);
+    cImageCache cache{[&display](const std::string& path) -> std::unique_ptr<Image> {
+        const std::unique_ptr<Image> pattern = LoadTestPicture(path);
+        auto image = std::make_unique<DDImage>(*display.mDisplay);
+        image->SetPixels(dynamic_cast<MemoryImage&>(*pattern).GetPixels(), 40, 40, true);
+        if (path.starts_with("surface")) {
+            image->SetSurfaceWanted(true);
+            image->ReleaseSoftwarePixels();
+        }
+        return image;
+    }};
+    auto* onSurface = dynamic_cast<DDImage*>(cache.AcquireImage("surface.png", false));
+    Image* inMemory = cache.AcquireImage("waiter0.png", false);
+    ASSERT_NE(onSurface, nullptr);
+    ASSERT_NE(onSurface->GetSurface(), nullptr);
+    ASSERT_EQ(onSurface->mBits, nullptr);
+    ASSERT_FALSE(onSurface->IsPalettized());
+
+    cImageCache::ScaledCopyBatch batch;
+    std::atomic<bool> made{false};
+    std::jthread loading([&] {
+        batch = cache.MakeScaledCopies({"surface.png", "waiter0.png"}, 0.5f, 2);
+        made = true;
+    });
+    // Meanwhile the main thread draws the picture, as the screen before the level does.
+    Graphics g(display.mDisplay->GetScreenImage());
+    do {
+        g.DrawImage(onSurface, 0, 0);
+    } while (!made);
+    loading.join();
+    EXPECT_EQ(onSurface->mBits, nullptr) << "the loading thread wrote nothing into the picture";
+    EXPECT_EQ(batch.GetCopyCount(), 1u) << "only the picture that keeps its pixels in memory";
+
+    cache.AdoptScaledCopies(std::move(batch));
+    EXPECT_EQ(cache.GetScaledCopyCount(), 1u);
+    EXPECT_NE(cache.GetScaledCopy(inMemory, 0.5f), nullptr);
+    const cScaledCopy* copy = cache.GetScaledCopy(onSurface, 0.5f);
+    ASSERT_NE(copy, nullptr) << "made on the main thread, read back from the surface";
+    auto* copied = dynamic_cast<MemoryImage*>(copy->image.get());
+    ASSERT_NE(copied, nullptr);
+    const std::unique_ptr<Image> pattern = LoadTestPicture("surface.png");
+    const auto* patternPixels = dynamic_cast<MemoryImage&>(*pattern).GetPixels();
+    const ScaledSheet expected = ScaleSpriteSheet(std::span(patternPixels, std::size_t{40 * 40}), 40, 40, 1, 0.5f);
+    ASSERT_EQ(copied->GetWidth() * copied->GetHeight(), static_cast<std::int32_t>(expected.pixels.size()));
+    const std::uint32_t* pixels = copied->GetPixels();
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+        ASSERT_EQ(pixels[i], expected.pixels[i]) << "pixel " << i;
 }
 
 // A picture let go while its copy was made is not adopted (another may live at its address).
