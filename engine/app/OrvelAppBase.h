@@ -130,6 +130,10 @@ public:
     // Without the focus: nothing on screen moves any more (a paused game whose pause sign is
     // fully shown). The main loop then rests, drawing nothing, until the focus comes back.
     virtual bool IsStillWithoutFocus() const { return false; }
+    // With the focus: nothing on screen moves until the next input (a paused game under a menu
+    // that stands still). The main loop then rests as without the focus, once a frame drew
+    // nothing and no music fades; input ends the rest.
+    virtual bool IsStillWithFocus() const { return false; }
     virtual void OnCloseRequest() {}
     virtual void OnUncached3DTest() {}
 

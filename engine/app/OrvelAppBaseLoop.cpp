@@ -129,12 +129,18 @@ bool OrvelAppBase::RunTimingStep(bool allowSleep) {
 }
 
 // The loop rests while the window is minimised, or without the focus once the application says
-// that nothing of it moves any more. Never while a load runs, nor with a demo: a replay's updates
-// come from its recording, which keeps every update its run made.
+// that nothing of it moves any more; with the focus once it says that nothing moves until the next
+// input and the last frame showed nothing new (a music fade steps with the updates: none runs).
+// Never while a load runs, nor with a demo: a replay's updates come from its recording, which
+// keeps every update its run made.
 bool OrvelAppBase::RestsNow() {
     if (IsPlaying() || IsRecording() || (mLoadingThreadLaunched && !mLoadingFinished) || mShuttingDown)
         return false;
-    return mMinimized || (!mFocus && IsStillWithoutFocus());
+    if (mMinimized)
+        return true;
+    if (!mFocus)
+        return IsStillWithoutFocus();
+    return mLastFrameStill && (mMusicInterface == nullptr || !mMusicInterface->IsFading()) && IsStillWithFocus();
 }
 
 bool OrvelAppBase::DemoStandsStill() const {

@@ -143,6 +143,10 @@ void BassMusicInterface::Update() {
     StepMusicFades(mEntries, ApplyVolume);
 }
 
+bool BassMusicInterface::IsFading() const {
+    return AnyMusicFading(mEntries);
+}
+
 void BassMusicInterface::StopMusic(const std::int32_t id) {
     if (BassMusicEntry* entry = Find(id)) {
         StopEntry(*entry);

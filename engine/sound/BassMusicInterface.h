@@ -43,6 +43,7 @@ public:
     void SetMasterVolume(double volume) override;
     void SetModuleAmplification(std::int32_t id, double value) override;
     void Update() override;
+    bool IsFading() const override;
 
     // For tests: the piece's entry, or null.
     [[nodiscard]] const BassMusicEntry* Entry(std::int32_t id) const;

@@ -262,6 +262,10 @@ void FModMusicInterface::Update() {
     StepMusicFades(mEntries, [this](auto& entry) { ApplyVolume(entry); });
 }
 
+bool FModMusicInterface::IsFading() const {
+    return AnyMusicFading(mEntries);
+}
+
 void FModMusicInterface::StopMusic(const std::int32_t id) {
     if (FModMusicEntry* entry = Find(id)) {
         entry->volume = 0.0;

@@ -45,6 +45,7 @@ public:
     bool IsPlaying(std::int32_t id) override;
     void SetMasterVolume(double volume) override;
     void Update() override;
+    bool IsFading() const override;
 
     // Joins the intro and the looping part (both named without extension) into one sample that
     // loops over the second part; false when either is missing or their rates differ.

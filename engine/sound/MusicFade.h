@@ -32,6 +32,17 @@ struct MusicFade {
     }
 };
 
+// Whether an entry of an id -> entry map (each a MusicFade) fades.
+template <class Entries>
+bool AnyMusicFading(const Entries& entries) {
+    for (const auto& [id, entry] : entries) {
+        if (entry.Fading()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Steps the running fade of every entry of an id -> entry map (each a MusicFade with a `channel`),
 // stops those that ended silent and hands each stepped one to `apply` for its new volume.
 template <class Entries, class Apply>

@@ -59,6 +59,8 @@ public:
     virtual void SetMasterVolume(double volume);
     virtual void SetModuleAmplification(std::int32_t id, double value);
     virtual void Update();
+    // A fade runs (Update steps it).
+    virtual bool IsFading() const { return false; }
 };
 
 } // namespace Orvel

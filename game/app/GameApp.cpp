@@ -18,6 +18,7 @@
 #include "game/app/CMapMenu.h"
 #include "game/app/CShop.h"
 #include "game/app/CSlide.h"
+#include "game/app/DialogIds.h"
 #include "game/app/FirstLoad.h"
 #include "game/app/GameLevelDialogs.h"
 #include "game/app/HighScores.h"
@@ -39,6 +40,7 @@
 #include "game/objects/ResourceTable.h"
 #include "game/objects/TextTable.h"
 #include "game/objects/sObjMain.h"
+#include "game/services/CBaseDialog.h"
 #include "game/services/CBaseMenu.h"
 #include "game/services/CFade.h"
 #include "game/services/DataRecords.h"
@@ -74,6 +76,8 @@ constexpr std::int32_t kCursorKinds = 4;
 // The emitter particles of the menu and the effects.
 constexpr std::int32_t kParticlePool = 4000;
 constexpr std::int32_t kEmitterPool = 300;
+// A still level marks itself for two more updates (its marking falls on every second one).
+constexpr std::int32_t kStillUpdatesBeforeRest = 2;
 
 } // namespace
 
@@ -557,6 +561,27 @@ void GameApp::OnAppFocusGained() {
 // Without the focus the menus hold still at once; a level once its pause sign is fully shown.
 bool GameApp::IsStillWithoutFocus() const {
     return gFocusLost != 0 && (GetScreen(ScreenSlot::Level) == nullptr || gPauseDim >= kPauseDimFull);
+}
+
+// With the focus, the level rests under the dialogs that only pause it (its menu, its goals) once
+// it and they stand still; any other widget on the screen (another dialog, a fade) keeps it going.
+bool GameApp::IsStillWithFocus() const {
+    const Widget* level = GetScreen(ScreenSlot::Level);
+    const auto* game = dynamic_cast<const cGame*>(level);
+    if (game == nullptr || game->GetStillUpdates() <= kStillUpdatesBeforeRest || !IsFaderIdle())
+        return false;
+    bool paused = false;
+    for (const Widget* child : mWidgetManager->mChildren) {
+        if (child == level || !child->mVisible || child == mFader.get())
+            continue;
+        const auto* dialog = dynamic_cast<const CBaseDialog*>(child);
+        const bool pauses =
+            dialog != nullptr && (dialog->mDialogId == kDialogGameMenu || dialog->mDialogId == kDialogGoals);
+        if (!pauses || !dialog->StandsStill())
+            return false;
+        paused = true;
+    }
+    return paused;
 }
 
 std::int32_t GameApp::GetCommandSoundId() const {

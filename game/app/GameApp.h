@@ -53,6 +53,8 @@ public:
     void OnAppFocusGained() override;
     void OnAppFocusLost() override;
     bool IsStillWithoutFocus() const override;
+    // The level under its menu or its goals, nothing of either moving.
+    bool IsStillWithFocus() const override;
     // The buttons' click, once the first load has bound the sounds.
     std::int32_t GetCommandSoundId() const override;
     // Also lets a held first load go on, so the loading thread can end.

@@ -84,6 +84,10 @@ public:
     bool IsStillWithoutFocus() const override {
         return mScriptStatus != GameScript::Status::Running && GameApp::IsStillWithoutFocus();
     }
+    // Nor may a still screen hold its steps, which go with the frames.
+    bool IsStillWithFocus() const override {
+        return mScriptStatus != GameScript::Status::Running && GameApp::IsStillWithFocus();
+    }
 
 private:
     // A headless replay draws as sparsely as the scripted run that recorded it: a running level

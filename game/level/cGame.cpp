@@ -36,8 +36,10 @@
 #include "game/world/cWaiterProto.h"
 #include "platform/Diagnostics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace Orvel {
 
@@ -54,6 +56,8 @@ constexpr std::int32_t kEmitters = 10;
 constexpr std::int32_t kPoolEffects = 15;
 constexpr std::array<std::string_view, 2> kFlyerGlowKeys{"play1_glow", "play1_glow1"};
 constexpr std::int32_t kPauseDimMax = 1500;
+// Still updates are counted up to here (past two they all mean the same).
+constexpr std::int32_t kStillUpdatesCounted = 1000;
 constexpr std::int32_t kPulsePeriod = 2000;
 constexpr std::int32_t kFadingOut = 1;
 // Room for the goal icons in flight at once, so a new flyer's record stays put.
@@ -288,6 +292,36 @@ bool cGame::IsPaused() const {
 }
 
 void cGame::Update() {
+    mWaitTimersMoved = false;
+    UpdateLevel();
+    mStillUpdates = StandsStill() ? std::min(mStillUpdates + 1, kStillUpdatesCounted) : 0;
+    if (mStillUpdates == 0)
+        mKeptPicture.Drop();
+    // The marking falls on every second update: until two updates in a row changed nothing, what
+    // the one before changed has still to be drawn.
+    if (std::exchange(mMarkingDue, false) && mStillUpdates <= 2)
+        Invalidate();
+}
+
+void cGame::InvalidateUpdated() {
+    mMarkingDue = true;
+}
+
+bool cGame::StandsStill() const {
+    const bool pausedByDialog = (mDialogPause || mStartPause) && !mMiniGameOpen && !mStartWait;
+    const bool signAtRest = gFocusLost != 0 ? gPauseDim >= kPauseDimMax : gPauseDim <= 0;
+    const bool messagesAtRest = std::all_of(mMessageCaptions.begin(), mMessageCaptions.end(),
+                                            [](const cLetterCaption& c) { return c.IsIdle() || c.IsGone(); });
+    const bool fadeIdle = gGameHost == nullptr || gGameHost->IsFaderIdle();
+    return pausedByDialog && signAtRest && messagesAtRest && fadeIdle && !mWaitTimersMoved && LayoutSettled();
+}
+
+void cGame::Unsettle() {
+    mStillUpdates = 0;
+    mKeptPicture.Drop();
+}
+
+void cGame::UpdateLevel() {
     if (mStartWait && IsFaderFadingOut())
         return;
     mStartWait = false;
@@ -297,7 +331,7 @@ void cGame::Update() {
     if (!mMiniGameOpen)
         gPauseDim = gFocusLost != 0 ? std::min(gPauseDim + kTick, kPauseDimMax) : std::max(gPauseDim - kTick, 0);
     if (mScene)
-        mScene->TickWaitTimers();
+        mWaitTimersMoved = mScene->TickWaitTimers();
     if (!mStartPause && gTutorial.Update() != 0) {
         DropHover();
         return;
@@ -359,9 +393,25 @@ void cGame::CheckTimeOut() {
     PostLevelMessage(cLevelMessage::kComplete, 0);
 }
 
+// A still level's picture is kept from a whole frame and put back with a plain copy when the
+// dialog over it is drawn again (a button's hover, its fade), in place of drawing the scene anew.
 void cGame::Draw(Graphics& g) {
     if (mStartWait && IsFaderFadingOut())
         return;
+    Image* screen = g.mDestImage;
+    const bool kept = DrawsKeptPicture() && screen != nullptr && g.mTransX == 0.0f && g.mTransY == 0.0f;
+    if (kept && mKeptPicture.Restore(*screen, g.mClipRect))
+        return;
+    DrawLevel(g);
+    if (!kept)
+        return;
+    const Rect whole(0, 0, screen->GetWidth(), screen->GetHeight());
+    if (g.mClipRect.Intersection(whole) == whole)
+        (void)mKeptPicture.Save(*screen);
+}
+
+void cGame::DrawLevel(Graphics& g) {
+    ++mLevelDraws;
     const GameGraphicsScope scope(g);
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, kGameScreenWidth, kGameScreenHeight);

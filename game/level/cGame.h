@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/display/ScreenBackdrop.h"
 #include "engine/graphics/IntPoint.h"
 #include "engine/graphics/Rect.h"
 #include "game/level/cGoalProgress.h"
@@ -268,7 +269,7 @@ public:
     cWaiter* GetWaiter() const { return mWaiter; }
     std::uint32_t GetClock() const { return mClock; }
     std::uint32_t GetTimeLimit() const { return mTimeLimit; }
-    void SetTimeLimit(std::uint32_t limit) { mTimeLimit = limit; }
+    void SetTimeLimit(std::uint32_t limit);
     bool IsLevelOver() const { return mLevelOver; }
     std::int32_t GetScore() const { return mScore; }
     const std::vector<std::string>& GetCustomerKinds() const { return mKinds; }
@@ -279,6 +280,11 @@ public:
     bool IsStartWaiting() const { return mStartWait; }
     // Live particles of the level's own system (goal trails, glows and bursts).
     std::int32_t GetLiveParticleCount() const { return mParticles.ActiveParticleCount(); }
+    // Updates in a row after which nothing the level draws changed (paused under a dialog, with
+    // nothing moving); 0 while anything may change.
+    std::int32_t GetStillUpdates() const { return mStillUpdates; }
+    // Frames in which the level was drawn (not put back from the picture kept of it).
+    std::uint32_t GetLevelDrawCount() const { return mLevelDraws; }
 
     // cLevelServices
     void RemoveTask(cObject& object, TaskEnd end) override;
@@ -351,7 +357,19 @@ private:
     // The picture files of the level's customer kinds.
     std::vector<std::string> KindPicturePaths() const;
     bool IsPaused() const;
+    // The update's work; Update marks what it changed afterwards.
+    void UpdateLevel();
     void RunTick();
+    // A paused level marks itself for the next frame only while something it draws may change.
+    void InvalidateUpdated() override;
+    // Paused under a dialog, nothing the level draws changes until input or the pause's end: no
+    // input is settling, no message, pause sign or wish bubble moves, no fade runs.
+    bool StandsStill() const;
+    // Something the level draws changed outside its update (the dialog over it counted a bonus).
+    void Unsettle();
+    // The picture kept of the still level stands for drawing it again.
+    bool DrawsKeptPicture() const { return mStillUpdates > 0 && LayoutSettled(); }
+    void DrawLevel(Graphics& g);
     void CheckTimeOut();
     void CheckTrophies();
     cWaiterTask* AllocTask();
@@ -446,6 +464,13 @@ private:
     bool mGoalDialogPending = true;
     bool mStartWait = true;
     bool mTutorialStartPending = true;
+    // Still updates in a row, a marking asked for by this update, and the level's picture kept
+    // from a whole frame drawn while it stood still (put back in place of drawing it again).
+    std::int32_t mStillUpdates = 0;
+    bool mMarkingDue = false;
+    bool mWaitTimersMoved = false; // a wish bubble grew in this update
+    std::uint32_t mLevelDraws = 0;
+    ScreenBackdrop mKeptPicture;
     cLevelDialogs* mDialogs = nullptr;
     std::unique_ptr<cLevelDialogs> mOwnedDialogs;
     std::string mSetupError;

@@ -204,6 +204,12 @@ void cGame::UpdateLevelMessages() {
 void cGame::AddTimeBonus(std::int32_t scoreBonus, std::int32_t extraMs) {
     mScore += scoreBonus;
     mTimeLimit += static_cast<std::uint32_t>(std::max(extraMs, 0));
+    Unsettle();
+}
+
+void cGame::SetTimeLimit(std::uint32_t limit) {
+    mTimeLimit = limit;
+    Unsettle();
 }
 
 bool cGame::CommitLevelResult() {

@@ -255,6 +255,7 @@ void cGame::CompleteGoalByWord(std::size_t goal) {
 }
 
 void cGame::OnChar(char16_t ch) {
+    Unsettle();
     AppendTypedChar(ch);
     if (gGameHost != nullptr)
         (void)gGameHost->CheckCheatWords();

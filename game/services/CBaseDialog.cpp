@@ -79,10 +79,18 @@ void CBaseDialog::Update() {
     // would show the dialog's new look there and its old one around it.
     const bool changing = ObjectsChanging(mObjects);
     UpdateObjects(mObjects, mUpdateCount);
-    if (mFader.IsRunning() || changing || ObjectsChanging(mObjects))
+    // Input settles over a few ticks too (a button's look fades to the next).
+    const bool settling = mTicksSinceInput < kSettleTicks;
+    if (settling)
+        ++mTicksSinceInput;
+    if (mFader.IsRunning() || changing || ObjectsChanging(mObjects) || settling)
         Invalidate();
     mFader.Step(mClickedName);
     Dialog::Update();
+}
+
+bool CBaseDialog::StandsStill() const {
+    return mTicksSinceInput >= kSettleTicks && !mFader.IsRunning() && !ObjectsChanging(mObjects);
 }
 
 void CBaseDialog::Draw(Graphics& g) {
@@ -109,21 +117,25 @@ sObj* CBaseDialog::FocusedChild() const {
 
 void CBaseDialog::OnChar(char16_t ch) {
     SendKeyChar(mObjects, ch);
+    NoteInput();
     Invalidate();
 }
 
 void CBaseDialog::OnKeyDown(std::int32_t key) {
     SendKeyDown(mObjects, key);
+    NoteInput();
     Invalidate();
 }
 
 void CBaseDialog::OnKeyUp(std::int32_t key) {
     SendKeyUp(mObjects, key);
+    NoteInput();
     Invalidate();
 }
 
 void CBaseDialog::OnMouseMove(std::int32_t x, std::int32_t y) {
     SendMouseMove(mObjects, x, y);
+    NoteInput();
     Invalidate();
 }
 
@@ -139,18 +151,21 @@ void CBaseDialog::OnMouseDrag(std::int32_t x, std::int32_t y) {
 void CBaseDialog::OnMouseDownCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
     if (sObj* focused = FocusedChild())
         (void)focused->MouseDown(x, y, clickCode);
+    NoteInput();
     Invalidate();
 }
 
 void CBaseDialog::OnMouseUpCode(std::int32_t x, std::int32_t y, std::int32_t clickCode) {
     if (sObj* focused = FocusedChild())
         (void)focused->MouseUp(x, y, clickCode);
+    NoteInput();
     Invalidate();
 }
 
 void CBaseDialog::OnMouseWheel(std::int32_t delta) {
     if (sObj* focused = FocusedChild())
         focused->MouseWheel(0, 0, delta);
+    NoteInput();
     Invalidate();
 }
 

@@ -49,16 +49,25 @@ public:
     sObj* FocusedChild() const;
     const std::string& ClickedName() const { return mClickedName; }
     const DialogFader& Fader() const { return mFader; }
+    // Nothing of the dialog moves by itself: its fade is over, none of its objects plays, and no
+    // input came for the ticks a button's hover takes to settle.
+    bool StandsStill() const;
 
     sObjList mObjects;
 
 protected:
+    // Ticks the objects take to settle after input (a button's hover fade).
+    static constexpr std::int32_t kSettleTicks = 40;
+
+    void NoteInput() { mTicksSinceInput = 0; }
+
     std::string mClickedName;
     DialogFader mFader;
     CBaseDialog* mSelf = nullptr;
     Widget* mParentWidget = nullptr;
     Widget* mOwnerScreen = nullptr;
     std::int32_t mDimLimit = kDimLimit;
+    std::int32_t mTicksSinceInput = 0;
 };
 
 } // namespace Orvel

@@ -68,6 +68,8 @@ public:
     // waiting bonus coins on the top of the head, between the hearts and the face.
     static constexpr float kHeartsAboveBox = 14.0f;
     static constexpr float kBubbleAboveBox = 28.0f;
+    // The wish bubble grows in over its first milliseconds of waiting.
+    static constexpr std::int32_t kWishBubbleGrowMs = 300;
     static constexpr float kCoinsBelowBox = 4.0f;
     // How deep a guest's feet cover the floor: two guests closer than this in y and than half
     // their widths in x stand on each other.
@@ -115,7 +117,7 @@ public:
     std::int32_t GetWishWaitTime() const override { return mWishTimer; }
     void OnServiceDone() override;
     void ReactAngry() override;
-    void TickWaitTimer() override;
+    bool TickWaitTimer() override;
     std::int32_t GetMood() const override;
 
     // Set by the level's spawn before OnSceneLoaded.

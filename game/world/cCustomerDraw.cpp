@@ -109,8 +109,8 @@ void cCustomer::DrawWishBubble(FloatPoint anchor) const {
     const std::int32_t base = mQueueable != 0 ? 255 : 80;
     float scale = 1.0f;
     std::int32_t alpha = base;
-    if (mWishTimer < 300) {
-        const float t = static_cast<float>(mWishTimer) / 300.0f;
+    if (mWishTimer < kWishBubbleGrowMs) {
+        const float t = static_cast<float>(mWishTimer) / static_cast<float>(kWishBubbleGrowMs);
         scale = std::sin(t * 4.712389f + 4.712389f) * 0.45f + t * 0.5f + 0.5f;
         alpha = static_cast<std::int32_t>(std::lround(t * static_cast<float>(base)));
         if (highlighted)
@@ -131,7 +131,9 @@ void cCustomer::DrawWishBubble(FloatPoint anchor) const {
     drawLayer(Color(255, 255, 255, alpha), 0);
     if (highlighted) {
         const std::int32_t grey =
-            mWishTimer < 300 ? static_cast<std::int32_t>(std::lround(static_cast<float>(mWishTimer) / 300.0f * 100.0f))
+            mWishTimer < kWishBubbleGrowMs
+                ? static_cast<std::int32_t>(
+                      std::lround(static_cast<float>(mWishTimer) / static_cast<float>(kWishBubbleGrowMs) * 100.0f))
             : mQueuePosition >= 1 && mQueuePosition <= 9 ? 64
                                                          : 100;
         drawLayer(Grey(grey), 5);

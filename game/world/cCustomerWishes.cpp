@@ -163,9 +163,12 @@ void cCustomer::PlayReaction(bool happy) {
     PlayBody(KindHas(lead) ? lead : main, false);
 }
 
-void cCustomer::TickWaitTimer() {
-    if (mWish != nullptr)
-        mWishTimer += kTick;
+bool cCustomer::TickWaitTimer() {
+    if (mWish == nullptr)
+        return false;
+    const bool growing = mWishTimer < kWishBubbleGrowMs;
+    mWishTimer += kTick;
+    return growing;
 }
 
 std::int32_t cCustomer::GetMood() const {

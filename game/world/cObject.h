@@ -52,7 +52,7 @@ public:
     void ReadIni(const std::string& file, const std::string& section) override;
     void Init() override {}
     void OnSceneLoaded() override;
-    void TickWaitTimer() override {}
+    bool TickWaitTimer() override { return false; }
     void Update() override;
     void DropDeadLinks() override {}
     void SetSoundsEnabled(bool enabled) override { static_cast<void>(enabled); }

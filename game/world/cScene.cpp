@@ -134,9 +134,11 @@ cSceneObject* cScene::Adopt(std::unique_ptr<cSceneObject> object, std::size_t la
     return adopted;
 }
 
-void cScene::TickWaitTimers() {
+bool cScene::TickWaitTimers() {
+    bool changed = false;
     for (const std::unique_ptr<cSceneObject>& object : mLayers[kObjectLayer])
-        object->TickWaitTimer();
+        changed = object->TickWaitTimer() || changed;
+    return changed;
 }
 
 void cScene::Update() {

@@ -61,7 +61,8 @@ public:
     // The id of the next object made (the first is 1).
     std::int32_t TakeObjectId() { return ++mLastObjectId; }
 
-    void TickWaitTimers();
+    // True when what an object draws changed with its timer.
+    bool TickWaitTimers();
     void Update();
     void PurgeDeadObjects();
     void SetSoundsEnabled(bool enabled);

@@ -46,8 +46,9 @@ public:
     virtual void OnSceneLoaded() = 0;
 
     // Every 10 ms tick: TickWaitTimer (object layer), Update, then DropDeadLinks, in which an
-    // object forgets every other object whose alive flag is clear.
-    virtual void TickWaitTimer() = 0;
+    // object forgets every other object whose alive flag is clear. The wait timers tick in a
+    // paused level too: TickWaitTimer says whether what the object draws changed with it.
+    virtual bool TickWaitTimer() = 0;
     virtual void Update() = 0;
     virtual void DropDeadLinks() = 0;
     virtual void SetSoundsEnabled(bool enabled) = 0;

@@ -30,7 +30,11 @@ public:
     // The wish bubble and its tip coins.
     void DrawOverlay(const SceneColors& colors) override;
     bool HitTest(FloatPoint world, FloatPoint pickSize) override;
-    void TickWaitTimer() override { mWaitTime += 10; }
+    // The bubble pops in over its first kBubbleEntryMs.
+    bool TickWaitTimer() override {
+        mWaitTime += 10;
+        return mWaitTime - 10 < kBubbleEntryMs;
+    }
 
     cAction* GetWish() const override { return mWish; }
     void StartService(std::int32_t queuePosition, bool withMinigame) override;

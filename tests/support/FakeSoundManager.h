@@ -83,8 +83,10 @@ public:
     std::vector<double> masterVolumes;
     int updates = 0;
     int stopAllCalls = 0;
+    bool fading = false;
     void SetMasterVolume(double volume) override { masterVolumes.push_back(volume); }
     void Update() override { ++updates; }
+    bool IsFading() const override { return fading; }
     void StopAllMusic() override { ++stopAllCalls; }
 };
 

@@ -88,9 +88,11 @@ public:
     }
     std::int32_t commandSound = -1;
     std::int32_t GetCommandSoundId() const override { return commandSound; }
-    // What IsStillWithoutFocus answers.
+    // What IsStillWithoutFocus and IsStillWithFocus answer.
     bool stillWithoutFocus = false;
     bool IsStillWithoutFocus() const override { return stillWithoutFocus; }
+    bool stillWithFocus = false;
+    bool IsStillWithFocus() const override { return stillWithFocus; }
     void LoadRegistrySettings() override {
         hooks.push_back("LoadRegistrySettings");
         OrvelAppBase::LoadRegistrySettings();

@@ -210,6 +210,33 @@ TEST_F(AppLoopTest, RestsWithoutTheFocusOnceStillAndWhileMinimised) {
     EXPECT_FALSE(rested({{WM_SIZE, SIZE_RESTORED, MakePointParam(640, 480)}}, false));
 }
 
+// With the focus the loop rests too once the application says that nothing moves until the next
+// input, the last frame drew nothing and no music fades (a fade steps with the updates); once it
+// says that something moves, the loop goes on.
+TEST_F(AppLoopTest, RestsWithTheFocusWhileTheApplicationStandsStill) {
+    FinishLoading();
+    Steps(10);
+    const auto rested = [&](bool still, bool fading) {
+        mApp->stillWithFocus = still;
+        mApp->music->fading = fading;
+        Steps(4);
+        const std::int32_t updates = mApp->GetUpdateCount();
+        const int draws = mApp->drawCalls;
+        const std::uint32_t start = Clock().TickCount();
+        while (Clock().TickCount() - start < 1000)
+            mApp->RunLoopStep(nullptr);
+        return mApp->GetUpdateCount() == updates && mApp->drawCalls == draws;
+    };
+    ASSERT_TRUE(mApp->HasFocus());
+    EXPECT_FALSE(rested(false, false)) << "the application moves";
+    const std::int32_t sleeps = mApp->GetSleepCount();
+    EXPECT_TRUE(rested(true, false));
+    EXPECT_LE(mApp->GetSleepCount() - sleeps, 15) << "waits of 100 ms";
+    EXPECT_FALSE(rested(true, true)) << "the music fades";
+    EXPECT_TRUE(rested(true, false)) << "the fade over";
+    EXPECT_FALSE(rested(false, false)) << "something moves again";
+}
+
 // On a display a screen that changes at every update is drawn and shown at most at the display's
 // refresh rate; the updates keep their hundred a second. A headless run shows every update.
 TEST_F(AppLoopTest, FramesFollowTheDisplaysRefreshRateNotTheUpdates) {

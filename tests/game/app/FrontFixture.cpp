@@ -106,7 +106,7 @@ cGameData& FrontFixture::UseGameData() {
     return *mGameData;
 }
 
-void FrontFixture::PrepareLevelFiles(std::int32_t episode, std::int32_t level) {
+void FrontFixture::PrepareLevelFiles(std::int32_t episode, std::int32_t level, cImageCache::Loader pictures) {
     const std::filesystem::path files = std::filesystem::path(ORVEL_SOURCE_DIR) / "sampledata" / "files";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
         if (!entry.is_regular_file())
@@ -119,8 +119,9 @@ void FrontFixture::PrepareLevelFiles(std::int32_t episode, std::int32_t level) {
     RegisterWorldObjectTypes();
     RegisterCharacterTypes();
     mAppCache = gImageCache;
-    mStandInCache =
-        std::make_unique<cImageCache>([](const std::string&) { return std::make_unique<RecordingImage>(64, 64); });
+    if (!pictures)
+        pictures = [](const std::string&) { return std::make_unique<RecordingImage>(64, 64); };
+    mStandInCache = std::make_unique<cImageCache>(std::move(pictures));
     gImageCache = mStandInCache.get();
     if (CurrentProfile() == nullptr) {
         EXPECT_TRUE(CreateProfile(u"Tester"));
@@ -130,8 +131,8 @@ void FrontFixture::PrepareLevelFiles(std::int32_t episode, std::int32_t level) {
     CurrentProfile()->mFirstPlay = 0;
 }
 
-cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level) {
-    PrepareLevelFiles(episode, level);
+cGame& FrontFixture::BuildLevel(std::int32_t episode, std::int32_t level, cImageCache::Loader pictures) {
+    PrepareLevelFiles(episode, level, std::move(pictures));
     cGameData& data = UseGameData();
     data.LoadCommon(0.0f, 0.0f);
     data.LoadEpisode(episode, true, 0.0f, 0.0f);

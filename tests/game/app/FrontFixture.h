@@ -81,11 +81,12 @@ protected:
     // A game database (empty until something loads into it), as gGameData.
     cGameData& UseGameData();
     // The sample data's level of the episode built as the loading thread builds it, as gGame, for
-    // the current player; its pictures are stand-ins of 64 x 64.
-    cGame& BuildLevel(std::int32_t episode, std::int32_t level);
-    // The sample data's game files in the data folder and pictures as 64 x 64 stand-ins, for
-    // the current player at the level (made when missing); the database is left to the caller.
-    void PrepareLevelFiles(std::int32_t episode, std::int32_t level);
+    // the current player; its pictures are stand-ins of 64 x 64 unless `pictures` makes them.
+    cGame& BuildLevel(std::int32_t episode, std::int32_t level, cImageCache::Loader pictures = nullptr);
+    // The sample data's game files in the data folder and pictures as 64 x 64 stand-ins (or what
+    // `pictures` makes), for the current player at the level (made when missing); the database is
+    // left to the caller.
+    void PrepareLevelFiles(std::int32_t episode, std::int32_t level, cImageCache::Loader pictures = nullptr);
     // An uncompressed 32-bit TGA of the size.
     static std::string Tga(std::uint16_t width, std::uint16_t height);
 

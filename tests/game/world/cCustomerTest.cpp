@@ -172,6 +172,19 @@ TEST_F(SeatedCustomerTest, ServedWishesPleaseFailedServiceAngers) {
     EXPECT_TRUE(animation == cCustomerProto::kEvilIn || animation == cCustomerProto::kVeryEvilIn) << animation;
 }
 
+// Her wait timer runs in a paused level too; it changes what she draws only while her wish's
+// bubble grows in (its first 300 ms), which is what a paused level asks to know.
+TEST_F(SeatedCustomerTest, HerWaitTimerMovesHerBubbleOnlyWhileItGrowsIn) {
+    mAnn.SetWish(mGame.FindAction("tea"), true);
+    ASSERT_EQ(mAnn.GetWishWaitTime(), 0);
+    for (int tick = 0; tick < 30; ++tick)
+        EXPECT_TRUE(mAnn.TickWaitTimer()) << "tick " << tick;
+    EXPECT_FALSE(mAnn.TickWaitTimer());
+    EXPECT_EQ(mAnn.GetWishWaitTime(), 310);
+    mAnn.CompleteWishWith(mGame.FindAction("tea"));
+    EXPECT_FALSE(mAnn.TickWaitTimer()) << "no wish, no bubble";
+}
+
 // Her wish bubble is what the player clicks: the want_empty picture (40 x 40 here) centred half
 // its height above the bubble's anchor, edges included, a third larger while highlighted; only
 // while she wishes or waits for the waiter.

@@ -43,7 +43,7 @@ public:
         if (!ownerName.empty())
             owner = GetScene()->FindObject(ownerName);
     }
-    void TickWaitTimer() override {}
+    bool TickWaitTimer() override { return false; }
     void Update() override {
         gEvents.push_back("update " + GetName());
         if (GetName() == "spawner" && GetScene()->GetPending().empty())
