@@ -79,11 +79,9 @@ void CBaseDialog::Update() {
     // would show the dialog's new look there and its old one around it.
     const bool changing = ObjectsChanging(mObjects);
     UpdateObjects(mObjects, mUpdateCount);
-    // Input settles over a few ticks too (a button's look fades to the next).
-    const bool settling = mTicksSinceInput < kSettleTicks;
-    if (settling)
+    if (mTicksSinceInput < kSettleTicks)
         ++mTicksSinceInput;
-    if (mFader.IsRunning() || changing || ObjectsChanging(mObjects) || settling)
+    if (mFader.IsRunning() || changing || ObjectsChanging(mObjects))
         Invalidate();
     mFader.Step(mClickedName);
     Dialog::Update();

@@ -56,7 +56,7 @@ public:
     sObjList mObjects;
 
 protected:
-    // Ticks the objects take to settle after input (a button's hover fade).
+    // Ticks after input before the dialog counts as standing still (what the input set off shows).
     static constexpr std::int32_t kSettleTicks = 40;
 
     void NoteInput() { mTicksSinceInput = 0; }

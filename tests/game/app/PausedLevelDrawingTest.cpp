@@ -148,8 +148,10 @@ TEST_F(PausedLevelDrawing, UnderItsMenuTheLevelStandsStillAndLooksTheSame) {
     // One move onto a button: its look fades from one cel to the other an update at a time, each
     // step drawn.
     Frames(kFade);
-    EXPECT_EQ(MoveOver("btnOptions", 1), 1);
-    EXPECT_GE(Frames(kButtonFadeTicks), kButtonFadeTicks) << "the hover's fade is drawn to its end";
+    const int moved = MoveOver("btnOptions", 1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(moved + Frames(kButtonFadeTicks + 5), kButtonFadeTicks)
+        << "each step of the hover's fade is drawn, to its end";
     Frames(kFade);
     EXPECT_EQ(DifferentPixels(), 0u) << "from one button to the other";
     EXPECT_TRUE(app->IsStillWithFocus());
