@@ -1,5 +1,7 @@
 #include "platform/sdl/X11ScreenSaver.h"
 
+#include "platform/sdl/X11Handles.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -9,21 +11,6 @@
 namespace Orvel::Platform {
 
 namespace {
-
-struct ServerOf {
-    Display* display = nullptr;
-    ::Window root = 0;
-};
-
-std::optional<ServerOf> ServerOfWindow(SDL_Window* window) {
-    if (window == nullptr)
-        return std::nullopt;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return std::nullopt;
-    return ServerOf{info.info.x11.display, DefaultRootWindow(info.info.x11.display)};
-}
 
 // The extension's first event number, empty where the server lacks it.
 std::optional<int> EventBase(Display* display) {
@@ -37,7 +24,7 @@ std::optional<int> EventBase(Display* display) {
 } // namespace
 
 std::optional<std::int32_t> X11ScreenSaver::TimeoutSeconds(SDL_Window* window) {
-    const std::optional<ServerOf> server = ServerOfWindow(window);
+    const std::optional<X11Handles> server = X11Handles::Of(window);
     if (!server)
         return std::nullopt;
     int timeout = 0;
@@ -49,7 +36,7 @@ std::optional<std::int32_t> X11ScreenSaver::TimeoutSeconds(SDL_Window* window) {
 }
 
 std::optional<X11ScreenSaver::State> X11ScreenSaver::QueryState(SDL_Window* window) {
-    const std::optional<ServerOf> server = ServerOfWindow(window);
+    const std::optional<X11Handles> server = X11Handles::Of(window);
     if (!server || !EventBase(server->display))
         return std::nullopt;
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
@@ -63,7 +50,7 @@ std::optional<X11ScreenSaver::State> X11ScreenSaver::QueryState(SDL_Window* wind
 }
 
 bool X11ScreenSaver::WatchStartAndStop(SDL_Window* window) {
-    const std::optional<ServerOf> server = ServerOfWindow(window);
+    const std::optional<X11Handles> server = X11Handles::Of(window);
     if (!server || !EventBase(server->display))
         return false;
     XScreenSaverSelectInput(server->display, server->root, ScreenSaverNotifyMask);

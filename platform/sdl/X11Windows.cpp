@@ -1,5 +1,7 @@
 #include "platform/sdl/X11Windows.h"
 
+#include "platform/sdl/X11Handles.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -9,21 +11,6 @@
 namespace Orvel::Platform {
 
 namespace {
-
-struct X11Handles {
-    Display* display = nullptr;
-    ::Window window = 0;
-};
-
-std::optional<X11Handles> HandlesOf(SDL_Window* window) {
-    if (window == nullptr)
-        return std::nullopt;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return std::nullopt;
-    return X11Handles{info.info.x11.display, info.info.x11.window};
-}
 
 // The window a root property names (_NET_SUPPORTING_WM_CHECK), or 0.
 ::Window WindowProperty(Display* display, ::Window of, Atom property) {
@@ -97,7 +84,7 @@ private:
 } // namespace
 
 std::optional<WindowRect> X11Windows::ClientArea(SDL_Window* window) {
-    const std::optional<X11Handles> x = HandlesOf(window);
+    const std::optional<X11Handles> x = X11Handles::Of(window);
     if (!x)
         return std::nullopt;
     const ErrorsIgnored errors(x->display);
@@ -112,7 +99,7 @@ std::optional<WindowRect> X11Windows::ClientArea(SDL_Window* window) {
 }
 
 std::optional<std::pair<int, int>> X11Windows::FrameOrigin(SDL_Window* window) {
-    const std::optional<X11Handles> x = HandlesOf(window);
+    const std::optional<X11Handles> x = X11Handles::Of(window);
     if (!x)
         return std::nullopt;
     const ErrorsIgnored errors(x->display);
@@ -139,7 +126,7 @@ std::optional<std::pair<int, int>> X11Windows::FrameOrigin(SDL_Window* window) {
 }
 
 std::optional<bool> X11Windows::ManagerRuns(SDL_Window* window) {
-    const std::optional<X11Handles> x = HandlesOf(window);
+    const std::optional<X11Handles> x = X11Handles::Of(window);
     if (!x)
         return std::nullopt;
     const ErrorsIgnored errors(x->display);
@@ -147,7 +134,7 @@ std::optional<bool> X11Windows::ManagerRuns(SDL_Window* window) {
 }
 
 std::optional<bool> X11Windows::ManagerOffersFullScreen(SDL_Window* window) {
-    const std::optional<X11Handles> x = HandlesOf(window);
+    const std::optional<X11Handles> x = X11Handles::Of(window);
     if (!x)
         return std::nullopt;
     const ErrorsIgnored errors(x->display);

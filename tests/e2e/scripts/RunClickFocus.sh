@@ -4,13 +4,8 @@
 # usage: RunClickFocus.sh PROGRAM XDRIVER OUT
 set -u
 program=$1 xdriver=$2 out=$3
-export SDL_AUDIODRIVER=dummy
 source "$(dirname "$0")/XSession.sh"
-rm -rf "$out"
-mkdir -p "$out"
-# The X11 client libraries keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-start_x 1280x1024 "$out" || exit 1
+new_desktop_run "$out" 1280x1024 || exit 1
 fresh_home "$out/home"
 
 # The first level from the first start, past its start dialog (four portions of the first food).

@@ -6,13 +6,8 @@
 # usage: RunIdlePause.sh PROGRAM XDRIVER OUT IDLE_SECONDS
 set -u
 program=$1 xdriver=$2 out=$3 idle=$4
-export SDL_AUDIODRIVER=dummy
 source "$(dirname "$0")/XSession.sh"
-rm -rf "$out"
-mkdir -p "$out"
-# The X11 client libraries keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-start_x 1280x1024 "$out" || exit 1
+new_desktop_run "$out" 1280x1024 || exit 1
 fresh_home "$out/home"
 
 # No input after the way to the main menu (which animates): the screen saver SDL keeps off never

@@ -5,13 +5,8 @@
 # usage: RunNoManagerOptions.sh PROGRAM OUT
 set -u
 program=$1 out=$2
-export SDL_AUDIODRIVER=dummy
 source "$(dirname "$0")/XSession.sh"
-rm -rf "$out"
-mkdir -p "$out"
-# The X11 client libraries keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-start_x 1280x1024 "$out" || exit 1
+new_desktop_run "$out" 1280x1024 || exit 1
 fresh_home "$out/home"
 
 # run_once N STEPS: the game runs the steps, then checks the Options rows and ends.

@@ -5,13 +5,8 @@
 # usage: RunScreenSaverMode.sh PROGRAM XDRIVER OUT
 set -u
 program=$1 xdriver=$2 out=$3
-export SDL_AUDIODRIVER=dummy
 source "$(dirname "$0")/XSession.sh"
-rm -rf "$out"
-mkdir -p "$out"
-# The X11 client libraries keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-start_x 1280x1024 "$out" || exit 1
+new_desktop_run "$out" 1280x1024 || exit 1
 fresh_home "$out/home"
 
 # run_saver NAME XDRIVER_STEPS...: the game in screen-saver mode, driven by the steps; it must end

@@ -14,6 +14,16 @@ fresh_home() {
   export XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/run"
 }
 
+# new_desktop_run OUT_DIR WIDTHxHEIGHT: an empty OUT_DIR and an X server of that size, for a
+# game without sound; the X11 client libraries keep allocations until exit, so no leak report.
+new_desktop_run() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  export SDL_AUDIODRIVER=dummy
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  start_x "$2" "$1"
+}
+
 # start_x WIDTHxHEIGHT OUT_DIR: Xvfb on the first free display (on display ORVEL_TEST_DISPLAY
 # when set, a number, for a machine whose displays are shared out); sets DISPLAY. The server writes
 # its number once it takes clients, which may take long on a busy machine: the wait ends when the
