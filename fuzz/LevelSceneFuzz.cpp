@@ -27,7 +27,7 @@ public:
         if (!mOwnerName.empty())
             mOwner = GetScene()->FindObject(mOwnerName);
     }
-    void TickWaitTimer() override {}
+    bool TickWaitTimer() override { return false; }
     void Update() override {}
     void DropDeadLinks() override {}
     void SetSoundsEnabled(bool) override {}
