@@ -282,6 +282,23 @@ public:
         return Rect{x, y, attributes.width, attributes.height};
     }
 
+    // The client area of the program's window once it is on the screen: a window manager that
+    // takes a new window unmaps it for a moment, which a busy machine draws out. Two minutes only
+    // stop a window that never comes back.
+    std::optional<Rect> ShownArea() {
+        const auto end = Clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            if (const std::optional<Rect> area = ClientArea(); area && area->width > 0 && area->height > 0)
+                return area;
+            if (Clock::now() >= end) {
+                std::fprintf(stderr, "xdriver: the program's window is not on the screen\n");
+                return std::nullopt;
+            }
+            Sleep(20);
+        }
+    }
+
+    // Until the window has stood still, on the screen, for ms milliseconds.
     bool Settle(int ms) {
         std::optional<Rect> last = ClientArea();
         auto stillSince = Clock::now();
@@ -290,7 +307,7 @@ public:
         while (Clock::now() < end) {
             Sleep(20);
             const std::optional<Rect> now = ClientArea();
-            if (now != last) {
+            if (!now || now != last) {
                 last = now;
                 stillSince = Clock::now();
             } else if (Clock::now() - stillSince >= std::chrono::milliseconds(ms)) {
@@ -331,7 +348,7 @@ public:
     }
 
     bool WritePlace(const std::string& path) {
-        const std::optional<Rect> area = ClientArea();
+        const std::optional<Rect> area = ShownArea();
         if (!area)
             return false;
         std::FILE* file = std::fopen(path.c_str(), "w");
@@ -344,7 +361,7 @@ public:
     }
 
     bool Click(int pictureX, int pictureY) {
-        const std::optional<Rect> area = ClientArea();
+        const std::optional<Rect> area = ShownArea();
         if (!area)
             return false;
         const Rect picture = Fit(area->width, area->height);
@@ -371,7 +388,7 @@ public:
     }
 
     bool Move(int pictureX, int pictureY) {
-        const std::optional<Rect> area = ClientArea();
+        const std::optional<Rect> area = ShownArea();
         if (!area)
             return false;
         const Rect picture = Fit(area->width, area->height);
@@ -580,7 +597,7 @@ public:
     }
 
     bool Capture(const std::string& path) {
-        const std::optional<Rect> area = ClientArea();
+        const std::optional<Rect> area = ShownArea();
         if (!area || area->width <= 0 || area->height <= 0)
             return false;
         const int screen = DefaultScreen(mDisplay);
