@@ -49,7 +49,9 @@ struct WindowSettings {
     std::int32_t width = 640; // the client area in windowed mode, the picture size
     std::int32_t height = 480;
     bool windowed = true;
-    std::optional<std::int32_t> x; // outer position in windowed mode; centred when unset
+    // The outer position in windowed mode, and where a refused full-screen request leaves the
+    // window; centred when unset.
+    std::optional<std::int32_t> x;
     std::optional<std::int32_t> y;
 };
 

@@ -54,11 +54,12 @@ void OrvelAppBase::CreateMainWindow() {
     settings.width = mWidth;
     settings.height = mHeight;
     settings.windowed = IsPlaying() || mWindowedWish;
-    if (settings.windowed && mPreferredX != -1) {
+    // The place serves a full-screen request too: a refused one leaves a window there.
+    if (mPreferredX != -1) {
         const auto [x, y] = PlaceInside(mPreferredX, mPreferredY, mWidth, mHeight, window.WorkArea());
         settings.x = x;
         settings.y = y;
-    } else if (settings.windowed) {
+    } else {
         // Without a place of its own: centred across, and a little above the middle (the golden
         // section of the free height), where the eye rests.
         const Platform::WindowRect work = window.WorkArea();

@@ -85,6 +85,7 @@ bool SdlWindow::Create(const WindowSettings& settings) {
     const bool scaledDown = width != mWidth || height != mHeight;
     const int x = settings.x && !scaledDown ? *settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = settings.y && !scaledDown ? *settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    mWindowPlace = {x, y};
     mWindow = SDL_CreateWindow(TextConversion::Utf16ToUtf8(mTitle).c_str(), x, y, width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (mWindow == nullptr)
@@ -168,7 +169,7 @@ void SdlWindow::FallBackToWindow(const char* why) {
     // SDL still holds the desktop's size it assumed for the request.
     const auto [width, height] = WindowedSize();
     SDL_SetWindowSize(mWindow, width, height);
-    SDL_SetWindowPosition(mWindow, static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    SDL_SetWindowPosition(mWindow, mWindowPlace.first, mWindowPlace.second);
     mWindowed = true;
     mFullScreenRefused = true;
 }
@@ -217,6 +218,8 @@ bool SdlWindow::SetWindowed(bool windowed) {
         return false;
     mFullScreenRefused = false;
     if (!windowed) {
+        const WindowRect before = Bounds();
+        mWindowPlace = {before.x, before.y};
         if (!RequestFullScreen())
             return false;
         mFullScreenPending = false;

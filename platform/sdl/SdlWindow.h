@@ -103,6 +103,8 @@ private:
     bool mWindowed = true;
     bool mFullScreenPending = false; // asked for, not yet seen granted
     bool mFullScreenRefused = false;
+    // Where the window was made: a refused full-screen request leaves it there.
+    std::pair<int, int> mWindowPlace{0, 0};
     bool mReportsDisplayPower = false;
     std::int32_t mWidth = 640;
     std::int32_t mHeight = 480;

@@ -32,7 +32,7 @@ if(BASH_PROGRAM)
   if(XVFB_PROGRAM)
     add_test(NAME e2e_desktop_options_nowm
              COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts/RunNoManagerOptions.sh $<TARGET_FILE:orvel>
-                     ${CMAKE_BINARY_DIR}/e2e/desktop_options_nowm)
+                     $<TARGET_FILE:xdriver> ${CMAKE_BINARY_DIR}/e2e/desktop_options_nowm)
     set_tests_properties(e2e_desktop_options_nowm PROPERTIES TIMEOUT 800)
   endif()
   add_test(NAME e2e_options_ok_then_kill

@@ -25,6 +25,7 @@
 #include "platform/VirtualKey.h"
 #include "platform/ddraw/DirectDrawSurface.h"
 #include "support/TestApp.h"
+#include "support/WaitUntil.h"
 
 namespace Orvel::Test {
 namespace {
@@ -381,6 +382,9 @@ TEST_F(DebugKeysTest, ImageDumpWhileTheLoadingThreadLoads) {
     const std::int64_t madeBefore = made;
     std::vector<std::size_t> loadedRows;
     for (int i = 0; i < kDumps; ++i) {
+        // The thread makes images between two walks, however busy the machine is.
+        const std::int64_t beforeDump = made;
+        ASSERT_TRUE(WaitUntil([&] { return made >= beforeDump + 2; }));
         mApp->WriteImageDump();
         const std::string page = ReadText(AppData() / "_dump" / "imagelist.html");
         ASSERT_TRUE(page.ends_with("</TABLE></CENTER></BODY></HTML>\r\n"));
