@@ -360,13 +360,21 @@ public:
         return std::fclose(file) == 0;
     }
 
-    bool Click(int pictureX, int pictureY) {
+    // The screen point of a point of the 1024 x 768 picture shown in the window now.
+    std::optional<std::pair<int, int>> ScreenPoint(int pictureX, int pictureY) {
         const std::optional<Rect> area = ShownArea();
         if (!area)
-            return false;
+            return std::nullopt;
         const Rect picture = Fit(area->width, area->height);
-        const int x = area->x + picture.x + pictureX * picture.width / kPictureWidth;
-        const int y = area->y + picture.y + pictureY * picture.height / kPictureHeight;
+        return std::pair{area->x + picture.x + pictureX * picture.width / kPictureWidth,
+                         area->y + picture.y + pictureY * picture.height / kPictureHeight};
+    }
+
+    bool Click(int pictureX, int pictureY) {
+        const std::optional<std::pair<int, int>> point = ScreenPoint(pictureX, pictureY);
+        if (!point)
+            return false;
+        const auto [x, y] = *point;
         std::printf("xdriver: click at %d,%d of the screen (%d,%d of the picture)\n", x, y, pictureX, pictureY);
         // Moved there first, with a pause, as a hand would: the press goes where the pointer is.
         XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
@@ -388,12 +396,10 @@ public:
     }
 
     bool Move(int pictureX, int pictureY) {
-        const std::optional<Rect> area = ShownArea();
-        if (!area)
+        const std::optional<std::pair<int, int>> point = ScreenPoint(pictureX, pictureY);
+        if (!point)
             return false;
-        const Rect picture = Fit(area->width, area->height);
-        const int x = area->x + picture.x + pictureX * picture.width / kPictureWidth;
-        const int y = area->y + picture.y + pictureY * picture.height / kPictureHeight;
+        const auto [x, y] = *point;
         std::printf("xdriver: pointer to %d,%d of the screen (%d,%d of the picture)\n", x, y, pictureX, pictureY);
         XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
         XSync(mDisplay, False);
