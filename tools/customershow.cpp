@@ -192,15 +192,8 @@ int main(int argc, char** argv) {
         else
             return Tools::UsageError(kHelp);
     }
-    const std::optional<std::filesystem::path> data = LocateGameData(named, argv[0], "customershow", "--data FOLDER");
-    if (!data)
+    if (!EnterGameData(named, argv[0], "customershow"))
         return 1;
-    std::error_code error;
-    std::filesystem::current_path(*data, error);
-    if (error) {
-        std::fprintf(stderr, "customershow: cannot enter %s: %s\n", data->c_str(), error.message().c_str());
-        return 1;
-    }
     InitSpanRoutineTable();
     gRandomSeed = 4711;
     cImageCache cache(LoadPicture);

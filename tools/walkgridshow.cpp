@@ -140,16 +140,8 @@ int main(int argc, char** argv) {
         else
             return Orvel::Tools::UsageError(kHelp);
     }
-    const std::optional<std::filesystem::path> data =
-        Orvel::LocateGameData(named, argv[0], "walkgridshow", "--data FOLDER");
-    if (!data)
+    if (!Orvel::EnterGameData(named, argv[0], "walkgridshow"))
         return 1;
-    std::error_code error;
-    std::filesystem::current_path(*data, error);
-    if (error) {
-        std::fprintf(stderr, "walkgridshow: cannot enter %s: %s\n", data->c_str(), error.message().c_str());
-        return 1;
-    }
     const std::string base = Orvel::EpisodeFilePath(episode, "");
     Orvel::cTileMap grid;
     if (!grid.LoadFromMapFile(base + ".map")) {

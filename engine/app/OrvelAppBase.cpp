@@ -561,8 +561,10 @@ void OrvelAppBase::CheckScreenSaverIdle(std::uint32_t now) {
     // A replay's input does not come from the user; pausing it would only stall it.
     if (mScreenSaverMode || !mWindowed || IsPlaying())
         return;
-    // Input in other windows counts too, where the desktop tells: the user is there.
-    if (const std::optional<std::uint32_t> idle = Services().GetWindow().DesktopIdleTime())
+    // Input in other windows counts too, where the desktop tells: the user is there. Asked only
+    // once the game's own window has been idle long enough to pause (a round trip to the X server).
+    const bool idleHere = static_cast<std::int32_t>(now - mLastInputTime) > mScreenSaverIdle.IdleLimit();
+    if (const std::optional<std::uint32_t> idle = idleHere ? Services().GetWindow().DesktopIdleTime() : std::nullopt)
         mLastInputTime = now - *idle;
     const auto change = mScreenSaverIdle.Check(now, mLastInputTime, [this] { return ReadSystemScreenSaver(); });
     if (change == ScreenSaverIdle::Change::Began)

@@ -174,6 +174,18 @@ std::optional<std::filesystem::path> LocateGameData(const std::optional<std::fil
     return search.found;
 }
 
+bool EnterGameData(const std::optional<std::filesystem::path>& named, const char* argv0, std::string_view program) {
+    const std::optional<std::filesystem::path> data = LocateGameData(named, argv0, program, "--data FOLDER");
+    if (!data)
+        return false;
+    std::error_code error;
+    std::filesystem::current_path(*data, error);
+    if (error)
+        std::fprintf(stderr, "%.*s: cannot enter %s: %s\n", static_cast<int>(program.size()), program.data(),
+                     data->c_str(), error.message().c_str());
+    return !error;
+}
+
 bool PointAtGameData(std::vector<std::string>& engineArguments, const char* argv0, std::string_view program,
                      bool required) {
     std::optional<std::filesystem::path> named;

@@ -49,6 +49,10 @@ std::optional<std::filesystem::path> LocateGameData(const std::optional<std::fil
                                                     const char* argv0, std::string_view program,
                                                     std::string_view option);
 
+// Makes the folder LocateGameData gives (named by --data FOLDER) the working folder; false, with
+// the reason said on stderr, when there is none or it cannot be entered.
+bool EnterGameData(const std::optional<std::filesystem::path>& named, const char* argv0, std::string_view program);
+
 // A tool's engine options with "-changedir=FOLDER" pointing at the game's data, as LocateGameData
 // finds it. False, with the reason said on stderr, when there is none; a tool that runs without
 // data (required false) goes on in its own folder after saying so.
