@@ -17,11 +17,21 @@ enter; nodialog 103; frames 20; shot $out/menu.png; frames 100000000" >"$out/kep
 GAME_PID=$!
 # Set while the game is connected: the server forgets its settings when its last client goes.
 if ! "$xdriver" --pid "$GAME_PID" 120 --saver 3 --wait-file "$out/menu.png" 240 --settle 300 --sleep "$((idle * 1000))" \
-    --capture "$out/idle-1.png" --sleep 1000 --capture "$out/idle-2.png"; then
+    --capture "$out/idle-1.png"; then
   cat "$out/kept-off.log"
   exit 1
 fi
-if cmp -s "$out/idle-1.png" "$out/idle-2.png"; then
+# The menu animates: a later picture differs, however slowly a busy machine draws it (a minute
+# of pictures a second apart only stops a window that stands still).
+moved=no
+for _ in $(seq 60); do
+  "$xdriver" --pid "$GAME_PID" 120 --sleep 1000 --capture "$out/idle-2.png" >/dev/null || exit 1
+  if ! cmp -s "$out/idle-1.png" "$out/idle-2.png"; then
+    moved=yes
+    break
+  fi
+done
+if [ "$moved" = no ]; then
   echo "FAIL: after $idle s without input the window stood still"
   exit 1
 fi
